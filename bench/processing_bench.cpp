@@ -1,0 +1,87 @@
+#include "measurement/Data.h"
+#include "measurement/TuningSettings.h"
+#include "processing/HeartrateProcessing.h"
+#include "processing/Spo2Processing.h"
+#include "processing/VectorUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using namespace lumitra;
+
+// A pulse trace with a little deterministic noise, long enough for any window.
+std::vector<float> pulseTrace(size_t length)
+{
+    std::vector<float> trace(length);
+    unsigned state = 12345;
+    for (size_t i = 0; i < length; ++i) {
+        state = state * 1103515245u + 12345u;
+        const double noise = static_cast<double>(state >> 16 & 0x7fff) / 32768.0 - 0.5;
+        trace[i] = static_cast<float>(200.0 + 3.0 * std::sin(2.0 * std::numbers::pi * 1.2 * static_cast<double>(i) / 15.0) +
+                                      0.3 * noise + 0.01 * static_cast<double>(i));
+    }
+    return trace;
+}
+
+struct Fixture {
+    TuningSettings settings;
+    Data data{settings};
+
+    explicit Fixture(int window, bool newAlgorithm = false)
+    {
+        settings.setHeartrate(SettingsDictionary(nlohmann::json{
+            {"rawDataSize", window}, {"minimumBpm", 40}, {"TTValidPercent", 40}, {"TTMaxDistance", 5}}));
+        settings.setSpo2(SettingsDictionary(nlohmann::json{
+            {"useNewAlgorithm", newAlgorithm}, {"useTrend", true}, {"rawDataSize", 90}}));
+        const auto trace = pulseTrace(1024);
+        for (float value : trace) {
+            data.addRedValue(value);
+            data.addGreenValue(value * 0.3f);
+            data.addBlueValue(value * 0.1f);
+            data.addHRValue(value);
+        }
+    }
+};
+
+void BM_calculateHeartrate(benchmark::State& state)
+{
+    Fixture fixture(static_cast<int>(state.range(0)));
+    HeartrateProcessing processing(fixture.data, fixture.settings);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processing.calculateHeartrate());
+}
+BENCHMARK(BM_calculateHeartrate)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void BM_calculateSpo2(benchmark::State& state)
+{
+    const bool newAlgorithm = state.range(0) != 0;
+    Fixture fixture(256, newAlgorithm);
+    Spo2Processing processing(fixture.data, fixture.settings, "iphone6");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processing.calculateSpo2(nullptr));
+    state.SetLabel(newAlgorithm ? "new algorithm, detrended" : "old algorithm");
+}
+BENCHMARK(BM_calculateSpo2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_detrend256(benchmark::State& state)
+{
+    const auto trace = pulseTrace(256);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VectorUtils::detrend(trace, true));
+}
+BENCHMARK(BM_detrend256)->Unit(benchmark::kMicrosecond);
+
+void BM_median256(benchmark::State& state)
+{
+    const auto trace = pulseTrace(256);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VectorUtils::medianOf(trace));
+}
+BENCHMARK(BM_median256)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "measurement/Data.h"
+
+#include "measurement/TuningSettings.h"
+
+#include <algorithm>
+
+namespace lumitra {
+
+Data& Data::instance()
+{
+    static Data data(TuningSettings::shared());
+    return data;
+}
+
+Data::Data(const TuningSettings& settings) : settings_(settings) { reset(); }
+
+namespace {
+// The needed counts only size the lists; a wild setting must not make the
+// reservation itself fail.
+size_t reservationFor(int needed) { return static_cast<size_t>(std::clamp(needed, 0, 4096)); }
+} // namespace
+
+void Data::reset()
+{
+    rawRedValues_ = {};
+    rawGreenValues_ = {};
+    rawBlueValues_ = {};
+    rawHRValues_ = {};
+
+    const auto neededHeartrates = reservationFor(settings_.heartrate().integer("neededValidHeartrate"));
+    fourierValues_ = {};
+    heartrateValues_ = {};
+    fourierValues_.reserve(neededHeartrates);
+    heartrateValues_.reserve(neededHeartrates);
+
+    const auto neededSpo2 = reservationFor(settings_.spo2().integer("neededValidSpo2"));
+    spo2Values_ = {};
+    spo2Values_.reserve(neededSpo2);
+}
+
+} // namespace lumitra

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace lumitra {
+
+// Where the application's resources are read from: LUMITRA_RESOURCES when
+// set, else the installed resources beside the executable, else the source
+// tree's resources folder of this build.
+class Resources {
+public:
+    static std::filesystem::path directory();
+    // The file of a named resource of a type, e.g. ("Faq", "json").
+    static std::filesystem::path path(std::string_view name, std::string_view type);
+
+    // Tuning-settings resources may come from their own folder (--settings).
+    static void setSettingsDirectory(std::optional<std::filesystem::path> directory);
+    static std::filesystem::path settingsPath(std::string_view name);
+
+    // Reads a whole file; nullopt when it is missing or unreadable.
+    static std::optional<std::string> readFile(const std::filesystem::path& file);
+};
+
+} // namespace lumitra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace lumitra {
+
+// One spectrum point: a bin and its value.
+struct FFTValue {
+    std::int64_t index = 0;
+    float value = 0.0f;
+};
+
+// What one heart-rate estimate returns and what the sample buffers keep of
+// every accepted one.
+struct HeartrateEstimate {
+    std::int64_t index = 0;   // bin of the spectrum peak
+    float heartrate = 0.0f;   // beats per minute of that bin
+    float min = 10000.0f;     // least value among bins above the low cut
+    float max = 0.0f;         // greatest value among bins above the low cut
+    float diffPercent = 0.0f; // fall-off at which the peak walk stopped
+    std::vector<FFTValue> values; // 205 points from the bin after the low cut
+};
+
+} // namespace lumitra

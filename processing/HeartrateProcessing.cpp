@@ -1,0 +1,138 @@
+#include "processing/HeartrateProcessing.h"
+
+#include "measurement/Data.h"
+#include "measurement/TuningSettings.h"
+#include "platform/Log.h"
+#include "processing/VectorUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fftw3.h>
+#include <limits>
+#include <span>
+
+namespace lumitra {
+namespace {
+
+constexpr double kBinWidthBpm = 15.0 / 2.0 / 512.0 * 60.0;
+
+fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
+
+// Orders points by value with not-a-number below everything, so that a
+// trace holding NaN cannot break the heap's ordering.
+bool lessByValue(const FFTValue& a, const FFTValue& b)
+{
+    const float left = std::isnan(a.value) ? -1.0f : a.value;
+    const float right = std::isnan(b.value) ? -1.0f : b.value;
+    return left < right;
+}
+
+} // namespace
+
+HeartrateProcessing& HeartrateProcessing::instance()
+{
+    static HeartrateProcessing processing(Data::instance(), TuningSettings::shared());
+    return processing;
+}
+
+HeartrateProcessing::HeartrateProcessing(Data& data, const TuningSettings& settings)
+    : data_(data),
+      settings_(settings),
+      input_(fftw_alloc_real(kTransformLength)),
+      spectrum_(fftw_alloc_complex(kBins + 1)),
+      plan_(fftw_plan_dft_r2c_1d(kTransformLength, input_, asSpectrum(spectrum_), FFTW_MEASURE))
+{
+    std::fill(input_, input_ + kTransformLength, 0.0);
+}
+
+HeartrateProcessing::~HeartrateProcessing()
+{
+    fftw_destroy_plan(static_cast<fftw_plan>(plan_));
+    fftw_free(spectrum_);
+    fftw_free(input_);
+}
+
+float HeartrateProcessing::calcBPM(std::int64_t index)
+{
+    return static_cast<float>(static_cast<double>(index) * 0.001953125 * 15.0 * 0.5 * 60.0);
+}
+
+int HeartrateProcessing::lowCutBin(int minimumBpm)
+{
+    return static_cast<int>(std::round(static_cast<double>(minimumBpm) / kBinWidthBpm));
+}
+
+bool HeartrateProcessing::isDone() const
+{
+    const int needed = settings_.heartrate().integer("neededValidHeartrate");
+    return needed >= 0 && data_.fourierValues().size() == static_cast<size_t>(needed);
+}
+
+HeartrateEstimate HeartrateProcessing::calculateHeartrate()
+{
+    const auto& heartrate = settings_.heartrate();
+    const int windowSetting = std::clamp(heartrate.integer("rawDataSize"), 0, kTransformLength);
+    const int lowCut = std::clamp(lowCutBin(heartrate.integer("minimumBpm")), 0, kBins);
+    const float validPercent = static_cast<float>(heartrate.integer("TTValidPercent"));
+    const std::int64_t maxDistance = heartrate.integer("TTMaxDistance");
+
+    const auto window = VectorUtils::lastObjectsOf(data_.rawHRValues(), static_cast<size_t>(windowSetting));
+    VectorUtils::detrendInto(window, /*subtractMean=*/true, std::span<double>(input_, window.size()));
+    std::fill(input_ + window.size(), input_ + kTransformLength, 0.0);
+
+    fftw_execute(static_cast<fftw_plan>(plan_));
+    fftw_complex* spectrum = asSpectrum(spectrum_);
+
+    // The real part of each bin is the cosine sum; the low cut clears the
+    // lowest bins and their mirror at the top of the spectrum.
+    if (lowCut > 0) {
+        for (int k = 0; k < lowCut; ++k)
+            spectrum[k][0] = 0.0;
+        for (int k = std::max(0, kBins + 1 - lowCut); k < kBins; ++k)
+            spectrum[k][0] = 0.0;
+    }
+
+    HeartrateEstimate estimate;
+    for (int k = 0; k < kBins; ++k) {
+        const float value = static_cast<float>(std::fabs(spectrum[k][0]));
+        points_[static_cast<size_t>(k)] = {k, value};
+        if (k > lowCut) {
+            estimate.max = std::max(estimate.max, value);
+            estimate.min = std::min(estimate.min, value);
+        }
+    }
+
+    // Walking down from the peak in order of value needs only the top of the
+    // ranking, so a heap replaces the full sort.
+    ranked_ = points_;
+    auto heapEnd = ranked_.end();
+    std::make_heap(ranked_.begin(), heapEnd, lessByValue);
+    std::pop_heap(ranked_.begin(), heapEnd--, lessByValue);
+    const FFTValue peak = *heapEnd;
+    const float maxValue = peak.value;
+    const std::int64_t maxIndex = peak.index;
+
+    float diffPercent = std::numeric_limits<float>::quiet_NaN();
+    while (heapEnd != ranked_.begin()) {
+        std::pop_heap(ranked_.begin(), heapEnd--, lessByValue);
+        const FFTValue current = *heapEnd;
+        diffPercent = (1.0f - current.value / maxValue) * 100.0f;
+        const std::int64_t diffIndex = std::abs(current.index - maxIndex);
+        LUMITRA_DEBUG("diffPercent: %.2f, diffIndex: %li, maxIndex: %li, curIndex: %li, maxValue: %f, currValue: %f",
+                      static_cast<double>(diffPercent), static_cast<long>(diffIndex), static_cast<long>(maxIndex),
+                      static_cast<long>(current.index), static_cast<double>(maxValue),
+                      static_cast<double>(current.value));
+        if (!(diffPercent < validPercent && diffIndex <= maxDistance))
+            break;
+    }
+
+    estimate.index = maxIndex;
+    estimate.heartrate = calcBPM(maxIndex);
+    estimate.diffPercent = diffPercent;
+    const int first = std::min(kBins, lowCut + 1);
+    const int last = std::min(kBins, first + kValuesLength);
+    estimate.values.assign(points_.begin() + first, points_.begin() + last);
+    return estimate;
+}
+
+} // namespace lumitra

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "processing/HeartrateEstimate.h"
+
+#include <array>
+#include <cstdint>
+
+namespace lumitra {
+
+class Data;
+class TuningSettings;
+
+// Turns the newest stretch of the pulse trace into one heart-rate estimate:
+// detrend, 1024-point real transform, low cut, strongest bin, and the peak
+// walk that yields the "diffPercent" quality figure. The transform plan and
+// all work buffers are made once; an estimate allocates only its record.
+class HeartrateProcessing {
+public:
+    static constexpr int kTransformLength = 1024;
+    static constexpr int kBins = 512;
+    static constexpr int kValuesLength = 205;
+
+    static HeartrateProcessing& instance();
+
+    HeartrateProcessing(Data& data, const TuningSettings& settings);
+    ~HeartrateProcessing();
+    HeartrateProcessing(const HeartrateProcessing&) = delete;
+    HeartrateProcessing& operator=(const HeartrateProcessing&) = delete;
+
+    void reset() {}
+    // Requires at least "rawDataSize" pulse values in the sample buffers.
+    HeartrateEstimate calculateHeartrate();
+    bool isDone() const;
+
+    static float calcBPM(std::int64_t index);
+    // The low cut: minimumBpm over the bin width, rounded half away from zero.
+    static int lowCutBin(int minimumBpm);
+
+private:
+    Data& data_;
+    const TuningSettings& settings_;
+    double* input_;      // transform input, kTransformLength doubles
+    void* spectrum_;     // transform output, kBins + 1 complex values
+    void* plan_;
+    std::array<FFTValue, kBins> points_{}; // in bin order
+    std::array<FFTValue, kBins> ranked_{}; // heap for the peak walk
+};
+
+} // namespace lumitra

@@ -1,0 +1,139 @@
+#include "processing/Spo2Processing.h"
+
+#include "measurement/Data.h"
+#include "measurement/TuningSettings.h"
+#include "platform/Log.h"
+#include "platform/TextSink.h"
+#include "processing/VectorUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <span>
+#include <vector>
+
+namespace lumitra {
+namespace {
+
+struct Swing {
+    float ac = 0.0f; // greatest minus least value
+    float dc = 0.0f; // least value
+};
+
+template <typename T>
+Swing swingOf(std::span<const T> window)
+{
+    if (window.empty())
+        return {};
+    const float least = VectorUtils::minOf(window);
+    return {VectorUtils::maxOf(window) - least, least};
+}
+
+// (1 - ratio) * 100, the ratio formed in single precision and the rest in
+// double precision.
+float percentFromRatio(float ratio)
+{
+    return static_cast<float>((1.0 - static_cast<double>(ratio)) * 100.0);
+}
+
+} // namespace
+
+Spo2Processing& Spo2Processing::instance()
+{
+    static Spo2Processing processing(Data::instance(), TuningSettings::shared(), Utils::platformString());
+    return processing;
+}
+
+Spo2Processing::Spo2Processing(Data& data, const TuningSettings& settings, std::string deviceModelKey)
+    : usingIphone4or4s_(deviceModelKey == "iphone4" || deviceModelKey == "iphone4s"), data_(data), settings_(settings)
+{
+}
+
+bool Spo2Processing::isDone() const
+{
+    const int needed = settings_.spo2().integer("neededValidSpo2");
+    return needed >= 0 && data_.spo2Values().size() == static_cast<size_t>(needed);
+}
+
+float Spo2Processing::calculateSpo2(TextSink* label)
+{
+    if (settings_.spo2().boolean("useNewAlgorithm")) {
+        LUMITRA_DEBUG("Using new spo2 algorithm");
+        return newAlgorithm(label);
+    }
+    LUMITRA_DEBUG("Using old spo2 algorithm");
+    return oldAlgorithm();
+}
+
+float Spo2Processing::oldAlgorithm() const
+{
+    const size_t windowLength = usingIphone4or4s_ ? 150 : 90;
+    Swing red = swingOf(VectorUtils::lastObjectsOf(data_.rawRedValues(), windowLength));
+    Swing blue = swingOf(VectorUtils::lastObjectsOf(data_.rawBlueValues(), windowLength));
+
+    if (usingIphone4or4s_) {
+        if (blue.ac < 3.0f)
+            blue.ac = 10.0f;
+        if (red.ac == 0.0f)
+            red.ac = 1.0f;
+        if (blue.dc == 0.0f)
+            blue.dc = 5.0f;
+    }
+
+    float spo2 = 0.0f;
+    if (blue.dc > 0.0f && blue.ac > 0.0f && red.dc > 0.0f && red.ac > 0.0f)
+        spo2 = percentFromRatio((red.ac / red.dc) / (blue.ac / blue.dc));
+
+    LUMITRA_DEBUG("spo2: %.1f, ACred: %.1f, DCred: %.1f, ACblue: %.1f, DCblue: %.1f", static_cast<double>(spo2),
+                  static_cast<double>(red.ac), static_cast<double>(red.dc), static_cast<double>(blue.ac),
+                  static_cast<double>(blue.dc));
+    return spo2;
+}
+
+float Spo2Processing::newAlgorithm(TextSink* label) const
+{
+    const auto& spo2Settings = settings_.spo2();
+    const size_t windowLength = static_cast<size_t>(std::max(0, spo2Settings.integer("rawDataSize")));
+    const auto redWindow = VectorUtils::lastObjectsOf(data_.rawRedValues(), windowLength);
+    const auto greenWindow = VectorUtils::lastObjectsOf(data_.rawGreenValues(), windowLength);
+    const auto blueWindow = VectorUtils::lastObjectsOf(data_.rawBlueValues(), windowLength);
+
+    Swing red, green, blue;
+    if (spo2Settings.boolean("useTrend")) {
+        LUMITRA_DEBUG("Using spo2 raw values detrend");
+        const auto detrended = [](std::span<const float> window) {
+            return swingOf(std::span<const double>(VectorUtils::detrend(window, /*subtractMean=*/false)));
+        };
+        red = detrended(redWindow);
+        green = detrended(greenWindow);
+        blue = detrended(blueWindow);
+    } else {
+        LUMITRA_DEBUG("Not Using spo2 raw values detrend");
+        red = swingOf(redWindow);
+        green = swingOf(greenWindow);
+        blue = swingOf(blueWindow);
+    }
+
+    float newSpo2 = 0.0f;
+    if (green.dc > 0.0f && red.ac > 0.0f && red.dc > 0.0f && green.ac > 0.0f)
+        newSpo2 = percentFromRatio((red.ac / red.dc) / ((green.ac - red.ac) / blue.dc));
+    float oldSpo2 = 0.0f;
+    if (blue.dc > 0.0f && red.ac > 0.0f && red.dc > 0.0f && blue.ac > 0.0f)
+        oldSpo2 = percentFromRatio((red.ac / red.dc) / (blue.ac / blue.dc));
+
+    if (label != nullptr) {
+        std::array<char, 256> text{};
+        std::snprintf(text.data(), text.size(),
+                      "ACR=%.0f DCR=%.0f ACG=%.0f DCG=%.0f ACB=%.0f DCB=%.0f old spo2=%.1f, new spo2=%.1f",
+                      static_cast<double>(red.ac), static_cast<double>(red.dc), static_cast<double>(green.ac),
+                      static_cast<double>(green.dc), static_cast<double>(blue.ac), static_cast<double>(blue.dc),
+                      static_cast<double>(oldSpo2), static_cast<double>(newSpo2));
+        label->setText(text.data());
+    }
+    LUMITRA_DEBUG("newspo2: %.1f, spo2: %.1f, ACred: %.1f, DCred: %.1f, ACblue: %.1f, DCblue: %.1f",
+                  static_cast<double>(newSpo2), static_cast<double>(oldSpo2), static_cast<double>(red.ac),
+                  static_cast<double>(red.dc), static_cast<double>(blue.ac), static_cast<double>(blue.dc));
+    return newSpo2 > 100.0f ? 0.0f : newSpo2;
+}
+
+} // namespace lumitra
