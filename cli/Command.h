@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumitra::cli {
+
+// One subcommand of `lumitra`. Each command's file registers itself with a
+// static CommandRegistration, so adding a command touches no other file.
+struct Command {
+    std::string name;
+    std::string summary;
+    // Receives the arguments after the command's name; returns the exit code.
+    std::function<int(const std::vector<std::string>& args)> run;
+};
+
+const std::vector<Command>& commands();
+
+struct CommandRegistration {
+    explicit CommandRegistration(Command command);
+};
+
+// Exit codes shared by every command.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+} // namespace lumitra::cli

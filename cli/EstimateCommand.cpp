@@ -1,0 +1,116 @@
+// `lumitra estimate`: both estimators over a built-in fingertip trace.
+#include "cli/BuiltInPulse.h"
+#include "cli/Command.h"
+#include "cli/SharedOptions.h"
+#include "measurement/Data.h"
+#include "measurement/TuningSettings.h"
+#include "processing/HeartrateProcessing.h"
+#include "processing/Spo2Processing.h"
+#include "processing/VectorUtils.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace lumitra::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lumitra estimate [--hr BPM] [--seconds S] [shared options]\n"
+    "\n"
+    "Builds a fingertip trace with a pulse of BPM beats a minute (default 72)\n"
+    "lasting S seconds (default 30) at 15 frames a second, runs the heart-rate\n"
+    "estimator on every selected frame as a measurement would, and prints the\n"
+    "accepted estimates, their median and the SpO2 estimate.\n";
+
+bool parsePositive(const std::string& text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && value > 0;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    double heartrateBpm = 72.0;
+    double seconds = 30.0;
+    SharedOptions shared;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kSharedOptionsHelp, stdout);
+            return kExitOk;
+        }
+        if (arg == "--hr" || arg == "--seconds") {
+            double value = 0;
+            if (i + 1 >= args.size() || !parsePositive(args[i + 1], value)) {
+                std::fprintf(stderr, "lumitra estimate: %s needs a positive number\n", arg.c_str());
+                return kExitUsage;
+            }
+            (arg == "--hr" ? heartrateBpm : seconds) = value;
+            ++i;
+            continue;
+        }
+        const auto consumed = shared.parse(args, i);
+        if (consumed == SharedOptions::kError)
+            return kExitUsage;
+        if (consumed == 0) {
+            std::fprintf(stderr, "lumitra estimate: unknown option '%s'\n%s", arg.c_str(), kUsage);
+            return kExitUsage;
+        }
+        i += consumed - 1;
+    }
+    shared.apply();
+
+    Utils::loadAllSettings();
+    const auto& heartrate = TuningSettings::shared().heartrate();
+    const int window = heartrate.integer("rawDataSize");
+    const int skip = heartrate.integer("skipFramesBetweenMeasurements");
+    const float valid = static_cast<float>(heartrate.integer("TTValidPercent"));
+    const ColourTrace trace = builtInPulseTrace(heartrateBpm, seconds);
+    if (window < 2 || static_cast<size_t>(window) > trace.red.size()) {
+        std::fprintf(stderr, "lumitra estimate: the heart-rate window (%d frames) does not fit a %.0f s trace\n",
+                     window, seconds);
+        return kExitUsage;
+    }
+
+    Data& data = Data::instance();
+    HeartrateProcessing& heartrateProcessing = HeartrateProcessing::instance();
+    std::printf("device model %s: window %d frames, an estimate every %d frames, accepted from %.0f%%\n",
+                Utils::platformString().c_str(), window, skip, static_cast<double>(valid));
+    for (size_t frame = 0; frame < trace.red.size(); ++frame) {
+        data.addRedValue(trace.red[frame]);
+        data.addGreenValue(trace.green[frame]);
+        data.addBlueValue(trace.blue[frame]);
+        data.addHRValue(trace.red[frame]);
+        if (data.rawHRValues().size() < static_cast<size_t>(window) || skip <= 0 || (frame + 1) % static_cast<size_t>(skip) != 0)
+            continue;
+        auto estimate = heartrateProcessing.calculateHeartrate();
+        const bool accepted = estimate.diffPercent >= valid;
+        std::printf("frame %4zu: %6.1f bpm, diffPercent %5.1f %s\n", frame + 1,
+                    static_cast<double>(estimate.heartrate), static_cast<double>(estimate.diffPercent),
+                    accepted ? "accepted" : "rejected");
+        if (accepted) {
+            data.addHeartrateValue(estimate.heartrate);
+            data.addFourierValues(std::move(estimate));
+        }
+    }
+
+    const float spo2 = Spo2Processing::instance().calculateSpo2(nullptr);
+    if (data.heartrateValues().empty())
+        std::printf("heart rate: -- (no estimate accepted)\n");
+    else
+        std::printf("heart rate: %.0f bpm (median of %zu accepted estimates; the trace was built at %.0f bpm)\n",
+                    static_cast<double>(VectorUtils::medianOf(data.heartrateValues())), data.heartrateValues().size(),
+                    heartrateBpm);
+    if (spo2 > 0)
+        std::printf("spo2: %.0f%%\n", static_cast<double>(spo2));
+    else
+        std::printf("spo2: -- (no valid value)\n");
+    return kExitOk;
+}
+
+const CommandRegistration registration{{"estimate", "run both estimators over a built-in fingertip trace", run}};
+
+} // namespace
+} // namespace lumitra::cli

@@ -1,0 +1,48 @@
+#include "cli/SharedOptions.h"
+
+#include "measurement/DeviceModel.h"
+#include "measurement/Resources.h"
+#include "platform/DataDirectory.h"
+#include "platform/Log.h"
+
+#include <cstdio>
+
+namespace lumitra::cli {
+
+size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
+{
+    const std::string& arg = args[index];
+    if (arg == "--verbose") {
+        verbose = true;
+        return 1;
+    }
+    std::optional<std::string>* target = nullptr;
+    if (arg == "--data-dir")
+        target = &dataDirectory;
+    else if (arg == "--settings")
+        target = &settingsDirectory;
+    else if (arg == "--machine")
+        target = &machine;
+    if (target == nullptr)
+        return 0;
+    if (index + 1 >= args.size()) {
+        std::fprintf(stderr, "lumitra: %s needs a value\n", arg.c_str());
+        return kError;
+    }
+    *target = args[index + 1];
+    return 2;
+}
+
+void SharedOptions::apply() const
+{
+    if (verbose)
+        Log::setLevel(LogLevel::Debug);
+    if (settingsDirectory)
+        Resources::setSettingsDirectory(*settingsDirectory);
+    if (machine)
+        setMachineIdentifierOverride(*machine);
+    if (dataDirectory)
+        DataDirectory::setOverride(std::filesystem::path(*dataDirectory));
+}
+
+} // namespace lumitra::cli
