@@ -1,3 +1,4 @@
+#include "bench/AllocationCounter.h"
 #include "measurement/Data.h"
 #include "measurement/TuningSettings.h"
 #include "processing/HeartrateProcessing.h"
@@ -52,8 +53,11 @@ void BM_calculateHeartrate(benchmark::State& state)
 {
     Fixture fixture(static_cast<int>(state.range(0)));
     HeartrateProcessing processing(fixture.data, fixture.settings);
+    const long long before = bench::allocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(processing.calculateHeartrate());
+    state.counters["allocs/call"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_calculateHeartrate)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
