@@ -1,0 +1,61 @@
+#include "support/FaqList.h"
+
+#include "measurement/Resources.h"
+#include "platform/Log.h"
+
+#include <optional>
+
+namespace lumitra {
+namespace {
+std::optional<nlohmann::json>& keptList()
+{
+    static std::optional<nlohmann::json> list;
+    return list;
+}
+
+std::string textOf(const nlohmann::json& entry, const char* key)
+{
+    const auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+} // namespace
+
+std::vector<FaqEntry> faqEntriesOf(const nlohmann::json* list)
+{
+    std::vector<FaqEntry> entries;
+    if (list == nullptr || !list->is_array())
+        return entries;
+    for (const auto& entry : *list) {
+        if (entry.is_object())
+            entries.push_back({textOf(entry, "title"), textOf(entry, "text")});
+        else
+            entries.push_back({});
+    }
+    return entries;
+}
+
+namespace Utils {
+
+const nlohmann::json* loadLocalFaqs()
+{
+    auto& kept = keptList();
+    const auto text = Resources::readFile(Resources::path("Faq", "json"));
+    if (!text) {
+        LUMITRA_ERROR("ERROR JSON GAQ");
+        kept.reset();
+        return nullptr;
+    }
+    const auto document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    const auto results = document.is_object() ? document.find("results") : document.end();
+    if (document.is_discarded() || !document.is_object() || results == document.end()) {
+        kept.reset();
+        return nullptr;
+    }
+    kept = *results;
+    return &*kept;
+}
+
+const nlohmann::json* getFaqs() { return keptList() ? &*keptList() : nullptr; }
+
+} // namespace Utils
+} // namespace lumitra
