@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processing/HeartrateEstimate.h"
+#include "processing/Estimators.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@ class TuningSettings;
 // detrend, 1024-point real transform, low cut, strongest bin, and the peak
 // walk that yields the "diffPercent" quality figure. The transform plan and
 // all work buffers are made once; an estimate allocates only its record.
-class HeartrateProcessing {
+class HeartrateProcessing final : public HeartrateEstimator {
 public:
     static constexpr int kTransformLength = 1024;
     static constexpr int kBins = 512;
@@ -23,14 +23,14 @@ public:
     static HeartrateProcessing& instance();
 
     HeartrateProcessing(Data& data, const TuningSettings& settings);
-    ~HeartrateProcessing();
+    ~HeartrateProcessing() override;
     HeartrateProcessing(const HeartrateProcessing&) = delete;
     HeartrateProcessing& operator=(const HeartrateProcessing&) = delete;
 
-    void reset() {}
+    void reset() override {}
     // Requires at least "rawDataSize" pulse values in the sample buffers.
-    HeartrateEstimate calculateHeartrate();
-    bool isDone() const;
+    HeartrateEstimate calculateHeartrate() override;
+    bool isDone() const override;
 
     static float calcBPM(std::int64_t index);
     // The low cut: minimumBpm over the bin width, rounded half away from zero.

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "processing/Estimators.h"
+
 #include <string>
 
 namespace lumitra {
 
 class Data;
-class TextSink;
 class TuningSettings;
 
 // Blood-oxygen saturation from the newest stretch of the colour traces: the
 // swing (AC) and the level (DC) of the traces in a ratio of ratios. The
 // "useNewAlgorithm" setting picks one of two computations.
-class Spo2Processing {
+class Spo2Processing final : public Spo2Estimator {
 public:
     static Spo2Processing& instance();
 
@@ -19,11 +20,11 @@ public:
     // substitutions made on the oldest phones.
     Spo2Processing(Data& data, const TuningSettings& settings, std::string deviceModelKey);
 
-    void reset() {}
+    void reset() override {}
     // SpO2 in percent; 0 when the window gives no valid value. The new
     // algorithm writes a diagnostic line into the label, which may be null.
-    float calculateSpo2(TextSink* label);
-    bool isDone() const;
+    float calculateSpo2(TextSink* label) override;
+    bool isDone() const override;
 
     bool usingIphone4or4s() const { return usingIphone4or4s_; }
 

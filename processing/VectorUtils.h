@@ -28,20 +28,25 @@ std::vector<T> sortArray(std::span<const T> values)
 
 // The element at index floor(n / 2) of the ascending order: the upper of
 // the two middle elements for an even count, never their average.
-// Requires a non-empty sequence.
+// An empty sequence gives 0.
 template <typename T>
 T medianOf(std::span<const T> values)
 {
+    if (values.empty())
+        return T{};
     std::vector<T> copy(values.begin(), values.end());
     const auto middle = copy.begin() + static_cast<std::ptrdiff_t>(copy.size() / 2);
     std::nth_element(copy.begin(), middle, copy.end());
     return *middle;
 }
 
-// Extremes compared and returned at single precision. Non-empty input.
+// Extremes compared and returned at single precision; 0 for an empty
+// sequence.
 template <typename T>
 float maxOf(std::span<const T> values)
 {
+    if (values.empty())
+        return 0.0f;
     float best = static_cast<float>(values.front());
     for (const T value : values)
         best = std::max(best, static_cast<float>(value));
@@ -51,6 +56,8 @@ float maxOf(std::span<const T> values)
 template <typename T>
 float minOf(std::span<const T> values)
 {
+    if (values.empty())
+        return 0.0f;
     float best = static_cast<float>(values.front());
     for (const T value : values)
         best = std::min(best, static_cast<float>(value));

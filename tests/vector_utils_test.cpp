@@ -83,3 +83,17 @@ TEST(ArrayStatisticsTest, AverageIsTheArithmeticMean)
 
 } // namespace
 } // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+TEST(VectorUtilsTest, EmptySequencesGiveZero)
+{
+    const std::vector<float> none;
+    EXPECT_EQ(VectorUtils::medianOf(none), 0.0f);
+    EXPECT_EQ(VectorUtils::maxOf(none), 0.0f);
+    EXPECT_EQ(VectorUtils::minOf(none), 0.0f);
+}
+
+} // namespace
+} // namespace lumitra

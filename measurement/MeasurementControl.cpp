@@ -1,0 +1,319 @@
+#include "measurement/MeasurementControl.h"
+
+#include "measurement/Data.h"
+#include "measurement/MeasurementDisplay.h"
+#include "measurement/TuningSettings.h"
+#include "platform/AlertPresenter.h"
+#include "platform/Log.h"
+#include "processing/Estimators.h"
+#include "processing/VectorUtils.h"
+
+#include <algorithm>
+#include <string>
+
+namespace lumitra {
+namespace {
+
+// Remainder truncated toward zero; a skip of 0 selects no frame, as if the
+// remainder were the counter itself.
+std::int32_t frameRemainder(std::int32_t counter, std::int32_t skip) { return skip == 0 ? counter : counter % skip; }
+
+float medianOfNewest(const std::vector<float>& values, std::size_t count)
+{
+    return VectorUtils::medianOf(VectorUtils::lastObjectsOf(values, count));
+}
+
+double progressOf(std::size_t count, int needed)
+{
+    return std::min(1.0, (1.0 / static_cast<double>(needed)) * static_cast<double>(count));
+}
+
+std::string describeValues(const std::vector<float>& values)
+{
+    std::string text = "(";
+    char number[32];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::snprintf(number, sizeof number, "%s%g", i == 0 ? "" : ", ", static_cast<double>(values[i]));
+        text += number;
+    }
+    return text + ")";
+}
+
+PopupRequest warning(std::string title, std::string text)
+{
+    PopupRequest request;
+    request.kind = PopupKind::Warning;
+    request.title = std::move(title);
+    request.subtitle = std::move(text);
+    request.closeButtonTitle = "Done";
+    request.closeOnTapOutside = true;
+    return request;
+}
+
+} // namespace
+
+MeasurementControl::MeasurementControl(Parts parts) : parts_(std::move(parts)) {}
+
+void MeasurementControl::beginButtonPush()
+{
+    if (!runSpo2 && !runHeartrate) {
+        parts_.alerts.showPopup(warning("Nothing to run", "You have disabled both heartrate and spo2 measurements. "
+                                                          "Enable at least one of them before tapping START."));
+        return;
+    }
+    parts_.runAfter(kTapDelaySeconds, [this] { startAfterTap(); });
+}
+
+void MeasurementControl::startAfterTap()
+{
+    LUMITRA_INFO("Tapped Begin");
+    if (!parts_.isCameraAllowed()) {
+        parts_.alerts.showPopup(warning(
+            "No Camera Access",
+            "Without camera access this app won't work. It's essential for Lumitra to have access to the Camera. "
+            "Please go to the iOS Settings App, scroll down and find Lumitra, and allow Lumitra to access the Camera."));
+        return;
+    }
+
+    canBegin_ = false;
+    isDone_ = false;
+    isHeartrateDone_ = false;
+    isSpo2Done_ = false;
+    failedHeartratesCounter_ = 0;
+    failedSpo2Counter_ = 0;
+    framesWhereLowSig_ = 0;
+    countDown_ = kCountDownSeconds;
+
+    parts_.heartrateProcessing.reset();
+    parts_.spo2Processing.reset();
+    parts_.data.reset();
+    parts_.trace.reset();
+
+    parts_.display.showStateTappedStart();
+
+    if (!parts_.camera.startRecording()) {
+        PopupRequest error;
+        error.kind = PopupKind::Error;
+        error.title = "Error";
+        error.subtitle = "There seems to be a problem with the video camera. Check your camera settings.";
+        error.closeButtonTitle = "Done";
+        error.closeOnTapOutside = true;
+        parts_.alerts.showPopup(std::move(error));
+        return;
+    }
+
+    PopupRequest waiting;
+    waiting.kind = PopupKind::Waiting;
+    waiting.title = "Starting ...";
+    waiting.subtitle = "Cover flash and camera lens with finger...";
+    waiting.durationSeconds = countDown_;
+    waiting.onDismiss = [this] { countdownEnded(); };
+    parts_.alerts.showPopup(std::move(waiting));
+}
+
+void MeasurementControl::countdownEnded()
+{
+    if (isDone_)
+        return;
+    startTorch();
+    canBegin_ = true;
+    parts_.display.showStateMeasuring();
+}
+
+void MeasurementControl::startTorch()
+{
+    if (!parts_.camera.isTorchOff())
+        return;
+    LUMITRA_INFO("starting torch/flash");
+    parts_.camera.switchTorchAndFlashOn();
+}
+
+void MeasurementControl::updateMeasurementsWithRed(float red, float green, float blue, float hr)
+{
+    const std::int32_t counter = parts_.camera.counter() + 1;
+    parts_.camera.setCounter(counter);
+    if (isDone_ || !canBegin_)
+        return;
+
+    LUMITRA_DEBUG("red %i, green %i, blue: %i", static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
+    Data& data = parts_.data;
+    data.addRedValue(red);
+    data.addGreenValue(green);
+    data.addBlueValue(blue);
+    data.addHRValue(hr);
+    parts_.trace.addDataPoint(hr);
+    parts_.trace.updateChart();
+
+    const auto& heartrate = parts_.settings.heartrate();
+    const int heartrateWindow = heartrate.integer("rawDataSize");
+    const int heartrateSkip = heartrate.integer("skipFramesBetweenMeasurements");
+    if (runHeartrate) {
+        const auto collected = static_cast<long long>(data.rawHRValues().size());
+        if (collected >= heartrateWindow && !isHeartrateDone_) {
+            if (collected == static_cast<long long>(heartrateWindow) + 30)
+                parts_.display.showStateChart();
+            if (frameRemainder(counter, heartrateSkip) < 1) {
+                LUMITRA_DEBUG("not skipping hr frame %i", counter);
+                manageHeartrate();
+            } else {
+                LUMITRA_DEBUG("skipping hr frame %i", counter);
+            }
+        }
+    }
+
+    const auto& spo2 = parts_.settings.spo2();
+    const int spo2Window = spo2.integer("rawDataSize");
+    const int framesBeforeBeginning = spo2.integer("framesBeforeBeginning");
+    const int spo2Skip = spo2.integer("skipFramesBetweenMeasurements");
+    if (frameRemainder(counter, spo2Skip) >= 1) {
+        LUMITRA_DEBUG("skipping spo2 frame %i", counter);
+        return;
+    }
+    LUMITRA_DEBUG("not skipping spo2 frame %i", counter);
+    if (runSpo2 &&
+        static_cast<long long>(data.rawRedValues().size()) >=
+            static_cast<long long>(spo2Window) + framesBeforeBeginning &&
+        !isSpo2Done_)
+        manageSpo2();
+}
+
+void MeasurementControl::manageHeartrate()
+{
+    HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate();
+    const float heartrate = estimate.heartrate;
+    const float diffPercent = estimate.diffPercent;
+    const auto& settings = parts_.settings.heartrate();
+    const float validPercent = static_cast<float>(settings.integer("TTValidPercent"));
+
+    if (diffPercent >= validPercent) {
+        failedHeartratesCounter_ = 0;
+        if (isHeartrateDone_)
+            return;
+        Data& data = parts_.data;
+        data.addFourierValues(std::move(estimate));
+        data.addHeartrateValue(heartrate);
+        if (onHeartrateAccepted)
+            onHeartrateAccepted(parts_.camera.counter(), heartrate, diffPercent);
+        const float median = medianOfNewest(data.heartrateValues(), kDisplayedMedianCount);
+        LUMITRA_DEBUG("hr: %.0f", static_cast<double>(median));
+        parts_.display.showHeartrate(median);
+        parts_.display.setHeartrateGauge(median, true);
+        parts_.display.setHeartrateProgress(
+            progressOf(data.fourierValues().size(), settings.integer("neededValidHeartrate")), true);
+        if (parts_.heartrateProcessing.isDone())
+            doneHeartrate();
+        return;
+    }
+
+    if (isHeartrateDone_)
+        return;
+    const std::int32_t previous = failedHeartratesCounter_;
+    failedHeartratesCounter_ = previous + 1;
+    if (previous >= 29)
+        parts_.display.showHeartrateDefault();
+}
+
+void MeasurementControl::manageSpo2()
+{
+    const float spo2 = parts_.spo2Processing.calculateSpo2(parts_.display.diagnosticLabel());
+    LUMITRA_DEBUG("spo2 %.2f, counter: %i", static_cast<double>(spo2), parts_.camera.counter());
+
+    if (spo2 > 0.0f) {
+        if (spo2 >= kSpo2AcceptanceThreshold) {
+            framesWhereLowSig_ = 0;
+            Data& data = parts_.data;
+            data.addSpo2Value(spo2);
+            failedSpo2Counter_ = 0;
+            if (onSpo2Accepted)
+                onSpo2Accepted(parts_.camera.counter(), spo2);
+            const float median = medianOfNewest(data.spo2Values(), kDisplayedMedianCount);
+            parts_.display.showSpo2(median);
+            parts_.display.setSpo2Gauge(median, true);
+            parts_.display.setSpo2Progress(
+                progressOf(data.spo2Values().size(), parts_.settings.spo2().integer("neededValidSpo2")), true);
+        } else {
+            ++framesWhereLowSig_;
+            parts_.display.showSpo2Default();
+            if (framesWhereLowSig_ >= kLowSignalStopCount)
+                showLogSigAlert();
+        }
+        if (parts_.spo2Processing.isDone())
+            doneSpo2();
+        return;
+    }
+
+    const std::int32_t previous = failedSpo2Counter_;
+    failedSpo2Counter_ = previous + 1;
+    if (previous >= 30)
+        parts_.display.showSpo2Default();
+}
+
+void MeasurementControl::doneHeartrate()
+{
+    LUMITRA_INFO("Done HR");
+    isHeartrateDone_ = true;
+    finalHeartrate_ = medianOfNewest(parts_.data.heartrateValues(), kDisplayedMedianCount);
+    parts_.recorder.setLastHeartrate(finalHeartrate_);
+    parts_.display.showHeartrate(finalHeartrate_);
+    parts_.display.setHeartrateGauge(finalHeartrate_, true);
+    parts_.display.showFinalHeartrate(finalHeartrate_);
+    parts_.recorder.writeHeartrateToHealth(static_cast<double>(finalHeartrate_));
+    if (isSpo2Done_ || !runSpo2)
+        done();
+}
+
+void MeasurementControl::doneSpo2()
+{
+    LUMITRA_INFO("Done Spo2");
+    isSpo2Done_ = true;
+    const auto& values = parts_.data.spo2Values();
+    LUMITRA_INFO("spo2 values: %s", describeValues(values).c_str());
+    finalSpo2_ = VectorUtils::medianOf(values);
+    parts_.recorder.setLastSpo2(finalSpo2_);
+    parts_.display.showSpo2(finalSpo2_);
+    parts_.display.setSpo2Gauge(finalSpo2_, true);
+    parts_.display.showFinalSpo2(finalSpo2_);
+    parts_.recorder.writeSpo2ToHealth(static_cast<double>(finalSpo2_));
+    if (isHeartrateDone_ || !runHeartrate)
+        done();
+}
+
+void MeasurementControl::done()
+{
+    LUMITRA_INFO("Done Both");
+    stopRunning();
+    parts_.display.showStateDone();
+    const double heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
+    const double spo2 = runSpo2 ? static_cast<double>(finalSpo2_) : 0.0;
+    parts_.recorder.saveHeartrate(heartrate, spo2, parts_.now(), LabelFlags{});
+    parts_.recorder.recordSignificantEvent();
+}
+
+void MeasurementControl::stopButtonPush()
+{
+    parts_.runAfter(kTapDelaySeconds, [this] {
+        stopRunning();
+        parts_.display.showStateTappedStop();
+    });
+}
+
+void MeasurementControl::stopRunning()
+{
+    parts_.camera.stopRecording();
+    parts_.display.stopMeasuringEffects();
+    isDone_ = true;
+    canBegin_ = false;
+}
+
+void MeasurementControl::showLogSigAlert()
+{
+    stopRunning();
+    parts_.display.showStateAfterLowSig();
+    PopupRequest request =
+        warning("Got problems?", "If you keep getting '--' spo2 values, remove your finger, then tap START, and "
+                                 "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
+    request.buttons.push_back({"Read FAQ", parts_.showFaq, {}});
+    parts_.alerts.showPopup(std::move(request));
+}
+
+} // namespace lumitra

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "measurement/MeasurementServices.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace lumitra {
+
+class AlertPresenter;
+class Data;
+class HeartrateEstimator;
+class MeasurementDisplay;
+class Spo2Estimator;
+class TuningSettings;
+
+// The trace view's model as the control feeds it.
+class PulseTraceSink {
+public:
+    virtual ~PulseTraceSink() = default;
+    virtual void reset() = 0;
+    virtual void addDataPoint(float value) = 0;
+    virtual void updateChart() = 0;
+};
+
+// Runs one measurement at a time: the countdown, the per-frame step, the
+// estimators on the selected frames, acceptance, progress, the weak-signal
+// stop and the completion that stores the record. Everything runs on the
+// main queue; nothing here locks.
+class MeasurementControl {
+public:
+    struct Parts {
+        const TuningSettings& settings;
+        Data& data;
+        HeartrateEstimator& heartrateProcessing;
+        Spo2Estimator& spo2Processing;
+        MeasurementCamera& camera;
+        MeasurementDisplay& display;
+        PulseTraceSink& trace;
+        MeasurementRecorder& recorder;
+        AlertPresenter& alerts;
+        RunAfter runAfter;
+        std::function<bool()> isCameraAllowed;
+        std::function<void()> showFaq;
+        std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+    };
+
+    explicit MeasurementControl(Parts parts);
+
+    void beginButtonPush();
+    void stopButtonPush();
+    void updateMeasurementsWithRed(float red, float green, float blue, float hr);
+    void stopRunning();
+
+    void manageHeartrate();
+    void manageSpo2();
+    void doneHeartrate();
+    void doneSpo2();
+    void done();
+    void showLogSigAlert();
+    void startTorch();
+
+    bool runHeartrate = true;
+    bool runSpo2 = true;
+
+    bool isDone() const { return isDone_; }
+    bool canBegin() const { return canBegin_; }
+    bool isHeartrateDone() const { return isHeartrateDone_; }
+    bool isSpo2Done() const { return isSpo2Done_; }
+    float finalHeartrate() const { return finalHeartrate_; }
+    float finalSpo2() const { return finalSpo2_; }
+    std::int32_t failedHeartratesCounter() const { return failedHeartratesCounter_; }
+    std::int32_t failedSpo2Counter() const { return failedSpo2Counter_; }
+    std::size_t framesWhereLowSig() const { return framesWhereLowSig_; }
+
+    // Told of every accepted value, with the frame counter at acceptance;
+    // the command line's report and the evaluation build on it.
+    std::function<void(int frame, float heartrate, float diffPercent)> onHeartrateAccepted;
+    std::function<void(int frame, float spo2)> onSpo2Accepted;
+
+    static constexpr double kTapDelaySeconds = 0.02;
+    static constexpr std::int32_t kCountDownSeconds = 2;
+    static constexpr float kSpo2AcceptanceThreshold = 93.0f;
+    static constexpr std::size_t kDisplayedMedianCount = 11;
+    static constexpr std::size_t kLowSignalStopCount = 60;
+
+private:
+    void startAfterTap();
+    void countdownEnded();
+
+    Parts parts_;
+    bool isDone_ = false;
+    bool canBegin_ = false;
+    bool isHeartrateDone_ = false;
+    bool isSpo2Done_ = false;
+    float finalSpo2_ = 0.0f;
+    float finalHeartrate_ = 0.0f;
+    std::int32_t failedHeartratesCounter_ = 0;
+    std::int32_t failedSpo2Counter_ = 0;
+    std::int32_t countDown_ = kCountDownSeconds;
+    std::size_t framesWhereLowSig_ = 0;
+};
+
+} // namespace lumitra
