@@ -1,0 +1,57 @@
+#include "measurement/MeasurementReport.h"
+
+#include <cmath>
+
+namespace lumitra {
+namespace {
+
+constexpr std::pair<MeasurementOutcome, const char*> kOutcomeNames[] = {
+    {MeasurementOutcome::Finished, "finished"},       {MeasurementOutcome::WeakSignal, "weak-signal"},
+    {MeasurementOutcome::SourceEnded, "source-ended"}, {MeasurementOutcome::Stopped, "stopped"},
+    {MeasurementOutcome::CameraError, "camera-error"},
+};
+
+// Values are single precision; printing them through double keeps 70.3125
+// exact and turns a not-a-number into null.
+nlohmann::json number(float value)
+{
+    if (!std::isfinite(value))
+        return nullptr;
+    return static_cast<double>(value);
+}
+
+nlohmann::json sideToJson(const MeasurementSide& side, bool withDiffPercent)
+{
+    nlohmann::json accepted = nlohmann::json::array();
+    for (const auto& entry : side.accepted) {
+        nlohmann::json item{{"frame", entry.frame}, {"value", number(entry.value)}};
+        if (withDiffPercent)
+            item["diffPercent"] = number(entry.diffPercent);
+        accepted.push_back(std::move(item));
+    }
+    return {{"selected", side.selected},
+            {"done", side.done},
+            {"final", side.finalValue ? number(*side.finalValue) : nlohmann::json(nullptr)},
+            {"accepted", std::move(accepted)}};
+}
+
+} // namespace
+
+const char* outcomeName(MeasurementOutcome outcome)
+{
+    for (const auto& [value, name] : kOutcomeNames)
+        if (value == outcome)
+            return name;
+    return "stopped";
+}
+
+nlohmann::json MeasurementReport::toJson() const
+{
+    return {{"outcome", outcomeName(outcome)},
+            {"seconds", seconds},
+            {"frames", {{"delivered", framesDelivered}, {"stored", framesStored}, {"dropped", framesDropped}}},
+            {"heartrate", sideToJson(heartrate, true)},
+            {"spo2", sideToJson(spo2, false)}};
+}
+
+} // namespace lumitra
