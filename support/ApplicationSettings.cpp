@@ -1,0 +1,56 @@
+#include "support/ApplicationSettings.h"
+
+#include "measurement/Resources.h"
+#include "platform/Log.h"
+
+#include <nlohmann/json.hpp>
+
+namespace lumitra {
+namespace {
+std::string textAt(const nlohmann::json& document, const char* key)
+{
+    const auto it = document.find(key);
+    return it != document.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+} // namespace
+
+ApplicationSettings ApplicationSettings::parse(const std::string& text)
+{
+    ApplicationSettings settings;
+    const auto document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded() || !document.is_object())
+        return settings;
+    settings.supportAddress = textAt(document, "supportAddress");
+    settings.storeIdentifier = textAt(document, "storeIdentifier");
+    settings.storePageAddress = textAt(document, "storePageAddress");
+    settings.reviewPageAddress = textAt(document, "reviewPageAddress");
+    settings.socialPageAddress = textAt(document, "socialPageAddress");
+    settings.webSiteAddress = textAt(document, "webSiteAddress");
+    settings.releaseNotesAddress = textAt(document, "releaseNotesAddress");
+    return settings;
+}
+
+const ApplicationSettings& ApplicationSettings::shared()
+{
+    static const ApplicationSettings settings = [] {
+        const auto path = Resources::path("ApplicationSettings", "json");
+        const auto text = Resources::readFile(path);
+        if (!text) {
+            LUMITRA_WARNING("cannot read the application settings %s", path.c_str());
+            return ApplicationSettings{};
+        }
+        return parse(*text);
+    }();
+    return settings;
+}
+
+std::string ApplicationSettings::releaseNotesLookupAddress() const
+{
+    std::string address = releaseNotesAddress;
+    const std::string placeholder = "{storeIdentifier}";
+    if (const auto at = address.find(placeholder); at != std::string::npos)
+        address.replace(at, placeholder.size(), storeIdentifier);
+    return address;
+}
+
+} // namespace lumitra
