@@ -1,0 +1,193 @@
+#include "capture/VideoProcessing.h"
+
+#include "measurement/AlertHelpers.h"
+#include "platform/Log.h"
+
+namespace lumitra {
+
+VideoProcessing::VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
+                                 std::string deviceModelKey, AlertPresenter* alerts)
+    : cameras_(cameras), settings_(settings), queue_(queue), deviceModelKey_(std::move(deviceModelKey)),
+      alerts_(alerts)
+{
+}
+
+VideoProcessing::~VideoProcessing() { releaseSession(); }
+
+std::shared_ptr<CaptureDevice> VideoProcessing::backFacingCamera() const
+{
+    if (!cameras_.hasDeviceDiscovery())
+        return cameras_.defaultVideoDevice();
+    const auto devices = cameras_.discoverDevices(
+        {CaptureDeviceType::DualCamera, CaptureDeviceType::WideAngleCamera, CaptureDeviceType::TelephotoCamera},
+        CaptureDevicePosition::Back);
+    std::shared_ptr<CaptureDevice> candidate;
+    for (const auto& device : devices) {
+        if (device->deviceType() == CaptureDeviceType::WideAngleCamera)
+            candidate = device;
+        else if (device->deviceType() == CaptureDeviceType::TelephotoCamera)
+            return device;
+    }
+    return candidate;
+}
+
+void VideoProcessing::releaseSession()
+{
+    if (!captureSession_)
+        return;
+    captureSession_->stopRunning();
+    if (!captureSession_->inputs().empty())
+        captureSession_->removeInput(captureSession_->inputs().front());
+    if (!captureSession_->outputs().empty())
+        captureSession_->removeOutput(captureSession_->outputs().front());
+    captureSession_.reset();
+    sessionStarted_ = false;
+}
+
+bool VideoProcessing::startRecording()
+{
+    counter_ = 0;
+    framedrops_ = 0;
+    warnedUnreducible_ = false;
+
+    // A session still running would go on delivering frames beside the new one.
+    releaseSession();
+    captureSession_ = std::make_unique<CaptureSession>();
+    captureSession_->beginConfiguration();
+    captureSession_->setSessionPreset(SessionPreset::Low);
+
+    videoDevice_ = backFacingCamera();
+    if (!videoDevice_) {
+        Utils::showOkAlert("", "Camera not found", alerts_);
+        return false;
+    }
+    if (!videoDevice_->hasTorch()) {
+        Utils::showOkAlert("", "Torch not found or not supported by this device.", alerts_);
+        return false;
+    }
+
+    videoDevice_->lockForConfiguration();
+    const std::string modelKey = deviceModelKey_.empty() ? Utils::platformString() : deviceModelKey_;
+    isIphone4_ = modelKey == "iphone4";
+    applyCameraModes(*videoDevice_);
+    videoDevice_->unlockForConfiguration();
+
+    std::string error;
+    auto input = CaptureDeviceInput::deviceInputWithDevice(videoDevice_, error);
+    if (!input) {
+        LUMITRA_ERROR("Cannot use the camera %s: %s", videoDevice_->localizedName().c_str(), error.c_str());
+        return false;
+    }
+    captureSession_->addInput(std::move(input));
+
+    videoDataOutput_ = std::make_shared<VideoDataOutput>();
+    videoDataOutput_->setAlwaysDiscardsLateVideoFrames(true);
+    videoDataOutput_->setVideoSettings(kPixelFormatBGRA);
+    videoDataOutput_->setSampleBufferDelegate(this, &queue_);
+    captureSession_->addOutput(videoDataOutput_);
+
+    captureSession_->commitConfiguration();
+    before_ = queue_.now();
+    captureSession_->startRunning();
+    sessionStarted_ = captureSession_->isRunning();
+    return sessionStarted_;
+}
+
+void VideoProcessing::applyCameraModes(CaptureDevice& device)
+{
+    const SettingsDictionary& camera = settings_.camera();
+
+    const int exposure = camera.integer("exposureMode");
+    if (device.isExposureModeSupported(exposure)) {
+        LUMITRA_INFO("setting exposure: %i", exposure);
+        device.setExposureMode(exposure);
+    }
+
+    const int whiteBalance = camera.integer("whiteBalanceMode");
+    if (device.isWhiteBalanceModeSupported(whiteBalance)) {
+        LUMITRA_INFO("setting whitebalance: %i", whiteBalance);
+        device.setWhiteBalanceMode(whiteBalance);
+    } else {
+        LUMITRA_INFO("Device does not support whitebalance: %i", whiteBalance);
+    }
+
+    const int focus = camera.integer("focusMode");
+    if (device.isFocusModeSupported(focus)) {
+        LUMITRA_INFO("setting focusMode: %i", focus);
+        device.setFocusMode(focus);
+    } else {
+        LUMITRA_INFO("Device does not support focusMode: %i", focus);
+    }
+
+    // The settings keep the focus range restriction under "flashMode".
+    const int restriction = camera.integer("flashMode");
+    if (device.isAutoFocusRangeRestrictionSupported()) {
+        LUMITRA_INFO("setting autoFocusRangeRestriction: %i", restriction);
+        device.setAutoFocusRangeRestriction(restriction);
+    } else {
+        LUMITRA_INFO("Device does not support autoFocusRangeRestriction: %i", restriction);
+    }
+
+    const bool lowLightBoost = camera.boolean("automaticallyEnablesLowLightBoostWhenAvailable");
+    if (device.isLowLightBoostSupported()) {
+        LUMITRA_INFO("setting automaticallyEnablesLowLightBoostWhenAvailable=%i", lowLightBoost ? 1 : 0);
+        device.setAutomaticallyEnablesLowLightBoostWhenAvailable(lowLightBoost);
+    } else {
+        LUMITRA_INFO("Device does not support automaticallyEnablesLowLightBoostWhenAvailable: %i", lowLightBoost ? 1 : 0);
+    }
+}
+
+void VideoProcessing::stopRecording()
+{
+    if (videoDevice_ && videoDevice_->hasTorch()) {
+        videoDevice_->lockForConfiguration();
+        videoDevice_->setTorchMode(TorchMode::Off);
+        videoDevice_->unlockForConfiguration();
+    }
+    // Only a session that ran has a rate to report; a second stop reports
+    // nothing new.
+    if (captureSession_ && sessionStarted_) {
+        after_ = queue_.now();
+        const double seconds = durationToSeconds(after_ - before_);
+        const double fps = seconds > 0 ? counter_ / seconds : 0.0;
+        LUMITRA_INFO("seconds: %f, frames %i, framedrops %i, fps: %f", seconds, counter_, framedrops_, fps);
+    }
+    releaseSession();
+}
+
+void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const SampleBuffer& sampleBuffer)
+{
+    if (sampleBuffer.meanColour) {
+        // Colour levels from the source: no pixels to reduce.
+        const MeanColour& colour = *sampleBuffer.meanColour;
+        if (delegate_)
+            delegate_->updateMeasurements(colour.red, colour.green, colour.blue, colour.red);
+        return;
+    }
+    PixelBuffer* pixels = sampleBuffer.imageBuffer();
+    if (pixels == nullptr)
+        return;
+    std::optional<FrameLevels> levels;
+    if (isIphone4_) {
+        levels = wholeFrameReduction(*pixels);
+    } else {
+        const std::vector<int> grids = settings_.spo2().integerList("grids");
+        levels = gridReduction_.reduce(*pixels, grids);
+        if (!levels && !warnedUnreducible_) {
+            warnedUnreducible_ = true;
+            LUMITRA_WARNING("frames skipped: the \"grids\" setting lists no cell 1..16, or the frame (%ix%i) is "
+                            "smaller than 4x4 or cannot be read",
+                            pixels->width(), pixels->height());
+        }
+    }
+    if (levels && delegate_)
+        delegate_->updateMeasurements(levels->red, levels->green, levels->blue, levels->pulse);
+}
+
+void VideoProcessing::captureOutputDidDropSampleBuffer(VideoDataOutput&, const SampleBuffer&)
+{
+    ++framedrops_;
+    LUMITRA_DEBUG("frame dropped: %i, counter: %i", framedrops_, counter_);
+}
+
+} // namespace lumitra

@@ -1,0 +1,44 @@
+#include "cli/NumberArguments.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace lumitra::cli {
+
+bool parseNumber(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return errno == 0 && end != text.c_str() && *end == '\0' && std::isfinite(value);
+}
+
+bool parseInteger(const std::string& text, long long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && end != text.c_str() && *end == '\0';
+}
+
+bool parseFrameSize(const std::string& text, int& width, int& height)
+{
+    const auto cross = text.find('x');
+    if (cross == std::string::npos)
+        return false;
+    long long w = 0, h = 0;
+    if (!parseInteger(text.substr(0, cross), w) || !parseInteger(text.substr(cross + 1), h))
+        return false;
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+} // namespace lumitra::cli

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace lumitra {
+
+// What an event is, for ordering events that fall due at the same instant:
+// timers (delayed steps, countdowns) run before camera frames.
+enum class EventKind { Timer = 0, CameraFrame = 1 };
+
+// The one queue on which everything of the application runs: frames,
+// delayed steps, countdowns. Two implementations: VirtualClockQueue (tests,
+// the command line, replays: simulated time, as fast as the CPU allows) and
+// the Qt event loop (platform/qt/QtMainQueue.h, real time).
+class MainQueue {
+public:
+    using Task = std::function<void()>;
+    // Time since the queue was created, in whole microseconds.
+    using Duration = std::chrono::microseconds;
+
+    virtual ~MainQueue() = default;
+
+    // Runs the task after everything already due.
+    virtual void post(Task task, EventKind kind = EventKind::Timer) = 0;
+    // Runs the task once `delay` has passed (a negative delay counts as 0).
+    virtual void postAfter(Duration delay, Task task, EventKind kind = EventKind::Timer) = 0;
+    // Runs events until nothing is left to run or stop() is called.
+    virtual void run() = 0;
+    // Makes run() return after the event that is running now.
+    virtual void stop() = 0;
+    virtual Duration now() const = 0;
+
+    // The application's main queue. Until someone installs another (the Qt
+    // app installs its event loop), it is a VirtualClockQueue.
+    static MainQueue& main();
+    static void setMain(std::shared_ptr<MainQueue> queue);
+};
+
+// Seconds as a main-queue duration, truncated to whole microseconds.
+constexpr MainQueue::Duration secondsToDuration(double seconds)
+{
+    return MainQueue::Duration(static_cast<MainQueue::Duration::rep>(seconds * 1e6));
+}
+
+constexpr double durationToSeconds(MainQueue::Duration duration)
+{
+    return static_cast<double>(duration.count()) / 1e6;
+}
+
+} // namespace lumitra

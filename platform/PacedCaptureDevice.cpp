@@ -1,0 +1,60 @@
+#include "platform/PacedCaptureDevice.h"
+
+#include "platform/FrameTiming.h"
+
+namespace lumitra {
+
+PacedCaptureDevice::~PacedCaptureDevice() = default;
+
+bool PacedCaptureDevice::startStream(FrameSize size, MainQueue& queue, FrameStreamSink& sink, std::string& error)
+{
+    stopStream();
+    if (!rewind(size, error))
+        return false;
+    queue_ = &queue;
+    sink_ = &sink;
+    startTime_ = queue.now();
+    delivered_ = 0;
+    token_ = std::make_shared<int>(0);
+    schedule(0);
+    return true;
+}
+
+void PacedCaptureDevice::stopStream()
+{
+    token_.reset();
+    sink_ = nullptr;
+}
+
+void PacedCaptureDevice::schedule(std::int64_t k)
+{
+    const auto due = startTime_ + FrameTiming::frameOffset(k);
+    queue_->postAfter(due - queue_->now(),
+                      [this, k, token = std::weak_ptr<int>(token_)] {
+                          if (!token.expired())
+                              tick(k);
+                      },
+                      EventKind::CameraFrame);
+}
+
+void PacedCaptureDevice::tick(std::int64_t k)
+{
+    const std::weak_ptr<int> token = token_;
+    auto frame = nextFrame([this, &token](const SampleBuffer& dropped) {
+        if (!token.expired())
+            sink_->frameDropped(dropped);
+    });
+    // A callback may have stopped the stream.
+    if (token.expired())
+        return;
+    if (!frame) {
+        token_.reset();
+        return;
+    }
+    ++delivered_;
+    sink_->frameDelivered(*frame);
+    if (!token.expired() && token_)
+        schedule(k + 1);
+}
+
+} // namespace lumitra
