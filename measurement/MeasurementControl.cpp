@@ -1,5 +1,6 @@
 #include "measurement/MeasurementControl.h"
 
+#include "capture/ChartFourierView.h"
 #include "measurement/Data.h"
 #include "measurement/MeasurementDisplay.h"
 #include "measurement/TuningSettings.h"

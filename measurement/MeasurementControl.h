@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/VideoDelegate.h"
 #include "measurement/MeasurementServices.h"
 
 #include <cstddef>
@@ -9,26 +10,18 @@
 namespace lumitra {
 
 class AlertPresenter;
+class ChartFourierView;
 class Data;
 class HeartrateEstimator;
 class MeasurementDisplay;
 class Spo2Estimator;
 class TuningSettings;
 
-// The trace view's model as the control feeds it.
-class PulseTraceSink {
-public:
-    virtual ~PulseTraceSink() = default;
-    virtual void reset() = 0;
-    virtual void addDataPoint(float value) = 0;
-    virtual void updateChart() = 0;
-};
-
 // Runs one measurement at a time: the countdown, the per-frame step, the
 // estimators on the selected frames, acceptance, progress, the weak-signal
 // stop and the completion that stores the record. Everything runs on the
 // main queue; nothing here locks.
-class MeasurementControl {
+class MeasurementControl final : public VideoDelegate {
 public:
     struct Parts {
         const TuningSettings& settings;
@@ -37,7 +30,7 @@ public:
         Spo2Estimator& spo2Processing;
         MeasurementCamera& camera;
         MeasurementDisplay& display;
-        PulseTraceSink& trace;
+        ChartFourierView& trace;
         MeasurementRecorder& recorder;
         AlertPresenter& alerts;
         RunAfter runAfter;
@@ -51,6 +44,10 @@ public:
     void beginButtonPush();
     void stopButtonPush();
     void updateMeasurementsWithRed(float red, float green, float blue, float hr);
+    void updateMeasurements(float red, float green, float blue, float hr) override
+    {
+        updateMeasurementsWithRed(red, green, blue, hr);
+    }
     void stopRunning();
 
     void manageHeartrate();

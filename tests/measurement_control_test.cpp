@@ -1,3 +1,4 @@
+#include "capture/ChartFourierView.h"
 #include "measurement/Data.h"
 #include "measurement/MeasurementControl.h"
 #include "support/LogCapture.h"
@@ -15,7 +16,6 @@ namespace {
 
 using testing::FakeCamera;
 using testing::FakeRecorder;
-using testing::FakeTrace;
 using testing::ManualQueue;
 using testing::RecordingAlertPresenter;
 using testing::RecordingDisplay;
@@ -86,7 +86,7 @@ protected:
     ScriptedSpo2Estimator spo2_{data_, settings_};
     FakeCamera camera_;
     RecordingDisplay display_;
-    FakeTrace trace_;
+    ChartFourierView trace_;
     FakeRecorder recorder_;
     RecordingAlertPresenter alerts_;
     ManualQueue queue_;
@@ -98,6 +98,8 @@ protected:
 
 TEST_F(MeasurementControlTest, StartWaitsForTheTapDelayAndTheCountdown)
 {
+    trace_.addDataPoint(120.0f); // left from an earlier measurement
+    data_.addRedValue(1.0f);
     control_.beginButtonPush();
     ASSERT_EQ(queue_.pending.size(), 1u);
     EXPECT_DOUBLE_EQ(queue_.pending.front().delay, 0.02);
@@ -107,7 +109,8 @@ TEST_F(MeasurementControlTest, StartWaitsForTheTapDelayAndTheCountdown)
     EXPECT_EQ(camera_.starts, 1);
     EXPECT_EQ(heartrate_.resets, 1);
     EXPECT_EQ(spo2_.resets, 1);
-    EXPECT_EQ(trace_.resets, 1);
+    EXPECT_TRUE(trace_.data().empty());
+    EXPECT_TRUE(data_.rawRedValues().empty());
     ASSERT_EQ(alerts_.popups.size(), 1u);
     const auto& waiting = alerts_.popups.back();
     EXPECT_EQ(waiting.title, "Starting ...");
@@ -134,7 +137,7 @@ TEST_F(MeasurementControlTest, CountdownFramesOnlyAdvanceTheCounter)
     // the window filled on counter 35, the first estimate ran there
     ASSERT_FALSE(heartrate_.callFrames.empty());
     EXPECT_EQ(heartrate_.callFrames.front(), 35);
-    EXPECT_EQ(trace_.points.size(), 10u);
+    EXPECT_EQ(trace_.data().size(), 10u);
 }
 
 TEST_F(MeasurementControlTest, SkipSettingSelectsFramesCountedFromCameraStart)

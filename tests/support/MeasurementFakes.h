@@ -111,19 +111,6 @@ public:
     std::string diagnostic;
 };
 
-class FakeTrace final : public PulseTraceSink {
-public:
-    void reset() override
-    {
-        ++resets;
-        points.clear();
-    }
-    void addDataPoint(float value) override { points.push_back(value); }
-    void updateChart() override { ++updates; }
-    std::vector<float> points;
-    int resets = 0, updates = 0;
-};
-
 class FakeRecorder final : public MeasurementRecorder {
 public:
     struct Record {

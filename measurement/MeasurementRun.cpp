@@ -1,0 +1,219 @@
+#include "measurement/MeasurementRun.h"
+
+#include "capture/ChartFourierView.h"
+#include "capture/VideoProcessing.h"
+#include "measurement/Data.h"
+#include "measurement/MeasurementControl.h"
+#include "measurement/MeasurementDisplay.h"
+#include "measurement/TuningSettings.h"
+#include "measurement/VideoProcessingCamera.h"
+#include "platform/CameraPlatform.h"
+#include "platform/ConsoleAlertPresenter.h"
+#include "platform/TextSink.h"
+#include "platform/VirtualClockQueue.h"
+#include "processing/HeartrateProcessing.h"
+#include "processing/Spo2Processing.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace lumitra {
+namespace {
+
+std::string wholeNumber(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+}
+
+// The screen as a headless run sees it: it keeps what would be shown and
+// notes how the measurement ended.
+class HeadlessDisplay final : public MeasurementDisplay, public TextSink {
+public:
+    HeadlessDisplay(const MainQueue& queue, std::function<void(const MeasurementProgress&)> onProgress)
+        : queue_(queue), onProgress_(std::move(onProgress))
+    {
+        progress_.heartrateText = progress_.spo2Text = "--";
+    }
+
+    void showStateTappedStart() override { state("tapped start"); }
+    void showStateMeasuring() override { state("measuring"); }
+    void showStateChart() override { state("chart"); }
+    void showStateDone() override
+    {
+        outcome = MeasurementOutcome::Finished;
+        endTime = queue_.now();
+        state("done");
+    }
+    void showStateAfterLowSig() override
+    {
+        outcome = MeasurementOutcome::WeakSignal;
+        endTime = queue_.now();
+        state("weak signal");
+    }
+    void showStateTappedStop() override
+    {
+        if (!outcome)
+            outcome = MeasurementOutcome::Stopped;
+        endTime = queue_.now();
+        state("stopped");
+    }
+
+    void showHeartrate(float value) override { text(progress_.heartrateText, wholeNumber(value)); }
+    void showSpo2(float value) override { text(progress_.spo2Text, wholeNumber(value)); }
+    void showHeartrateDefault() override { text(progress_.heartrateText, "--"); }
+    void showSpo2Default() override { text(progress_.spo2Text, "--"); }
+    void setHeartrateGauge(float, bool) override {}
+    void setSpo2Gauge(float, bool) override {}
+    void setHeartrateProgress(double value, bool) override
+    {
+        progress_.heartrateProgress = value;
+        publish();
+    }
+    void setSpo2Progress(double value, bool) override
+    {
+        progress_.spo2Progress = value;
+        publish();
+    }
+    void showFinalHeartrate(float) override {}
+    void showFinalSpo2(float) override {}
+    void stopMeasuringEffects() override {}
+    TextSink* diagnosticLabel() override { return this; }
+    void setText(const std::string&) override {}
+
+    std::optional<MeasurementOutcome> outcome;
+    std::optional<MainQueue::Duration> endTime;
+
+private:
+    void state(const char* name)
+    {
+        progress_.state = name;
+        publish();
+    }
+    void text(std::string& slot, std::string value)
+    {
+        if (slot == value)
+            return;
+        slot = std::move(value);
+        publish();
+    }
+    void publish()
+    {
+        progress_.seconds = durationToSeconds(queue_.now());
+        if (onProgress_)
+            onProgress_(progress_);
+    }
+
+    const MainQueue& queue_;
+    std::function<void(const MeasurementProgress&)> onProgress_;
+    MeasurementProgress progress_;
+};
+
+// Pop-ups go to the caller's presenter; an error pop-up means the camera
+// could not start.
+class WatchingAlertPresenter final : public AlertPresenter {
+public:
+    WatchingAlertPresenter(AlertPresenter& inner) : inner_(inner) {}
+    void showOkAlert(const std::string& message, const std::string& title) override
+    {
+        inner_.showOkAlert(message, title);
+    }
+    void showPopup(PopupRequest request) override
+    {
+        if (request.kind == PopupKind::Error)
+            cameraFailed = true;
+        inner_.showPopup(std::move(request));
+    }
+    bool cameraFailed = false;
+
+private:
+    AlertPresenter& inner_;
+};
+
+void runPaced(VirtualClockQueue& queue)
+{
+    constexpr auto kStep = std::chrono::milliseconds(10);
+    const auto start = std::chrono::steady_clock::now();
+    while (!queue.empty()) {
+        queue.runFor(std::chrono::duration_cast<MainQueue::Duration>(kStep));
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(queue.now()));
+    }
+}
+
+} // namespace
+
+MeasurementReport runMeasurement(const MeasurementRunOptions& options, const TuningSettings& settings)
+{
+    VirtualClockQueue queue;
+    ConsoleAlertPresenter quiet(queue, nullptr);
+    WatchingAlertPresenter alerts(options.alerts ? *options.alerts : quiet);
+    const std::string modelKey = options.deviceModelKey.empty() ? Utils::platformString() : options.deviceModelKey;
+
+    FixedCameraPlatform cameras;
+    if (options.source)
+        cameras.addDevice(options.source);
+    VideoProcessing video(cameras, settings, queue, modelKey, &alerts);
+    VideoProcessingCamera camera(video);
+    Data data(settings);
+    HeartrateProcessing heartrateProcessing(data, settings);
+    Spo2Processing spo2Processing(data, settings, modelKey);
+    ChartFourierView trace;
+    HeadlessDisplay display(queue, options.onProgress);
+
+    MeasurementControl control({settings, data, heartrateProcessing, spo2Processing, camera, display, trace,
+                                *options.recorder, alerts,
+                                [&queue](double delay, std::function<void()> work) {
+                                    queue.postAfter(secondsToDuration(delay), std::move(work));
+                                },
+                                [&cameras] { return cameras.authorizationStatusForVideo() == AuthorizationStatus::Authorized; },
+                                [] {}});
+    control.runHeartrate = options.runHeartrate;
+    control.runSpo2 = options.runSpo2;
+    video.setDelegate(&control);
+
+    MeasurementReport report;
+    report.heartrate.selected = options.runHeartrate;
+    report.spo2.selected = options.runSpo2;
+    control.onHeartrateAccepted = [&](int frame, float value, float diffPercent) {
+        report.heartrate.accepted.push_back({frame, value, diffPercent});
+    };
+    control.onSpo2Accepted = [&](int frame, float value) { report.spo2.accepted.push_back({frame, value, 0.0f}); };
+
+    queue.post([&control] { control.beginButtonPush(); });
+    if (options.stopAfterSeconds) {
+        queue.postAfter(secondsToDuration(*options.stopAfterSeconds), [&] {
+            if (!control.isDone())
+                control.stopButtonPush();
+        });
+    }
+    if (options.realtime)
+        runPaced(queue);
+    else
+        queue.run();
+
+    if (display.outcome)
+        report.outcome = *display.outcome;
+    else if (alerts.cameraFailed)
+        report.outcome = MeasurementOutcome::CameraError;
+    else
+        report.outcome = MeasurementOutcome::SourceEnded;
+    if (!control.isDone())
+        control.stopRunning();
+
+    report.seconds = durationToSeconds(display.endTime ? *display.endTime : queue.now());
+    report.framesDelivered = video.counter();
+    report.framesStored = static_cast<long long>(data.rawRedValues().size());
+    report.framesDropped = video.framedrops();
+    report.heartrate.done = control.isHeartrateDone();
+    report.spo2.done = control.isSpo2Done();
+    if (control.isHeartrateDone())
+        report.heartrate.finalValue = control.finalHeartrate();
+    if (control.isSpo2Done())
+        report.spo2.finalValue = control.finalSpo2();
+    return report;
+}
+
+} // namespace lumitra
