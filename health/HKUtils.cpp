@@ -1,0 +1,126 @@
+#include "health/HKUtils.h"
+
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/Log.h"
+
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace lumitra {
+namespace {
+
+struct HealthState {
+    std::shared_ptr<HealthPlatform> platform;
+    std::shared_ptr<NavigationBarTint> tint;
+    std::shared_ptr<HKHealthStore> healthStore;
+};
+
+HealthState& state()
+{
+    // At exit the last connection finishes its queued saves while this is
+    // destroyed; the log must still be there, so it is set up first (removing
+    // an id that was never given out only does that).
+    static const bool logReady = (Log::removeSink(0), true);
+    static HealthState instance;
+    (void)logReady;
+    return instance;
+}
+
+const std::vector<HKQuantityType>& writeSet()
+{
+    static std::once_flag once;
+    static std::vector<HKQuantityType> types;
+    std::call_once(once, [] {
+        types.push_back(*HKQuantityType::quantityTypeForIdentifier(HKQuantityTypeIdentifierHeartRate));
+        types.push_back(*HKQuantityType::quantityTypeForIdentifier(HKQuantityTypeIdentifierOxygenSaturation));
+    });
+    return types;
+}
+
+bool healthDataAvailable()
+{
+    const auto& platform = state().platform;
+    return platform && platform->isHealthDataAvailable();
+}
+
+void setTint(std::optional<TintColor> colour)
+{
+    if (auto tint = state().tint)
+        tint->setTintColor(colour);
+}
+
+// Halves away from zero: 72.5 gives 73.
+double roundedToWhole(double value) { return std::round(value); }
+
+void saveCompletion(bool success, const std::optional<HealthStoreError>& error)
+{
+    if (success)
+        Console::print("success....");
+    if (error)
+        Console::print("error....");
+}
+
+void write(std::string_view identifier, const HKUnit& unit, double value, const char* refusal)
+{
+    if (!healthDataAvailable())
+        return;
+    const auto type = HKQuantityType::quantityTypeForIdentifier(identifier);
+    const auto healthStore = state().healthStore;
+    if (!type || !healthStore ||
+        healthStore->authorizationStatusForType(*type) != HKAuthorizationStatus::SharingAuthorized) {
+        LUMITRA_INFO("%s", refusal);
+        return;
+    }
+    const HKQuantity quantity = HKQuantity::quantityWithUnit(unit, value);
+    const Instant start = Clock::now();
+    const Instant end = Clock::now();
+    const HKQuantitySample sample = HKQuantitySample::quantitySampleWithType(*type, quantity, start, end);
+    healthStore->saveObject(sample, saveCompletion);
+}
+
+} // namespace
+
+void HKUtils::setupHK()
+{
+    if (!healthDataAvailable()) {
+        Console::print("HK not available.");
+        return;
+    }
+    // The permission sheet comes in the system's colours, not the white tint.
+    setTint(std::nullopt);
+    auto& s = state();
+    s.healthStore = s.platform->createHealthStore();
+    if (!s.healthStore)
+        return;
+    const std::shared_ptr<NavigationBarTint> tint = s.tint;
+    s.healthStore->requestAuthorizationToShareTypes(
+        writeSet(), {}, [tint](bool success, const std::optional<HealthStoreError>& error) {
+            if (tint)
+                tint->setTintColor(TintColor::White);
+            if (success)
+                Console::print("User completed authorisation request.");
+            else
+                Console::print("The user cancelled the authorisation request. " +
+                               (error ? error->description : std::string("(null)")));
+        });
+}
+
+void HKUtils::writeHeartrateWithValue(double heartrate)
+{
+    write(HKQuantityTypeIdentifierHeartRate, HKUnit::unitFromString("count/min"), roundedToWhole(heartrate),
+          "I'm sorry. Not authorized to write hr.");
+}
+
+void HKUtils::writeSpo2WithValue(double spo2)
+{
+    write(HKQuantityTypeIdentifierOxygenSaturation, HKUnit::percentUnit(), roundedToWhole(spo2) / 100.0,
+          "I'm sorry. Not authorized to write spo2.");
+}
+
+void HKUtils::setHealthPlatform(std::shared_ptr<HealthPlatform> platform) { state().platform = std::move(platform); }
+void HKUtils::setNavigationBarTint(std::shared_ptr<NavigationBarTint> tint) { state().tint = std::move(tint); }
+void HKUtils::resetSharedHealthStore() { state().healthStore.reset(); }
+
+} // namespace lumitra

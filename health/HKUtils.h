@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/HealthStore.h"
+#include "platform/NavigationBarTint.h"
+
+#include <memory>
+
+namespace lumitra {
+
+// Writes finished heart rates and SpO2 values to the health store, once the
+// user has allowed it. Outcomes are only printed or logged; nothing here
+// stops a measurement or touches the history.
+class HKUtils {
+public:
+    HKUtils() = default;
+
+    // Creates a new shared health-store connection and asks permission to
+    // write heart rate and oxygen saturation (reading nothing).
+    static void setupHK();
+
+    // Heart rate rounded to whole beats a minute ("count/min").
+    void writeHeartrateWithValue(double heartrate);
+    // SpO2 in percent, rounded to a whole percent, written as a fraction.
+    void writeSpo2WithValue(double spo2);
+
+    // The health platform of this machine; none installed: no health data.
+    static void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);
+    // The navigation-bar tint that the permission sheet is shown under.
+    static void setNavigationBarTint(std::shared_ptr<NavigationBarTint> tint);
+    // Drops the shared connection, as in a process that has not set up yet.
+    static void resetSharedHealthStore();
+};
+
+} // namespace lumitra

@@ -1,0 +1,38 @@
+#include "history/DateValueFormatter.h"
+
+#include "platform/Log.h"
+
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+namespace lumitra {
+
+DateValueFormatter::DateValueFormatter() : DateValueFormatter(DeviceLocale::current()) {}
+
+DateValueFormatter::DateValueFormatter(const DeviceLocale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    formatter_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"dd MMM"), locale.icuLocale(), status);
+    if (U_FAILURE(status)) {
+        LUMITRA_WARNING("No \"dd MMM\" date format for locale %s (%s)", locale.localeId.c_str(), u_errorName(status));
+        formatter_.reset();
+        return;
+    }
+    formatter_->adoptTimeZone(locale.icuTimeZone().release());
+}
+
+DateValueFormatter::~DateValueFormatter() = default;
+
+std::string DateValueFormatter::stringForValue(double value, const ChartAxis*) const
+{
+    if (!formatter_)
+        return {};
+    icu::UnicodeString caption;
+    formatter_->format(value * 1000.0, caption);
+    std::string text;
+    caption.toUTF8String(text);
+    return text;
+}
+
+} // namespace lumitra

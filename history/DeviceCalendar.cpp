@@ -1,0 +1,78 @@
+#include "history/DeviceCalendar.h"
+
+#include "platform/Log.h"
+
+#include <unicode/calendar.h>
+#include <unicode/gregocal.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+namespace lumitra {
+namespace {
+
+UDate toUDate(Instant instant) { return static_cast<double>(microsecondsSince1970(instant)) / 1000.0; }
+Instant fromUDate(UDate milliseconds)
+{
+    return instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
+}
+
+} // namespace
+
+DeviceCalendar::DeviceCalendar() : DeviceCalendar(DeviceLocale::current()) {}
+
+DeviceCalendar::DeviceCalendar(const DeviceLocale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_.reset(icu::Calendar::createInstance(locale.icuTimeZone().release(), locale.icuLocale(), status));
+    if (U_FAILURE(status) || !calendar_) {
+        LUMITRA_WARNING("No calendar for locale %s (%s); using the Gregorian calendar in UTC", locale.localeId.c_str(),
+                        u_errorName(status));
+        status = U_ZERO_ERROR;
+        calendar_ = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), status);
+    }
+}
+
+DeviceCalendar::~DeviceCalendar() = default;
+
+Instant DeviceCalendar::startOfDay(Instant date)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(toUDate(date), status);
+    calendar_->set(UCAL_HOUR_OF_DAY, 0);
+    calendar_->set(UCAL_MINUTE, 0);
+    calendar_->set(UCAL_SECOND, 0);
+    calendar_->set(UCAL_MILLISECOND, 0);
+    const UDate start = calendar_->getTime(status);
+    return U_FAILURE(status) ? date : fromUDate(start);
+}
+
+int DeviceCalendar::daysAgo(Instant date, Instant now)
+{
+    const double seconds = static_cast<double>(microsecondsSince1970(startOfDay(date)) - microsecondsSince1970(now)) / 1e6;
+    // Out-of-range values saturate instead of overflowing.
+    const double truncated = std::trunc(seconds);
+    const std::int32_t whole =
+        truncated >= static_cast<double>(std::numeric_limits<std::int32_t>::max()) ? std::numeric_limits<std::int32_t>::max()
+        : truncated <= static_cast<double>(std::numeric_limits<std::int32_t>::min())
+            ? std::numeric_limits<std::int32_t>::min()
+            : static_cast<std::int32_t>(truncated);
+    return whole / -86400;
+}
+
+std::string DeviceCalendar::dayKey(Instant date)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(toUDate(date), status);
+    const int day = calendar_->get(UCAL_DATE, status);
+    const int month = calendar_->get(UCAL_MONTH, status) + 1;
+    char key[16];
+    std::snprintf(key, sizeof key, "%02d/%02d", day, month);
+    return key;
+}
+
+} // namespace lumitra

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <unicode/uversion.h>
+
+#include "platform/DeviceLocale.h"
+#include "platform/Instant.h"
+
+#include <memory>
+#include <string>
+
+U_NAMESPACE_BEGIN
+class Calendar;
+U_NAMESPACE_END
+
+namespace lumitra {
+
+// Calendar-day arithmetic in the user's calendar and time zone. Creating
+// one costs more than using it, so a pass over many records makes one.
+class DeviceCalendar {
+public:
+    DeviceCalendar(); // the current DeviceLocale
+    explicit DeviceCalendar(const DeviceLocale& locale);
+    ~DeviceCalendar();
+    DeviceCalendar(const DeviceCalendar&) = delete;
+    DeviceCalendar& operator=(const DeviceCalendar&) = delete;
+
+    // The first instant of the date's calendar day (00:00, or the first
+    // valid time when a clock change skips midnight).
+    Instant startOfDay(Instant date);
+    // Whole days from the start of the date's day to `now`: the seconds from
+    // now to that start, truncated to a signed 32-bit number, divided by
+    // -86400 and truncated. Today and tomorrow give 0, yesterday 1, two days
+    // ahead -1.
+    int daysAgo(Instant date, Instant now);
+    // "dd/MM" of the date: day of month and month, two digits each.
+    std::string dayKey(Instant date);
+
+private:
+    std::unique_ptr<icu::Calendar> calendar_;
+};
+
+} // namespace lumitra

@@ -1,0 +1,62 @@
+#include "history/HistoryStore.h"
+
+#include "history/DeviceCalendar.h"
+#include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
+#include "platform/Clock.h"
+
+namespace lumitra::Utils {
+
+StoreValue saveHeartrate(double heartrate, double spo2, Instant date, std::optional<StoreValue::List> labels)
+{
+    StoreValue record =
+        MeasurementRecord::make(heartrate, spo2, date, labels ? std::move(*labels) : MeasurementRecord::noLabels());
+    // One atomic append: a second process appending at the same time cannot
+    // overwrite this record with a list it read before.
+    UserDefaults::standardUserDefaults().addObject(record, HistoryKey::kValues);
+    return record;
+}
+
+std::optional<StoreValue::List> getValues() { return UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kValues); }
+
+void setValues(const StoreValue::List& values)
+{
+    UserDefaults::standardUserDefaults().setObject(StoreValue(values), HistoryKey::kValues);
+}
+
+StoreValue::List getLastValuesForLabel(int label, int days)
+{
+    StoreValue::List selected;
+    auto values = getValues();
+    if (!values)
+        return selected;
+    DeviceCalendar calendar;
+    const Instant now = Clock::now();
+    for (auto& record : *values) {
+        if (days >= 0) {
+            const auto date = MeasurementRecord::date(record);
+            if (!date || calendar.daysAgo(*date, now) >= days)
+                continue;
+        }
+        if (label >= 0 && !MeasurementRecord::hasLabel(record, label))
+            continue;
+        selected.push_back(std::move(record));
+    }
+    return selected;
+}
+
+StoreValue::List getLastWeekForLabel(int label) { return getLastValuesForLabel(label, 7); }
+StoreValue::List getLastMonthForLabel(int label) { return getLastValuesForLabel(label, 30); }
+StoreValue::List getLast3MonthsForLabel(int label) { return getLastValuesForLabel(label, 90); }
+StoreValue::List getAllForLabel(int label) { return getLastValuesForLabel(label, -1); }
+
+bool hasLastHeartrate() { return doesValueExist(HistoryKey::kLastHeartrate); }
+bool hasLastSpo2() { return doesValueExist(HistoryKey::kLastSpo2); }
+float getLastHeartrate() { return UserDefaults::standardUserDefaults().floatForKey(HistoryKey::kLastHeartrate); }
+float getLastSpo2() { return UserDefaults::standardUserDefaults().floatForKey(HistoryKey::kLastSpo2); }
+void setLastHeartrate(float heartrate) { UserDefaults::standardUserDefaults().setFloat(heartrate, HistoryKey::kLastHeartrate); }
+void setLastSpo2(float spo2) { UserDefaults::standardUserDefaults().setFloat(spo2, HistoryKey::kLastSpo2); }
+
+bool doesValueExist(std::string_view key) { return UserDefaults::standardUserDefaults().hasValueForKey(key); }
+
+} // namespace lumitra::Utils

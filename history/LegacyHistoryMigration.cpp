@@ -1,0 +1,150 @@
+#include "history/LegacyHistoryMigration.h"
+
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
+#include "platform/Log.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace lumitra {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What a legacy entry becomes, or why it cannot.
+struct LegacyEntry {
+    std::optional<StoreValue> record;
+    std::string problem;
+};
+
+LegacyEntry readEntry(const StoreValue& entry, const LegacyDateParser& parser)
+{
+    LegacyEntry result;
+    const StoreValue::List* positions = entry.list();
+    if (!positions || positions->size() < 3) {
+        result.problem = positions ? "it has fewer than three positions" : "it is not a list";
+        return result;
+    }
+    const std::string* dateText = (*positions)[0].text();
+    if (!dateText) {
+        result.problem = "its date is not a text";
+        return result;
+    }
+    const auto date = parser.parse(*dateText);
+    if (!date) {
+        result.problem = "its date \"" + *dateText + "\" does not parse in locale " + DeviceLocale::current().localeId;
+        return result;
+    }
+    const auto numberAt = [&](size_t index) {
+        const std::string* text = (*positions)[index].text();
+        return text ? leadingNumber(*text) : 0.0;
+    };
+    StoreValue::List labels = MeasurementRecord::noLabels();
+    if (positions->size() > 3 && (*positions)[3].list())
+        labels = *(*positions)[3].list();
+    result.record = MeasurementRecord::make(numberAt(1), numberAt(2), *date, std::move(labels));
+    return result;
+}
+
+} // namespace
+
+double leadingNumber(std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size() && isBlank(text[start]))
+        ++start;
+    size_t end = start;
+    bool negative = false;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
+        negative = text[end] == '-';
+        ++end;
+    }
+    const size_t digits = end;
+    // A number starts with a digit, or a point and a digit; "inf", "nan" and hex are text.
+    const bool number = (digits < text.size() && isDigit(text[digits])) ||
+                        (digits + 1 < text.size() && text[digits] == '.' && isDigit(text[digits + 1]));
+    if (!number)
+        return 0.0;
+    double value = 0.0;
+    const auto parsed = std::from_chars(text.data() + digits, text.data() + text.size(), value);
+    if (parsed.ec == std::errc::result_out_of_range)
+        value = HUGE_VAL;
+    return negative ? -value : value;
+}
+
+LegacyDateParser::LegacyDateParser(const DeviceLocale& locale)
+{
+    format_.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort,
+                                                          locale.icuLocale()));
+    if (format_) {
+        format_->adoptTimeZone(locale.icuTimeZone().release());
+        // Whitespace stays lenient (newer locale data writes a narrow
+        // no-break space before "PM"), but 30 February is not a date.
+        format_->setCalendarLenient(false);
+    } else {
+        LUMITRA_WARNING("No date format for locale %s; legacy dates cannot be read", locale.localeId.c_str());
+    }
+}
+
+LegacyDateParser::~LegacyDateParser() = default;
+
+std::optional<Instant> LegacyDateParser::parse(std::string_view text) const
+{
+    if (!format_)
+        return std::nullopt;
+    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::ParsePosition position(0);
+    const UDate milliseconds = format_->parse(unicode, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() == 0)
+        return std::nullopt;
+    for (int32_t i = position.getIndex(); i < unicode.length(); ++i) {
+        if (!u_isWhitespace(unicode.char32At(i)))
+            return std::nullopt;
+    }
+    return instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
+}
+
+namespace Utils {
+
+void convertOldValuesToNew()
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const auto legacy = defaults.arrayForKey(HistoryKey::kLegacyHistory);
+    if (!legacy)
+        return;
+    const LegacyDateParser parser;
+    StoreValue::List records;
+    StoreValue::List unreadable;
+    // The legacy list holds the newest entry first.
+    for (size_t i = legacy->size(); i-- > 0;) {
+        LegacyEntry entry = readEntry((*legacy)[i], parser);
+        if (entry.record) {
+            records.push_back(std::move(*entry.record));
+        } else {
+            LUMITRA_WARNING("Legacy history entry %zu skipped: %s", i, entry.problem.c_str());
+            unreadable.push_back((*legacy)[i]);
+        }
+    }
+    defaults.writeTogether([&](KeyValueStore::Batch& batch) {
+        for (const auto& record : records)
+            batch.append(HistoryKey::kValues, record);
+        for (const auto& entry : unreadable)
+            batch.append(HistoryKey::kUnmigratedLegacyHistory, entry);
+        batch.remove(HistoryKey::kLegacyHistory);
+    });
+}
+
+void clearValuesOLD() { UserDefaults::standardUserDefaults().removeObjectForKey(HistoryKey::kLegacyHistory); }
+
+} // namespace Utils
+} // namespace lumitra

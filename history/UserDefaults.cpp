@@ -1,0 +1,126 @@
+#include "history/UserDefaults.h"
+
+#include "measurement/AlertHelpers.h"
+#include "platform/DataDirectory.h"
+#include "platform/Log.h"
+
+#include <mutex>
+
+namespace lumitra {
+namespace {
+
+constexpr const char* kStoreFileName = "defaults.sqlite";
+
+struct StandardState {
+    std::mutex mutex;
+    std::unique_ptr<UserDefaults> defaults;
+};
+
+StandardState& standardState()
+{
+    static StandardState state;
+    return state;
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standardUserDefaults()
+{
+    auto& state = standardState();
+    std::lock_guard lock(state.mutex);
+    if (!state.defaults) {
+        std::filesystem::path file;
+        try {
+            file = DataDirectory::ensure() / kStoreFileName;
+        } catch (const std::filesystem::filesystem_error& error) {
+            LUMITRA_ERROR("The data folder %s cannot be made: %s", DataDirectory::path().c_str(), error.what());
+            file = DataDirectory::path() / kStoreFileName;
+        }
+        state.defaults = std::make_unique<UserDefaults>(file);
+    }
+    return *state.defaults;
+}
+
+void UserDefaults::resetStandardUserDefaults()
+{
+    auto& state = standardState();
+    std::lock_guard lock(state.mutex);
+    state.defaults.reset();
+}
+
+UserDefaults::UserDefaults(const std::filesystem::path& file)
+{
+    try {
+        std::optional<MovedAsideFile> movedAside;
+        store_ = KeyValueStore::open(file, &movedAside);
+        if (movedAside) {
+            const std::string message = describeMovedAside(*movedAside, KeyValueStore::format().description);
+            LUMITRA_ERROR("%s", message.c_str());
+            Utils::showOkAlert(message, "Settings store replaced");
+        }
+    } catch (const std::exception& error) {
+        LUMITRA_ERROR("The settings store %s cannot be opened, nothing will be kept: %s", file.c_str(),
+                      error.what());
+    }
+}
+
+std::filesystem::path UserDefaults::file() const { return store_ ? store_->file() : std::filesystem::path(); }
+
+std::optional<StoreValue::List> UserDefaults::arrayForKey(std::string_view key) const
+{
+    auto value = valueForKey(key);
+    if (!value || !value->list())
+        return std::nullopt;
+    return std::move(*value->list());
+}
+
+float UserDefaults::floatForKey(std::string_view key) const
+{
+    const auto value = valueForKey(key);
+    const auto number = value ? value->number() : std::nullopt;
+    return number ? static_cast<float>(*number) : 0.0f;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const
+{
+    auto value = valueForKey(key);
+    if (!value || !value->text())
+        return std::nullopt;
+    return *value->text();
+}
+
+std::optional<StoreValue> UserDefaults::valueForKey(std::string_view key) const
+{
+    return store_ ? store_->value(key) : std::nullopt;
+}
+
+bool UserDefaults::hasValueForKey(std::string_view key) const { return store_ && store_->contains(key); }
+
+void UserDefaults::setObject(const StoreValue& value, std::string_view key)
+{
+    writeTogether([&](KeyValueStore::Batch& batch) { batch.set(key, value); });
+}
+
+void UserDefaults::setFloat(float value, std::string_view key) { setObject(StoreValue(value), key); }
+void UserDefaults::setBool(bool value, std::string_view key) { setObject(StoreValue(value), key); }
+
+void UserDefaults::removeObjectForKey(std::string_view key)
+{
+    writeTogether([&](KeyValueStore::Batch& batch) { batch.remove(key); });
+}
+
+void UserDefaults::addObject(const StoreValue& item, std::string_view key)
+{
+    writeTogether([&](KeyValueStore::Batch& batch) { batch.append(key, item); });
+}
+
+bool UserDefaults::writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes)
+{
+    if (!store_) {
+        LUMITRA_ERROR("The settings store is not open; a change was not kept");
+        return false;
+    }
+    return store_->write(changes);
+}
+
+} // namespace lumitra

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/KeyValueStore.h"
+#include "platform/StoreValue.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumitra {
+
+// The user's defaults: typed access to the key-value store in the data
+// directory. Every read goes to the store; every write is committed to disk
+// before it returns, so synchronize() has nothing left to do.
+class UserDefaults {
+public:
+    // The store in the data directory, opened on first use. A damaged or
+    // foreign file found there is moved aside and the user is told where.
+    static UserDefaults& standardUserDefaults();
+    // Forgets the open store, so the next standardUserDefaults() opens the
+    // one of the data directory as it is then (a fresh test folder, --data-dir).
+    static void resetStandardUserDefaults();
+
+    // Opens the store at `file`. When it can be neither opened nor moved
+    // aside, every read gives nothing and every write fails (both logged).
+    explicit UserDefaults(const std::filesystem::path& file);
+
+    // The stored list; nullopt when absent or not a list.
+    std::optional<StoreValue::List> arrayForKey(std::string_view key) const;
+    // The stored number (double or float), as a float; 0 when absent or not a number.
+    float floatForKey(std::string_view key) const;
+    // The stored text; nullopt when absent or not a text.
+    std::optional<std::string> stringForKey(std::string_view key) const;
+    // Any stored value; nullopt when absent.
+    std::optional<StoreValue> valueForKey(std::string_view key) const;
+    // Whether anything is stored under `key`, without reading it.
+    bool hasValueForKey(std::string_view key) const;
+
+    void setObject(const StoreValue& value, std::string_view key);
+    void setFloat(float value, std::string_view key);
+    void setBool(bool value, std::string_view key);
+    void removeObjectForKey(std::string_view key);
+    // Appends to the list under `key` in one write, as if the list were read,
+    // extended and written back; a key without a list then holds [item].
+    void addObject(const StoreValue& item, std::string_view key);
+    // Several changes in one write: all of them or none reach the disk.
+    bool writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes);
+
+    // Writes are already durable; kept for callers that flush after writing.
+    bool synchronize() const { return store_ != nullptr; }
+
+    // Where the data lives; empty when the store could not be opened.
+    std::filesystem::path file() const;
+
+private:
+    std::unique_ptr<KeyValueStore> store_;
+};
+
+} // namespace lumitra

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lumitra {
+
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    // The primary SQLite result code (SQLITE_CORRUPT, SQLITE_NOTADB, ...).
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// One prepared statement. Values go in only through bind, never into the SQL text.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* database, std::string_view sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Parameters count from 1.
+    SqliteStatement& bindText(int index, std::string_view text);
+    SqliteStatement& bindBlob(int index, std::string_view bytes);
+    SqliteStatement& bindInteger(int index, std::int64_t value);
+    SqliteStatement& bindReal(int index, double value);
+
+    // True while there is a row; false when done. Throws SqliteError.
+    bool step();
+    void reset();
+
+    // Columns count from 0; valid until the next step.
+    std::string_view columnText(int column) const;
+    std::string_view columnBlob(int column) const;
+    std::int64_t columnInteger(int column) const;
+    double columnReal(int column) const;
+    bool columnIsNull(int column) const;
+
+private:
+    void check(int result, const char* what);
+
+    sqlite3* database_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// One connection. Every failure is a SqliteError.
+class SqliteDatabase {
+public:
+    explicit SqliteDatabase(const std::filesystem::path& file);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Runs statements without parameters (schema, pragmas).
+    void execute(const char* sql);
+    SqliteStatement prepare(std::string_view sql) { return SqliteStatement(handle_, sql); }
+    // The first column of the first row of a statement without parameters.
+    std::int64_t queryInteger(const char* sql);
+    std::string queryText(const char* sql);
+
+    sqlite3* handle() const { return handle_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+
+// BEGIN IMMEDIATE (writers wait for one another under the busy timeout) or a
+// plain read transaction; rolled back unless committed.
+class SqliteTransaction {
+public:
+    enum class Mode { Read, Write };
+    SqliteTransaction(SqliteDatabase& database, Mode mode);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+    void commit();
+
+private:
+    SqliteDatabase& database_;
+    bool open_ = true;
+};
+
+} // namespace lumitra

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumitra {
+
+namespace SupportKey {
+inline constexpr std::string_view kEmail = "email";
+}
+
+// The user's own e-mail address, kept on this machine only.
+namespace Utils {
+
+// Stores the address trimmed of blanks and tabs at both ends (line breaks
+// stay), letter case as given.
+void setEmail(std::string_view email);
+// Whether anything is stored under "email".
+bool hasEmail();
+// The stored text; nullopt when absent or not a text.
+std::optional<std::string> getEmail();
+void removeEmail();
+
+// The text without blanks and tabs at either end.
+std::string trimBlanksAndTabs(std::string_view text);
+
+} // namespace Utils
+} // namespace lumitra
