@@ -2,6 +2,7 @@
 
 #include "measurement/DeviceModel.h"
 #include "measurement/Resources.h"
+#include "platform/Console.h"
 #include "platform/DataDirectory.h"
 #include "platform/Log.h"
 
@@ -35,8 +36,17 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
 
 void SharedOptions::apply() const
 {
-    if (verbose)
-        Log::setLevel(LogLevel::Debug);
+    // The log goes to the system log; the terminal shows only warnings and
+    // errors, or everything with --verbose.
+    Log::removeAllSinks();
+    Log::addSink(makeSystemLogSink());
+    Log::addSink(makeStandardErrorSink(verbose ? LogLevel::Debug : LogLevel::Warning));
+    Log::setLevel(verbose ? LogLevel::Debug : LogLevel::Info);
+    // Standard output carries the commands' results; the platform's own
+    // prints go to the log with the rest.
+    Console::setOutput([](std::string_view line) {
+        LUMITRA_INFO("%.*s", static_cast<int>(line.size()), line.data());
+    });
     if (settingsDirectory)
         Resources::setSettingsDirectory(*settingsDirectory);
     if (machine)

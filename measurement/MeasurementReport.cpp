@@ -13,25 +13,25 @@ constexpr std::pair<MeasurementOutcome, const char*> kOutcomeNames[] = {
 
 // Values are single precision; printing them through double keeps 70.3125
 // exact and turns a not-a-number into null.
-nlohmann::json number(float value)
+nlohmann::ordered_json number(float value)
 {
     if (!std::isfinite(value))
         return nullptr;
     return static_cast<double>(value);
 }
 
-nlohmann::json sideToJson(const MeasurementSide& side, bool withDiffPercent)
+nlohmann::ordered_json sideToJson(const MeasurementSide& side, bool withDiffPercent)
 {
-    nlohmann::json accepted = nlohmann::json::array();
+    nlohmann::ordered_json accepted = nlohmann::ordered_json::array();
     for (const auto& entry : side.accepted) {
-        nlohmann::json item{{"frame", entry.frame}, {"value", number(entry.value)}};
+        nlohmann::ordered_json item{{"frame", entry.frame}, {"value", number(entry.value)}};
         if (withDiffPercent)
             item["diffPercent"] = number(entry.diffPercent);
         accepted.push_back(std::move(item));
     }
     return {{"selected", side.selected},
             {"done", side.done},
-            {"final", side.finalValue ? number(*side.finalValue) : nlohmann::json(nullptr)},
+            {"final", side.finalValue ? number(*side.finalValue) : nlohmann::ordered_json(nullptr)},
             {"accepted", std::move(accepted)}};
 }
 
@@ -45,7 +45,7 @@ const char* outcomeName(MeasurementOutcome outcome)
     return "stopped";
 }
 
-nlohmann::json MeasurementReport::toJson() const
+nlohmann::ordered_json MeasurementReport::toJson() const
 {
     return {{"outcome", outcomeName(outcome)},
             {"seconds", seconds},

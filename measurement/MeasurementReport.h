@@ -40,7 +40,7 @@ struct MeasurementReport {
     MeasurementSide heartrate;
     MeasurementSide spo2;
 
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
 };
 
 } // namespace lumitra

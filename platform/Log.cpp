@@ -28,14 +28,20 @@ SinkRegistry& registry()
 
 class StandardErrorSink final : public LogSink {
 public:
+    explicit StandardErrorSink(LogLevel least) : least_(least) {}
     void write(LogLevel level, std::string_view line) override
     {
+        if (level < least_)
+            return;
         if (level >= LogLevel::Warning)
             std::fprintf(stderr, "lumitra %s: %.*s\n", logLevelName(level).data(),
                          static_cast<int>(line.size()), line.data());
         else
             std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
+
+private:
+    LogLevel least_;
 };
 
 class SystemLogSink final : public LogSink {
@@ -118,13 +124,13 @@ void Log::writeLine(LogLevel level, std::string_view line)
     // Until someone installs sinks, lines go to standard error.
     if (!r.defaultInstalled) {
         r.defaultInstalled = true;
-        r.sinks.emplace_back(r.nextId++, makeStandardErrorSink());
+        r.sinks.emplace_back(r.nextId++, makeStandardErrorSink(LogLevel::Debug));
     }
     for (auto& [id, sink] : r.sinks)
         sink->write(level, line);
 }
 
-std::shared_ptr<LogSink> makeStandardErrorSink() { return std::make_shared<StandardErrorSink>(); }
+std::shared_ptr<LogSink> makeStandardErrorSink(LogLevel least) { return std::make_shared<StandardErrorSink>(least); }
 std::shared_ptr<LogSink> makeSystemLogSink() { return std::make_shared<SystemLogSink>(); }
 
 std::string_view logLevelName(LogLevel level)

@@ -37,8 +37,9 @@ private:
     static LogLevel currentLevel();
 };
 
-// Standard error, prefixed with the level name for warnings and errors.
-std::shared_ptr<LogSink> makeStandardErrorSink();
+// Standard error, prefixed with the level name for warnings and errors;
+// lines below `least` are left out.
+std::shared_ptr<LogSink> makeStandardErrorSink(LogLevel least = LogLevel::Debug);
 // The system log (syslog, identity "lumitra").
 std::shared_ptr<LogSink> makeSystemLogSink();
 

@@ -1,0 +1,253 @@
+// `lumitra measure`: one whole measurement from a recording, a trace, the
+// synthetic fingertip or the bundled sample, on the virtual clock.
+#include "cli/Command.h"
+#include "cli/NumberArguments.h"
+#include "cli/SharedOptions.h"
+#include "health/HKUtils.h"
+#include "history/UserDefaults.h"
+#include "measurement/AppDelegate.h"
+#include "measurement/MeasurementRun.h"
+#include "measurement/Resources.h"
+#include "measurement/StoredMeasurementRecorder.h"
+#include "measurement/TuningSettings.h"
+#include "platform/LocalHealthStore.h"
+#include "platform/RatingPrompt.h"
+#include "platform/RecordingCaptureDevice.h"
+#include "platform/SyntheticCaptureDevice.h"
+#include "platform/TerminalPermissionPrompt.h"
+#include "platform/TraceCaptureDevice.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace lumitra::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lumitra measure [--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM]]\n"
+    "                       [--only hr|spo2] [--stop-after SECONDS] [--realtime] [--json]\n"
+    "                       [--health allow|deny|ask] [shared options]\n"
+    "\n"
+    "Starts Lumitra as the application does, taps START at time 0 and runs the\n"
+    "measurement to its end on a virtual clock (in real time with --realtime).\n"
+    "Without a source it measures the bundled sample recording. The final values\n"
+    "are stored in the history and written to the health store when allowed.\n"
+    "\n"
+    "  --video FILE        a video recording of a fingertip (any common format)\n"
+    "  --trace FILE        mean colours per frame: CSV with header R,G,B, or .npy (N x 3)\n"
+    "  --rate HZ           the trace's frame rate (default 30)\n"
+    "  --synthetic         the synthetic fingertip, 60 s, at --hr BPM (default 72)\n"
+    "  --only hr|spo2      measure only one of the two\n"
+    "  --stop-after S      tap STOP after S seconds\n"
+    "  --realtime          run at the recording's own pace\n"
+    "  --json              print one JSON object describing the measurement\n"
+    "  --health CHOICE     the answer to the health store's permission request\n"
+    "                      (ask on a terminal by default, deny otherwise)\n"
+    "\n"
+    "exit codes: 0 finished and stored, 3 weak-signal stop, 4 the source ended\n"
+    "before completion, 5 stopped by --stop-after, 2 bad usage or input.\n";
+
+constexpr int kExitWeakSignal = 3;
+constexpr int kExitSourceEnded = 4;
+constexpr int kExitStopped = 5;
+
+struct Options {
+    enum class Source { Sample, Video, Trace, Synthetic } source = Source::Sample;
+    std::string file;
+    double rate = TraceCaptureDevice::kDefaultSampleRate;
+    double syntheticBpm = 72.0;
+    bool onlyHeartrate = false, onlySpo2 = false;
+    std::optional<double> stopAfter;
+    bool realtime = false;
+    bool json = false;
+    std::optional<HealthChoice> health;
+    SharedOptions shared;
+};
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "lumitra measure: %s\n(see 'lumitra measure --help')\n", message.c_str());
+    return kExitUsage;
+}
+
+std::string bar(double progress)
+{
+    constexpr int kWidth = 10;
+    const int filled = static_cast<int>(progress * kWidth + 0.5);
+    std::string text = "[";
+    for (int i = 0; i < kWidth; ++i)
+        text += i < filled ? '#' : '.';
+    return text + "]";
+}
+
+std::shared_ptr<CaptureDevice> openSource(const Options& options, std::string& error)
+{
+    switch (options.source) {
+    case Options::Source::Sample:
+    case Options::Source::Video: {
+        const std::filesystem::path file = options.source == Options::Source::Sample
+                                               ? Resources::directory() / "samples" / "fingertip-72bpm.mp4"
+                                               : std::filesystem::path(options.file);
+        auto device = std::make_shared<RecordingCaptureDevice>(file);
+        if (!device->openInput(error))
+            return nullptr;
+        return device;
+    }
+    case Options::Source::Trace: {
+        auto device = std::make_shared<TraceCaptureDevice>(options.file, options.rate);
+        if (!device->openInput(error))
+            return nullptr;
+        return device;
+    }
+    case Options::Source::Synthetic: {
+        FingertipParameters parameters;
+        parameters.heartrateBpm = options.syntheticBpm;
+        return std::make_shared<SyntheticCaptureDevice>(parameters, 60.0);
+    }
+    }
+    return nullptr;
+}
+
+void printSummary(const MeasurementReport& report)
+{
+    std::printf("outcome: %s after %.1f s (%lld frames, %lld measured, %lld dropped)\n", outcomeName(report.outcome),
+                report.seconds, report.framesDelivered, report.framesStored, report.framesDropped);
+    const auto line = [](const char* name, const MeasurementSide& side, const char* unit) {
+        if (!side.selected)
+            return;
+        if (side.finalValue)
+            std::printf("%s: %.0f%s\n", name, static_cast<double>(*side.finalValue), unit);
+        else
+            std::printf("%s: -- (%zu accepted values, not enough)\n", name, side.accepted.size());
+    };
+    line("heart rate", report.heartrate, " bpm");
+    line("SpO2", report.spo2, "%");
+}
+
+int run(const std::vector<std::string>& args)
+{
+    Options options;
+    int sources = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const auto value = [&]() -> const std::string& { return args[++i]; };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kSharedOptionsHelp, stdout);
+            return kExitOk;
+        } else if ((arg == "--video" || arg == "--trace") && hasValue) {
+            options.source = arg == "--video" ? Options::Source::Video : Options::Source::Trace;
+            options.file = value();
+            ++sources;
+        } else if (arg == "--synthetic") {
+            options.source = Options::Source::Synthetic;
+            ++sources;
+        } else if (arg == "--camera") {
+            return usageError("the live camera is used by lumitra-app; record a video and use --video");
+        } else if (arg == "--rate" && hasValue) {
+            if (!parseNumber(value(), options.rate) || options.rate <= 0)
+                return usageError("--rate needs a positive number of frames a second");
+        } else if (arg == "--hr" && hasValue) {
+            if (!parseNumber(value(), options.syntheticBpm) || options.syntheticBpm < 20 || options.syntheticBpm > 250)
+                return usageError("--hr needs a heart rate between 20 and 250");
+        } else if (arg == "--only" && hasValue) {
+            const std::string& which = value();
+            if (which == "hr")
+                options.onlyHeartrate = true;
+            else if (which == "spo2")
+                options.onlySpo2 = true;
+            else
+                return usageError("--only takes hr or spo2, not '" + which + "'");
+        } else if (arg == "--stop-after" && hasValue) {
+            double seconds = 0;
+            if (!parseNumber(value(), seconds) || seconds < 0)
+                return usageError("--stop-after needs a number of seconds");
+            options.stopAfter = seconds;
+        } else if (arg == "--realtime") {
+            options.realtime = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--health" && hasValue) {
+            HealthChoice choice;
+            if (!parseHealthChoice(value(), choice))
+                return usageError("--health takes allow, deny or ask");
+            options.health = choice;
+        } else {
+            const size_t consumed = options.shared.parse(args, i);
+            if (consumed == SharedOptions::kError)
+                return kExitUsage;
+            if (consumed == 0)
+                return usageError("unknown or incomplete option '" + arg + "'");
+            i += consumed - 1;
+        }
+    }
+    if (sources > 1)
+        return usageError("choose one source: --video, --trace or --synthetic");
+    if (options.source != Options::Source::Trace && options.rate != TraceCaptureDevice::kDefaultSampleRate)
+        return usageError("--rate belongs to --trace");
+    options.shared.apply();
+
+    std::string error;
+    auto source = openSource(options, error);
+    if (!source) {
+        std::fprintf(stderr, "lumitra measure: %s\n", error.c_str());
+        return kExitUsage;
+    }
+
+    // Start-up as the application does it, then the health permission that
+    // the measurement screen asks for.
+    AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions();
+    RatingPrompt::shared().appLaunched(false);
+    const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
+    HKUtils::setHealthPlatform(
+        std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(health)));
+    HKUtils::setupHK();
+
+    StoredMeasurementRecorder recorder;
+    MeasurementRunOptions run;
+    run.source = source;
+    run.runHeartrate = !options.onlySpo2;
+    run.runSpo2 = !options.onlyHeartrate;
+    run.stopAfterSeconds = options.stopAfter;
+    run.realtime = options.realtime;
+    run.recorder = &recorder;
+    const bool live = !options.json && isatty(STDERR_FILENO);
+    if (live) {
+        run.onProgress = [](const MeasurementProgress& progress) {
+            std::fprintf(stderr, "\r%5.1f s  HR %3s %s  SpO2 %3s %s  %-13s", progress.seconds,
+                         progress.heartrateText.c_str(), bar(progress.heartrateProgress).c_str(),
+                         progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(), progress.state.c_str());
+            std::fflush(stderr);
+        };
+    }
+    const MeasurementReport report = runMeasurement(run, TuningSettings::shared());
+    if (live)
+        std::fputs("\n", stderr);
+    // Let the health store finish its writes before the process ends.
+    HKUtils::resetSharedHealthStore();
+
+    if (options.json)
+        std::printf("%s\n", report.toJson().dump(2).c_str());
+    else
+        printSummary(report);
+
+    switch (report.outcome) {
+    case MeasurementOutcome::Finished:
+        if (!options.json)
+            std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
+        return kExitOk;
+    case MeasurementOutcome::WeakSignal: return kExitWeakSignal;
+    case MeasurementOutcome::SourceEnded: return kExitSourceEnded;
+    case MeasurementOutcome::Stopped: return kExitStopped;
+    case MeasurementOutcome::CameraError: return kExitUsage;
+    }
+    return kExitFailure;
+}
+
+const CommandRegistration registration{{"measure", "measure heart rate and SpO2 from a recording or trace", run}};
+
+} // namespace
+} // namespace lumitra::cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "measurement/MeasurementServices.h"
+
+namespace lumitra {
+
+// Where a finished measurement goes in the application: the history in the
+// user defaults, a new health-store writer for each value, and one
+// significant event for the rating prompt.
+class StoredMeasurementRecorder final : public MeasurementRecorder {
+public:
+    void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
+                       const LabelFlags& labels) override;
+    void setLastHeartrate(float heartrate) override;
+    void setLastSpo2(float spo2) override;
+    void writeHeartrateToHealth(double heartrate) override;
+    void writeSpo2ToHealth(double spo2) override;
+    void recordSignificantEvent() override;
+};
+
+} // namespace lumitra

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+
+namespace lumitra {
+
+class UserDefaults;
+
+// When to ask the user for a rating: after enough days since the first
+// use, enough uses and enough significant events (finished measurements),
+// and never again once they rated or declined. The counts live in the user
+// defaults, so they survive restarts. The command line only records; the
+// app installs an asker that shows the question.
+class RatingPrompt {
+public:
+    enum class Answer { Rate, Later, Never };
+
+    static RatingPrompt& shared();
+
+    void setDaysUntilPrompt(double days) { daysUntilPrompt_ = days; }
+    void setEventsUntilPrompt(int events) { eventsUntilPrompt_ = events; }
+    void setUsesUntilPrompt(int uses) { usesUntilPrompt_ = uses; }
+    double daysUntilPrompt() const { return daysUntilPrompt_; }
+    int eventsUntilPrompt() const { return eventsUntilPrompt_; }
+    int usesUntilPrompt() const { return usesUntilPrompt_; }
+
+    // Called with the question when it is time to ask; the answer comes back
+    // through answer().
+    void setAsker(std::function<void()> asker) { asker_ = std::move(asker); }
+
+    // One more use of the application (a launch or a return to the front).
+    void appLaunched(bool canPromptForRating);
+    // One more significant event.
+    void userDidSignificantEvent(bool canPromptForRating);
+    void answer(Answer answer);
+
+    bool ratingConditionsHaveBeenMet() const;
+    int uses() const;
+    int significantEvents() const;
+
+    // The store to keep the counts in; none: the standard user defaults.
+    void setStore(UserDefaults* store) { store_ = store; }
+
+private:
+    UserDefaults& store() const;
+    void askIfDue(bool canPromptForRating);
+
+    double daysUntilPrompt_ = 1.0;
+    int eventsUntilPrompt_ = 3;
+    int usesUntilPrompt_ = 3;
+    std::function<void()> asker_;
+    UserDefaults* store_ = nullptr;
+};
+
+} // namespace lumitra
