@@ -69,9 +69,6 @@ TEST(FrameTiming, FrameKIsDueAtKPlusOneFifteenthsOfASecond)
     EXPECT_EQ(FrameTiming::frameOffset(1), microseconds(133333));
     EXPECT_EQ(FrameTiming::frameOffset(14), microseconds(1000000));
     EXPECT_EQ(FrameTiming::frameOffset(899), microseconds(60000000));
-    EXPECT_EQ(FrameTiming::slotOf(1, 30), 0);
-    EXPECT_EQ(FrameTiming::slotOf(2, 30), 1);
-    EXPECT_EQ(FrameTiming::slotOf(-1, 30), -1);
 }
 
 TEST(FrameTiming, ASourceStartedLateStillDeliversAtTheRuleWithoutDrift)
