@@ -25,7 +25,7 @@ public:
         if (locked_)
             frame_.unlockBaseAddress();
     }
-    bool locked() const { return locked_ && frame_.baseAddress() != nullptr; }
+    bool locked() const { return locked_; }
 
 private:
     PixelBuffer& frame_;
@@ -45,6 +45,8 @@ std::optional<FrameLevels> GridReduction::reduce(PixelBuffer& frame, std::span<c
         return std::nullopt;
     const std::size_t stride = frame.bytesPerRow();
     const std::uint8_t* base = frame.baseAddress();
+    if (base == nullptr)
+        return std::nullopt;
     const int cellWidth = width / kGridSize;
     const int cellHeight = height / kGridSize;
 
@@ -88,6 +90,8 @@ std::optional<FrameLevels> wholeFrameReduction(PixelBuffer& frame)
     const int height = frame.height();
     const std::size_t stride = frame.bytesPerRow();
     const std::uint8_t* base = frame.baseAddress();
+    if (base == nullptr && width > 0 && height > 0)
+        return std::nullopt;
     std::uint32_t sumBlue = 0, sumGreen = 0, sumRed = 0;
     const int pairs = width / 2;
     for (int y = 0; y < height; ++y) {

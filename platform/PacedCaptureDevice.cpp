@@ -16,7 +16,8 @@ bool PacedCaptureDevice::startStream(FrameSize size, MainQueue& queue, FrameStre
     startTime_ = queue.now();
     delivered_ = 0;
     token_ = std::make_shared<int>(0);
-    schedule(0);
+    if (lookAhead())
+        schedule(0);
     return true;
 }
 
@@ -24,6 +25,21 @@ void PacedCaptureDevice::stopStream()
 {
     token_.reset();
     sink_ = nullptr;
+}
+
+bool PacedCaptureDevice::lookAhead()
+{
+    const std::weak_ptr<int> token = token_;
+    const bool more = advance([this, &token](const SampleBuffer& dropped) {
+        if (!token.expired())
+            sink_->frameDropped(dropped);
+    });
+    // A drop callback may have stopped the stream.
+    if (token.expired())
+        return false;
+    if (!more)
+        token_.reset();
+    return more;
 }
 
 void PacedCaptureDevice::schedule(std::int64_t k)
@@ -40,20 +56,10 @@ void PacedCaptureDevice::schedule(std::int64_t k)
 void PacedCaptureDevice::tick(std::int64_t k)
 {
     const std::weak_ptr<int> token = token_;
-    auto frame = nextFrame([this, &token](const SampleBuffer& dropped) {
-        if (!token.expired())
-            sink_->frameDropped(dropped);
-    });
-    // A callback may have stopped the stream.
-    if (token.expired())
-        return;
-    if (!frame) {
-        token_.reset();
-        return;
-    }
     ++delivered_;
-    sink_->frameDelivered(*frame);
-    if (!token.expired() && token_)
+    sink_->frameDelivered(currentFrame());
+    // The delegate may have stopped or restarted the stream.
+    if (!token.expired() && lookAhead())
         schedule(k + 1);
 }
 

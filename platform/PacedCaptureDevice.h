@@ -13,7 +13,8 @@ namespace lumitra {
 // pulse model) rather than a sensor. It keeps the camera's pace on the main
 // queue: started at time T, it delivers its frame k at
 // T + FrameTiming::frameOffset(k), that is (k + 1)/15 s after the start.
-// When the source runs out the frames simply stop.
+// When the source runs out the frames simply stop, with the last frame:
+// nothing is left on the queue after it.
 class PacedCaptureDevice : public ConfigurableCaptureDevice {
 public:
     using ConfigurableCaptureDevice::ConfigurableCaptureDevice;
@@ -30,11 +31,15 @@ protected:
 
     // Prepares the source to produce frames of `size` from its beginning.
     virtual bool rewind(FrameSize size, std::string& error) = 0;
-    // The next frame to deliver; frames skipped on the way go to `dropped`
-    // first. None when the source has ended.
-    virtual std::optional<SampleBuffer> nextFrame(const DropReporter& dropped) = 0;
+    // Moves to the next frame to deliver, reporting the frames skipped on
+    // the way to `dropped`; false when the source has ended. The device
+    // looks one frame ahead, so that the stream ends with its last frame.
+    virtual bool advance(const DropReporter& dropped) = 0;
+    // The frame advance() moved to, made at the moment it is delivered.
+    virtual SampleBuffer currentFrame() = 0;
 
 private:
+    bool lookAhead();
     void schedule(std::int64_t k);
     void tick(std::int64_t k);
 

@@ -28,21 +28,24 @@ bool RecordingCaptureDevice::rewind(FrameSize size, std::string& error)
     return true;
 }
 
-std::optional<SampleBuffer> RecordingCaptureDevice::nextFrame(const DropReporter& dropped)
+bool RecordingCaptureDevice::advance(const DropReporter& dropped)
 {
     while (decoder_ && decoder_->decodeNextFrame()) {
-        if (!slots_.admit(decoder_->currentSlot())) {
-            // Dropped frames are not converted: only their time is passed on.
-            dropped(SampleBuffer{nullptr, decoder_->currentTime(), std::nullopt});
-            continue;
-        }
-        // Reuse the last frame's pixels unless someone still holds them.
-        if (!image_ || image_.use_count() > 1)
-            image_ = std::make_shared<BgraImage>();
-        decoder_->convertCurrentFrame(size_, *image_);
-        return SampleBuffer{image_, decoder_->currentTime(), std::nullopt};
+        if (slots_.admit(decoder_->currentSlot()))
+            return true;
+        // Dropped frames are not converted: only their time is passed on.
+        dropped(SampleBuffer{nullptr, decoder_->currentTime(), std::nullopt});
     }
-    return std::nullopt;
+    return false;
+}
+
+SampleBuffer RecordingCaptureDevice::currentFrame()
+{
+    // Reuse the last frame's pixels unless someone still holds them.
+    if (!image_ || image_.use_count() > 1)
+        image_ = std::make_shared<BgraImage>();
+    decoder_->convertCurrentFrame(size_, *image_);
+    return SampleBuffer{image_, decoder_->currentTime(), std::nullopt};
 }
 
 } // namespace lumitra

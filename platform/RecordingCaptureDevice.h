@@ -30,7 +30,8 @@ public:
 
 protected:
     bool rewind(FrameSize size, std::string& error) override;
-    std::optional<SampleBuffer> nextFrame(const DropReporter& dropped) override;
+    bool advance(const DropReporter& dropped) override;
+    SampleBuffer currentFrame() override;
 
 private:
     std::filesystem::path file_;

@@ -39,15 +39,22 @@ bool SyntheticCaptureDevice::rewind(FrameSize size, std::string& error)
     return true;
 }
 
-std::optional<SampleBuffer> SyntheticCaptureDevice::nextFrame(const DropReporter&)
+bool SyntheticCaptureDevice::advance(const DropReporter&)
 {
     const double seconds = static_cast<double>(next_) / FrameTiming::kFramesPerSecond;
     if (seconds_ && seconds >= *seconds_ - 1e-9)
-        return std::nullopt;
+        return false;
+    current_ = next_++;
+    return true;
+}
+
+SampleBuffer SyntheticCaptureDevice::currentFrame()
+{
+    // Rendered when delivered, so the torch acts on the very next frame.
+    const double seconds = static_cast<double>(current_) / FrameTiming::kFramesPerSecond;
     if (!image_ || image_.use_count() > 1)
         image_ = std::make_shared<BgraImage>(size_.width, size_.height);
-    model_.render(seconds, next_, torchMode() == TorchMode::On, *image_);
-    ++next_;
+    model_.render(seconds, current_, torchMode() == TorchMode::On, *image_);
     return SampleBuffer{image_, secondsToDuration(seconds), std::nullopt};
 }
 

@@ -22,13 +22,15 @@ public:
 
 protected:
     bool rewind(FrameSize size, std::string& error) override;
-    std::optional<SampleBuffer> nextFrame(const DropReporter& dropped) override;
+    bool advance(const DropReporter& dropped) override;
+    SampleBuffer currentFrame() override;
 
 private:
     FingertipModel model_;
     std::optional<double> seconds_;
     FrameSize size_;
     std::uint64_t next_ = 0;
+    std::uint64_t current_ = 0;
     std::shared_ptr<BgraImage> image_;
 };
 

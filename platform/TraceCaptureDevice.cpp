@@ -47,21 +47,32 @@ bool TraceCaptureDevice::rewind(FrameSize, std::string& error)
     return true;
 }
 
-std::optional<SampleBuffer> TraceCaptureDevice::nextFrame(const DropReporter& dropped)
+namespace {
+MainQueue::Duration sampleTime(std::size_t index, double rate)
+{
+    return secondsToDuration(static_cast<double>(index) / rate);
+}
+} // namespace
+
+bool TraceCaptureDevice::advance(const DropReporter& dropped)
 {
     while (next_ < samples_.size()) {
         const std::size_t index = next_++;
         const double seconds = static_cast<double>(index) / sampleRate_;
-        const auto time = secondsToDuration(seconds);
         // A hair of tolerance so that exact multiples are not lost to rounding.
         const auto slot = static_cast<std::int64_t>(std::floor(seconds * FrameTiming::kFramesPerSecond + 1e-9));
-        if (!slots_.admit(slot)) {
-            dropped(SampleBuffer{nullptr, time, std::nullopt});
-            continue;
+        if (slots_.admit(slot)) {
+            current_ = index;
+            return true;
         }
-        return SampleBuffer{nullptr, time, samples_[index]};
+        dropped(SampleBuffer{nullptr, sampleTime(index, sampleRate_), std::nullopt});
     }
-    return std::nullopt;
+    return false;
+}
+
+SampleBuffer TraceCaptureDevice::currentFrame()
+{
+    return SampleBuffer{nullptr, sampleTime(current_, sampleRate_), samples_[current_]};
 }
 
 } // namespace lumitra

@@ -33,7 +33,8 @@ public:
 
 protected:
     bool rewind(FrameSize size, std::string& error) override;
-    std::optional<SampleBuffer> nextFrame(const DropReporter& dropped) override;
+    bool advance(const DropReporter& dropped) override;
+    SampleBuffer currentFrame() override;
 
 private:
     std::filesystem::path file_;
@@ -41,6 +42,7 @@ private:
     std::vector<MeanColour> samples_;
     bool loaded_ = false;
     std::size_t next_ = 0;
+    std::size_t current_ = 0;
     FrameSlotFilter slots_;
 };
 
