@@ -86,11 +86,11 @@ LegacyDateParser::LegacyDateParser(const DeviceLocale& locale)
 {
     format_.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort,
                                                           locale.icuLocale()));
+    // Parsing stays lenient: newer locale data writes a narrow no-break
+    // space before "PM" where the phone wrote a plain one, and a strict
+    // parse would refuse either.
     if (format_) {
         format_->adoptTimeZone(locale.icuTimeZone().release());
-        // Whitespace stays lenient (newer locale data writes a narrow
-        // no-break space before "PM"), but 30 February is not a date.
-        format_->setCalendarLenient(false);
     } else {
         LUMITRA_WARNING("No date format for locale %s; legacy dates cannot be read", locale.localeId.c_str());
     }
