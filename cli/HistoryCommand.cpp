@@ -1,0 +1,229 @@
+// `lumitra history`: list, label, delete and export the stored measurements.
+#include "cli/Command.h"
+#include "cli/NumberArguments.h"
+#include "cli/SharedOptions.h"
+#include "history/ChartPeriod.h"
+#include "history/DeviceCalendar.h"
+#include "history/DeviceDateFormatter.h"
+#include "history/HistoryExport.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "platform/Clock.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+namespace lumitra::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lumitra history [list] [--label NAME] [--days N] [--json]\n"
+    "       lumitra history label POSITION [NAME...]\n"
+    "       lumitra history delete POSITION\n"
+    "       lumitra history export --csv FILE\n"
+    "\n"
+    "Positions count from 1, newest first, as 'history list' shows them.\n"
+    "Label names: Resting, Active, Working, \"Training (Before)\", \"Training (After)\",\n"
+    "\"Sleep (Before)\", \"Sleep (After)\" (case, blanks and brackets do not matter:\n"
+    "training-after works). 'label POSITION' without names clears the labels.\n"
+    "'export --csv' writes every record as Date,Heart Rate,Saturation.\n";
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "lumitra history: %s\n(see 'lumitra history --help')\n", message.c_str());
+    return kExitUsage;
+}
+
+// Splits the shared flags off; the rest stays in order.
+bool takeSharedOptions(const std::vector<std::string>& args, std::vector<std::string>& rest, SharedOptions& shared)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const size_t consumed = shared.parse(args, i);
+        if (consumed == SharedOptions::kError)
+            return false;
+        if (consumed == 0) {
+            rest.push_back(args[i]);
+            continue;
+        }
+        i += consumed - 1;
+    }
+    shared.apply();
+    return true;
+}
+
+// History position (1 = newest) as an index into the stored, oldest-first list.
+std::optional<size_t> storedIndex(const std::string& text, size_t count)
+{
+    long long position = 0;
+    if (!parseInteger(text, position) || position < 1 || static_cast<unsigned long long>(position) > count)
+        return std::nullopt;
+    return count - static_cast<size_t>(position);
+}
+
+std::string csvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\n\r") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+int list(const std::vector<std::string>& args)
+{
+    int label = -1;
+    int days = -1;
+    bool json = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--label" && i + 1 < args.size()) {
+            const auto parsed = parseLabelName(args[++i]);
+            if (!parsed)
+                return usageError("unknown label '" + args[i] + "'");
+            label = *parsed;
+        } else if (args[i] == "--days" && i + 1 < args.size()) {
+            long long value = 0;
+            if (!parseInteger(args[++i], value) || value < 0 || value > 1000000)
+                return usageError("--days needs a whole number of days");
+            days = static_cast<int>(value);
+        } else if (args[i] == "--json") {
+            json = true;
+        } else {
+            return usageError("unknown or incomplete option '" + args[i] + "'");
+        }
+    }
+
+    const auto values = Utils::getValues().value_or(StoreValue::List{});
+    const auto rowDates = DeviceDateFormatter::mediumDateShortTime();
+    DeviceCalendar calendar;
+    const Instant now = Clock::now();
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    for (size_t position = 1; position <= values.size(); ++position) {
+        const StoreValue& record = values[values.size() - position];
+        if (label >= 0 && !MeasurementRecord::hasLabel(record, label))
+            continue;
+        const auto date = MeasurementRecord::date(record);
+        if (days >= 0 && (!date || calendar.daysAgo(*date, now) >= days))
+            continue;
+        if (json) {
+            nlohmann::ordered_json labels = nlohmann::ordered_json::array();
+            for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag)
+                if (MeasurementRecord::hasLabel(record, flag))
+                    labels.push_back(MeasurementRecord::kLabelNames[static_cast<size_t>(flag)]);
+            records.push_back({{"position", position},
+                               {"date", date ? describeInstant(*date) : ""},
+                               {"hr", MeasurementRecord::number(record, MeasurementRecord::kHeartrate)},
+                               {"spo2", MeasurementRecord::number(record, MeasurementRecord::kSpo2)},
+                               {"labels", labels}});
+            continue;
+        }
+        const auto texts = historyRowTexts(record, rowDates);
+        std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
+                    texts.spo2.c_str(), texts.labelNames.c_str());
+    }
+    if (json)
+        std::printf("%s\n", records.dump(2).c_str());
+    else if (values.empty())
+        std::printf("no measurements stored yet\n");
+    return kExitOk;
+}
+
+int label(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return usageError("label needs a POSITION");
+    auto values = Utils::getValues().value_or(StoreValue::List{});
+    const auto index = storedIndex(args[0], values.size());
+    if (!index)
+        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values.size()) + ")");
+    std::set<int> chosen;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const auto parsed = parseLabelName(args[i]);
+        if (!parsed || *parsed < 0)
+            return usageError("unknown label '" + args[i] + "'");
+        chosen.insert(*parsed);
+    }
+    // Before and after a training, or a sleep, exclude each other.
+    if ((chosen.count(3) && chosen.count(4)) || (chosen.count(5) && chosen.count(6)))
+        return usageError("a record is either before or after a training (or a sleep), not both");
+    StoreValue::List flags;
+    for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag)
+        flags.emplace_back(chosen.count(flag) > 0);
+    StoreValue& record = values[*index];
+    if (auto* dictionary = record.dictionary())
+        dictionary->insert_or_assign(std::string(MeasurementRecord::kLabels), StoreValue(flags));
+    Utils::setValues(values);
+    return kExitOk;
+}
+
+int remove(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return usageError("delete needs exactly one POSITION");
+    auto values = Utils::getValues().value_or(StoreValue::List{});
+    const auto index = storedIndex(args[0], values.size());
+    if (!index)
+        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values.size()) + ")");
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(*index));
+    Utils::setValues(values);
+    return kExitOk;
+}
+
+int exportRecords(const std::vector<std::string>& args)
+{
+    if (args.size() != 2 || args[0] != "--csv")
+        return usageError("export needs --csv FILE");
+    const auto values = Utils::getValues().value_or(StoreValue::List{});
+    std::vector<const StoreValue*> records;
+    for (auto it = values.rbegin(); it != values.rend(); ++it)
+        records.push_back(&*it);
+    auto lines = exportLines(records, DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));
+    std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
+    for (const auto& line : lines) {
+        // the date is the one field that could ever need quoting
+        const auto comma = line.find(',');
+        file << csvField(line.substr(0, comma)) << line.substr(comma) << "\n";
+    }
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "lumitra history: cannot write %s\n", args[1].c_str());
+        return kExitFailure;
+    }
+    std::printf("%zu records written to %s\n", records.size(), args[1].c_str());
+    return kExitOk;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    for (const auto& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kSharedOptionsHelp, stdout);
+            return kExitOk;
+        }
+    }
+    std::vector<std::string> rest;
+    SharedOptions shared;
+    if (!takeSharedOptions(args, rest, shared))
+        return kExitUsage;
+    const std::string action = rest.empty() || rest[0].starts_with("--") ? "list" : rest[0];
+    if (!rest.empty() && !rest[0].starts_with("--"))
+        rest.erase(rest.begin());
+    if (action == "list")
+        return list(rest);
+    if (action == "label")
+        return label(rest);
+    if (action == "delete")
+        return remove(rest);
+    if (action == "export")
+        return exportRecords(rest);
+    return usageError("unknown action '" + action + "'");
+}
+
+const CommandRegistration registration{{"history", "list, label, delete and export the stored measurements", run}};
+
+} // namespace
+} // namespace lumitra::cli

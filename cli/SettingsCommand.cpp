@@ -1,0 +1,60 @@
+// `lumitra settings`: the device model and the tuning rows in force.
+#include "cli/Command.h"
+#include "cli/SharedOptions.h"
+#include "measurement/DeviceModel.h"
+#include "measurement/Resources.h"
+#include "measurement/TuningSettings.h"
+
+#include <cstdio>
+
+namespace lumitra::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lumitra settings [shared options]\n"
+    "\n"
+    "Prints the machine identifier, the device model key it gives and the\n"
+    "tuning rows that a measurement would use.\n";
+
+int run(const std::vector<std::string>& args)
+{
+    SharedOptions shared;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kSharedOptionsHelp, stdout);
+            return kExitOk;
+        }
+        const size_t consumed = shared.parse(args, i);
+        if (consumed == SharedOptions::kError)
+            return kExitUsage;
+        if (consumed == 0) {
+            std::fprintf(stderr, "lumitra settings: unknown option '%s'\n%s", args[i].c_str(), kUsage);
+            return kExitUsage;
+        }
+        i += consumed - 1;
+    }
+    shared.apply();
+    Utils::loadAllSettings();
+
+    std::printf("machine identifier: %s\n", machineIdentifier().c_str());
+    std::printf("device model key:   %s\n", Utils::platformString().c_str());
+    const auto& settings = TuningSettings::shared();
+    const auto row = [](const char* name, const SettingsDictionary& dictionary) {
+        const auto file = Resources::settingsPath(name);
+        if (dictionary.present())
+            std::printf("%s (%s):\n  %s\n", name, file.c_str(), dictionary.row().dump().c_str());
+        else
+            std::printf("%s (%s):\n  no row for this model: every key reads 0, false or empty\n", name,
+                        file.c_str());
+    };
+    row("Spo2Settings", settings.spo2());
+    row("HeartrateSettings", settings.heartrate());
+    row("CameraSettings", settings.camera());
+    return kExitOk;
+}
+
+const CommandRegistration registration{{"settings", "print the device model and the tuning rows in force", run}};
+
+} // namespace
+} // namespace lumitra::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "history/ChartAggregation.h"
+#include "platform/StoreValue.h"
+
+#include <optional>
+#include <string_view>
+
+namespace lumitra {
+
+// The chart periods in segment order: last week, last month, last three
+// months, the whole history.
+enum class ChartPeriod { Week = 0, Month = 1, ThreeMonths = 2, All = 3 };
+
+// The days handed to the aggregation: 7, 30, 90, or -1 for all.
+int chartPeriodDays(ChartPeriod period);
+// The records of the period with the label (-1: any label), in history order.
+StoreValue::List recordsForChartPeriod(ChartPeriod period, int label);
+// "week", "month", "3months", "all".
+std::optional<ChartPeriod> parseChartPeriod(std::string_view text);
+
+// The label index of a label name, compared without case, blanks, hyphens
+// and parentheses ("Sleep (After)", "sleep-after"); "any" or "none" gives
+// -1; nullopt when unknown.
+std::optional<int> parseLabelName(std::string_view text);
+
+} // namespace lumitra

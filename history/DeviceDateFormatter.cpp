@@ -1,0 +1,53 @@
+#include "history/DeviceDateFormatter.h"
+
+#include "platform/Log.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+namespace lumitra {
+
+DeviceDateFormatter::DeviceDateFormatter(std::unique_ptr<icu::DateFormat> format) : format_(std::move(format)) {}
+DeviceDateFormatter::DeviceDateFormatter(DeviceDateFormatter&&) noexcept = default;
+DeviceDateFormatter& DeviceDateFormatter::operator=(DeviceDateFormatter&&) noexcept = default;
+DeviceDateFormatter::~DeviceDateFormatter() = default;
+
+DeviceDateFormatter DeviceDateFormatter::withPattern(const std::string& pattern, const DeviceLocale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), locale.icuLocale(),
+                                                          status);
+    if (U_FAILURE(status)) {
+        LUMITRA_WARNING("No \"%s\" date format for locale %s (%s)", pattern.c_str(), locale.localeId.c_str(),
+                        u_errorName(status));
+        return DeviceDateFormatter(nullptr);
+    }
+    format->adoptTimeZone(locale.icuTimeZone().release());
+    return DeviceDateFormatter(std::move(format));
+}
+
+DeviceDateFormatter DeviceDateFormatter::mediumDateShortTime(const DeviceLocale& locale)
+{
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, locale.icuLocale()));
+    if (format)
+        format->adoptTimeZone(locale.icuTimeZone().release());
+    else
+        LUMITRA_WARNING("No medium date style for locale %s", locale.localeId.c_str());
+    return DeviceDateFormatter(std::move(format));
+}
+
+std::string DeviceDateFormatter::format(Instant instant) const
+{
+    if (!format_)
+        return describeInstant(instant);
+    icu::UnicodeString text;
+    format_->format(static_cast<UDate>(microsecondsSince1970(instant)) / 1000.0, text);
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+} // namespace lumitra

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/DeviceLocale.h"
+#include "platform/Instant.h"
+
+#include <memory>
+#include <string>
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class DateFormat;
+U_NAMESPACE_END
+
+namespace lumitra {
+
+// Dates as text in the user's locale and time zone, by a fixed pattern
+// ("yyyy-MM-dd HH:mm:ss") or by the locale's own styles (medium date with
+// short time, as the results list shows them).
+class DeviceDateFormatter {
+public:
+    static DeviceDateFormatter withPattern(const std::string& pattern, const DeviceLocale& locale = DeviceLocale::current());
+    static DeviceDateFormatter mediumDateShortTime(const DeviceLocale& locale = DeviceLocale::current());
+
+    DeviceDateFormatter(DeviceDateFormatter&&) noexcept;
+    DeviceDateFormatter& operator=(DeviceDateFormatter&&) noexcept;
+    ~DeviceDateFormatter();
+
+    std::string format(Instant instant) const;
+
+private:
+    explicit DeviceDateFormatter(std::unique_ptr<icu::DateFormat> format);
+    std::unique_ptr<icu::DateFormat> format_;
+};
+
+} // namespace lumitra

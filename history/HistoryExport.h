@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/StoreValue.h"
+
+#include <string>
+#include <vector>
+
+namespace lumitra {
+
+class DeviceDateFormatter;
+
+// What a row of the results list shows of one record.
+struct HistoryRowTexts {
+    std::string date;       // medium date and short time style
+    std::string heartrate;  // "72 bpm", or "--" for 0
+    std::string spo2;       // "97%", or "--" for 0
+    std::string labelNames; // the set labels in label order, joined with ", "
+};
+
+HistoryRowTexts historyRowTexts(const StoreValue& record, const DeviceDateFormatter& rowDates);
+
+// The export lines of some records, in the given order: the header
+// "Date,Heart Rate,Saturation", then "date,hr,spo2" per record with the date
+// as "yyyy-MM-dd HH:mm:ss" and the values as whole numbers (0 stays "0").
+std::vector<std::string> exportLines(const std::vector<const StoreValue*>& records,
+                                     const DeviceDateFormatter& exportDates);
+std::string joinLines(const std::vector<std::string>& lines, const std::string& separator);
+
+} // namespace lumitra
