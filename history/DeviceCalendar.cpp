@@ -39,16 +39,40 @@ DeviceCalendar::DeviceCalendar(const DeviceLocale& locale)
 
 DeviceCalendar::~DeviceCalendar() = default;
 
-Instant DeviceCalendar::startOfDay(Instant date)
+const DeviceCalendar::Day& DeviceCalendar::dayOf(Instant date)
 {
+    const std::int64_t at = microsecondsSince1970(date);
+    if (at >= day_.start && at < day_.end)
+        return day_;
     UErrorCode status = U_ZERO_ERROR;
     calendar_->setTime(toUDate(date), status);
+    char key[16];
+    std::snprintf(key, sizeof key, "%02d/%02d", calendar_->get(UCAL_DATE, status),
+                  calendar_->get(UCAL_MONTH, status) + 1);
     calendar_->set(UCAL_HOUR_OF_DAY, 0);
     calendar_->set(UCAL_MINUTE, 0);
     calendar_->set(UCAL_SECOND, 0);
     calendar_->set(UCAL_MILLISECOND, 0);
     const UDate start = calendar_->getTime(status);
-    return U_FAILURE(status) ? date : fromUDate(start);
+    calendar_->add(UCAL_DATE, 1, status);
+    const UDate next = calendar_->getTime(status);
+    if (U_FAILURE(status)) {
+        LUMITRA_WARNING("The calendar cannot place %s: %s", describeInstant(date).c_str(), u_errorName(status));
+        day_ = Day{at, at + 1, key};
+        return day_;
+    }
+    day_ = Day{microsecondsSince1970(fromUDate(start)), microsecondsSince1970(fromUDate(next)), key};
+    // A date that ICU places outside its own day (cannot happen with sane
+    // zones) must not poison the cache.
+    if (at < day_.start || at >= day_.end)
+        day_.end = day_.start;
+    return day_;
+}
+
+Instant DeviceCalendar::startOfDay(Instant date)
+{
+    const Day& day = dayOf(date);
+    return day.end > day.start ? instantFromMicroseconds(day.start) : date;
 }
 
 int DeviceCalendar::daysAgo(Instant date, Instant now)
@@ -64,15 +88,6 @@ int DeviceCalendar::daysAgo(Instant date, Instant now)
     return whole / -86400;
 }
 
-std::string DeviceCalendar::dayKey(Instant date)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    calendar_->setTime(toUDate(date), status);
-    const int day = calendar_->get(UCAL_DATE, status);
-    const int month = calendar_->get(UCAL_MONTH, status) + 1;
-    char key[16];
-    std::snprintf(key, sizeof key, "%02d/%02d", day, month);
-    return key;
-}
+std::string DeviceCalendar::dayKey(Instant date) { return dayOf(date).key; }
 
 } // namespace lumitra

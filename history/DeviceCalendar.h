@@ -5,6 +5,7 @@
 #include "platform/DeviceLocale.h"
 #include "platform/Instant.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,17 @@ public:
     std::string dayKey(Instant date);
 
 private:
+    // The calendar day last looked up: consecutive dates mostly share a day,
+    // and a pass over thousands of records then asks ICU once per day.
+    struct Day {
+        std::int64_t start = 1;
+        std::int64_t end = 0; // empty until the first lookup
+        std::string key;
+    };
+    const Day& dayOf(Instant date);
+
     std::unique_ptr<icu::Calendar> calendar_;
+    Day day_;
 };
 
 } // namespace lumitra

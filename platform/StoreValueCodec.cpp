@@ -119,7 +119,11 @@ public:
                 auto item = value(depth + 1);
                 if (!item)
                     return std::nullopt;
-                if (!entries.emplace(std::move(key), std::move(*item)).second)
+                // Keys are written in order, so the end is almost always the place.
+                const bool inOrder = entries.empty() || entries.rbegin()->first < key;
+                if (inOrder)
+                    entries.emplace_hint(entries.end(), std::move(key), std::move(*item));
+                else if (!entries.emplace(std::move(key), std::move(*item)).second)
                     return fail("a dictionary key appears twice");
             }
             return StoreValue(std::move(entries));
