@@ -26,6 +26,9 @@ protected:
         static int argc = 1;
         static char name[] = "qt_capture_test";
         static char* argv[] = {name, nullptr};
+        // No display in tests, whatever the environment says.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         if (QGuiApplication::instance() == nullptr)
             application = new QGuiApplication(argc, argv);
     }
