@@ -1,6 +1,7 @@
 #include "capture/FrameReduction.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lumitra {
 namespace {
@@ -8,12 +9,18 @@ namespace {
 constexpr int kGridSize = 4;
 constexpr int kSampleStep = 4;
 
-// Element floor(n / 2) of the ascending order.
-int upperMedian(std::vector<std::uint8_t>& values)
+// The byte at index floor(count / 2) of the ascending order of the counted
+// bytes: the upper middle one for an even count.
+int upperMedian(const std::array<std::uint16_t, 256>& histogram, int count)
 {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
+    const int wanted = count / 2;
+    int seen = 0;
+    for (int value = 0; value < 256; ++value) {
+        seen += histogram[static_cast<std::size_t>(value)];
+        if (seen > wanted)
+            return value;
+    }
+    return 255;
 }
 
 // Unlocks on every path out.
@@ -49,6 +56,10 @@ std::optional<FrameLevels> GridReduction::reduce(PixelBuffer& frame, std::span<c
         return std::nullopt;
     const int cellWidth = width / kGridSize;
     const int cellHeight = height / kGridSize;
+    const long long samplesPerCell = static_cast<long long>((cellWidth + kSampleStep - 1) / kSampleStep) *
+                                     ((cellHeight + kSampleStep - 1) / kSampleStep);
+    if (samplesPerCell > 65535)
+        return std::nullopt;
 
     double sumRed = 0, sumGreen = 0, sumBlue = 0;
     int cells = 0;
@@ -57,21 +68,24 @@ std::optional<FrameLevels> GridReduction::reduce(PixelBuffer& frame, std::span<c
             continue;
         const int row = (cell - 1) / kGridSize;
         const int column = (cell - 1) % kGridSize;
-        red_.clear();
-        green_.clear();
-        blue_.clear();
+        // Bytes take 256 values: counting them finds the median without sorting.
+        red_.fill(0);
+        green_.fill(0);
+        blue_.fill(0);
+        int count = 0;
         for (int y = row * cellHeight; y < (row + 1) * cellHeight; y += kSampleStep) {
             const std::uint8_t* line = base + static_cast<std::size_t>(y) * stride;
             for (int x = column * cellWidth; x < (column + 1) * cellWidth; x += kSampleStep) {
                 const std::uint8_t* pixel = line + static_cast<std::size_t>(x) * 4;
-                blue_.push_back(pixel[0]);
-                green_.push_back(pixel[1]);
-                red_.push_back(pixel[2]);
+                ++blue_[pixel[0]];
+                ++green_[pixel[1]];
+                ++red_[pixel[2]];
+                ++count;
             }
         }
-        sumRed += upperMedian(red_);
-        sumGreen += upperMedian(green_);
-        sumBlue += upperMedian(blue_);
+        sumRed += upperMedian(red_, count);
+        sumGreen += upperMedian(green_, count);
+        sumBlue += upperMedian(blue_, count);
         ++cells;
     }
     if (cells == 0)

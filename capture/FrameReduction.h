@@ -2,6 +2,7 @@
 
 #include "platform/PixelBuffer.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,13 +28,14 @@ struct FrameLevels {
 //
 // Cell numbers outside 1..16 are ignored. None when no listed cell is valid,
 // the frame is smaller than 4 x 4 pixels, or its pixels cannot be locked.
-// The sample buffers are kept between frames, so a frame allocates nothing.
+// Frames allocate nothing. Cells of more than 65535 samples (frames beyond
+// about 4000 x 4000 pixels) are refused.
 class GridReduction {
 public:
     std::optional<FrameLevels> reduce(PixelBuffer& frame, std::span<const int> grids);
 
 private:
-    std::vector<std::uint8_t> red_, green_, blue_;
+    std::array<std::uint16_t, 256> red_{}, green_{}, blue_{};
 };
 
 // The whole-frame reduction: 32-bit sums of every pixel's blue, green and

@@ -18,14 +18,7 @@ constexpr MainQueue::Duration frameOffset(std::int64_t k)
     return MainQueue::Duration((k + 1) * 1'000'000 / kFramesPerSecond);
 }
 
-// The 1/15 s slot into which an instant `numerator / denominator` seconds
-// after a source's first frame falls, rounded down. Of all frames in one
-// slot only the first is delivered; the others count as dropped.
-constexpr std::int64_t slotOf(std::int64_t numerator, std::int64_t denominator)
-{
-    const std::int64_t scaled = numerator * kFramesPerSecond;
-    // Floor division, also for instants before the first frame.
-    return scaled >= 0 ? scaled / denominator : -((-scaled + denominator - 1) / denominator);
-}
+// Faster sources are thinned to this rate by FrameSlotFilter: of the frames
+// whose times fall into one 1/15 s slot only the first is delivered.
 
 } // namespace lumitra::FrameTiming

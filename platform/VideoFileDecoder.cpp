@@ -86,7 +86,10 @@ std::unique_ptr<VideoFileDecoder> VideoFileDecoder::open(const std::filesystem::
         error = name + ": cannot set up the video decoder";
         return nullptr;
     }
-    decoder->codec_->thread_count = 0; // as many as FFmpeg finds useful
+    // Small frames decode fastest on one thread: handing them between
+    // threads costs more than it saves. Large ones use what FFmpeg finds.
+    const bool smallFrames = static_cast<long long>(stream->codecpar->width) * stream->codecpar->height <= 640 * 480;
+    decoder->codec_->thread_count = smallFrames ? 1 : 0;
     decoder->codec_->pkt_timebase = stream->time_base;
     status = avcodec_open2(decoder->codec_, codec, nullptr);
     if (status < 0) {
@@ -204,9 +207,13 @@ MainQueue::Duration VideoFileDecoder::currentTime() const
 
 std::int64_t VideoFileDecoder::currentSlot() const
 {
+    // Containers round times to their time base (MKV to milliseconds), so a
+    // frame meant for 2/15 s may be stamped 133 ms. Half a tick of
+    // tolerance puts it back into its slot: floor((t + tick/2) * 15).
     const AVStream* stream = format_->streams[streamIndex_];
-    return av_rescale_q_rnd(currentTimestamp_ - firstTimestamp_, stream->time_base,
-                            AVRational{1, FrameTiming::kFramesPerSecond}, AV_ROUND_DOWN);
+    const std::int64_t ticks = currentTimestamp_ - firstTimestamp_;
+    return av_rescale_rnd(2 * ticks + 1, static_cast<std::int64_t>(stream->time_base.num) * FrameTiming::kFramesPerSecond,
+                          2 * static_cast<std::int64_t>(stream->time_base.den), AV_ROUND_DOWN);
 }
 
 void VideoFileDecoder::convertCurrentFrame(FrameSize size, BgraImage& image)

@@ -77,10 +77,8 @@ protected:
     std::unique_ptr<RecordingVideoDelegate> delegate;
 };
 
-std::shared_ptr<ScriptedCaptureDevice> scripted(std::string name, CaptureDeviceType type,
-                                                CaptureDevicePosition position = CaptureDevicePosition::Back)
+std::shared_ptr<ScriptedCaptureDevice> scripted(std::string name, CaptureDeviceType type)
 {
-    (void)position;
     return std::make_shared<ScriptedCaptureDevice>(std::move(name), type);
 }
 

@@ -1,0 +1,103 @@
+#include "capture/FrameReduction.h"
+#include "capture/VideoDelegate.h"
+#include "capture/VideoProcessing.h"
+#include "measurement/Resources.h"
+#include "platform/CameraPlatform.h"
+#include "platform/FingertipModel.h"
+#include "platform/Log.h"
+#include "platform/RecordingCaptureDevice.h"
+#include "platform/VideoFileDecoder.h"
+#include "platform/VirtualClockQueue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace lumitra;
+
+BgraImage fingertipFrame()
+{
+    BgraImage frame(192, 144);
+    FingertipModel(FingertipParameters{}).render(5.0, 75, true, frame);
+    return frame;
+}
+
+void BM_GridReduction(benchmark::State& state)
+{
+    BgraImage frame = fingertipFrame();
+    std::vector<int> grids = {6, 7, 10, 11};
+    if (state.range(0) == 16)
+        grids = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    GridReduction reduction;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reduction.reduce(frame, grids));
+}
+BENCHMARK(BM_GridReduction)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeFrameReduction(benchmark::State& state)
+{
+    BgraImage frame = fingertipFrame();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wholeFrameReduction(frame));
+}
+BENCHMARK(BM_WholeFrameReduction)->Unit(benchmark::kMicrosecond);
+
+std::filesystem::path sample() { return Resources::directory() / "samples" / "fingertip-72bpm.mp4"; }
+
+// The bare decode of every frame of the bundled sample, as `ffmpeg -i SAMPLE
+// -f null -` does it.
+void BM_DecodeSample(benchmark::State& state)
+{
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto decoder = VideoFileDecoder::open(sample(), error);
+        if (!decoder) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        while (decoder->decodeNextFrame())
+            ++frames;
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DecodeSample)->Unit(benchmark::kMillisecond);
+
+// The whole camera path over the sample on the virtual clock: decode, keep
+// 15 frames a second, convert to BGRA, grid reduction, delegate.
+void BM_DecodeAndReduceSample(benchmark::State& state)
+{
+    TuningSettings settings;
+    settings.setSpo2(SettingsDictionary(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+    struct Sum final : VideoDelegate {
+        double red = 0;
+        std::int64_t frames = 0;
+        void updateMeasurements(float r, float, float, float) override
+        {
+            red += r;
+            ++frames;
+        }
+    } sum;
+    const LogLevel level = Log::level();
+    Log::setLevel(LogLevel::Warning); // the start and stop lines are not what is measured
+    for (auto _ : state) {
+        FixedCameraPlatform cameras({std::make_shared<RecordingCaptureDevice>(sample())});
+        VirtualClockQueue queue;
+        VideoProcessing camera(cameras, settings, queue, "iphone6");
+        camera.setDelegate(&sum);
+        if (!camera.startRecording()) {
+            state.SkipWithError("the sample cannot be opened");
+            return;
+        }
+        queue.run();
+        camera.stopRecording();
+    }
+    Log::setLevel(level);
+    benchmark::DoNotOptimize(sum.red);
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(sum.frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DecodeAndReduceSample)->Unit(benchmark::kMillisecond);
+
+} // namespace
