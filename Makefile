@@ -19,7 +19,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/cli/lumitra estimate
+	$(BUILD)/cli/lumitra measure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -135,10 +135,6 @@ int label(const std::vector<std::string>& args)
 {
     if (args.empty())
         return usageError("label needs a POSITION");
-    auto values = Utils::getValues().value_or(StoreValue::List{});
-    const auto index = storedIndex(args[0], values.size());
-    if (!index)
-        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values.size()) + ")");
     std::set<int> chosen;
     for (size_t i = 1; i < args.size(); ++i) {
         const auto parsed = parseLabelName(args[i]);
@@ -149,6 +145,10 @@ int label(const std::vector<std::string>& args)
     // Before and after a training, or a sleep, exclude each other.
     if ((chosen.count(3) && chosen.count(4)) || (chosen.count(5) && chosen.count(6)))
         return usageError("a record is either before or after a training (or a sleep), not both");
+    auto values = Utils::getValues().value_or(StoreValue::List{});
+    const auto index = storedIndex(args[0], values.size());
+    if (!index)
+        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values.size()) + ")");
     StoreValue::List flags;
     for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag)
         flags.emplace_back(chosen.count(flag) > 0);

@@ -28,9 +28,8 @@ struct SharedOptions {
     // 0 when args[index] is not a shared flag, kError (after a message) when
     // its value is missing.
     size_t parse(const std::vector<std::string>& args, size_t index);
-    // Puts the options into force: log level, settings folder, machine.
-    // Puts the options into force: log level, settings folder, machine,
-    // data folder.
+    // Puts the options into force: log routing and level, settings folder,
+    // machine, data folder.
     void apply() const;
 };
 

@@ -11,12 +11,14 @@ namespace lumitra {
 struct FingertipParameters {
     double heartrateBpm = 72.0;
     std::uint64_t seed = 1;
-    // Steady levels: a lit fingertip is nearly saturated red, dark in green
-    // and blue.
-    double red = 215.0, green = 32.0, blue = 20.0;
+    // Steady levels: a lit fingertip is nearly saturated red, darker in
+    // green and dark in blue, as phone recordings of fingertips show.
+    double red = 248.0, green = 60.0, blue = 10.0;
     // How far each level dips at the height of a beat (more blood absorbs
-    // more light); green and blue pulse more strongly relative to their level.
-    double redPulse = 2.4, greenPulse = 1.4, bluePulse = 0.9;
+    // more light). Red barely moves near saturation; green and blue pulse far
+    // more strongly relative to their level, which is what puts the ratio
+    // of ratios near a healthy saturation.
+    double redPulse = 0.8, greenPulse = 2.0, bluePulse = 3.0;
     // Breathing moves every level slowly up and down, by this fraction.
     double breathingRateHz = 0.25;
     double breathingDepth = 0.004;

@@ -127,8 +127,9 @@ TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Date,Heart Rate,Saturation");
-    EXPECT_TRUE(lines[1].starts_with("20") && lines[1].ends_with(",0") == false) << lines[1];
-    EXPECT_TRUE(lines[2].find(",0,") != std::string::npos || lines[2].ends_with(",0")) << lines[2];
+    // newest first: the SpO2-only record, then the heart-rate-only one
+    EXPECT_NE(lines[1].find(",0,9"), std::string::npos) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("20") && lines[2].ends_with(",0")) << lines[2];
 
     ASSERT_EQ(lumitra({"history", "delete", "2"}).exitCode, 0);
     const auto remaining = nlohmann::json::parse(lumitra({"history", "--json"}).output);
