@@ -33,7 +33,7 @@ std::string wholeNumber(float value)
 // notes how the measurement ended.
 class HeadlessDisplay final : public MeasurementDisplay, public TextSink {
 public:
-    HeadlessDisplay(const MainQueue& queue, std::function<void(const MeasurementProgress&)> onProgress)
+    HeadlessDisplay(MainQueue& queue, std::function<void(const MeasurementProgress&)> onProgress)
         : queue_(queue), onProgress_(std::move(onProgress))
     {
         progress_.heartrateText = progress_.spo2Text = "--";
@@ -45,21 +45,18 @@ public:
     void showStateDone() override
     {
         outcome = MeasurementOutcome::Finished;
-        endTime = queue_.now();
-        state("done");
+        end("done");
     }
     void showStateAfterLowSig() override
     {
         outcome = MeasurementOutcome::WeakSignal;
-        endTime = queue_.now();
-        state("weak signal");
+        end("weak signal");
     }
     void showStateTappedStop() override
     {
         if (!outcome)
             outcome = MeasurementOutcome::Stopped;
-        endTime = queue_.now();
-        state("stopped");
+        end("stopped");
     }
 
     void showHeartrate(float value) override { text(progress_.heartrateText, wholeNumber(value)); }
@@ -88,6 +85,14 @@ public:
     std::optional<MainQueue::Duration> endTime;
 
 private:
+    // The measurement is over: a live camera would go on delivering, so the
+    // queue stops here.
+    void end(const char* name)
+    {
+        endTime = queue_.now();
+        state(name);
+        queue_.stop();
+    }
     void state(const char* name)
     {
         progress_.state = name;
@@ -107,7 +112,7 @@ private:
             onProgress_(progress_);
     }
 
-    const MainQueue& queue_;
+    MainQueue& queue_;
     std::function<void(const MeasurementProgress&)> onProgress_;
     MeasurementProgress progress_;
 };
@@ -147,14 +152,16 @@ void runPaced(VirtualClockQueue& queue)
 
 MeasurementReport runMeasurement(const MeasurementRunOptions& options, const TuningSettings& settings)
 {
-    VirtualClockQueue queue;
+    VirtualClockQueue virtualQueue;
+    MainQueue& queue = options.queue ? *options.queue : virtualQueue;
     ConsoleAlertPresenter quiet(queue, nullptr);
     WatchingAlertPresenter alerts(options.alerts ? *options.alerts : quiet);
     const std::string modelKey = options.deviceModelKey.empty() ? Utils::platformString() : options.deviceModelKey;
 
-    FixedCameraPlatform cameras;
-    if (options.source)
-        cameras.addDevice(options.source);
+    FixedCameraPlatform fixedCameras;
+    if (options.source && !options.cameras)
+        fixedCameras.addDevice(options.source);
+    CameraPlatform& cameras = options.cameras ? *options.cameras : fixedCameras;
     VideoProcessing video(cameras, settings, queue, modelKey, &alerts);
     VideoProcessingCamera camera(video);
     Data data(settings);
@@ -189,8 +196,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                 control.stopButtonPush();
         });
     }
-    if (options.realtime)
-        runPaced(queue);
+    if (options.realtime && !options.queue)
+        runPaced(virtualQueue);
     else
         queue.run();
 

@@ -10,7 +10,9 @@
 namespace lumitra {
 
 class AlertPresenter;
+class CameraPlatform;
 class CaptureDevice;
+class MainQueue;
 class MeasurementRecorder;
 class TuningSettings;
 
@@ -24,15 +26,19 @@ struct MeasurementProgress {
     double spo2Progress = 0.0;
 };
 
-// One headless measurement on a virtual clock: a camera device as the only
-// back camera, START tapped at time 0, everything run on the clock until the
-// measurement ends or the source runs dry.
+// One headless measurement: START tapped at time 0 and everything run on the
+// main queue until the measurement ends or the source runs dry. By default
+// on a virtual clock of its own, with `source` as the only back camera.
 struct MeasurementRunOptions {
     std::shared_ptr<CaptureDevice> source;
+    // Another queue (the Qt event loop) and the machine's cameras, for a
+    // live camera in real time; `source` is then not used.
+    MainQueue* queue = nullptr;
+    CameraPlatform* cameras = nullptr;
     bool runHeartrate = true;
     bool runSpo2 = true;
     std::optional<double> stopAfterSeconds; // STOP tapped at this clock time
-    bool realtime = false;                  // pace the clock against the wall clock
+    bool realtime = false;                  // pace the virtual clock against the wall clock
     std::string deviceModelKey;             // empty: this machine's
     MeasurementRecorder* recorder = nullptr; // required
     AlertPresenter* alerts = nullptr;        // null: alerts are printed nowhere
