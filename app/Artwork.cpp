@@ -96,7 +96,8 @@ QImage checkbox(bool marked, int size)
 
 QPixmap image(const QString& name, int logicalSize)
 {
-    static QHash<QString, QPixmap> cache;
+    // Never freed: pixmaps must not outlive the application object.
+    static auto& cache = *new QHash<QString, QPixmap>();
     const QString key = name + QLatin1Char('@') + QString::number(logicalSize);
     if (const auto found = cache.constFind(key); found != cache.constEnd())
         return *found;

@@ -39,6 +39,8 @@ public:
     // more than once.
     void dismiss();
     bool isDismissing() const { return dismissing_; }
+    // Gone from the screen; onDismiss has run or is running.
+    bool isFinished() const { return finished_; }
 
     QFrame* card() const { return card_; }
     QLineEdit* textField() const { return field_; }

@@ -76,7 +76,7 @@ void CircularProgressBar::paintEvent(QPaintEvent*)
     painter.setPen(QPen(settings_.trackColor, settings_.barWidth, Qt::SolidLine, Qt::FlatCap));
     painter.drawEllipse(ring);
 
-    if (drawnProgress_ > 0.0) {
+    if (drawnProgress_ > 0.004) { // below that the round cap would be a stray dot
         // Qt counts angles anticlockwise from 3 o'clock in 1/16 degrees;
         // our start angle is clockwise, and so is the fill.
         const int start = static_cast<int>(std::lround(-settings_.startAngle * 16.0));

@@ -54,7 +54,7 @@ std::vector<AlertPopup*> QtAlertPresenter::openPopups() const
     std::vector<AlertPopup*> open;
     std::erase_if(popups_, [](const QPointer<AlertPopup>& popup) { return popup.isNull(); });
     for (const auto& popup : popups_)
-        if (!popup->isDismissing())
+        if (!popup->isFinished())
             open.push_back(popup.data());
     return open;
 }

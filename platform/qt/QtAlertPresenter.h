@@ -25,7 +25,7 @@ public:
     void showOkAlert(const std::string& message, const std::string& title) override;
     void showPopup(PopupRequest request) override;
 
-    // What is up now, newest last.
+    // What is on the screen now (closing ones too), newest last.
     std::vector<AlertPopup*> openPopups() const;
     QMessageBox* openOkAlert() const { return okAlert_; }
 

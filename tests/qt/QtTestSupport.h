@@ -35,13 +35,14 @@ public:
         static int argc = 1;
         static char name[] = "lumitra-qt-test";
         static char* argv[] = {name, nullptr};
+        // The tests never need a display; CI has none.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Kept to the very end: pixmaps in static caches outlive the tests.
         if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
+            new QApplication(argc, argv);
         AnimatedElement::setDurationScale(0.0);
     }
-
-private:
-    std::unique_ptr<QApplication> app_;
 };
 
 inline const bool kQtEnvironmentRegistered = [] {
