@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run app test bench clean
 
 all: build
 
@@ -20,6 +20,9 @@ build: configure
 
 run: build
 	$(BUILD)/cli/lumitra measure
+
+app: build
+	$(BUILD)/app/lumitra-app
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

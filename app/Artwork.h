@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+namespace lumitra {
+
+// The application's own drawings: the icon and the checkbox images. The
+// artwork tool writes them as PNG files; the app loads the images by name
+// from the resources and draws them itself if a file is missing or broken.
+namespace Artwork {
+
+QImage appIcon(int size);
+QImage checkbox(bool marked, int size);
+
+// "checkbox_marked.png" and the like, from resources/images, at the given
+// logical size.
+QPixmap image(const QString& name, int logicalSize);
+
+} // namespace Artwork
+} // namespace lumitra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+namespace lumitra {
+
+// The platform's answer to "may this program use the camera?".
+enum class CameraAuthorization { NotDetermined, Restricted, Denied, Authorized, Unknown };
+
+struct CameraAccess {
+    std::function<CameraAuthorization()> authorizationStatus;
+    // Asks the user; the answer may arrive on another thread.
+    std::function<void(std::function<void(bool granted)>)> requestAccess;
+};
+
+namespace Utils {
+// True only when access is granted; otherwise logs why not.
+bool isCameraAllowed(CameraAuthorization status);
+} // namespace Utils
+
+// The screen's permission request: logs the status and asks when it is
+// not yet determined.
+void cameraRequest(const CameraAccess& access);
+
+} // namespace lumitra

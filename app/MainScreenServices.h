@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/CameraAccess.h"
+#include "measurement/MeasurementControl.h"
+#include "measurement/MeasurementServices.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace lumitra {
+
+class AlertPresenter;
+class Data;
+class HeartrateEstimator;
+class QtChartFourierView;
+class ScreenController;
+class Spo2Estimator;
+class TuningSettings;
+
+// Everything the measurement screen works with that is not a widget of
+// its own. makeMainScreenServices() builds the application's set; tests
+// build theirs from fakes at the platform boundary.
+struct MainScreenServices {
+    using FrameReceiver = std::function<void(float red, float green, float blue, float hr)>;
+
+    const TuningSettings* settings = nullptr;
+    Data* data = nullptr;
+    HeartrateEstimator* heartrateProcessing = nullptr;
+    Spo2Estimator* spo2Processing = nullptr;
+    AlertPresenter* alerts = nullptr;
+    RunAfter runAfter;
+    std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+
+    // The camera object, created at screen set-up and owned by the screen;
+    // `setVideoDelegate` makes the screen its frame receiver.
+    std::function<std::unique_ptr<MeasurementCamera>()> makeCamera;
+    std::function<void(MeasurementCamera&, FrameReceiver)> setVideoDelegate;
+    CameraAccess cameraAccess;
+
+    // The live pulse trace: the model the measurement control feeds, which
+    // hands the screen's view its polyline.
+    std::function<std::unique_ptr<PulseTraceSink>(QtChartFourierView&)> makeTrace;
+
+    std::shared_ptr<MeasurementRecorder> recorder;
+    std::function<std::optional<float>()> lastHeartrate;
+    std::function<std::optional<float>()> lastSpo2;
+
+    // Start-up steps that other screens and stores provide; a missing one is
+    // skipped.
+    std::function<bool()> isReleaseNotesDue;        // not the first launch and the version changed
+    std::function<void(ScreenController&)> showRemoteReleaseNotesView;
+    std::function<bool()> hasFirstTimeNotePopup;
+    std::function<void()> setupHK;
+    std::function<void(ScreenController&)> showIntro;
+    std::function<void(ScreenController&)> showFaq;
+};
+
+// The application's services for the measurement screen.
+MainScreenServices makeMainScreenServices(AlertPresenter& alerts);
+
+} // namespace lumitra

@@ -1,0 +1,69 @@
+// lumitra-app: the measurement screen on the desktop.
+#include "app/Artwork.h"
+#include "app/MainLayout.h"
+#include "measurement/DeviceModel.h"
+#include "measurement/TuningSettings.h"
+#include "platform/AlertPresenter.h"
+#include "platform/DataDirectory.h"
+#include "platform/Log.h"
+#include "platform/qt/QtAlertPresenter.h"
+#include "platform/qt/ScreenNavigator.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    using namespace lumitra;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lumitra"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumitra"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMITRA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("lumitra"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(256))));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption logLevel(QStringLiteral("log-level"),
+                                      QStringLiteral("debug, info, warning, error or off (default info)."),
+                                      QStringLiteral("LEVEL"), QStringLiteral("info"));
+    const QCommandLineOption machine(QStringLiteral("machine"),
+                                     QStringLiteral("Hardware identifier whose tuning row to use, e.g. iPhone9,1."),
+                                     QStringLiteral("ID"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Where the user's data lives."),
+                                     QStringLiteral("DIR"));
+    parser.addOptions({logLevel, machine, dataDir});
+    parser.process(app);
+
+    LogLevel level = LogLevel::Info;
+    if (!parseLogLevel(parser.value(logLevel).toStdString(), level)) {
+        std::fprintf(stderr, "lumitra-app: unknown log level \"%s\"\n", parser.value(logLevel).toUtf8().constData());
+        return 2;
+    }
+    Log::setLevel(level);
+    Log::addSink(makeStandardErrorSink());
+    Log::addSink(makeSystemLogSink());
+    if (parser.isSet(machine))
+        setMachineIdentifierOverride(parser.value(machine).toStdString());
+    if (parser.isSet(dataDir))
+        DataDirectory::setOverride(parser.value(dataDir).toStdString());
+
+    Utils::loadAllSettings();
+    setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
+
+    ScreenNavigator window(MainLayout::layout());
+    window.setWindowTitle(QStringLiteral("Lumitra"));
+    // Phone-shaped: the screens are laid out for 375 x 667 points.
+    window.setFixedSize(375, 667);
+    if (!window.showInitialScreen()) {
+        std::fprintf(stderr, "lumitra-app: the measurement screen is missing from this build\n");
+        return 1;
+    }
+    window.show();
+    return app.exec();
+}

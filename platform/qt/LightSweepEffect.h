@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QGraphicsEffect>
+
+class QTimer;
+class QWidget;
+
+namespace lumitra {
+
+struct LightSweepSettings {
+    QColor highlight = QColor(255, 255, 255, 230);
+    double bandWidth = 0.35;   // share of the text's width
+    int sweepMilliseconds = 1400;
+    int pauseMilliseconds = 500;
+};
+
+// A highlight that moves repeatedly from left to right across a widget's
+// text (or any drawing), lighting only what is drawn, not the background.
+class LightSweepEffect : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    // The widget's sweep, installed as its graphics effect on first use.
+    static LightSweepEffect* of(QWidget* widget);
+
+    explicit LightSweepEffect(QObject* parent = nullptr, LightSweepSettings settings = {});
+
+    void start();
+    void stop();
+    bool isRunning() const { return running_; }
+    const LightSweepSettings& settings() const { return settings_; }
+    // Where the band's centre is, 0 (left edge) to 1 (right edge); outside
+    // while it pauses.
+    double bandPosition() const;
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    LightSweepSettings settings_;
+    QTimer* ticker_;
+    QElapsedTimer clock_;
+    bool running_ = false;
+};
+
+} // namespace lumitra

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QPolygonF>
+#include <QWidget>
+
+namespace lumitra {
+
+struct TraceLineStyle {
+    double lineWidth = 2.0;
+    QColor lineColor = QColor::fromRgbF(252 / 255.0f, 61 / 255.0f, 57 / 255.0f, 1.0f);
+};
+
+// Draws the live pulse trace: a polyline in the view's own coordinates.
+// Where the points lie is the trace model's business; the view only strokes
+// what it is given, and an empty or one-point line draws nothing.
+class QtChartFourierView : public QWidget {
+    Q_OBJECT
+public:
+    explicit QtChartFourierView(QWidget* parent = nullptr);
+
+    void setPolyline(QPolygonF points);
+    const QPolygonF& polyline() const { return points_; }
+    void setLineStyle(const TraceLineStyle& style);
+    const TraceLineStyle& lineStyle() const { return style_; }
+
+    QSize sizeHint() const override { return {270, 100}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPolygonF points_;
+    TraceLineStyle style_;
+};
+
+} // namespace lumitra

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QStackedLayout;
+
+namespace lumitra {
+
+class ScreenController;
+
+// Screens are created by name from factories registered at start-up, so a
+// screen built later only has to register itself.
+class ScreenRegistry {
+public:
+    using Factory = std::function<ScreenController*()>;
+    static void add(const QString& identifier, Factory factory);
+    static bool contains(const QString& identifier);
+    // A new screen, or null when none is registered under the name.
+    static ScreenController* instantiate(const QString& identifier);
+    static void remove(const QString& identifier);
+};
+
+struct ScreenRegistration {
+    ScreenRegistration(const QString& identifier, ScreenRegistry::Factory factory);
+};
+
+enum class Presentation { Push, Modal };
+
+// A screen layout: the first screen, the named transitions with their
+// destinations, and the names of the screens it knows.
+struct ScreenLayout {
+    struct Transition {
+        QString destination;
+        Presentation presentation = Presentation::Push;
+    };
+    QString name;
+    QString initialScreen;
+    std::map<QString, Transition> transitions;
+    std::vector<QString> screens;
+};
+
+// Shows screens of a layout: a stack of pushed screens and, above it,
+// modally presented ones. Only the front screen is visible. The lifecycle
+// callbacks are called in the phone's order: the incoming screen loads,
+// the outgoing one will disappear, the incoming one will appear, they
+// swap, then did-disappear and did-appear (the latter once the event loop
+// has shown the new screen).
+class ScreenNavigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScreenNavigator(ScreenLayout layout, QWidget* parent = nullptr);
+    ~ScreenNavigator() override;
+
+    const ScreenLayout& layout() const { return layout_; }
+
+    // The layout's screen of that name, loaded but not shown; null (and a
+    // log line) when it does not exist.
+    ScreenController* instantiateViewControllerWithIdentifier(const QString& identifier);
+
+    // Creates the layout's initial screen and puts it at the bottom.
+    ScreenController* showInitialScreen();
+
+    void pushViewController(ScreenController* screen, bool animated = true);
+    // Pops the top pushed screen (not the bottom one).
+    void popViewController(bool animated = true);
+    void presentViewController(ScreenController* screen, bool animated = true);
+    void dismissViewController(bool animated = true);
+
+    void performSegue(const QString& identifier, ScreenController* source);
+
+    ScreenController* topScreen() const;
+    const std::vector<ScreenController*>& stack() const { return stack_; }
+    const std::vector<ScreenController*>& modals() const { return modals_; }
+
+    // The back gesture (Escape, or the back mouse button) pops a pushed
+    // screen; modal screens close themselves.
+    void setInteractivePopGestureEnabled(bool enabled) { popGestureEnabled_ = enabled; }
+    bool interactivePopGestureEnabled() const { return popGestureEnabled_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void swap(ScreenController* outgoing, ScreenController* incoming, bool animated, bool removeOutgoing);
+    void adopt(ScreenController* screen);
+    void placeModals();
+    void goBack();
+
+    ScreenLayout layout_;
+    QStackedLayout* stackLayout_;
+    std::vector<ScreenController*> stack_;
+    std::vector<ScreenController*> modals_;
+    bool popGestureEnabled_ = true;
+    bool onScreen_ = false;
+};
+
+} // namespace lumitra

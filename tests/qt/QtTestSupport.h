@@ -1,0 +1,154 @@
+#pragma once
+
+// Shared by the Qt tests: the application object, quick animations, and a
+// measurement screen built over fakes at the platform boundary.
+#include "app/MainViewController.h"
+#include "measurement/Data.h"
+#include "measurement/MeasurementControl.h"
+#include "platform/qt/AnimatedElement.h"
+#include "platform/qt/CircularProgressBar.h"
+#include "platform/qt/GaugeView.h"
+#include "platform/qt/LightSweepEffect.h"
+#include "platform/qt/QtChartFourierView.h"
+#include "support/MeasurementFakes.h"
+#include "support/RecordingAlertPresenter.h"
+#include "support/SettingsFixtures.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace lumitra::testing {
+
+class QtApplicationEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "lumitra-qt-test";
+        static char* argv[] = {name, nullptr};
+        // The tests never need a display; CI has none.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Kept to the very end: pixmaps in static caches outlive the tests.
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+        AnimatedElement::setDurationScale(0.0);
+    }
+};
+
+inline const bool kQtEnvironmentRegistered = [] {
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+    return true;
+}();
+
+// Runs the event loop until every animation of the widget tree has ended
+// and the completions they started have ended too.
+inline void settle(QWidget* root, int timeoutMilliseconds = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int quietPasses = 0;
+    while (clock.elapsed() < timeoutMilliseconds && quietPasses < 3) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bool busy = false;
+        for (auto* element : root->findChildren<AnimatedElement*>())
+            busy = busy || element->isAnimating();
+        quietPasses = busy ? 0 : quietPasses + 1;
+    }
+}
+
+inline double alphaOf(QWidget* widget) { return AnimatedElement::of(widget)->alpha(); }
+inline bool sweeping(QWidget* widget) { return LightSweepEffect::of(widget)->isRunning(); }
+
+// A measurement screen with a fake camera, trace, recorder and alerts, and
+// estimators that answer from a script; delayed steps wait in a queue.
+class ScreenFixture {
+public:
+    explicit ScreenFixture(std::optional<float> lastHeartrate = std::nullopt,
+                           std::optional<float> lastSpo2 = std::nullopt)
+        : settings(makeSettings({{"rawDataSize", 10},
+                                 {"skipFramesBetweenMeasurements", 1},
+                                 {"TTValidPercent", 40},
+                                 {"neededValidHeartrate", 3}},
+                                {{"rawDataSize", 5},
+                                 {"framesBeforeBeginning", 0},
+                                 {"skipFramesBetweenMeasurements", 1},
+                                 {"neededValidSpo2", 3}})),
+          data(settings), heartrate(data, settings), spo2(data, settings),
+          recorder(std::make_shared<FakeRecorder>())
+    {
+        MainScreenServices services;
+        services.settings = &settings;
+        services.data = &data;
+        services.heartrateProcessing = &heartrate;
+        services.spo2Processing = &spo2;
+        services.alerts = &alerts;
+        services.runAfter = queue.runAfter();
+        services.makeCamera = [this] {
+            auto made = std::make_unique<FakeCamera>();
+            camera = made.get();
+            return made;
+        };
+        services.setVideoDelegate = [this](MeasurementCamera&, MainScreenServices::FrameReceiver receiver) {
+            frames = std::move(receiver);
+        };
+        services.cameraAccess.authorizationStatus = [this] { return authorization; };
+        services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
+        services.makeTrace = [this](QtChartFourierView&) {
+            auto made = std::make_unique<FakeTrace>();
+            trace = made.get();
+            return made;
+        };
+        services.recorder = recorder;
+        services.lastHeartrate = [lastHeartrate] { return lastHeartrate; };
+        services.lastSpo2 = [lastSpo2] { return lastSpo2; };
+        services.hasFirstTimeNotePopup = [] { return true; };
+        services.setupHK = [this] { ++healthSetups; };
+        screen = std::make_unique<MainViewController>(std::move(services));
+        screen->resize(375, 667);
+        screen->loadViewIfNeeded();
+        screen->show();
+        screen->viewWillAppear(false);
+        settle(screen.get());
+    }
+
+    const MainViewController::Elements& e() const { return screen->elements(); }
+    MeasurementControl& control() { return *screen->control(); }
+
+    // START through to the measuring state.
+    void startMeasuring()
+    {
+        screen->beginButtonPush();
+        queue.runAll();
+        ASSERT_FALSE(alerts.popups.empty());
+        ASSERT_EQ(alerts.popups.back().kind, PopupKind::Waiting);
+        alerts.popups.back().onDismiss();
+        settle(screen.get());
+    }
+
+    TuningSettings settings;
+    Data data;
+    ScriptedHeartrateEstimator heartrate;
+    ScriptedSpo2Estimator spo2;
+    std::shared_ptr<FakeRecorder> recorder;
+    RecordingAlertPresenter alerts;
+    ManualQueue queue;
+    FakeCamera* camera = nullptr;
+    FakeTrace* trace = nullptr;
+    MainScreenServices::FrameReceiver frames;
+    CameraAuthorization authorization = CameraAuthorization::Authorized;
+    int healthSetups = 0;
+    std::unique_ptr<MainViewController> screen;
+};
+
+} // namespace lumitra::testing
