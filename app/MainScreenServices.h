@@ -14,7 +14,6 @@ namespace lumitra {
 class AlertPresenter;
 class Data;
 class HeartrateEstimator;
-class QtChartFourierView;
 class ScreenController;
 class Spo2Estimator;
 class TuningSettings;
@@ -39,10 +38,6 @@ struct MainScreenServices {
     std::function<void(MeasurementCamera&, FrameReceiver)> setVideoDelegate;
     CameraAccess cameraAccess;
 
-    // The live pulse trace: the model the measurement control feeds, which
-    // hands the screen's view its polyline.
-    std::function<std::unique_ptr<PulseTraceSink>(QtChartFourierView&)> makeTrace;
-
     std::shared_ptr<MeasurementRecorder> recorder;
     std::function<std::optional<float>()> lastHeartrate;
     std::function<std::optional<float>()> lastSpo2;
@@ -57,7 +52,12 @@ struct MainScreenServices {
     std::function<void(ScreenController&)> showFaq;
 };
 
+struct CameraChoice;
+
 // The application's services for the measurement screen.
 MainScreenServices makeMainScreenServices(AlertPresenter& alerts);
+// The camera the application's measurement screen uses (set from the
+// command line before the screen loads).
+CameraChoice& appCameraChoice();
 
 } // namespace lumitra

@@ -269,10 +269,15 @@ void MainViewController::viewDidLoad()
 
     if (services_.makeCamera)
         camera_ = services_.makeCamera();
-    if (services_.makeTrace)
-        trace_ = services_.makeTrace(*e_.chartFourierView);
+    trace_.setNeedsDisplayHandler([this] {
+        QtChartFourierView& view = *e_.chartFourierView;
+        QPolygonF polyline;
+        for (const TracePoint& point : trace_.tracePoints(view.height()))
+            polyline << QPointF(point.x, point.y);
+        view.setPolyline(std::move(polyline));
+    });
     if (!services_.settings || !services_.data || !services_.heartrateProcessing || !services_.spo2Processing ||
-        !camera_ || !trace_ || !services_.recorder || !services_.alerts || !services_.runAfter) {
+        !camera_ || !services_.recorder || !services_.alerts || !services_.runAfter) {
         LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
         e_.beginButton->setEnabled(false);
     } else {
@@ -283,7 +288,7 @@ void MainViewController::viewDidLoad()
             *services_.spo2Processing,
             *camera_,
             *this,
-            *trace_,
+            trace_,
             *services_.recorder,
             *services_.alerts,
             services_.runAfter,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/ChartFourierView.h"
+
 #include "app/MainScreenServices.h"
 #include "measurement/MeasurementDisplay.h"
 #include "platform/TextSink.h"
@@ -60,7 +62,7 @@ public:
     const Elements& elements() const { return e_; }
     MeasurementControl* control() const { return control_.get(); }
     MeasurementCamera* camera() const { return camera_.get(); }
-    PulseTraceSink* trace() const { return trace_.get(); }
+    const ChartFourierView& trace() const { return trace_; }
 
     float labelValuesFontSize() const { return labelValuesFontSize_; }
     bool runHeartrate() const { return runHeartrate_; }
@@ -131,7 +133,8 @@ private:
     MainScreenServices services_;
     Elements e_;
     std::unique_ptr<MeasurementCamera> camera_;
-    std::unique_ptr<PulseTraceSink> trace_;
+    // The live trace's model: the control feeds it, it hands the view its polyline.
+    ChartFourierView trace_;
     std::unique_ptr<MeasurementControl> control_;
     float labelValuesFontSize_ = 25.0f;
     bool runHeartrate_ = true;

@@ -1,12 +1,16 @@
 // lumitra-app: the measurement screen on the desktop.
+#include "app/AppCameras.h"
 #include "app/Artwork.h"
+#include "app/MainScreenServices.h"
 #include "app/MainLayout.h"
+#include "measurement/AppDelegate.h"
 #include "measurement/DeviceModel.h"
 #include "measurement/TuningSettings.h"
 #include "platform/AlertPresenter.h"
 #include "platform/DataDirectory.h"
 #include "platform/Log.h"
 #include "platform/qt/QtAlertPresenter.h"
+#include "platform/qt/QtMainQueue.h"
 #include "platform/qt/ScreenNavigator.h"
 
 #include <QApplication>
@@ -37,7 +41,13 @@ int main(int argc, char** argv)
                                      QStringLiteral("ID"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Where the user's data lives."),
                                      QStringLiteral("DIR"));
-    parser.addOptions({logLevel, machine, dataDir});
+    const QCommandLineOption video(QStringLiteral("video"),
+                                   QStringLiteral("Measure from this recording instead of the camera."),
+                                   QStringLiteral("FILE"));
+    const QCommandLineOption externalLight(
+        QStringLiteral("external-light"),
+        QStringLiteral("The finger is lit by a lamp: use cameras that have no torch of their own."));
+    parser.addOptions({logLevel, machine, dataDir, video, externalLight});
     parser.process(app);
 
     LogLevel level = LogLevel::Info;
@@ -53,8 +63,15 @@ int main(int argc, char** argv)
     if (parser.isSet(dataDir))
         DataDirectory::setOverride(parser.value(dataDir).toStdString());
 
-    Utils::loadAllSettings();
+    if (parser.isSet(video))
+        appCameraChoice().recording = parser.value(video).toStdString();
+    appCameraChoice().externalLight = parser.isSet(externalLight);
+
+    // Everything runs on the Qt event loop, frames and timers alike.
+    MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
     setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
+    AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions();
 
     ScreenNavigator window(MainLayout::layout());
     window.setWindowTitle(QStringLiteral("Lumitra"));

@@ -104,11 +104,6 @@ public:
         };
         services.cameraAccess.authorizationStatus = [this] { return authorization; };
         services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
-        services.makeTrace = [this](QtChartFourierView&) {
-            auto made = std::make_unique<FakeTrace>();
-            trace = made.get();
-            return made;
-        };
         services.recorder = recorder;
         services.lastHeartrate = [lastHeartrate] { return lastHeartrate; };
         services.lastSpo2 = [lastSpo2] { return lastSpo2; };
@@ -144,7 +139,6 @@ public:
     RecordingAlertPresenter alerts;
     ManualQueue queue;
     FakeCamera* camera = nullptr;
-    FakeTrace* trace = nullptr;
     MainScreenServices::FrameReceiver frames;
     CameraAuthorization authorization = CameraAuthorization::Authorized;
     int healthSetups = 0;

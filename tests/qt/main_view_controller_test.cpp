@@ -1,6 +1,8 @@
 #include "QtTestSupport.h"
 
+#include "app/AppCameras.h"
 #include "app/MainLayout.h"
+#include "platform/qt/QtMainQueue.h"
 #include "measurement/DeviceModel.h"
 #include "platform/NotificationCenter.h"
 #include "platform/qt/ScreenNavigator.h"
@@ -563,7 +565,10 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 
 TEST(MainViewControllerTest, StartWithoutACameraShowsTheCameraError)
 {
-    // The application's own services: this build has no camera devices.
+    // The application's own services, with a chosen recording that is not
+    // there: the camera cannot start.
+    MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
+    appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
     testing::RecordingAlertPresenter alerts;
     MainViewController screen(makeMainScreenServices(alerts));
     screen.resize(375, 667);

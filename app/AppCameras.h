@@ -1,0 +1,55 @@
+#pragma once
+
+#include "measurement/MeasurementServices.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lumitra {
+
+class CameraPlatform;
+class VideoProcessing;
+class VideoProcessingCamera;
+
+// Which back camera the application uses: a recording the user chose, else
+// the machine's cameras, else the bundled sample recording, which plays in
+// real time as if a finger lay on the lens.
+struct CameraChoice {
+    std::optional<std::filesystem::path> recording; // --video FILE
+    bool externalLight = false;                      // a lamp lights the finger: webcams without a torch
+};
+
+// The measurement screen's camera object: the cameras, the frame colour
+// extraction, and the controls the measurement uses.
+class AppCamera final : public MeasurementCamera {
+public:
+    using FrameReceiver = std::function<void(float red, float green, float blue, float hr)>;
+
+    explicit AppCamera(const CameraChoice& choice);
+    ~AppCamera() override;
+
+    // What stands in for the camera, for the status line: empty for the
+    // machine's own camera.
+    const std::string& standIn() const { return standIn_; }
+    void setFrameReceiver(FrameReceiver receiver);
+
+    bool startRecording() override;
+    void stopRecording() override;
+    int counter() const override;
+    void setCounter(int counter) override;
+    bool isTorchOff() override;
+    void switchTorchAndFlashOn() override;
+
+private:
+    class Delegate;
+    std::unique_ptr<CameraPlatform> cameras_;
+    std::unique_ptr<VideoProcessing> video_;
+    std::unique_ptr<VideoProcessingCamera> camera_;
+    std::unique_ptr<Delegate> delegate_;
+    std::string standIn_;
+};
+
+} // namespace lumitra
