@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,9 @@ public:
     virtual bool canSendMail() const = 0;
     virtual void compose(MailMessage message, Completion completion) = 0;
 };
+
+// The composer the screens use; none until the application installs one.
+MailComposer* defaultMailComposer();
+void setDefaultMailComposer(std::shared_ptr<MailComposer> composer);
 
 } // namespace lumitra
