@@ -21,11 +21,19 @@
 #include <string>
 #include <unistd.h>
 
+#ifdef LUMITRA_WITH_QT
+#include "platform/qt/QtCameraPlatform.h"
+#include "platform/qt/QtMainQueue.h"
+
+#include <QCoreApplication>
+#endif
+
 namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra measure [--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM]]\n"
+    "usage: lumitra measure [--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM] |\n"
+    "                        --camera [--external-light]]\n"
     "                       [--only hr|spo2] [--stop-after SECONDS] [--realtime] [--json]\n"
     "                       [--health allow|deny|ask] [shared options]\n"
     "\n"
@@ -38,6 +46,8 @@ constexpr const char* kUsage =
     "  --trace FILE        mean colours per frame: CSV with header R,G,B, or .npy (N x 3)\n"
     "  --rate HZ           the trace's frame rate (default 30)\n"
     "  --synthetic         the synthetic fingertip, 60 s, at --hr BPM (default 72)\n"
+    "  --camera            the machine's camera, in real time (cover it and its light)\n"
+    "  --external-light    with --camera: the finger is lit by a lamp, the camera has no torch\n"
     "  --only hr|spo2      measure only one of the two\n"
     "  --stop-after S      tap STOP after S seconds\n"
     "  --realtime          run at the recording's own pace\n"
@@ -53,7 +63,8 @@ constexpr int kExitSourceEnded = 4;
 constexpr int kExitStopped = 5;
 
 struct Options {
-    enum class Source { Sample, Video, Trace, Synthetic } source = Source::Sample;
+    enum class Source { Sample, Video, Trace, Synthetic, Camera } source = Source::Sample;
+    bool externalLight = false;
     std::string file;
     double rate = TraceCaptureDevice::kDefaultSampleRate;
     double syntheticBpm = 72.0;
@@ -105,6 +116,8 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, std::string& e
         parameters.heartrateBpm = options.syntheticBpm;
         return std::make_shared<SyntheticCaptureDevice>(parameters, 60.0);
     }
+    case Options::Source::Camera:
+        break; // the machine's cameras, chosen by the camera object
     }
     return nullptr;
 }
@@ -145,7 +158,14 @@ int run(const std::vector<std::string>& args)
             options.source = Options::Source::Synthetic;
             ++sources;
         } else if (arg == "--camera") {
-            return usageError("the live camera is used by lumitra-app; record a video and use --video");
+#ifdef LUMITRA_WITH_QT
+            options.source = Options::Source::Camera;
+            ++sources;
+#else
+            return usageError("this build has no camera support (it was built without Qt); use --video");
+#endif
+        } else if (arg == "--external-light") {
+            options.externalLight = true;
         } else if (arg == "--rate" && hasValue) {
             if (!parseNumber(value(), options.rate) || options.rate <= 0)
                 return usageError("--rate needs a positive number of frames a second");
@@ -189,9 +209,11 @@ int run(const std::vector<std::string>& args)
         return usageError("--rate belongs to --trace");
     options.shared.apply();
 
+    if (options.externalLight && options.source != Options::Source::Camera)
+        return usageError("--external-light belongs to --camera");
     std::string error;
     auto source = openSource(options, error);
-    if (!source) {
+    if (!source && options.source != Options::Source::Camera) {
         std::fprintf(stderr, "lumitra measure: %s\n", error.c_str());
         return kExitUsage;
     }
@@ -214,6 +236,7 @@ int run(const std::vector<std::string>& args)
     run.stopAfterSeconds = options.stopAfter;
     run.realtime = options.realtime;
     run.recorder = &recorder;
+    run.alertStream = options.json ? nullptr : stderr;
     const bool live = !options.json && isatty(STDERR_FILENO);
     if (live) {
         run.onProgress = [](const MeasurementProgress& progress) {
@@ -223,6 +246,26 @@ int run(const std::vector<std::string>& args)
             std::fflush(stderr);
         };
     }
+#ifdef LUMITRA_WITH_QT
+    // A live camera runs in real time on the Qt event loop.
+    std::unique_ptr<QCoreApplication> application;
+    std::unique_ptr<qt::QtMainQueue> cameraQueue;
+    std::unique_ptr<qt::QtCameraPlatform> cameras;
+    if (options.source == Options::Source::Camera) {
+        static int argc = 1;
+        static char name[] = "lumitra";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QCoreApplication>(argc, argv);
+        cameraQueue = std::make_unique<qt::QtMainQueue>();
+        cameras = std::make_unique<qt::QtCameraPlatform>(options.externalLight);
+        if (!cameras->defaultVideoDevice()) {
+            std::fprintf(stderr, "lumitra measure: no camera found on this machine\n");
+            return kExitUsage;
+        }
+        run.queue = cameraQueue.get();
+        run.cameras = cameras.get();
+    }
+#endif
     const MeasurementReport report = runMeasurement(run, TuningSettings::shared());
     if (live)
         std::fputs("\n", stderr);

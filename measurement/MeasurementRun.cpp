@@ -154,8 +154,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
 {
     VirtualClockQueue virtualQueue;
     MainQueue& queue = options.queue ? *options.queue : virtualQueue;
-    ConsoleAlertPresenter quiet(queue, nullptr);
-    WatchingAlertPresenter alerts(options.alerts ? *options.alerts : quiet);
+    ConsoleAlertPresenter console(queue, options.alertStream);
+    WatchingAlertPresenter alerts(options.alerts ? *options.alerts : console);
     const std::string modelKey = options.deviceModelKey.empty() ? Utils::platformString() : options.deviceModelKey;
 
     FixedCameraPlatform fixedCameras;

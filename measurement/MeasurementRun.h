@@ -2,6 +2,7 @@
 
 #include "measurement/MeasurementReport.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,7 +42,8 @@ struct MeasurementRunOptions {
     bool realtime = false;                  // pace the virtual clock against the wall clock
     std::string deviceModelKey;             // empty: this machine's
     MeasurementRecorder* recorder = nullptr; // required
-    AlertPresenter* alerts = nullptr;        // null: alerts are printed nowhere
+    AlertPresenter* alerts = nullptr;        // null: alerts are printed on `alertStream`
+    std::FILE* alertStream = nullptr;        // null: nowhere
     std::function<void(const MeasurementProgress&)> onProgress;
 };
 
