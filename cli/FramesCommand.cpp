@@ -8,6 +8,7 @@
 #include "measurement/TuningSettings.h"
 #include "platform/CameraPlatform.h"
 #include "platform/RecordingCaptureDevice.h"
+#include "platform/SyntheticCaptureDevice.h"
 #include "platform/TraceCaptureDevice.h"
 #include "platform/VirtualClockQueue.h"
 
@@ -20,15 +21,21 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra frames FILE [--rate HZ] [shared options]\n"
+    "usage: lumitra frames (--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM] | FILE)\n"
+    "                      [--csv OUT] [shared options]\n"
     "\n"
-    "Replays FILE as the back camera at 15 frames a second, as fast as the\n"
-    "machine allows, and prints each frame's levels as CSV: the time since the\n"
-    "camera started, red, green, blue and the pulse value. FILE is a video\n"
-    "(any format FFmpeg reads) or a colour trace: a CSV file with the header\n"
-    "\"R,G,B\" or a .npy array of N x 3 float64 values.\n"
+    "Replays the source as the back camera at 15 frames a second, as fast as the\n"
+    "machine allows, and writes the values handed on for every delivered frame as\n"
+    "CSV with the header \"counter,red,green,blue,pulse\": the raw pulse trace, for\n"
+    "your own analysis. The counter counts delivered frames from 1; the camera\n"
+    "starts with its torch off, as a measurement does. A bare FILE is a trace when\n"
+    "it ends in .csv or .npy, else a video.\n"
     "\n"
-    "  --rate HZ   samples a second of a trace file (default 30)\n";
+    "  --video FILE   a video recording (any format FFmpeg reads)\n"
+    "  --trace FILE   mean colours per frame: CSV with header R,G,B, or .npy (N x 3)\n"
+    "  --rate HZ      samples a second of a trace file (default 30)\n"
+    "  --synthetic    the synthetic fingertip for 60 s, at --hr BPM (default 72)\n"
+    "  --csv OUT      write the CSV to OUT instead of standard output\n";
 
 bool isTraceFile(const std::filesystem::path& file)
 {
@@ -38,75 +45,115 @@ bool isTraceFile(const std::filesystem::path& file)
 
 class PrintingDelegate final : public VideoDelegate {
 public:
-    PrintingDelegate(VideoProcessing& camera, const MainQueue& queue) : camera_(camera), queue_(queue) {}
+    PrintingDelegate(VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
     void updateMeasurements(float red, float green, float blue, float hr) override
     {
         camera_.setCounter(camera_.counter() + 1);
-        std::printf("%.6f,%.3f,%.3f,%.3f,%.3f\n", durationToSeconds(queue_.now() - camera_.before()),
-                    static_cast<double>(red), static_cast<double>(green), static_cast<double>(blue),
-                    static_cast<double>(hr));
+        std::fprintf(out_, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(), static_cast<double>(red),
+                     static_cast<double>(green), static_cast<double>(blue), static_cast<double>(hr));
     }
 
 private:
     VideoProcessing& camera_;
-    const MainQueue& queue_;
+    std::FILE* out_;
 };
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "lumitra frames: %s\n(see 'lumitra frames --help')\n", message.c_str());
+    return kExitUsage;
+}
 
 int run(const std::vector<std::string>& args)
 {
+    enum class Kind { Guess, Video, Trace, Synthetic } kind = Kind::Guess;
     std::optional<std::filesystem::path> file;
+    std::optional<std::string> output;
     double rate = TraceCaptureDevice::kDefaultSampleRate;
+    double heartrate = 72.0;
+    int sources = 0;
     SharedOptions shared;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::fputs(kSharedOptionsHelp, stdout);
             return kExitOk;
         }
-        if (arg == "--rate") {
-            if (i + 1 >= args.size() || !parseNumber(args[i + 1], rate) || rate <= 0) {
-                std::fprintf(stderr, "lumitra frames: --rate needs a positive number of samples a second\n");
-                return kExitUsage;
-            }
+        if ((arg == "--video" || arg == "--trace") && hasValue) {
+            kind = arg == "--video" ? Kind::Video : Kind::Trace;
+            file = args[++i];
+            ++sources;
+        } else if (arg == "--synthetic") {
+            kind = Kind::Synthetic;
+            ++sources;
+        } else if (arg == "--rate") {
+            if (!hasValue || !parseNumber(args[i + 1], rate) || rate <= 0)
+                return usageError("--rate needs a positive number of samples a second");
             ++i;
-            continue;
-        }
-        const auto consumed = shared.parse(args, i);
-        if (consumed == SharedOptions::kError)
+        } else if (arg == "--hr") {
+            if (!hasValue || !parseNumber(args[i + 1], heartrate) || heartrate < 20 || heartrate > 250)
+                return usageError("--hr needs a heart rate between 20 and 250");
+            ++i;
+        } else if (arg == "--csv" && hasValue) {
+            output = args[++i];
+        } else if (const auto consumed = shared.parse(args, i); consumed == SharedOptions::kError) {
             return kExitUsage;
-        if (consumed > 0) {
+        } else if (consumed > 0) {
             i += consumed - 1;
-            continue;
+        } else if (arg.starts_with("-")) {
+            return usageError("unknown or incomplete option '" + arg + "'");
+        } else {
+            file = arg;
+            ++sources;
         }
-        if (arg.starts_with("-") || file) {
-            std::fprintf(stderr, "lumitra frames: unexpected argument '%s'\n%s", arg.c_str(), kUsage);
-            return kExitUsage;
-        }
-        file = arg;
     }
-    if (!file) {
-        std::fprintf(stderr, "lumitra frames: needs a FILE\n%s", kUsage);
-        return kExitUsage;
-    }
+    if (sources != 1)
+        return usageError("choose one source: --video FILE, --trace FILE, --synthetic or a FILE");
     shared.apply();
     Utils::loadAllSettings();
 
+    if (kind == Kind::Guess)
+        kind = isTraceFile(*file) ? Kind::Trace : Kind::Video;
     std::shared_ptr<CaptureDevice> device;
-    if (isTraceFile(*file))
+    if (kind == Kind::Synthetic) {
+        FingertipParameters parameters;
+        parameters.heartrateBpm = heartrate;
+        device = std::make_shared<SyntheticCaptureDevice>(parameters, 60.0);
+    } else if (kind == Kind::Trace) {
         device = std::make_shared<TraceCaptureDevice>(*file, rate);
-    else
+    } else {
         device = std::make_shared<RecordingCaptureDevice>(*file);
+    }
+    std::string error;
+    if (!device->openInput(error)) {
+        std::fprintf(stderr, "lumitra frames: %s\n", error.c_str());
+        return kExitUsage;
+    }
+
+    std::FILE* out = stdout;
+    if (output) {
+        out = std::fopen(output->c_str(), "w");
+        if (out == nullptr) {
+            std::fprintf(stderr, "lumitra frames: cannot write %s\n", output->c_str());
+            return kExitFailure;
+        }
+    }
     FixedCameraPlatform cameras({device});
     VirtualClockQueue queue;
     VideoProcessing camera(cameras, TuningSettings::shared(), queue);
-    PrintingDelegate printer(camera, queue);
+    PrintingDelegate printer(camera, out);
     camera.setDelegate(&printer);
     if (!camera.startRecording())
         return kExitFailure;
-    std::printf("seconds,red,green,blue,pulse\n");
+    std::fprintf(out, "counter,red,green,blue,pulse\n");
     queue.run();
     camera.stopRecording();
+    if (out != stdout && std::fclose(out) != 0) {
+        std::fprintf(stderr, "lumitra frames: cannot write %s\n", output->c_str());
+        return kExitFailure;
+    }
     if (auto* recording = dynamic_cast<RecordingCaptureDevice*>(device.get()); recording && !recording->problem().empty())
         return kExitFailure;
     return kExitOk;

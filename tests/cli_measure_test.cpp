@@ -142,5 +142,28 @@ TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
     EXPECT_NE(chart.output.find("heartrate"), std::string::npos);
 }
 
+TEST_F(CommandLineTest, FramesWritesTheRawTrace)
+{
+    const auto trace = dataDirectory_ / "trace.csv";
+    {
+        std::ofstream file(trace);
+        file << "R,G,B\n";
+        for (int i = 0; i < 60; ++i) // 2 s at 30 Hz
+            file << 200 + i << ",50,10\n";
+    }
+    const auto csv = dataDirectory_ / "frames.csv";
+    const auto result = lumitra({"frames", "--trace", trace.string(), "--csv", csv.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::ifstream file(csv);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    // 30 Hz thinned to 15 Hz: every second sample, the pulse being the red level
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_EQ(lines[0], "counter,red,green,blue,pulse");
+    EXPECT_EQ(lines[1], "1,200.000,50.000,10.000,200.000");
+    EXPECT_EQ(lines[2], "2,202.000,50.000,10.000,202.000");
+}
+
 } // namespace
 } // namespace lumitra
