@@ -13,7 +13,7 @@ namespace lumitra {
 
 class AppCamera::Delegate final : public VideoDelegate {
 public:
-    void updateMeasurements(float red, float green, float blue, float hr) override
+    void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
     {
         if (receiver)
             receiver(red, green, blue, hr);

@@ -74,7 +74,7 @@ void BM_DecodeAndReduceSample(benchmark::State& state)
     struct Sum final : VideoDelegate {
         double red = 0;
         std::int64_t frames = 0;
-        void updateMeasurements(float r, float, float, float) override
+        void updateMeasurementsWithRed(float r, float, float, float) override
         {
             red += r;
             ++frames;

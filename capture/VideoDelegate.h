@@ -7,7 +7,7 @@ namespace lumitra {
 class VideoDelegate {
 public:
     virtual ~VideoDelegate() = default;
-    virtual void updateMeasurements(float red, float green, float blue, float hr) = 0;
+    virtual void updateMeasurementsWithRed(float red, float green, float blue, float hr) = 0;
 };
 
 } // namespace lumitra

@@ -161,7 +161,7 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
         // Colour levels from the source: no pixels to reduce.
         const MeanColour& colour = *sampleBuffer.meanColour;
         if (delegate_)
-            delegate_->updateMeasurements(colour.red, colour.green, colour.blue, colour.red);
+            delegate_->updateMeasurementsWithRed(colour.red, colour.green, colour.blue, colour.red);
         return;
     }
     PixelBuffer* pixels = sampleBuffer.imageBuffer();
@@ -181,7 +181,7 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
         }
     }
     if (levels && delegate_)
-        delegate_->updateMeasurements(levels->red, levels->green, levels->blue, levels->pulse);
+        delegate_->updateMeasurementsWithRed(levels->red, levels->green, levels->blue, levels->pulse);
 }
 
 void VideoProcessing::captureOutputDidDropSampleBuffer(VideoDataOutput&, const SampleBuffer&)

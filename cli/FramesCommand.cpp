@@ -46,7 +46,7 @@ bool isTraceFile(const std::filesystem::path& file)
 class PrintingDelegate final : public VideoDelegate {
 public:
     PrintingDelegate(VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
-    void updateMeasurements(float red, float green, float blue, float hr) override
+    void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
     {
         camera_.setCounter(camera_.counter() + 1);
         std::fprintf(out_, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(), static_cast<double>(red),

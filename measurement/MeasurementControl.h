@@ -43,11 +43,7 @@ public:
 
     void beginButtonPush();
     void stopButtonPush();
-    void updateMeasurementsWithRed(float red, float green, float blue, float hr);
-    void updateMeasurements(float red, float green, float blue, float hr) override
-    {
-        updateMeasurementsWithRed(red, green, blue, hr);
-    }
+    void updateMeasurementsWithRed(float red, float green, float blue, float hr) override;
     void stopRunning();
 
     void manageHeartrate();

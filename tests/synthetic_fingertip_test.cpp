@@ -75,7 +75,7 @@ float heartrateThroughTheCamera(std::shared_ptr<CaptureDevice> device, std::size
         Data& data;
         VideoProcessing& camera;
         Store(Data& d, VideoProcessing& c) : data(d), camera(c) {}
-        void updateMeasurements(float red, float green, float blue, float hr) override
+        void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
         {
             camera.setCounter(camera.counter() + 1);
             data.addRedValue(red);

@@ -22,7 +22,7 @@ public:
     };
 
     RecordingVideoDelegate(const MainQueue& queue, VideoProcessing* camera = nullptr) : queue_(queue), camera_(camera) {}
-    void updateMeasurements(float red, float green, float blue, float hr) override
+    void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
     {
         if (camera_)
             camera_->setCounter(camera_->counter() + 1);
