@@ -184,6 +184,16 @@ int run(const std::vector<std::string>& args)
         return runSweep({found.recordings, planning, evaluation, static_cast<int>(jobs), static_cast<int>(folds),
                          gridFile, json, !found.problems.empty()});
 
+    // Opened first, so that a folder that cannot be written fails before
+    // the measurements rather than after them.
+    std::ofstream csv;
+    if (csvFile) {
+        csv.open(*csvFile, std::ios::binary | std::ios::trunc);
+        if (!csv) {
+            std::fprintf(stderr, "lumitra evaluate: %s: cannot be written\n", csvFile->c_str());
+            return kExitFailure;
+        }
+    }
     const auto plan = planMeasurements(found.recordings, planning);
     EvaluateProgress progress("measuring");
     const auto results = evaluatePlan(found.recordings, plan, TuningSettings::shared(), evaluation,
@@ -203,10 +213,9 @@ int run(const std::vector<std::string>& args)
     else
         std::fputs(evaluationTable(summary, results).c_str(), stdout);
     if (csvFile) {
-        std::ofstream out(*csvFile, std::ios::binary | std::ios::trunc);
-        out << evaluationCsv(results);
-        out.close();
-        if (!out) {
+        csv << evaluationCsv(results);
+        csv.close();
+        if (!csv) {
             std::fprintf(stderr, "lumitra evaluate: %s: cannot be written\n", csvFile->c_str());
             return kExitFailure;
         }

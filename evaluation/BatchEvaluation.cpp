@@ -1,5 +1,6 @@
 #include "evaluation/BatchEvaluation.h"
 
+#include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/WorkerPool.h"
 
 namespace lumitra {
@@ -9,6 +10,7 @@ std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>
                                           const EvaluationOptions& options, int jobs,
                                           const std::function<void(std::size_t, std::size_t)>& progress)
 {
+    warmUpEstimators();
     const auto lines = WorkerPool(jobs).run(
         plan.size(),
         [&](std::size_t index) {

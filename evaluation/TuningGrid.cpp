@@ -96,20 +96,20 @@ TuningGrid TuningGrid::builtIn()
     std::string ignored;
     return *fromJson(nlohmann::json::parse(R"({
         "heartrate": {
-            "rawDataSize": [128, 192, 256, 320, 384, 448, 512],
-            "skipFramesBetweenMeasurements": [1, 2, 3, 5, 8],
-            "minimumBpm": [30, 40],
-            "TTValidPercent": [25, 30, 35, 40, 45, 50, 55, 60],
-            "TTMaxDistance": [1, 2, 3, 5, 8],
-            "neededValidHeartrate": [3, 5, 8, 10, 15, 20]
+            "rawDataSize": [192, 256, 320, 384, 448, 512],
+            "skipFramesBetweenMeasurements": [2, 3, 5, 8],
+            "minimumBpm": [30, 35, 40],
+            "TTValidPercent": [25, 30, 35, 40, 45, 50],
+            "TTMaxDistance": [1, 2, 3, 5],
+            "neededValidHeartrate": [7, 10, 13, 16, 20]
         },
         "spo2": {
             "useNewAlgorithm": [false, true],
             "useTrend": [false, true],
-            "rawDataSize": [45, 90, 150, 225, 300],
-            "framesBeforeBeginning": [0, 45, 90],
-            "skipFramesBetweenMeasurements": [1, 3, 5, 10, 15, 30],
-            "neededValidSpo2": [3, 5, 10, 15, 20]
+            "rawDataSize": [30, 45, 60, 90, 150],
+            "framesBeforeBeginning": [0, 45],
+            "skipFramesBetweenMeasurements": [3, 5, 10, 15],
+            "neededValidSpo2": [5, 10, 15]
         }
     })"),
                            ignored);

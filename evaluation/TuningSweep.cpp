@@ -1,6 +1,7 @@
 #include "evaluation/TuningSweep.h"
 
 #include "evaluation/BatchEvaluation.h"
+#include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/EvaluationOutput.h"
 #include "evaluation/WorkerPool.h"
 #include "measurement/TuningSettings.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace lumitra {
@@ -61,6 +63,7 @@ SideRuns measureSide(const std::vector<EvaluationRecording>& recordings, const s
     evaluation.runSpo2 = !heartrate;
     evaluation.storeInFreshDataDirectory = false; // nothing is stored anywhere
     const auto empty = nlohmann::json::object();
+    warmUpEstimators();
     const auto lines = WorkerPool(options.jobs).run(
         combinations.size(),
         [&](std::size_t index) {
@@ -181,6 +184,40 @@ bool sameValue(const std::optional<double>& real, const std::optional<float>& co
     return std::abs(static_cast<float>(*real) - *combined) < 1e-3f;
 }
 
+std::vector<FrontPoint> heartrateFront(const SideRuns& runs, const std::vector<nlohmann::json>& combinations)
+{
+    std::map<int, FrontPoint> best;
+    for (std::size_t h = 0; h < runs.size(); ++h) {
+        int results = 0, compared = 0;
+        double absolute = 0;
+        for (const auto& run : runs[h]) {
+            if (!run.done() || !run.finalValue)
+                continue;
+            ++results;
+            if (run.reference) {
+                ++compared;
+                absolute += std::abs(*run.finalValue - *run.reference);
+            }
+        }
+        if (compared == 0)
+            continue;
+        const double error = absolute / compared;
+        auto found = best.find(results);
+        if (found == best.end() || error < found->second.meanAbsoluteError - 1e-12)
+            best[results] = {results, error, combinations[h]};
+    }
+    // Only points that no point with more results beats.
+    std::vector<FrontPoint> front;
+    double least = std::numeric_limits<double>::infinity();
+    for (auto it = best.rbegin(); it != best.rend(); ++it) {
+        if (it->second.meanAbsoluteError < least) {
+            least = it->second.meanAbsoluteError;
+            front.push_back(it->second);
+        }
+    }
+    return front;
+}
+
 } // namespace
 
 double SweepCost::of(const CombinedMeasurement& measurement) const
@@ -295,6 +332,8 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
         }
     }
 
+    report.heartrateFront = heartrateFront(heartrateRuns, heartrateCombinations);
+
     report.shipped.heartrate = currentValues(base.heartrate(), options.grid.heartrate);
     report.shipped.spo2 = currentValues(base.spo2(), options.grid.spo2);
     const auto shippedResults = evaluatePlan(recordings, plan, base, real, options.jobs, [&](std::size_t done, std::size_t total) {
@@ -304,6 +343,14 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
     report.shipped.summary = summarize(shippedResults);
     report.shipped.cost = meanCost(shippedResults, options.cost);
     return report;
+}
+
+nlohmann::ordered_json SweepReport::frontJson() const
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& point : heartrateFront)
+        list.push_back({{"results", point.results}, {"mae", point.meanAbsoluteError}, {"heartrate", point.heartrate}});
+    return list;
 }
 
 nlohmann::ordered_json SweepReport::toJson() const
@@ -331,6 +378,7 @@ nlohmann::ordered_json SweepReport::toJson() const
             {"chosen", choiceJson(chosen)},
             {"chosenMeasured", chosenMeasured.toJson()},
             {"combinedSidesDisagreements", disagreements},
+            {"heartrateFront", frontJson()},
             {"inForce", choiceJson(shipped)}};
 }
 
@@ -370,6 +418,13 @@ std::string SweepReport::text() const
             indented(summaryText(chosenMeasured));
     text += "  measurements where the two one-side runs did not predict the whole run: " +
             std::to_string(disagreements) + "\n";
+    text += "\nheart rate alone, least error for a number of heart rates shown (of " + std::to_string(measurements) +
+            "):\n";
+    for (const auto& point : heartrateFront) {
+        char line[64];
+        std::snprintf(line, sizeof line, "    %3d: MAE %5.2f bpm  ", point.results, point.meanAbsoluteError);
+        text += line + point.heartrate.dump() + "\n";
+    }
     text += "\nvalues in force (cost " + costText(shipped.cost) + "):\n    heart rate " + shipped.heartrate.dump() +
             "\n    SpO2 " + shipped.spo2.dump() + "\n" + indented(summaryText(shipped.summary));
     return text;

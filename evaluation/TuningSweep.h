@@ -21,7 +21,7 @@ class TuningSettings;
 // one that does not finish (nothing stored) `unfinished` more, and a final
 // SpO2 `spo2Weight` times its absolute error in points.
 struct SweepCost {
-    double missingHeartrate = 15.0;
+    double missingHeartrate = 10.0;
     double unfinished = 5.0;
     double spo2Weight = 0.5;
 
@@ -56,6 +56,15 @@ struct SweepFold {
     EvaluationSummary heldOut; // real measurements of the held-out recordings
 };
 
+// The least heart-rate error reached with a given number of heart rates
+// shown, over all measurements, heart rate measured alone: what the
+// estimator can trade between results and accuracy.
+struct FrontPoint {
+    int results = 0; // measurements with a heart rate
+    double meanAbsoluteError = 0.0;
+    nlohmann::json heartrate; // the values that reach it
+};
+
 struct SweepReport {
     TuningGrid grid;
     SweepCost cost;
@@ -70,8 +79,10 @@ struct SweepReport {
     EvaluationSummary chosenMeasured; // real measurements with the chosen values
     SweepChoice shipped;       // the values in force when the sweep began, on all measurements
     int disagreements = 0;     // measurements where the real run differs from the combined sides
+    std::vector<FrontPoint> heartrateFront;
 
     nlohmann::ordered_json toJson() const;
+    nlohmann::ordered_json frontJson() const;
     std::string text() const;
 };
 
