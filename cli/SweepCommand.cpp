@@ -1,0 +1,57 @@
+#include "cli/SweepCommand.h"
+
+#include "cli/Command.h"
+#include "cli/EvaluateProgress.h"
+#include "evaluation/TextFile.h"
+#include "evaluation/TuningSweep.h"
+#include "measurement/TuningSettings.h"
+
+#include <cstdio>
+
+namespace lumitra::cli {
+
+int runSweep(const SweepRequest& request)
+{
+    SweepOptions options;
+    if (request.gridFile) {
+        std::string error;
+        const auto text = readWholeFile(*request.gridFile, error);
+        if (!text) {
+            std::fprintf(stderr, "lumitra evaluate: %s\n", error.c_str());
+            return kExitUsage;
+        }
+        const auto json = nlohmann::json::parse(*text, nullptr, false);
+        if (json.is_discarded()) {
+            std::fprintf(stderr, "lumitra evaluate: %s: not valid JSON\n", request.gridFile->c_str());
+            return kExitUsage;
+        }
+        auto grid = TuningGrid::fromJson(json, error);
+        if (!grid) {
+            std::fprintf(stderr, "lumitra evaluate: %s: %s\n", request.gridFile->c_str(), error.c_str());
+            return kExitUsage;
+        }
+        options.grid = std::move(*grid);
+    }
+    if (request.recordings.size() < 2) {
+        std::fprintf(stderr, "lumitra evaluate: a sweep needs at least two recordings to hold one out\n");
+        return kExitUsage;
+    }
+    options.planning = request.planning;
+    options.evaluation = request.evaluation;
+    options.folds = request.folds;
+    options.jobs = request.jobs;
+    EvaluateProgress progress("");
+    options.progress = [&progress](const std::string& stage, std::size_t done, std::size_t total) {
+        progress.setLabel(stage);
+        progress.callback()(done, total);
+    };
+    const auto report = runTuningSweep(request.recordings, TuningSettings::shared(), options);
+    progress.finish();
+    if (request.json)
+        std::printf("%s\n", report.toJson().dump(2).c_str());
+    else
+        std::fputs(report.text().c_str(), stdout);
+    return request.hadProblems ? kExitFailure : kExitOk;
+}
+
+} // namespace lumitra::cli

@@ -1,0 +1,44 @@
+#include "evaluation/BatchEvaluation.h"
+
+#include "evaluation/EstimatorWarmUp.h"
+#include "evaluation/WorkerPool.h"
+
+namespace lumitra {
+
+std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>& recordings,
+                                          const std::vector<PlannedMeasurement>& plan, const TuningSettings& settings,
+                                          const EvaluationOptions& options, int jobs,
+                                          const std::function<void(std::size_t, std::size_t)>& progress)
+{
+    warmUpEstimators();
+    const auto lines = WorkerPool(jobs).run(
+        plan.size(),
+        [&](std::size_t index) {
+            const auto& planned = plan[index];
+            return evaluateMeasurement(recordings[planned.recording], planned.startSecond, settings, options)
+                .toJson()
+                .dump();
+        },
+        progress);
+    std::vector<RecordingResult> results;
+    results.reserve(plan.size());
+    for (std::size_t index = 0; index < plan.size(); ++index) {
+        const auto& recording = recordings[plan[index].recording];
+        const auto parsed = lines[index] ? nlohmann::json::parse(*lines[index], nullptr, false) : nlohmann::json();
+        if (parsed.is_object()) {
+            results.push_back(RecordingResult::fromJson(parsed));
+            continue;
+        }
+        RecordingResult lost;
+        lost.recording = recording.name;
+        lost.file = recording.signalFile.string();
+        lost.layout = layoutName(recording.layout);
+        lost.startSecond = plan[index].startSecond;
+        lost.outcome = "error";
+        lost.problem = recording.signalFile.string() + ": the measurement ended abnormally (its worker died)";
+        results.push_back(std::move(lost));
+    }
+    return results;
+}
+
+} // namespace lumitra

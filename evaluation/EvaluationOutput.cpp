@@ -1,0 +1,123 @@
+#include "evaluation/EvaluationOutput.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace lumitra {
+namespace {
+
+std::string format(const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string cell(const std::optional<double>& value, const char* pattern, const char* none = "--")
+{
+    return value ? format(pattern, *value) : std::string(none);
+}
+
+std::string padded(std::string text, std::size_t width, bool right = false)
+{
+    if (text.size() >= width)
+        return text;
+    const std::string fill(width - text.size(), ' ');
+    return right ? fill + text : text + fill;
+}
+
+std::string csvText(const std::string& text)
+{
+    if (text.find_first_of(",\"\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string sideLine(const char* name, const SideSummary& side, const char* unit)
+{
+    if (side.selected == 0)
+        return "";
+    std::string line = std::string(name) + ": completed " + std::to_string(side.completed) + " of " +
+                       std::to_string(side.selected);
+    if (side.compared == 0)
+        return line + "; no final value with a reference to compare\n";
+    line += "; against the reference (" + std::to_string(side.compared) + "): MAE " +
+            cell(side.meanAbsoluteError, "%.2f") + " " + unit + ", RMSE " + cell(side.rootMeanSquareError, "%.2f") +
+            ", bias " + cell(side.meanError, "%+.2f") + ", within 5 " + unit + " " +
+            cell(side.shareWithin5 ? std::optional<double>(*side.shareWithin5 * 100) : std::nullopt, "%.0f%%");
+    return line + "\n";
+}
+
+} // namespace
+
+nlohmann::ordered_json evaluationJson(const EvaluationSummary& summary, const std::vector<RecordingResult>& results)
+{
+    nlohmann::ordered_json recordings = nlohmann::ordered_json::array();
+    for (const auto& result : results)
+        recordings.push_back(result.toReportJson());
+    return {{"summary", summary.toJson()}, {"recordings", std::move(recordings)}};
+}
+
+std::string summaryText(const EvaluationSummary& summary)
+{
+    std::string text = std::to_string(summary.measurements) + " measurements: " + std::to_string(summary.finished) +
+                       " finished (" + cell(summary.shareCompleted ? std::optional<double>(*summary.shareCompleted * 100)
+                                                                   : std::nullopt,
+                                            "%.0f%%") +
+                       "), mean time to a result " + cell(summary.meanSecondsToResult, "%.1f s");
+    std::string others;
+    for (const auto& [name, count] : summary.outcomes)
+        if (name != "finished")
+            others += (others.empty() ? "" : ", ") + std::to_string(count) + " " + name;
+    if (!others.empty())
+        text += "; " + others;
+    if (summary.errors > 0)
+        text += "; " + std::to_string(summary.errors) + " could not be measured";
+    text += "\n";
+    text += sideLine("heart rate", summary.heartrate, "bpm");
+    text += sideLine("SpO2", summary.spo2, "points");
+    return text;
+}
+
+std::string evaluationTable(const EvaluationSummary& summary, const std::vector<RecordingResult>& results)
+{
+    std::size_t nameWidth = 9;
+    for (const auto& result : results)
+        nameWidth = std::max(nameWidth, result.recording.size());
+    std::string text = padded("recording", nameWidth) + "  " + padded("outcome", 12) + padded("seconds", 8, true) +
+                       padded("HR", 8, true) + padded("ref", 7, true) + padded("error", 7, true) +
+                       padded("SpO2", 7, true) + padded("ref", 7, true) + padded("error", 7, true) + "\n";
+    for (const auto& result : results) {
+        text += padded(result.recording, nameWidth) + "  " + padded(result.outcome, 12) +
+                padded(result.outcome == "error" ? "--" : format("%.1f", result.seconds), 8, true) +
+                padded(cell(result.heartrate.finalValue, "%.1f"), 8, true) +
+                padded(cell(result.heartrate.reference, "%.1f"), 7, true) +
+                padded(cell(result.heartrate.error(), "%+.1f"), 7, true) +
+                padded(cell(result.spo2.finalValue, "%.1f"), 7, true) +
+                padded(cell(result.spo2.reference, "%.1f"), 7, true) +
+                padded(cell(result.spo2.error(), "%+.1f"), 7, true) + "\n";
+        if (result.outcome == "error")
+            text += "    " + result.problem + "\n";
+    }
+    return text + "\n" + summaryText(summary);
+}
+
+std::string evaluationCsv(const std::vector<RecordingResult>& results)
+{
+    std::string text = "recording,file,layout,start,outcome,seconds,heartrate_final,heartrate_reference,"
+                       "heartrate_error,spo2_final,spo2_reference,spo2_error,problem\n";
+    for (const auto& result : results) {
+        text += csvText(result.recording) + "," + csvText(result.file) + "," + result.layout + "," +
+                std::to_string(result.startSecond) + "," + result.outcome + "," + format("%.3f", result.seconds) +
+                "," + cell(result.heartrate.finalValue, "%.4f", "") + "," +
+                cell(result.heartrate.reference, "%.4f", "") + "," + cell(result.heartrate.error(), "%.4f", "") +
+                "," + cell(result.spo2.finalValue, "%.4f", "") + "," + cell(result.spo2.reference, "%.4f", "") +
+                "," + cell(result.spo2.error(), "%.4f", "") + "," + csvText(result.problem) + "\n";
+    }
+    return text;
+}
+
+} // namespace lumitra

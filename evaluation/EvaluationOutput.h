@@ -1,0 +1,27 @@
+#pragma once
+
+#include "evaluation/EvaluationSummary.h"
+#include "evaluation/RecordingResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace lumitra {
+
+// {"summary": {...}, "recordings": [{"recording", "outcome", "seconds",
+//  "heartrate": {"final", "reference"}, "spo2": {"final", "reference"}}]}
+nlohmann::ordered_json evaluationJson(const EvaluationSummary& summary, const std::vector<RecordingResult>& results);
+
+// One row per measurement, then the summary, for a terminal.
+std::string evaluationTable(const EvaluationSummary& summary, const std::vector<RecordingResult>& results);
+
+// The summary figures alone, a few lines.
+std::string summaryText(const EvaluationSummary& summary);
+
+// One row per measurement with a header row; numbers without units, empty
+// cells where there is none.
+std::string evaluationCsv(const std::vector<RecordingResult>& results);
+
+} // namespace lumitra

@@ -1,0 +1,100 @@
+#include "evaluation/EvaluationSummary.h"
+
+#include <cmath>
+
+namespace lumitra {
+namespace {
+
+nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
+{
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+SideSummary summarizeSide(const std::vector<const EvaluatedSide*>& sides)
+{
+    SideSummary summary;
+    double absolute = 0, squared = 0, signedSum = 0;
+    int within = 0;
+    for (const auto* side : sides) {
+        if (!side->selected)
+            continue;
+        ++summary.selected;
+        if (side->done)
+            ++summary.completed;
+        const auto error = side->error();
+        if (!error)
+            continue;
+        ++summary.compared;
+        absolute += std::abs(*error);
+        squared += *error * *error;
+        signedSum += *error;
+        if (std::abs(*error) <= 5.0)
+            ++within;
+    }
+    if (summary.compared > 0) {
+        const double count = summary.compared;
+        summary.meanAbsoluteError = absolute / count;
+        summary.rootMeanSquareError = std::sqrt(squared / count);
+        summary.meanError = signedSum / count;
+        summary.shareWithin5 = within / count;
+    }
+    return summary;
+}
+
+nlohmann::ordered_json sideToJson(const SideSummary& side)
+{
+    return {{"measured", side.selected},
+            {"completed", side.completed},
+            {"compared", side.compared},
+            {"mae", optionalNumber(side.meanAbsoluteError)},
+            {"rmse", optionalNumber(side.rootMeanSquareError)},
+            {"bias", optionalNumber(side.meanError)},
+            {"within5", optionalNumber(side.shareWithin5)}};
+}
+
+} // namespace
+
+EvaluationSummary summarize(const std::vector<RecordingResult>& results)
+{
+    EvaluationSummary summary;
+    std::vector<const EvaluatedSide*> heartrates, spo2s;
+    double seconds = 0;
+    for (const auto& result : results) {
+        if (result.outcome == "error") {
+            ++summary.errors;
+            continue;
+        }
+        ++summary.measurements;
+        ++summary.outcomes[result.outcome];
+        if (result.finished()) {
+            ++summary.finished;
+            seconds += result.seconds;
+        }
+        heartrates.push_back(&result.heartrate);
+        spo2s.push_back(&result.spo2);
+    }
+    if (summary.measurements > 0)
+        summary.shareCompleted = static_cast<double>(summary.finished) / summary.measurements;
+    if (summary.finished > 0)
+        summary.meanSecondsToResult = seconds / summary.finished;
+    summary.heartrate = summarizeSide(heartrates);
+    summary.spo2 = summarizeSide(spo2s);
+    return summary;
+}
+
+nlohmann::ordered_json EvaluationSummary::toJson() const
+{
+    nlohmann::ordered_json outcomeCounts = nlohmann::ordered_json::object();
+    for (const auto& [name, count] : outcomes)
+        outcomeCounts[name] = count;
+    return {{"measurements", measurements},
+            {"errors", errors},
+            {"finished", finished},
+            {"completed", optionalNumber(shareCompleted)},
+            {"meanSeconds", optionalNumber(meanSecondsToResult)},
+            {"outcomes", std::move(outcomeCounts)},
+            {"heartrate", sideToJson(heartrate)},
+            {"spo2", sideToJson(spo2)}};
+}
+
+} // namespace lumitra

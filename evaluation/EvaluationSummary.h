@@ -1,0 +1,39 @@
+#pragma once
+
+#include "evaluation/RecordingResult.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumitra {
+
+// Error figures of one side over the measurements that gave a final value
+// and have a reference; each is none when there is none.
+struct SideSummary {
+    int selected = 0;  // measurements in which the side was measured
+    int completed = 0; // ... and completed
+    int compared = 0;  // ... with a final value and a reference
+    std::optional<double> meanAbsoluteError;
+    std::optional<double> rootMeanSquareError;
+    std::optional<double> meanError; // final minus reference: the bias
+    std::optional<double> shareWithin5; // |error| at most 5 (bpm or percentage points)
+};
+
+struct EvaluationSummary {
+    int measurements = 0; // measurements that ran (errors not counted)
+    int errors = 0;       // recordings that could not be measured
+    int finished = 0;
+    std::optional<double> shareCompleted;       // finished / measurements
+    std::optional<double> meanSecondsToResult;  // over the finished ones
+    std::map<std::string, int> outcomes;
+    SideSummary heartrate;
+    SideSummary spo2;
+
+    nlohmann::ordered_json toJson() const;
+};
+
+EvaluationSummary summarize(const std::vector<RecordingResult>& results);
+
+} // namespace lumitra

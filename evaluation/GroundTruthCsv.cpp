@@ -1,0 +1,137 @@
+#include "evaluation/GroundTruthCsv.h"
+
+#include "evaluation/TextFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+namespace lumitra {
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The cells of one CSV line; a cell may be quoted, with "" for a quote.
+std::vector<std::string> cellsOf(std::string_view line)
+{
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                cells.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cells.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    for (auto& cell : cells)
+        cell = std::string(trimmed(cell));
+    return cells;
+}
+
+std::optional<std::size_t> columnIndex(const std::vector<std::string>& header, const std::string& name)
+{
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (header[i] == name)
+            return i;
+    return std::nullopt;
+}
+
+// A reading; not-a-number for an empty cell or "nan", none for other text.
+std::optional<double> readingOf(const std::string& cell)
+{
+    if (cell.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    double value = 0;
+    const auto [end, status] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    if (status != std::errc() || end != cell.data() + cell.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<ReferenceSeries> parseGroundTruthCsv(const std::string& text, const std::string& name,
+                                                   const ReferenceColumns& columns, bool bothRequired,
+                                                   std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line)) {
+        error = name + ": empty file, expected a header row naming the columns";
+        return std::nullopt;
+    }
+    if (line.starts_with("\xEF\xBB\xBF"))
+        line.erase(0, 3);
+    const auto header = cellsOf(line);
+    const auto spo2Column = columnIndex(header, columns.spo2);
+    const auto heartrateColumn = columnIndex(header, columns.heartrate);
+    const bool missingSpo2 = !spo2Column, missingHeartrate = !heartrateColumn;
+    if ((bothRequired && (missingSpo2 || missingHeartrate)) || (missingSpo2 && missingHeartrate)) {
+        std::string missing;
+        if (missingSpo2)
+            missing = "\"" + columns.spo2 + "\"";
+        if (missingHeartrate)
+            missing += (missing.empty() ? "\"" : " and \"") + columns.heartrate + "\"";
+        error = name + ": has no column " + missing + " (see --reference)";
+        return std::nullopt;
+    }
+
+    ReferenceSeries series;
+    std::size_t lineNumber = 1;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (trimmed(line).empty())
+            continue;
+        const auto cells = cellsOf(line);
+        const auto read = [&](const std::optional<std::size_t>& column, const std::string& columnName,
+                              std::vector<double>& target) {
+            if (!column)
+                return true;
+            const std::string cell = *column < cells.size() ? cells[*column] : std::string();
+            const auto value = readingOf(cell);
+            if (!value) {
+                error = name + ": line " + std::to_string(lineNumber) + ", column \"" + columnName +
+                        "\" holds \"" + cell + "\", not a number";
+                return false;
+            }
+            target.push_back(*value);
+            return true;
+        };
+        if (!read(spo2Column, columns.spo2, series.spo2) || !read(heartrateColumn, columns.heartrate, series.heartrate))
+            return std::nullopt;
+    }
+    return series;
+}
+
+std::optional<ReferenceSeries> readGroundTruthCsv(const std::filesystem::path& file, const ReferenceColumns& columns,
+                                                  bool bothRequired, std::string& error)
+{
+    const auto text = readWholeFile(file, error);
+    if (!text)
+        return std::nullopt;
+    return parseGroundTruthCsv(*text, file.string(), columns, bothRequired, error);
+}
+
+} // namespace lumitra

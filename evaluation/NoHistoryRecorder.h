@@ -1,0 +1,19 @@
+#pragma once
+
+#include "measurement/MeasurementServices.h"
+
+namespace lumitra {
+
+// A recorder for measurements that must leave nothing behind: no history,
+// no last values, no health samples, no rating events.
+class NoHistoryRecorder final : public MeasurementRecorder {
+public:
+    void saveHeartrate(double, double, std::chrono::system_clock::time_point, const LabelFlags&) override {}
+    void setLastHeartrate(float) override {}
+    void setLastSpo2(float) override {}
+    void writeHeartrateToHealth(double) override {}
+    void writeSpo2ToHealth(double) override {}
+    void recordSignificantEvent() override {}
+};
+
+} // namespace lumitra

@@ -1,0 +1,144 @@
+#include "evaluation/RecordingEvaluator.h"
+
+#include "evaluation/FreshDataDirectory.h"
+#include "evaluation/NoHistoryRecorder.h"
+#include "history/HistoryStore.h"
+#include "measurement/MeasurementRun.h"
+#include "measurement/StoredMeasurementRecorder.h"
+#include "measurement/TuningSettings.h"
+#include "platform/RecordingCaptureDevice.h"
+#include "platform/TraceCaptureDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace lumitra {
+namespace {
+
+constexpr double kFramesPerSecond = 15.0;
+constexpr std::size_t kNewestHeartrates = 11; // the final heart rate is their median
+constexpr double kSliceSlackSeconds = 1.0;
+
+std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, int startSecond, double limitSeconds,
+                                          std::string& error)
+{
+    if (recording.isVideo) {
+        auto device = std::make_shared<RecordingCaptureDevice>(recording.signalFile);
+        if (!device->openInput(error))
+            return nullptr;
+        return device;
+    }
+    const auto& all = *recording.samples;
+    const auto first = std::min(all.size(), static_cast<std::size_t>(std::llround(startSecond * recording.sampleRate)));
+    auto last = all.size();
+    if (limitSeconds > 0)
+        last = std::min(last, first + static_cast<std::size_t>(std::ceil((limitSeconds + kSliceSlackSeconds) *
+                                                                            recording.sampleRate)));
+    std::vector<MeanColour> slice(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                  all.begin() + static_cast<std::ptrdiff_t>(last));
+    auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
+    if (!device->openInput(error))
+        return nullptr;
+    return device;
+}
+
+int spo2WindowFrames(const TuningSettings& settings, const std::string& modelKey)
+{
+    if (settings.spo2().boolean("useNewAlgorithm"))
+        return settings.spo2().integer("rawDataSize");
+    return modelKey == "iphone4" || modelKey == "iphone4s" ? 150 : 90;
+}
+
+// The stretch covered by the windows ending at the given frames.
+void coverWindows(EvaluatedSide& side, int firstFrame, int lastFrame, int windowFrames)
+{
+    side.fromSeconds = std::max(0.0, (firstFrame - std::max(windowFrames, 1)) / kFramesPerSecond);
+    side.toSeconds = lastFrame / kFramesPerSecond;
+}
+
+EvaluatedSide evaluateSide(const MeasurementSide& side, const MeasurementReport& report, std::size_t valuesUsed,
+                           int windowFrames, const std::vector<double>& readings)
+{
+    EvaluatedSide result;
+    result.selected = side.selected;
+    result.done = side.done;
+    result.accepted = static_cast<int>(side.accepted.size());
+    if (side.finalValue && std::isfinite(*side.finalValue))
+        result.finalValue = *side.finalValue;
+    if (side.done && !side.accepted.empty()) {
+        const std::size_t used = std::min(valuesUsed, side.accepted.size());
+        coverWindows(result, side.accepted[side.accepted.size() - used].frame, side.accepted.back().frame, windowFrames);
+    } else {
+        result.fromSeconds = static_cast<double>(report.framesDelivered - report.framesStored) / kFramesPerSecond;
+        result.toSeconds = static_cast<double>(report.framesDelivered) / kFramesPerSecond;
+    }
+    if (side.selected)
+        result.reference = referenceMedian(readings, result.fromSeconds, result.toSeconds);
+    return result;
+}
+
+} // namespace
+
+RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int startSecond,
+                                    const TuningSettings& settings, const EvaluationOptions& options)
+{
+    RecordingResult result;
+    result.recording = startSecond > 0 ? recording.name + "@" + std::to_string(startSecond) + "s" : recording.name;
+    result.file = recording.signalFile.string();
+    result.layout = layoutName(recording.layout);
+    result.startSecond = startSecond;
+    result.heartrate.selected = options.runHeartrate;
+    result.spo2.selected = options.runSpo2;
+
+    std::string error;
+    auto source = openSource(recording, startSecond, options.limitSeconds, error);
+    if (!source) {
+        result.outcome = "error";
+        result.problem = error;
+        return result;
+    }
+
+    MeasurementRunOptions run;
+    run.source = source;
+    run.runHeartrate = options.runHeartrate;
+    run.runSpo2 = options.runSpo2;
+    run.deviceModelKey = options.deviceModelKey;
+    if (options.limitSeconds > 0)
+        run.stopAfterSeconds = options.limitSeconds;
+
+    MeasurementReport report;
+    try {
+        if (options.storeInFreshDataDirectory) {
+            FreshDataDirectory folder;
+            StoredMeasurementRecorder recorder;
+            run.recorder = &recorder;
+            report = runMeasurement(run, settings);
+            result.storedRecords = static_cast<int>(Utils::getValues().value_or(StoreValue::List{}).size());
+        } else {
+            NoHistoryRecorder recorder;
+            run.recorder = &recorder;
+            report = runMeasurement(run, settings);
+        }
+    } catch (const std::exception& exception) {
+        result.outcome = "error";
+        result.problem = recording.signalFile.string() + ": " + exception.what();
+        return result;
+    }
+
+    result.outcome = outcomeName(report.outcome);
+    result.seconds = report.seconds;
+    if (report.outcome == MeasurementOutcome::CameraError) {
+        result.outcome = "error";
+        result.problem = recording.signalFile.string() + ": the recording could not be replayed as a camera";
+    }
+    const auto heartrateReadings = readingsFrom(recording.reference.heartrate, startSecond);
+    const auto spo2Readings = readingsFrom(recording.reference.spo2, startSecond);
+    result.heartrate = evaluateSide(report.heartrate, report, kNewestHeartrates,
+                                    std::clamp(settings.heartrate().integer("rawDataSize"), 0, 1024), heartrateReadings);
+    result.spo2 = evaluateSide(report.spo2, report, report.spo2.accepted.size(),
+                               spo2WindowFrames(settings, options.deviceModelKey), spo2Readings);
+    return result;
+}
+
+} // namespace lumitra

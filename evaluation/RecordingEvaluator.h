@@ -1,0 +1,37 @@
+#pragma once
+
+#include "evaluation/EvaluationRecording.h"
+#include "evaluation/RecordingResult.h"
+
+#include <string>
+
+namespace lumitra {
+
+class TuningSettings;
+
+struct EvaluationOptions {
+    bool runHeartrate = true;
+    bool runSpo2 = true;
+    // STOP is tapped this long after START; 0: the measurement runs until it
+    // ends or the recording does.
+    double limitSeconds = 60.0;
+    // The device model whose row the settings are (the old SpO2 algorithm's
+    // window depends on it).
+    std::string deviceModelKey = "iphone6";
+    // Store a finished measurement as the application does, in a fresh data
+    // directory made for this measurement alone and removed afterwards. When
+    // false nothing is stored anywhere (tuning sweeps).
+    bool storeInFreshDataDirectory = true;
+};
+
+// One whole measurement of a recording with the given settings (START at
+// `startSecond` into it), compared with the reference: each side's reference
+// is the median of the readings over the seconds that went into its final
+// value (the windows of the newest 11 accepted heart rates; the windows of
+// all accepted SpO2 values), or over the seconds measured when the side did
+// not complete. Frame counter c is taken to cover [(c - 1) / 15, c / 15) s
+// of the recording from START.
+RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int startSecond,
+                                    const TuningSettings& settings, const EvaluationOptions& options);
+
+} // namespace lumitra

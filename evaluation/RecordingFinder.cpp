@@ -1,0 +1,344 @@
+#include "evaluation/RecordingFinder.h"
+
+#include "evaluation/NpyMatrix.h"
+#include "platform/TraceFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace lumitra {
+namespace fs = std::filesystem;
+
+const char* layoutName(RecordingLayout layout)
+{
+    switch (layout) {
+    case RecordingLayout::Mths: return "mths";
+    case RecordingLayout::UwOximetry: return "uw-oximetry";
+    case RecordingLayout::Own: return "own";
+    }
+    return "own";
+}
+
+ReferenceColumns uwReferenceColumns(const RecordingFinderOptions& options)
+{
+    return options.referenceColumns.value_or(ReferenceColumns{"SpO2 2", "Pulse 2"});
+}
+
+ReferenceColumns ownReferenceColumns(const RecordingFinderOptions& options)
+{
+    return options.referenceColumns.value_or(ReferenceColumns{"SpO2", "Pulse"});
+}
+
+namespace {
+
+constexpr double kDataSetFrameRate = 30.0; // both data sets: 30 frames a second
+constexpr std::array kVideoExtensions = {".mp4", ".mov", ".m4v", ".avi", ".mkv", ".webm"};
+constexpr std::array kTraceExtensions = {".csv", ".npy"};
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool isVideoFile(const fs::path& file)
+{
+    const auto extension = lower(file.extension().string());
+    return std::find(kVideoExtensions.begin(), kVideoExtensions.end(), extension) != kVideoExtensions.end();
+}
+
+bool isTraceFile(const fs::path& file)
+{
+    const auto extension = lower(file.extension().string());
+    return std::find(kTraceExtensions.begin(), kTraceExtensions.end(), extension) != kTraceExtensions.end();
+}
+
+bool isOwnReference(const fs::path& file) { return file.filename().string().ends_with(kOwnReferenceSuffix); }
+
+// N of "signal_N.npy" or "label_N.npy" (prefix given); none otherwise.
+std::optional<long> mthsNumber(const fs::path& file, std::string_view prefix)
+{
+    const std::string name = file.filename().string();
+    if (!name.starts_with(prefix) || !name.ends_with(".npy"))
+        return std::nullopt;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+        return std::nullopt;
+    return std::stol(digits);
+}
+
+bool isDirectory(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool isFile(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool isUwFolder(const fs::path& folder) { return isDirectory(folder / "ppg") && isDirectory(folder / "gt"); }
+
+fs::path ownReferenceFor(const fs::path& recording)
+{
+    return recording.parent_path() / (recording.stem().string() + kOwnReferenceSuffix);
+}
+
+class Finder {
+public:
+    explicit Finder(const RecordingFinderOptions& options) : options_(options) {}
+
+    void path(const fs::path& given)
+    {
+        std::error_code error;
+        if (!fs::exists(given, error)) {
+            problem(given.string() + ": no such file or folder");
+            return;
+        }
+        const std::size_t before = found_.recordings.size();
+        if (isDirectory(given)) {
+            folder(given);
+            if (found_.recordings.size() == before)
+                problem(given.string() + ": no recordings found (expected signal_N.npy with label_N.npy, "
+                                         "ppg/ID.csv with gt/ID.csv, or a video or trace NAME.EXT with NAME" +
+                        std::string(kOwnReferenceSuffix) + " beside it)");
+            return;
+        }
+        file(given);
+    }
+
+    FoundRecordings take() { return std::move(found_); }
+
+private:
+    void problem(std::string text) { found_.problems.push_back(std::move(text)); }
+
+    bool firstTime(const fs::path& signal)
+    {
+        std::error_code error;
+        auto key = fs::weakly_canonical(signal, error);
+        return seen_.insert(error ? signal.lexically_normal() : key).second;
+    }
+
+    void folder(const fs::path& directory)
+    {
+        if (isUwFolder(directory)) {
+            uwFolder(directory);
+            return;
+        }
+        std::vector<fs::path> files, folders;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(directory, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("."))
+                continue;
+            (isDirectory(entry.path()) ? folders : files).push_back(entry.path());
+        }
+        if (error) {
+            problem(directory.string() + ": cannot be listed (" + error.message() + ")");
+            return;
+        }
+        // MTHS pairs in the order of their numbers, the rest by name.
+        std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+            const auto na = mthsNumber(a, "signal_"), nb = mthsNumber(b, "signal_");
+            if (na && nb)
+                return *na < *nb;
+            if (na || nb)
+                return na.has_value();
+            return a.filename() < b.filename();
+        });
+        std::sort(folders.begin(), folders.end());
+        for (const auto& entry : files) {
+            if (mthsNumber(entry, "signal_"))
+                mthsPair(entry);
+            else if (!isOwnReference(entry) && (isVideoFile(entry) || isTraceFile(entry)) && isFile(ownReferenceFor(entry)))
+                ownRecording(entry);
+        }
+        for (const auto& entry : folders)
+            folder(entry);
+    }
+
+    void uwFolder(const fs::path& directory)
+    {
+        std::vector<fs::path> signals;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(directory / "ppg", error))
+            if (lower(entry.path().extension().string()) == ".csv")
+                signals.push_back(entry.path());
+        std::sort(signals.begin(), signals.end());
+        for (const auto& signal : signals)
+            uwPair(signal);
+    }
+
+    void file(const fs::path& given)
+    {
+        const fs::path parent = given.parent_path().empty() ? fs::path(".") : given.parent_path();
+        if (mthsNumber(given, "signal_")) {
+            mthsPair(given);
+        } else if (const auto number = mthsNumber(given, "label_")) {
+            mthsPair(parent / ("signal_" + std::to_string(*number) + ".npy"));
+        } else if (const std::string folderName = parent.filename().string();
+                   (folderName == "ppg" || folderName == "gt") && isUwFolder(parent.parent_path())) {
+            if (folderName == "gt" && given.filename() == "metadata.csv")
+                problem(given.string() + ": the UW layout's metadata, not a recording");
+            else
+                uwPair(parent.parent_path() / "ppg" / given.filename());
+        } else if (isOwnReference(given)) {
+            const std::string stem = given.filename().string();
+            const std::string base = stem.substr(0, stem.size() - std::string_view(kOwnReferenceSuffix).size());
+            std::optional<fs::path> recording;
+            for (const char* extension : kVideoExtensions)
+                if (!recording && isFile(parent / (base + extension)))
+                    recording = parent / (base + extension);
+            for (const char* extension : kTraceExtensions)
+                if (!recording && isFile(parent / (base + extension)))
+                    recording = parent / (base + extension);
+            if (recording)
+                ownRecording(*recording);
+            else
+                problem(given.string() + ": no recording " + base + ".EXT beside it (a video or a trace .csv/.npy)");
+        } else if (isVideoFile(given) || isTraceFile(given)) {
+            if (isFile(ownReferenceFor(given)))
+                ownRecording(given);
+            else
+                problem(given.string() + ": no ground truth " + ownReferenceFor(given).filename().string() +
+                        " beside it");
+        } else {
+            problem(given.string() + ": not a recording (expected signal_N.npy, ppg/ID.csv, a video or a trace "
+                                     "with NAME" + std::string(kOwnReferenceSuffix) + " beside it)");
+        }
+    }
+
+    void mthsPair(const fs::path& signal)
+    {
+        if (!firstTime(signal))
+            return;
+        const auto number = mthsNumber(signal, "signal_");
+        const fs::path label = signal.parent_path() / ("label_" + std::to_string(*number) + ".npy");
+        if (!isFile(signal)) {
+            problem(signal.string() + ": no such file (the signal of " + label.filename().string() + ")");
+            return;
+        }
+        if (!isFile(label)) {
+            problem(signal.string() + ": no " + label.filename().string() + " beside it");
+            return;
+        }
+        std::string error;
+        const auto labels = readNpyMatrix(label, error);
+        if (!labels) {
+            problem(error);
+            return;
+        }
+        if (labels->columns < 2) {
+            problem(label.string() + ": has " + std::to_string(labels->columns) +
+                    " columns, expected 2 (heart rate, SpO2)");
+            return;
+        }
+        ReferenceSeries reference;
+        for (std::size_t row = 0; row < labels->rows; ++row) {
+            reference.heartrate.push_back(labels->at(row, 0));
+            reference.spo2.push_back(labels->at(row, 1));
+        }
+        addTrace(RecordingLayout::Mths, signal, label, kDataSetFrameRate, std::move(reference));
+    }
+
+    void uwPair(const fs::path& signal)
+    {
+        if (!firstTime(signal))
+            return;
+        const fs::path reference = signal.parent_path().parent_path() / "gt" / signal.filename();
+        if (!isFile(signal)) {
+            problem(signal.string() + ": no such file (the signal of " + reference.string() + ")");
+            return;
+        }
+        if (!isFile(reference)) {
+            problem(signal.string() + ": no " + reference.string() + " beside it");
+            return;
+        }
+        std::string error;
+        auto series = readGroundTruthCsv(reference, uwReferenceColumns(options_), /*bothRequired=*/true, error);
+        if (!series) {
+            problem(error);
+            return;
+        }
+        addTrace(RecordingLayout::UwOximetry, signal, reference, kDataSetFrameRate, std::move(*series));
+    }
+
+    void ownRecording(const fs::path& recording)
+    {
+        if (!firstTime(recording))
+            return;
+        const fs::path referenceFile = ownReferenceFor(recording);
+        std::string error;
+        auto series = readGroundTruthCsv(referenceFile, ownReferenceColumns(options_), /*bothRequired=*/false, error);
+        if (!series) {
+            problem(error);
+            return;
+        }
+        if (!series->hasHeartrate() && !series->hasSpo2()) {
+            problem(referenceFile.string() + ": holds no reference reading");
+            return;
+        }
+        if (isVideoFile(recording)) {
+            EvaluationRecording entry;
+            entry.name = recording.filename().string();
+            entry.layout = RecordingLayout::Own;
+            entry.signalFile = recording;
+            entry.referenceFile = referenceFile;
+            entry.isVideo = true;
+            entry.reference = std::move(*series);
+            found_.recordings.push_back(std::move(entry));
+            return;
+        }
+        addTrace(RecordingLayout::Own, recording, referenceFile, options_.ownTraceRate, std::move(*series));
+    }
+
+    void addTrace(RecordingLayout layout, const fs::path& signal, const fs::path& referenceFile, double rate,
+                  ReferenceSeries reference)
+    {
+        std::string error;
+        auto samples = readTraceFile(signal, error);
+        if (!samples) {
+            problem(error);
+            return;
+        }
+        if (samples->empty()) {
+            problem(signal.string() + ": holds no frames");
+            return;
+        }
+        if (!reference.hasHeartrate() && !reference.hasSpo2()) {
+            problem(referenceFile.string() + ": holds no reference reading");
+            return;
+        }
+        EvaluationRecording entry;
+        entry.name = signal.filename().string();
+        entry.layout = layout;
+        entry.signalFile = signal;
+        entry.referenceFile = referenceFile;
+        entry.sampleRate = rate;
+        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(*samples));
+        entry.reference = std::move(reference);
+        found_.recordings.push_back(std::move(entry));
+    }
+
+    const RecordingFinderOptions& options_;
+    FoundRecordings found_;
+    std::set<fs::path> seen_;
+};
+
+} // namespace
+
+FoundRecordings findRecordings(const std::vector<fs::path>& paths, const RecordingFinderOptions& options)
+{
+    Finder finder(options);
+    for (const auto& path : paths)
+        finder.path(path);
+    return finder.take();
+}
+
+} // namespace lumitra

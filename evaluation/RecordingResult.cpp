@@ -1,0 +1,81 @@
+#include "evaluation/RecordingResult.h"
+
+#include <cmath>
+
+namespace lumitra {
+namespace {
+
+nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
+{
+    if (!value || !std::isfinite(*value))
+        return nullptr;
+    return *value;
+}
+
+std::optional<double> readOptional(const nlohmann::json& json, const char* key)
+{
+    const auto found = json.find(key);
+    if (found == json.end() || !found->is_number())
+        return std::nullopt;
+    return found->get<double>();
+}
+
+nlohmann::ordered_json sideToJson(const EvaluatedSide& side)
+{
+    return {{"selected", side.selected}, {"done", side.done},
+            {"final", optionalNumber(side.finalValue)}, {"reference", optionalNumber(side.reference)},
+            {"accepted", side.accepted}, {"from", side.fromSeconds}, {"to", side.toSeconds}};
+}
+
+EvaluatedSide sideFromJson(const nlohmann::json& json)
+{
+    EvaluatedSide side;
+    side.selected = json.value("selected", false);
+    side.done = json.value("done", false);
+    side.finalValue = readOptional(json, "final");
+    side.reference = readOptional(json, "reference");
+    side.accepted = json.value("accepted", 0);
+    side.fromSeconds = json.value("from", 0.0);
+    side.toSeconds = json.value("to", 0.0);
+    return side;
+}
+
+} // namespace
+
+nlohmann::ordered_json RecordingResult::toJson() const
+{
+    return {{"recording", recording}, {"file", file},        {"layout", layout},
+            {"start", startSecond},   {"outcome", outcome},  {"seconds", seconds},
+            {"stored", storedRecords}, {"problem", problem}, {"heartrate", sideToJson(heartrate)},
+            {"spo2", sideToJson(spo2)}};
+}
+
+RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
+{
+    RecordingResult result;
+    result.recording = json.value("recording", "");
+    result.file = json.value("file", "");
+    result.layout = json.value("layout", "");
+    result.startSecond = json.value("start", 0);
+    result.outcome = json.value("outcome", "error");
+    result.seconds = json.value("seconds", 0.0);
+    result.storedRecords = json.value("stored", 0);
+    result.problem = json.value("problem", "");
+    if (json.contains("heartrate"))
+        result.heartrate = sideFromJson(json["heartrate"]);
+    if (json.contains("spo2"))
+        result.spo2 = sideFromJson(json["spo2"]);
+    return result;
+}
+
+nlohmann::ordered_json RecordingResult::toReportJson() const
+{
+    const auto side = [](const EvaluatedSide& value) {
+        return nlohmann::ordered_json{{"final", optionalNumber(value.finalValue)},
+                                      {"reference", optionalNumber(value.reference)}};
+    };
+    return {{"recording", recording}, {"outcome", outcome}, {"seconds", seconds},
+            {"heartrate", side(heartrate)}, {"spo2", side(spo2)}};
+}
+
+} // namespace lumitra

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace lumitra {
+
+// One side of an evaluated measurement: its final value, the reference over
+// the seconds that went into it, and those seconds.
+struct EvaluatedSide {
+    bool selected = false;
+    bool done = false;
+    std::optional<double> finalValue;
+    std::optional<double> reference;
+    int accepted = 0;
+    double fromSeconds = 0.0; // the stretch of recording the reference covers
+    double toSeconds = 0.0;
+
+    std::optional<double> error() const
+    {
+        if (!finalValue || !reference)
+            return std::nullopt;
+        return *finalValue - *reference;
+    }
+};
+
+// What the evaluation of one measurement of a recording gave.
+struct RecordingResult {
+    std::string recording; // file name, with "@Ns" for a measurement started N s in
+    std::string file;      // the signal file as found
+    std::string layout;    // "mths", "uw-oximetry", "own"
+    int startSecond = 0;
+    std::string outcome;   // as `lumitra measure` names it, or "error"
+    double seconds = 0.0;  // START to the end
+    int storedRecords = 0; // history records the measurement left in its data directory
+    std::string problem;   // what went wrong when outcome is "error"
+    EvaluatedSide heartrate;
+    EvaluatedSide spo2;
+
+    bool finished() const { return outcome == "finished"; }
+
+    // The full form, also used to hand results between processes.
+    nlohmann::ordered_json toJson() const;
+    static RecordingResult fromJson(const nlohmann::json& json);
+    // The entry of `lumitra evaluate --json`'s "recordings" list.
+    nlohmann::ordered_json toReportJson() const;
+};
+
+} // namespace lumitra

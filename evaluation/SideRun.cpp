@@ -1,0 +1,74 @@
+#include "evaluation/SideRun.h"
+
+#include <algorithm>
+
+namespace lumitra {
+namespace {
+
+std::optional<float> single(const std::optional<double>& value)
+{
+    return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
+}
+
+nlohmann::json optionalJson(const std::optional<float>& value)
+{
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+std::optional<float> optionalFrom(const nlohmann::json& value)
+{
+    return value.is_number() ? std::optional<float>(value.get<float>()) : std::nullopt;
+}
+
+} // namespace
+
+SideRun SideRun::from(const RecordingResult& result, const EvaluatedSide& side)
+{
+    SideRun run;
+    run.end = result.outcome == "finished" ? End::Finished : result.outcome == "weak-signal" ? End::WeakSignal : End::Other;
+    run.seconds = static_cast<float>(result.seconds);
+    run.finalValue = single(side.finalValue);
+    run.reference = single(side.reference);
+    return run;
+}
+
+nlohmann::json SideRun::toJson() const
+{
+    return nlohmann::json::array({static_cast<int>(end), seconds, optionalJson(finalValue), optionalJson(reference)});
+}
+
+SideRun SideRun::fromJson(const nlohmann::json& json)
+{
+    SideRun run;
+    if (!json.is_array() || json.size() != 4)
+        return run;
+    const int end = json[0].is_number_integer() ? json[0].get<int>() : 2;
+    run.end = end == 0 ? End::Finished : end == 1 ? End::WeakSignal : End::Other;
+    run.seconds = json[1].is_number() ? json[1].get<float>() : 0.0f;
+    run.finalValue = optionalFrom(json[2]);
+    run.reference = optionalFrom(json[3]);
+    return run;
+}
+
+CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2)
+{
+    CombinedMeasurement combined;
+    combined.heartrateReference = heartrate.reference;
+    combined.spo2Reference = spo2.reference;
+    combined.weakSignal = spo2.end == SideRun::End::WeakSignal;
+    const bool heartrateShown = heartrate.done() && !(combined.weakSignal && spo2.seconds < heartrate.seconds);
+    if (heartrateShown)
+        combined.heartrate = heartrate.finalValue;
+    if (spo2.done())
+        combined.spo2 = spo2.finalValue;
+    combined.finished = heartrate.done() && spo2.done();
+    if (combined.finished)
+        combined.seconds = std::max(heartrate.seconds, spo2.seconds);
+    else if (combined.weakSignal)
+        combined.seconds = spo2.seconds;
+    else
+        combined.seconds = std::max(heartrate.done() ? 0.0f : heartrate.seconds, spo2.done() ? 0.0f : spo2.seconds);
+    return combined;
+}
+
+} // namespace lumitra

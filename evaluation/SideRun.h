@@ -1,0 +1,44 @@
+#pragma once
+
+#include "evaluation/RecordingResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace lumitra {
+
+// What a measurement of one side alone gave, kept small: a sweep holds
+// hundreds of thousands of them.
+struct SideRun {
+    enum class End : unsigned char { Finished, WeakSignal, Other };
+    End end = End::Other;
+    float seconds = 0.0f; // START to the end
+    std::optional<float> finalValue;
+    std::optional<float> reference;
+
+    bool done() const { return end == End::Finished; }
+
+    static SideRun from(const RecordingResult& result, const EvaluatedSide& side);
+    nlohmann::json toJson() const;
+    static SideRun fromJson(const nlohmann::json& json);
+};
+
+// What the measurement of both sides would give, worked out from the two
+// one-side measurements of the same recording. The sides share nothing but
+// the frames: a measurement finishes when both complete, the weak-signal
+// stop of the SpO2 side ends it (and keeps a heart rate only when that side
+// completed first; on the same frame the heart rate comes first).
+struct CombinedMeasurement {
+    bool finished = false;
+    bool weakSignal = false;
+    double seconds = 0.0;
+    std::optional<float> heartrate; // final heart rate, when shown
+    std::optional<float> heartrateReference;
+    std::optional<float> spo2;
+    std::optional<float> spo2Reference;
+};
+
+CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2);
+
+} // namespace lumitra

@@ -1,0 +1,132 @@
+#include "evaluation/TuningGrid.h"
+
+#include "measurement/TuningSettings.h"
+
+#include <algorithm>
+
+namespace lumitra {
+
+const std::vector<std::string>& tunableHeartrateKeys()
+{
+    static const std::vector<std::string> keys = {"rawDataSize",   "skipFramesBetweenMeasurements",
+                                                  "minimumBpm",    "TTValidPercent",
+                                                  "TTMaxDistance", "neededValidHeartrate"};
+    return keys;
+}
+
+const std::vector<std::string>& tunableSpo2Keys()
+{
+    static const std::vector<std::string> keys = {"rawDataSize",     "framesBeforeBeginning",
+                                                  "skipFramesBetweenMeasurements", "neededValidSpo2",
+                                                  "useNewAlgorithm", "useTrend",
+                                                  "grids"};
+    return keys;
+}
+
+std::vector<nlohmann::json> TuningGrid::combinations(const std::vector<Axis>& axes)
+{
+    std::vector<nlohmann::json> result{nlohmann::json::object()};
+    for (const auto& [key, values] : axes) {
+        std::vector<nlohmann::json> next;
+        next.reserve(result.size() * values.size());
+        for (const auto& partial : result) {
+            for (const auto& value : values) {
+                auto combination = partial;
+                combination[key] = value;
+                next.push_back(std::move(combination));
+            }
+        }
+        result = std::move(next);
+    }
+    return result;
+}
+
+nlohmann::ordered_json TuningGrid::toJson() const
+{
+    const auto side = [](const std::vector<Axis>& axes) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const auto& [key, values] : axes)
+            object[key] = values;
+        return object;
+    };
+    return {{"heartrate", side(heartrate)}, {"spo2", side(spo2)}};
+}
+
+std::optional<TuningGrid> TuningGrid::fromJson(const nlohmann::json& json, std::string& error)
+{
+    if (!json.is_object()) {
+        error = "the grid must be a JSON object with \"heartrate\" and \"spo2\"";
+        return std::nullopt;
+    }
+    TuningGrid grid;
+    const auto side = [&](const char* name, const std::vector<std::string>& allowed, std::vector<Axis>& axes) {
+        const auto found = json.find(name);
+        if (found == json.end())
+            return true;
+        if (!found->is_object()) {
+            error = std::string("\"") + name + "\" must be an object of key to list of values";
+            return false;
+        }
+        for (const auto& [key, values] : found->items()) {
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+                error = std::string("\"") + name + "\": the sweep does not tune \"" + key + "\"";
+                return false;
+            }
+            if (!values.is_array() || values.empty()) {
+                error = std::string("\"") + name + "\": \"" + key + "\" needs a non-empty list of values";
+                return false;
+            }
+            axes.emplace_back(key, std::vector<nlohmann::json>(values.begin(), values.end()));
+        }
+        return true;
+    };
+    if (!side("heartrate", tunableHeartrateKeys(), grid.heartrate) || !side("spo2", tunableSpo2Keys(), grid.spo2))
+        return std::nullopt;
+    for (const auto& [key, _] : json.items()) {
+        if (key != "heartrate" && key != "spo2") {
+            error = "unknown section \"" + key + "\" (expected \"heartrate\" and \"spo2\")";
+            return std::nullopt;
+        }
+    }
+    return grid;
+}
+
+TuningGrid TuningGrid::builtIn()
+{
+    std::string ignored;
+    return *fromJson(nlohmann::json::parse(R"({
+        "heartrate": {
+            "rawDataSize": [192, 256, 320, 384, 448, 512],
+            "skipFramesBetweenMeasurements": [2, 3, 5, 8],
+            "minimumBpm": [30, 35, 40],
+            "TTValidPercent": [25, 30, 35, 40, 45, 50],
+            "TTMaxDistance": [1, 2, 3, 5],
+            "neededValidHeartrate": [7, 10, 13, 16, 20]
+        },
+        "spo2": {
+            "useNewAlgorithm": [false, true],
+            "useTrend": [false, true],
+            "rawDataSize": [30, 45, 60, 90, 150],
+            "framesBeforeBeginning": [0, 45],
+            "skipFramesBetweenMeasurements": [3, 5, 10, 15],
+            "neededValidSpo2": [5, 10, 15]
+        }
+    })"),
+                           ignored);
+}
+
+TuningSettings settingsWith(const TuningSettings& base, const nlohmann::json& heartrate, const nlohmann::json& spo2)
+{
+    const auto merged = [](const SettingsDictionary& dictionary, const nlohmann::json& changes) {
+        nlohmann::json row = dictionary.present() ? dictionary.row() : nlohmann::json::object();
+        for (const auto& [key, value] : changes.items())
+            row[key] = value;
+        return SettingsDictionary(row);
+    };
+    TuningSettings settings = base;
+    settings.setHeartrate(merged(base.heartrate(), heartrate));
+    settings.setSpo2(merged(base.spo2(), spo2));
+    return settings;
+}
+
+} // namespace lumitra

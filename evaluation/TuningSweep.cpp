@@ -1,0 +1,433 @@
+#include "evaluation/TuningSweep.h"
+
+#include "evaluation/BatchEvaluation.h"
+#include "evaluation/EstimatorWarmUp.h"
+#include "evaluation/EvaluationOutput.h"
+#include "evaluation/WorkerPool.h"
+#include "measurement/TuningSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace lumitra {
+namespace {
+
+using SideRuns = std::vector<std::vector<SideRun>>; // [combination][measurement]
+
+CombinedMeasurement combinedFrom(const RecordingResult& result)
+{
+    CombinedMeasurement combined;
+    combined.finished = result.finished();
+    combined.weakSignal = result.outcome == "weak-signal";
+    combined.seconds = result.seconds;
+    const auto single = [](const std::optional<double>& value) {
+        return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
+    };
+    combined.heartrate = single(result.heartrate.finalValue);
+    combined.heartrateReference = single(result.heartrate.reference);
+    combined.spo2 = single(result.spo2.finalValue);
+    combined.spo2Reference = single(result.spo2.reference);
+    return combined;
+}
+
+RecordingResult resultFrom(const CombinedMeasurement& combined)
+{
+    RecordingResult result;
+    result.outcome = combined.finished ? "finished" : combined.weakSignal ? "weak-signal" : "stopped";
+    result.seconds = combined.seconds;
+    const auto side = [](EvaluatedSide& target, const std::optional<float>& value, const std::optional<float>& reference) {
+        target.selected = true;
+        target.done = value.has_value();
+        if (value)
+            target.finalValue = *value;
+        if (reference)
+            target.reference = *reference;
+    };
+    side(result.heartrate, combined.heartrate, combined.heartrateReference);
+    side(result.spo2, combined.spo2, combined.spo2Reference);
+    return result;
+}
+
+// Every combination of one side, measured with that side alone on every
+// planned measurement.
+SideRuns measureSide(const std::vector<EvaluationRecording>& recordings, const std::vector<PlannedMeasurement>& plan,
+                     const TuningSettings& base, const std::vector<nlohmann::json>& combinations, bool heartrate,
+                     const SweepOptions& options, const std::string& stage)
+{
+    EvaluationOptions evaluation = options.evaluation;
+    evaluation.runHeartrate = heartrate;
+    evaluation.runSpo2 = !heartrate;
+    evaluation.storeInFreshDataDirectory = false; // nothing is stored anywhere
+    const auto empty = nlohmann::json::object();
+    warmUpEstimators();
+    const auto lines = WorkerPool(options.jobs).run(
+        combinations.size(),
+        [&](std::size_t index) {
+            const auto settings = settingsWith(base, heartrate ? combinations[index] : empty,
+                                               heartrate ? empty : combinations[index]);
+            nlohmann::json runs = nlohmann::json::array();
+            for (const auto& planned : plan) {
+                const auto result =
+                    evaluateMeasurement(recordings[planned.recording], planned.startSecond, settings, evaluation);
+                runs.push_back(SideRun::from(result, heartrate ? result.heartrate : result.spo2).toJson());
+            }
+            return runs.dump();
+        },
+        [&](std::size_t done, std::size_t total) {
+            if (options.progress)
+                options.progress(stage, done, total);
+        });
+    SideRuns runs(combinations.size(), std::vector<SideRun>(plan.size()));
+    for (std::size_t index = 0; index < combinations.size(); ++index) {
+        const auto parsed = lines[index] ? nlohmann::json::parse(*lines[index], nullptr, false) : nlohmann::json();
+        if (!parsed.is_array() || parsed.size() != plan.size())
+            continue; // a lost combination: every measurement counts as unfinished
+        for (std::size_t m = 0; m < plan.size(); ++m)
+            runs[index][m] = SideRun::fromJson(parsed[m]);
+    }
+    return runs;
+}
+
+class Selector {
+public:
+    Selector(const SideRuns& heartrate, const SideRuns& spo2, const SweepCost& cost)
+        : heartrate_(heartrate), spo2_(spo2), cost_(cost)
+    {
+    }
+
+    double cost(std::size_t h, std::size_t s, const std::vector<std::size_t>& measurements) const
+    {
+        double sum = 0;
+        for (const auto m : measurements)
+            sum += cost_.of(combineSides(heartrate_[h][m], spo2_[s][m]));
+        return measurements.empty() ? 0.0 : sum / static_cast<double>(measurements.size());
+    }
+
+    // Least cost by turns: the best SpO2 values for the heart-rate values,
+    // then the best heart-rate values for those, until neither changes.
+    std::pair<std::size_t, std::size_t> choose(std::size_t startHeartrate,
+                                               const std::vector<std::size_t>& measurements) const
+    {
+        std::size_t h = startHeartrate, s = 0;
+        for (int round = 0; round < 20; ++round) {
+            const std::size_t bestS = best(spo2_.size(), [&](std::size_t i) { return cost(h, i, measurements); });
+            const std::size_t bestH = best(heartrate_.size(), [&](std::size_t i) { return cost(i, bestS, measurements); });
+            if (round > 0 && bestS == s && bestH == h)
+                break;
+            s = bestS;
+            h = bestH;
+        }
+        return {h, s};
+    }
+
+private:
+    template <typename Cost>
+    static std::size_t best(std::size_t count, Cost costOf)
+    {
+        std::size_t chosen = 0;
+        double least = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < count; ++i) {
+            const double value = costOf(i);
+            if (value < least - 1e-12) {
+                least = value;
+                chosen = i;
+            }
+        }
+        return chosen;
+    }
+
+    const SideRuns& heartrate_;
+    const SideRuns& spo2_;
+    const SweepCost& cost_;
+};
+
+// The combination equal to the values in force, or the first.
+std::size_t startingCombination(const std::vector<nlohmann::json>& combinations, const SettingsDictionary& row)
+{
+    for (std::size_t i = 0; i < combinations.size(); ++i) {
+        bool same = true;
+        for (const auto& [key, value] : combinations[i].items()) {
+            const auto* current = row.value(key);
+            if (!current || *current != value)
+                same = false;
+        }
+        if (same)
+            return i;
+    }
+    return 0;
+}
+
+nlohmann::json currentValues(const SettingsDictionary& row, const std::vector<TuningGrid::Axis>& axes)
+{
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [key, _] : axes)
+        values[key] = row.value(key) ? *row.value(key) : nlohmann::json(nullptr);
+    return values;
+}
+
+double meanCost(const std::vector<RecordingResult>& results, const SweepCost& cost)
+{
+    double sum = 0;
+    for (const auto& result : results)
+        sum += cost.of(combinedFrom(result));
+    return results.empty() ? 0.0 : sum / static_cast<double>(results.size());
+}
+
+bool sameValue(const std::optional<double>& real, const std::optional<float>& combined)
+{
+    if (!real || !combined)
+        return real.has_value() == combined.has_value();
+    return std::abs(static_cast<float>(*real) - *combined) < 1e-3f;
+}
+
+std::vector<FrontPoint> heartrateFront(const SideRuns& runs, const std::vector<nlohmann::json>& combinations)
+{
+    std::map<int, FrontPoint> best;
+    for (std::size_t h = 0; h < runs.size(); ++h) {
+        int results = 0, compared = 0;
+        double absolute = 0;
+        for (const auto& run : runs[h]) {
+            if (!run.done() || !run.finalValue)
+                continue;
+            ++results;
+            if (run.reference) {
+                ++compared;
+                absolute += std::abs(*run.finalValue - *run.reference);
+            }
+        }
+        if (compared == 0)
+            continue;
+        const double error = absolute / compared;
+        auto found = best.find(results);
+        if (found == best.end() || error < found->second.meanAbsoluteError - 1e-12)
+            best[results] = {results, error, combinations[h]};
+    }
+    // Only points that no point with more results beats.
+    std::vector<FrontPoint> front;
+    double least = std::numeric_limits<double>::infinity();
+    for (auto it = best.rbegin(); it != best.rend(); ++it) {
+        if (it->second.meanAbsoluteError < least) {
+            least = it->second.meanAbsoluteError;
+            front.push_back(it->second);
+        }
+    }
+    return front;
+}
+
+} // namespace
+
+double SweepCost::of(const CombinedMeasurement& measurement) const
+{
+    double total = 0;
+    if (!measurement.heartrate)
+        total += missingHeartrate;
+    else if (measurement.heartrateReference)
+        total += std::abs(*measurement.heartrate - *measurement.heartrateReference);
+    if (!measurement.finished)
+        total += unfinished;
+    if (measurement.spo2 && measurement.spo2Reference)
+        total += spo2Weight * std::abs(*measurement.spo2 - *measurement.spo2Reference);
+    return total;
+}
+
+nlohmann::ordered_json SweepCost::toJson() const
+{
+    return {{"missingHeartrate", missingHeartrate}, {"unfinished", unfinished}, {"spo2Weight", spo2Weight}};
+}
+
+SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, const TuningSettings& base,
+                           const SweepOptions& options)
+{
+    SweepReport report;
+    report.grid = options.grid;
+    report.cost = options.cost;
+    const auto plan = planMeasurements(recordings, options.planning);
+    report.recordings = static_cast<int>(recordings.size());
+    report.measurements = static_cast<int>(plan.size());
+    const auto heartrateCombinations = TuningGrid::combinations(options.grid.heartrate);
+    const auto spo2Combinations = TuningGrid::combinations(options.grid.spo2);
+    report.heartrateCombinations = heartrateCombinations.size();
+    report.spo2Combinations = spo2Combinations.size();
+
+    const SideRuns heartrateRuns =
+        measureSide(recordings, plan, base, heartrateCombinations, true, options, "heart-rate values");
+    const SideRuns spo2Runs = measureSide(recordings, plan, base, spo2Combinations, false, options, "SpO2 values");
+    const Selector selector(heartrateRuns, spo2Runs, options.cost);
+    const std::size_t start = startingCombination(heartrateCombinations, base.heartrate());
+
+    const auto choiceOn = [&](const std::vector<std::size_t>& measurements) {
+        const auto [h, s] = selector.choose(start, measurements);
+        SweepChoice choice;
+        choice.heartrate = heartrateCombinations[h];
+        choice.spo2 = spo2Combinations[s];
+        choice.cost = selector.cost(h, s, measurements);
+        std::vector<RecordingResult> predicted;
+        for (const auto m : measurements)
+            predicted.push_back(resultFrom(combineSides(heartrateRuns[h][m], spo2Runs[s][m])));
+        choice.summary = summarize(predicted);
+        return choice;
+    };
+    EvaluationOptions real = options.evaluation;
+    real.runHeartrate = real.runSpo2 = true;
+    real.storeInFreshDataDirectory = false;
+    const auto measure = [&](const SweepChoice& choice, const std::vector<PlannedMeasurement>& subset,
+                             const std::string& stage) {
+        return evaluatePlan(recordings, subset, settingsWith(base, choice.heartrate, choice.spo2), real, options.jobs,
+                            [&](std::size_t done, std::size_t total) {
+                                if (options.progress)
+                                    options.progress(stage, done, total);
+                            });
+    };
+
+    const int folds = std::clamp(options.folds, 2, std::max(2, report.recordings));
+    std::vector<RecordingResult> pooled;
+    double pooledCost = 0;
+    for (int fold = 0; fold < folds; ++fold) {
+        std::vector<std::size_t> training;
+        std::vector<PlannedMeasurement> heldOutPlan;
+        std::set<std::size_t> heldOutRecordings;
+        for (std::size_t m = 0; m < plan.size(); ++m) {
+            if (static_cast<int>(plan[m].recording % static_cast<std::size_t>(folds)) == fold) {
+                heldOutPlan.push_back(plan[m]);
+                heldOutRecordings.insert(plan[m].recording);
+            } else {
+                training.push_back(m);
+            }
+        }
+        if (heldOutPlan.empty())
+            continue;
+        SweepFold entry;
+        entry.fold = fold + 1;
+        entry.recordings = static_cast<int>(heldOutRecordings.size());
+        entry.measurements = static_cast<int>(heldOutPlan.size());
+        entry.choice = choiceOn(training);
+        const auto results = measure(entry.choice, heldOutPlan, "held-out fold " + std::to_string(fold + 1));
+        entry.heldOut = summarize(results);
+        entry.heldOutCost = meanCost(results, options.cost);
+        pooledCost += entry.heldOutCost * static_cast<double>(results.size());
+        pooled.insert(pooled.end(), results.begin(), results.end());
+        report.folds.push_back(std::move(entry));
+    }
+    report.heldOut = summarize(pooled);
+    report.heldOutCost = pooled.empty() ? 0.0 : pooledCost / static_cast<double>(pooled.size());
+
+    std::vector<std::size_t> everything(plan.size());
+    for (std::size_t m = 0; m < plan.size(); ++m)
+        everything[m] = m;
+    report.chosen = choiceOn(everything);
+    const auto chosenResults = measure(report.chosen, plan, "chosen values");
+    report.chosenMeasured = summarize(chosenResults);
+    {
+        const auto [h, s] = selector.choose(start, everything);
+        for (std::size_t m = 0; m < plan.size(); ++m) {
+            const auto combined = combineSides(heartrateRuns[h][m], spo2Runs[s][m]);
+            const auto& result = chosenResults[m];
+            if (combined.finished != result.finished() || !sameValue(result.heartrate.finalValue, combined.heartrate) ||
+                !sameValue(result.spo2.finalValue, combined.spo2))
+                ++report.disagreements;
+        }
+    }
+
+    report.heartrateFront = heartrateFront(heartrateRuns, heartrateCombinations);
+
+    report.shipped.heartrate = currentValues(base.heartrate(), options.grid.heartrate);
+    report.shipped.spo2 = currentValues(base.spo2(), options.grid.spo2);
+    const auto shippedResults = evaluatePlan(recordings, plan, base, real, options.jobs, [&](std::size_t done, std::size_t total) {
+        if (options.progress)
+            options.progress("values in force", done, total);
+    });
+    report.shipped.summary = summarize(shippedResults);
+    report.shipped.cost = meanCost(shippedResults, options.cost);
+    return report;
+}
+
+nlohmann::ordered_json SweepReport::frontJson() const
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& point : heartrateFront)
+        list.push_back({{"results", point.results}, {"mae", point.meanAbsoluteError}, {"heartrate", point.heartrate}});
+    return list;
+}
+
+nlohmann::ordered_json SweepReport::toJson() const
+{
+    const auto choiceJson = [](const SweepChoice& choice) {
+        return nlohmann::ordered_json{{"heartrate", choice.heartrate},
+                                      {"spo2", choice.spo2},
+                                      {"cost", choice.cost},
+                                      {"summary", choice.summary.toJson()}};
+    };
+    nlohmann::ordered_json foldList = nlohmann::ordered_json::array();
+    for (const auto& fold : folds)
+        foldList.push_back({{"fold", fold.fold},
+                            {"recordings", fold.recordings},
+                            {"measurements", fold.measurements},
+                            {"chosen", choiceJson(fold.choice)},
+                            {"heldOut", {{"cost", fold.heldOutCost}, {"summary", fold.heldOut.toJson()}}}});
+    return {{"grid", grid.toJson()},
+            {"cost", cost.toJson()},
+            {"combinations", {{"heartrate", heartrateCombinations}, {"spo2", spo2Combinations}}},
+            {"recordings", recordings},
+            {"measurements", measurements},
+            {"folds", std::move(foldList)},
+            {"heldOut", {{"cost", heldOutCost}, {"summary", heldOut.toJson()}}},
+            {"chosen", choiceJson(chosen)},
+            {"chosenMeasured", chosenMeasured.toJson()},
+            {"combinedSidesDisagreements", disagreements},
+            {"heartrateFront", frontJson()},
+            {"inForce", choiceJson(shipped)}};
+}
+
+std::string SweepReport::text() const
+{
+    const auto indented = [](const std::string& text) {
+        std::string out;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const auto end = text.find('\n', start);
+            out += "    " + text.substr(start, end - start) + "\n";
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        return out;
+    };
+    const auto costText = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
+    std::string text = "sweep over " + std::to_string(recordings) + " recordings (" + std::to_string(measurements) +
+                       " measurements): " + std::to_string(heartrateCombinations) + " heart-rate x " +
+                       std::to_string(spo2Combinations) + " SpO2 combinations\n";
+    text += "cost per measurement: |HR error|, " + costText(cost.missingHeartrate) + " without a heart rate, +" +
+            costText(cost.unfinished) + " unfinished, +" + costText(cost.spo2Weight) + " x |SpO2 error|\n\n";
+    for (const auto& fold : folds) {
+        text += "fold " + std::to_string(fold.fold) + " (" + std::to_string(fold.recordings) +
+                " recordings held out): chosen on the others, cost " + costText(fold.choice.cost) + "\n";
+        text += "    heart rate " + fold.choice.heartrate.dump() + "\n    SpO2 " + fold.choice.spo2.dump() + "\n";
+        text += "  held out: cost " + costText(fold.heldOutCost) + "\n" + indented(summaryText(fold.heldOut));
+    }
+    text += "\nall held-out folds together: cost " + costText(heldOutCost) + "\n" + indented(summaryText(heldOut));
+    text += "\nchosen on all recordings (cost " + costText(chosen.cost) + "):\n    heart rate " +
+            chosen.heartrate.dump() + "\n    SpO2 " + chosen.spo2.dump() + "\n" +
+            indented(summaryText(chosenMeasured));
+    text += "  measurements where the two one-side runs did not predict the whole run: " +
+            std::to_string(disagreements) + "\n";
+    text += "\nheart rate alone, least error for a number of heart rates shown (of " + std::to_string(measurements) +
+            "):\n";
+    for (const auto& point : heartrateFront) {
+        char line[64];
+        std::snprintf(line, sizeof line, "    %3d: MAE %5.2f bpm  ", point.results, point.meanAbsoluteError);
+        text += line + point.heartrate.dump() + "\n";
+    }
+    text += "\nvalues in force (cost " + costText(shipped.cost) + "):\n    heart rate " + shipped.heartrate.dump() +
+            "\n    SpO2 " + shipped.spo2.dump() + "\n" + indented(summaryText(shipped.summary));
+    return text;
+}
+
+} // namespace lumitra

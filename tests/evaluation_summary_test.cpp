@@ -1,0 +1,199 @@
+#include "evaluation/EvaluationOutput.h"
+#include "evaluation/EvaluationSummary.h"
+#include "evaluation/SideRun.h"
+#include "evaluation/TuningSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace lumitra {
+namespace {
+
+RecordingResult result(const std::string& name, const std::string& outcome, double seconds,
+                       std::optional<double> heartrate, std::optional<double> heartrateReference,
+                       std::optional<double> spo2 = std::nullopt, std::optional<double> spo2Reference = std::nullopt)
+{
+    RecordingResult r;
+    r.recording = name;
+    r.outcome = outcome;
+    r.seconds = seconds;
+    r.heartrate = {true, heartrate.has_value(), heartrate, heartrateReference};
+    r.spo2 = {true, spo2.has_value(), spo2, spo2Reference};
+    return r;
+}
+
+TEST(EvaluationSummary, ErrorFiguresOverTheValuesWithAReference)
+{
+    const std::vector<RecordingResult> results = {
+        result("a", "finished", 20, 72, 70, 97, 98),  // +2, -1
+        result("b", "finished", 30, 60, 66, 99, 96),  // -6, +3
+        result("c", "stopped", 60, 80, 81),           // -1, no SpO2
+        result("d", "weak-signal", 30, {}, 75, {}, 97),
+        result("e", "finished", 40, 90, {}, 95, {}),  // no references: not compared
+    };
+    const auto summary = summarize(results);
+    EXPECT_EQ(summary.measurements, 5);
+    EXPECT_EQ(summary.finished, 3);
+    EXPECT_DOUBLE_EQ(*summary.shareCompleted, 0.6);
+    EXPECT_DOUBLE_EQ(*summary.meanSecondsToResult, 30.0);
+    EXPECT_EQ(summary.outcomes.at("weak-signal"), 1);
+
+    EXPECT_EQ(summary.heartrate.selected, 5);
+    EXPECT_EQ(summary.heartrate.completed, 4);
+    EXPECT_EQ(summary.heartrate.compared, 3);
+    EXPECT_DOUBLE_EQ(*summary.heartrate.meanAbsoluteError, 3.0);
+    EXPECT_DOUBLE_EQ(*summary.heartrate.rootMeanSquareError, std::sqrt((4.0 + 36.0 + 1.0) / 3.0));
+    EXPECT_DOUBLE_EQ(*summary.heartrate.meanError, -5.0 / 3.0);
+    EXPECT_DOUBLE_EQ(*summary.heartrate.shareWithin5, 2.0 / 3.0);
+
+    EXPECT_EQ(summary.spo2.compared, 2);
+    EXPECT_DOUBLE_EQ(*summary.spo2.meanAbsoluteError, 2.0);
+    EXPECT_DOUBLE_EQ(*summary.spo2.shareWithin5, 1.0);
+}
+
+TEST(EvaluationSummary, ErrorsAndMissingReferencesLeaveFiguresEmpty)
+{
+    RecordingResult broken;
+    broken.recording = "x";
+    broken.outcome = "error";
+    broken.problem = "x: no such file";
+    const auto summary = summarize({broken, result("a", "stopped", 60, {}, 70)});
+    EXPECT_EQ(summary.errors, 1);
+    EXPECT_EQ(summary.measurements, 1);
+    EXPECT_EQ(*summary.shareCompleted, 0.0);
+    EXPECT_FALSE(summary.meanSecondsToResult);
+    EXPECT_FALSE(summary.heartrate.meanAbsoluteError);
+    const auto json = summary.toJson();
+    EXPECT_TRUE(json["meanSeconds"].is_null());
+    EXPECT_TRUE(json["heartrate"]["mae"].is_null());
+    EXPECT_TRUE(summarize({}).toJson()["completed"].is_null());
+}
+
+TEST(EvaluationOutput, JsonHasTheSummaryAndOneEntryPerRecording)
+{
+    const std::vector<RecordingResult> results = {result("signal_3.npy", "finished", 25.5, 72.0703125, 70, 97, 98),
+                                                  result("100001.csv@60s", "stopped", 60, {}, 58)};
+    const auto json = evaluationJson(summarize(results), results);
+    ASSERT_TRUE(json.contains("summary"));
+    for (const char* key : {"measurements", "finished", "completed", "meanSeconds", "outcomes", "heartrate", "spo2"})
+        EXPECT_TRUE(json["summary"].contains(key)) << key;
+    for (const char* key : {"mae", "rmse", "within5", "bias", "compared"})
+        EXPECT_TRUE(json["summary"]["heartrate"].contains(key)) << key;
+    ASSERT_EQ(json["recordings"].size(), 2u);
+    const auto& first = json["recordings"][0];
+    std::vector<std::string> keys;
+    for (const auto& [key, _] : first.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"recording", "outcome", "seconds", "heartrate", "spo2"}));
+    EXPECT_EQ(first["recording"], "signal_3.npy");
+    EXPECT_EQ(first["heartrate"]["final"], 72.0703125);
+    EXPECT_EQ(first["heartrate"]["reference"], 70.0);
+    EXPECT_EQ(first["spo2"]["final"], 97.0);
+    const auto& second = json["recordings"][1];
+    EXPECT_TRUE(second["heartrate"]["final"].is_null());
+    EXPECT_EQ(second["heartrate"]["reference"], 58.0);
+    EXPECT_TRUE(second["spo2"]["final"].is_null());
+    EXPECT_TRUE(second["spo2"]["reference"].is_null());
+}
+
+TEST(EvaluationOutput, CsvAndTableCarryEveryMeasurement)
+{
+    auto odd = result("a,b \"c\".csv", "finished", 20, 72, 70);
+    const std::vector<RecordingResult> results = {odd, result("signal_5.npy", "weak-signal", 30.7, {}, 80)};
+    const auto csv = evaluationCsv(results);
+    EXPECT_TRUE(csv.starts_with("recording,file,layout,start,outcome,seconds,heartrate_final,"));
+    EXPECT_NE(csv.find("\"a,b \"\"c\"\".csv\""), std::string::npos);
+    EXPECT_NE(csv.find("signal_5.npy,,,0,weak-signal,30.700,,80.0000,,"), std::string::npos);
+    const auto table = evaluationTable(summarize(results), results);
+    EXPECT_NE(table.find("signal_5.npy"), std::string::npos);
+    EXPECT_NE(table.find("+2.0"), std::string::npos);
+    EXPECT_NE(table.find("2 measurements: 1 finished (50%)"), std::string::npos);
+}
+
+TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
+{
+    auto original = result("signal_3.npy@60s", "finished", 33.25, 70.3125, 71.5, 97.25, 98);
+    original.startSecond = 60;
+    original.storedRecords = 1;
+    original.heartrate.fromSeconds = 12.5;
+    original.heartrate.toSeconds = 31.0;
+    const auto copy = RecordingResult::fromJson(nlohmann::json::parse(original.toJson().dump()));
+    EXPECT_EQ(copy.toJson(), original.toJson());
+}
+
+SideRun side(SideRun::End end, float seconds, std::optional<float> value = {}, std::optional<float> reference = {})
+{
+    return {end, seconds, value, reference};
+}
+
+TEST(CombineSides, FollowsHowTheMeasurementEnds)
+{
+    using End = SideRun::End;
+    struct Case {
+        const char* name;
+        SideRun heartrate, spo2;
+        bool finished, weak, heartrateShown, spo2Shown;
+        double seconds;
+    } cases[] = {
+        {"both complete", side(End::Finished, 20, 70), side(End::Finished, 30, 97), true, false, true, true, 30},
+        {"SpO2 never completes", side(End::Finished, 20, 70), side(End::Other, 60), false, false, true, false, 60},
+        {"weak-signal stop after the heart rate", side(End::Finished, 20, 70), side(End::WeakSignal, 25), false, true,
+         true, false, 25},
+        {"weak-signal stop on the same frame", side(End::Finished, 25, 70), side(End::WeakSignal, 25), false, true,
+         true, false, 25},
+        {"weak-signal stop before the heart rate", side(End::Finished, 30, 70), side(End::WeakSignal, 25), false, true,
+         false, false, 25},
+        {"heart rate never completes", side(End::Other, 60), side(End::Finished, 20, 97), false, false, false, true, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto combined = combineSides(c.heartrate, c.spo2);
+        EXPECT_EQ(combined.finished, c.finished);
+        EXPECT_EQ(combined.weakSignal, c.weak);
+        EXPECT_EQ(combined.heartrate.has_value(), c.heartrateShown);
+        EXPECT_EQ(combined.spo2.has_value(), c.spo2Shown);
+        EXPECT_DOUBLE_EQ(combined.seconds, c.seconds);
+    }
+}
+
+TEST(SweepCost, PricesErrorsMissingValuesAndUnfinishedMeasurements)
+{
+    const SweepCost cost;
+    CombinedMeasurement finished{true, false, 30, 72.0f, 70.0f, 96.0f, 98.0f};
+    EXPECT_DOUBLE_EQ(cost.of(finished), 2.0 + 0.5 * 2.0);
+    CombinedMeasurement onlyHeartrate{false, false, 60, 69.0f, 70.0f, {}, 98.0f};
+    EXPECT_DOUBLE_EQ(cost.of(onlyHeartrate), 1.0 + cost.unfinished);
+    CombinedMeasurement nothing{false, true, 30, {}, 70.0f, {}, 98.0f};
+    EXPECT_DOUBLE_EQ(cost.of(nothing), cost.missingHeartrate + cost.unfinished);
+}
+
+TEST(TuningGrid, CombinesEveryValueAndRefusesUnknownKeys)
+{
+    std::string error;
+    const auto grid = TuningGrid::fromJson(
+        nlohmann::json::parse(R"({"heartrate": {"rawDataSize": [128, 256], "TTValidPercent": [30, 40, 50]},
+                                  "spo2": {"grids": [[6, 7, 10, 11], [1, 16]]}})"),
+        error);
+    ASSERT_TRUE(grid) << error;
+    const auto heartrate = TuningGrid::combinations(grid->heartrate);
+    ASSERT_EQ(heartrate.size(), 6u);
+    EXPECT_EQ(heartrate[5], nlohmann::json::parse(R"({"rawDataSize": 256, "TTValidPercent": 50})"));
+    EXPECT_EQ(TuningGrid::combinations(grid->spo2)[1]["grids"], nlohmann::json::parse("[1, 16]"));
+
+    const char* bad[][2] = {
+        {R"([1, 2])", "the grid must be a JSON object"},
+        {R"({"heartrate": {"colour": [1]}})", "\"heartrate\": the sweep does not tune \"colour\""},
+        {R"({"spo2": {"useTrend": []}})", "\"spo2\": \"useTrend\" needs a non-empty list of values"},
+        {R"({"camera": {}})", "unknown section \"camera\""},
+    };
+    for (const auto& [text, message] : bad) {
+        EXPECT_FALSE(TuningGrid::fromJson(nlohmann::json::parse(text), error));
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
+    for (const auto& [key, values] : TuningGrid::builtIn().heartrate)
+        EXPECT_FALSE(values.empty()) << key;
+}
+
+} // namespace
+} // namespace lumitra
