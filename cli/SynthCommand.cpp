@@ -30,6 +30,8 @@ constexpr const char* kUsage =
     "  --seed N           noise seed (default 1)\n"
     "  --noise LEVELS     sensor noise, standard deviation in levels (default 1.5)\n"
     "  --quality CRF      H.264 quality, lower is better (default 20)\n"
+    "  --levels R,G,B     steady colour levels at the centre (default 248,60,10)\n"
+    "  --pulse R,G,B      how far each level dips at a beat (default 0.8,5,3)\n"
     "  --force            replace FILE if it exists\n";
 
 int fail(const char* format, const std::string& detail)
@@ -38,6 +40,20 @@ int fail(const char* format, const std::string& detail)
     std::fprintf(stderr, format, detail.c_str());
     std::fputc('\n', stderr);
     return kExitUsage;
+}
+
+// "R,G,B": three numbers from 0 to `largest`.
+bool parseColour(const std::string& text, double& red, double& green, double& blue, double largest)
+{
+    const auto first = text.find(',');
+    const auto second = first == std::string::npos ? first : text.find(',', first + 1);
+    if (second == std::string::npos)
+        return false;
+    const bool parsed = parseNumber(text.substr(0, first), red) &&
+                        parseNumber(text.substr(first + 1, second - first - 1), green) &&
+                        parseNumber(text.substr(second + 1), blue);
+    const auto inRange = [largest](double value) { return value >= 0 && value <= largest; };
+    return parsed && inRange(red) && inRange(green) && inRange(blue);
 }
 
 int run(const std::vector<std::string>& args)
@@ -61,7 +77,7 @@ int run(const std::vector<std::string>& args)
         }
         const bool takesValue = arg == "-o" || arg == "--output" || arg == "--hr" || arg == "--seconds" ||
                                 arg == "--fps" || arg == "--size" || arg == "--seed" || arg == "--noise" ||
-                                arg == "--quality";
+                                arg == "--quality" || arg == "--levels" || arg == "--pulse";
         if (takesValue) {
             if (i + 1 >= args.size())
                 return fail("%s needs a value", arg);
@@ -94,6 +110,22 @@ int run(const std::vector<std::string>& args)
                 if (!parseNumber(value, number) || number < 0 || number > 50)
                     return fail("--noise needs a level between 0 and 50, not '%s'", value);
                 parameters.sensorNoise = number;
+            } else if (arg == "--levels" || arg == "--pulse") {
+                double red = 0, green = 0, blue = 0;
+                const bool levels = arg == "--levels";
+                if (!parseColour(value, red, green, blue, levels ? 255.0 : 50.0))
+                    return fail(levels ? "--levels needs R,G,B, each from 0 to 255, not '%s'"
+                                       : "--pulse needs R,G,B, each from 0 to 50, not '%s'",
+                                value);
+                if (levels) {
+                    parameters.red = red;
+                    parameters.green = green;
+                    parameters.blue = blue;
+                } else {
+                    parameters.redPulse = red;
+                    parameters.greenPulse = green;
+                    parameters.bluePulse = blue;
+                }
             } else if (arg == "--quality") {
                 if (!parseInteger(value, integer) || integer < 0 || integer > 51)
                     return fail("--quality needs a whole number from 0 to 51, not '%s'", value);

@@ -18,7 +18,7 @@ struct FingertipParameters {
     // more light). Red barely moves near saturation; green and blue pulse far
     // more strongly relative to their level, which is what puts the ratio
     // of ratios near a healthy saturation.
-    double redPulse = 0.8, greenPulse = 2.0, bluePulse = 3.0;
+    double redPulse = 0.8, greenPulse = 5.0, bluePulse = 3.0;
     // Breathing moves every level slowly up and down, by this fraction.
     double breathingRateHz = 0.25;
     double breathingDepth = 0.004;
