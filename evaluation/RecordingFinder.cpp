@@ -1,6 +1,6 @@
 #include "evaluation/RecordingFinder.h"
 
-#include "evaluation/NpyMatrix.h"
+#include "platform/NpyMatrix.h"
 #include "platform/TraceFile.h"
 
 #include <algorithm>

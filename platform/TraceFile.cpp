@@ -1,5 +1,7 @@
 #include "platform/TraceFile.h"
 
+#include "platform/NpyMatrix.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -28,64 +30,6 @@ bool parseNumber(std::string_view text, double& value)
         return false;
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     return status == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
-// The value of `key` in a .npy header dictionary, up to the next top-level
-// comma or the closing brace.
-std::optional<std::string_view> headerValue(std::string_view header, std::string_view key)
-{
-    for (const char quote : {'\'', '"'}) {
-        const std::string quoted = std::string(1, quote) + std::string(key) + std::string(1, quote);
-        const auto at = header.find(quoted);
-        if (at == std::string_view::npos)
-            continue;
-        auto rest = header.substr(at + quoted.size());
-        const auto colon = rest.find(':');
-        if (colon == std::string_view::npos)
-            return std::nullopt;
-        rest = rest.substr(colon + 1);
-        int depth = 0;
-        std::size_t end = 0;
-        for (; end < rest.size(); ++end) {
-            const char c = rest[end];
-            if (c == '(' || c == '[')
-                ++depth;
-            else if (c == ')' || c == ']')
-                --depth;
-            else if ((c == ',' || c == '}') && depth == 0)
-                break;
-        }
-        return trimmed(rest.substr(0, end));
-    }
-    return std::nullopt;
-}
-
-std::string unquoted(std::string_view text)
-{
-    if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
-        text = text.substr(1, text.size() - 2);
-    return std::string(text);
-}
-
-// "(N, 3)" into its numbers; false when it is not a tuple of integers.
-bool parseShape(std::string_view text, std::vector<long long>& shape)
-{
-    if (text.size() < 2 || text.front() != '(' || text.back() != ')')
-        return false;
-    text = text.substr(1, text.size() - 2);
-    while (!(text = trimmed(text)).empty()) {
-        const auto comma = text.find(',');
-        const auto item = trimmed(text.substr(0, comma));
-        long long value = 0;
-        const auto [end, status] = std::from_chars(item.data(), item.data() + item.size(), value);
-        if (status != std::errc() || end != item.data() + item.size() || value < 0)
-            return false;
-        shape.push_back(value);
-        if (comma == std::string_view::npos)
-            break;
-        text = text.substr(comma + 1);
-    }
-    return true;
 }
 
 } // namespace
@@ -153,78 +97,13 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
 std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, const std::string& name,
                                                      std::string& error)
 {
-    static constexpr char kMagic[] = "\x93NUMPY";
-    if (bytes.size() < 10 || bytes.compare(0, 6, kMagic, 6) != 0) {
-        error = name + ": not a NumPy .npy file";
+    const auto matrix = parseNpyMatrix(bytes, name, error, 3);
+    if (!matrix)
         return std::nullopt;
-    }
-    const auto major = static_cast<unsigned char>(bytes[6]);
-    std::size_t headerLength = 0;
-    std::size_t headerStart = 0;
-    if (major == 1) {
-        headerLength = static_cast<unsigned char>(bytes[8]) | static_cast<std::size_t>(static_cast<unsigned char>(bytes[9])) << 8;
-        headerStart = 10;
-    } else if (major == 2 || major == 3) {
-        if (bytes.size() < 12) {
-            error = name + ": the .npy header is cut short";
-            return std::nullopt;
-        }
-        for (int i = 0; i < 4; ++i)
-            headerLength |= static_cast<std::size_t>(static_cast<unsigned char>(bytes[8 + i])) << (8 * i);
-        headerStart = 12;
-    } else {
-        error = name + ": unknown .npy version " + std::to_string(major);
-        return std::nullopt;
-    }
-    if (bytes.size() < headerStart + headerLength) {
-        error = name + ": the .npy header is cut short";
-        return std::nullopt;
-    }
-    const std::string_view header(bytes.data() + headerStart, headerLength);
-    const auto descr = headerValue(header, "descr");
-    const auto order = headerValue(header, "fortran_order");
-    const auto shapeText = headerValue(header, "shape");
-    if (!descr || !order || !shapeText) {
-        error = name + ": the .npy header lacks descr, fortran_order or shape";
-        return std::nullopt;
-    }
-    const std::string type = unquoted(*descr);
-    const bool littleEndian = type == "<f8" || (type == "=f8" && std::endian::native == std::endian::little);
-    const bool bigEndian = type == ">f8" || (type == "=f8" && std::endian::native == std::endian::big);
-    if (!littleEndian && !bigEndian) {
-        error = name + ": holds " + type + " values, expected float64 ('<f8')";
-        return std::nullopt;
-    }
-    std::vector<long long> shape;
-    if (!parseShape(*shapeText, shape) || shape.size() != 2 || shape[1] != 3) {
-        error = name + ": has the shape " + std::string(*shapeText) + ", expected (N, 3)";
-        return std::nullopt;
-    }
-    const bool fortranOrder = *order == "True";
-    if (!fortranOrder && *order != "False") {
-        error = name + ": fortran_order is neither True nor False";
-        return std::nullopt;
-    }
-    const auto rows = static_cast<std::size_t>(shape[0]);
-    const std::size_t dataStart = headerStart + headerLength;
-    if ((bytes.size() - dataStart) / 24 < rows) {
-        error = name + ": holds " + std::to_string((bytes.size() - dataStart) / 8) + " values, its header promises " +
-                std::to_string(rows * 3) + " (file cut short)";
-        return std::nullopt;
-    }
-    const bool swap = (std::endian::native == std::endian::little) != littleEndian;
-    const auto read = [&](std::size_t row, std::size_t column) {
-        const std::size_t index = fortranOrder ? column * rows + row : row * 3 + column;
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + dataStart + index * 8, 8);
-        if (swap)
-            word = __builtin_bswap64(word);
-        return std::bit_cast<double>(word);
-    };
     std::vector<MeanColour> samples;
-    samples.reserve(rows);
-    for (std::size_t row = 0; row < rows; ++row) {
-        const double red = read(row, 0), green = read(row, 1), blue = read(row, 2);
+    samples.reserve(matrix->rows);
+    for (std::size_t row = 0; row < matrix->rows; ++row) {
+        const double red = matrix->at(row, 0), green = matrix->at(row, 1), blue = matrix->at(row, 2);
         if (!std::isfinite(red) || !std::isfinite(green) || !std::isfinite(blue)) {
             error = name + ": row " + std::to_string(row) + " holds a value that is not a finite number";
             return std::nullopt;

@@ -1,5 +1,5 @@
 #include "evaluation/GroundTruthCsv.h"
-#include "evaluation/NpyMatrix.h"
+#include "platform/NpyMatrix.h"
 #include "evaluation/ReferenceSeries.h"
 #include "support/EvaluationFixtures.h"
 

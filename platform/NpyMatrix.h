@@ -21,7 +21,9 @@ struct NpyMatrix {
 // with `error` naming the file and the problem, when it is missing, not a
 // .npy file, of another type or shape, or cut short. Values are kept as they
 // are, not-a-number included.
+// With `columns`, a table of another width is refused too ("expected (N, 3)").
 std::optional<NpyMatrix> readNpyMatrix(const std::filesystem::path& file, std::string& error);
-std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::string& name, std::string& error);
+std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::string& name, std::string& error,
+                                        std::optional<std::size_t> columns = std::nullopt);
 
 } // namespace lumitra

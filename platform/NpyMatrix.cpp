@@ -1,4 +1,4 @@
-#include "evaluation/NpyMatrix.h"
+#include "platform/NpyMatrix.h"
 
 #include "evaluation/TextFile.h"
 
@@ -72,7 +72,8 @@ bool parseShape(std::string_view text, std::vector<long long>& shape)
 
 } // namespace
 
-std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::string& name, std::string& error)
+std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::string& name, std::string& error,
+                                        std::optional<std::size_t> columns)
 {
     if (bytes.size() < 10 || bytes.compare(0, 6, "\x93NUMPY", 6) != 0) {
         error = name + ": not a NumPy .npy file";
@@ -116,8 +117,10 @@ std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::str
         return std::nullopt;
     }
     std::vector<long long> shape;
-    if (!parseShape(*shapeText, shape) || shape.size() != 2) {
-        error = name + ": has the shape " + std::string(*shapeText) + ", expected a table (rows, columns)";
+    if (!parseShape(*shapeText, shape) || shape.size() != 2 ||
+        (columns && static_cast<std::size_t>(shape[1]) != *columns)) {
+        error = name + ": has the shape " + std::string(*shapeText) + ", expected " +
+                (columns ? "(N, " + std::to_string(*columns) + ")" : std::string("a table (rows, columns)"));
         return std::nullopt;
     }
     if (*order != "True" && *order != "False") {
