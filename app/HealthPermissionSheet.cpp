@@ -33,7 +33,7 @@ QString barButtonSheet(const QColor& tint)
 {
     return QStringLiteral("QPushButton { color: rgb(%1,%2,%3); background: transparent; border: none; padding: 4px; }"
                           " QPushButton:disabled { color: rgb(190,190,195); }"
-                          " QPushButton:pressed { color: rgb(%1,%2,%3,120); }")
+                          " QPushButton:pressed { color: rgba(%1,%2,%3,120); }")
         .arg(tint.red())
         .arg(tint.green())
         .arg(tint.blue());
@@ -55,7 +55,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     setObjectName(QStringLiteral("HealthPermissionSheet"));
     setWindowTitle(QStringLiteral("Health Access"));
     setModal(true);
-    setFixedSize(360, 560);
+    setFixedSize(360, 480);
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, kGroupedBackground);

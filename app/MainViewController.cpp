@@ -528,7 +528,9 @@ void MainViewController::showCameraStandIn()
         camera_ && services_.cameraStandIn ? services_.cameraStandIn(*camera_) : std::string();
     if (standIn.empty())
         return;
-    e_.labelRed->setText(QStringLiteral("Camera: ") + QString::fromStdString(standIn));
+    // A long file name gives way in its middle, keeping its start and type.
+    const QString text = QStringLiteral("Camera: ") + QString::fromStdString(standIn);
+    e_.labelRed->setText(e_.labelRed->fontMetrics().elidedText(text, Qt::ElideMiddle, e_.labelRed->width()));
     anim(e_.labelRed)->setAlpha(1.0);
 }
 

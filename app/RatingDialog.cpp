@@ -20,13 +20,20 @@ namespace {
 
 QString buttonSheet(bool prominent)
 {
-    return QStringLiteral("QPushButton { color: %1; background: %2; border: %3; border-radius: 20px;"
-                          " padding: 9px; }"
+    return QStringLiteral("QPushButton { color: %1; background: %2; border: %3; border-radius: 19px;"
+                          " padding: 0px 9px; }"
                           " QPushButton:pressed { background: %4; }")
         .arg(prominent ? QStringLiteral("white") : QStringLiteral("rgb(200,2,0)"),
              prominent ? QStringLiteral("rgb(200,2,0)") : QStringLiteral("white"),
              prominent ? QStringLiteral("none") : QStringLiteral("1px solid rgb(200,2,0)"),
              prominent ? QStringLiteral("rgb(160,2,0)") : QStringLiteral("rgb(250,228,226)"));
+}
+
+// The question on the screen, if any: it is asked once at a time.
+QPointer<RatingDialog>& openDialog()
+{
+    static QPointer<RatingDialog> open;
+    return open;
 }
 
 } // namespace
@@ -69,6 +76,7 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
         button->setStyleSheet(buttonSheet(prominent));
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoDefault(false);
+        button->setFixedHeight(40);
         connect(button, &QPushButton::clicked, this, [this, answer] {
             answer_ = answer;
             accept();
@@ -100,19 +108,19 @@ void installRatingAsker(RatingPrompt& prompt, RatingAsker asker)
     if (!asker.openUrl)
         asker.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     prompt.setAsker([&prompt, asker] {
-        static QPointer<RatingDialog> open;
-        if (open || !QCoreApplication::instance())
+        if (openDialog() || !QCoreApplication::instance())
             return;
         // Asked in the middle of a launch or a finished measurement: show it
         // once that step is over.
         QTimer::singleShot(0, QCoreApplication::instance(), [&prompt, asker] {
-            if (open)
+            if (openDialog())
                 return;
             auto* dialog = new RatingDialog(asker.window());
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->setWindowModality(Qt::WindowModal);
-            open = dialog;
+            openDialog() = dialog;
             QObject::connect(dialog, &QDialog::finished, dialog, [&prompt, asker, dialog] {
+                openDialog() = nullptr;
                 RatingPrompt::Answer answer = dialog->answer();
                 if (answer == RatingPrompt::Answer::Rate) {
                     const std::string& address = ApplicationSettings::shared().reviewPageAddress;

@@ -5,6 +5,7 @@
 #include "ScreenshotSupport.h"
 
 #include "app/AppCameras.h"
+#include "app/Appearance.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "measurement/AppDelegate.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -60,7 +62,7 @@ protected:
             std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         Utils::setFirstTimeNotePopup(); // straight to the health-store request
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
-        AppDelegate delegate;
+        AppDelegate delegate({[] { Utils::setAppearance(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 
@@ -174,6 +176,53 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
         {std::string(HKQuantityTypeIdentifierOxygenSaturation), 0.97}};
     EXPECT_EQ(values, expected);
     EXPECT_TRUE(printed("User completed authorisation request."));
+}
+
+TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
+{
+    const auto file = dataDirectory_.path() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
+    std::filesystem::copy_file(*appCameraChoice().recording, file);
+    appCameraChoice().recording = file;
+    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    MainViewController screen(makeMainScreenServices(alerts));
+    screen.resize(375, 667);
+    screen.loadViewIfNeeded();
+    screen.show();
+    screen.viewWillAppear(false);
+    const QLabel* status = screen.elements().labelRed;
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Camera: recording a"))) << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QChar(0x2026)));
+    EXPECT_TRUE(status->text().endsWith(QStringLiteral(".mp4")));
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->width());
+}
+
+TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
+{
+    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    MainViewController screen(makeMainScreenServices(alerts));
+    screen.resize(375, 667);
+    screen.loadViewIfNeeded();
+    screen.show();
+    screen.viewWillAppear(false);
+    const auto& e = screen.elements();
+    screen.beginButtonPush();
+    const auto limit = queue_->now() + 60s;
+    while (e.labelSpo2->text() == QStringLiteral("--") && queue_->now() < limit) {
+        queue_->runFor(200ms);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_NE(e.labelSpo2->text(), QStringLiteral("--"));
+    QTest::mouseClick(e.stopButton, Qt::LeftButton);
+    queue_->runFor(1s);
+    shoot(&screen, "tappedStop");
+    EXPECT_TRUE(screen.control()->isDone());
+    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
+    EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
+    EXPECT_FALSE(Utils::getValues());
+    EXPECT_FALSE(Utils::hasLastSpo2());
+    // The recording stopped with the measurement: nothing is left to run.
+    queue_->runFor(5s);
+    EXPECT_TRUE(queue_->empty());
 }
 
 } // namespace
