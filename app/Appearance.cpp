@@ -27,8 +27,9 @@ QString css(const QColor& colour)
     return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
 }
 
-// "topbar.png" from the resources, checked once; a missing or broken file
-// is named in the log and the bar is painted plain red instead.
+// "topbar.png" from the resources, checked when the appearance is applied;
+// a missing or broken file is named in the log and the bar is painted plain
+// red instead.
 const QString& topBarPath()
 {
     auto& s = state();
@@ -75,9 +76,11 @@ QString styleSheet()
     const QString systemRed = css(kSystemRed);
     const QString tint = css(state().tint.value_or(kDefaultTint));
     const QString& image = topBarPath();
+    QString quoted = image;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
     const QString bar = image.isEmpty()
                             ? QStringLiteral("background-color: %1;").arg(red)
-                            : QStringLiteral("border-image: url(\"%1\") 0 0 0 0 stretch stretch;").arg(image);
+                            : QStringLiteral("border-image: url(\"%1\") 0 0 0 0 stretch stretch;").arg(quoted);
     return QStringLiteral(
                // Table cells.
                "QAbstractItemView { selection-background-color: %1; selection-color: white; }\n"
@@ -105,6 +108,7 @@ void setAppearance()
     // The navigation bars' buttons and titles are white from the start.
     s.tint = QColor(Qt::white);
     s.applied = true;
+    s.topBarPath.reset();
     install();
 }
 
