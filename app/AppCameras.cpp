@@ -45,7 +45,7 @@ AppCamera::AppCamera(const CameraChoice& choice) : delegate_(std::make_unique<De
             cameras_ = std::move(machine);
         } else {
             cameras_ = recordingAsCamera(Resources::directory() / "samples" / "fingertip-72bpm.mp4");
-            standIn_ = "the sample recording (no camera found)";
+            standIn_ = "the sample recording (no camera)";
         }
     }
     if (!standIn_.empty())

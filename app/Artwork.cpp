@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace lumitra::Artwork {
 namespace {
 
@@ -91,6 +93,21 @@ QImage checkbox(bool marked, int size)
         p.setBrush(Qt::white);
         p.drawRoundedRect(box.adjusted(s * 0.035, s * 0.035, -s * 0.035, -s * 0.035), s * 0.16, s * 0.16);
     }
+    return image;
+}
+
+QImage topBar(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    // The red, a touch lighter at the top, with a darker hairline at the
+    // bottom edge that separates the bar from white screens.
+    QLinearGradient fill(0, 0, 0, height);
+    fill.setColorAt(0.0, kRed.lighter(112));
+    fill.setColorAt(1.0, kRed);
+    p.fillRect(image.rect(), fill);
+    const int hairline = std::max(1, height / 64);
+    p.fillRect(QRect(0, height - hairline, width, hairline), kRed.darker(125));
     return image;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace lumitra {
 
@@ -36,6 +37,9 @@ struct MainScreenServices {
     // `setVideoDelegate` makes the screen its frame receiver.
     std::function<std::unique_ptr<MeasurementCamera>()> makeCamera;
     std::function<void(MeasurementCamera&, FrameReceiver)> setVideoDelegate;
+    // What stands in for the camera (a recording), for the status line;
+    // empty or missing: the machine's own camera.
+    std::function<std::string(const MeasurementCamera&)> cameraStandIn;
     CameraAccess cameraAccess;
 
     std::shared_ptr<MeasurementRecorder> recorder;

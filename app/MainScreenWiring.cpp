@@ -62,6 +62,7 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     services.setVideoDelegate = [](MeasurementCamera& camera, MainScreenServices::FrameReceiver receiver) {
         static_cast<AppCamera&>(camera).setFrameReceiver(std::move(receiver));
     };
+    services.cameraStandIn = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return CameraAuthorization::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };

@@ -1,6 +1,7 @@
 #include "app/MainViewController.h"
 
 #include "app/AppFonts.h"
+#include "app/Appearance.h"
 #include "app/Artwork.h"
 #include "measurement/DeviceModel.h"
 #include "measurement/MeasurementControl.h"
@@ -107,6 +108,9 @@ void MainViewController::buildElements()
     QPalette bar = e_.navBar->palette();
     bar.setColor(QPalette::Window, kRed);
     e_.navBar->setPalette(bar);
+    // The global appearance draws the bar from "topbar.png"; the plain red
+    // stays underneath for when it is not applied.
+    e_.navBar->setProperty(Appearance::kKindProperty, QString::fromLatin1(Appearance::kNavigationBar));
 
     auto makeCheckbox = [this](const QString& name) {
         auto* button = new QPushButton(this);
@@ -516,6 +520,20 @@ void MainViewController::stopMeasuringEffects()
     LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 
+void MainViewController::showCameraStandIn()
+{
+    // Between measurements the status line is free: it says when a
+    // recording measures instead of a camera.
+    const std::string standIn =
+        camera_ && services_.cameraStandIn ? services_.cameraStandIn(*camera_) : std::string();
+    if (standIn.empty())
+        return;
+    // A long file name gives way in its middle, keeping its start and type.
+    const QString text = QStringLiteral("Camera: ") + QString::fromStdString(standIn);
+    e_.labelRed->setText(e_.labelRed->fontMetrics().elidedText(text, Qt::ElideMiddle, e_.labelRed->width()));
+    anim(e_.labelRed)->setAlpha(1.0);
+}
+
 void MainViewController::showStateInitial()
 {
     e_.chartFourierView->hide();
@@ -527,6 +545,7 @@ void MainViewController::showStateInitial()
     e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
     anim(e_.labelGrey)->setAlpha(1.0);
     anim(e_.labelRed)->setAlpha(0.0);
+    showCameraStandIn();
     resetGaugesAndValues(false);
     showLastValues();
 }
@@ -599,6 +618,7 @@ void MainViewController::showStateAfterLowSig()
     e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
     anim(e_.labelGrey)->setAlpha(1.0);
     anim(e_.labelRed)->setAlpha(0.0);
+    showCameraStandIn();
     stopMeasuringEffects();
 }
 

@@ -129,6 +129,7 @@ private:
     void resetGaugesAndValues(bool animated);
     void handleSwipe(QPoint from, QPoint to);
     void startLightSweeps();
+    void showCameraStandIn();
 
     MainScreenServices services_;
     Elements e_;

@@ -1,6 +1,7 @@
 // lumitra-app: the measurement screen on the desktop.
 #include "app/AppCameras.h"
 #include "app/Artwork.h"
+#include "app/DesktopPlatform.h"
 #include "app/MainScreenServices.h"
 #include "app/MainLayout.h"
 #include "measurement/AppDelegate.h"
@@ -70,7 +71,8 @@ int main(int argc, char** argv)
     // Everything runs on the Qt event loop, frames and timers alike.
     MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
     setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
-    AppDelegate delegate;
+    DesktopPlatform desktop;
+    AppDelegate delegate(desktop.appearance());
     delegate.didFinishLaunchingWithOptions();
 
     ScreenNavigator window(MainLayout::layout());
@@ -81,6 +83,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lumitra-app: the measurement screen is missing from this build\n");
         return 1;
     }
+    desktop.attach(delegate, window);
     window.show();
     return app.exec();
 }

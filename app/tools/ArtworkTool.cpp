@@ -1,6 +1,6 @@
 // Writes the application's drawings as PNG files:
 //   lumitra-artwork icon DIR      DIR/<size>/lumitra.png for the icon theme sizes
-//   lumitra-artwork images DIR    DIR/checkbox_marked.png, DIR/checkbox_unmarked.png
+//   lumitra-artwork images DIR    DIR/checkbox_marked.png, DIR/checkbox_unmarked.png, DIR/topbar.png
 #include "app/Artwork.h"
 
 #include <QDir>
@@ -39,6 +39,8 @@ int main(int argc, char** argv)
         // Three times the 26-point checkbox, for sharp scaling.
         ok = save(lumitra::Artwork::checkbox(true, 78), dir + QStringLiteral("/checkbox_marked.png")) && ok;
         ok = save(lumitra::Artwork::checkbox(false, 78), dir + QStringLiteral("/checkbox_unmarked.png")) && ok;
+        // Twice the 375 x 64 point bar; it is stretched to the bar's width.
+        ok = save(lumitra::Artwork::topBar(750, 128), dir + QStringLiteral("/topbar.png")) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace lumitra {
+
+// The global appearance: how every element of a kind looks, now and when
+// it is created later. It is one application style sheet; widgets take
+// part by kind through the dynamic property "appearanceKind" (item views
+// by their class):
+//   "navigationBar"    background "topbar.png", title white, buttons in the tint
+//   "pageControl"      background white; its Q_PROPERTYs dotColor and
+//                      currentDotColor become light grey and black
+//   "segmentedControl" its buttons framed and, when checked, filled in the red
+namespace Appearance {
+
+inline constexpr const char* kKindProperty = "appearanceKind";
+inline constexpr const char* kNavigationBar = "navigationBar";
+inline constexpr const char* kPageControl = "pageControl";
+inline constexpr const char* kSegmentedControl = "segmentedControl";
+
+// The phone's system red, as table cells and segmented controls use it.
+inline const QColor kSystemRed{255, 59, 48};
+// The buttons' colour on a navigation bar without a tint of its own.
+inline const QColor kDefaultTint{0, 122, 255};
+
+// The tint of navigation bar buttons; nullopt: the system's default.
+void setNavigationBarTint(std::optional<QColor> tint);
+std::optional<QColor> navigationBarTint();
+
+// The sheet that setAppearance installs, for the current tint.
+QString styleSheet();
+// Whether setAppearance has run in this process.
+bool isApplied();
+
+} // namespace Appearance
+
+namespace Utils {
+// Applies the global appearance to the application.
+void setAppearance();
+} // namespace Utils
+
+} // namespace lumitra

@@ -1,0 +1,46 @@
+#include "app/DesktopPlatform.h"
+
+#include "app/Appearance.h"
+#include "app/DesktopLifecycle.h"
+#include "app/QtHealthPermissionPrompt.h"
+#include "app/QtNavigationBarTint.h"
+#include "app/RatingDialog.h"
+#include "app/ScreenSaverInhibitor.h"
+#include "health/HKUtils.h"
+#include "measurement/LifecycleSequencer.h"
+#include "platform/LocalHealthStore.h"
+#include "platform/RatingPrompt.h"
+
+namespace lumitra {
+
+DesktopPlatform::DesktopPlatform()
+{
+    auto prompt = std::make_shared<QtHealthPermissionPrompt>();
+    HKUtils::setHealthPlatform(std::make_shared<LocalHealthPlatform>(prompt));
+    HKUtils::setNavigationBarTint(std::make_shared<QtNavigationBarTint>());
+    installRatingAsker(RatingPrompt::shared());
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+AppDelegate::Appearance DesktopPlatform::appearance()
+{
+    return {
+        [] { Utils::setAppearance(); },
+        [this] {
+            inhibitor_ = std::make_unique<ScreenSaverInhibitor>();
+            inhibitor_->inhibit(QStringLiteral("Lumitra"), QStringLiteral("Measuring heart rate and SpO2"));
+        },
+    };
+}
+
+void DesktopPlatform::attach(AppDelegate& delegate, QWidget& window)
+{
+    sequencer_ = std::make_unique<LifecycleSequencer>(delegate);
+    // A return to the front counts as a use, as a launch does.
+    sequencer_->setEnteredForegroundHandler([] { RatingPrompt::shared().appLaunched(true); });
+    lifecycle_ = std::make_unique<DesktopLifecycle>(*sequencer_, &window);
+    RatingPrompt::shared().appLaunched(true);
+}
+
+} // namespace lumitra

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "measurement/AppDelegate.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace lumitra {
+
+class DesktopLifecycle;
+class LifecycleSequencer;
+class ScreenSaverInhibitor;
+
+// The phone's platform pieces as this desktop provides them: the global
+// appearance, the screen kept awake, the lifecycle callbacks from the
+// window and the application state, the rating question, and the health
+// store with its permission sheet. Create it on the GUI thread before the
+// application delegate, and keep it while the application runs.
+class DesktopPlatform {
+public:
+    // Installs the health store and the rating question.
+    DesktopPlatform();
+    ~DesktopPlatform();
+
+    // What the delegate's start-up asks of the user interface.
+    AppDelegate::Appearance appearance();
+    // After launch: the delegate's lifecycle follows `window` from now on,
+    // and the launch counts as a use for the rating question.
+    void attach(AppDelegate& delegate, QWidget& window);
+
+private:
+    std::unique_ptr<ScreenSaverInhibitor> inhibitor_;
+    std::unique_ptr<LifecycleSequencer> sequencer_;
+    std::unique_ptr<DesktopLifecycle> lifecycle_;
+};
+
+} // namespace lumitra

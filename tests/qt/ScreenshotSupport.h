@@ -1,0 +1,31 @@
+#pragma once
+
+// Screenshots as test artefacts, in $LUMITRA_SCREENSHOT_DIR (default:
+// ./screenshots).
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace lumitra::testing {
+
+inline QString screenshotDirectory()
+{
+    const QByteArray fromEnvironment = qgetenv("LUMITRA_SCREENSHOT_DIR");
+    const QString dir = fromEnvironment.isEmpty() ? QDir::currentPath() + QStringLiteral("/screenshots")
+                                                  : QString::fromLocal8Bit(fromEnvironment);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+inline void saveScreenshot(QWidget* widget, const QString& name)
+{
+    const QPixmap shot = widget->grab();
+    ASSERT_FALSE(shot.isNull()) << name.toStdString();
+    const QString path = screenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
+    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+}
+
+} // namespace lumitra::testing
