@@ -262,6 +262,11 @@ void AlertPopup::runButton(std::size_t index)
     const auto& button = request_.buttons[index];
     if (button.validation && !button.validation(text))
         return;
+    if (button.validateOnTap && !button.validateOnTap(text)) {
+        if (field_)
+            field_->setFocus();
+        return;
+    }
     if (field_ && request_.onFieldText)
         request_.onFieldText(text);
     if (button.action)
