@@ -82,7 +82,7 @@ void redBar(QPainter& p, const QRectF& screen, double height, const QString& tit
 }
 
 // A gauge arc from 70 to 290 degrees (clockwise from the bottom), the needle at `share`.
-void gauge(QPainter& p, const QPointF& centre, double radius, double share, const QString& value)
+void gauge(QPainter& p, const QPointF& centre, double radius, double share)
 {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     p.setBrush(Qt::NoBrush);
@@ -97,9 +97,6 @@ void gauge(QPainter& p, const QPointF& centre, double radius, double share, cons
     p.setPen(Qt::NoPen);
     p.setBrush(kInk);
     p.drawEllipse(centre, radius * 0.09, radius * 0.09);
-    if (!value.isEmpty())
-        text(p, QRectF(centre.x() - radius, centre.y() + radius * 0.25, 2 * radius, radius * 0.6), value,
-             font(AppFonts::light(10), radius * 0.42), kInk);
 }
 
 void ring(QPainter& p, const QPointF& centre, double radius, double share, double width)
@@ -177,16 +174,29 @@ void check(QPainter& p, const QPointF& centre, double radius)
     p.drawPath(tick);
 }
 
+// The measurement screen in small: gauges, their rings with the values, the units.
 void miniMeasurementScreen(QPainter& p, const QRectF& screen, double hrShare, double spo2Share, const QString& hr,
-                           const QString& spo2)
+                           const QString& spo2, double hrProgress = 0.0, double spo2Progress = 0.0)
 {
     redBar(p, screen, 44, QStringLiteral("Lumitra"));
     const double w = screen.width();
-    gauge(p, QPointF(screen.left() + w * 0.27, screen.top() + 112), 46, hrShare, hr);
-    gauge(p, QPointF(screen.left() + w * 0.73, screen.top() + 112), 46, spo2Share, spo2);
-    text(p, QRectF(screen.left(), screen.top() + 166, w * 0.54, 20), QStringLiteral("bpm"),
+    const double gaugeY = screen.top() + 104;
+    const struct {
+        double x, share, progress;
+        QString value;
+    } sides[] = {{screen.left() + w * 0.27, hrShare, hrProgress, hr}, {screen.left() + w * 0.73, spo2Share, spo2Progress, spo2}};
+    for (const auto& side : sides) {
+        gauge(p, QPointF(side.x, gaugeY), 46, side.share);
+        const QPointF ringCentre(side.x, gaugeY + 30);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(ringCentre, 21, 21);
+        ring(p, ringCentre, 19, side.progress, 3.5);
+        text(p, QRectF(ringCentre.x() - 20, ringCentre.y() - 12, 40, 24), side.value, font(AppFonts::light(10), 17), kInk);
+    }
+    text(p, QRectF(screen.left(), screen.top() + 160, w * 0.54, 20), QStringLiteral("bpm"),
          font(AppFonts::regular(10), 13), kGrey);
-    text(p, QRectF(screen.left() + w * 0.46, screen.top() + 166, w * 0.54, 20), QStringLiteral("% SpO2"),
+    text(p, QRectF(screen.left() + w * 0.46, screen.top() + 160, w * 0.54, 20), QStringLiteral("% SpO2"),
          font(AppFonts::regular(10), 13), kGrey);
     p.fillRect(QRectF(screen.left() + 16, screen.top() + 196, w - 32, 1.5), kLine);
 }
@@ -209,13 +219,13 @@ void introCalibrate(QPainter& p)
     const QRectF button(screen.left() + 24, screen.top() + 300, screen.width() - 48, 48);
     startButton(p, button, true);
     // The tap: rings around the touch point, a finger from below right.
-    const QPointF touch = button.center() + QPointF(18, 6);
+    const QPointF touch(button.right() - 26, button.center().y() + 4);
     for (int i = 1; i <= 3; ++i) {
         p.setPen(QPen(QColor(200, 2, 0, 150 - i * 40), 3));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(touch, 14.0 + i * 13, 14.0 + i * 13);
     }
-    finger(p, touch + QPointF(-4, -10), 62, 300, -28);
+    finger(p, touch + QPointF(-4, -10), 58, 300, -34);
 }
 
 void introReady(QPainter& p)
@@ -264,19 +274,17 @@ void introReady(QPainter& p)
     p.drawEllipse(flash, 17, 17);
     text(p, QRectF(20, lens.y() - 30, 90, 60), QStringLiteral("camera"), font(AppFonts::medium(10), 20), kInk,
          Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(body.right() - 10, flash.y() - 30, 150, 60), QStringLiteral("light"),
+    text(p, QRectF(body.right() + 14, flash.y() - 30, 130, 60), QStringLiteral("light"),
          font(AppFonts::medium(10), 20), kInk, Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(QPen(kInk, 2.5));
     p.drawLine(QPointF(112, lens.y()), lens - QPointF(40, 0));
-    p.drawLine(QPointF(body.right() - 14, flash.y()), flash + QPointF(20, 0));
+    p.drawLine(QPointF(body.right() + 8, flash.y()), flash + QPointF(20, 0));
 }
 
 void introWait(QPainter& p)
 {
     const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
-    miniMeasurementScreen(p, screen, 0.35, 0.7, QStringLiteral("66"), QStringLiteral("97"));
-    ring(p, QPointF(screen.left() + screen.width() * 0.27, screen.top() + 118), 16, 0.45, 4);
-    ring(p, QPointF(screen.left() + screen.width() * 0.73, screen.top() + 118), 16, 0.6, 4);
+    miniMeasurementScreen(p, screen, 0.35, 0.7, QStringLiteral("66"), QStringLiteral("97"), 0.45, 0.6);
     pulseTrace(p, QRectF(screen.left() + 16, screen.top() + 214, screen.width() - 32, 64), 4.2, kRed, 3);
     text(p, QRectF(screen.left(), screen.top() + 300, screen.width(), 24), QStringLiteral("Analyzing - hold steady ..."),
          font(AppFonts::medium(10), 13), kRed);
@@ -301,9 +309,7 @@ void introWait(QPainter& p)
 void introDone(QPainter& p)
 {
     const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
-    miniMeasurementScreen(p, screen, 0.36, 0.57, QStringLiteral("68"), QStringLiteral("97"));
-    ring(p, QPointF(screen.left() + screen.width() * 0.27, screen.top() + 118), 16, 1.0, 4);
-    ring(p, QPointF(screen.left() + screen.width() * 0.73, screen.top() + 118), 16, 1.0, 4);
+    miniMeasurementScreen(p, screen, 0.36, 0.57, QStringLiteral("68"), QStringLiteral("97"), 1.0, 1.0);
     text(p, QRectF(screen.left(), screen.top() + 206, screen.width(), 16), QStringLiteral("LAST MEASUREMENT"),
          font(AppFonts::medium(10), 11), kGrey);
     text(p, QRectF(screen.left(), screen.top() + 224, screen.width() / 2, 44), QStringLiteral("68"),
@@ -313,7 +319,7 @@ void introDone(QPainter& p)
     text(p, QRectF(screen.left(), screen.top() + 292, screen.width(), 24), QStringLiteral("FINISHED"),
          font(AppFonts::medium(10), 15), kRed);
     startButton(p, QRectF(screen.left() + 24, screen.top() + 340, screen.width() - 48, 42), true);
-    check(p, QPointF(440, 110), 54);
+    check(p, QPointF(505, 150), 50);
 }
 
 // The walk-through's mock screen with its caption above.
@@ -332,13 +338,12 @@ QRectF howtoScreen(QPainter& p, int number, const QString& caption, const QStrin
     const QRectF screen = body.adjusted(14, 14, -14, -14);
     p.setBrush(kPale);
     p.drawRoundedRect(screen, 28, 28);
-    p.setBrush(Qt::white);
-    QPainterPath top;
-    top.addRoundedRect(QRectF(screen.left(), screen.top(), screen.width(), 110), 28, 28);
-    top.addRect(QRectF(screen.left(), screen.top() + 60, screen.width(), 50));
-    p.drawPath(top.simplified());
+    QPainterPath clip;
+    clip.addRoundedRect(screen, 28, 28);
+    p.setClipPath(clip);
+    p.fillRect(QRectF(screen.left(), screen.top(), screen.width(), 110), Qt::white);
     p.fillRect(QRectF(screen.left(), screen.top() + 109, screen.width(), 1.5), kLine);
-    text(p, QRectF(screen.left() + 24, screen.top() + 44, screen.width() - 48, 60), title,
+    text(p, QRectF(screen.left() + 24, screen.top() + 40, screen.width() - 48, 60), title,
          font(AppFonts::medium(10), 34), QColor(20, 20, 20), Qt::AlignLeft | Qt::AlignVCenter);
     return screen;
 }
@@ -389,8 +394,8 @@ void howtoOpenHealth(QPainter& p)
             p.fillRect(QRectF(box.left() + 14, box.bottom() + 16, size - 28, 9), QColor(205, 205, 210));
         }
     }
-    finger(p, QPointF(screen.left() + gap + 2 * (size + gap) + size * 0.6, screen.top() + 150 + size + 58 + size * 0.6),
-           74, 420, -22);
+    finger(p, QPointF(screen.left() + gap + 2 * (size + gap) + size * 0.7, screen.top() + 150 + size + 58 + size * 0.55),
+           74, 420, -58);
 }
 
 void listRow(QPainter& p, const QRectF& row, const QString& title, bool last)
@@ -464,10 +469,10 @@ void howtoAllow(QPainter& p)
         listRow(p, row, kinds[i], i == 1);
         toggle(p, QPointF(row.right() - 62, row.center().y()), true);
     }
-    text(p, QRectF(screen.left() + 28, screen.top() + 356, screen.width() - 56, 120),
+    text(p, QRectF(screen.left() + 28, screen.top() + 370, screen.width() - 170, 120),
          QStringLiteral("Lumitra writes each finished heart rate and SpO2 value. It reads nothing."),
          font(AppFonts::regular(10), 19), kGrey, Qt::AlignLeft | Qt::AlignTop);
-    finger(p, QPointF(screen.right() - 60, screen.top() + 170 + 84 + 48), 74, 420, -12);
+    finger(p, QPointF(screen.right() - 56, screen.top() + 170 + 84 + 46), 70, 420, -30);
 }
 
 void howtoReadings(QPainter& p)
@@ -598,7 +603,7 @@ QImage howItWorksLight(int width)
     const QFont label = font(AppFonts::medium(10), 19);
     text(p, QRectF(120, 330, 220, 30), QStringLiteral("camera"), label, kInk);
     text(p, QRectF(280, 330, 180, 30), QStringLiteral("light"), label, kInk);
-    text(p, QRectF(330, 56, 230, 30), QStringLiteral("fingertip"), label, kInk, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(300, 56, 230, 30), QStringLiteral("fingertip"), label, kInk, Qt::AlignRight | Qt::AlignVCenter);
     text(p, QRectF(380, 226, 160, 30), QStringLiteral("blood vessels"), font(AppFonts::medium(10), 16), Qt::white,
          Qt::AlignRight | Qt::AlignVCenter);
     p.end();
