@@ -67,8 +67,8 @@ void AboutViewController::layoutSubviews()
     icon_->setGeometry(ox + (kCanvasWidth - kIconSize) / 2, 118, kIconSize, kIconSize);
     name_->setGeometry(ox, 246, kCanvasWidth, 36);
     version_->setGeometry(ox, 284, kCanvasWidth, 22);
-    blurb_->setGeometry(ox + 32, 334, kCanvasWidth - 64, 110);
-    link_->setGeometry(ox + 40, 470, kCanvasWidth - 80, 40);
+    blurb_->setGeometry(ox + 24, 326, kCanvasWidth - 48, 160);
+    link_->setGeometry(ox + 40, 500, kCanvasWidth - 80, 40);
 }
 
 void AboutViewController::paintEvent(QPaintEvent*)

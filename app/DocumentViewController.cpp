@@ -28,6 +28,9 @@ DocumentViewController::DocumentViewController(const Page& page, QWidget* parent
     webView_->setObjectName(QStringLiteral("webView"));
     webView_->setFrameShape(QFrame::NoFrame);
     webView_->setOpenLinks(false);
+    webView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    webView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    webView_->document()->setDocumentMargin(16);
     webView_->setStyleSheet(QStringLiteral("QTextBrowser { background: white; }"));
     connect(webView_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||

@@ -22,6 +22,7 @@ FaqTableViewController::FaqTableViewController(QWidget* parent)
     tableView_->setFrameShape(QFrame::NoFrame);
     tableView_->setWidgetResizable(true);
     tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("faqContent"));
     content->setStyleSheet(QStringLiteral("#faqContent { background: white; }"));

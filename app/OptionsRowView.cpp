@@ -46,7 +46,7 @@ void OptionsRowView::place()
 {
     const int trailing = accessory_ ? accessory_->width() + 2 * kInset : kTrailing;
     const int textWidth = std::max(0, width() - kInset - trailing);
-    if (subtitle_->isVisible()) {
+    if (!subtitle_->isHidden()) {
         title_->setGeometry(kInset, 9, textWidth, 22);
         subtitle_->setGeometry(kInset, 31, textWidth, 18);
     } else {

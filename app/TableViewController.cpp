@@ -11,6 +11,7 @@
 #include "app/WhatsNewView.h"
 #include "measurement/AlertHelpers.h"
 #include "measurement/DeviceModel.h"
+#include "measurement/Resources.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
@@ -94,6 +95,7 @@ void TableViewController::buildList()
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("optionsContent"));
     content->setStyleSheet(QStringLiteral("#optionsContent { background: rgb(239,239,244); }"));
@@ -172,14 +174,12 @@ void TableViewController::setEmailAccesoryButton()
     editButton_->setFixedSize(size);
     editButton_->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Regular"), 14));
     editButton_->setCursor(Qt::PointingHandCursor);
-    editButton_->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
-    if (!background.isNull()) {
-        auto* image = new QLabel(editButton_);
-        image->setPixmap(background);
-        image->setGeometry(0, 0, size.width(), size.height());
-        image->lower();
-        image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    const QString picture = QString::fromStdString((Resources::directory() / "images" / "emaileditbutton.png").string());
+    editButton_->setStyleSheet(background.isNull()
+                                   ? QStringLiteral("QPushButton { color: white; background: transparent; border: none; }")
+                                   : QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+                                                    " border-image: url(\"%1\"); }")
+                                         .arg(picture));
     connect(editButton_, &QPushButton::clicked, this, [this] { accessoryButtonTapped(); });
     static_cast<OptionsRowView*>(cellEmail_.data())->setAccessoryView(editButton_);
 }

@@ -187,6 +187,9 @@ void AlertPopup::build()
     subtitle_->setWordWrap(true);
     subtitle_->setStyleSheet(QStringLiteral("color: #4d4d4d; font-size: 14px;"));
     subtitle_->setVisible(!request_.subtitle.empty());
+    // A long text makes the card taller instead of being cut off.
+    subtitle_->ensurePolished();
+    subtitle_->setMinimumHeight(subtitle_->heightForWidth(kCardWidth - 32));
     layout->addWidget(subtitle_);
 
     if (request_.kind == PopupKind::Edit) {
