@@ -1,6 +1,9 @@
 // The measurement screen's services as the application runs them. This is
 // the one place that chooses the camera, the trace model and the stores.
 #include "app/AppCameras.h"
+#include "app/FaqTableViewController.h"
+#include "app/IntroViewController.h"
+#include "app/WhatsNewView.h"
 #include "app/MainLayout.h"
 #include "app/MainScreenServices.h"
 #include "app/MainViewController.h"
@@ -13,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "support/FirstTimeNote.h"
+#include "support/LaunchVersion.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtChartFourierView.h"
 #include "platform/qt/ScreenNavigator.h"
@@ -22,24 +26,6 @@
 
 
 namespace lumitra {
-namespace {
-
-void presentByName(ScreenController& from, const char* identifier, Presentation presentation)
-{
-    ScreenNavigator* navigator = from.navigator();
-    if (!navigator)
-        return;
-    ScreenController* screen = navigator->instantiateViewControllerWithIdentifier(QString::fromLatin1(identifier));
-    if (!screen)
-        return;
-    if (presentation == Presentation::Modal)
-        navigator->presentViewController(screen);
-    else
-        navigator->pushViewController(screen);
-}
-
-} // namespace
-
 CameraChoice& appCameraChoice()
 {
     static CameraChoice choice;
@@ -75,10 +61,10 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     services.hasFirstTimeNotePopup = [] { return Utils::hasFirstTimeNotePopup(); };
     services.setupHK = [] { HKUtils::setupHK(); };
 
-    services.showIntro = [](ScreenController& from) {
-        presentByName(from, MainLayout::kIntroScreen, Presentation::Modal);
-    };
-    services.showFaq = [](ScreenController& from) { presentByName(from, MainLayout::kFaqScreen, Presentation::Push); };
+    services.isReleaseNotesDue = [] { return Utils::isReleaseNotesDue(); };
+    services.showRemoteReleaseNotesView = [](ScreenController& from) { Utils::showRemoteReleaseNotesView(from); };
+    services.showIntro = [](ScreenController& from) { Utils::showIntro(from); };
+    services.showFaq = [](ScreenController& from) { Utils::showFaq(from); };
     return services;
 }
 

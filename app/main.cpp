@@ -12,6 +12,8 @@
 #include "platform/Log.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtMainQueue.h"
+#include "platform/qt/QtReleaseNotesSource.h"
+#include "platform/qt/QtUrlOpener.h"
 #include "platform/qt/ScreenNavigator.h"
 
 #include <QApplication>
@@ -71,6 +73,8 @@ int main(int argc, char** argv)
     // Everything runs on the Qt event loop, frames and timers alike.
     MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
     setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
+    setDefaultUrlOpener(std::make_shared<QtUrlOpener>());
+    setDefaultReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
     DesktopPlatform desktop;
     AppDelegate delegate(desktop.appearance());
     delegate.didFinishLaunchingWithOptions();

@@ -26,6 +26,9 @@ struct PopupButton {
     std::function<void()> action;
     // Edit pop-ups: the button is enabled only while this accepts the text.
     std::function<bool(const std::string&)> validation;
+    // Checked when the button is tapped: false skips the action, keeps the
+    // pop-up open and puts the focus back into its text field.
+    std::function<bool(const std::string&)> validateOnTap = nullptr;
 };
 
 // Everything a styled pop-up shows and does.

@@ -187,6 +187,9 @@ void AlertPopup::build()
     subtitle_->setWordWrap(true);
     subtitle_->setStyleSheet(QStringLiteral("color: #4d4d4d; font-size: 14px;"));
     subtitle_->setVisible(!request_.subtitle.empty());
+    // A long text makes the card taller instead of being cut off.
+    subtitle_->ensurePolished();
+    subtitle_->setMinimumHeight(subtitle_->heightForWidth(kCardWidth - 32));
     layout->addWidget(subtitle_);
 
     if (request_.kind == PopupKind::Edit) {
@@ -262,6 +265,11 @@ void AlertPopup::runButton(std::size_t index)
     const auto& button = request_.buttons[index];
     if (button.validation && !button.validation(text))
         return;
+    if (button.validateOnTap && !button.validateOnTap(text)) {
+        if (field_)
+            field_->setFocus();
+        return;
+    }
     if (field_ && request_.onFieldText)
         request_.onFieldText(text);
     if (button.action)

@@ -1,5 +1,8 @@
 #include "QtTestSupport.h"
 
+#include "support/FirstTimeNote.h"
+#include "support/TemporaryDataDirectory.h"
+
 #include "app/AppCameras.h"
 #include "app/MainLayout.h"
 #include "platform/qt/QtMainQueue.h"
@@ -500,6 +503,8 @@ class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
 
 TEST_P(SwipeTest, LeadsToItsTransition)
 {
+    testing::TemporaryDataDirectory data;
+    Utils::setFirstTimeNotePopup();
     ScreenNavigator navigator(MainLayout::layout());
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -509,7 +514,12 @@ TEST_P(SwipeTest, LeadsToItsTransition)
     LogCapture log;
     GetParam().gesture(*screen);
     EXPECT_EQ(log->count(GetParam().logLine), 1u);
-    // The destination screens are not built yet: the navigator says so.
+    if (ScreenRegistry::contains(QString::fromLatin1(GetParam().transition))) {
+        ASSERT_NE(navigator.topScreen(), nullptr);
+        EXPECT_EQ(navigator.topScreen()->identifier(), QString::fromLatin1(GetParam().transition));
+        return;
+    }
+    // A destination screen not built yet: the navigator says so.
     const std::string missing =
         std::string("Main: no screen named \"") + GetParam().transition + "\"";
     EXPECT_EQ(log->count(missing), 1u);
@@ -547,6 +557,8 @@ TEST(MainViewControllerTest, AShortOrVerticalDragIsNoSwipe)
 
 TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 {
+    testing::TemporaryDataDirectory data;
+    Utils::setFirstTimeNotePopup(); // not the first use: no introduction
     LogCapture log(LogLevel::Info);
     ScreenNavigator navigator(MainLayout::layout());
     navigator.resize(375, 667);
@@ -557,9 +569,8 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
     for (const auto& line : log->lines())
         if (line.starts_with("Main: ") || line.starts_with("video cam"))
             lifecycle.push_back(line);
-    EXPECT_EQ(lifecycle, (std::vector<std::string>{"Main: viewdidload", "Main: no screen named \"intro\"",
-                                                   "Main: viewWillAppear", "Main: viewDidAppear (camera request)",
-                                                   "video cam is allowed"}));
+    EXPECT_EQ(lifecycle, (std::vector<std::string>{"Main: viewdidload", "Main: viewWillAppear",
+                                                   "Main: viewDidAppear (camera request)", "video cam is allowed"}));
     EXPECT_FALSE(navigator.interactivePopGestureEnabled());
 }
 
@@ -567,6 +578,7 @@ TEST(MainViewControllerTest, StartWithoutACameraShowsTheCameraError)
 {
     // The application's own services, with a chosen recording that is not
     // there: the camera cannot start.
+    testing::TemporaryDataDirectory data;
     MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
     appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
     testing::RecordingAlertPresenter alerts;

@@ -138,10 +138,10 @@ TEST_F(ScreenNavigatorTest, MissingTransitionsAndScreensLogAndDoNothing)
     ScreenController* first = navigator_.topScreen();
     first->performSegueWithIdentifier(QStringLiteral("nowhere"));
     first->performSegueWithIdentifier(QStringLiteral("later"));
-    EXPECT_EQ(navigator_.instantiateViewControllerWithIdentifier(QStringLiteral("faq2")), nullptr);
+    EXPECT_EQ(navigator_.instantiateViewControllerWithIdentifier(QStringLiteral("notInTheRegistry")), nullptr);
     EXPECT_EQ(log->count("Test: no transition named \"nowhere\""), 1u);
     EXPECT_EQ(log->count("Test: no screen named \"notBuiltYet\""), 1u);
-    EXPECT_EQ(log->count("Test: no screen named \"faq2\""), 1u);
+    EXPECT_EQ(log->count("Test: no screen named \"notInTheRegistry\""), 1u);
     EXPECT_TRUE(journal().empty());
     EXPECT_EQ(navigator_.topScreen(), first);
 }

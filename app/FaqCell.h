@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace lumitra {
+
+// A FAQ row: the question above its answer, as tall as their text needs.
+class FaqCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kCellIdentifier = "cell";
+
+    explicit FaqCell(QWidget* parent = nullptr);
+
+    QLabel* labelTitle() const { return labelTitle_; }
+    QLabel* labelSubTitle() const { return labelSubTitle_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* labelTitle_;
+    QLabel* labelSubTitle_;
+};
+
+} // namespace lumitra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+
+namespace lumitra {
+
+// The pictures of the information screens, drawn in the application's
+// style: the four introduction steps, the four health-app walk-through
+// steps, the two figures of the how-it-works page and the EDIT button's
+// background. The info artwork tool writes them into resources/images.
+namespace InfoArtwork {
+
+// Step 0 to 3 of the introduction, square.
+QImage introStep(int step, int size);
+// Page 0 to 3 of the health-app walk-through, 2:3 portrait of this width.
+QImage healthHowtoPage(int page, int width);
+// The fingertip over the camera and its light, with the light's path.
+QImage howItWorksLight(int width);
+// A pulse trace and the rhythm found in it.
+QImage howItWorksTrace(int width);
+// A red rounded pill behind the "EDIT" title, at `scale` times 56 x 28.
+QImage emailEditButton(int scale);
+
+} // namespace InfoArtwork
+} // namespace lumitra

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lumitra::InfoScreenNames {
+
+// The information pages that the options list opens; the layout's own
+// screen names are in MainLayout.
+inline constexpr const char* kHowItWorks = "HowItWorksViewController";
+inline constexpr const char* kTerms = "TermsViewController";
+inline constexpr const char* kAbout = "AboutViewController";
+inline constexpr const char* kHealthHowto = "HKHowtoViewController";
+
+} // namespace lumitra::InfoScreenNames

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace lumitra {
+
+// Hands an address to the system, which opens it in the browser (or the
+// store). Whether that worked is not reported back.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void openURL(const std::string& address) = 0;
+};
+
+// The opener the screens use; none until the application installs one.
+UrlOpener* defaultUrlOpener();
+void setDefaultUrlOpener(std::shared_ptr<UrlOpener> opener);
+
+namespace Utils {
+// Opens the address with the default opener; without one it is only logged.
+void openURL(const std::string& address);
+} // namespace Utils
+
+} // namespace lumitra

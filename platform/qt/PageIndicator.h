@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace lumitra {
+
+// A row of dots, one a page, the current one in its own tint.
+class PageIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageIndicator(QWidget* parent = nullptr);
+
+    void setNumberOfPages(int pages);
+    int numberOfPages() const { return pages_; }
+    // Clamped to the pages.
+    void setCurrentPage(int page);
+    int currentPage() const { return current_; }
+
+    void setCurrentPageIndicatorTintColor(QColor colour);
+    QColor currentPageIndicatorTintColor() const { return currentTint_; }
+    void setPageIndicatorTintColor(QColor colour);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int pages_ = 0;
+    int current_ = 0;
+    QColor currentTint_{Qt::black};
+    QColor tint_{210, 210, 214};
+};
+
+} // namespace lumitra

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/ReleaseNotesSource.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QNetworkAccessManager;
+
+namespace lumitra {
+
+// Release notes from the store's lookup service over HTTPS: GET the lookup
+// address for the store identifier, read "results"[0]."releaseNotes". Any
+// failure (no network, a timeout, an HTTP error, a broken answer, an
+// address that is not HTTPS) answers with an error. Answers arrive on the
+// Qt event loop.
+class QtReleaseNotesSource final : public QObject, public ReleaseNotesSource {
+    Q_OBJECT
+public:
+    // `addressTemplate` may hold "{storeIdentifier}"; by default the
+    // application settings' lookup address. Without a network manager the
+    // source makes its own.
+    explicit QtReleaseNotesSource(std::string addressTemplate, QNetworkAccessManager* network = nullptr,
+                                  QObject* parent = nullptr);
+    QtReleaseNotesSource();
+
+    void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) override;
+
+    void setTimeoutMilliseconds(int milliseconds) { timeoutMilliseconds_ = milliseconds; }
+    std::string lookupAddressFor(const std::string& storeIdentifier) const;
+
+private:
+    std::string addressTemplate_;
+    QPointer<QNetworkAccessManager> network_;
+    int timeoutMilliseconds_ = 10000;
+};
+
+} // namespace lumitra

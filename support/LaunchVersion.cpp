@@ -1,0 +1,32 @@
+#include "support/LaunchVersion.h"
+
+#include "history/UserDefaults.h"
+#include "support/ApplicationInfo.h"
+
+namespace lumitra {
+
+LaunchVersion LaunchVersion::record(UserDefaults& defaults, const std::string& current)
+{
+    LaunchVersion launch;
+    const auto last = defaults.stringForKey(SupportKey::kLastLaunchedVersion);
+    launch.firstLaunch = !last.has_value();
+    launch.versionChanged = last.has_value() && *last != current;
+    if (!last || *last != current)
+        defaults.setObject(StoreValue(current), SupportKey::kLastLaunchedVersion);
+    return launch;
+}
+
+const LaunchVersion& Utils::launchVersion()
+{
+    static const LaunchVersion launch =
+        LaunchVersion::record(UserDefaults::standardUserDefaults(), ApplicationInfo::current().shortVersion);
+    return launch;
+}
+
+bool Utils::isReleaseNotesDue()
+{
+    const LaunchVersion& launch = launchVersion();
+    return !launch.firstLaunch && launch.versionChanged;
+}
+
+} // namespace lumitra

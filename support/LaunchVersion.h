@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumitra {
+
+class UserDefaults;
+
+namespace SupportKey {
+inline constexpr std::string_view kLastLaunchedVersion = "releaseNotesLastVersion";
+}
+
+// How this launch relates to the last one: the first launch of all, or a
+// launch of another version than last time. Kept in the user defaults.
+struct LaunchVersion {
+    bool firstLaunch = false;
+    bool versionChanged = false;
+
+    // Compares the version stored at the last launch with `current` and
+    // stores `current` for the next launch.
+    static LaunchVersion record(UserDefaults& defaults, const std::string& current);
+};
+
+namespace Utils {
+// This process's launch, recorded on first use with the application's version.
+const LaunchVersion& launchVersion();
+// Not the first launch, and the version changed: time for the what's-new pop-up.
+bool isReleaseNotesDue();
+} // namespace Utils
+
+} // namespace lumitra

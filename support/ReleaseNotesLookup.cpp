@@ -1,0 +1,38 @@
+#include "support/ReleaseNotesLookup.h"
+
+#include <nlohmann/json.hpp>
+
+namespace lumitra {
+namespace {
+
+std::optional<ReleaseNotesRecord> failing(std::string* problem, const char* why)
+{
+    if (problem)
+        *problem = why;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ReleaseNotesRecord> parseReleaseNotesLookup(const std::string& json, std::string* problem)
+{
+    const auto document = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded() || !document.is_object())
+        return failing(problem, "the answer is not a JSON object");
+    const auto results = document.find("results");
+    if (results == document.end() || !results->is_array() || results->empty())
+        return failing(problem, "the answer has no \"results\"");
+    const auto& first = (*results)[0];
+    if (!first.is_object())
+        return failing(problem, "the first result is not an object");
+    const auto notes = first.find("releaseNotes");
+    if (notes == first.end() || !notes->is_string())
+        return failing(problem, "the first result has no \"releaseNotes\"");
+    ReleaseNotesRecord record;
+    record.releaseNotes = notes->get<std::string>();
+    if (const auto version = first.find("version"); version != first.end() && version->is_string())
+        record.version = version->get<std::string>();
+    return record;
+}
+
+} // namespace lumitra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lumitra {
+
+// Fetches the store's release notes of the application for its store
+// identifier and answers exactly once, on the main thread, with the notes or
+// with a description of what went wrong.
+class ReleaseNotesSource {
+public:
+    using Answer = std::function<void(std::optional<std::string> notes, const std::string& error)>;
+    virtual ~ReleaseNotesSource() = default;
+    virtual void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) = 0;
+};
+
+// The source the what's-new pop-up uses; none until the application
+// installs one (then the pop-up shows the offline text).
+ReleaseNotesSource* defaultReleaseNotesSource();
+void setDefaultReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
+
+} // namespace lumitra

@@ -1,0 +1,46 @@
+#include "support/WhatsNew.h"
+
+#include "platform/AlertPresenter.h"
+#include "platform/Log.h"
+#include "support/ReleaseNotesSource.h"
+
+namespace lumitra::Utils {
+namespace {
+
+void showWhatsNewPopup(const std::string& title, const std::string& text, AlertPresenter* presenter)
+{
+    PopupRequest request;
+    request.kind = PopupKind::Notice;
+    request.title = title;
+    request.subtitle = text;
+    request.closeButtonTitle = "Done";
+    request.closeOnTapOutside = true;
+    AlertPresenter* target = presenter ? presenter : frontAlertPresenter();
+    if (target)
+        target->showPopup(std::move(request));
+    else
+        LUMITRA_INFO("%s %s", title.c_str(), text.c_str());
+}
+
+} // namespace
+
+std::string whatsNewTitle(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
+
+void showReleaseNotes(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
+                      AlertPresenter* presenter)
+{
+    const std::string title = whatsNewTitle(shortVersion);
+    if (!source) {
+        showWhatsNewPopup(title, kReleaseNotesOfflineText, presenter);
+        return;
+    }
+    source->fetchReleaseNotes(storeIdentifier,
+                              [title, presenter](std::optional<std::string> notes, const std::string& error) {
+                                  if (!notes)
+                                      LUMITRA_INFO("release notes: %s", error.c_str());
+                                  showWhatsNewPopup(title, notes ? *notes : std::string(kReleaseNotesOfflineText),
+                                                    presenter);
+                              });
+}
+
+} // namespace lumitra::Utils
