@@ -80,7 +80,8 @@ private:
     QPushButton* close_ = nullptr;
     std::vector<QPushButton*> buttons_;
     QTimer* lifetime_ = nullptr;
-    QVariantAnimation* transition_ = nullptr;
+    // Deletes itself when it stops; the guard turns null then.
+    QPointer<QVariantAnimation> transition_;
     double shown_ = 0.0; // 0 hidden .. 1 fully shown
     bool dismissing_ = false;
     bool finished_ = false;

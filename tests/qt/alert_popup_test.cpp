@@ -62,6 +62,28 @@ TEST_F(AlertPopupTest, WaitingClosesItselfAfterItsDurationThenRunsItsAction)
     EXPECT_EQ(dismissed, 1);
 }
 
+TEST_F(AlertPopupTest, ClosingAfterTheShowAnimationHasEnded)
+{
+    // The show animation deletes itself when it ends; closing later must not
+    // touch it.
+    AnimatedElement::setDurationScale(0.2);
+    bool dismissed = false;
+    PopupRequest request;
+    request.kind = PopupKind::Warning;
+    request.title = "INTENDED USE";
+    request.subtitle = "Not for medical use.";
+    request.closeButtonTitle = "Done";
+    request.onDismiss = [&] { dismissed = true; };
+    AlertPopup* popup = show(std::move(request));
+    ASSERT_NE(popup, nullptr);
+    QTest::qWait(400);
+    ASSERT_NE(popup->closeButton(), nullptr);
+    popup->closeButton()->click();
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(dismissed);
+    AnimatedElement::setDurationScale(0.0);
+}
+
 TEST_F(AlertPopupTest, EditButtonsFollowTheirValidation)
 {
     std::string stored;
