@@ -10,6 +10,7 @@
 #include "platform/DataDirectory.h"
 #include "platform/Log.h"
 #include "platform/qt/QtAlertPresenter.h"
+#include "platform/qt/QtMailComposer.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/ScreenNavigator.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     // Everything runs on the Qt event loop, frames and timers alike.
     MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
     setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
+    setDefaultMailComposer(std::make_shared<QtMailComposer>());
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions();
 

@@ -1,0 +1,50 @@
+#include "platform/ChartAxisValues.h"
+
+#include <cmath>
+
+namespace lumitra {
+
+double roundedToNextSignificant(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    const double digits = std::ceil(std::log10(std::fabs(value)));
+    const double magnitude = std::pow(10.0, 1.0 - digits);
+    return std::round(value * magnitude) / magnitude;
+}
+
+AxisValues computeAxisValues(double minimum, double maximum, int labelCount, double granularity, bool centred)
+{
+    AxisValues values;
+    const double range = std::fabs(maximum - minimum);
+    if (labelCount <= 0 || !(range > 0) || !std::isfinite(range))
+        return values;
+
+    double interval = roundedToNextSignificant(range / labelCount);
+    if (granularity > 0 && interval < granularity)
+        interval = granularity;
+    // Keep to 1, 2 or 5 times a power of ten; 6 to 9 become the next power.
+    const double magnitude = roundedToNextSignificant(std::pow(10.0, std::floor(std::log10(interval))));
+    if (static_cast<int>(interval / magnitude) > 5)
+        interval = std::floor(10.0 * magnitude);
+    values.interval = interval;
+
+    double first = std::ceil(minimum / interval) * interval;
+    if (centred)
+        first -= interval;
+    const double last = std::nextafter(std::floor(maximum / interval) * interval, INFINITY);
+    // A bounded count guards against a granularity far finer than the range.
+    constexpr int kMaximumEntries = 1000;
+    for (int k = 0; k < kMaximumEntries; ++k) {
+        const double at = first + k * interval;
+        if (at > last)
+            break;
+        values.entries.push_back(at == 0 ? 0.0 : at); // no "-0" caption
+    }
+
+    for (double entry : values.entries)
+        values.captionPositions.push_back(centred ? entry + interval / 2 : entry);
+    return values;
+}
+
+} // namespace lumitra

@@ -1,0 +1,13 @@
+#include "support/MailAvailability.h"
+
+#include "platform/MailMessage.h"
+
+namespace lumitra::Utils {
+
+bool isEmailConfiguredOnDevice()
+{
+    const MailComposer* composer = defaultMailComposer();
+    return composer && composer->canSendMail();
+}
+
+} // namespace lumitra::Utils
