@@ -70,26 +70,26 @@ void HistoryTableViewCell::paint(QPainter& painter, const QRect& rect, const Sta
 
     const int left = content.left() + kInset;
     const int valuesRight = content.right() - kInset;
-    const int spo2Left = valuesRight - 52;
-    const int heartrateLeft = spo2Left - 78;
+    const int spo2Left = valuesRight - 46;
+    const int heartrateLeft = spo2Left - 70;
     painter.setPen(kText);
     painter.setFont(AppFonts::regular(15));
     const int textWidth = heartrateLeft - left - 6;
+    const QString date = painter.fontMetrics().elidedText(dateLabel, Qt::ElideRight, textWidth);
     if (labelNames.isEmpty()) {
-        painter.drawText(QRect(left, content.top(), textWidth, content.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         dateLabel);
+        painter.drawText(QRect(left, content.top(), textWidth, content.height()), Qt::AlignLeft | Qt::AlignVCenter, date);
     } else {
-        painter.drawText(QRect(left, content.top() + 7, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, dateLabel);
+        painter.drawText(QRect(left, content.top() + 7, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, date);
         painter.setPen(kGrey);
         painter.setFont(AppFonts::regular(12));
         const QString names = painter.fontMetrics().elidedText(labelNames, Qt::ElideRight, textWidth);
         painter.drawText(QRect(left, content.top() + 27, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, names);
     }
     painter.setPen(kText);
-    painter.setFont(AppFonts::light(17));
-    painter.drawText(QRect(heartrateLeft, content.top(), 72, content.height()), Qt::AlignRight | Qt::AlignVCenter,
+    painter.setFont(AppFonts::light(16));
+    painter.drawText(QRect(heartrateLeft, content.top(), 64, content.height()), Qt::AlignRight | Qt::AlignVCenter,
                      heartrateLabel);
-    painter.drawText(QRect(spo2Left, content.top(), 52, content.height()), Qt::AlignRight | Qt::AlignVCenter, spo2Label);
+    painter.drawText(QRect(spo2Left, content.top(), 46, content.height()), Qt::AlignRight | Qt::AlignVCenter, spo2Label);
 
     painter.setClipping(false);
     painter.fillRect(QRect(rect.left() + kInset, rect.bottom(), rect.width() - kInset, 1), kHairline);

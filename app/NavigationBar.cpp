@@ -61,6 +61,8 @@ void NavigationBar::relayout()
     int x = kSideMargin;
     int leftEnd = x;
     for (QPushButton* button : left_) {
+        if (button->isHidden())
+            continue;
         const int w = button->sizeHint().width();
         button->setGeometry(x, kStatusBar, w, barHeight);
         x += w;
@@ -69,6 +71,8 @@ void NavigationBar::relayout()
     x = width() - kSideMargin;
     int rightStart = x;
     for (QPushButton* button : right_) {
+        if (button->isHidden())
+            continue;
         const int w = button->sizeHint().width();
         x -= w;
         button->setGeometry(x, kStatusBar, w, barHeight);

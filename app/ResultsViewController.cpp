@@ -145,7 +145,12 @@ void ResultsViewController::buildElements()
     e_.resultsTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e_.resultsTableView->setSelectionMode(QAbstractItemView::NoSelection);
     e_.resultsTableView->setContextMenuPolicy(Qt::CustomContextMenu);
-    e_.resultsTableView->setStyleSheet(QStringLiteral("QListView { background: white; }"));
+    e_.resultsTableView->setStyleSheet(QStringLiteral(
+        "QListView { background: white; }"
+        " QScrollBar:vertical { width: 5px; background: transparent; margin: 2px 1px 2px 0; }"
+        " QScrollBar::handle:vertical { background: rgba(0,0,0,90); border-radius: 2px; min-height: 30px; }"
+        " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     model_ = new ResultsListModel(data_, this);
     e_.resultsTableView->setModel(model_);
     e_.resultsTableView->setItemDelegate(new HistoryCellDelegate(*model_, *this, e_.resultsTableView));

@@ -1,5 +1,6 @@
 #include "platform/ChartAxisValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumitra {
@@ -20,13 +21,18 @@ AxisValues computeAxisValues(double minimum, double maximum, int labelCount, dou
     if (labelCount <= 0 || !(range > 0) || !std::isfinite(range))
         return values;
 
-    double interval = roundedToNextSignificant(range / labelCount);
-    if (granularity > 0 && interval < granularity)
-        interval = granularity;
-    // Keep to 1, 2 or 5 times a power of ten; 6 to 9 become the next power.
-    const double magnitude = roundedToNextSignificant(std::pow(10.0, std::floor(std::log10(interval))));
-    if (static_cast<int>(interval / magnitude) > 5)
-        interval = std::floor(10.0 * magnitude);
+    const double raw = range / labelCount;
+    double interval = 0;
+    if (granularity > 0) {
+        // The granularity is the axis's unit (a day, say): whole multiples of it.
+        interval = granularity * std::max(1.0, std::round(raw / granularity));
+    } else {
+        interval = roundedToNextSignificant(raw);
+        // Keep to 1 to 5 times a power of ten; 6 to 9 become the next power.
+        const double magnitude = roundedToNextSignificant(std::pow(10.0, std::floor(std::log10(interval))));
+        if (static_cast<int>(interval / magnitude) > 5)
+            interval = std::floor(10.0 * magnitude);
+    }
     values.interval = interval;
 
     double first = std::ceil(minimum / interval) * interval;

@@ -4,9 +4,10 @@
 
 namespace lumitra {
 
-// Where a chart axis puts its captions: about `labelCount` positions at a
-// round interval (never finer than the granularity, when set) on multiples
-// of that interval. With centred captions the positions start one interval
+// Where a chart axis puts its captions: about `labelCount` positions on
+// multiples of an interval. Without a granularity the interval is a round
+// number (1 to 5 times a power of ten); with one it is the smallest whole
+// multiple of the granularity nearest to a `labelCount`-th of the range. With centred captions the positions start one interval
 // earlier and each caption sits half an interval after its grid position.
 struct AxisValues {
     double interval = 0;

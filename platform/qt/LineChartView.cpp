@@ -162,6 +162,17 @@ void LineChartView::rebuild()
         xMinimum -= 1.0;
         xMaximum += 1.0;
     }
+    // Room for the circles of the first and the last point.
+    double circles = 0;
+    for (const auto& set : *data_)
+        if (set.drawCircles)
+            circles = std::max(circles, set.circleRadius + 1.0);
+    const double plotWidth = std::max(1.0, chart()->plotArea().width());
+    if (!x_.axisMinimum && !x_.axisMaximum && circles > 0 && plotWidth > 2 * circles) {
+        const double room = (xMaximum - xMinimum) * circles / (plotWidth - 2 * circles);
+        xMinimum -= room;
+        xMaximum += room;
+    }
     fullXRange_ = {xMinimum, xMaximum};
     xAxis_ = makeValueAxis(x_, x_.labelPosition == ChartAxisSettings::LabelPosition::Bottom ? Qt::AlignBottom : Qt::AlignTop,
                            xMinimum, xMaximum, true);
@@ -228,7 +239,11 @@ void LineChartView::placePlotArea()
 void LineChartView::resizeEvent(QResizeEvent* event)
 {
     QChartView::resizeEvent(event);
-    placePlotArea();
+    // The room kept for the circles depends on the plot's width.
+    if (data_)
+        rebuild();
+    else
+        placePlotArea();
 }
 
 std::pair<double, double> LineChartView::xRange() const
