@@ -35,10 +35,11 @@ AxisValues computeAxisValues(double minimum, double maximum, int labelCount, dou
     }
     values.interval = interval;
 
-    double first = std::ceil(minimum / interval) * interval;
+    double first = std::ceil(minimum / interval - 1e-9) * interval;
     if (centred)
         first -= interval;
-    const double last = std::nextafter(std::floor(maximum / interval) * interval, INFINITY);
+    // A little slack so that 7 x 0.1 still counts as 0.7.
+    const double last = std::floor(maximum / interval + 1e-9) * interval + interval * 1e-9;
     // A bounded count guards against a granularity far finer than the range.
     constexpr int kMaximumEntries = 1000;
     for (int k = 0; k < kMaximumEntries; ++k) {

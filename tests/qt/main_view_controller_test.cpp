@@ -509,7 +509,14 @@ TEST_P(SwipeTest, LeadsToItsTransition)
     LogCapture log;
     GetParam().gesture(*screen);
     EXPECT_EQ(log->count(GetParam().logLine), 1u);
-    // The destination screens are not built yet: the navigator says so.
+    // A destination screen that is built is pushed; one that is not yet
+    // built is named by the navigator.
+    const QString destination = QString::fromLatin1(GetParam().transition);
+    if (ScreenRegistry::contains(destination)) {
+        ASSERT_NE(navigator.topScreen(), screen);
+        EXPECT_EQ(navigator.topScreen()->identifier(), destination);
+        return;
+    }
     const std::string missing =
         std::string("Main: no screen named \"") + GetParam().transition + "\"";
     EXPECT_EQ(log->count(missing), 1u);
