@@ -11,6 +11,7 @@
 #include "platform/DataDirectory.h"
 #include "platform/Log.h"
 #include "platform/qt/QtAlertPresenter.h"
+#include "platform/qt/QtMailComposer.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QtReleaseNotesSource.h"
 #include "platform/qt/QtUrlOpener.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
     setDefaultUrlOpener(std::make_shared<QtUrlOpener>());
     setDefaultReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
+    setDefaultMailComposer(std::make_shared<QtMailComposer>());
     DesktopPlatform desktop;
     AppDelegate delegate(desktop.appearance());
     delegate.didFinishLaunchingWithOptions();

@@ -1,4 +1,5 @@
 // `lumitra chart`: the daily points the charts screen draws.
+#include "cli/ChartPicture.h"
 #include "cli/Command.h"
 #include "cli/SharedOptions.h"
 #include "history/ChartAggregation.h"
@@ -11,16 +12,19 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra chart [--period week|month|3months|all] [--label NAME] [shared options]\n"
+    "usage: lumitra chart [--period week|month|3months|all] [--label NAME] [--png FILE]\n"
+    "                     [shared options]\n"
     "\n"
     "Prints one point a day for heart rate and SpO2: the mean of the day's\n"
     "measurements over the period (default: the last week), optionally only\n"
-    "those with a label (see 'lumitra history --help' for the names).\n";
+    "those with a label (see 'lumitra history --help' for the names).\n"
+    "--png FILE draws the app's charts screen for that choice into a picture.\n";
 
 int run(const std::vector<std::string>& args)
 {
     ChartPeriod period = ChartPeriod::Week;
     int label = -1;
+    std::string picture;
     SharedOptions shared;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -47,6 +51,10 @@ int run(const std::vector<std::string>& args)
             label = *parsed;
             continue;
         }
+        if (arg == "--png" && i + 1 < args.size()) {
+            picture = args[++i];
+            continue;
+        }
         const size_t consumed = shared.parse(args, i);
         if (consumed == SharedOptions::kError)
             return kExitUsage;
@@ -57,6 +65,16 @@ int run(const std::vector<std::string>& args)
         i += consumed - 1;
     }
     shared.apply();
+
+    if (!picture.empty()) {
+        std::string problem;
+        if (!drawChartsPicture(picture, period, label, problem)) {
+            std::fprintf(stderr, "lumitra chart: %s\n", problem.c_str());
+            return kExitFailure;
+        }
+        std::printf("charts drawn into %s\n", picture.c_str());
+        return kExitOk;
+    }
 
     auto records = recordsForChartPeriod(period, label);
     const ChartSeries series = Utils::makeChartDataSets2(records, chartPeriodDays(period));

@@ -8,10 +8,15 @@
 #include "history/HistoryExport.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
+#include "history/ResultsMail.h"
 #include "platform/Clock.h"
+#include "platform/DeviceLocale.h"
+#include "platform/MimeMessage.h"
+#include "support/ApplicationSettings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -24,12 +29,17 @@ constexpr const char* kUsage =
     "       lumitra history label POSITION [NAME...]\n"
     "       lumitra history delete POSITION\n"
     "       lumitra history export --csv FILE\n"
+    "       lumitra history export --eml FILE [--format text|csv] [--positions LIST]\n"
     "\n"
     "Positions count from 1, newest first, as 'history list' shows them.\n"
     "Label names: Resting, Active, Working, \"Training (Before)\", \"Training (After)\",\n"
     "\"Sleep (Before)\", \"Sleep (After)\" (case, blanks and brackets do not matter:\n"
     "training-after works). 'label POSITION' without names clears the labels.\n"
-    "'export --csv' writes every record as Date,Heart Rate,Saturation.\n";
+    "'export --csv' writes every record as Date,Heart Rate,Saturation.\n"
+    "'export --eml' writes the mail the results screen composes, as an .eml file\n"
+    "that any mail client opens: the records as HTML text, or (csv, the default)\n"
+    "as a CSV attachment. LIST picks records by position, e.g. 1,3,5-7 (default:\n"
+    "all).\n";
 
 int usageError(const std::string& message)
 {
@@ -172,10 +182,98 @@ int remove(const std::vector<std::string>& args)
     return kExitOk;
 }
 
+// "1,3,5-7": positions counting from 1, each within 1..count; list order
+// (ascending), each once.
+std::optional<std::vector<size_t>> parsePositions(const std::string& text, size_t count, std::string& problem)
+{
+    std::set<size_t> positions;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        const size_t dash = item.find('-');
+        long long first = 0;
+        long long last = 0;
+        const bool parsed = dash == std::string::npos
+                                ? parseInteger(item, first) && (last = first, true)
+                                : parseInteger(item.substr(0, dash), first) && parseInteger(item.substr(dash + 1), last);
+        if (!parsed || first > last) {
+            problem = "'" + item + "' is not a position or a range of positions";
+            return std::nullopt;
+        }
+        if (first < 1 || static_cast<unsigned long long>(last) > count) {
+            problem = "no record at position '" + item + "' (there are " + std::to_string(count) + ")";
+            return std::nullopt;
+        }
+        for (long long position = first; position <= last; ++position)
+            positions.insert(static_cast<size_t>(position));
+        start = comma + 1;
+    }
+    return std::vector<size_t>(positions.begin(), positions.end());
+}
+
+int exportMail(const std::vector<std::string>& args)
+{
+    std::string path;
+    std::string format = "csv";
+    std::optional<std::string> positionList;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--eml" && i + 1 < args.size())
+            path = args[++i];
+        else if (args[i] == "--format" && i + 1 < args.size())
+            format = args[++i];
+        else if (args[i] == "--positions" && i + 1 < args.size())
+            positionList = args[++i];
+        else
+            return usageError("unknown or incomplete option '" + args[i] + "'");
+    }
+    if (path.empty())
+        return usageError("export needs --eml FILE");
+    if (format != "text" && format != "csv")
+        return usageError("--format takes text or csv, not '" + format + "'");
+
+    const auto values = Utils::getValues().value_or(StoreValue::List{});
+    std::vector<size_t> positions;
+    if (positionList) {
+        std::string problem;
+        const auto parsed = parsePositions(*positionList, values.size(), problem);
+        if (!parsed)
+            return usageError(problem);
+        positions = *parsed;
+    } else {
+        for (size_t position = 1; position <= values.size(); ++position)
+            positions.push_back(position);
+    }
+    std::vector<const StoreValue*> records;
+    for (size_t position : positions)
+        records.push_back(&values[values.size() - position]);
+
+    const DeviceLocale locale = DeviceLocale::current();
+    const auto exportDates = DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale);
+    const std::string& store = ApplicationSettings::shared().storePageAddress;
+    const MailMessage mail = format == "text" ? ResultsMail::textMail(records, store, exportDates)
+                                              : ResultsMail::csvMail(records, store, exportDates, Clock::now(), locale);
+    MimeEnvelope envelope;
+    envelope.boundarySeed = path + std::to_string(microsecondsSince1970(Clock::now()));
+    const std::string message = buildMimeMessage(mail, envelope);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << message;
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "lumitra history: cannot write %s\n", path.c_str());
+        return kExitFailure;
+    }
+    std::printf("%zu records written to %s as a %s mail\n", records.size(), path.c_str(), format.c_str());
+    return kExitOk;
+}
+
 int exportRecords(const std::vector<std::string>& args)
 {
+    for (const auto& arg : args)
+        if (arg == "--eml")
+            return exportMail(args);
     if (args.size() != 2 || args[0] != "--csv")
-        return usageError("export needs --csv FILE");
+        return usageError("export needs --csv FILE or --eml FILE");
     const auto values = Utils::getValues().value_or(StoreValue::List{});
     std::vector<const StoreValue*> records;
     for (auto it = values.rbegin(); it != values.rend(); ++it)

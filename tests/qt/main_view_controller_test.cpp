@@ -514,12 +514,14 @@ TEST_P(SwipeTest, LeadsToItsTransition)
     LogCapture log;
     GetParam().gesture(*screen);
     EXPECT_EQ(log->count(GetParam().logLine), 1u);
-    if (ScreenRegistry::contains(QString::fromLatin1(GetParam().transition))) {
-        ASSERT_NE(navigator.topScreen(), nullptr);
-        EXPECT_EQ(navigator.topScreen()->identifier(), QString::fromLatin1(GetParam().transition));
+    // A destination screen that is built is pushed; one that is not yet
+    // built is named by the navigator.
+    const QString destination = QString::fromLatin1(GetParam().transition);
+    if (ScreenRegistry::contains(destination)) {
+        ASSERT_NE(navigator.topScreen(), screen);
+        EXPECT_EQ(navigator.topScreen()->identifier(), destination);
         return;
     }
-    // A destination screen not built yet: the navigator says so.
     const std::string missing =
         std::string("Main: no screen named \"") + GetParam().transition + "\"";
     EXPECT_EQ(log->count(missing), 1u);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace lumitra {
+
+// A row of the label list (row kind "labelCell"): the label's name and,
+// when the label is set, a checkmark. A tap on it is reported.
+class TableCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kReuseIdentifier = "labelCell";
+
+    TableCell(const QString& name, QWidget* parent);
+    QLabel* labelName() const { return labelName_; }
+    bool hasCheckmark() const { return checked_; }
+    void setCheckmark(bool checked);
+
+signals:
+    void tapped();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* labelName_;
+    bool checked_ = false;
+};
+
+// The label pop-up's list: eight rows of 40 points on a card with rounded
+// corners, rows 0 to 6 for the labels and row 7 (row kind "labelsButtons")
+// with the delete and close controls.
+class ResultsLabelsView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 40;
+    static constexpr int kRowCount = 8;
+    static constexpr const char* kButtonsReuseIdentifier = "labelsButtons";
+
+    ResultsLabelsView(const std::vector<std::string>& labels, QWidget* parent);
+
+    void setCornerRadius(double radius);
+    double cornerRadius() const { return cornerRadius_; }
+    // Rows 0 to 6.
+    TableCell* cell(int row) const;
+    QPushButton* deleteButton() const { return deleteButton_; }
+    QPushButton* closeButton() const { return closeButton_; }
+    // Checkmarks from the record's flags (a missing flag shows none).
+    void reloadData(const std::vector<bool>& flags);
+
+signals:
+    void labelRowTapped(int row);
+    void deleteTapped();
+    void closeTapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<TableCell*> cells_;
+    QWidget* buttonsRow_;
+    QPushButton* deleteButton_;
+    QPushButton* closeButton_;
+    double cornerRadius_ = 0;
+};
+
+} // namespace lumitra

@@ -1,0 +1,128 @@
+// The results list's opening and the charts' redraw over 10,000 records,
+// offscreen: targets 100 ms to open the list and 50 ms a redraw.
+#if LUMITRA_BENCH_WITH_QT
+
+#include "app/ChartResultsViewController.h"
+#include "app/ResultsViewController.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
+#include "platform/Clock.h"
+#include "platform/DataDirectory.h"
+#include "platform/DeviceLocale.h"
+#include "platform/qt/SegmentedControl.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace lumitra;
+
+const Instant kNow = instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
+
+void ensureApplication()
+{
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "lumitra_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv); // kept: Qt's caches outlive the benchmarks
+}
+
+// `count` records over the three years before now, with cycling labels,
+// stored in a fresh data directory.
+class StoredHistory {
+public:
+    explicit StoredHistory(int count)
+    {
+        const char* base = std::getenv("LUMITRA_BENCH_DIR");
+        std::string pattern =
+            ((base && *base) ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+            "lumitra-bench-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path_ = pattern;
+        DataDirectory::setOverride(path_);
+        UserDefaults::resetStandardUserDefaults();
+        Clock::setFixed(kNow);
+        DeviceLocale::setOverride(DeviceLocale{"en_US", "Europe/Berlin"});
+
+        StoreValue::List records;
+        const double span = 3 * 365 * 86400.0;
+        for (int i = 0; i < count; ++i) {
+            StoreValue::List labels = MeasurementRecord::noLabels();
+            labels[static_cast<size_t>(i % 7)] = StoreValue(true);
+            const double age = span * (1.0 - static_cast<double>(i) / count);
+            records.push_back(MeasurementRecord::make(
+                60 + i % 40, i % 5 == 0 ? 0.0 : 94 + i % 6,
+                kNow - std::chrono::microseconds(static_cast<std::int64_t>(age * 1e6)), std::move(labels)));
+        }
+        Utils::setValues(records);
+    }
+    ~StoredHistory()
+    {
+        Clock::setFixed(std::nullopt);
+        DeviceLocale::setOverride(std::nullopt);
+        UserDefaults::resetStandardUserDefaults();
+        DataDirectory::setOverride(std::nullopt);
+        std::filesystem::remove_all(path_);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Load, lay out and draw the first picture of the list.
+void BM_ResultsScreenOpen(benchmark::State& state)
+{
+    ensureApplication();
+    StoredHistory history(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto screen = std::make_unique<ResultsViewController>();
+        screen->resize(375, 667);
+        screen->loadViewIfNeeded();
+        screen->show();
+        screen->viewWillAppear(false);
+        const QPixmap picture = screen->grab();
+        benchmark::DoNotOptimize(picture.cacheKey());
+        state.PauseTiming();
+        screen.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ResultsScreenOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Select, aggregate, hand both charts their data and draw the screen.
+void BM_ChartsRedraw(benchmark::State& state)
+{
+    ensureApplication();
+    StoredHistory history(10000);
+    ChartResultsViewController screen;
+    screen.resize(375, 667);
+    screen.loadViewIfNeeded();
+    screen.show();
+    screen.viewWillAppear(false);
+    screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(state.range(0)));
+    screen.tapSegmentPeriod();
+    for (auto _ : state) {
+        screen.showChartData();
+        const QPixmap picture = screen.grab();
+        benchmark::DoNotOptimize(picture.cacheKey());
+    }
+}
+BENCHMARK(BM_ChartsRedraw)->DenseRange(0, 3)->ArgName("period")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+#endif

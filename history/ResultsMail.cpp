@@ -1,0 +1,62 @@
+#include "history/ResultsMail.h"
+
+#include "history/DeviceDateFormatter.h"
+#include "history/HistoryExport.h"
+#include "platform/DeviceLocale.h"
+
+namespace lumitra::ResultsMail {
+
+std::string escapeHtml(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string invitationHtml(const std::string& storeAddress)
+{
+    return "The heart rate and saturation data have been measured with the Lumitra app. "
+           "It can be downloaded on the App Store: <a href=\"" +
+           escapeHtml(storeAddress) + "\">iTunes link</a>.";
+}
+
+std::string attachmentFileName(Instant today, const DeviceLocale& locale)
+{
+    return "lumitra-data-" + DeviceDateFormatter::withPattern("yyyyMMdd", locale).format(today) + ".csv";
+}
+
+MailMessage textMail(const std::vector<const StoreValue*>& records, const std::string& storeAddress,
+                     const DeviceDateFormatter& exportDates)
+{
+    std::vector<std::string> lines = exportLines(records, exportDates);
+    for (auto& line : lines)
+        line = escapeHtml(line);
+    MailMessage mail;
+    mail.subject = kSubject;
+    mail.bodyIsHTML = true;
+    mail.body = "<p>" + invitationHtml(storeAddress) + "</p><p>" + joinLines(lines, "<br>") + "</p>";
+    return mail;
+}
+
+MailMessage csvMail(const std::vector<const StoreValue*>& records, const std::string& storeAddress,
+                    const DeviceDateFormatter& exportDates, Instant today, const DeviceLocale& locale)
+{
+    MailMessage mail;
+    mail.subject = kSubject;
+    mail.bodyIsHTML = true;
+    mail.body = invitationHtml(storeAddress);
+    mail.attachments.push_back(
+        {joinLines(exportLines(records, exportDates), "\n"), kCsvType, attachmentFileName(today, locale)});
+    return mail;
+}
+
+} // namespace lumitra::ResultsMail

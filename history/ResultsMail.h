@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Instant.h"
+#include "platform/MailMessage.h"
+#include "platform/StoreValue.h"
+
+#include <string>
+#include <vector>
+
+namespace lumitra {
+
+class DeviceDateFormatter;
+struct DeviceLocale;
+
+// The two mails of selected history records: the export lines as HTML
+// text, or as a CSV attachment. Both bodies invite the reader to the
+// application's store page at `storeAddress`; neither has a recipient.
+namespace ResultsMail {
+
+inline constexpr const char* kSubject = "Lumitra data";
+inline constexpr const char* kCsvType = "text/csv";
+
+// "lumitra-data-yyyyMMdd.csv" for the day of `today` in the user's time zone.
+std::string attachmentFileName(Instant today, const DeviceLocale& locale);
+
+// Subject, HTML body: the invitation paragraph, then the export lines
+// joined with "<br>".
+MailMessage textMail(const std::vector<const StoreValue*>& records, const std::string& storeAddress,
+                     const DeviceDateFormatter& exportDates);
+
+// Subject, HTML body with the invitation sentence, and the export lines
+// joined with "\n" (none after the last) as a UTF-8 "text/csv" attachment.
+MailMessage csvMail(const std::vector<const StoreValue*>& records, const std::string& storeAddress,
+                    const DeviceDateFormatter& exportDates, Instant today, const DeviceLocale& locale);
+
+// The invitation sentence with its link, as HTML.
+std::string invitationHtml(const std::string& storeAddress);
+std::string escapeHtml(const std::string& text);
+
+} // namespace ResultsMail
+} // namespace lumitra

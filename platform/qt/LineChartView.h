@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+#include <QFont>
+#include <QMarginsF>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QValueAxis;
+QT_END_NAMESPACE
+
+namespace lumitra {
+
+// One line of a line chart with its legend caption and look.
+struct LineChartDataSet {
+    enum class Mode { Linear, CubicBezier };
+    enum class AxisDependency { Left, Right };
+
+    std::vector<QPointF> entries;
+    QString label;
+    QColor color = QColor(140, 234, 255);
+    QColor circleColor = QColor(140, 234, 255);
+    QColor circleHoleColor = Qt::white;
+    double lineWidth = 1.0;
+    double circleRadius = 8.0;
+    double circleHoleRadius = 4.0;
+    bool drawCircles = true;
+    bool drawCircleHole = true;
+    QFont valueFont;
+    bool drawValues = true;
+    bool drawFilled = false;
+    QColor fillColor = QColor(140, 234, 255);
+    double fillAlpha = 0.33;
+    Mode mode = Mode::Linear;
+    AxisDependency axisDependency = AxisDependency::Left;
+};
+
+// What one axis draws and over which range.
+struct ChartAxisSettings {
+    enum class LabelPosition { Top, Bottom };
+
+    bool enabled = true;
+    std::optional<double> axisMinimum;
+    std::optional<double> axisMaximum;
+    bool drawGridLines = true;
+    QColor gridColor = QColor(128, 128, 128, 230);
+    std::vector<double> gridDashLengths; // on, off, ... in points; empty: solid
+    bool drawAxisLine = true;
+    QColor axisLineColor = QColor(128, 128, 128);
+    bool drawLabels = true;
+    QColor labelTextColor = Qt::black;
+    QFont labelFont;
+    bool drawTopYLabelEntry = true;
+    int labelCount = 6;
+    std::function<QString(double value)> valueFormatter; // empty: "%g"
+    // x axis only
+    bool centerAxisLabels = false;
+    bool avoidFirstLastClipping = false;
+    bool granularityEnabled = false;
+    double granularity = 1.0;
+    LabelPosition labelPosition = LabelPosition::Top;
+};
+
+// A line chart on Qt Charts with settable axes, captions from value
+// formatters, a line legend, a description and a no-data text. Settings
+// take effect at the next setData, clear or setNeedsDisplay. The plot sits
+// inside the view-port offsets; the captions, the legend and the texts are
+// drawn around it. Wheel and drag zoom and pan the x axis when scaling and
+// dragging are on; a double click shows the whole range again.
+class LineChartView : public QChartView {
+    Q_OBJECT
+public:
+    enum class LegendForm { Line, Square, Circle };
+    struct Caption {
+        double value;
+        QString text;
+    };
+
+    explicit LineChartView(QWidget* parent = nullptr);
+    ~LineChartView() override;
+
+    QString descriptionText;
+    QColor descriptionTextColor = Qt::black;
+    QString noDataText = QStringLiteral("No chart data available.");
+    QColor noDataTextColor = QColor(247, 189, 51);
+    bool scaleXEnabled = true;
+    bool scaleYEnabled = true;
+    bool dragEnabled = true;
+    bool pinchZoomEnabled = false;
+    QMarginsF viewPortOffsets = QMarginsF(15, 10, 35, 35);
+    bool legendEnabled = true;
+    LegendForm legendForm = LegendForm::Square;
+    bool drawGridBackground = false;
+    QColor gridBackgroundColor = QColor(240, 240, 240);
+
+    ChartAxisSettings& leftAxis() { return left_; }
+    ChartAxisSettings& rightAxis() { return right_; }
+    ChartAxisSettings& xAxis() { return x_; }
+    const ChartAxisSettings& leftAxis() const { return left_; }
+    const ChartAxisSettings& rightAxis() const { return right_; }
+    const ChartAxisSettings& xAxis() const { return x_; }
+
+    // nullopt (or clear) shows the no-data text.
+    void setData(std::optional<std::vector<LineChartDataSet>> data);
+    const std::optional<std::vector<LineChartDataSet>>& data() const { return data_; }
+    void clear();
+    void setNeedsDisplay();
+
+    // True when there is no point to draw and the no-data text shows.
+    bool isShowingNoData() const;
+    // The ranges the axes show now.
+    std::pair<double, double> xRange() const;
+    std::pair<double, double> yRange(LineChartDataSet::AxisDependency axis) const;
+    // The captions as drawn now, left to right and bottom to top.
+    std::vector<Caption> xCaptions() const;
+    std::vector<Caption> yCaptions(LineChartDataSet::AxisDependency axis) const;
+    // Where a chart value lands in the view.
+    QPointF pointFor(QPointF value, LineChartDataSet::AxisDependency axis) const;
+
+protected:
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void rebuild();
+    void placePlotArea();
+    void setXRange(double minimum, double maximum);
+    QValueAxis* makeValueAxis(const ChartAxisSettings& settings, Qt::Alignment alignment, double minimum, double maximum,
+                              bool isX);
+    QString captionFor(const ChartAxisSettings& settings, double value) const;
+    void drawYCaptions(QPainter* painter, LineChartDataSet::AxisDependency axis) const;
+    void drawXCaptions(QPainter* painter) const;
+    void drawLegend(QPainter* painter) const;
+
+    ChartAxisSettings left_;
+    ChartAxisSettings right_;
+    ChartAxisSettings x_;
+    std::optional<std::vector<LineChartDataSet>> data_;
+    QValueAxis* xAxis_ = nullptr;
+    QValueAxis* leftAxis_ = nullptr;
+    QValueAxis* rightAxis_ = nullptr;
+    std::pair<double, double> fullXRange_{0, 1};
+    std::optional<QPointF> dragFrom_;
+    std::pair<double, double> dragRange_{0, 1};
+};
+
+} // namespace lumitra
