@@ -8,6 +8,7 @@
 #include "measurement/TuningSettings.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Log.h"
+#include "platform/qt/SwipeGesture.h"
 #include "platform/qt/AnimatedElement.h"
 #include "platform/qt/PageIndicator.h"
 #include "platform/qt/ScreenNavigator.h"
@@ -29,7 +30,6 @@ namespace {
 const QColor kRed(200, 2, 0);
 constexpr int kCanvasWidth = 375;
 constexpr int kImageSize = 280;
-constexpr int kSwipeDistance = 50;
 
 } // namespace
 
@@ -39,8 +39,10 @@ IntroViewController::IntroViewController(std::function<void()> setupHK, QWidget*
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
       pageControl_(new PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
 {
-    setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
+    new SwipeGesture(this, SwipeGesture::ArrowKeys::AsPages, [this](SwipeGesture::Direction direction) {
+        direction == SwipeGesture::Direction::Left ? swipeleft() : swiperight();
+    });
     title_->setObjectName(QStringLiteral("introTitle"));
     title_->setFont(AppFonts::medium(24));
     title_->setAlignment(Qt::AlignCenter);
@@ -177,70 +179,6 @@ void IntroViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-}
-
-void IntroViewController::handleSwipe(QPoint from, QPoint to)
-{
-    const QPoint delta = to - from;
-    if (std::abs(delta.x()) < kSwipeDistance || std::abs(delta.x()) < 2 * std::abs(delta.y()))
-        return;
-    if (delta.x() < 0)
-        swipeleft();
-    else
-        swiperight();
-}
-
-void IntroViewController::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Right) {
-        swipeleft();
-        return;
-    }
-    if (event->key() == Qt::Key_Left) {
-        swiperight();
-        return;
-    }
-    ScreenController::keyPressEvent(event);
-}
-
-void IntroViewController::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        pressing_ = true;
-        pressAt_ = event->position().toPoint();
-    }
-    ScreenController::mousePressEvent(event);
-}
-
-void IntroViewController::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (pressing_ && event->button() == Qt::LeftButton) {
-        pressing_ = false;
-        handleSwipe(pressAt_, event->position().toPoint());
-    }
-    ScreenController::mouseReleaseEvent(event);
-}
-
-bool IntroViewController::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::TouchBegin: {
-        auto* touch = static_cast<QTouchEvent*>(event);
-        if (!touch->points().isEmpty())
-            pressAt_ = touch->points().first().position().toPoint();
-        event->accept();
-        return true;
-    }
-    case QEvent::TouchEnd: {
-        auto* touch = static_cast<QTouchEvent*>(event);
-        if (!touch->points().isEmpty())
-            handleSwipe(pressAt_, touch->points().first().position().toPoint());
-        event->accept();
-        return true;
-    }
-    default:
-        return ScreenController::event(event);
-    }
 }
 
 void Utils::showIntro(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kIntroScreen); }

@@ -56,15 +56,10 @@ public:
 protected:
     void layoutSubviews() override;
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void showEntry(QWidget* element);
     void turnPage(const QString& outgoing, const QString& incoming);
-    void handleSwipe(QPoint from, QPoint to);
     void leave();
 
     std::function<void()> setupHK_;
@@ -78,8 +73,6 @@ private:
     QLabel* text_;
     PageIndicator* pageControl_;
     QPushButton* skip_;
-    QPoint pressAt_;
-    bool pressing_ = false;
 };
 
 namespace Utils {

@@ -8,6 +8,7 @@
 #include "measurement/TuningSettings.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "platform/qt/SwipeGesture.h"
 #include "platform/qt/AnimatedElement.h"
 #include "platform/qt/CircularProgressBar.h"
 #include "platform/qt/GaugeView.h"
@@ -41,7 +42,6 @@ const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
 // The screen is laid out on the phone's 375 x 667 point canvas.
 constexpr int kCanvasWidth = 375;
 constexpr int kCheckboxSize = 26;
-constexpr int kSwipeDistance = 50;
 
 AnimatedElement* anim(QWidget* widget) { return AnimatedElement::of(widget); }
 
@@ -73,8 +73,10 @@ QString buttonSheet(bool filled)
 MainViewController::MainViewController(MainScreenServices services, QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
 {
-    setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
+    new SwipeGesture(this, SwipeGesture::ArrowKeys::AsFinger, [this](SwipeGesture::Direction direction) {
+        direction == SwipeGesture::Direction::Left ? swipeLeft() : swipeRight();
+    });
     buildElements();
 }
 
@@ -420,70 +422,6 @@ void MainViewController::swipeRight()
 {
     LUMITRA_INFO("swipeRight");
     performSegueWithIdentifier(QStringLiteral("results"));
-}
-
-void MainViewController::handleSwipe(QPoint from, QPoint to)
-{
-    const QPoint delta = to - from;
-    if (std::abs(delta.x()) < kSwipeDistance || std::abs(delta.x()) < 2 * std::abs(delta.y()))
-        return;
-    if (delta.x() < 0)
-        swipeLeft();
-    else
-        swipeRight();
-}
-
-void MainViewController::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Left) {
-        swipeLeft();
-        return;
-    }
-    if (event->key() == Qt::Key_Right) {
-        swipeRight();
-        return;
-    }
-    ScreenController::keyPressEvent(event);
-}
-
-void MainViewController::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        pressing_ = true;
-        pressAt_ = event->position().toPoint();
-    }
-    ScreenController::mousePressEvent(event);
-}
-
-void MainViewController::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (pressing_ && event->button() == Qt::LeftButton) {
-        pressing_ = false;
-        handleSwipe(pressAt_, event->position().toPoint());
-    }
-    ScreenController::mouseReleaseEvent(event);
-}
-
-bool MainViewController::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::TouchBegin: {
-        auto* touch = static_cast<QTouchEvent*>(event);
-        if (!touch->points().isEmpty())
-            pressAt_ = touch->points().first().position().toPoint();
-        event->accept();
-        return true;
-    }
-    case QEvent::TouchEnd: {
-        auto* touch = static_cast<QTouchEvent*>(event);
-        if (!touch->points().isEmpty())
-            handleSwipe(pressAt_, touch->points().first().position().toPoint());
-        event->accept();
-        return true;
-    }
-    default:
-        return ScreenController::event(event);
-    }
 }
 
 // ---- states ----

@@ -116,10 +116,6 @@ public:
 protected:
     void layoutSubviews() override;
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void setText(const std::string& text) override;
@@ -127,7 +123,6 @@ private:
     void setCheckboxImage(QPushButton* button, bool marked);
     void showLastValues();
     void resetGaugesAndValues(bool animated);
-    void handleSwipe(QPoint from, QPoint to);
     void startLightSweeps();
     void showCameraStandIn();
 
@@ -142,8 +137,6 @@ private:
     bool runSpo2_ = true;
     int backgroundToken_ = 0;
     int activeToken_ = 0;
-    QPoint pressAt_;
-    bool pressing_ = false;
 };
 
 } // namespace lumitra

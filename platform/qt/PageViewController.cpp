@@ -2,26 +2,25 @@
 
 #include "platform/qt/AnimatedElement.h"
 #include "platform/qt/PageIndicator.h"
+#include "platform/qt/SwipeGesture.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QTouchEvent>
 
 #include <cmath>
 
 namespace lumitra {
 namespace {
 constexpr int kIndicatorHeight = 36;
-constexpr int kSwipeDistance = 50;
 } // namespace
 
 PageViewController::PageViewController(QString identifier, QWidget* parent)
     : ScreenController(std::move(identifier), parent), indicator_(new PageIndicator(this))
 {
     indicator_->setCurrentPageIndicatorTintColor(QColor(200, 2, 0));
-    setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
+    swipe_ = new SwipeGesture(this, SwipeGesture::ArrowKeys::AsPages, [this](SwipeGesture::Direction direction) {
+        direction == SwipeGesture::Direction::Left ? showNextPage() : showPreviousPage();
+    });
 }
 
 void PageViewController::setViewController(ScreenController* page, NavigationDirection direction, bool animated)
@@ -31,9 +30,10 @@ void PageViewController::setViewController(ScreenController* page, NavigationDir
     ScreenController* outgoing = current_;
     page->setParent(this);
     page->loadViewIfNeeded();
-    page->installEventFilter(this);
+    // Drags that start on a page turn it as well.
+    swipe_->watch(page);
     for (QWidget* child : page->findChildren<QWidget*>())
-        child->installEventFilter(this);
+        swipe_->watch(child);
     page->setGeometry(pageArea());
     current_ = page;
     page->show();
@@ -111,75 +111,6 @@ void PageViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-}
-
-void PageViewController::handleDrag(QPoint from, QPoint to)
-{
-    const QPoint delta = to - from;
-    if (std::abs(delta.x()) < kSwipeDistance || std::abs(delta.x()) < 2 * std::abs(delta.y()))
-        return;
-    if (delta.x() < 0)
-        showNextPage();
-    else
-        showPreviousPage();
-}
-
-void PageViewController::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Right) {
-        showNextPage();
-        return;
-    }
-    if (event->key() == Qt::Key_Left) {
-        showPreviousPage();
-        return;
-    }
-    ScreenController::keyPressEvent(event);
-}
-
-// Drags that start on a page turn it as well.
-bool PageViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            pressing_ = true;
-            pressAt_ = mapFromGlobal(mouse->globalPosition().toPoint());
-        }
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (pressing_ && mouse->button() == Qt::LeftButton) {
-            pressing_ = false;
-            handleDrag(pressAt_, mapFromGlobal(mouse->globalPosition().toPoint()));
-        }
-    }
-    return ScreenController::eventFilter(watched, event);
-}
-
-bool PageViewController::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-        eventFilter(this, event);
-        return ScreenController::event(event);
-    case QEvent::TouchBegin: {
-        auto* touch = static_cast<QTouchEvent*>(event);
-        if (!touch->points().isEmpty())
-            pressAt_ = touch->points().first().position().toPoint();
-        event->accept();
-        return true;
-    }
-    case QEvent::TouchEnd: {
-        auto* touch = static_cast<QTouchEvent*>(event);
-        if (!touch->points().isEmpty())
-            handleDrag(pressAt_, touch->points().first().position().toPoint());
-        event->accept();
-        return true;
-    }
-    default:
-        return ScreenController::event(event);
-    }
 }
 
 } // namespace lumitra

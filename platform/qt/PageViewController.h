@@ -15,6 +15,7 @@ namespace lumitra {
 // dots for the pages with the current one marked. Pages it shows are its
 // children; a page turned away is deleted.
 class PageIndicator;
+class SwipeGesture;
 
 class PageViewController : public ScreenController {
     Q_OBJECT
@@ -52,20 +53,15 @@ protected:
     void layoutSubviews() override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QRect pageArea() const;
-    void handleDrag(QPoint from, QPoint to);
     void updateIndicator();
 
     DataSource dataSource_;
     QPointer<ScreenController> current_;
     PageIndicator* indicator_;
-    QPoint pressAt_;
-    bool pressing_ = false;
+    SwipeGesture* swipe_ = nullptr;
 };
 
 } // namespace lumitra
