@@ -1,5 +1,5 @@
+#include "evaluation/NoHistoryRecorder.h"
 #include "measurement/MeasurementRun.h"
-#include "measurement/MeasurementServices.h"
 #include "measurement/Resources.h"
 #include "measurement/TuningSettings.h"
 #include "platform/Log.h"
@@ -11,16 +11,6 @@ namespace {
 
 using namespace lumitra;
 
-// Keeps the stores out of the timing: only the measurement itself runs.
-class DiscardingRecorder final : public MeasurementRecorder {
-public:
-    void saveHeartrate(double, double, std::chrono::system_clock::time_point, const LabelFlags&) override {}
-    void setLastHeartrate(float) override {}
-    void setLastSpo2(float) override {}
-    void writeHeartrateToHealth(double) override {}
-    void writeSpo2ToHealth(double) override {}
-    void recordSignificantEvent() override {}
-};
 
 // A whole measurement of the bundled sample on the virtual clock: decoding,
 // frame reduction, both estimators, acceptance. The counter "speedup" is
@@ -29,7 +19,8 @@ void BM_measureBundledSample(benchmark::State& state)
 {
     Log::setLevel(LogLevel::Warning);
     Utils::loadAllSettings();
-    DiscardingRecorder recorder;
+    // Keeps the stores out of the timing: only the measurement itself runs.
+    NoHistoryRecorder recorder;
     double clockSeconds = 0;
     for (auto _ : state) {
         MeasurementRunOptions options;

@@ -55,14 +55,8 @@ int run(const std::vector<std::string>& args)
             picture = args[++i];
             continue;
         }
-        const size_t consumed = shared.parse(args, i);
-        if (consumed == SharedOptions::kError)
-            return kExitUsage;
-        if (consumed == 0) {
-            std::fprintf(stderr, "lumitra chart: unknown or incomplete option '%s'\n%s", arg.c_str(), kUsage);
-            return kExitUsage;
-        }
-        i += consumed - 1;
+        if (const auto rejected = shared.takeOrReject(args, i, "chart"))
+            return *rejected;
     }
     shared.apply();
 

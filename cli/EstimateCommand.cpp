@@ -51,14 +51,8 @@ int run(const std::vector<std::string>& args)
             ++i;
             continue;
         }
-        const auto consumed = shared.parse(args, i);
-        if (consumed == SharedOptions::kError)
-            return kExitUsage;
-        if (consumed == 0) {
-            std::fprintf(stderr, "lumitra estimate: unknown option '%s'\n%s", arg.c_str(), kUsage);
-            return kExitUsage;
-        }
-        i += consumed - 1;
+        if (const auto rejected = shared.takeOrReject(args, i, "estimate"))
+            return *rejected;
     }
     shared.apply();
 

@@ -150,12 +150,8 @@ int run(const std::vector<std::string>& args)
         } else if (!arg.starts_with("--")) {
             paths.emplace_back(arg);
         } else {
-            const size_t consumed = shared.parse(args, i);
-            if (consumed == SharedOptions::kError)
-                return kExitUsage;
-            if (consumed == 0)
-                return usageError("unknown or incomplete option '" + arg + "'");
-            i += consumed - 1;
+            if (const auto rejected = shared.takeOrReject(args, i, "evaluate"))
+                return *rejected;
         }
     }
     if (paths.empty())

@@ -195,12 +195,8 @@ int run(const std::vector<std::string>& args)
                 return usageError("--health takes allow, deny or ask");
             options.health = choice;
         } else {
-            const size_t consumed = options.shared.parse(args, i);
-            if (consumed == SharedOptions::kError)
-                return kExitUsage;
-            if (consumed == 0)
-                return usageError("unknown or incomplete option '" + arg + "'");
-            i += consumed - 1;
+            if (const auto rejected = options.shared.takeOrReject(args, i, "measure"))
+                return *rejected;
         }
     }
     if (sources > 1)

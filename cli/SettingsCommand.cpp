@@ -25,14 +25,8 @@ int run(const std::vector<std::string>& args)
             std::fputs(kSharedOptionsHelp, stdout);
             return kExitOk;
         }
-        const size_t consumed = shared.parse(args, i);
-        if (consumed == SharedOptions::kError)
-            return kExitUsage;
-        if (consumed == 0) {
-            std::fprintf(stderr, "lumitra settings: unknown option '%s'\n%s", args[i].c_str(), kUsage);
-            return kExitUsage;
-        }
-        i += consumed - 1;
+        if (const auto rejected = shared.takeOrReject(args, i, "settings"))
+            return *rejected;
     }
     shared.apply();
     Utils::loadAllSettings();

@@ -133,14 +133,8 @@ int run(const std::vector<std::string>& args)
             }
             continue;
         }
-        const auto consumed = shared.parse(args, i);
-        if (consumed == SharedOptions::kError)
-            return kExitUsage;
-        if (consumed == 0) {
-            std::fprintf(stderr, "lumitra synth: unknown option '%s'\n%s", arg.c_str(), kUsage);
-            return kExitUsage;
-        }
-        i += consumed - 1;
+        if (const auto rejected = shared.takeOrReject(args, i, "synth"))
+            return *rejected;
     }
     shared.apply();
     if (!output)
