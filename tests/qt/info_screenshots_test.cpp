@@ -1,5 +1,6 @@
 // Screenshots of the options screen and the information screens, saved in
 // $LUMITRA_SCREENSHOT_DIR (default: ./screenshots).
+#include "ScreenshotSupport.h"
 #include "QtTestSupport.h"
 
 #include "app/DocumentViewController.h"
@@ -24,22 +25,7 @@ namespace {
 
 using testing::settle;
 
-QString screenshotDirectory()
-{
-    const QByteArray fromEnvironment = qgetenv("LUMITRA_SCREENSHOT_DIR");
-    const QString dir = fromEnvironment.isEmpty() ? QDir::currentPath() + QStringLiteral("/screenshots")
-                                                  : QString::fromLocal8Bit(fromEnvironment);
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void save(QWidget* widget, const QString& name)
-{
-    const QPixmap shot = widget->grab();
-    ASSERT_FALSE(shot.isNull());
-    const QString path = screenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
-    ASSERT_TRUE(shot.save(path)) << path.toStdString();
-}
+void save(QWidget* widget, const QString& name) { testing::saveScreenshot(widget, name); }
 
 class InfoScreenshotTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Screenshots of the results list, its label pop-up and edit mode, and of
 // the charts for a week and for the whole history, saved in
 // $LUMITRA_SCREENSHOT_DIR (default: ./screenshots).
+#include "ScreenshotSupport.h"
 #include "ResultsTestSupport.h"
 
 #include "app/ResultsLabelsView.h"
@@ -16,22 +17,7 @@ namespace {
 
 using namespace testing;
 
-QString screenshotDirectory()
-{
-    const QByteArray fromEnvironment = qgetenv("LUMITRA_SCREENSHOT_DIR");
-    const QString dir = fromEnvironment.isEmpty() ? QDir::currentPath() + QStringLiteral("/screenshots")
-                                                  : QString::fromLocal8Bit(fromEnvironment);
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void save(QWidget* widget, const QString& name)
-{
-    const QPixmap shot = widget->grab();
-    ASSERT_FALSE(shot.isNull());
-    const QString path = screenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
-    ASSERT_TRUE(shot.save(path)) << path.toStdString();
-}
+void save(QWidget* widget, const QString& name) { testing::saveScreenshot(widget, name); }
 
 // Two months of measurements, one or two a day, with a few labels.
 StoreValue::List sampleHistory()

@@ -1,6 +1,7 @@
 // Screenshots of each state of the measurement screen and of each pop-up
 // kind, saved as test artefacts in $LUMITRA_SCREENSHOT_DIR (default:
 // ./screenshots).
+#include "ScreenshotSupport.h"
 #include "QtTestSupport.h"
 
 #include "platform/qt/AlertPopup.h"
@@ -18,22 +19,7 @@ namespace {
 using testing::ScreenFixture;
 using testing::settle;
 
-QString screenshotDirectory()
-{
-    const QByteArray fromEnvironment = qgetenv("LUMITRA_SCREENSHOT_DIR");
-    const QString dir = fromEnvironment.isEmpty() ? QDir::currentPath() + QStringLiteral("/screenshots")
-                                                  : QString::fromLocal8Bit(fromEnvironment);
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void save(QWidget* widget, const QString& name)
-{
-    const QPixmap shot = widget->grab();
-    ASSERT_FALSE(shot.isNull());
-    const QString path = screenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
-    ASSERT_TRUE(shot.save(path)) << path.toStdString();
-}
+void save(QWidget* widget, const QString& name) { testing::saveScreenshot(widget, name); }
 
 // A fingertip-like pulse in the trace view's coordinates.
 QPolygonF pulsePolyline(double height)
