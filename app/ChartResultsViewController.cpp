@@ -2,7 +2,7 @@
 
 #include "app/AppFonts.h"
 #include "app/MainLayout.h"
-#include "app/ResultsNavigationBar.h"
+#include "app/NavigationBar.h"
 #include "history/ChartGranularity.h"
 #include "history/ChartPeriod.h"
 #include "history/DateValueFormatter.h"
@@ -72,7 +72,7 @@ ChartResultsViewController::~ChartResultsViewController() = default;
 
 void ChartResultsViewController::buildElements()
 {
-    e_.navigationBar = new ResultsNavigationBar(QStringLiteral("Charts"), this);
+    e_.navigationBar = new NavigationBar(QStringLiteral("Charts"), this);
     e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("\u2039 Results"), QStringLiteral("buttonBack"));
     connect(e_.buttonBack, &QPushButton::clicked, this, [this] {
         if (navigator())
@@ -129,11 +129,11 @@ void ChartResultsViewController::layoutSubviews()
 {
     const int w = width();
     const int h = height();
-    e_.navigationBar->setGeometry(0, 0, w, ResultsNavigationBar::kHeight);
-    e_.segmentPeriod->setGeometry(15, ResultsNavigationBar::kHeight + 12, w - 30, 29);
+    e_.navigationBar->setGeometry(0, 0, w, NavigationBar::kHeight);
+    e_.segmentPeriod->setGeometry(15, NavigationBar::kHeight + 12, w - 30, 29);
     const int buttonWidth = std::max(150, e_.buttonLabels->sizeHint().width());
-    e_.buttonLabels->setGeometry((w - buttonWidth) / 2, ResultsNavigationBar::kHeight + 50, buttonWidth, 32);
-    const int top = ResultsNavigationBar::kHeight + 92;
+    e_.buttonLabels->setGeometry((w - buttonWidth) / 2, NavigationBar::kHeight + 50, buttonWidth, 32);
+    const int top = NavigationBar::kHeight + 92;
     const int chartHeight = (h - top - 8) / 2;
     e_.chartHeartrate->setGeometry(0, top, w, chartHeight);
     e_.chartSpo2->setGeometry(0, top + chartHeight + 4, w, chartHeight);

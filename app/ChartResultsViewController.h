@@ -13,7 +13,7 @@ class QPushButton;
 namespace lumitra {
 
 class LineChartView;
-class ResultsNavigationBar;
+class NavigationBar;
 class SegmentedControl;
 
 // The charts of daily averages: heart rate and SpO2 over the last week,
@@ -27,7 +27,7 @@ public:
     ~ChartResultsViewController() override;
 
     struct Elements {
-        ResultsNavigationBar* navigationBar = nullptr;
+        NavigationBar* navigationBar = nullptr;
         QPushButton* buttonBack = nullptr;
         SegmentedControl* segmentPeriod = nullptr;
         QPushButton* buttonLabels = nullptr;

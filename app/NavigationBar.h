@@ -3,13 +3,16 @@
 #include <QColor>
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
 class QPushButton;
 
 namespace lumitra {
 
-// The red bar at the top of the information screens: a title and up to one
-// text button on each side, in the bars' appearance tint.
+// The red bar at the top of a screen: a title in the middle and text
+// buttons on either side (the first right button is the outermost), in the
+// bars' appearance tint.
 class NavigationBar : public QWidget {
     Q_OBJECT
 public:
@@ -18,10 +21,18 @@ public:
     explicit NavigationBar(const QString& title, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
-    QPushButton* leftButton() const { return left_; }
-    QPushButton* rightButton() const { return right_; }
+    void setTitle(const QString& title);
+
+    QPushButton* addLeftButton(const QString& text, const QString& objectName);
+    QPushButton* addRightButton(const QString& text, const QString& objectName);
+    // The one button of a side, made on first use.
     QPushButton* setLeftButton(const QString& text);
     QPushButton* setRightButton(const QString& text);
+    QPushButton* leftButton() const { return left_.empty() ? nullptr : left_.front(); }
+    QPushButton* rightButton() const { return right_.empty() ? nullptr : right_.front(); }
+
+    // Lays the buttons out again after a button was shown, hidden or renamed.
+    void relayout();
 
     // The tint of the titles and buttons of bars shown from now on.
     static void setAppearanceTintColor(QColor colour);
@@ -33,13 +44,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* makeButton(const QString& text);
+    QPushButton* makeButton(const QString& text, const QString& objectName);
     void applyTint();
-    void place();
 
     QLabel* title_;
-    QPushButton* left_ = nullptr;
-    QPushButton* right_ = nullptr;
+    std::vector<QPushButton*> left_;
+    std::vector<QPushButton*> right_;
 };
 
 } // namespace lumitra

@@ -3,7 +3,7 @@
 #include "app/AppFonts.h"
 #include "app/HistoryTableViewCell.h"
 #include "app/MainLayout.h"
-#include "app/ResultsNavigationBar.h"
+#include "app/NavigationBar.h"
 #include "app/ResultsIcons.h"
 #include "app/ResultsLabelsView.h"
 #include "app/ResultsListModel.h"
@@ -123,7 +123,7 @@ ResultsViewController::~ResultsViewController() = default;
 
 void ResultsViewController::buildElements()
 {
-    e_.navigationBar = new ResultsNavigationBar(QStringLiteral("Results"), this);
+    e_.navigationBar = new NavigationBar(QStringLiteral("Results"), this);
     e_.buttonClose = e_.navigationBar->addLeftButton(QStringLiteral("Close"), QStringLiteral("buttonClose"));
     e_.buttonResultsEditAllOrNone =
         e_.navigationBar->addLeftButton(QStringLiteral("All"), QStringLiteral("buttonResultsEditAllOrNone"));
@@ -232,8 +232,8 @@ void ResultsViewController::layoutSubviews()
     const int w = width();
     const int h = height();
     const int shift = static_cast<int>(std::lround(kToolbarHeight * toolbarShift_));
-    e_.navigationBar->setGeometry(0, 0, w, ResultsNavigationBar::kHeight);
-    e_.resultsTableView->setGeometry(0, ResultsNavigationBar::kHeight, w, std::max(0, h - ResultsNavigationBar::kHeight - shift));
+    e_.navigationBar->setGeometry(0, 0, w, NavigationBar::kHeight);
+    e_.resultsTableView->setGeometry(0, NavigationBar::kHeight, w, std::max(0, h - NavigationBar::kHeight - shift));
     e_.resultsToolbar->setGeometry(0, h - shift, w, kToolbarHeight);
     e_.buttonTrash->setGeometry(8, 0, 52, kToolbarHeight);
     e_.buttonShare->setGeometry(w - 60, 0, 52, kToolbarHeight);

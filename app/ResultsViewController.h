@@ -17,7 +17,7 @@ class QPushButton;
 namespace lumitra {
 
 class AlertPresenter;
-class ResultsNavigationBar;
+class NavigationBar;
 class ResultsLabelsView;
 class ResultsListModel;
 class HistoryTableViewCell;
@@ -38,7 +38,7 @@ public:
     ~ResultsViewController() override;
 
     struct Elements {
-        ResultsNavigationBar* navigationBar = nullptr;
+        NavigationBar* navigationBar = nullptr;
         QPushButton* buttonClose = nullptr;
         QPushButton* buttonResultsEditAllOrNone = nullptr;
         QPushButton* buttonEdit = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/HistoryTableViewCell.h"
 #include "app/MainLayout.h"
-#include "app/ResultsNavigationBar.h"
+#include "app/NavigationBar.h"
 #include "app/ResultsLabelsView.h"
 #include "platform/MimeMessage.h"
 #include "platform/qt/ActionSheet.h"
@@ -234,7 +234,7 @@ TEST(ResultsEditTest, AllNoneAndTheToolbar)
     EXPECT_EQ(f.e().buttonResultsEditAllOrNone->text(), QStringLiteral("None"));
     EXPECT_TRUE(f.screen->isBottomToolbarShown());
     EXPECT_EQ(f.e().resultsToolbar->y(), h - 44);
-    EXPECT_EQ(f.e().resultsTableView->height(), h - ResultsNavigationBar::kHeight - 44);
+    EXPECT_EQ(f.e().resultsTableView->height(), h - NavigationBar::kHeight - 44);
 
     QTest::mouseClick(f.e().buttonResultsEditAllOrNone, Qt::LeftButton);
     settle(f.screen.get());
@@ -242,7 +242,7 @@ TEST(ResultsEditTest, AllNoneAndTheToolbar)
     EXPECT_EQ(f.e().buttonResultsEditAllOrNone->text(), QStringLiteral("All"));
     EXPECT_FALSE(f.screen->isBottomToolbarShown());
     EXPECT_EQ(f.e().resultsToolbar->y(), h);
-    EXPECT_EQ(f.e().resultsTableView->height(), h - ResultsNavigationBar::kHeight);
+    EXPECT_EQ(f.e().resultsTableView->height(), h - NavigationBar::kHeight);
 
     // After "All", leaving and coming back starts at "All" again.
     QTest::mouseClick(f.e().buttonResultsEditAllOrNone, Qt::LeftButton);
