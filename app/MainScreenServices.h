@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CameraAccess.h"
+#include "measurement/CameraAccess.h"
 #include "measurement/MeasurementControl.h"
 #include "measurement/MeasurementServices.h"
 

@@ -50,7 +50,7 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     };
     services.cameraStandIn = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
     // Qt 6.4 on the desktop has no camera permission: access is granted.
-    services.cameraAccess.authorizationStatus = [] { return CameraAuthorization::Authorized; };
+    services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
     services.recorder = std::make_shared<StoredMeasurementRecorder>();

@@ -301,7 +301,7 @@ void MainViewController::viewDidLoad()
             [this] {
                 const auto status = services_.cameraAccess.authorizationStatus
                                         ? services_.cameraAccess.authorizationStatus()
-                                        : CameraAuthorization::Unknown;
+                                        : AuthorizationStatus::Denied;
                 return Utils::isCameraAllowed(status);
             },
             [this] {

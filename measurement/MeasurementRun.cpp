@@ -2,6 +2,7 @@
 
 #include "capture/ChartFourierView.h"
 #include "capture/VideoProcessing.h"
+#include "measurement/CameraAccess.h"
 #include "measurement/Data.h"
 #include "measurement/MeasurementControl.h"
 #include "measurement/MeasurementDisplay.h"
@@ -175,7 +176,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                                 [&queue](double delay, std::function<void()> work) {
                                     queue.postAfter(secondsToDuration(delay), std::move(work));
                                 },
-                                [&cameras] { return cameras.authorizationStatusForVideo() == AuthorizationStatus::Authorized; },
+                                [&cameras] { return Utils::isCameraAllowed(cameras.authorizationStatusForVideo()); },
                                 [] {}});
     control.runHeartrate = options.runHeartrate;
     control.runSpo2 = options.runSpo2;

@@ -140,7 +140,7 @@ public:
     ManualQueue queue;
     FakeCamera* camera = nullptr;
     MainScreenServices::FrameReceiver frames;
-    CameraAuthorization authorization = CameraAuthorization::Authorized;
+    AuthorizationStatus authorization = AuthorizationStatus::Authorized;
     int healthSetups = 0;
     std::unique_ptr<MainViewController> screen;
 };

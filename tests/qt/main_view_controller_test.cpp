@@ -600,19 +600,19 @@ TEST(MainViewControllerTest, StartWithoutACameraShowsTheCameraError)
 }
 
 struct CameraRequestCase {
-    CameraAuthorization status;
+    AuthorizationStatus status;
     std::vector<std::string> lines;
 };
 
 TEST(MainViewControllerTest, CameraRequestLogsEachStatus)
 {
     const CameraRequestCase cases[] = {
-        {CameraAuthorization::NotDetermined,
+        {AuthorizationStatus::NotDetermined,
          {"video cam is not determined - trying to get access", "Granted access to video cam"}},
-        {CameraAuthorization::Restricted, {"video cam is restricted"}},
-        {CameraAuthorization::Denied, {"video cam is denied"}},
-        {CameraAuthorization::Authorized, {"video cam is allowed"}},
-        {CameraAuthorization::Unknown, {"video cam is not allowed - unknown authorization denial"}},
+        {AuthorizationStatus::Restricted, {"video cam is restricted"}},
+        {AuthorizationStatus::Denied, {"video cam is denied"}},
+        {AuthorizationStatus::Authorized, {"video cam is allowed"}},
+        {static_cast<AuthorizationStatus>(99), {"video cam is not allowed - unknown authorization denial"}},
     };
     ScreenFixture f;
     for (const auto& c : cases) {
@@ -626,7 +626,7 @@ TEST(MainViewControllerTest, CameraRequestLogsEachStatus)
 TEST(MainViewControllerTest, StartWithoutCameraAccessShowsNoCameraAccess)
 {
     ScreenFixture f;
-    f.authorization = CameraAuthorization::Denied;
+    f.authorization = AuthorizationStatus::Denied;
     f.screen->beginButtonPush();
     f.queue.runAll();
     ASSERT_EQ(f.alerts.popups.size(), 1u);

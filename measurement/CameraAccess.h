@@ -1,21 +1,22 @@
 #pragma once
 
+#include "platform/CaptureTypes.h"
+
 #include <functional>
 
 namespace lumitra {
 
-// The platform's answer to "may this program use the camera?".
-enum class CameraAuthorization { NotDetermined, Restricted, Denied, Authorized, Unknown };
-
+// The platform's answer to "may this program use the camera?" and how to
+// ask the user.
 struct CameraAccess {
-    std::function<CameraAuthorization()> authorizationStatus;
+    std::function<AuthorizationStatus()> authorizationStatus;
     // Asks the user; the answer may arrive on another thread.
     std::function<void(std::function<void(bool granted)>)> requestAccess;
 };
 
 namespace Utils {
 // True only when access is granted; otherwise logs why not.
-bool isCameraAllowed(CameraAuthorization status);
+bool isCameraAllowed(AuthorizationStatus status);
 } // namespace Utils
 
 // The screen's permission request: logs the status and asks when it is

@@ -1,26 +1,26 @@
-#include "app/CameraAccess.h"
+#include "measurement/CameraAccess.h"
 
 #include "platform/Log.h"
 
 namespace lumitra {
 
 namespace Utils {
-bool isCameraAllowed(CameraAuthorization status)
+bool isCameraAllowed(AuthorizationStatus status)
 {
     switch (status) {
-    case CameraAuthorization::Authorized:
+    case AuthorizationStatus::Authorized:
         return true;
-    case CameraAuthorization::Restricted:
+    case AuthorizationStatus::Restricted:
         LUMITRA_INFO("You've been restricted from using the camera on this device. Without camera access this app "
                      "won't work. Please contact the device owner so they can give you access.");
         return false;
-    case CameraAuthorization::NotDetermined:
+    case AuthorizationStatus::NotDetermined:
         LUMITRA_INFO("Camera access not determined. Ask for permission.");
         return false;
-    case CameraAuthorization::Denied:
-    case CameraAuthorization::Unknown:
+    case AuthorizationStatus::Denied:
         break;
     }
+    // Denied, or any status the platform may add.
     LUMITRA_INFO("No camera....");
     return false;
 }
@@ -28,10 +28,12 @@ bool isCameraAllowed(CameraAuthorization status)
 
 void cameraRequest(const CameraAccess& access)
 {
-    const CameraAuthorization status =
-        access.authorizationStatus ? access.authorizationStatus() : CameraAuthorization::Unknown;
-    switch (status) {
-    case CameraAuthorization::NotDetermined:
+    if (!access.authorizationStatus) {
+        LUMITRA_INFO("video cam is not allowed - unknown authorization denial");
+        return;
+    }
+    switch (access.authorizationStatus()) {
+    case AuthorizationStatus::NotDetermined:
         LUMITRA_INFO("video cam is not determined - trying to get access");
         if (access.requestAccess)
             access.requestAccess([](bool granted) {
@@ -41,17 +43,15 @@ void cameraRequest(const CameraAccess& access)
                     LUMITRA_INFO("Not granted access to video cam");
             });
         return;
-    case CameraAuthorization::Restricted:
+    case AuthorizationStatus::Restricted:
         LUMITRA_INFO("video cam is restricted");
         return;
-    case CameraAuthorization::Denied:
+    case AuthorizationStatus::Denied:
         LUMITRA_INFO("video cam is denied");
         return;
-    case CameraAuthorization::Authorized:
+    case AuthorizationStatus::Authorized:
         LUMITRA_INFO("video cam is allowed");
         return;
-    case CameraAuthorization::Unknown:
-        break;
     }
     LUMITRA_INFO("video cam is not allowed - unknown authorization denial");
 }
