@@ -2,7 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/EvaluateProgress.h"
-#include "evaluation/TextFile.h"
+#include "platform/TextFile.h"
 #include "evaluation/TuningSweep.h"
 #include "measurement/TuningSettings.h"
 

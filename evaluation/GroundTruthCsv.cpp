@@ -1,6 +1,7 @@
 #include "evaluation/GroundTruthCsv.h"
 
-#include "evaluation/TextFile.h"
+#include "platform/TextFile.h"
+#include "platform/TextTrim.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,14 +13,8 @@
 namespace lumitra {
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return lumitra::trimmed(text, " \t\r"); }
+
 
 // The cells of one CSV line; a cell may be quoted, with "" for a quote.
 std::vector<std::string> cellsOf(std::string_view line)

@@ -1,6 +1,7 @@
 #include "platform/NpyMatrix.h"
 
-#include "evaluation/TextFile.h"
+#include "platform/TextFile.h"
+#include "platform/TextTrim.h"
 
 #include <bit>
 #include <charconv>
@@ -11,14 +12,7 @@
 namespace lumitra {
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return lumitra::trimmed(text, " \t\n"); }
 
 // The value under `key` in the header dictionary, up to the next comma or
 // brace outside brackets.

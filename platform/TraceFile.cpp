@@ -1,27 +1,19 @@
 #include "platform/TraceFile.h"
 
 #include "platform/NpyMatrix.h"
+#include "platform/TextFile.h"
+#include "platform/TextTrim.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
 namespace lumitra {
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return lumitra::trimmed(text, " \t\r"); }
+
 
 bool parseNumber(std::string_view text, double& value)
 {
@@ -116,23 +108,10 @@ std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, c
 std::optional<std::vector<MeanColour>> readTraceFile(const std::filesystem::path& file, std::string& error)
 {
     const std::string name = file.string();
-    std::error_code fsError;
-    if (!std::filesystem::is_regular_file(file, fsError)) {
-        error = name + (std::filesystem::exists(file, fsError) ? ": not a regular file" : ": no such file");
+    const auto contents = readWholeFile(file, error);
+    if (!contents)
         return std::nullopt;
-    }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        error = name + ": cannot be opened for reading";
-        return std::nullopt;
-    }
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad()) {
-        error = name + ": read error";
-        return std::nullopt;
-    }
-    const std::string bytes = contents.str();
+    const std::string& bytes = *contents;
     if (file.extension() == ".npy" || bytes.starts_with("\x93NUMPY"))
         return parseTraceNpy(bytes, name, error);
     return parseTraceCsv(bytes, name, error);

@@ -2,17 +2,11 @@
 
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
+#include "platform/TextTrim.h"
 
 namespace lumitra::Utils {
 
-std::string trimBlanksAndTabs(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
+std::string trimBlanksAndTabs(std::string_view text) { return std::string(trimmed(text, " \t")); }
 
 void setEmail(std::string_view email)
 {

@@ -1,4 +1,4 @@
-#include "evaluation/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <fstream>
 #include <sstream>
