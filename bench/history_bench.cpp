@@ -1,3 +1,4 @@
+#include "bench/BenchDataDirectory.h"
 #include "history/ChartAggregation.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
@@ -15,33 +16,8 @@
 namespace {
 
 using namespace lumitra;
+using bench::BenchDataDirectory;
 
-// A fresh data directory on the disk the benchmark runs on (LUMITRA_BENCH_DIR
-// or the temporary folder), so appends pay for real durable commits.
-class BenchDataDirectory {
-public:
-    BenchDataDirectory()
-    {
-        const char* base = std::getenv("LUMITRA_BENCH_DIR");
-        std::string pattern =
-            ((base && *base) ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-            "lumitra-bench-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-        DataDirectory::setOverride(path_);
-        UserDefaults::resetStandardUserDefaults();
-    }
-    ~BenchDataDirectory()
-    {
-        UserDefaults::resetStandardUserDefaults();
-        DataDirectory::setOverride(std::nullopt);
-        std::filesystem::remove_all(path_);
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 const Instant kNow = instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
 

@@ -2,6 +2,7 @@
 // offscreen: targets 100 ms to open the list and 50 ms a redraw.
 #if LUMITRA_BENCH_WITH_QT
 
+#include "bench/BenchDataDirectory.h"
 #include "app/ChartResultsViewController.h"
 #include "app/ResultsViewController.h"
 #include "history/HistoryStore.h"
@@ -45,15 +46,6 @@ class StoredHistory {
 public:
     explicit StoredHistory(int count)
     {
-        const char* base = std::getenv("LUMITRA_BENCH_DIR");
-        std::string pattern =
-            ((base && *base) ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-            "lumitra-bench-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-        DataDirectory::setOverride(path_);
-        UserDefaults::resetStandardUserDefaults();
         Clock::setFixed(kNow);
         DeviceLocale::setOverride(DeviceLocale{"en_US", "Europe/Berlin"});
 
@@ -73,13 +65,10 @@ public:
     {
         Clock::setFixed(std::nullopt);
         DeviceLocale::setOverride(std::nullopt);
-        UserDefaults::resetStandardUserDefaults();
-        DataDirectory::setOverride(std::nullopt);
-        std::filesystem::remove_all(path_);
     }
 
 private:
-    std::filesystem::path path_;
+    bench::BenchDataDirectory directory_;
 };
 
 // Load, lay out and draw the first picture of the list.

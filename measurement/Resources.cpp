@@ -1,8 +1,8 @@
 #include "measurement/Resources.h"
 
+#include "platform/TextFile.h"
+
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -62,14 +62,8 @@ std::filesystem::path Resources::settingsPath(std::string_view name)
 
 std::optional<std::string> Resources::readFile(const std::filesystem::path& file)
 {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad())
-        return std::nullopt;
-    return std::move(contents).str();
+    std::string error; // a missing resource reads as absent; callers say what that means
+    return readWholeFile(file, error);
 }
 
 } // namespace lumitra

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "history/UserDefaults.h"
+#include "platform/DataDirectory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace lumitra::bench {
+
+// A fresh data directory on the disk the benchmark runs on (LUMITRA_BENCH_DIR
+// or the temporary folder), so appends pay for real durable commits.
+class BenchDataDirectory {
+public:
+    BenchDataDirectory()
+    {
+        const char* base = std::getenv("LUMITRA_BENCH_DIR");
+        std::string pattern =
+            ((base && *base) ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+            "lumitra-bench-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path_ = pattern;
+        DataDirectory::setOverride(path_);
+        UserDefaults::resetStandardUserDefaults();
+    }
+    ~BenchDataDirectory()
+    {
+        UserDefaults::resetStandardUserDefaults();
+        DataDirectory::setOverride(std::nullopt);
+        std::filesystem::remove_all(path_);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace lumitra::bench
