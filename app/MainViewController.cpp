@@ -396,20 +396,23 @@ void MainViewController::stopButtonPush()
 void MainViewController::buttonCheckboxSpo2Tapped()
 {
     LUMITRA_INFO("hitting spo2 checkbox");
-    runSpo2_ = !runSpo2_;
+    toggleSelection(runSpo2_, e_.buttonCheckboxSpo2, e_.viewGaugeSpo2);
     if (control_)
         control_->runSpo2 = runSpo2_;
-    setCheckboxImage(e_.buttonCheckboxSpo2, runSpo2_);
-    anim(e_.viewGaugeSpo2)->run(runSpo2_ ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
 }
 
 void MainViewController::buttonCheckboxHeartrateTapped()
 {
-    runHeartrate_ = !runHeartrate_;
+    toggleSelection(runHeartrate_, e_.buttonCheckboxHeartrate, e_.viewGaugeHeartrate);
     if (control_)
         control_->runHeartrate = runHeartrate_;
-    setCheckboxImage(e_.buttonCheckboxHeartrate, runHeartrate_);
-    anim(e_.viewGaugeHeartrate)->run(runHeartrate_ ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
+}
+
+void MainViewController::toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel)
+{
+    selected = !selected;
+    setCheckboxImage(checkbox, selected);
+    anim(gaugePanel)->run(selected ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
 }
 
 void MainViewController::swipeLeft()

@@ -121,6 +121,8 @@ private:
     void setText(const std::string& text) override;
     void buildElements();
     void setCheckboxImage(QPushButton* button, bool marked);
+    // Flips a quantity's selection, its checkbox image and its gauge panel.
+    void toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel);
     void showLastValues();
     void resetGaugesAndValues(bool animated);
     void startLightSweeps();

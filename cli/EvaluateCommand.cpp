@@ -123,11 +123,7 @@ int run(const std::vector<std::string>& args)
             finder.referenceColumns = columns;
         } else if (arg == "--only" && hasValue) {
             const std::string& which = value();
-            if (which == "hr")
-                evaluation.runSpo2 = false;
-            else if (which == "spo2")
-                evaluation.runHeartrate = false;
-            else
+            if (!parseOnlyChoice(which, evaluation.runHeartrate, evaluation.runSpo2))
                 return usageError("--only takes hr or spo2, not '" + which + "'");
         } else if (arg == "--limit" && hasValue) {
             if (!parseNumber(value(), evaluation.limitSeconds) || evaluation.limitSeconds < 0)

@@ -68,7 +68,7 @@ struct Options {
     std::string file;
     double rate = TraceCaptureDevice::kDefaultSampleRate;
     double syntheticBpm = 72.0;
-    bool onlyHeartrate = false, onlySpo2 = false;
+    bool runHeartrate = true, runSpo2 = true;
     std::optional<double> stopAfter;
     bool realtime = false;
     bool json = false;
@@ -174,11 +174,7 @@ int run(const std::vector<std::string>& args)
                 return usageError("--hr needs a heart rate between 20 and 250");
         } else if (arg == "--only" && hasValue) {
             const std::string& which = value();
-            if (which == "hr")
-                options.onlyHeartrate = true;
-            else if (which == "spo2")
-                options.onlySpo2 = true;
-            else
+            if (!parseOnlyChoice(which, options.runHeartrate, options.runSpo2))
                 return usageError("--only takes hr or spo2, not '" + which + "'");
         } else if (arg == "--stop-after" && hasValue) {
             double seconds = 0;
@@ -227,8 +223,8 @@ int run(const std::vector<std::string>& args)
     StoredMeasurementRecorder recorder;
     MeasurementRunOptions run;
     run.source = source;
-    run.runHeartrate = !options.onlySpo2;
-    run.runSpo2 = !options.onlyHeartrate;
+    run.runHeartrate = options.runHeartrate;
+    run.runSpo2 = options.runSpo2;
     run.stopAfterSeconds = options.stopAfter;
     run.realtime = options.realtime;
     run.recorder = &recorder;

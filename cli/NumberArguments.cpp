@@ -41,4 +41,15 @@ bool parseFrameSize(const std::string& text, int& width, int& height)
     return true;
 }
 
+bool parseOnlyChoice(const std::string& text, bool& runHeartrate, bool& runSpo2)
+{
+    if (text == "hr")
+        runSpo2 = false;
+    else if (text == "spo2")
+        runHeartrate = false;
+    else
+        return false;
+    return true;
+}
+
 } // namespace lumitra::cli
