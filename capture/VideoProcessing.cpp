@@ -49,6 +49,9 @@ bool VideoProcessing::startRecording()
     counter_ = 0;
     framedrops_ = 0;
     warnedUnreducible_ = false;
+    // The settings are fixed once start-up has loaded them, so the cells are
+    // read here rather than on every frame.
+    grids_ = settings_.spo2().integerList("grids");
 
     // A session still running would go on delivering frames beside the new one.
     releaseSession();
@@ -171,8 +174,7 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
     if (isIphone4_) {
         levels = wholeFrameReduction(*pixels);
     } else {
-        const std::vector<int> grids = settings_.spo2().integerList("grids");
-        levels = gridReduction_.reduce(*pixels, grids);
+        levels = gridReduction_.reduce(*pixels, grids_);
         if (!levels && !warnedUnreducible_) {
             warnedUnreducible_ = true;
             LUMITRA_WARNING("frames skipped: the \"grids\" setting lists no cell 1..16, or the frame (%ix%i) is "

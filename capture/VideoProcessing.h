@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumitra {
 
@@ -81,6 +82,7 @@ private:
     MainQueue::Duration after_{0};
 
     GridReduction gridReduction_;
+    std::vector<int> grids_; // the "grids" setting, read at start
     bool sessionStarted_ = false;
     bool warnedUnreducible_ = false;
 };
