@@ -6,12 +6,12 @@
 #include "measurement/Data.h"
 #include "measurement/MeasurementControl.h"
 #include "measurement/MeasurementDisplay.h"
-#include "measurement/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 #include "measurement/VideoProcessingCamera.h"
-#include "platform/CameraPlatform.h"
-#include "platform/ConsoleAlertPresenter.h"
-#include "platform/TextSink.h"
-#include "platform/VirtualClockQueue.h"
+#include "platform/camera/CameraPlatform.h"
+#include "platform/ui/ConsoleAlertPresenter.h"
+#include "platform/foundation/TextSink.h"
+#include "platform/queue/VirtualClockQueue.h"
 #include "processing/HeartrateProcessing.h"
 #include "processing/Spo2Processing.h"
 
@@ -166,8 +166,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     VideoProcessing video(cameras, settings, queue, modelKey, &alerts);
     VideoProcessingCamera camera(video);
     Data data(settings);
-    HeartrateProcessing heartrateProcessing(data, settings);
-    Spo2Processing spo2Processing(data, settings, modelKey);
+    HeartrateProcessing heartrateProcessing(settings.heartrate());
+    Spo2Processing spo2Processing(settings.spo2(), modelKey);
     ChartFourierView trace;
     HeadlessDisplay display(queue, options.onProgress);
 
