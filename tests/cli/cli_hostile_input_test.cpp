@@ -116,7 +116,7 @@ TEST_F(HostileInputTest, AStoreThatCannotBeWrittenIsSaidAndEndsNonZero)
         EXPECT_NE(measured.errors.find("not stored in the history"), std::string::npos) << measured.errors;
         EXPECT_EQ(measured.output.find("stored in"), std::string::npos) << measured.output;
         EXPECT_NE(measured.output.find("heart rate: "), std::string::npos) << "the values are still shown";
-        for (const std::vector<std::string> arguments :
+        for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{"history", "list"}, {"history", "delete", "1"}, {"history", "label", "1"}}) {
             const auto result = lumitra(arguments, data);
             EXPECT_EQ(result.exitCode, 1) << arguments[1] << result.errors;

@@ -148,7 +148,7 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     const auto problems = Utils::loadAllSettings();
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(problems);
-    for (const std::string expected : {(folder / "Spo2Settings.json").string() + ": line 2, column 29: ",
+    for (const std::string& expected : {(folder / "Spo2Settings.json").string() + ": line 2, column 29: ",
                                        (folder / "HeartrateSettings.json").string() + ": empty file",
                                        (folder / "CameraSettings.json").string() + ": holds no \"results\" list"})
         EXPECT_NE(problems->find(expected), std::string::npos) << *problems;
