@@ -102,13 +102,13 @@ TEST_F(InfoScreenshotTest, HealthWalkThrough)
 
 TEST_F(InfoScreenshotTest, DocumentsAboutAndFaq)
 {
-    auto* howItWorks = qobject_cast<DocumentViewController*>(push("HowItWorksViewController"));
+    auto* howItWorks = qobject_cast<DocumentViewController*>(push("DocumentViewController:howItWorks"));
     ASSERT_NE(howItWorks, nullptr);
     shoot(QStringLiteral("howitworks"));
     howItWorks->webView()->verticalScrollBar()->setValue(500);
     shoot(QStringLiteral("howitworks-figure"));
     navigator.popViewController(false);
-    push("TermsViewController");
+    push("DocumentViewController:terms");
     shoot(QStringLiteral("terms"));
     navigator.popViewController(false);
     push("AboutViewController");
