@@ -1,5 +1,5 @@
 // Screenshots of the options screen and the information screens, saved in
-// $LUMITRA_SCREENSHOT_DIR (default: ./screenshots).
+// $LUMITRA_SCREENSHOT_DIR (default: the build tree).
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/QtTestSupport.h"
 
