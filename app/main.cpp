@@ -9,6 +9,7 @@
 #include "tuning/TuningSettings.h"
 #include "platform/ui/AlertPresenter.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/mail/qt/QtMailComposer.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
     Log::setLevel(level);
     Log::addSink(makeStandardErrorSink());
     Log::addSink(makeSystemLogSink());
+    // The platform's own prints are for developers: debug lines of the log.
+    Console::setOutput([](std::string_view line) {
+        LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
+    });
     if (parser.isSet(machine))
         setMachineIdentifierOverride(parser.value(machine).toStdString());
     if (parser.isSet(dataDir))

@@ -53,6 +53,11 @@ public:
         outcome = MeasurementOutcome::WeakSignal;
         end("weak signal");
     }
+    void showStateSourceEnded() override
+    {
+        outcome = MeasurementOutcome::SourceEnded;
+        end("recording ended");
+    }
     void showStateTappedStop() override
     {
         if (!outcome)
@@ -202,10 +207,10 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     else
         queue.run();
 
-    if (display.outcome)
-        report.outcome = *display.outcome;
-    else if (alerts.cameraFailed)
+    if (alerts.cameraFailed)
         report.outcome = MeasurementOutcome::CameraError;
+    else if (display.outcome)
+        report.outcome = *display.outcome;
     else
         report.outcome = MeasurementOutcome::SourceEnded;
     if (!control.isDone())

@@ -153,13 +153,13 @@ QWidget* TableViewController::rowWidget(int section, int row) const
 
 void TableViewController::viewDidLoad()
 {
-    LUMITRA_INFO("viewDidLoad: Options");
+    LUMITRA_DEBUG("viewDidLoad: Options");
     setEmailAccesoryButton();
 }
 
 void TableViewController::viewWillAppear(bool)
 {
-    LUMITRA_INFO("Options: viewWillAppear");
+    LUMITRA_DEBUG("Options: viewWillAppear");
     NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 
@@ -309,9 +309,9 @@ void TableViewController::rateMyApp() { Utils::openURL(reviewPageAddress(Applica
 void TableViewController::mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error)
 {
     switch (result) {
-    case MailComposeResult::Cancelled: LUMITRA_INFO("Mail cancelled"); break;
-    case MailComposeResult::Saved: LUMITRA_INFO("Mail saved"); break;
-    case MailComposeResult::Sent: LUMITRA_INFO("Mail sent"); break;
+    case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
+    case MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
+    case MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
     case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
     }
 }

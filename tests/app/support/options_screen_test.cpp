@@ -244,7 +244,7 @@ TEST_F(OptionsScreenTest, NoMailWithoutAComposerThatCanSend)
 
 TEST_F(OptionsScreenTest, MailResultsAreLogged)
 {
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     screen.feedback();
     ASSERT_EQ(composer->completions.size(), 1u);
     const struct {
