@@ -22,6 +22,9 @@
 #include <string>
 #include <unistd.h>
 
+#if LUMITRA_HANDS_OVER
+#include "cli/HandOver.h"
+#endif
 #ifdef LUMITRA_WITH_QT
 #include "platform/camera/qt/QtCameraPlatform.h"
 #include "platform/queue/qt/QtMainQueue.h"
@@ -181,6 +184,11 @@ int run(const std::vector<std::string>& args)
 #ifdef LUMITRA_WITH_QT
             options.source = Options::Source::Camera;
             ++sources;
+#elif LUMITRA_HANDS_OVER
+            // The camera is the next program's, which has Qt.
+            const std::string problem = handOverToNextProgram();
+            std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
+            return kExitFailure;
 #else
             return usageError("this build has no camera support (it was built without Qt); use --video");
 #endif
