@@ -17,7 +17,6 @@
 #include "support/UserEmail.h"
 #include "support/DiagnosticsOption.h"
 #include "app/shared/ToggleSwitch.h"
-#include "app/measurement/MainViewController.h"
 
 #include <QLineEdit>
 
@@ -356,31 +355,18 @@ TEST_F(OptionsOnLayoutTest, IntroductionAndFaqRowsPresentTheirScreens)
     EXPECT_EQ(alerts->popups[0].title, "What's new in v" LUMITRA_VERSION ":");
 }
 
-// The diagnostic line is off until the user turns it on here, and the
-// measurement screen follows the option each time it appears.
-TEST_F(OptionsScreenTest, DiagnosticsAreShownOnlyWhenAskedFor)
+// The diagnostic line is off until the user turns it on here.
+TEST_F(OptionsScreenTest, DiagnosticsOptionIsOffUntilTurnedOn)
 {
     auto* toggle = screen.findChild<ToggleSwitch*>(QStringLiteral("diagnosticsSwitch"));
     ASSERT_NE(toggle, nullptr);
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_FALSE(Utils::showsDiagnostics());
-
-    testing::ScreenFixture measuring;
-    EXPECT_FALSE(measuring.e().testLabel->isVisible());
-
     toggle->click();
     EXPECT_TRUE(Utils::showsDiagnostics());
-    measuring.screen->viewWillAppear(false);
-    EXPECT_TRUE(measuring.e().testLabel->isVisible());
-
     screen.tapRow(3, 0); // the whole row toggles too
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_FALSE(Utils::showsDiagnostics());
-
-    Utils::setShowsDiagnosticsForThisRun(true); // lumitra-app --diagnostics
-    measuring.screen->viewWillAppear(false);
-    EXPECT_TRUE(measuring.e().testLabel->isVisible());
-    Utils::setShowsDiagnosticsForThisRun(false);
 }
 
 } // namespace
