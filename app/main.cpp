@@ -14,6 +14,7 @@
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/mail/qt/QtMailComposer.h"
 #include "platform/queue/qt/QtMainQueue.h"
+#include "support/DiagnosticsOption.h"
 #include "support/qt/QtReleaseNotesSource.h"
 #include "platform/ui/qt/QtUrlOpener.h"
 #include "platform/ui/qt/ScreenNavigator.h"
@@ -52,7 +53,10 @@ int main(int argc, char** argv)
     const QCommandLineOption externalLight(
         QStringLiteral("external-light"),
         QStringLiteral("The finger is lit by a lamp: use cameras that have no torch of their own."));
-    parser.addOptions({logLevel, machine, dataDir, video, externalLight});
+    const QCommandLineOption diagnostics(
+        QStringLiteral("diagnostics"),
+        QStringLiteral("Show the SpO2 estimator's figures on the measurement screen (also an option in Options)."));
+    parser.addOptions({logLevel, machine, dataDir, video, externalLight, diagnostics});
     parser.process(app);
 
     LogLevel level = LogLevel::Info;
@@ -75,6 +79,7 @@ int main(int argc, char** argv)
     if (parser.isSet(video))
         appCameraChoice().recording = parser.value(video).toStdString();
     appCameraChoice().externalLight = parser.isSet(externalLight);
+    Utils::setShowsDiagnosticsForThisRun(parser.isSet(diagnostics));
 
     // Everything runs on the Qt event loop, frames and timers alike.
     MainQueue::setMain(std::make_shared<qt::QtMainQueue>());

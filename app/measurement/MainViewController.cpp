@@ -10,6 +10,7 @@
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertHelpers.h"
+#include "support/DiagnosticsOption.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/qt/SwipeGesture.h"
 #include "platform/ui/qt/AnimatedElement.h"
@@ -198,7 +199,12 @@ void MainViewController::buildElements()
     connect(e_.stopButton, &QPushButton::clicked, this, [this] { stopButtonPush(); });
     anim(e_.stopButton)->setAlpha(0.0);
 
+    // The SpO2 estimator's diagnostic line: written always, shown only when
+    // the user asks for diagnostics.
     e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
+    e_.testLabel->setWordWrap(true);
+    e_.testLabel->setAlignment(Qt::AlignCenter);
+    e_.testLabel->setVisible(Utils::showsDiagnostics());
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
     layoutSubviews();
@@ -225,7 +231,7 @@ void MainViewController::layoutSubviews()
     e_.labelRed->setGeometry(ox + 20, 474, 335, 24);
     e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
     e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
-    e_.testLabel->setGeometry(ox + 10, height() - 24, 355, 16);
+    e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
 }
 
 void MainViewController::paintEvent(QPaintEvent*)
@@ -336,6 +342,7 @@ void MainViewController::viewWillAppear(bool)
     if (control_)
         control_->stopRunning();
     e_.navBar->setText(QStringLiteral("Lumitra"));
+    e_.testLabel->setVisible(Utils::showsDiagnostics());
     showStateInitial();
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/FirstTimeNote.h"
 #include "testing/TemporaryDataDirectory.h"
+#include "support/DiagnosticsOption.h"
 
 #include "app/measurement/AppCameras.h"
 #include "app/shared/MainLayout.h"
@@ -574,6 +575,25 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
     EXPECT_EQ(lifecycle, (std::vector<std::string>{"Main: viewdidload", "Main: viewWillAppear",
                                                    "Main: viewDidAppear (camera request)", "video cam is allowed"}));
     EXPECT_FALSE(navigator.interactivePopGestureEnabled());
+}
+
+// The diagnostic line is written always but shown only on request: the
+// option, or the --diagnostics flag for one run.
+TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
+{
+    testing::TemporaryDataDirectory data;
+    ScreenFixture f;
+    EXPECT_FALSE(f.e().testLabel->isVisible());
+    Utils::setShowsDiagnostics(true);
+    f.screen->viewWillAppear(false);
+    EXPECT_TRUE(f.e().testLabel->isVisible());
+    Utils::setShowsDiagnostics(false);
+    Utils::setShowsDiagnosticsForThisRun(true);
+    f.screen->viewWillAppear(false);
+    EXPECT_TRUE(f.e().testLabel->isVisible());
+    Utils::setShowsDiagnosticsForThisRun(false);
+    f.screen->viewWillAppear(false);
+    EXPECT_FALSE(f.e().testLabel->isVisible());
 }
 
 TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMeasures)
