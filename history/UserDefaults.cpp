@@ -48,6 +48,8 @@ void UserDefaults::resetStandardUserDefaults()
     state.defaults.reset();
 }
 
+std::filesystem::path UserDefaults::standardFile() { return DataDirectory::path() / kStoreFileName; }
+
 UserDefaults::UserDefaults(const std::filesystem::path& file)
 {
     try {

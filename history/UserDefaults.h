@@ -23,6 +23,8 @@ public:
     // Forgets the open store, so the next standardUserDefaults() opens the
     // one of the data directory as it is then (a fresh test folder, --data-dir).
     static void resetStandardUserDefaults();
+    // Where the standard user defaults live: defaults.sqlite in the data directory.
+    static std::filesystem::path standardFile();
 
     // Opens the store at `file`. When it can be neither opened nor moved
     // aside, every read gives nothing and every write fails (both logged).
