@@ -1,5 +1,7 @@
 #include "app/measurement/MainViewController.h"
 
+#include "app/shared/ButtonStyle.h"
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/Appearance.h"
 #include "app/shared/ImageResources.h"
@@ -30,7 +32,6 @@
 namespace lumitra {
 namespace {
 
-const QColor kRed(200, 2, 0);
 const char* const kInstructionIdle = "Tap START to begin - don't cover camera";
 const char* const kInstructionCover = "Cover flash and camera lens with finger...";
 const char* const kStatusStarting = "Will begin in a couple of seconds ...";
@@ -60,12 +61,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const
 
 QString buttonSheet(bool filled)
 {
-    return filled ? QStringLiteral("QPushButton { background: rgb(200,2,0); color: white; border: none;"
-                                   " border-radius: 27px; }"
-                                   " QPushButton:pressed { background: rgb(160,2,0); }")
-                  : QStringLiteral("QPushButton { background: white; color: rgb(200,2,0);"
-                                   " border: 2px solid rgb(200,2,0); border-radius: 27px; }"
-                                   " QPushButton:pressed { background: rgb(250,228,226); }");
+    return filled ? ButtonStyle::filled(27) : ButtonStyle::outlined(27, 2);
 }
 
 } // namespace
@@ -99,16 +95,16 @@ QString MainViewController::valueText(float value)
 
 void MainViewController::buildElements()
 {
-    const QColor text(74, 74, 74);
-    const QColor grey(142, 142, 147);
+    const QColor text = qColour(Palette::current().textBody);
+    const QColor grey = qColour(Palette::current().textSecondary);
 
-    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), Qt::white);
+    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), qColour(Palette::current().onBrand));
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.navBar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     e_.navBar->setContentsMargins(0, 0, 0, 12);
     e_.navBar->setAutoFillBackground(true);
     QPalette bar = e_.navBar->palette();
-    bar.setColor(QPalette::Window, kRed);
+    bar.setColor(QPalette::Window, qColour(Palette::current().brand));
     e_.navBar->setPalette(bar);
     // The global appearance draws the bar from "topbar.png"; the plain red
     // stays underneath for when it is not applied.
@@ -177,14 +173,14 @@ void MainViewController::buildElements()
     lastSpo2Unit->setGeometry(168, 74, 167, 16);
     auto* divider = new QWidget(e_.viewLastMeasurements);
     divider->setGeometry(167, 30, 1, 56);
-    divider->setStyleSheet(QStringLiteral("background: rgb(225,225,228);"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(Palette::current().divider)));
     e_.chartFourierView = new QtChartFourierView(e_.viewCenter);
     e_.chartFourierView->setObjectName(QStringLiteral("chartFourierView"));
     e_.chartFourierView->hide();
 
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
-    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), kRed);
+    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brand));
 
     e_.beginButton = new QPushButton(QStringLiteral("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
@@ -200,7 +196,7 @@ void MainViewController::buildElements()
     connect(e_.stopButton, &QPushButton::clicked, this, [this] { stopButtonPush(); });
     anim(e_.stopButton)->setAlpha(0.0);
 
-    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), QColor(190, 190, 195));
+    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
     layoutSubviews();
@@ -233,9 +229,9 @@ void MainViewController::layoutSubviews()
 void MainViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), qColour(Palette::current().background));
     // A hairline between the gauges and the centre area.
-    painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), QColor(232, 232, 235));
+    painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), qColour(Palette::current().divider));
 }
 
 void MainViewController::setText(const std::string& text) { e_.testLabel->setText(QString::fromStdString(text)); }

@@ -1,5 +1,6 @@
 #include "app/results/ResultsViewController.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/results/HistoryTableViewCell.h"
 #include "app/shared/MainLayout.h"
@@ -37,7 +38,6 @@
 namespace lumitra {
 namespace {
 
-const QColor kRed(200, 2, 0);
 constexpr double kFadeSeconds = 0.5;
 constexpr double kToolbarSeconds = 0.5;
 constexpr int kSwipeThreshold = 24;
@@ -82,7 +82,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 128));
+        painter.fillRect(rect(), qColour(Palette::current().scrim));
     }
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
 };
@@ -146,11 +146,12 @@ void ResultsViewController::buildElements()
     e_.resultsTableView->setSelectionMode(QAbstractItemView::NoSelection);
     e_.resultsTableView->setContextMenuPolicy(Qt::CustomContextMenu);
     e_.resultsTableView->setStyleSheet(QStringLiteral(
-        "QListView { background: white; }"
+        "QListView { background: %2; }"
         " QScrollBar:vertical { width: 5px; background: transparent; margin: 2px 1px 2px 0; }"
-        " QScrollBar::handle:vertical { background: rgba(0,0,0,90); border-radius: 2px; min-height: 30px; }"
+        " QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 30px; }"
         " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+                                              .arg(css(Palette::current().shadow.withAlpha(90)), css(Palette::current().background)));
     model_ = new ResultsListModel(data_, this);
     e_.resultsTableView->setModel(model_);
     e_.resultsTableView->setItemDelegate(new HistoryCellDelegate(*model_, *this, e_.resultsTableView));
@@ -169,8 +170,8 @@ void ResultsViewController::buildElements()
     e_.resultsToolbar = new QWidget(this);
     e_.resultsToolbar->setObjectName(QStringLiteral("resultsToolbar"));
     e_.resultsToolbar->setAutoFillBackground(true);
-    e_.resultsToolbar->setStyleSheet(QStringLiteral("#resultsToolbar { background: rgb(248,248,248);"
-                                                    " border-top: 1px solid rgb(214,214,218); }"));
+    e_.resultsToolbar->setStyleSheet(QStringLiteral("#resultsToolbar { background: %1;"
+                                                    " border-top: 1px solid %2; }").arg(css(Palette::current().barBackground), css(Palette::current().divider)));
     auto makeToolButton = [this](const QString& name, const QIcon& icon, const QString& tip) {
         auto* button = new QPushButton(e_.resultsToolbar);
         button->setObjectName(name);
@@ -182,9 +183,9 @@ void ResultsViewController::buildElements()
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
         return button;
     };
-    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(kRed, 26),
+    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(qColour(Palette::current().brandText), 26),
                                     QStringLiteral("Delete the selected measurements"));
-    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(kRed, 26),
+    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(qColour(Palette::current().brandText), 26),
                                     QStringLiteral("Mail the selected measurements"));
     connect(e_.buttonTrash, &QPushButton::clicked, this, [this] { clickTrash(); });
     connect(e_.buttonShare, &QPushButton::clicked, this, [this] { clickShare(); });
@@ -249,7 +250,7 @@ void ResultsViewController::layoutSubviews()
 void ResultsViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
 HistoryTableViewCell ResultsViewController::cellForRow(int row) const { return model_->cellForRow(row); }
@@ -640,7 +641,7 @@ void ResultsViewController::clickShare()
         {QStringLiteral("Email (text)"), ActionSheet::Style::Default, [this] { emailRawResults(); }},
         {QStringLiteral("Email (csv)"), ActionSheet::Style::Default, [this] { emailCSVResults(); }},
     };
-    shareSheet_ = ActionSheet::present(this, QString(), QString(), std::move(actions), QColor(0, 122, 255));
+    shareSheet_ = ActionSheet::present(this, QString(), QString(), std::move(actions), qColour(Palette::current().accent));
 }
 
 // ---- mail ----

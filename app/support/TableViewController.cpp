@@ -1,5 +1,6 @@
 #include "app/support/TableViewController.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/ImageResources.h"
 #include "app/support/FaqTableViewController.h"
@@ -53,7 +54,7 @@ QLabel* sectionHeader(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(AppFonts::regular(13));
-    label->setStyleSheet(QStringLiteral("color: rgb(109,109,114); padding: 22px 16px 7px 16px;"));
+    label->setStyleSheet(QStringLiteral("color: %1; padding: 22px 16px 7px 16px;").arg(css(Palette::current().textSecondary)));
     return label;
 }
 
@@ -98,7 +99,7 @@ void TableViewController::buildList()
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("optionsContent"));
-    content->setStyleSheet(QStringLiteral("#optionsContent { background: rgb(239,239,244); }"));
+    content->setStyleSheet(QStringLiteral("#optionsContent { background: %1; }").arg(css(Palette::current().groupedBackground)));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);
@@ -130,7 +131,7 @@ void TableViewController::buildList()
     footer->setWordWrap(true);
     footer->setAlignment(Qt::AlignCenter);
     footer->setFont(AppFonts::regular(12));
-    footer->setStyleSheet(QStringLiteral("color: rgb(142,142,147); padding: 18px 24px 0 24px;"));
+    footer->setStyleSheet(QStringLiteral("color: %1; padding: 18px 24px 0 24px;").arg(css(Palette::current().textSecondary)));
     column->addWidget(footer);
     column->addStretch(1);
     scroll_->setWidget(content);
@@ -159,7 +160,7 @@ void TableViewController::viewDidLoad()
 void TableViewController::viewWillAppear(bool)
 {
     LUMITRA_INFO("Options: viewWillAppear");
-    NavigationBar::setAppearanceTintColor(Qt::white);
+    NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 
 void TableViewController::setEmailAccesoryButton()

@@ -1,3 +1,4 @@
+#include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/support/AboutViewController.h"
@@ -92,7 +93,7 @@ TEST_F(IntroTest, FourStepsAndTheFirstShownAtOnce)
     EXPECT_FALSE(intro->imageView()->pixmap().isNull());
     EXPECT_EQ(intro->pageControl()->numberOfPages(), 4);
     EXPECT_EQ(intro->pageControl()->currentPage(), 0);
-    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), QColor(200, 2, 0));
+    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), qColour(Palette::current().brand));
 }
 
 TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
@@ -311,7 +312,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
         const char* screen;
         const char* heading;
         bool logsHertil;
-    } cases[] = {{"HowItWorksViewController", "How Lumitra works", true}, {"TermsViewController", "Terms of use", false}};
+    } cases[] = {{"DocumentViewController:howItWorks", "How Lumitra works", true}, {"DocumentViewController:terms", "Terms of use", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         LogCapture log(LogLevel::Info);
@@ -326,7 +327,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
         delete page;
     }
     auto* howItWorks = qobject_cast<DocumentViewController*>(
-        navigator.instantiateViewControllerWithIdentifier(QStringLiteral("HowItWorksViewController")));
+        navigator.instantiateViewControllerWithIdentifier(QStringLiteral("DocumentViewController:howItWorks")));
     for (const char* figure : {"images/howitworks_light.png", "images/howitworks_trace.png"}) {
         const QVariant image =
             howItWorks->webView()->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(figure)));

@@ -1,3 +1,4 @@
+#include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/ResultsTestSupport.h"
 
 #include "platform/ui/qt/ActionSheet.h"
@@ -85,7 +86,7 @@ TEST(ChartResultsTest, TheLabelSheetFiltersAndNoneShowsEverything)
     ActionSheet* sheet = f.screen->labelSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->title(), QStringLiteral("Choose label"));
-    EXPECT_EQ(sheet->tint(), QColor(200, 2, 0));
+    EXPECT_EQ(sheet->tint(), qColour(Palette::current().brandText));
     std::vector<QString> titles;
     for (const auto& action : sheet->actions()) {
         titles.push_back(action.title);

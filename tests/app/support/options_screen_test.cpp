@@ -323,8 +323,8 @@ TEST_F(OptionsOnLayoutTest, LayoutLeadsFromRowsToTheInformationPages)
     const struct {
         int section, row;
         const char* screen;
-    } cases[] = {{1, 1, "HowItWorksViewController"}, {1, 2, "HKHowtoViewController"},
-                 {2, 1, "TermsViewController"},      {2, 2, "AboutViewController"}};
+    } cases[] = {{1, 1, "DocumentViewController:howItWorks"}, {1, 2, "HKHowtoViewController"},
+                 {2, 1, "DocumentViewController:terms"},      {2, 2, "AboutViewController"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         QTest::mouseClick(options->rowWidget(c.section, c.row), Qt::LeftButton);
