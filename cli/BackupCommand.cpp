@@ -71,7 +71,7 @@ int restore(const std::vector<std::string>& args)
         std::printf("the store as it was is kept in %s\n", aside.c_str());
     if (!result.succeeded) {
         std::fprintf(stderr, "lumitra restore: %s\n", result.error.c_str());
-        return kExitFailure;
+        return result.badBackup ? kExitUsage : kExitFailure;
     }
     std::printf("restored from %s\n", file.c_str());
     return kExitOk;

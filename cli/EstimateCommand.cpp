@@ -56,7 +56,8 @@ int run(const std::vector<std::string>& args)
     }
     shared.apply();
 
-    Utils::loadAllSettings();
+    if (const auto failed = loadTuningSettings("estimate"))
+        return *failed;
     const auto& heartrate = TuningSettings::shared().heartrate();
     const int window = heartrate.integer("rawDataSize");
     const int skip = heartrate.integer("skipFramesBetweenMeasurements");

@@ -55,8 +55,9 @@ constexpr const char* kUsage =
     "  --health CHOICE     the answer to the health store's permission request\n"
     "                      (ask on a terminal by default, deny otherwise)\n"
     "\n"
-    "exit codes: 0 finished and stored, 3 weak-signal stop, 4 the source ended\n"
-    "before completion, 5 stopped by --stop-after, 2 bad usage or input.\n";
+    "exit codes: 0 finished and stored, 1 finished but not stored, 3 weak-signal\n"
+    "stop, 4 the source ended before completion, 5 stopped by --stop-after, 2 bad\n"
+    "usage or input.\n";
 
 constexpr int kExitWeakSignal = 3;
 constexpr int kExitSourceEnded = 4;
@@ -167,8 +168,8 @@ int run(const std::vector<std::string>& args)
         } else if (arg == "--external-light") {
             options.externalLight = true;
         } else if (arg == "--rate" && hasValue) {
-            if (!parseNumber(value(), options.rate) || options.rate <= 0)
-                return usageError("--rate needs a positive number of frames a second");
+            if (!parseNumberWithin(value(), kLowestRate, kHighestRate, options.rate))
+                return usageError(std::string("--rate needs a number of frames a second ") + kRateRange);
         } else if (arg == "--hr" && hasValue) {
             if (!parseNumber(value(), options.syntheticBpm) || options.syntheticBpm < 20 || options.syntheticBpm > 250)
                 return usageError("--hr needs a heart rate between 20 and 250");
@@ -178,8 +179,8 @@ int run(const std::vector<std::string>& args)
                 return usageError("--only takes hr or spo2, not '" + which + "'");
         } else if (arg == "--stop-after" && hasValue) {
             double seconds = 0;
-            if (!parseNumber(value(), seconds) || seconds < 0)
-                return usageError("--stop-after needs a number of seconds");
+            if (!parseNumberWithin(value(), 0, kLongestSeconds, seconds))
+                return usageError(std::string("--stop-after needs a number of seconds ") + kSecondsRange);
             options.stopAfter = seconds;
         } else if (arg == "--realtime") {
             options.realtime = true;
@@ -210,6 +211,8 @@ int run(const std::vector<std::string>& args)
         return kExitUsage;
     }
 
+    if (const auto failed = loadTuningSettings("measure"))
+        return *failed;
     // Start-up as the application does it, then the health permission that
     // the measurement screen asks for.
     AppDelegate delegate;
@@ -271,6 +274,13 @@ int run(const std::vector<std::string>& args)
 
     switch (report.outcome) {
     case MeasurementOutcome::Finished:
+        if (!recorder.storeProblem().empty()) {
+            std::fprintf(stderr,
+                         "lumitra measure: the measurement finished but was not stored in the history: %s\n"
+                         "Its values are the ones shown above; nothing stored before was changed.\n",
+                         recorder.storeProblem().c_str());
+            return kExitFailure;
+        }
         if (!options.json)
             std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
         return kExitOk;

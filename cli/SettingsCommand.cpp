@@ -29,7 +29,8 @@ int run(const std::vector<std::string>& args)
             return *rejected;
     }
     shared.apply();
-    Utils::loadAllSettings();
+    if (const auto failed = loadTuningSettings("settings"))
+        return *failed;
 
     std::printf("machine identifier: %s\n", machineIdentifier().c_str());
     std::printf("device model key:   %s\n", Utils::platformString().c_str());

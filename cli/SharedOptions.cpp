@@ -1,6 +1,7 @@
 #include "cli/SharedOptions.h"
 
 #include "tuning/DeviceModel.h"
+#include "tuning/TuningSettings.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Console.h"
 #include "platform/store/DataDirectory.h"
@@ -47,6 +48,16 @@ std::optional<int> SharedOptions::takeOrReject(const std::vector<std::string>& a
     }
     index += consumed - 1;
     return std::nullopt;
+}
+
+std::optional<int> loadTuningSettings(const char* command)
+{
+    const auto problems = Utils::loadAllSettings();
+    if (!problems)
+        return std::nullopt;
+    std::fprintf(stderr, "lumitra %s: the tuning settings cannot be used:\n%s\n", command,
+                 problems->c_str());
+    return 2;
 }
 
 void SharedOptions::apply() const

@@ -20,6 +20,7 @@ HistoryImportResult importHistoryFile(const std::filesystem::path& file, const H
                                       const DeviceLocale& locale)
 {
     HistoryImportResult result;
+    result.badFile = true;
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(file, sizeError);
     if (!sizeError && size > kMaxFileBytes) {
@@ -48,8 +49,10 @@ HistoryImportResult importHistoryFile(const std::filesystem::path& file, const H
         return result;
     }
 
+    result.badFile = false;
     MergedHistory merged;
     bool ran = false;
+    std::string writeError;
     const bool written = UserDefaults::standardUserDefaults().writeTogether([&](KeyValueStore::Batch& batch) {
         // Read and written in one transaction: a record appended meanwhile by
         // another process is neither lost nor doubled.
@@ -58,9 +61,10 @@ HistoryImportResult importHistoryFile(const std::filesystem::path& file, const H
         if (merged.added > 0)
             batch.setEncodedItems(HistoryKey::kValues, merged.items);
         ran = true;
-    });
+    }, &writeError);
     if (!written || !ran) {
-        result.error = "the history could not be written; nothing was imported (see the log above)";
+        result.error = "the history could not be written, nothing was imported: " +
+                       (writeError.empty() ? std::string("the settings store is not open") : writeError);
         return result;
     }
     result.added = merged.added;

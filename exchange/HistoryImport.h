@@ -24,6 +24,7 @@ struct HistoryImportResult {
     size_t ignored = 0;   // readable entries that are not heart rate or SpO2
     std::vector<std::string> problems; // entries that cannot be read
     std::string error;    // why nothing was imported, when it was not
+    bool badFile = false; // the error lies in the file, not in the store
 };
 
 // Reads an export (our CSV, our JSON, FHIR R4) and merges its records into

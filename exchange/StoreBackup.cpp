@@ -266,6 +266,7 @@ BackupResult backupStores(const std::vector<StoreFile>& stores, const std::files
 RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::filesystem::path& source)
 {
     RestoreResult result;
+    result.badBackup = true;
     const std::string name = source.string();
     std::error_code missing;
     if (!std::filesystem::is_regular_file(source, missing)) {
@@ -313,6 +314,7 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
         return result;
     }
 
+    result.badBackup = false;
     std::vector<std::string> restored;
     for (const auto& store : stores) {
         try {

@@ -34,6 +34,7 @@ struct RestoreResult {
     bool succeeded = false;
     std::string error;
     std::vector<std::filesystem::path> keptAside; // the stores as they were before
+    bool badBackup = false; // the backup failed its checks; nothing was changed
 };
 
 // Replaces each store's contents with its copy in the backup, after checking

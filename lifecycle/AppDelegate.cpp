@@ -35,7 +35,8 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     Utils::convertOldValuesToNew();
     Utils::clearValuesOLD();
     Utils::loadLocalFaqs();
-    Utils::loadAllSettings();
+    if (const auto problems = Utils::loadAllSettings())
+        LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());
     if (appearance_.setAppearance)
         appearance_.setAppearance();
     if (appearance_.keepScreenAwake)

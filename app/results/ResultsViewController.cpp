@@ -318,8 +318,9 @@ void ResultsViewController::tapLabelRow(int row)
             list->cell(partner)->setCheckmark(false);
         }
     }
-    model_->replaceRecord(current, withLabels(data_[static_cast<std::size_t>(current)], flags));
-    saveValues();
+    const StoreValue before = data_[static_cast<std::size_t>(current)];
+    model_->replaceRecord(current, withLabels(before, flags));
+    storeEdit(Utils::replaceValue(before, data_[static_cast<std::size_t>(current)]));
 }
 
 void ResultsViewController::tapDeleteRow()
@@ -330,8 +331,9 @@ void ResultsViewController::tapDeleteRow()
         closeResultsLabelsView();
         return;
     }
+    const StoreValue removed = data_[static_cast<std::size_t>(resultsCurrentSelectedRow_)];
     model_->removeRow(resultsCurrentSelectedRow_);
-    saveValues();
+    storeEdit(Utils::removeValues({removed}));
     closeResultsLabelsView();
 }
 
@@ -375,8 +377,9 @@ void ResultsViewController::deleteFromSwipe(int row)
     LUMITRA_INFO("delete from swipe");
     swipedRow_ = -1;
     fadeOutRows({row});
+    const StoreValue removed = data_[static_cast<std::size_t>(row)];
     model_->removeRow(row);
-    saveValues();
+    storeEdit(Utils::removeValues({removed}));
 }
 
 QMenu* ResultsViewController::showRowMenu(int row, const QPoint& globalPosition)
@@ -628,8 +631,11 @@ void ResultsViewController::clickTrash()
     LUMITRA_INFO("click trash");
     const std::vector<int> rows = selectedRows();
     fadeOutRows(rows);
+    StoreValue::List removed;
+    for (int row : rows)
+        removed.push_back(data_[static_cast<std::size_t>(row)]);
     model_->removeRowsAt(rows);
-    saveValues();
+    storeEdit(Utils::removeValues(removed));
     setEditing(false, true);
 }
 
@@ -684,9 +690,21 @@ void ResultsViewController::emailRawResults()
                                       DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
 }
 
-void ResultsViewController::saveValues()
+void ResultsViewController::storeEdit(Utils::HistoryEdit outcome)
 {
-    Utils::setValues(StoreValue::List(data_.rbegin(), data_.rend()));
+    if (outcome == Utils::HistoryEdit::Done)
+        return;
+    // Another program changed the history, or the store refused the change:
+    // show what is stored rather than an edit that did not happen.
+    LUMITRA_ERROR("The change to the history was not stored (%s); the list is read again",
+                  outcome == Utils::HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
+    Utils::showOkAlert(outcome == Utils::HistoryEdit::Missing
+                           ? "The measurement was changed by another program meanwhile. Nothing was changed."
+                           : "The change could not be saved. Nothing was changed.",
+                       "Not saved", alerts_);
+    const StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
+    data_.assign(stored.rbegin(), stored.rend());
+    model_->reload();
 }
 
 namespace {

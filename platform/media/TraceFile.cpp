@@ -2,10 +2,12 @@
 
 #include "platform/media/NpyMatrix.h"
 #include "platform/foundation/TextFile.h"
+#include "platform/foundation/PrintableText.h"
 #include "platform/foundation/TextTrim.h"
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -23,6 +25,9 @@ bool parseNumber(std::string_view text, double& value)
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     return status == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
+
+// A mean colour is kept as a float; a value beyond its range would turn into infinity.
+bool fitsFloat(double value) { return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max(); }
 
 } // namespace
 
@@ -45,7 +50,7 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
                 if (c != ' ' && c != '\t')
                     header += c;
             if (header != "R,G,B") {
-                error = name + ": expected the header \"R,G,B\" on line 1, found \"" + std::string(row) + "\"";
+                error = name + ": expected the header \"R,G,B\" on line 1, found \"" + printable(row) + "\"";
                 return std::nullopt;
             }
             sawHeader = true;
@@ -57,11 +62,14 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
         std::size_t count = 0;
         std::size_t start = 0;
         bool bad = false;
+        bool tooLarge = false;
         while (true) {
             const auto comma = row.find(',', start);
             const auto field = row.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
             if (count < 3 && !parseNumber(field, values[count]))
                 bad = true;
+            else if (count < 3 && !fitsFloat(values[count]))
+                tooLarge = true;
             ++count;
             if (comma == std::string_view::npos)
                 break;
@@ -74,7 +82,12 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
         }
         if (bad) {
             error = name + ": line " + std::to_string(lineNumber) + " holds something that is not a number: \"" +
-                    std::string(row) + "\"";
+                    printable(row) + "\"";
+            return std::nullopt;
+        }
+        if (tooLarge) {
+            error = name + ": line " + std::to_string(lineNumber) + " holds a value beyond the float range: \"" +
+                    printable(row) + "\"";
             return std::nullopt;
         }
         samples.push_back({static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2])});
@@ -98,6 +111,10 @@ std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, c
         const double red = matrix->at(row, 0), green = matrix->at(row, 1), blue = matrix->at(row, 2);
         if (!std::isfinite(red) || !std::isfinite(green) || !std::isfinite(blue)) {
             error = name + ": row " + std::to_string(row) + " holds a value that is not a finite number";
+            return std::nullopt;
+        }
+        if (!fitsFloat(red) || !fitsFloat(green) || !fitsFloat(blue)) {
+            error = name + ": row " + std::to_string(row) + " holds a value beyond the float range";
             return std::nullopt;
         }
         samples.push_back({static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue)});

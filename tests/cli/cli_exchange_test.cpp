@@ -90,20 +90,22 @@ TEST_F(CliExchangeTest, BadFilesAreNamedAndChangeNothing)
     std::ofstream(file("bad.backup")) << "SQLite format 3";
     const struct {
         std::vector<std::string> arguments;
+        int exitCode; // 2: bad input, 1: a failure of ours
         const char* message;
     } cases[] = {
-        {{"history", "import", file("bad.csv")}, "line 3: 'yesterday' is not a date"},
-        {{"history", "import", file("bad.json")}, "record 1: \"date\" is missing or not a text"},
-        {{"history", "import", file("bad.fhir.json")}, "entry 1: heart rate observation without an effectiveDateTime"},
-        {{"history", "import", file("missing.csv")}, "missing.csv"},
-        {{"restore", file("bad.backup")}, "nothing was restored"},
-        {{"history", "export", "--fhir", file("no-folder/out.json")}, "cannot write"},
-        {{"health", "export", "--fhir", file("out.json"), "--label", "resting"}, "keeps no labels"},
+        {{"history", "import", file("bad.csv")}, 2, "line 3: 'yesterday' is not a date"},
+        {{"history", "import", file("bad.json")}, 2, "record 1: \"date\" is missing or not a text"},
+        {{"history", "import", file("bad.fhir.json")}, 2, "entry 1: heart rate observation without an effectiveDateTime"},
+        {{"history", "import", file("missing.csv")}, 2, "missing.csv"},
+        {{"restore", file("bad.backup")}, 2, "nothing was restored"},
+        {{"history", "export", "--fhir", file("no-folder/out.json")}, 1, "cannot write"},
+        {{"backup", file("no-folder/lumitra.backup")}, 1, "no backup was written"},
+        {{"health", "export", "--fhir", file("out.json"), "--label", "resting"}, 2, "keeps no labels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[1]);
         const auto result = run(measured, c.arguments);
-        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
         EXPECT_EQ(listed(measured), history);
     }
