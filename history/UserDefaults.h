@@ -25,6 +25,9 @@ public:
     static void resetStandardUserDefaults();
     // Where the standard user defaults live: defaults.sqlite in the data directory.
     static std::filesystem::path standardFile();
+    // Until the next reset, the standard defaults are a fresh, empty store in
+    // memory only: for runs that must leave nothing behind (the evaluation).
+    static void useInMemoryStandardUserDefaults();
 
     // Opens the store at `file`. When it can be neither opened nor moved
     // aside, every read gives nothing and every write fails (both logged).
@@ -61,6 +64,8 @@ public:
     std::filesystem::path file() const;
 
 private:
+    explicit UserDefaults(std::unique_ptr<KeyValueStore> store);
+
     std::unique_ptr<KeyValueStore> store_;
     std::string openProblem_; // why the store is not open
 };

@@ -13,6 +13,7 @@
 #include "app/shared/NavigationBar.h"
 #include "app/support/OptionsRowView.h"
 #include "app/shared/ScreenPresentation.h"
+#include "app/shared/ToggleSwitch.h"
 #include "app/support/WhatsNewView.h"
 #include "platform/ui/AlertHelpers.h"
 #include "tuning/DeviceModel.h"
@@ -24,6 +25,7 @@
 #include "support/ApplicationInfo.h"
 #include "support/ApplicationSettings.h"
 #include "support/DeviceModelName.h"
+#include "support/DiagnosticsOption.h"
 #include "platform/mail/EmailUtils.h"
 #include "support/MailAvailability.h"
 #include "support/StoreAddresses.h"
@@ -45,6 +47,9 @@ namespace {
 
 constexpr int kEmailSection = 2;
 constexpr int kEmailRow = 0;
+constexpr int kMeasurementSection = 3;
+constexpr int kDiagnosticsRow = 0;
+constexpr int kDataSection = 4;
 const char* const kEmailNotConfigured = "Your email is not configured on the device";
 
 std::string lowerCased(std::string text)
@@ -82,6 +87,8 @@ const std::vector<TableViewController::Section>& TableViewController::sections()
          {{QStringLiteral("Your email"), QStringLiteral("Optional, for better support"), nullptr},
           {QStringLiteral("Terms of use"), QString(), InfoScreenNames::kTerms},
           {QStringLiteral("About"), QString(), InfoScreenNames::kAbout}}},
+        {QStringLiteral("MEASUREMENT"),
+         {{QStringLiteral("Show diagnostics"), QStringLiteral("The SpO2 estimator's figures below START"), nullptr}}},
         {QStringLiteral("YOUR DATA"),
          {{QStringLiteral("Import"), QStringLiteral("Measurements from a CSV, JSON or FHIR export"), nullptr},
           {QStringLiteral("Back up"), QStringLiteral("History, settings and health data in one file"), nullptr},
@@ -119,13 +126,23 @@ void TableViewController::buildList()
         for (std::size_t r = 0; r < list[s].rows.size(); ++r) {
             const Row& row = list[s].rows[r];
             const bool isEmailRow = s == kEmailSection && r == kEmailRow;
-            auto* view = new OptionsRowView(row.title, row.subtitle, !isEmailRow, content);
+            const bool isDiagnosticsRow = s == kMeasurementSection && r == kDiagnosticsRow;
+            auto* view = new OptionsRowView(row.title, row.subtitle, !isEmailRow && !isDiagnosticsRow, content);
             view->setObjectName(QStringLiteral("row%1_%2").arg(s).arg(r));
             view->setSeparatorVisible(r + 1 < list[s].rows.size());
             connect(view, &OptionsRowView::tapped, this,
                     [this, s, r] { tapRow(static_cast<int>(s), static_cast<int>(r)); });
             column->addWidget(view);
             rowWidgets_[s].push_back(view);
+            if (isDiagnosticsRow) {
+                auto* toggle = new ToggleSwitch(view);
+                toggle->setObjectName(QStringLiteral("diagnosticsSwitch"));
+                toggle->setAccessibleName(row.title);
+                toggle->setToolTip(QStringLiteral("Show the SpO2 estimator's figures on the measurement screen"));
+                toggle->setChecked(Utils::showsDiagnostics());
+                connect(toggle, &QAbstractButton::toggled, this, [](bool on) { Utils::setShowsDiagnostics(on); });
+                view->setAccessoryView(toggle);
+            }
             if (isEmailRow) {
                 cellEmail_ = view;
                 labelEmailTitle_ = view->titleLabel();
@@ -161,13 +178,13 @@ QWidget* TableViewController::rowWidget(int section, int row) const
 
 void TableViewController::viewDidLoad()
 {
-    LUMITRA_INFO("viewDidLoad: Options");
+    LUMITRA_DEBUG("viewDidLoad: Options");
     setEmailAccesoryButton();
 }
 
 void TableViewController::viewWillAppear(bool)
 {
-    LUMITRA_INFO("Options: viewWillAppear");
+    LUMITRA_DEBUG("Options: viewWillAppear");
     NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 
@@ -266,11 +283,11 @@ void TableViewController::tableViewDidSelectRowAtIndexPath(int section, int row)
         Utils::showFaq(*this);
     else if (section == 1 && row == 6)
         Utils::openURL(ApplicationSettings::shared().socialPageAddress);
-    else if (section == 3 && row == 0)
+    else if (section == kDataSection && row == 0)
         importHistory();
-    else if (section == 3 && row == 1)
+    else if (section == kDataSection && row == 1)
         backUp();
-    else if (section == 3 && row == 2)
+    else if (section == kDataSection && row == 2)
         restore();
 }
 
@@ -362,6 +379,11 @@ void TableViewController::restore()
 
 void TableViewController::tapRow(int section, int row)
 {
+    if (section == kMeasurementSection && row == kDiagnosticsRow) {
+        if (auto* toggle = findChild<ToggleSwitch*>(QStringLiteral("diagnosticsSwitch")))
+            toggle->toggle();
+        return;
+    }
     tableViewDidSelectRowAtIndexPath(section, row);
     const auto& list = sections();
     if (section >= 0 && section < static_cast<int>(list.size()) && row >= 0 &&
@@ -409,9 +431,9 @@ void TableViewController::rateMyApp() { Utils::openURL(reviewPageAddress(Applica
 void TableViewController::mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error)
 {
     switch (result) {
-    case MailComposeResult::Cancelled: LUMITRA_INFO("Mail cancelled"); break;
-    case MailComposeResult::Saved: LUMITRA_INFO("Mail saved"); break;
-    case MailComposeResult::Sent: LUMITRA_INFO("Mail sent"); break;
+    case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
+    case MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
+    case MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
     case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
     }
 }

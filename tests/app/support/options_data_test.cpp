@@ -13,7 +13,7 @@
 namespace lumitra {
 namespace {
 
-constexpr int kDataSection = 3;
+constexpr int kDataSection = 4;
 const Instant kDate = instantFromMicroseconds(1710945000000000);
 
 // The options screen's rows for the user's data, with the file dialogs answered by the test.
