@@ -8,7 +8,6 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScatterSeries>
 #include <QSplineSeries>
 #include <QValueAxis>
 #include <QWheelEvent>
