@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -32,17 +33,27 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
         return device;
     }
     if (recording.timesMs && !recording.timesMs->empty()) {
-        // A timed trace is cut by its times and keeps them, counted from the cut.
+        // A timed trace is cut by its times and keeps them, counted from the
+        // cut. Slots its frames leave empty do not take clock time, so the cut
+        // counts the slots filled, enough for the limit.
         const auto& times = *recording.timesMs;
         const double fromMs = startSecond * 1000.0;
-        const double toMs = limitSeconds > 0 ? fromMs + (limitSeconds + kSliceSlackSeconds) * 1000.0
-                                             : std::numeric_limits<double>::infinity();
         const auto first = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), fromMs) - times.begin());
-        const auto last = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), toMs) - times.begin());
+        const double slotsNeeded = limitSeconds > 0 ? std::ceil((limitSeconds + kSliceSlackSeconds) * kFramesPerSecond)
+                                                    : std::numeric_limits<double>::infinity();
         Trace slice;
-        for (std::size_t i = first; i < last; ++i) {
+        double slots = 0;
+        std::int64_t lastSlot = -1;
+        for (std::size_t i = first; i < times.size(); ++i) {
+            const double ms = times[i] - fromMs;
+            const auto slot = static_cast<std::int64_t>(std::floor(ms * kFramesPerSecond / 1000.0 + 1e-9));
+            if (slot > lastSlot) {
+                if (++slots > slotsNeeded)
+                    break;
+                lastSlot = slot;
+            }
             slice.samples.push_back((*recording.samples)[i]);
-            slice.timesMs.push_back(times[i] - fromMs);
+            slice.timesMs.push_back(ms);
         }
         auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
         if (!device->openInput(error))
@@ -182,7 +193,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     MeasurementReport report;
     try {
         if (options.storeInFreshDataDirectory) {
-            FreshDataDirectory folder;
+            FreshDataDirectory folder(options.dataDirectoriesInside);
             StoredMeasurementRecorder recorder;
             run.recorder = &recorder;
             report = runMeasurement(run, settings);

@@ -17,6 +17,8 @@ public:
     virtual void showStateDone() = 0;
     virtual void showStateAfterLowSig() = 0;
     virtual void showStateTappedStop() = 0;
+    // The recording being measured ended before every side had a value.
+    virtual void showStateSourceEnded() = 0;
 
     virtual void showHeartrate(float value) = 0;
     virtual void showSpo2(float value) = 0;

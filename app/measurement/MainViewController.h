@@ -95,6 +95,7 @@ public:
     void showStateDone() override;
     void showStateAfterLowSig() override;
     void showStateTappedStop() override;
+    void showStateSourceEnded() override;
 
     // Values.
     void showHeartrate(float value) override;
