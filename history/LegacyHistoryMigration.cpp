@@ -111,6 +111,10 @@ std::optional<Instant> LegacyDateParser::parse(std::string_view text) const
         if (!u_isWhitespace(unicode.char32At(i)))
             return std::nullopt;
     }
+    // A year far beyond any phone's history would not fit the microsecond count.
+    constexpr double kLimitMilliseconds = 1e15;
+    if (!std::isfinite(milliseconds) || std::fabs(milliseconds) > kLimitMilliseconds)
+        return std::nullopt;
     return instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
 }
 
