@@ -110,7 +110,7 @@ std::string recipientText(const std::string& recipient)
         return encodeHeaderText(cleaned); // folded when long
     const auto open = cleaned.rfind('<');
     if (open != std::string::npos && cleaned.back() == '>' && isPlainHeaderText(cleaned.substr(open)) &&
-        cleaned.size() - open < 900) {
+        cleaned.size() - open < 900 && cleaned.find("=?", open) == std::string::npos) {
         std::string name = cleaned.substr(0, open);
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
@@ -124,9 +124,12 @@ std::string recipientsHeader(const std::vector<std::string>& recipients)
 {
     std::string joined;
     for (const auto& recipient : recipients) {
+        const std::string text = recipientText(recipient);
+        if (text.find_first_not_of(' ') == std::string::npos)
+            continue; // nobody
         if (!joined.empty())
             joined += ",\r\n ";
-        joined += recipientText(recipient);
+        joined += text;
     }
     return joined;
 }
@@ -245,8 +248,8 @@ std::string buildMimeMessage(const MailMessage& message, const MimeEnvelope& env
     };
     if (!envelope.from.empty())
         header("From", envelope.from);
-    if (!message.toRecipients.empty())
-        header("To", recipientsHeader(message.toRecipients));
+    if (const std::string to = recipientsHeader(message.toRecipients); !to.empty())
+        header("To", to);
     header("Subject", encodeHeaderText(message.subject));
     header("Date", rfc5322Date(envelope.date));
     header("MIME-Version", "1.0");

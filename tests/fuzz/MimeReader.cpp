@@ -206,13 +206,21 @@ void checkMimeMessage(const std::string& message, const MailMessage& mail)
     const Part top = readPart(message);
     if (headerText(top.headers.at("Subject")) != mail.subject)
         fail("the subject does not read back", mail.subject);
-    if (!mail.toRecipients.empty()) {
+    size_t recipients = 0;
+    for (const auto& recipient : mail.toRecipients)
+        for (const char c : recipient)
+            if (static_cast<unsigned char>(c) > 0x20 && c != 0x7f) {
+                ++recipients;
+                break;
+            }
+    if (recipients > 0) {
         const std::string to = headerText(top.headers.at("To"));
         size_t commas = 0;
         for (const char c : to)
             commas += c == ',' ? 1 : 0;
-        if (commas + 1 < mail.toRecipients.size())
-            fail("recipients lost", to);
+        if (commas + 1 < recipients)
+            fail("recipients lost", std::to_string(commas + 1) + " of " + std::to_string(recipients) +
+                                        " in " + top.headers.at("To"));
     }
     const std::string body = withoutCarriageReturnsBeforeNewlines(mail.body);
     if (mail.attachments.empty()) {
@@ -223,17 +231,17 @@ void checkMimeMessage(const std::string& message, const MailMessage& mail)
     const std::string& type = top.headers.at("Content-Type");
     const auto quote = type.find("boundary=\"");
     const std::string boundary = "--" + type.substr(quote + 10, type.find('"', quote + 10) - quote - 10);
+    // A delimiter is a boundary at the start of a line.
+    const std::string delimiter = "\r\n" + boundary;
     std::vector<std::string> parts;
-    size_t at = top.body.find(boundary + "\r\n");
+    size_t at = top.body.find(delimiter + "\r\n");
     while (at != std::string::npos) {
-        const size_t start = at + boundary.size() + 2;
-        const size_t next = top.body.find("\r\n" + boundary, start - 2);
-        const size_t end = top.body.find(boundary, start);
+        const size_t start = at + delimiter.size() + 2;
+        const size_t end = top.body.find(delimiter, start);
         if (end == std::string::npos)
             fail("a part without the boundary after it");
-        parts.push_back(top.body.substr(start, end - start));
-        at = top.body.compare(end, boundary.size() + 2, boundary + "\r\n") == 0 ? end : std::string::npos;
-        (void)next;
+        parts.push_back(top.body.substr(start, end - start + 2));
+        at = top.body.compare(end + delimiter.size(), 2, "\r\n") == 0 ? end : std::string::npos;
     }
     if (parts.size() != 1 + mail.attachments.size())
         fail("a part lost or added");
