@@ -71,7 +71,7 @@ void SharedOptions::apply() const
     // Standard output carries the commands' results; the platform's own
     // prints go to the log with the rest.
     Console::setOutput([](std::string_view line) {
-        LUMITRA_INFO("%.*s", static_cast<int>(line.size()), line.data());
+        LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
     if (settingsDirectory)
         Resources::setSettingsDirectory(*settingsDirectory);

@@ -40,9 +40,9 @@ public:
         progress_.heartrateText = progress_.spo2Text = "--";
     }
 
-    void showStateTappedStart() override { state("tapped start"); }
+    void showStateTappedStart() override { state("get ready"); }
     void showStateMeasuring() override { state("measuring"); }
-    void showStateChart() override { state("chart"); }
+    void showStateChart() override { state("measuring"); }
     void showStateDone() override
     {
         outcome = MeasurementOutcome::Finished;
@@ -51,7 +51,12 @@ public:
     void showStateAfterLowSig() override
     {
         outcome = MeasurementOutcome::WeakSignal;
-        end("weak signal");
+        end("signal too weak");
+    }
+    void showStateSourceEnded() override
+    {
+        outcome = MeasurementOutcome::SourceEnded;
+        end("recording ended");
     }
     void showStateTappedStop() override
     {
@@ -84,6 +89,13 @@ public:
 
     std::optional<MeasurementOutcome> outcome;
     std::optional<MainQueue::Duration> endTime;
+
+    // The clock has moved on by a tenth of a second since the last line.
+    void tick()
+    {
+        if (!endTime && durationToSeconds(queue_.now()) - progress_.seconds >= 0.1)
+            publish();
+    }
 
 private:
     // The measurement is over: a live camera would go on delivering, so the
@@ -139,12 +151,15 @@ private:
     AlertPresenter& inner_;
 };
 
-void runPaced(VirtualClockQueue& queue)
+// Runs the queue at the wall clock's pace; `eachStep` runs between steps,
+// so that a clock on the screen keeps moving while nothing else happens.
+void runPaced(VirtualClockQueue& queue, const std::function<void()>& eachStep)
 {
     constexpr auto kStep = std::chrono::milliseconds(10);
     const auto start = std::chrono::steady_clock::now();
     while (!queue.empty()) {
         queue.runFor(std::chrono::duration_cast<MainQueue::Duration>(kStep));
+        eachStep();
         std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(queue.now()));
     }
 }
@@ -198,14 +213,14 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
         });
     }
     if (options.realtime && !options.queue)
-        runPaced(virtualQueue);
+        runPaced(virtualQueue, [&display] { display.tick(); });
     else
         queue.run();
 
-    if (display.outcome)
-        report.outcome = *display.outcome;
-    else if (alerts.cameraFailed)
+    if (alerts.cameraFailed)
         report.outcome = MeasurementOutcome::CameraError;
+    else if (display.outcome)
+        report.outcome = *display.outcome;
     else
         report.outcome = MeasurementOutcome::SourceEnded;
     if (!control.isDone())

@@ -29,7 +29,7 @@ std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, 
         const auto model = row.find("iPhoneModel");
         if (model == row.end() || !model->is_string() || model->get_ref<const std::string&>() != modelKey)
             continue;
-        LUMITRA_INFO("found ya!: %s", row.dump().c_str());
+        LUMITRA_DEBUG("found ya!: %s", row.dump().c_str());
         chosen = row; // the last matching row wins
     }
     return chosen;

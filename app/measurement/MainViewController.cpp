@@ -9,6 +9,8 @@
 #include "measurement/MeasurementControl.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/AlertHelpers.h"
+#include "support/DiagnosticsOption.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/qt/SwipeGesture.h"
 #include "platform/ui/qt/AnimatedElement.h"
@@ -37,6 +39,7 @@ const char* const kInstructionCover = "Cover flash and camera lens with finger..
 const char* const kStatusStarting = "Will begin in a couple of seconds ...";
 const char* const kStatusAnalyzing = "Analyzing - hold steady ...";
 const char* const kStatusFinished = "FINISHED";
+const char* const kStatusRecordingEnded = "RECORDING ENDED";
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
 
@@ -196,7 +199,12 @@ void MainViewController::buildElements()
     connect(e_.stopButton, &QPushButton::clicked, this, [this] { stopButtonPush(); });
     anim(e_.stopButton)->setAlpha(0.0);
 
+    // The SpO2 estimator's diagnostic line: written always, shown only when
+    // the user asks for diagnostics.
     e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
+    e_.testLabel->setWordWrap(true);
+    e_.testLabel->setAlignment(Qt::AlignCenter);
+    e_.testLabel->setVisible(Utils::showsDiagnostics());
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
     layoutSubviews();
@@ -223,7 +231,7 @@ void MainViewController::layoutSubviews()
     e_.labelRed->setGeometry(ox + 20, 474, 335, 24);
     e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
     e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
-    e_.testLabel->setGeometry(ox + 10, height() - 24, 355, 16);
+    e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
 }
 
 void MainViewController::paintEvent(QPaintEvent*)
@@ -247,7 +255,7 @@ void MainViewController::setCheckboxImage(QPushButton* button, bool marked)
 
 void MainViewController::viewDidLoad()
 {
-    LUMITRA_INFO("Main: viewdidload");
+    LUMITRA_DEBUG("Main: viewdidload");
     // Read the model key directly: an override set after start-up (the
     // device tests) must still count.
     const std::string model = Utils::platformString();
@@ -274,7 +282,7 @@ void MainViewController::viewDidLoad()
     trace_.setNeedsDisplayHandler([this] {
         QtChartFourierView& view = *e_.chartFourierView;
         QPolygonF polyline;
-        for (const TracePoint& point : trace_.tracePoints(view.height()))
+        for (const TracePoint& point : trace_.wavePoints(view.height()))
             polyline << QPointF(point.x, point.y);
         view.setPolyline(std::move(polyline));
     });
@@ -309,9 +317,10 @@ void MainViewController::viewDidLoad()
         control_->runHeartrate = runHeartrate_;
         control_->runSpo2 = runSpo2_;
         if (services_.setVideoDelegate)
-            services_.setVideoDelegate(*camera_, [this](float r, float g, float b, float hr) {
-                control_->updateMeasurementsWithRed(r, g, b, hr);
-            });
+            services_.setVideoDelegate(*camera_, *control_);
+        const std::string problem = services_.cameraProblem ? services_.cameraProblem(*camera_) : std::string();
+        if (!problem.empty())
+            Utils::showAlertWithTitle("Recording not used", problem, "warning", services_.alerts);
     }
 
     if (services_.isReleaseNotesDue && services_.isReleaseNotesDue() && services_.showRemoteReleaseNotesView)
@@ -327,24 +336,25 @@ void MainViewController::viewDidLoad()
 
 void MainViewController::viewWillAppear(bool)
 {
-    LUMITRA_INFO("Main: viewWillAppear");
+    LUMITRA_DEBUG("Main: viewWillAppear");
     if (navigator())
         navigator()->setInteractivePopGestureEnabled(false);
     if (control_)
         control_->stopRunning();
     e_.navBar->setText(QStringLiteral("Lumitra"));
+    e_.testLabel->setVisible(Utils::showsDiagnostics());
     showStateInitial();
 }
 
 void MainViewController::viewDidAppear(bool)
 {
-    LUMITRA_INFO("Main: viewDidAppear (camera request)");
+    LUMITRA_DEBUG("Main: viewDidAppear (camera request)");
     cameraRequest();
 }
 
 void MainViewController::viewWillDisappear(bool)
 {
-    LUMITRA_INFO("Main: viewWillDisappear");
+    LUMITRA_DEBUG("Main: viewWillDisappear");
     if (control_)
         control_->stopRunning();
 }
@@ -357,19 +367,19 @@ void MainViewController::viewDidLayoutSubviews()
 
 void MainViewController::prepareForSegue(const QString& identifier, ScreenController*)
 {
-    LUMITRA_INFO("segue, %s", identifier.toUtf8().constData());
+    LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
 }
 
 void MainViewController::didEnterBackground()
 {
-    LUMITRA_INFO("Main (didEnterBackground): entering background");
+    LUMITRA_DEBUG("Main (didEnterBackground): entering background");
     if (control_)
         control_->stopRunning();
 }
 
 void MainViewController::didBecomeActive()
 {
-    LUMITRA_INFO("Main (didBecomeActive): back from background");
+    LUMITRA_DEBUG("Main (didBecomeActive): back from background");
     showStateInitial();
 }
 
@@ -391,7 +401,7 @@ void MainViewController::stopButtonPush()
 
 void MainViewController::buttonCheckboxSpo2Tapped()
 {
-    LUMITRA_INFO("hitting spo2 checkbox");
+    LUMITRA_DEBUG("hitting spo2 checkbox");
     toggleSelection(runSpo2_, e_.buttonCheckboxSpo2, e_.viewGaugeSpo2);
     if (control_)
         control_->runSpo2 = runSpo2_;
@@ -413,13 +423,13 @@ void MainViewController::toggleSelection(bool& selected, QPushButton* checkbox, 
 
 void MainViewController::swipeLeft()
 {
-    LUMITRA_INFO("swipeLeft");
+    LUMITRA_DEBUG("swipeLeft");
     performSegueWithIdentifier(QStringLiteral("settings"));
 }
 
 void MainViewController::swipeRight()
 {
-    LUMITRA_INFO("swipeRight");
+    LUMITRA_DEBUG("swipeRight");
     performSegueWithIdentifier(QStringLiteral("results"));
 }
 
@@ -489,6 +499,8 @@ void MainViewController::showStateInitial()
 
 void MainViewController::showStateTappedStart()
 {
+    pendingLastHeartrate_.reset();
+    pendingLastSpo2_.reset();
     e_.chartFourierView->hide();
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->hide();
@@ -501,9 +513,9 @@ void MainViewController::showStateTappedStart()
     anim(e_.labelRed)->setAlpha(1.0);
     resetGaugesAndValues(true);
     const QPoint origin = e_.stopButton->geometry().topLeft();
-    LUMITRA_INFO("TAPPED START stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()),
+    LUMITRA_DEBUG("TAPPED START stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()),
                  static_cast<double>(origin.y()));
-    LUMITRA_INFO("stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()), static_cast<double>(origin.y()));
+    LUMITRA_DEBUG("stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()), static_cast<double>(origin.y()));
 }
 
 void MainViewController::showStateMeasuring()
@@ -544,6 +556,14 @@ void MainViewController::showStateDone()
     anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
     e_.labelRed->setText(QString::fromLatin1(kStatusFinished));
     anim(e_.labelRed)->run(QStringLiteral("fadeIn"));
+    if (!pendingLastHeartrate_ && !pendingLastSpo2_)
+        return;
+    for (auto [pending, label] : {std::pair{&pendingLastHeartrate_, e_.labelLastHeartrate},
+                                  std::pair{&pendingLastSpo2_, e_.labelLastSpo2}}) {
+        label->setText(*pending ? valueText(**pending) : QStringLiteral("--"));
+        anim(label)->run(QStringLiteral("zoomIn"));
+        pending->reset();
+    }
 }
 
 void MainViewController::showStateAfterLowSig()
@@ -557,6 +577,12 @@ void MainViewController::showStateAfterLowSig()
     anim(e_.labelRed)->setAlpha(0.0);
     showCameraStandIn();
     stopMeasuringEffects();
+}
+
+void MainViewController::showStateSourceEnded()
+{
+    showStateTappedStop();
+    e_.labelRed->setText(QString::fromLatin1(kStatusRecordingEnded));
 }
 
 void MainViewController::showStateTappedStop()
@@ -615,8 +641,9 @@ void MainViewController::showFinalHeartrate(float value)
 {
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelHeartrate)->run(QStringLiteral("zoomIn"));
-    e_.labelLastHeartrate->setText(valueText(value));
-    anim(e_.labelLastHeartrate)->run(QStringLiteral("zoomIn"));
+    // The last-measurement panel keeps one whole measurement: it changes
+    // when this one is done, not side by side.
+    pendingLastHeartrate_ = value;
     LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
 }
 
@@ -624,8 +651,7 @@ void MainViewController::showFinalSpo2(float value)
 {
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelSpo2)->run(QStringLiteral("zoomIn"));
-    e_.labelLastSpo2->setText(valueText(value));
-    anim(e_.labelLastSpo2)->run(QStringLiteral("zoomIn"));
+    pendingLastSpo2_ = value;
     LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 

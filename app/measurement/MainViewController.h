@@ -10,6 +10,7 @@
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -95,6 +96,7 @@ public:
     void showStateDone() override;
     void showStateAfterLowSig() override;
     void showStateTappedStop() override;
+    void showStateSourceEnded() override;
 
     // Values.
     void showHeartrate(float value) override;
@@ -118,6 +120,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::optional<float> pendingLastHeartrate_;
+    std::optional<float> pendingLastSpo2_;
     void setText(const std::string& text) override;
     void buildElements();
     void setCheckboxImage(QPushButton* button, bool marked);

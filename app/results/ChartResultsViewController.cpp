@@ -111,7 +111,7 @@ void ChartResultsViewController::setLabelsTitles(const QString& normal, const QS
 
 void ChartResultsViewController::viewDidLoad()
 {
-    LUMITRA_INFO("hertil");
+    LUMITRA_DEBUG("hertil");
     selectedLabel_ = -1;
     selectedPeriod_ = 0;
     e_.segmentPeriod->setSelectedSegmentIndex(0);

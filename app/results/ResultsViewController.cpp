@@ -90,9 +90,9 @@ protected:
 void logMailResult(MailComposeResult result, const std::string& error)
 {
     switch (result) {
-    case MailComposeResult::Cancelled: LUMITRA_INFO("Mail cancelled"); break;
-    case MailComposeResult::Saved: LUMITRA_INFO("Mail saved"); break;
-    case MailComposeResult::Sent: LUMITRA_INFO("Mail sent"); break;
+    case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
+    case MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
+    case MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
     case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
     }
 }
@@ -204,7 +204,7 @@ void ResultsViewController::buildElements()
 
 void ResultsViewController::viewDidLoad()
 {
-    LUMITRA_INFO("ResultsView: didload");
+    LUMITRA_DEBUG("ResultsView: didload");
     isBottomToolbarShown_ = false;
     toolbarShift_ = 0;
     const StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
@@ -225,8 +225,8 @@ void ResultsViewController::viewDidLoad()
     layoutSubviews();
 }
 
-void ResultsViewController::viewWillAppear(bool) { LUMITRA_INFO("ResultsView: viewWillAppear"); }
-void ResultsViewController::viewWillDisappear(bool) { LUMITRA_INFO("ResultsView: willDisappear"); }
+void ResultsViewController::viewWillAppear(bool) { LUMITRA_DEBUG("ResultsView: viewWillAppear"); }
+void ResultsViewController::viewWillDisappear(bool) { LUMITRA_DEBUG("ResultsView: willDisappear"); }
 
 void ResultsViewController::layoutSubviews()
 {
@@ -325,7 +325,7 @@ void ResultsViewController::tapLabelRow(int row)
 
 void ResultsViewController::tapDeleteRow()
 {
-    LUMITRA_INFO("delete row %i, pathrow: %li", resultsCurrentSelectedRow_,
+    LUMITRA_DEBUG("delete row %i, pathrow: %li", resultsCurrentSelectedRow_,
                  static_cast<long>(resultsCurrentSelectedIndexPath_));
     if (resultsCurrentSelectedRow_ < 0 || resultsCurrentSelectedRow_ >= static_cast<int>(data_.size())) {
         closeResultsLabelsView();
@@ -374,7 +374,7 @@ void ResultsViewController::deleteFromSwipe(int row)
 {
     if (editing_ || row < 0 || row >= static_cast<int>(data_.size()))
         return;
-    LUMITRA_INFO("delete from swipe");
+    LUMITRA_DEBUG("delete from swipe");
     swipedRow_ = -1;
     fadeOutRows({row});
     const StoreValue removed = data_[static_cast<std::size_t>(row)];
@@ -534,7 +534,7 @@ bool ResultsViewController::eventFilter(QObject* watched, QEvent* event)
 void ResultsViewController::setEditing(bool editing, bool)
 {
     editing_ = editing;
-    LUMITRA_INFO("setEditing %i", editing ? 1 : 0);
+    LUMITRA_DEBUG("setEditing %i", editing ? 1 : 0);
     QListView* list = e_.resultsTableView;
     list->clearSelection();
     swipedRow_ = -1;
@@ -628,7 +628,7 @@ void ResultsViewController::moveBottomToolbar(double to)
 
 void ResultsViewController::clickTrash()
 {
-    LUMITRA_INFO("click trash");
+    LUMITRA_DEBUG("click trash");
     const std::vector<int> rows = selectedRows();
     fadeOutRows(rows);
     StoreValue::List removed;
@@ -641,7 +641,7 @@ void ResultsViewController::clickTrash()
 
 void ResultsViewController::clickShare()
 {
-    LUMITRA_INFO("click share");
+    LUMITRA_DEBUG("click share");
     std::vector<ActionSheet::Action> actions{
         {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
         {QStringLiteral("Email (text)"), ActionSheet::Style::Default, [this] { emailRawResults(); }},

@@ -107,7 +107,7 @@ std::size_t HKHowtoViewController::currentPageIndex() const
 
 void HKHowtoViewController::startWalkthrough()
 {
-    LUMITRA_INFO("start walk through");
+    LUMITRA_DEBUG("start walk through");
     if (pageViewController_)
         pageViewController_->setViewController(viewControllerAtIndex(0),
                                                PageViewController::NavigationDirection::Reverse, false);

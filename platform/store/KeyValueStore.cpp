@@ -45,6 +45,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, std::move(opened.database)));
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory()
+{
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(":memory:", openSqliteStoreInMemory(format())));
+}
+
 KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SqliteDatabase> database)
     : file_(std::move(file)), database_(std::move(database))
 {

@@ -27,6 +27,9 @@ public:
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file,
                                                std::optional<MovedAsideFile>* movedAside = nullptr);
 
+    // A fresh, empty store in memory only (file() is ":memory:").
+    static std::unique_ptr<KeyValueStore> openInMemory();
+
     const std::filesystem::path& file() const { return file_; }
 
     // The value under `key`; nullopt when absent, or when it cannot be read

@@ -294,7 +294,7 @@ TEST_F(HealthHowtoTest, WalkThroughStopsAtItsEndsAndStartsAgain)
     pages->showNextPage();
     pages->showNextPage();
     settle(howto);
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     QTest::mouseClick(howto->startButton(), Qt::LeftButton);
     EXPECT_EQ(log->count("start walk through"), 1u);
     EXPECT_EQ(howto->currentPageIndex(), 0u);
@@ -315,7 +315,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
     } cases[] = {{"DocumentViewController:howItWorks", "How Lumitra works", true}, {"DocumentViewController:terms", "Terms of use", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        LogCapture log(LogLevel::Info);
+        LogCapture log(LogLevel::Debug);
         auto* page = qobject_cast<DocumentViewController*>(
             navigator.instantiateViewControllerWithIdentifier(QString::fromLatin1(c.screen)));
         ASSERT_NE(page, nullptr);

@@ -75,6 +75,7 @@ public:
     void showStateDone() override { calls.push_back("state done"); }
     void showStateAfterLowSig() override { calls.push_back("state afterLowSig"); }
     void showStateTappedStop() override { calls.push_back("state tappedStop"); }
+    void showStateSourceEnded() override { calls.push_back("state sourceEnded"); }
     void showHeartrate(float value) override { calls.push_back("hr " + number(value)); }
     void showSpo2(float value) override { calls.push_back("spo2 " + number(value)); }
     void showHeartrateDefault() override { calls.push_back("hr --"); }

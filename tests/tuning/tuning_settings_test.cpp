@@ -52,7 +52,7 @@ TEST(DeviceModelTest, OverrideAndEnvironmentChooseTheIdentifier)
 
 TEST(SettingsRowTest, LastMatchingRowWinsAndEachMatchIsLogged)
 {
-    testing::LogCapture log(LogLevel::Info);
+    testing::LogCapture log(LogLevel::Debug);
     const auto row = selectSettingsRow(R"({"results": [
         {"iPhoneModel": "iphone6", "rawDataSize": 100},
         {"iPhoneModel": "iphone7", "rawDataSize": 200},

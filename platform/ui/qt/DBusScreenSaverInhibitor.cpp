@@ -55,7 +55,7 @@ void DBusScreenSaverInhibitor::tryPath(int index, const QString& applicationName
                     return;
                 }
                 cookie_ = reply.value();
-                LUMITRA_INFO("screen saver: inhibited while Lumitra runs (%s %s)", kService, kPaths[index]);
+                LUMITRA_DEBUG("screen saver: inhibited while Lumitra runs (%s %s)", kService, kPaths[index]);
                 emit finished(true);
             });
 }

@@ -31,7 +31,7 @@ class ChartRangeTest : public ::testing::TestWithParam<StoreValue::List> {};
 
 TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithFixedRanges)
 {
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     ChartsFixture f(GetParam());
     EXPECT_EQ(log->count("hertil"), 1u);
     EXPECT_EQ(f.screen->selectedPeriod(), 0);

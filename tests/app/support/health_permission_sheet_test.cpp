@@ -163,7 +163,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     EXPECT_TRUE(responder.responded());
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(255, 255, 255)")));
 
-    testing::LogCapture log(LogLevel::Info);
+    testing::LogCapture log(LogLevel::Debug);
     HKUtils().writeHeartrateWithValue(72.4);
     HKUtils().writeSpo2WithValue(97.0);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);

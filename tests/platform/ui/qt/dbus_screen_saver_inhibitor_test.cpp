@@ -92,7 +92,7 @@ TEST_P(ScreenSaverInhibitorTest, AsksTheSessionsScreenSaverOrSaysItCannot)
             ASSERT_TRUE(service.registerService(QString::fromLatin1(DBusScreenSaverInhibitor::kService)));
         }
     }
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     DBusScreenSaverInhibitor inhibitor(bus.connect(clientName));
     QSignalSpy finished(&inhibitor, &DBusScreenSaverInhibitor::finished);
     inhibitor.inhibit(QStringLiteral("Lumitra"), QStringLiteral("Measuring heart rate and SpO2"));
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScreenSaverInhibitorWithoutBusTest, SaysSoInTheLog)
 {
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     DBusScreenSaverInhibitor inhibitor(
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/lumitra-bus"), QStringLiteral("nobus")));
     QSignalSpy finished(&inhibitor, &DBusScreenSaverInhibitor::finished);
