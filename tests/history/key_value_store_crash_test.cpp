@@ -235,9 +235,8 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
 {
     TemporaryDataDirectory directory;
     constexpr int kEntries = 50;
-    StoreValue::List legacy;
-    for (int i = 0; i < kEntries; ++i)
-        legacy.push_back(StoreValue::List{"not a date " + std::to_string(i), "72 bpm", "97%"});
+    // Entries whose date never parses: each is kept aside, once.
+    StoreValue::List legacy(kEntries, StoreValue(StoreValue::List{"not a date", "72 bpm", "97%"}));
     UserDefaults::standardUserDefaults().setObject(legacy, HistoryKey::kLegacyHistory);
     int start[2];
     ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
