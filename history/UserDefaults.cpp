@@ -48,6 +48,7 @@ void UserDefaults::resetStandardUserDefaults()
     state.defaults.reset();
 }
 
+std::filesystem::path UserDefaults::standardFile() { return DataDirectory::path() / kStoreFileName; }
 void UserDefaults::useInMemoryStandardUserDefaults()
 {
     auto& state = standardState();

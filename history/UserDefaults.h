@@ -23,6 +23,8 @@ public:
     // Forgets the open store, so the next standardUserDefaults() opens the
     // one of the data directory as it is then (a fresh test folder, --data-dir).
     static void resetStandardUserDefaults();
+    // Where the standard user defaults live: defaults.sqlite in the data directory.
+    static std::filesystem::path standardFile();
     // Until the next reset, the standard defaults are a fresh, empty store in
     // memory only: for runs that must leave nothing behind (the evaluation).
     static void useInMemoryStandardUserDefaults();
