@@ -162,11 +162,19 @@ void MainViewController::buildElements()
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setIconSize(QSize(kCheckboxSize, kCheckboxSize));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+        // No hover square; a ring only when the keyboard brings the focus.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 6px;"
+                                             " background: transparent; }"
+                                             " QPushButton:hover, QPushButton:pressed { background: transparent; }"
+                                             " QPushButton:focus { border-color: %1; }")
+                                  .arg(css(Palette::current().brandText)));
         return button;
     };
     e_.buttonCheckboxHeartrate = makeCheckbox(QStringLiteral("buttonCheckboxHeartrate"));
     e_.buttonCheckboxSpo2 = makeCheckbox(QStringLiteral("buttonCheckboxSpo2"));
+    e_.buttonCheckboxHeartrate->setToolTip(QStringLiteral("Measure the heart rate"));
+    e_.buttonCheckboxSpo2->setToolTip(QStringLiteral("Measure SpO2"));
     connect(e_.buttonCheckboxHeartrate, &QPushButton::clicked, this, [this] { buttonCheckboxHeartrateTapped(); });
     connect(e_.buttonCheckboxSpo2, &QPushButton::clicked, this, [this] { buttonCheckboxSpo2Tapped(); });
 
