@@ -121,6 +121,7 @@ void MainViewController::buildElements()
         button->setFont(AppFonts::regular(16));
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(tip);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                                              " padding: 0 10px; }"
                                              " QPushButton:pressed { color: %2; }"
@@ -234,7 +235,7 @@ void MainViewController::buildElements()
 
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
-    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brand));
+    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brandText));
 
     e_.beginButton = new QPushButton(QStringLiteral("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
@@ -397,6 +398,8 @@ void MainViewController::viewWillAppear(bool)
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.testLabel->setVisible(Utils::showsDiagnostics());
     showStateInitial();
+    // The keyboard starts on START.
+    e_.beginButton->setFocus();
 }
 
 void MainViewController::viewDidAppear(bool)
