@@ -52,6 +52,38 @@ nlohmann::ordered_json sideToJson(const SideSummary& side)
             {"within5", optionalNumber(side.shareWithin5)}};
 }
 
+void addError(const std::optional<double>& value, const std::optional<double>& reference, int& count,
+              double& absolute, double& signedSum)
+{
+    if (!value || !reference)
+        return;
+    ++count;
+    absolute += std::abs(*value - *reference);
+    signedSum += *value - *reference;
+}
+
+HrvSummary summarizeHrv(const std::vector<RecordingResult>& results)
+{
+    HrvSummary summary;
+    double sdnnAbsolute = 0, sdnnSigned = 0, rmssdAbsolute = 0, rmssdSigned = 0;
+    for (const auto& result : results) {
+        if (result.outcome == "error" || !result.hrv || result.hrv->referenceIntervals == 0)
+            continue;
+        ++summary.measured;
+        addError(result.hrv->sdnn, result.hrv->referenceSdnn, summary.comparedSdnn, sdnnAbsolute, sdnnSigned);
+        addError(result.hrv->rmssd, result.hrv->referenceRmssd, summary.comparedRmssd, rmssdAbsolute, rmssdSigned);
+    }
+    if (summary.comparedSdnn > 0) {
+        summary.sdnnMeanAbsoluteError = sdnnAbsolute / summary.comparedSdnn;
+        summary.sdnnMeanError = sdnnSigned / summary.comparedSdnn;
+    }
+    if (summary.comparedRmssd > 0) {
+        summary.rmssdMeanAbsoluteError = rmssdAbsolute / summary.comparedRmssd;
+        summary.rmssdMeanError = rmssdSigned / summary.comparedRmssd;
+    }
+    return summary;
+}
+
 } // namespace
 
 EvaluationSummary summarize(const std::vector<RecordingResult>& results)
@@ -79,6 +111,7 @@ EvaluationSummary summarize(const std::vector<RecordingResult>& results)
         summary.meanSecondsToResult = seconds / summary.finished;
     summary.heartrate = summarizeSide(heartrates);
     summary.spo2 = summarizeSide(spo2s);
+    summary.hrv = summarizeHrv(results);
     return summary;
 }
 
@@ -94,7 +127,17 @@ nlohmann::ordered_json EvaluationSummary::toJson() const
             {"meanSeconds", optionalNumber(meanSecondsToResult)},
             {"outcomes", std::move(outcomeCounts)},
             {"heartrate", sideToJson(heartrate)},
-            {"spo2", sideToJson(spo2)}};
+            {"spo2", sideToJson(spo2)},
+            {"hrv",
+             {{"measured", hrv.measured},
+              {"sdnn",
+               {{"compared", hrv.comparedSdnn},
+                {"mae", optionalNumber(hrv.sdnnMeanAbsoluteError)},
+                {"bias", optionalNumber(hrv.sdnnMeanError)}}},
+              {"rmssd",
+               {{"compared", hrv.comparedRmssd},
+                {"mae", optionalNumber(hrv.rmssdMeanAbsoluteError)},
+                {"bias", optionalNumber(hrv.rmssdMeanError)}}}}}};
 }
 
 } // namespace lumitra

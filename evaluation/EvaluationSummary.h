@@ -21,6 +21,18 @@ struct SideSummary {
     std::optional<double> shareWithin5; // |error| at most 5 (bpm or percentage points)
 };
 
+// Errors of the variability figures against the strap's, in milliseconds,
+// over the measurements where both have the figure.
+struct HrvSummary {
+    int measured = 0; // measurements with a strap reference
+    int comparedSdnn = 0;
+    int comparedRmssd = 0;
+    std::optional<double> sdnnMeanAbsoluteError;
+    std::optional<double> sdnnMeanError;
+    std::optional<double> rmssdMeanAbsoluteError;
+    std::optional<double> rmssdMeanError;
+};
+
 struct EvaluationSummary {
     int measurements = 0; // measurements that ran (errors not counted)
     int errors = 0;       // recordings that could not be measured
@@ -30,6 +42,7 @@ struct EvaluationSummary {
     std::map<std::string, int> outcomes;
     SideSummary heartrate;
     SideSummary spo2;
+    HrvSummary hrv;
 
     nlohmann::ordered_json toJson() const;
 };

@@ -2,6 +2,7 @@
 
 #include "evaluation/FreshDataDirectory.h"
 #include "evaluation/NoHistoryRecorder.h"
+#include "processing/BeatTimer.h"
 #include "history/HistoryStore.h"
 #include "measurement/MeasurementRun.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace lumitra {
@@ -25,6 +28,34 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
 {
     if (recording.isVideo) {
         auto device = std::make_shared<RecordingCaptureDevice>(recording.signalFile);
+        if (!device->openInput(error))
+            return nullptr;
+        return device;
+    }
+    if (recording.timesMs && !recording.timesMs->empty()) {
+        // A timed trace is cut by its times and keeps them, counted from the
+        // cut. Slots its frames leave empty do not take clock time, so the cut
+        // counts the slots filled, enough for the limit.
+        const auto& times = *recording.timesMs;
+        const double fromMs = startSecond * 1000.0;
+        const auto first = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), fromMs) - times.begin());
+        const double slotsNeeded = limitSeconds > 0 ? std::ceil((limitSeconds + kSliceSlackSeconds) * kFramesPerSecond)
+                                                    : std::numeric_limits<double>::infinity();
+        Trace slice;
+        double slots = 0;
+        std::int64_t lastSlot = -1;
+        for (std::size_t i = first; i < times.size(); ++i) {
+            const double ms = times[i] - fromMs;
+            const auto slot = static_cast<std::int64_t>(std::floor(ms * kFramesPerSecond / 1000.0 + 1e-9));
+            if (slot > lastSlot) {
+                if (++slots > slotsNeeded)
+                    break;
+                lastSlot = slot;
+            }
+            slice.samples.push_back((*recording.samples)[i]);
+            slice.timesMs.push_back(ms);
+        }
+        auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
         if (!device->openInput(error))
             return nullptr;
         return device;
@@ -50,15 +81,40 @@ int spo2WindowFrames(const TuningSettings& settings, const std::string& modelKey
     return modelKey == "iphone4" || modelKey == "iphone4s" ? 150 : 90;
 }
 
+// Frame counter c covers [(c - 1)/15, c/15) s; a trace with times puts it
+// at its own time instead, for a phone's frames do not fill every slot.
+class FrameClock {
+public:
+    FrameClock(const MeasurementReport& report, bool timed) : times_(timed ? &report.frameSeconds : nullptr) {}
+
+    double start(long long counter) const
+    {
+        if (times_ && counter >= 1 && static_cast<std::size_t>(counter) <= times_->size())
+            return (*times_)[static_cast<std::size_t>(counter - 1)];
+        if (times_ && !times_->empty() && counter >= 1)
+            return times_->back() + static_cast<double>(counter - static_cast<long long>(times_->size())) / kFramesPerSecond;
+        return static_cast<double>(counter - 1) / kFramesPerSecond;
+    }
+    double end(long long counter) const
+    {
+        if (times_ && counter >= 1)
+            return start(counter) + 1.0 / kFramesPerSecond;
+        return static_cast<double>(counter) / kFramesPerSecond;
+    }
+
+private:
+    const std::vector<double>* times_;
+};
+
 // The stretch covered by the windows ending at the given frames.
-void coverWindows(EvaluatedSide& side, int firstFrame, int lastFrame, int windowFrames)
+void coverWindows(EvaluatedSide& side, int firstFrame, int lastFrame, int windowFrames, const FrameClock& clock)
 {
-    side.fromSeconds = std::max(0.0, (firstFrame - std::max(windowFrames, 1)) / kFramesPerSecond);
-    side.toSeconds = lastFrame / kFramesPerSecond;
+    side.fromSeconds = std::max(0.0, clock.start(firstFrame - std::max(windowFrames, 1) + 1));
+    side.toSeconds = clock.end(lastFrame);
 }
 
 EvaluatedSide evaluateSide(const MeasurementSide& side, const MeasurementReport& report, std::size_t valuesUsed,
-                           int windowFrames, const std::vector<double>& readings)
+                           int windowFrames, const std::vector<double>& readings, const FrameClock& clock)
 {
     EvaluatedSide result;
     result.selected = side.selected;
@@ -68,14 +124,41 @@ EvaluatedSide evaluateSide(const MeasurementSide& side, const MeasurementReport&
         result.finalValue = *side.finalValue;
     if (side.done && !side.accepted.empty()) {
         const std::size_t used = std::min(valuesUsed, side.accepted.size());
-        coverWindows(result, side.accepted[side.accepted.size() - used].frame, side.accepted.back().frame, windowFrames);
+        coverWindows(result, side.accepted[side.accepted.size() - used].frame, side.accepted.back().frame, windowFrames,
+                     clock);
     } else {
-        result.fromSeconds = static_cast<double>(report.framesDelivered - report.framesStored) / kFramesPerSecond;
-        result.toSeconds = static_cast<double>(report.framesDelivered) / kFramesPerSecond;
+        result.fromSeconds = clock.start(report.framesDelivered - report.framesStored + 1);
+        result.toSeconds = clock.end(report.framesDelivered);
     }
     if (side.selected)
         result.reference = referenceMedian(readings, result.fromSeconds, result.toSeconds);
     return result;
+}
+
+// The measured variability beside the strap's over the same stretch.
+std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const std::vector<double>& strapBeats,
+                                        int startSecond)
+{
+    if (!report.hrv)
+        return std::nullopt;
+    EvaluatedHrv hrv;
+    hrv.sdnn = report.hrv->figures.sdnn;
+    hrv.rmssd = report.hrv->figures.rmssd;
+    hrv.intervals = report.hrv->figures.intervals;
+    hrv.rejected = report.hrv->figures.rejected;
+    hrv.fromSeconds = report.hrv->fromSeconds;
+    hrv.toSeconds = report.hrv->toSeconds;
+    std::vector<double> beats;
+    for (const double beat : strapBeats)
+        if (beat - startSecond >= hrv.fromSeconds && beat - startSecond < hrv.toSeconds)
+            beats.push_back(beat - startSecond);
+    if (beats.size() >= 2) {
+        const auto reference = BeatTimer::variability(beats, {}, BeatTimerSettings{});
+        hrv.referenceSdnn = reference.sdnn;
+        hrv.referenceRmssd = reference.rmssd;
+        hrv.referenceIntervals = reference.intervals;
+    }
+    return hrv;
 }
 
 } // namespace
@@ -134,10 +217,13 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     }
     const auto heartrateReadings = readingsFrom(recording.reference.heartrate, startSecond);
     const auto spo2Readings = readingsFrom(recording.reference.spo2, startSecond);
+    const FrameClock clock(report, recording.timesMs != nullptr);
     result.heartrate = evaluateSide(report.heartrate, report, kNewestHeartrates,
-                                    std::clamp(settings.heartrate().integer("rawDataSize"), 0, 1024), heartrateReadings);
+                                    std::clamp(settings.heartrate().integer("rawDataSize"), 0, 1024), heartrateReadings,
+                                    clock);
     result.spo2 = evaluateSide(report.spo2, report, report.spo2.accepted.size(),
-                               spo2WindowFrames(settings, options.deviceModelKey), spo2Readings);
+                               spo2WindowFrames(settings, options.deviceModelKey), spo2Readings, clock);
+    result.hrv = evaluateHrv(report, recording.reference.beats, startSecond);
     return result;
 }
 

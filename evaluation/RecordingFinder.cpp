@@ -1,5 +1,6 @@
 #include "evaluation/RecordingFinder.h"
 
+#include "evaluation/RrReference.h"
 #include "platform/media/NpyMatrix.h"
 #include "platform/media/TraceFile.h"
 
@@ -18,6 +19,7 @@ const char* layoutName(RecordingLayout layout)
     switch (layout) {
     case RecordingLayout::Mths: return "mths";
     case RecordingLayout::UwOximetry: return "uw-oximetry";
+    case RecordingLayout::Welltory: return "welltory";
     case RecordingLayout::Own: return "own";
     }
     return "own";
@@ -85,6 +87,14 @@ bool isFile(const fs::path& path)
 
 bool isUwFolder(const fs::path& folder) { return isDirectory(folder / "ppg") && isDirectory(folder / "gt"); }
 
+// The Welltory layout: subject_NN/PPG.csv (time,R,G,B) with the strap's RR.txt.
+constexpr const char* kWelltorySignal = "PPG.csv";
+constexpr const char* kWelltoryIntervals = "RR.txt";
+bool isWelltoryFolder(const fs::path& folder)
+{
+    return isFile(folder / kWelltorySignal) && isFile(folder / kWelltoryIntervals);
+}
+
 fs::path ownReferenceFor(const fs::path& recording)
 {
     return recording.parent_path() / (recording.stem().string() + kOwnReferenceSuffix);
@@ -106,7 +116,8 @@ public:
             folder(given);
             if (found_.recordings.size() == before)
                 problem(given.string() + ": no recordings found (expected signal_N.npy with label_N.npy, "
-                                         "ppg/ID.csv with gt/ID.csv, or a video or trace NAME.EXT with NAME" +
+                                         "ppg/ID.csv with gt/ID.csv, PPG.csv with RR.txt, or a video or trace "
+                                         "NAME.EXT with NAME" +
                         std::string(kOwnReferenceSuffix) + " beside it)");
             return;
         }
@@ -129,6 +140,10 @@ private:
     {
         if (isUwFolder(directory)) {
             uwFolder(directory);
+            return;
+        }
+        if (isWelltoryFolder(directory)) {
+            welltoryPair(directory);
             return;
         }
         std::vector<fs::path> files, folders;
@@ -188,6 +203,9 @@ private:
                 problem(given.string() + ": the UW layout's metadata, not a recording");
             else
                 uwPair(parent.parent_path() / "ppg" / given.filename());
+        } else if ((given.filename() == kWelltorySignal || given.filename() == kWelltoryIntervals) &&
+                   isWelltoryFolder(parent)) {
+            welltoryPair(parent);
         } else if (isOwnReference(given)) {
             const std::string stem = given.filename().string();
             const std::string base = stem.substr(0, stem.size() - std::string_view(kOwnReferenceSuffix).size());
@@ -269,6 +287,37 @@ private:
         addTrace(RecordingLayout::UwOximetry, signal, reference, kDataSetFrameRate, std::move(*series));
     }
 
+    void welltoryPair(const fs::path& directory)
+    {
+        const fs::path signal = directory / kWelltorySignal;
+        if (!firstTime(signal))
+            return;
+        const fs::path intervalsFile = directory / kWelltoryIntervals;
+        std::string error;
+        const auto intervals = readRrIntervals(intervalsFile, error);
+        if (!intervals) {
+            problem(error);
+            return;
+        }
+        ReferenceSeries reference;
+        reference.beats = beatTimesFromIntervals(*intervals);
+        reference.heartrate = heartrateEachSecond(reference.beats);
+        const std::size_t before = found_.recordings.size();
+        addTrace(RecordingLayout::Welltory, signal, intervalsFile, kDataSetFrameRate, std::move(reference));
+        if (found_.recordings.size() == before)
+            return;
+        auto& entry = found_.recordings.back();
+        if (!entry.timesMs) {
+            found_.recordings.pop_back();
+            problem(signal.string() + ": has no time column (expected the header \"time,R,G,B\")");
+            return;
+        }
+        // Every subject's file is PPG.csv: the folder names the recording.
+        std::error_code ignored;
+        const auto canonical = fs::weakly_canonical(directory, ignored);
+        entry.name = (canonical.empty() ? directory : canonical).filename().string();
+    }
+
     void ownRecording(const fs::path& recording)
     {
         if (!firstTime(recording))
@@ -302,12 +351,12 @@ private:
                   ReferenceSeries reference)
     {
         std::string error;
-        auto samples = readTraceFile(signal, error);
-        if (!samples) {
+        auto trace = readTraceFile(signal, error);
+        if (!trace) {
             problem(error);
             return;
         }
-        if (samples->empty()) {
+        if (trace->samples.empty()) {
             problem(signal.string() + ": holds no frames");
             return;
         }
@@ -321,7 +370,9 @@ private:
         entry.signalFile = signal;
         entry.referenceFile = referenceFile;
         entry.sampleRate = rate;
-        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(*samples));
+        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(trace->samples));
+        if (trace->hasTimes())
+            entry.timesMs = std::make_shared<const std::vector<double>>(std::move(trace->timesMs));
         entry.reference = std::move(reference);
         found_.recordings.push_back(std::move(entry));
     }

@@ -40,6 +40,41 @@ EvaluatedSide sideFromJson(const nlohmann::json& json)
     return side;
 }
 
+nlohmann::ordered_json hrvToJson(const std::optional<EvaluatedHrv>& hrv)
+{
+    if (!hrv)
+        return nullptr;
+    return {{"sdnn", optionalNumber(hrv->sdnn)},
+            {"rmssd", optionalNumber(hrv->rmssd)},
+            {"intervals", hrv->intervals},
+            {"rejected", hrv->rejected},
+            {"reference",
+             {{"sdnn", optionalNumber(hrv->referenceSdnn)},
+              {"rmssd", optionalNumber(hrv->referenceRmssd)},
+              {"intervals", hrv->referenceIntervals}}},
+            {"from", hrv->fromSeconds},
+            {"to", hrv->toSeconds}};
+}
+
+std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
+{
+    if (!json.is_object())
+        return std::nullopt;
+    EvaluatedHrv hrv;
+    hrv.sdnn = readOptional(json, "sdnn");
+    hrv.rmssd = readOptional(json, "rmssd");
+    hrv.intervals = json.value("intervals", 0);
+    hrv.rejected = json.value("rejected", 0);
+    if (const auto reference = json.find("reference"); reference != json.end() && reference->is_object()) {
+        hrv.referenceSdnn = readOptional(*reference, "sdnn");
+        hrv.referenceRmssd = readOptional(*reference, "rmssd");
+        hrv.referenceIntervals = reference->value("intervals", 0);
+    }
+    hrv.fromSeconds = json.value("from", 0.0);
+    hrv.toSeconds = json.value("to", 0.0);
+    return hrv;
+}
+
 } // namespace
 
 nlohmann::ordered_json RecordingResult::toJson() const
@@ -47,7 +82,7 @@ nlohmann::ordered_json RecordingResult::toJson() const
     return {{"recording", recording}, {"file", file},        {"layout", layout},
             {"start", startSecond},   {"outcome", outcome},  {"seconds", seconds},
             {"stored", storedRecords}, {"problem", problem}, {"heartrate", sideToJson(heartrate)},
-            {"spo2", sideToJson(spo2)}};
+            {"spo2", sideToJson(spo2)}, {"hrv", hrvToJson(hrv)}};
 }
 
 RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
@@ -65,6 +100,8 @@ RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
         result.heartrate = sideFromJson(json["heartrate"]);
     if (json.contains("spo2"))
         result.spo2 = sideFromJson(json["spo2"]);
+    if (json.contains("hrv"))
+        result.hrv = hrvFromJson(json["hrv"]);
     return result;
 }
 
@@ -75,7 +112,7 @@ nlohmann::ordered_json RecordingResult::toReportJson() const
                                       {"reference", optionalNumber(value.reference)}};
     };
     return {{"recording", recording}, {"outcome", outcome}, {"seconds", seconds},
-            {"heartrate", side(heartrate)}, {"spo2", side(spo2)}};
+            {"heartrate", side(heartrate)}, {"spo2", side(spo2)}, {"hrv", hrvToJson(hrv)}};
 }
 
 } // namespace lumitra

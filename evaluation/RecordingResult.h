@@ -26,11 +26,25 @@ struct EvaluatedSide {
     }
 };
 
+// Beat-to-beat variability measured over a stretch of recording, and the
+// strap's over the same stretch, in milliseconds.
+struct EvaluatedHrv {
+    std::optional<double> sdnn;
+    std::optional<double> rmssd;
+    int intervals = 0;
+    int rejected = 0;
+    std::optional<double> referenceSdnn;
+    std::optional<double> referenceRmssd;
+    int referenceIntervals = 0;
+    double fromSeconds = 0.0;
+    double toSeconds = 0.0;
+};
+
 // What the evaluation of one measurement of a recording gave.
 struct RecordingResult {
     std::string recording; // file name, with "@Ns" for a measurement started N s in
     std::string file;      // the signal file as found
-    std::string layout;    // "mths", "uw-oximetry", "own"
+    std::string layout;    // "mths", "uw-oximetry", "welltory", "own"
     int startSecond = 0;
     std::string outcome;   // as `lumitra measure` names it, or "error"
     double seconds = 0.0;  // START to the end
@@ -38,6 +52,7 @@ struct RecordingResult {
     std::string problem;   // what went wrong when outcome is "error"
     EvaluatedSide heartrate;
     EvaluatedSide spo2;
+    std::optional<EvaluatedHrv> hrv; // when the heart rate was measured
 
     bool finished() const { return outcome == "finished"; }
 

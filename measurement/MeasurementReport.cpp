@@ -35,6 +35,23 @@ nlohmann::ordered_json sideToJson(const MeasurementSide& side, bool withDiffPerc
             {"accepted", std::move(accepted)}};
 }
 
+nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
+{
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json hrvToJson(const std::optional<MeasurementReport::Variability>& hrv)
+{
+    if (!hrv)
+        return nullptr;
+    return {{"sdnn", optionalNumber(hrv->figures.sdnn)},
+            {"rmssd", optionalNumber(hrv->figures.rmssd)},
+            {"intervals", hrv->figures.intervals},
+            {"rejected", hrv->figures.rejected},
+            {"from", hrv->fromSeconds},
+            {"to", hrv->toSeconds}};
+}
+
 } // namespace
 
 const char* outcomeName(MeasurementOutcome outcome)
@@ -51,7 +68,9 @@ nlohmann::ordered_json MeasurementReport::toJson() const
             {"seconds", seconds},
             {"frames", {{"delivered", framesDelivered}, {"stored", framesStored}, {"dropped", framesDropped}}},
             {"heartrate", sideToJson(heartrate, true)},
-            {"spo2", sideToJson(spo2, false)}};
+            {"spo2", sideToJson(spo2, false)},
+            {"beats", beats},
+            {"hrv", hrvToJson(hrv)}};
 }
 
 } // namespace lumitra

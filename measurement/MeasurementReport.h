@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processing/BeatTimer.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -30,7 +32,10 @@ struct MeasurementSide {
 // evaluation reads it. The JSON layout is a stable interface:
 // {"outcome", "seconds", "frames": {"delivered", "stored", "dropped"},
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
-//  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}]}}
+//  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}]},
+//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "from", "to"} or null}
+// Beat times are the source's frame times, which a replay takes as time
+// from START, as the frame counter's seconds are.
 struct MeasurementReport {
     MeasurementOutcome outcome = MeasurementOutcome::Stopped;
     double seconds = 0.0; // clock time from START to the end
@@ -39,6 +44,19 @@ struct MeasurementReport {
     long long framesDropped = 0;
     MeasurementSide heartrate;
     MeasurementSide spo2;
+    // The beats in the window of the newest heart-rate estimate (or the
+    // newest window measured), in seconds.
+    std::vector<double> beats;
+    // Beat-to-beat variability over all frames measured; none when the heart
+    // rate was not measured.
+    struct Variability {
+        HeartrateVariability figures;
+        double fromSeconds = 0.0;
+        double toSeconds = 0.0;
+    };
+    std::optional<Variability> hrv;
+    // The source's time of each delivered frame, frame counter c at c - 1.
+    std::vector<double> frameSeconds;
 
     nlohmann::ordered_json toJson() const;
 };

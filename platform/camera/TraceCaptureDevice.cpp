@@ -18,7 +18,15 @@ TraceCaptureDevice::TraceCaptureDevice(std::string name, std::vector<MeanColour>
                                        CaptureCapabilities capabilities)
     : PacedCaptureDevice(std::move(name), CaptureDeviceType::WideAngleCamera, CaptureDevicePosition::Back,
                          std::move(capabilities)),
-      sampleRate_(sampleRate), samples_(std::move(samples)), loaded_(true)
+      sampleRate_(sampleRate), trace_{std::move(samples), {}}, loaded_(true)
+{
+}
+
+TraceCaptureDevice::TraceCaptureDevice(std::string name, Trace trace, double sampleRate,
+                                       CaptureCapabilities capabilities)
+    : PacedCaptureDevice(std::move(name), CaptureDeviceType::WideAngleCamera, CaptureDevicePosition::Back,
+                         std::move(capabilities)),
+      sampleRate_(sampleRate), trace_(std::move(trace)), loaded_(true)
 {
 }
 
@@ -30,10 +38,10 @@ bool TraceCaptureDevice::openInput(std::string& error)
     }
     if (loaded_)
         return true;
-    auto samples = readTraceFile(file_, error);
-    if (!samples)
+    auto trace = readTraceFile(file_, error);
+    if (!trace)
         return false;
-    samples_ = std::move(*samples);
+    trace_ = std::move(*trace);
     loaded_ = true;
     return true;
 }
@@ -47,32 +55,33 @@ bool TraceCaptureDevice::rewind(FrameSize, std::string& error)
     return true;
 }
 
-namespace {
-MainQueue::Duration sampleTime(std::size_t index, double rate)
+MainQueue::Duration TraceCaptureDevice::sampleTime(std::size_t index) const
 {
-    return secondsToDuration(static_cast<double>(index) / rate);
+    if (trace_.hasTimes())
+        return MainQueue::Duration(std::llround(trace_.timesMs[index] * 1000.0));
+    return secondsToDuration(static_cast<double>(index) / sampleRate_);
 }
-} // namespace
 
 bool TraceCaptureDevice::advance(const DropReporter& dropped)
 {
-    while (next_ < samples_.size()) {
+    while (next_ < trace_.samples.size()) {
         const std::size_t index = next_++;
-        const double seconds = static_cast<double>(index) / sampleRate_;
+        const double seconds =
+            trace_.hasTimes() ? trace_.timesMs[index] / 1000.0 : static_cast<double>(index) / sampleRate_;
         // A hair of tolerance so that exact multiples are not lost to rounding.
         const auto slot = static_cast<std::int64_t>(std::floor(seconds * FrameTiming::kFramesPerSecond + 1e-9));
         if (slots_.admit(slot)) {
             current_ = index;
             return true;
         }
-        dropped(SampleBuffer{nullptr, sampleTime(index, sampleRate_), std::nullopt});
+        dropped(SampleBuffer{nullptr, sampleTime(index), trace_.samples[index]});
     }
     return false;
 }
 
 SampleBuffer TraceCaptureDevice::currentFrame()
 {
-    return SampleBuffer{nullptr, sampleTime(current_, sampleRate_), samples_[current_]};
+    return SampleBuffer{nullptr, sampleTime(current_), trace_.samples[current_]};
 }
 
 } // namespace lumitra

@@ -48,7 +48,7 @@ TEST(ReferenceMedian, SkipsSecondsWithoutAReading)
 
 TEST(ReferenceSeries, KnowsWhichSideHasReadings)
 {
-    ReferenceSeries series{{kNaN, 0}, {97}};
+    ReferenceSeries series{{kNaN, 0}, {97}, {}};
     EXPECT_FALSE(series.hasHeartrate());
     EXPECT_TRUE(series.hasSpo2());
 }

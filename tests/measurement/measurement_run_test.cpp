@@ -130,5 +130,93 @@ TEST(MeasurementRunTest, SyntheticFingertipGivesItsRate)
     EXPECT_NEAR(*report.heartrate.finalValue, 84.0f, 2.0f);
 }
 
+// A 30 Hz pulse whose rate wanders between 66 and 78 bpm, with its frames
+// either at the fixed rate or stamped with the same times.
+std::vector<MeanColour> wanderingPulse(double seconds)
+{
+    std::vector<MeanColour> samples;
+    double phase = 0.0;
+    for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
+        const double t = i / 30.0;
+        phase += 2.0 * std::numbers::pi * (72.0 + 6.0 * std::sin(t / 7.0)) / 60.0 / 30.0;
+        const double wave = std::sin(phase) + 0.3 * std::sin(2.0 * phase + 0.5);
+        samples.push_back({static_cast<float>(250.0 - 0.5 * wave), static_cast<float>(60.0 - 2.0 * wave),
+                           static_cast<float>(10.0 - 3.0 * wave)});
+    }
+    return samples;
+}
+
+TEST(MeasurementRunTest, ATimedTraceWithRegularTimesMeasuresAsTheSameFramesAtAFixedRate)
+{
+    const auto samples = wanderingPulse(60);
+    Trace timed{samples, {}};
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        timed.timesMs.push_back(static_cast<double>(i) * 100.0 / 3.0);
+    for (const bool newSpo2 : {false, true}) {
+        SCOPED_TRACE(newSpo2 ? "new SpO2 algorithm" : "old SpO2 algorithm");
+        auto settings = runSettings(8, 8);
+        auto spo2 = settings.spo2().row();
+        spo2["useNewAlgorithm"] = newSpo2;
+        settings.setSpo2(SettingsDictionary(spo2));
+        const auto measure = [&](std::shared_ptr<CaptureDevice> source) {
+            testing::FakeRecorder recorder;
+            MeasurementRunOptions options;
+            options.source = std::move(source);
+            options.recorder = &recorder;
+            options.deviceModelKey = "iphone6";
+            return runMeasurement(options, settings);
+        };
+        const auto fixed = measure(std::make_shared<TraceCaptureDevice>("fixed", samples, 30.0));
+        const auto stamped = measure(std::make_shared<TraceCaptureDevice>("timed", timed, 30.0));
+        ASSERT_TRUE(fixed.heartrate.finalValue && fixed.spo2.finalValue) << outcomeName(fixed.outcome);
+        // Everything the estimators and the control decided is the same.
+        auto withoutBeats = [](MeasurementReport report) {
+            report.beats.clear();
+            report.hrv.reset();
+            return report.toJson();
+        };
+        EXPECT_EQ(withoutBeats(stamped), withoutBeats(fixed));
+        ASSERT_EQ(stamped.beats.size(), fixed.beats.size());
+        for (std::size_t i = 0; i < fixed.beats.size(); ++i)
+            EXPECT_NEAR(stamped.beats[i], fixed.beats[i], 1e-5);
+    }
+}
+
+TEST(MeasurementRunTest, BeatsOfTheNewestWindowAndTheirVariabilityAreReported)
+{
+    const auto settings = runSettings(1000, 1000);
+    testing::FakeRecorder recorder;
+    MeasurementRunOptions options;
+    options.source = pulseTrace(60); // a beat every second
+    options.recorder = &recorder;
+    options.deviceModelKey = "iphone6";
+    options.stopAfterSeconds = 40;
+    const auto report = runMeasurement(options, settings);
+    ASSERT_FALSE(report.heartrate.accepted.empty());
+    // The newest estimate's window: 128 frames up to the one it was made on.
+    const double windowEnd = report.frameSeconds[report.heartrate.accepted.back().frame - 1] + 1.0 / 15.0;
+    ASSERT_GE(report.beats.size(), 7u);
+    EXPECT_GE(report.beats.front(), windowEnd - 128.0 / 15.0);
+    EXPECT_LT(report.beats.back(), windowEnd);
+    for (std::size_t i = 1; i < report.beats.size(); ++i)
+        EXPECT_NEAR(report.beats[i] - report.beats[i - 1], 1.0, 0.005);
+    ASSERT_TRUE(report.hrv);
+    EXPECT_TRUE(report.hrv->figures.sdnn && report.hrv->figures.rmssd);
+    EXPECT_LT(*report.hrv->figures.sdnn, 2.0);
+    EXPECT_EQ(report.hrv->figures.rejected, 0);
+    // From the first frame measured (the countdown's are not) to the end.
+    EXPECT_NEAR(report.hrv->fromSeconds, report.frameSeconds[29], 1e-9);
+    const auto json = report.toJson();
+    EXPECT_EQ(json["beats"].size(), report.beats.size());
+    EXPECT_TRUE(json["hrv"]["sdnn"].is_number());
+    EXPECT_EQ(json["hrv"]["intervals"], report.hrv->figures.intervals);
+
+    options.runHeartrate = false;
+    const auto spo2Only = runMeasurement(options, settings);
+    EXPECT_TRUE(spo2Only.beats.empty());
+    EXPECT_FALSE(spo2Only.hrv);
+    EXPECT_TRUE(spo2Only.toJson()["hrv"].is_null());
+}
+
 } // namespace
 } // namespace lumitra
