@@ -60,14 +60,18 @@ public:
         // as and where they are.
         bool replaceListItem(std::string_view key, const StoreValue& expected, const StoreValue& replacement);
         bool removeListItem(std::string_view key, const StoreValue& expected);
+        // The value under `key` as this transaction sees it (read as value() reads it),
+        // for a change that depends on what is stored.
+        std::optional<StoreValue> value(std::string_view key);
         // Nothing of this transaction is kept; write() then gives false.
         void abandon() { abandoned_ = true; }
 
     private:
         friend class KeyValueStore;
-        explicit Batch(SqliteDatabase& database) : database_(database) {}
+        Batch(SqliteDatabase& database, const std::filesystem::path& file) : database_(database), file_(file) {}
         std::optional<std::int64_t> findListItem(std::string_view key, const StoreValue& expected);
         SqliteDatabase& database_;
+        const std::filesystem::path& file_;
         bool abandoned_ = false;
     };
 
