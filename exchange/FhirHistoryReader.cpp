@@ -208,7 +208,7 @@ HistoryFileContents readFhirResource(const nlohmann::json& document)
             }
         }
     } else {
-        contents.problems.push_back("a FHIR " + (type.is_string() ? type.get<std::string>() : std::string("resource")) +
+        contents.problems.push_back("a FHIR " + (type.is_string() ? quotedForMessage(type.get<std::string>()) : "resource") +
                                     ", not a Bundle or an Observation");
         return contents;
     }
