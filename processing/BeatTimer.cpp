@@ -7,7 +7,7 @@
 namespace lumitra {
 namespace {
 
-double kPeriodLikeness = 0.8;
+constexpr double kPeriodLikeness = 0.8; // of the best lag's likeness
 
 // A second-order section of the audio cookbook's filters, run over a whole
 // buffer.
