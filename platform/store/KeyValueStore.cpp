@@ -107,6 +107,41 @@ std::optional<StoreValue> KeyValueStore::value(std::string_view key, std::string
     }
 }
 
+bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
+                                      std::string* error) const
+{
+    std::lock_guard lock(mutex_);
+    try {
+        SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Read);
+        auto entry = database_->prepare("SELECT kind FROM entries WHERE key = ?1");
+        entry.bindText(1, key);
+        if (!entry.step() || entry.columnText(0) != "list")
+            return true;
+        auto rows =
+            database_->prepare("SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC");
+        rows.bindText(1, key);
+        std::string problem;
+        while (rows.step()) {
+            auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
+            if (!item) {
+                LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
+                              static_cast<long long>(rows.columnInteger(0)), static_cast<int>(key.size()),
+                              key.data(), file_.c_str(), problem.c_str());
+                continue;
+            }
+            if (!visit(std::move(*item)))
+                break;
+        }
+        return true;
+    } catch (const SqliteError& failure) {
+        LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file_.c_str(),
+                      failure.what());
+        if (error)
+            *error = "reading " + file_.string() + " failed: " + failure.what();
+        return false;
+    }
+}
+
 bool KeyValueStore::contains(std::string_view key) const
 {
     std::lock_guard lock(mutex_);

@@ -39,6 +39,14 @@ public:
     // With `error`, a read that failed sets it (and an absent key leaves it empty).
     std::optional<StoreValue> value(std::string_view key, std::string* error = nullptr) const;
     bool contains(std::string_view key) const;
+    // Hands the items of the list under `key` to `visit` one at a time, the
+    // last first, from one snapshot, until `visit` returns false; none when
+    // the key is absent or holds no list. Items that cannot be decoded are
+    // left out (logged), as value() leaves them out. So a long list is never
+    // held whole. `visit` must not use the store. False (with `error`) when
+    // the store cannot be read.
+    bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
+                           std::string* error = nullptr) const;
 
     // The changes of one write transaction.
     class Batch {

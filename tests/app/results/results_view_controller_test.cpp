@@ -371,7 +371,7 @@ TEST_F(ResultsMailTest, CsvMailOfTwoRowsHasThreeLines)
     EXPECT_EQ(parsed["subject"], "Lumitra data");
     ASSERT_EQ(parsed["parts"].size(), 2u);
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
-    EXPECT_NE(parsed["parts"][0]["text"].get<std::string>().find(">iTunes link</a>."), std::string::npos);
+    EXPECT_NE(parsed["parts"][0]["text"].get<std::string>().find(">the Lumitra download page</a>."), std::string::npos);
     EXPECT_EQ(parsed["parts"][1]["content_type"], "text/csv");
     EXPECT_EQ(parsed["parts"][1]["filename"], "lumitra-data-20240320.csv");
     EXPECT_EQ(parsed["parts"][1]["text"], "Date,Heart Rate,Saturation\n"
