@@ -563,6 +563,23 @@ void MainViewController::showStateAfterLowSig()
     stopMeasuringEffects();
 }
 
+void MainViewController::showStateAfterNoPulse(const std::string& advice)
+{
+    showStateAfterLowSig();
+    e_.labelRed->setText(QString::fromStdString(advice));
+    anim(e_.labelRed)->setAlpha(1.0);
+}
+
+// While measuring, the status line says what is wrong with the frames, and
+// goes back to its usual text once a pulse is found.
+void MainViewController::showSignalAdvice(const std::string& advice)
+{
+    if (!control_ || control_->isDone())
+        return;
+    e_.labelRed->setText(advice.empty() ? QString::fromLatin1(kStatusAnalyzing) : QString::fromStdString(advice));
+    anim(e_.labelRed)->setAlpha(1.0);
+}
+
 void MainViewController::showStateTappedStop()
 {
     e_.chartFourierView->hide();

@@ -95,6 +95,8 @@ public:
     void showStateDone() override;
     void showStateAfterLowSig() override;
     void showStateTappedStop() override;
+    void showStateAfterNoPulse(const std::string& advice) override;
+    void showSignalAdvice(const std::string& advice) override;
 
     // Values.
     void showHeartrate(float value) override;

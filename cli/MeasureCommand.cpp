@@ -136,6 +136,8 @@ void printSummary(const MeasurementReport& report)
     };
     line("heart rate", report.heartrate, " bpm");
     line("SpO2", report.spo2, "%");
+    if (!report.advice.empty())
+        std::printf("%s\n", report.advice.c_str());
 }
 
 int run(const std::vector<std::string>& args)
@@ -232,9 +234,10 @@ int run(const std::vector<std::string>& args)
     const bool live = !options.json && isatty(STDERR_FILENO);
     if (live) {
         run.onProgress = [](const MeasurementProgress& progress) {
-            std::fprintf(stderr, "\r%5.1f s  HR %3s %s  SpO2 %3s %s  %-13s", progress.seconds,
+            std::fprintf(stderr, "\r%5.1f s  HR %3s %s  SpO2 %3s %s  %-52s", progress.seconds,
                          progress.heartrateText.c_str(), bar(progress.heartrateProgress).c_str(),
-                         progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(), progress.state.c_str());
+                         progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(),
+                         progress.advice.empty() ? progress.state.c_str() : progress.advice.c_str());
             std::fflush(stderr);
         };
     }
@@ -274,7 +277,8 @@ int run(const std::vector<std::string>& args)
         if (!options.json)
             std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
         return kExitOk;
-    case MeasurementOutcome::WeakSignal: return kExitWeakSignal;
+    case MeasurementOutcome::WeakSignal:
+    case MeasurementOutcome::NoPulse: return kExitWeakSignal;
     case MeasurementOutcome::SourceEnded: return kExitSourceEnded;
     case MeasurementOutcome::Stopped: return kExitStopped;
     case MeasurementOutcome::CameraError: return kExitUsage;

@@ -9,7 +9,7 @@
 namespace lumitra {
 
 // How a measurement ended.
-enum class MeasurementOutcome { Finished, WeakSignal, SourceEnded, Stopped, CameraError };
+enum class MeasurementOutcome { Finished, WeakSignal, NoPulse, SourceEnded, Stopped, CameraError };
 
 const char* outcomeName(MeasurementOutcome outcome);
 
@@ -39,6 +39,7 @@ struct MeasurementReport {
     long long framesDropped = 0;
     MeasurementSide heartrate;
     MeasurementSide spo2;
+    std::string advice; // the newest finger advice ("Hold still", ...), or empty
 
     nlohmann::ordered_json toJson() const;
 };

@@ -6,6 +6,7 @@
 #include "measurement/Data.h"
 #include "measurement/MeasurementControl.h"
 #include "measurement/MeasurementDisplay.h"
+#include "measurement/SelectedEstimators.h"
 #include "measurement/TuningSettings.h"
 #include "measurement/VideoProcessingCamera.h"
 #include "platform/CameraPlatform.h"
@@ -53,6 +54,19 @@ public:
         outcome = MeasurementOutcome::WeakSignal;
         end("weak signal");
     }
+    void showStateAfterNoPulse(const std::string& text) override
+    {
+        advice = text;
+        outcome = MeasurementOutcome::NoPulse;
+        end("no pulse");
+    }
+    void showSignalAdvice(const std::string& text) override
+    {
+        if (!text.empty())
+            advice = text;
+        progress_.advice = text;
+        publish();
+    }
     void showStateTappedStop() override
     {
         if (!outcome)
@@ -83,6 +97,7 @@ public:
     void setText(const std::string&) override {}
 
     std::optional<MeasurementOutcome> outcome;
+    std::string advice; // the newest finger advice shown
     std::optional<MainQueue::Duration> endTime;
 
 private:
@@ -166,12 +181,12 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     VideoProcessing video(cameras, settings, queue, modelKey, &alerts);
     VideoProcessingCamera camera(video);
     Data data(settings);
-    HeartrateProcessing heartrateProcessing(data, settings);
-    Spo2Processing spo2Processing(data, settings, modelKey);
+    const auto heartrateProcessing = makeHeartrateEstimator(data, settings);
+    const auto spo2Processing = makeSpo2Estimator(data, settings, modelKey);
     ChartFourierView trace;
     HeadlessDisplay display(queue, options.onProgress);
 
-    MeasurementControl control({settings, data, heartrateProcessing, spo2Processing, camera, display, trace,
+    MeasurementControl control({settings, data, *heartrateProcessing, *spo2Processing, camera, display, trace,
                                 *options.recorder, alerts,
                                 [&queue](double delay, std::function<void()> work) {
                                     queue.postAfter(secondsToDuration(delay), std::move(work));
@@ -211,6 +226,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     if (!control.isDone())
         control.stopRunning();
 
+    report.advice = display.advice;
     report.seconds = durationToSeconds(display.endTime ? *display.endTime : queue.now());
     report.framesDelivered = video.counter();
     report.framesStored = static_cast<long long>(data.rawRedValues().size());

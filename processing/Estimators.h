@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processing/HeartrateEstimate.h"
+#include "processing/PulseCheck.h"
 
 namespace lumitra {
 
@@ -14,6 +15,9 @@ public:
     virtual void reset() = 0;
     virtual HeartrateEstimate calculateHeartrate() = 0;
     virtual bool isDone() const = 0;
+    // What the newest estimate found on the lens; an estimator that does
+    // not look stays "collecting".
+    virtual PulseCheck pulseCheck() const { return PulseCheck::Collecting; }
 };
 
 class Spo2Estimator {
