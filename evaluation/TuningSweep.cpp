@@ -23,6 +23,7 @@ CombinedMeasurement combinedFrom(const RecordingResult& result)
     CombinedMeasurement combined;
     combined.finished = result.finished();
     combined.weakSignal = result.outcome == "weak-signal";
+    combined.noPulse = result.outcome == "no-pulse";
     combined.seconds = result.seconds;
     const auto single = [](const std::optional<double>& value) {
         return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
@@ -37,7 +38,10 @@ CombinedMeasurement combinedFrom(const RecordingResult& result)
 RecordingResult resultFrom(const CombinedMeasurement& combined)
 {
     RecordingResult result;
-    result.outcome = combined.finished ? "finished" : combined.weakSignal ? "weak-signal" : "stopped";
+    result.outcome = combined.finished     ? "finished"
+                     : combined.weakSignal ? "weak-signal"
+                     : combined.noPulse    ? "no-pulse"
+                                           : "stopped";
     result.seconds = combined.seconds;
     const auto side = [](EvaluatedSide& target, const std::optional<float>& value, const std::optional<float>& reference) {
         target.selected = true;

@@ -1,5 +1,7 @@
 #include "processing/PulseRateTracker.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fftw3.h>
@@ -14,6 +16,7 @@ constexpr double kAbsentLevel = 2.0;     // a channel this dark carries nothing
 constexpr double kFlatSpread = 0.02;     // levels
 constexpr double kSpikeFactor = 6.0;
 constexpr double kStepFactor = 8.0;
+constexpr double kStepPulseFactor = 3.0;
 constexpr int kStepSpan = 3; // frames over which a level jump is measured
 constexpr double kCandidatePowerShare = 0.1;
 
@@ -38,6 +41,9 @@ double meanOf(std::span<const float> values)
         sum += value;
     return sum / static_cast<double>(values.size());
 }
+
+// The filter's start and end, left out of the time-domain checks.
+std::size_t edgeFrames(std::size_t length) { return std::min<std::size_t>(10, length / 8); }
 
 } // namespace
 
@@ -122,15 +128,44 @@ bool PulseRateTracker::findStep(std::span<const float> trace, std::size_t first,
     scratch_.resize(n - kStepSpan);
     for (std::size_t i = kStepSpan; i < n; ++i)
         scratch_[i - kStepSpan] = std::fabs(values[i] - values[i - kStepSpan]);
-    const double scale = 1.4826 * medianInPlace(scratch_) + 0.05;
+    // A jump far beyond the usual change (its median) and beyond the
+    // pulse's own steepest changes (the 90th percentile).
+    const auto upper = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() * 9 / 10);
+    std::nth_element(scratch_.begin(), upper, scratch_.end());
+    const double pulseChange = *upper;
+    const double usual = medianInPlace(std::span<double>(scratch_.data(), static_cast<std::size_t>(upper - scratch_.begin())));
+    const double threshold = std::max({kStepFactor * 1.4826 * usual, kStepPulseFactor * pulseChange, 0.5});
     bool found = false;
     for (std::size_t i = kStepSpan; i < n; ++i) {
-        if (std::fabs(values[i] - values[i - kStepSpan]) > kStepFactor * scale) {
+        if (std::fabs(values[i] - values[i - kStepSpan]) > threshold) {
             stepAt = first + i;
             found = true;
         }
     }
     return found;
+}
+
+// Removes the straight line through the window, so that the filter starts
+// near rest; false for a window with (next to) no variation.
+bool PulseRateTracker::removeLine(std::vector<double>& values)
+{
+    const auto n = static_cast<double>(values.size());
+    double sumX = 0, sumY = 0, sumXY = 0, sumXX = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto x = static_cast<double>(i);
+        sumX += x;
+        sumY += values[i];
+        sumXY += x * values[i];
+        sumXX += x * x;
+    }
+    const double slope = (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX);
+    const double intercept = (sumY - slope * sumX) / n;
+    double spread = 0.0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] -= intercept + slope * static_cast<double>(i);
+        spread += values[i] * values[i];
+    }
+    return std::sqrt(spread / n) >= kFlatSpread;
 }
 
 double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, double& peakHz)
@@ -199,11 +234,12 @@ double PulseRateTracker::powerNear(double hz) const
 
 double PulseRateTracker::correlationAt(std::span<const double> filtered, double lagFrames) const
 {
+    const std::size_t edge = edgeFrames(filtered.size());
     const auto at = [&](std::size_t lag) {
-        if (lag == 0 || lag + 4 >= filtered.size())
+        if (lag == 0 || edge + lag + 4 >= filtered.size() - edge)
             return 0.0;
         double cross = 0.0, head = 0.0, tail = 0.0;
-        for (std::size_t i = 0; i + lag < filtered.size(); ++i) {
+        for (std::size_t i = edge; i + lag < filtered.size() - edge; ++i) {
             cross += filtered[i] * filtered[i + lag];
             head += filtered[i] * filtered[i];
             tail += filtered[i + lag] * filtered[i + lag];
@@ -222,11 +258,12 @@ double PulseRateTracker::correlationAt(std::span<const double> filtered, double 
 double PulseRateTracker::beatRegularity(std::span<const double> filtered, double periodFrames, std::size_t first)
 {
     beats_.clear();
-    const std::size_t n = filtered.size();
-    if (n < 4 || !(periodFrames > 1.0))
+    const std::size_t edge = edgeFrames(filtered.size());
+    const std::size_t n = filtered.size() - edge;
+    if (n < edge + 4 || !(periodFrames > 1.0))
         return 0.0;
     double steepestFall = 0.0, steepestRise = 0.0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    for (std::size_t i = edge; i + 1 < n; ++i) {
         const double slope = filtered[i + 1] - filtered[i];
         steepestFall = std::min(steepestFall, slope);
         steepestRise = std::max(steepestRise, slope);
@@ -239,7 +276,7 @@ double PulseRateTracker::beatRegularity(std::span<const double> filtered, double
     const double threshold = 0.3 * steepest;
     const double refractory = 0.6 * periodFrames;
     double lastBeat = -1e9, lastSlope = 0.0;
-    for (std::size_t i = 1; i + 2 < n; ++i) {
+    for (std::size_t i = edge + 1; i + 2 < n; ++i) {
         const double before = sign * (filtered[i] - filtered[i - 1]);
         const double slope = sign * (filtered[i + 1] - filtered[i]);
         const double after = sign * (filtered[i + 2] - filtered[i + 1]);
@@ -260,7 +297,7 @@ double PulseRateTracker::beatRegularity(std::span<const double> filtered, double
         lastBeat = time;
         lastSlope = slope;
     }
-    const double expected = static_cast<double>(n) / periodFrames - 1.0;
+    const double expected = static_cast<double>(n - edge) / periodFrames - 1.0;
     if (beats_.size() < 3 || expected < 2.0)
         return 0.0;
     int regular = 0;
@@ -290,8 +327,10 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         means[c] = meanOf(traces[c].subspan(windowStart()));
     for (std::size_t c = 0; c < 3; ++c) {
         std::size_t stepAt = 0;
-        if (means[c] >= kAbsentLevel && findStep(traces[c], windowStart(), n, stepAt) && stepAt > segmentStart_)
+        if (means[c] >= kAbsentLevel && findStep(traces[c], windowStart(), n, stepAt) && stepAt > segmentStart_) {
+            LUMITRA_DEBUG("pulse step in channel %zu at frame %zu", c, stepAt);
             segmentStart_ = stepAt;
+        }
     }
     const std::size_t first = windowStart();
     if (n - first < static_cast<std::size_t>(settings_.minimumFrames))
@@ -312,13 +351,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
             continue;
         std::vector<double>& values = filtered_[c];
         prepare(traces[c], first, n, values);
-        const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-        double spread = 0.0;
-        for (double& value : values) {
-            value -= mean;
-            spread += value * value;
-        }
-        if (std::sqrt(spread / static_cast<double>(values.size())) < kFlatSpread)
+        if (!removeLine(values))
             continue;
         filter_.filter(values);
         double peakHz = 0.0;
@@ -328,6 +361,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     }
     if (best.channel < 0)
         return refuse(PulseCheck::Clipped);
+    LUMITRA_DEBUG("pulse channel %d share %.2f peak %.1f bpm", best.channel, best.peakShare, best.peakHz * 60.0);
     if (best.peakShare < settings_.minimumPeakShare)
         return refuse(PulseCheck::NoPulse);
 
@@ -347,6 +381,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         if (factor != 1.0 && powerNear(hz) < kCandidatePowerShare * peakPower)
             continue;
         const double r = correlationAt(pulse, settings_.framesPerSecond / hz);
+        LUMITRA_DEBUG("pulse candidate %.1f bpm correlation %.2f", hz * 60.0, r);
         if (r >= settings_.minimumCorrelation) {
             chosenHz = hz;
             correlation = r;
@@ -356,6 +391,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     if (chosenHz <= 0.0)
         return refuse(PulseCheck::NoPulse);
     const double regularity = beatRegularity(pulse, settings_.framesPerSecond / chosenHz, first);
+    LUMITRA_DEBUG("pulse regularity %.2f of %zu beats", regularity, beats_.size());
     if (regularity < settings_.minimumRegularity)
         return refuse(PulseCheck::NoPulse);
 

@@ -69,6 +69,7 @@ private:
 
     bool findStep(std::span<const float> trace, std::size_t first, std::size_t end, std::size_t& stepAt);
     bool prepare(std::span<const float> trace, std::size_t first, std::size_t end, std::vector<double>& out);
+    static bool removeLine(std::vector<double>& values);
     double analyseSpectrum(std::span<const double> filtered, double& peakHz);
     double powerNear(double hz) const;
     double correlationAt(std::span<const double> filtered, double lagFrames) const;
