@@ -1,15 +1,15 @@
 #include "app/DesktopPlatform.h"
 
-#include "app/Appearance.h"
-#include "app/DesktopLifecycle.h"
-#include "app/QtHealthPermissionPrompt.h"
-#include "app/QtNavigationBarTint.h"
-#include "app/RatingDialog.h"
-#include "app/ScreenSaverInhibitor.h"
+#include "app/shared/Appearance.h"
+#include "app/shared/DesktopLifecycle.h"
+#include "app/support/QtHealthPermissionPrompt.h"
+#include "app/shared/QtNavigationBarTint.h"
+#include "app/support/RatingDialog.h"
+#include "platform/ui/qt/ScreenSaverInhibitor.h"
 #include "health/HKUtils.h"
-#include "measurement/LifecycleSequencer.h"
-#include "platform/LocalHealthStore.h"
-#include "platform/RatingPrompt.h"
+#include "lifecycle/LifecycleSequencer.h"
+#include "platform/health/LocalHealthStore.h"
+#include "support/RatingPrompt.h"
 
 namespace lumitra {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measurement/AppDelegate.h"
+#include "lifecycle/AppDelegate.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "app/MainLayout.h"
+#include "app/shared/MainLayout.h"
 
-#include "app/MainViewController.h"
+#include "app/measurement/MainViewController.h"
 
 namespace lumitra::MainLayout {
 

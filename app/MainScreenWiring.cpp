@@ -1,26 +1,26 @@
 // The measurement screen's services as the application runs them. This is
 // the one place that chooses the camera, the trace model and the stores.
-#include "app/AppCameras.h"
-#include "app/FaqTableViewController.h"
-#include "app/IntroViewController.h"
-#include "app/WhatsNewView.h"
-#include "app/MainLayout.h"
-#include "app/MainScreenServices.h"
-#include "app/MainViewController.h"
+#include "app/measurement/AppCameras.h"
+#include "app/support/FaqTableViewController.h"
+#include "app/support/IntroViewController.h"
+#include "app/support/WhatsNewView.h"
+#include "app/shared/MainLayout.h"
+#include "app/measurement/MainScreenServices.h"
+#include "app/measurement/MainViewController.h"
 #include "health/HKUtils.h"
 #include "history/HistoryStore.h"
 #include "measurement/Data.h"
-#include "measurement/StoredMeasurementRecorder.h"
-#include "measurement/TuningSettings.h"
-#include "platform/AlertPresenter.h"
-#include "platform/Log.h"
-#include "platform/MainQueue.h"
+#include "lifecycle/StoredMeasurementRecorder.h"
+#include "tuning/TuningSettings.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/Log.h"
+#include "platform/queue/MainQueue.h"
 #include "support/FirstTimeNote.h"
 #include "support/LaunchVersion.h"
-#include "platform/qt/QtAlertPresenter.h"
-#include "platform/qt/QtChartFourierView.h"
-#include "platform/qt/ScreenNavigator.h"
-#include "measurement/SelectedEstimators.h"
+#include "platform/ui/qt/QtAlertPresenter.h"
+#include "platform/ui/qt/QtChartFourierView.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "processing/SelectedEstimators.h"
 
 
 
@@ -38,8 +38,8 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     services.data = &Data::instance();
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
-    static const auto heartrate = makeHeartrateEstimator(Data::instance(), TuningSettings::shared());
-    static const auto spo2 = makeSpo2Estimator(Data::instance(), TuningSettings::shared(), Utils::platformString());
+    static const auto heartrate = makeHeartrateEstimator(TuningSettings::shared().heartrate());
+    static const auto spo2 = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
     services.heartrateProcessing = heartrate.get();
     services.spo2Processing = spo2.get();
     services.alerts = &alerts;

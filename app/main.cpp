@@ -1,21 +1,21 @@
 // lumitra-app: the measurement screen on the desktop.
-#include "app/AppCameras.h"
-#include "app/Artwork.h"
+#include "app/measurement/AppCameras.h"
+#include "app/shared/ImageResources.h"
 #include "app/DesktopPlatform.h"
-#include "app/MainScreenServices.h"
-#include "app/MainLayout.h"
-#include "measurement/AppDelegate.h"
-#include "measurement/DeviceModel.h"
-#include "measurement/TuningSettings.h"
-#include "platform/AlertPresenter.h"
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
-#include "platform/qt/QtAlertPresenter.h"
-#include "platform/qt/QtMailComposer.h"
-#include "platform/qt/QtMainQueue.h"
-#include "platform/qt/QtReleaseNotesSource.h"
-#include "platform/qt/QtUrlOpener.h"
-#include "platform/qt/ScreenNavigator.h"
+#include "app/measurement/MainScreenServices.h"
+#include "app/shared/MainLayout.h"
+#include "lifecycle/AppDelegate.h"
+#include "tuning/DeviceModel.h"
+#include "tuning/TuningSettings.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/qt/QtAlertPresenter.h"
+#include "platform/mail/qt/QtMailComposer.h"
+#include "platform/queue/qt/QtMainQueue.h"
+#include "support/qt/QtReleaseNotesSource.h"
+#include "platform/ui/qt/QtUrlOpener.h"
+#include "platform/ui/qt/ScreenNavigator.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Lumitra"));
     QApplication::setApplicationVersion(QStringLiteral(LUMITRA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("lumitra"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(256))));
+    QApplication::setWindowIcon(QIcon(ImageResources::appIcon(256)));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera."));

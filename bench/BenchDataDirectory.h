@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/UserDefaults.h"
-#include "platform/DataDirectory.h"
+#include "platform/store/DataDirectory.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,13 +1,13 @@
 #include "capture/FrameReduction.h"
 #include "capture/VideoDelegate.h"
 #include "capture/VideoProcessing.h"
-#include "measurement/Resources.h"
-#include "platform/CameraPlatform.h"
-#include "platform/FingertipModel.h"
-#include "platform/Log.h"
-#include "platform/RecordingCaptureDevice.h"
-#include "platform/VideoFileDecoder.h"
-#include "platform/VirtualClockQueue.h"
+#include "platform/foundation/Resources.h"
+#include "platform/camera/CameraPlatform.h"
+#include "platform/camera/FingertipModel.h"
+#include "platform/foundation/Log.h"
+#include "platform/camera/RecordingCaptureDevice.h"
+#include "platform/media/VideoFileDecoder.h"
+#include "platform/queue/VirtualClockQueue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
-#include "platform/Clock.h"
-#include "platform/DataDirectory.h"
-#include "platform/DeviceLocale.h"
+#include "platform/foundation/Clock.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/foundation/DeviceLocale.h"
 
 #include <benchmark/benchmark.h>
 

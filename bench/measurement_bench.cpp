@@ -1,9 +1,9 @@
 #include "evaluation/NoHistoryRecorder.h"
 #include "measurement/MeasurementRun.h"
-#include "measurement/Resources.h"
-#include "measurement/TuningSettings.h"
-#include "platform/Log.h"
-#include "platform/RecordingCaptureDevice.h"
+#include "platform/foundation/Resources.h"
+#include "tuning/TuningSettings.h"
+#include "platform/foundation/Log.h"
+#include "platform/camera/RecordingCaptureDevice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "bench/AllocationCounter.h"
 #include "measurement/Data.h"
-#include "measurement/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 #include "processing/HeartrateProcessing.h"
 #include "processing/Spo2Processing.h"
 #include "processing/VectorUtils.h"
@@ -52,10 +52,10 @@ struct Fixture {
 void BM_calculateHeartrate(benchmark::State& state)
 {
     Fixture fixture(static_cast<int>(state.range(0)));
-    HeartrateProcessing processing(fixture.data, fixture.settings);
+    HeartrateProcessing processing(fixture.settings.heartrate());
     const long long before = bench::allocationCount();
     for (auto _ : state)
-        benchmark::DoNotOptimize(processing.calculateHeartrate());
+        benchmark::DoNotOptimize(processing.calculateHeartrate(fixture.data.rawHRValues()));
     state.counters["allocs/call"] = benchmark::Counter(
         static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
 }
@@ -65,9 +65,10 @@ void BM_calculateSpo2(benchmark::State& state)
 {
     const bool newAlgorithm = state.range(0) != 0;
     Fixture fixture(256, newAlgorithm);
-    Spo2Processing processing(fixture.data, fixture.settings, "iphone6");
+    Spo2Processing processing(fixture.settings.spo2(), "iphone6");
+    const ColourTraces traces{fixture.data.rawRedValues(), fixture.data.rawGreenValues(), fixture.data.rawBlueValues()};
     for (auto _ : state)
-        benchmark::DoNotOptimize(processing.calculateSpo2(nullptr));
+        benchmark::DoNotOptimize(processing.calculateSpo2(traces, nullptr));
     state.SetLabel(newAlgorithm ? "new algorithm, detrended" : "old algorithm");
 }
 BENCHMARK(BM_calculateSpo2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -3,15 +3,15 @@
 #if LUMITRA_BENCH_WITH_QT
 
 #include "bench/BenchDataDirectory.h"
-#include "app/ChartResultsViewController.h"
-#include "app/ResultsViewController.h"
+#include "app/results/ChartResultsViewController.h"
+#include "app/results/ResultsViewController.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
-#include "platform/Clock.h"
-#include "platform/DataDirectory.h"
-#include "platform/DeviceLocale.h"
-#include "platform/qt/SegmentedControl.h"
+#include "platform/foundation/Clock.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/ui/qt/SegmentedControl.h"
 
 #include <QApplication>
 #include <QPixmap>

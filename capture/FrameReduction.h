@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PixelBuffer.h"
+#include "platform/media/PixelBuffer.h"
 
 #include <array>
 #include <cstdint>

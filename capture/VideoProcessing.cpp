@@ -1,7 +1,7 @@
 #include "capture/VideoProcessing.h"
 
-#include "measurement/AlertHelpers.h"
-#include "platform/Log.h"
+#include "platform/ui/AlertHelpers.h"
+#include "platform/foundation/Log.h"
 
 namespace lumitra {
 

@@ -2,10 +2,10 @@
 
 #include "capture/FrameReduction.h"
 #include "capture/VideoDelegate.h"
-#include "measurement/TuningSettings.h"
-#include "platform/CameraPlatform.h"
-#include "platform/CaptureSession.h"
-#include "platform/MainQueue.h"
+#include "tuning/TuningSettings.h"
+#include "platform/camera/CameraPlatform.h"
+#include "platform/camera/CaptureSession.h"
+#include "platform/queue/MainQueue.h"
 
 #include <memory>
 #include <string>

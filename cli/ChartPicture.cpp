@@ -1,8 +1,8 @@
 #include "cli/ChartPicture.h"
 
 #if LUMITRA_CLI_WITH_QT
-#include "app/ChartResultsViewController.h"
-#include "platform/qt/SegmentedControl.h"
+#include "app/results/ChartResultsViewController.h"
+#include "platform/ui/qt/SegmentedControl.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "cli/Command.h"
 #include "cli/SharedOptions.h"
 #include "measurement/Data.h"
-#include "measurement/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 #include "processing/HeartrateProcessing.h"
 #include "processing/Spo2Processing.h"
 #include "processing/VectorUtils.h"
@@ -79,7 +79,7 @@ int run(const std::vector<std::string>& args)
         data.addHRValue(trace.red[frame]);
         if (data.rawHRValues().size() < static_cast<size_t>(window) || skip <= 0 || (frame + 1) % static_cast<size_t>(skip) != 0)
             continue;
-        auto estimate = heartrateProcessing.calculateHeartrate();
+        auto estimate = heartrateProcessing.calculateHeartrate(data.rawHRValues());
         const bool accepted = estimate.diffPercent >= valid;
         std::printf("frame %4zu: %6.1f bpm, diffPercent %5.1f %s\n", frame + 1,
                     static_cast<double>(estimate.heartrate), static_cast<double>(estimate.diffPercent),
@@ -90,7 +90,8 @@ int run(const std::vector<std::string>& args)
         }
     }
 
-    const float spo2 = Spo2Processing::instance().calculateSpo2(nullptr);
+    const float spo2 = Spo2Processing::instance().calculateSpo2(
+        {data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()}, nullptr);
     if (data.heartrateValues().empty())
         std::printf("heart rate: -- (no estimate accepted)\n");
     else

@@ -10,8 +10,8 @@
 #include "evaluation/EvaluationOutput.h"
 #include "evaluation/RecordingFinder.h"
 #include "evaluation/WorkerPool.h"
-#include "measurement/TuningSettings.h"
-#include "platform/Log.h"
+#include "tuning/TuningSettings.h"
+#include "platform/foundation/Log.h"
 
 #include <cstdio>
 #include <fstream>

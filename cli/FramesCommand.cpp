@@ -5,12 +5,12 @@
 #include "cli/Command.h"
 #include "cli/NumberArguments.h"
 #include "cli/SharedOptions.h"
-#include "measurement/TuningSettings.h"
-#include "platform/CameraPlatform.h"
-#include "platform/RecordingCaptureDevice.h"
-#include "platform/SyntheticCaptureDevice.h"
-#include "platform/TraceCaptureDevice.h"
-#include "platform/VirtualClockQueue.h"
+#include "tuning/TuningSettings.h"
+#include "platform/camera/CameraPlatform.h"
+#include "platform/camera/RecordingCaptureDevice.h"
+#include "platform/camera/SyntheticCaptureDevice.h"
+#include "platform/camera/TraceCaptureDevice.h"
+#include "platform/queue/VirtualClockQueue.h"
 
 #include <cstdio>
 #include <filesystem>

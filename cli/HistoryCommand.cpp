@@ -9,9 +9,9 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/ResultsMail.h"
-#include "platform/Clock.h"
-#include "platform/DeviceLocale.h"
-#include "platform/MimeMessage.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/mail/MimeMessage.h"
 #include "support/ApplicationSettings.h"
 
 #include <nlohmann/json.hpp>

@@ -5,25 +5,25 @@
 #include "cli/SharedOptions.h"
 #include "health/HKUtils.h"
 #include "history/UserDefaults.h"
-#include "measurement/AppDelegate.h"
+#include "lifecycle/AppDelegate.h"
 #include "measurement/MeasurementRun.h"
-#include "measurement/Resources.h"
-#include "measurement/StoredMeasurementRecorder.h"
-#include "measurement/TuningSettings.h"
-#include "platform/LocalHealthStore.h"
-#include "platform/RatingPrompt.h"
-#include "platform/RecordingCaptureDevice.h"
-#include "platform/SyntheticCaptureDevice.h"
-#include "platform/TerminalPermissionPrompt.h"
-#include "platform/TraceCaptureDevice.h"
+#include "platform/foundation/Resources.h"
+#include "lifecycle/StoredMeasurementRecorder.h"
+#include "tuning/TuningSettings.h"
+#include "platform/health/LocalHealthStore.h"
+#include "support/RatingPrompt.h"
+#include "platform/camera/RecordingCaptureDevice.h"
+#include "platform/camera/SyntheticCaptureDevice.h"
+#include "platform/health/TerminalPermissionPrompt.h"
+#include "platform/camera/TraceCaptureDevice.h"
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
 #ifdef LUMITRA_WITH_QT
-#include "platform/qt/QtCameraPlatform.h"
-#include "platform/qt/QtMainQueue.h"
+#include "platform/camera/qt/QtCameraPlatform.h"
+#include "platform/queue/qt/QtMainQueue.h"
 
 #include <QCoreApplication>
 #endif

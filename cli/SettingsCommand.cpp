@@ -1,9 +1,9 @@
 // `lumitra settings`: the device model and the tuning rows in force.
 #include "cli/Command.h"
 #include "cli/SharedOptions.h"
-#include "measurement/DeviceModel.h"
-#include "measurement/Resources.h"
-#include "measurement/TuningSettings.h"
+#include "tuning/DeviceModel.h"
+#include "platform/foundation/Resources.h"
+#include "tuning/TuningSettings.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #include "cli/SharedOptions.h"
 
-#include "measurement/DeviceModel.h"
-#include "measurement/Resources.h"
-#include "platform/Console.h"
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
+#include "tuning/DeviceModel.h"
+#include "platform/foundation/Resources.h"
+#include "platform/foundation/Console.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/foundation/Log.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
 
 #include "cli/Command.h"
 #include "cli/EvaluateProgress.h"
-#include "platform/TextFile.h"
+#include "platform/foundation/TextFile.h"
 #include "evaluation/TuningSweep.h"
-#include "measurement/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 #include "cli/Command.h"
 #include "cli/NumberArguments.h"
 #include "cli/SharedOptions.h"
-#include "platform/FingertipModel.h"
-#include "platform/VideoFileEncoder.h"
+#include "platform/camera/FingertipModel.h"
+#include "platform/media/VideoFileEncoder.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,6 @@
 #include "evaluation/EstimatorWarmUp.h"
 
-#include "measurement/Data.h"
-#include "measurement/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 #include "processing/HeartrateProcessing.h"
 
 namespace lumitra {
@@ -10,8 +9,7 @@ void warmUpEstimators()
 {
     static const bool done = [] {
         TuningSettings settings;
-        Data data(settings);
-        HeartrateProcessing processing(data, settings);
+        HeartrateProcessing processing(settings.heartrate());
         return true;
     }();
     (void)done;

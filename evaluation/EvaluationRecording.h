@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evaluation/ReferenceSeries.h"
-#include "platform/SampleBuffer.h"
+#include "platform/media/SampleBuffer.h"
 
 #include <filesystem>
 #include <memory>

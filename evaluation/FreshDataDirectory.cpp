@@ -1,7 +1,7 @@
 #include "evaluation/FreshDataDirectory.h"
 
 #include "history/UserDefaults.h"
-#include "platform/DataDirectory.h"
+#include "platform/store/DataDirectory.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "evaluation/GroundTruthCsv.h"
 
-#include "platform/TextFile.h"
-#include "platform/TextTrim.h"
+#include "platform/foundation/TextFile.h"
+#include "platform/foundation/TextTrim.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "evaluation/NoHistoryRecorder.h"
 #include "history/HistoryStore.h"
 #include "measurement/MeasurementRun.h"
-#include "measurement/StoredMeasurementRecorder.h"
-#include "measurement/TuningSettings.h"
-#include "platform/RecordingCaptureDevice.h"
-#include "platform/TraceCaptureDevice.h"
+#include "lifecycle/StoredMeasurementRecorder.h"
+#include "tuning/TuningSettings.h"
+#include "platform/camera/RecordingCaptureDevice.h"
+#include "platform/camera/TraceCaptureDevice.h"
 
 #include <algorithm>
 #include <cmath>

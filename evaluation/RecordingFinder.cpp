@@ -1,7 +1,7 @@
 #include "evaluation/RecordingFinder.h"
 
-#include "platform/NpyMatrix.h"
-#include "platform/TraceFile.h"
+#include "platform/media/NpyMatrix.h"
+#include "platform/media/TraceFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "evaluation/TuningGrid.h"
 
-#include "measurement/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/EvaluationOutput.h"
 #include "evaluation/WorkerPool.h"
-#include "measurement/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 
 #include <algorithm>
 #include <cmath>

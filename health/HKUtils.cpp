@@ -1,8 +1,8 @@
 #include "health/HKUtils.h"
 
-#include "platform/Clock.h"
-#include "platform/Console.h"
-#include "platform/Log.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Log.h"
 
 #include <cmath>
 #include <mutex>

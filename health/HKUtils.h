@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/HealthStore.h"
-#include "platform/NavigationBarTint.h"
+#include "platform/health/HealthStore.h"
+#include "platform/ui/NavigationBarTint.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "history/DeviceCalendar.h"
 #include "history/MeasurementRecord.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/ChartAggregation.h"
-#include "platform/StoreValue.h"
+#include "platform/store/StoreValue.h"
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "history/DateValueFormatter.h"
 
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>

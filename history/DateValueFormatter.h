@@ -2,7 +2,7 @@
 
 #include <unicode/uversion.h>
 
-#include "platform/DeviceLocale.h"
+#include "platform/foundation/DeviceLocale.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "history/DeviceCalendar.h"
 
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>

@@ -2,8 +2,8 @@
 
 #include <unicode/uversion.h>
 
-#include "platform/DeviceLocale.h"
-#include "platform/Instant.h"
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/Instant.h"
 
 #include <cstdint>
 #include <memory>

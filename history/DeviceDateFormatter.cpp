@@ -1,6 +1,6 @@
 #include "history/DeviceDateFormatter.h"
 
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>

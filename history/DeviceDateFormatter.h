@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DeviceLocale.h"
-#include "platform/Instant.h"
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/Instant.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StoreValue.h"
+#include "platform/store/StoreValue.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "history/DeviceCalendar.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
-#include "platform/Clock.h"
+#include "platform/foundation/Clock.h"
 
 namespace lumitra::Utils {
 

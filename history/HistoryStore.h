@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Instant.h"
-#include "platform/StoreValue.h"
+#include "platform/foundation/Instant.h"
+#include "platform/store/StoreValue.h"
 
 #include <optional>
 #include <string_view>

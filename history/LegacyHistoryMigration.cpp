@@ -3,7 +3,7 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>

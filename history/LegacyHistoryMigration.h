@@ -2,9 +2,9 @@
 
 #include <unicode/uversion.h>
 
-#include "platform/DeviceLocale.h"
-#include "platform/Instant.h"
-#include "platform/StoreValue.h"
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/Instant.h"
+#include "platform/store/StoreValue.h"
 
 #include <memory>
 #include <optional>

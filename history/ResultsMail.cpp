@@ -2,7 +2,7 @@
 
 #include "history/DeviceDateFormatter.h"
 #include "history/HistoryExport.h"
-#include "platform/DeviceLocale.h"
+#include "platform/foundation/DeviceLocale.h"
 
 namespace lumitra::ResultsMail {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Instant.h"
-#include "platform/MailMessage.h"
-#include "platform/StoreValue.h"
+#include "platform/foundation/Instant.h"
+#include "platform/mail/MailMessage.h"
+#include "platform/store/StoreValue.h"
 
 #include <string>
 #include <vector>

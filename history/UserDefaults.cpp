@@ -1,8 +1,8 @@
 #include "history/UserDefaults.h"
 
-#include "measurement/AlertHelpers.h"
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
+#include "platform/ui/AlertHelpers.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/foundation/Log.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/KeyValueStore.h"
-#include "platform/StoreValue.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreValue.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "measurement/CameraAccess.h"
 
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 namespace lumitra {
 

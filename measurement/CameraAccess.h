@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CaptureTypes.h"
+#include "platform/camera/CaptureTypes.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "measurement/Data.h"
 
-#include "measurement/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 
 #include <algorithm>
 

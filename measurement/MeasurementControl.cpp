@@ -3,9 +3,9 @@
 #include "capture/ChartFourierView.h"
 #include "measurement/Data.h"
 #include "measurement/MeasurementDisplay.h"
-#include "measurement/TuningSettings.h"
-#include "platform/AlertPresenter.h"
-#include "platform/Log.h"
+#include "tuning/TuningSettings.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/Log.h"
 #include "processing/Estimators.h"
 #include "processing/VectorUtils.h"
 
@@ -182,7 +182,9 @@ void MeasurementControl::updateMeasurementsWithRed(float red, float green, float
 
 void MeasurementControl::manageHeartrate()
 {
-    HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate();
+    const Data& collected = parts_.data;
+    HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate(
+        collected.rawHRValues(), {collected.rawRedValues(), collected.rawGreenValues(), collected.rawBlueValues()});
     notePulseCheck(parts_.heartrateProcessing.pulseCheck(), parts_.camera.counter());
     if (isDone_)
         return;
@@ -206,7 +208,7 @@ void MeasurementControl::manageHeartrate()
         parts_.display.setHeartrateGauge(median, true);
         parts_.display.setHeartrateProgress(
             progressOf(data.fourierValues().size(), settings.integer("neededValidHeartrate")), true);
-        if (parts_.heartrateProcessing.isDone())
+        if (parts_.heartrateProcessing.isDone(data.fourierValues().size()))
             doneHeartrate();
         return;
     }
@@ -243,7 +245,9 @@ void MeasurementControl::manageSpo2()
         ++failedSpo2Counter_;
         return;
     }
-    const float spo2 = parts_.spo2Processing.calculateSpo2(parts_.display.diagnosticLabel());
+    const float spo2 = parts_.spo2Processing.calculateSpo2(
+        {parts_.data.rawRedValues(), parts_.data.rawGreenValues(), parts_.data.rawBlueValues()},
+        parts_.display.diagnosticLabel());
     LUMITRA_DEBUG("spo2 %.2f, counter: %i", static_cast<double>(spo2), parts_.camera.counter());
 
     if (spo2 > 0.0f) {
@@ -269,7 +273,7 @@ void MeasurementControl::manageSpo2()
             if (framesWhereLowSig_ >= kLowSignalStopCount)
                 showLogSigAlert();
         }
-        if (parts_.spo2Processing.isDone())
+        if (parts_.spo2Processing.isDone(parts_.data.spo2Values().size()))
             doneSpo2();
         return;
     }

@@ -6,15 +6,13 @@
 #include "measurement/Data.h"
 #include "measurement/MeasurementControl.h"
 #include "measurement/MeasurementDisplay.h"
-#include "measurement/SelectedEstimators.h"
-#include "measurement/TuningSettings.h"
+#include "tuning/TuningSettings.h"
 #include "measurement/VideoProcessingCamera.h"
-#include "platform/CameraPlatform.h"
-#include "platform/ConsoleAlertPresenter.h"
-#include "platform/TextSink.h"
-#include "platform/VirtualClockQueue.h"
-#include "processing/HeartrateProcessing.h"
-#include "processing/Spo2Processing.h"
+#include "platform/camera/CameraPlatform.h"
+#include "platform/ui/ConsoleAlertPresenter.h"
+#include "platform/foundation/TextSink.h"
+#include "platform/queue/VirtualClockQueue.h"
+#include "processing/SelectedEstimators.h"
 
 #include <chrono>
 #include <cmath>
@@ -181,8 +179,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     VideoProcessing video(cameras, settings, queue, modelKey, &alerts);
     VideoProcessingCamera camera(video);
     Data data(settings);
-    const auto heartrateProcessing = makeHeartrateEstimator(data, settings);
-    const auto spo2Processing = makeSpo2Estimator(data, settings, modelKey);
+    const auto heartrateProcessing = makeHeartrateEstimator(settings.heartrate());
+    const auto spo2Processing = makeSpo2Estimator(settings.spo2(), modelKey);
     ChartFourierView trace;
     HeadlessDisplay display(queue, options.onProgress);
 

@@ -3,18 +3,37 @@
 #include "processing/HeartrateEstimate.h"
 #include "processing/PulseCheck.h"
 
+#include <cstddef>
+#include <span>
+
 namespace lumitra {
 
 class TextSink;
 
+// The newest colour traces an SpO2 estimate reads, oldest value first.
+struct ColourTraces {
+    std::span<const float> red;
+    std::span<const float> green;
+    std::span<const float> blue;
+};
+
 // The estimators as the measurement control uses them, so that a test can
-// script their answers.
+// script their answers. They are handed the samples; what they keep between
+// calls is their own.
 class HeartrateEstimator {
 public:
     virtual ~HeartrateEstimator() = default;
     virtual void reset() = 0;
-    virtual HeartrateEstimate calculateHeartrate() = 0;
-    virtual bool isDone() const = 0;
+    // pulse: the whole pulse trace so far, oldest first.
+    virtual HeartrateEstimate calculateHeartrate(std::span<const float> pulse) = 0;
+    // The same with the colour traces beside it, for an estimator that
+    // reads them.
+    virtual HeartrateEstimate calculateHeartrate(std::span<const float> pulse, const ColourTraces&)
+    {
+        return calculateHeartrate(pulse);
+    }
+    // acceptedEstimates: how many estimates the measurement has accepted.
+    virtual bool isDone(std::size_t acceptedEstimates) const = 0;
     // What the newest estimate found on the lens; an estimator that does
     // not look stays "collecting".
     virtual PulseCheck pulseCheck() const { return PulseCheck::Collecting; }
@@ -24,8 +43,8 @@ class Spo2Estimator {
 public:
     virtual ~Spo2Estimator() = default;
     virtual void reset() = 0;
-    virtual float calculateSpo2(TextSink* label) = 0;
-    virtual bool isDone() const = 0;
+    virtual float calculateSpo2(const ColourTraces& traces, TextSink* label) = 0;
+    virtual bool isDone(std::size_t acceptedValues) const = 0;
 };
 
 } // namespace lumitra

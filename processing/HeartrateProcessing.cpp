@@ -1,9 +1,8 @@
 #include "processing/HeartrateProcessing.h"
 
-#include "measurement/Data.h"
-#include "measurement/TuningSettings.h"
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 #include "processing/VectorUtils.h"
+#include "tuning/TuningSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +30,12 @@ bool lessByValue(const FFTValue& a, const FFTValue& b)
 
 HeartrateProcessing& HeartrateProcessing::instance()
 {
-    static HeartrateProcessing processing(Data::instance(), TuningSettings::shared());
+    static HeartrateProcessing processing(TuningSettings::shared().heartrate());
     return processing;
 }
 
-HeartrateProcessing::HeartrateProcessing(Data& data, const TuningSettings& settings)
-    : data_(data),
-      settings_(settings),
+HeartrateProcessing::HeartrateProcessing(const SettingsDictionary& settings)
+    : settings_(settings),
       input_(fftw_alloc_real(kTransformLength)),
       spectrum_(fftw_alloc_complex(kBins + 1)),
       plan_(fftw_plan_dft_r2c_1d(kTransformLength, input_, asSpectrum(spectrum_), FFTW_MEASURE))
@@ -62,21 +60,21 @@ int HeartrateProcessing::lowCutBin(int minimumBpm)
     return static_cast<int>(std::round(static_cast<double>(minimumBpm) / kBinWidthBpm));
 }
 
-bool HeartrateProcessing::isDone() const
+bool HeartrateProcessing::isDone(std::size_t acceptedEstimates) const
 {
-    const int needed = settings_.heartrate().integer("neededValidHeartrate");
-    return needed >= 0 && data_.fourierValues().size() == static_cast<size_t>(needed);
+    const int needed = settings_.integer("neededValidHeartrate");
+    return needed >= 0 && acceptedEstimates == static_cast<size_t>(needed);
 }
 
-HeartrateEstimate HeartrateProcessing::calculateHeartrate()
+HeartrateEstimate HeartrateProcessing::calculateHeartrate(std::span<const float> pulse)
 {
-    const auto& heartrate = settings_.heartrate();
+    const auto& heartrate = settings_;
     const int windowSetting = std::clamp(heartrate.integer("rawDataSize"), 0, kTransformLength);
     const int lowCut = std::clamp(lowCutBin(heartrate.integer("minimumBpm")), 0, kBins);
     const float validPercent = static_cast<float>(heartrate.integer("TTValidPercent"));
     const std::int64_t maxDistance = heartrate.integer("TTMaxDistance");
 
-    const auto window = VectorUtils::lastObjectsOf(data_.rawHRValues(), static_cast<size_t>(windowSetting));
+    const auto window = VectorUtils::lastObjectsOf(pulse, static_cast<size_t>(windowSetting));
     VectorUtils::detrendInto(window, /*subtractMean=*/true, std::span<double>(input_, window.size()));
     std::fill(input_ + window.size(), input_ + kTransformLength, 0.0);
 

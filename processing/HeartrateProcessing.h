@@ -7,8 +7,7 @@
 
 namespace lumitra {
 
-class Data;
-class TuningSettings;
+class SettingsDictionary;
 
 // Turns the newest stretch of the pulse trace into one heart-rate estimate:
 // detrend, 1024-point real transform, low cut, strongest bin, and the peak
@@ -22,23 +21,23 @@ public:
 
     static HeartrateProcessing& instance();
 
-    HeartrateProcessing(Data& data, const TuningSettings& settings);
+    // settings: the heart-rate tuning row, read at every estimate.
+    explicit HeartrateProcessing(const SettingsDictionary& settings);
     ~HeartrateProcessing() override;
     HeartrateProcessing(const HeartrateProcessing&) = delete;
     HeartrateProcessing& operator=(const HeartrateProcessing&) = delete;
 
     void reset() override {}
-    // Requires at least "rawDataSize" pulse values in the sample buffers.
-    HeartrateEstimate calculateHeartrate() override;
-    bool isDone() const override;
+    // Reads the newest "rawDataSize" pulse values.
+    HeartrateEstimate calculateHeartrate(std::span<const float> pulse) override;
+    bool isDone(std::size_t acceptedEstimates) const override;
 
     static float calcBPM(std::int64_t index);
     // The low cut: minimumBpm over the bin width, rounded half away from zero.
     static int lowCutBin(int minimumBpm);
 
 private:
-    Data& data_;
-    const TuningSettings& settings_;
+    const SettingsDictionary& settings_;
     double* input_;      // transform input, kTransformLength doubles
     void* spectrum_;     // transform output, kBins + 1 complex values
     void* plan_;

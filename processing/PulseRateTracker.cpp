@@ -1,6 +1,6 @@
 #include "processing/PulseRateTracker.h"
 
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <cmath>

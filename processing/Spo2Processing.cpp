@@ -1,10 +1,9 @@
 #include "processing/Spo2Processing.h"
 
-#include "measurement/Data.h"
-#include "measurement/TuningSettings.h"
-#include "platform/Log.h"
-#include "platform/TextSink.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/TextSink.h"
 #include "processing/VectorUtils.h"
+#include "tuning/TuningSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -40,36 +39,36 @@ float percentFromRatio(float ratio)
 
 Spo2Processing& Spo2Processing::instance()
 {
-    static Spo2Processing processing(Data::instance(), TuningSettings::shared(), Utils::platformString());
+    static Spo2Processing processing(TuningSettings::shared().spo2(), Utils::platformString());
     return processing;
 }
 
-Spo2Processing::Spo2Processing(Data& data, const TuningSettings& settings, std::string deviceModelKey)
-    : usingIphone4or4s_(deviceModelKey == "iphone4" || deviceModelKey == "iphone4s"), data_(data), settings_(settings)
+Spo2Processing::Spo2Processing(const SettingsDictionary& settings, std::string deviceModelKey)
+    : usingIphone4or4s_(deviceModelKey == "iphone4" || deviceModelKey == "iphone4s"), settings_(settings)
 {
 }
 
-bool Spo2Processing::isDone() const
+bool Spo2Processing::isDone(std::size_t acceptedValues) const
 {
-    const int needed = settings_.spo2().integer("neededValidSpo2");
-    return needed >= 0 && data_.spo2Values().size() == static_cast<size_t>(needed);
+    const int needed = settings_.integer("neededValidSpo2");
+    return needed >= 0 && acceptedValues == static_cast<size_t>(needed);
 }
 
-float Spo2Processing::calculateSpo2(TextSink* label)
+float Spo2Processing::calculateSpo2(const ColourTraces& traces, TextSink* label)
 {
-    if (settings_.spo2().boolean("useNewAlgorithm")) {
+    if (settings_.boolean("useNewAlgorithm")) {
         LUMITRA_DEBUG("Using new spo2 algorithm");
-        return newAlgorithm(label);
+        return newAlgorithm(traces, label);
     }
     LUMITRA_DEBUG("Using old spo2 algorithm");
-    return oldAlgorithm();
+    return oldAlgorithm(traces);
 }
 
-float Spo2Processing::oldAlgorithm() const
+float Spo2Processing::oldAlgorithm(const ColourTraces& traces) const
 {
     const size_t windowLength = usingIphone4or4s_ ? 150 : 90;
-    Swing red = swingOf(VectorUtils::lastObjectsOf(data_.rawRedValues(), windowLength));
-    Swing blue = swingOf(VectorUtils::lastObjectsOf(data_.rawBlueValues(), windowLength));
+    Swing red = swingOf(VectorUtils::lastObjectsOf(traces.red, windowLength));
+    Swing blue = swingOf(VectorUtils::lastObjectsOf(traces.blue, windowLength));
 
     if (usingIphone4or4s_) {
         if (blue.ac < 3.0f)
@@ -90,13 +89,13 @@ float Spo2Processing::oldAlgorithm() const
     return spo2;
 }
 
-float Spo2Processing::newAlgorithm(TextSink* label) const
+float Spo2Processing::newAlgorithm(const ColourTraces& traces, TextSink* label) const
 {
-    const auto& spo2Settings = settings_.spo2();
+    const auto& spo2Settings = settings_;
     const size_t windowLength = static_cast<size_t>(std::max(0, spo2Settings.integer("rawDataSize")));
-    const auto redWindow = VectorUtils::lastObjectsOf(data_.rawRedValues(), windowLength);
-    const auto greenWindow = VectorUtils::lastObjectsOf(data_.rawGreenValues(), windowLength);
-    const auto blueWindow = VectorUtils::lastObjectsOf(data_.rawBlueValues(), windowLength);
+    const auto redWindow = VectorUtils::lastObjectsOf(traces.red, windowLength);
+    const auto greenWindow = VectorUtils::lastObjectsOf(traces.green, windowLength);
+    const auto blueWindow = VectorUtils::lastObjectsOf(traces.blue, windowLength);
 
     Swing red, green, blue;
     if (spo2Settings.boolean("useTrend")) {

@@ -6,8 +6,7 @@
 
 namespace lumitra {
 
-class Data;
-class TuningSettings;
+class SettingsDictionary;
 
 // Blood-oxygen saturation from the newest stretch of the colour traces: the
 // swing (AC) and the level (DC) of the traces in a ratio of ratios. The
@@ -18,23 +17,23 @@ public:
 
     // The device model key decides the old algorithm's window and the
     // substitutions made on the oldest phones.
-    Spo2Processing(Data& data, const TuningSettings& settings, std::string deviceModelKey);
+    // settings: the SpO2 tuning row, read at every estimate.
+    Spo2Processing(const SettingsDictionary& settings, std::string deviceModelKey);
 
     void reset() override {}
     // SpO2 in percent; 0 when the window gives no valid value. The new
     // algorithm writes a diagnostic line into the label, which may be null.
-    float calculateSpo2(TextSink* label) override;
-    bool isDone() const override;
+    float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
+    bool isDone(std::size_t acceptedValues) const override;
 
     bool usingIphone4or4s() const { return usingIphone4or4s_; }
 
 private:
-    float oldAlgorithm() const;
-    float newAlgorithm(TextSink* label) const;
+    float oldAlgorithm(const ColourTraces& traces) const;
+    float newAlgorithm(const ColourTraces& traces, TextSink* label) const;
 
     bool usingIphone4or4s_;
-    Data& data_;
-    const TuningSettings& settings_;
+    const SettingsDictionary& settings_;
 };
 
 } // namespace lumitra

@@ -1,7 +1,7 @@
 #include "support/ApplicationSettings.h"
 
-#include "measurement/Resources.h"
-#include "platform/Log.h"
+#include "platform/foundation/Resources.h"
+#include "platform/foundation/Log.h"
 
 #include <nlohmann/json.hpp>
 

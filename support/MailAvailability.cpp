@@ -1,6 +1,6 @@
 #include "support/MailAvailability.h"
 
-#include "platform/MailMessage.h"
+#include "platform/mail/MailMessage.h"
 
 namespace lumitra::Utils {
 

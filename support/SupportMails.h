@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MailMessage.h"
+#include "platform/mail/MailMessage.h"
 
 #include <string>
 

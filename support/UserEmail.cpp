@@ -2,7 +2,7 @@
 
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
-#include "platform/TextTrim.h"
+#include "platform/foundation/TextTrim.h"
 
 namespace lumitra::Utils {
 

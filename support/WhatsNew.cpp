@@ -1,7 +1,7 @@
 #include "support/WhatsNew.h"
 
-#include "platform/AlertPresenter.h"
-#include "platform/Log.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/Log.h"
 #include "support/ReleaseNotesSource.h"
 
 namespace lumitra::Utils {

@@ -1,0 +1,669 @@
+#include "app/artwork/InfoArtwork.h"
+
+#include "app/shared/AppFonts.h"
+#include "app/artwork/Artwork.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+#include <numbers>
+
+namespace lumitra::InfoArtwork {
+namespace {
+
+const QColor kRed(200, 2, 0);
+const QColor kInk(74, 74, 74);
+const QColor kGrey(142, 142, 147);
+const QColor kPale(239, 239, 244);
+const QColor kLine(225, 225, 228);
+const QColor kSkin(240, 196, 170);
+const QColor kSkinShade(222, 164, 136);
+const QColor kFrame(44, 44, 48);
+
+// Everything is drawn on a 600-unit-wide canvas and scaled to the size asked for.
+constexpr double kCanvas = 600.0;
+
+QImage canvas(int width, int height, QPainter& p, double& scale)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    p.begin(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    scale = width / kCanvas;
+    p.scale(scale, scale);
+    return image;
+}
+
+QFont font(QFont base, double size)
+{
+    base.setPixelSize(static_cast<int>(std::lround(size)));
+    return base;
+}
+
+void text(QPainter& p, const QRectF& box, const QString& s, const QFont& f, const QColor& c,
+          int flags = Qt::AlignCenter)
+{
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(box, flags | Qt::TextWordWrap, s);
+}
+
+// A phone seen from the front: frame, screen; returns the screen's rectangle.
+QRectF phoneFront(QPainter& p, const QRectF& body)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 28));
+    p.drawRoundedRect(body.translated(6, 10), 46, 46);
+    p.setBrush(kFrame);
+    p.drawRoundedRect(body, 46, 46);
+    const QRectF screen = body.adjusted(16, 56, -16, -56);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(screen, 6, 6);
+    p.setBrush(QColor(90, 90, 96));
+    p.drawRoundedRect(QRectF(body.center().x() - 30, body.top() + 26, 60, 8), 4, 4);
+    p.setPen(QPen(QColor(90, 90, 96), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(body.center().x(), body.bottom() - 28), 15, 15);
+    return screen;
+}
+
+void redBar(QPainter& p, const QRectF& screen, double height, const QString& title)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawRect(QRectF(screen.left(), screen.top(), screen.width(), height));
+    text(p, QRectF(screen.left(), screen.top() + height * 0.3, screen.width(), height * 0.7), title,
+         font(AppFonts::medium(10), height * 0.36), Qt::white);
+}
+
+// A gauge arc from 70 to 290 degrees (clockwise from the bottom), the needle at `share`.
+void gauge(QPainter& p, const QPointF& centre, double radius, double share)
+{
+    const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kLine, radius * 0.12, Qt::SolidLine, Qt::FlatCap));
+    // Qt angles: counter-clockwise from 3 o'clock; the scale spans 220 degrees, open at the bottom.
+    p.drawArc(box, -20 * 16, 220 * 16);
+    p.setPen(QPen(kRed, radius * 0.12, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(box, 200 * 16, static_cast<int>(-220 * 16 * share));
+    const double angle = (200.0 - 220.0 * share) * std::numbers::pi / 180.0;
+    p.setPen(QPen(kInk, radius * 0.06, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre, centre + QPointF(std::cos(angle), -std::sin(angle)) * radius * 0.78);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawEllipse(centre, radius * 0.09, radius * 0.09);
+}
+
+void ring(QPainter& p, const QPointF& centre, double radius, double share, double width)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 50), width));
+    p.drawEllipse(centre, radius, radius);
+    p.setPen(QPen(kRed, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90 * 16,
+              static_cast<int>(-360 * 16 * share));
+}
+
+// A fingertip-like pulse: a sharp rise, a slower fall with a small notch.
+double pulseAt(double phase)
+{
+    phase -= std::floor(phase);
+    return std::exp(-std::pow((phase - 0.22) / 0.07, 2.0)) + 0.35 * std::exp(-std::pow((phase - 0.5) / 0.1, 2.0));
+}
+
+void pulseTrace(QPainter& p, const QRectF& box, double beats, const QColor& colour, double width)
+{
+    QPainterPath path;
+    const int steps = 240;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const QPointF point(box.left() + t * box.width(), box.bottom() - pulseAt(t * beats) / 1.05 * box.height());
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+}
+
+// A finger seen from above, its tip at `tip`, pointing along `angle` degrees (0 = up).
+void finger(QPainter& p, const QPointF& tip, double width, double length, double angle)
+{
+    p.save();
+    p.translate(tip);
+    p.rotate(angle);
+    QPainterPath shape;
+    const double r = width / 2.0;
+    shape.moveTo(-r, r);
+    shape.arcTo(QRectF(-r, 0, width, width), 180, -180);
+    shape.lineTo(r, length);
+    shape.lineTo(-r, length);
+    shape.closeSubpath();
+    QLinearGradient shade(-r, 0, r, 0);
+    shade.setColorAt(0.0, kSkinShade);
+    shade.setColorAt(0.45, kSkin);
+    shade.setColorAt(1.0, kSkinShade);
+    p.setPen(QPen(kSkinShade.darker(115), 2.5));
+    p.setBrush(shade);
+    p.drawPath(shape);
+    // The nail.
+    p.setPen(QPen(QColor(230, 180, 160), 2));
+    p.setBrush(QColor(250, 226, 214));
+    p.drawRoundedRect(QRectF(-r * 0.55, r * 0.35, r * 1.1, r * 1.25), r * 0.45, r * 0.45);
+    p.restore();
+}
+
+void check(QPainter& p, const QPointF& centre, double radius)
+{
+    p.setPen(QPen(Qt::white, radius * 0.14));
+    p.setBrush(kRed);
+    p.drawEllipse(centre, radius, radius);
+    QPainterPath tick;
+    tick.moveTo(centre + QPointF(-radius * 0.42, 0));
+    tick.lineTo(centre + QPointF(-radius * 0.1, radius * 0.32));
+    tick.lineTo(centre + QPointF(radius * 0.45, -radius * 0.34));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, radius * 0.18, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(tick);
+}
+
+// The measurement screen in small: gauges, their rings with the values, the units.
+void miniMeasurementScreen(QPainter& p, const QRectF& screen, double hrShare, double spo2Share, const QString& hr,
+                           const QString& spo2, double hrProgress = 0.0, double spo2Progress = 0.0)
+{
+    redBar(p, screen, 44, QStringLiteral("Lumitra"));
+    const double w = screen.width();
+    const double gaugeY = screen.top() + 104;
+    const struct {
+        double x, share, progress;
+        QString value;
+    } sides[] = {{screen.left() + w * 0.27, hrShare, hrProgress, hr}, {screen.left() + w * 0.73, spo2Share, spo2Progress, spo2}};
+    for (const auto& side : sides) {
+        gauge(p, QPointF(side.x, gaugeY), 46, side.share);
+        const QPointF ringCentre(side.x, gaugeY + 30);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(ringCentre, 21, 21);
+        ring(p, ringCentre, 19, side.progress, 3.5);
+        text(p, QRectF(ringCentre.x() - 20, ringCentre.y() - 12, 40, 24), side.value, font(AppFonts::light(10), 17), kInk);
+    }
+    text(p, QRectF(screen.left(), screen.top() + 160, w * 0.54, 20), QStringLiteral("bpm"),
+         font(AppFonts::regular(10), 13), kGrey);
+    text(p, QRectF(screen.left() + w * 0.46, screen.top() + 160, w * 0.54, 20), QStringLiteral("% SpO2"),
+         font(AppFonts::regular(10), 13), kGrey);
+    p.fillRect(QRectF(screen.left() + 16, screen.top() + 196, w - 32, 1.5), kLine);
+}
+
+void startButton(QPainter& p, const QRectF& box, bool filled)
+{
+    p.setPen(filled ? Qt::NoPen : QPen(kRed, 3));
+    p.setBrush(filled ? kRed : QColor(Qt::white));
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    text(p, box, filled ? QStringLiteral("START") : QStringLiteral("STOP"), font(AppFonts::medium(10), box.height() * 0.42),
+         filled ? QColor(Qt::white) : kRed);
+}
+
+void introCalibrate(QPainter& p)
+{
+    const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
+    miniMeasurementScreen(p, screen, 0.0, 0.0, QStringLiteral("--"), QStringLiteral("--"));
+    text(p, QRectF(screen.left() + 10, screen.top() + 222, screen.width() - 20, 40),
+         QStringLiteral("Tap START to begin - don't cover camera"), font(AppFonts::regular(10), 12), kGrey);
+    const QRectF button(screen.left() + 24, screen.top() + 300, screen.width() - 48, 48);
+    startButton(p, button, true);
+    // The tap: rings around the touch point, a finger from below right.
+    const QPointF touch(button.right() - 26, button.center().y() + 4);
+    for (int i = 1; i <= 3; ++i) {
+        p.setPen(QPen(QColor(200, 2, 0, 150 - i * 40), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(touch, 14.0 + i * 13, 14.0 + i * 13);
+    }
+    finger(p, touch + QPointF(-4, -10), 58, 300, -34);
+}
+
+void introReady(QPainter& p)
+{
+    // The phone's back, its camera and light at the top left.
+    const QRectF body(150, 40, 300, 540);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 28));
+    p.drawRoundedRect(body.translated(6, 10), 50, 50);
+    QLinearGradient back(body.topLeft(), body.bottomRight());
+    back.setColorAt(0, QColor(70, 70, 76));
+    back.setColorAt(1, QColor(40, 40, 44));
+    p.setBrush(back);
+    p.drawRoundedRect(body, 50, 50);
+    const QPointF lens(body.left() + 72, body.top() + 72);
+    const QPointF flash(body.left() + 140, body.top() + 68);
+    p.setBrush(QColor(20, 20, 22));
+    p.setPen(QPen(QColor(120, 120, 128), 5));
+    p.drawEllipse(lens, 34, 34);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(36, 40, 70));
+    p.drawEllipse(lens, 18, 18);
+    p.setBrush(QColor(255, 255, 255, 120));
+    p.drawEllipse(lens + QPointF(-7, -7), 6, 6);
+    p.setBrush(QColor(255, 236, 190));
+    p.drawEllipse(flash, 14, 14);
+    // Light shining through the fingertip.
+    const QPointF glowCentre = (lens + flash) / 2 + QPointF(0, 10);
+    QRadialGradient glow(glowCentre, 130);
+    glow.setColorAt(0.0, QColor(255, 70, 40, 200));
+    glow.setColorAt(0.5, QColor(230, 30, 10, 90));
+    glow.setColorAt(1.0, QColor(200, 2, 0, 0));
+    p.setBrush(glow);
+    p.drawEllipse(glowCentre, 130, 130);
+    // The fingertip covering lens and light, from below.
+    finger(p, QPointF(glowCentre.x(), lens.y() - 52), 150, 560, 0);
+    QRadialGradient through(glowCentre + QPointF(0, 6), 70);
+    through.setColorAt(0.0, QColor(255, 90, 60, 170));
+    through.setColorAt(1.0, QColor(255, 90, 60, 0));
+    p.setBrush(through);
+    p.drawEllipse(glowCentre + QPointF(0, 6), 70, 70);
+    // Outline of the hidden lens and light.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 3, Qt::DashLine));
+    p.drawEllipse(lens, 36, 36);
+    p.drawEllipse(flash, 17, 17);
+    text(p, QRectF(20, lens.y() - 30, 90, 60), QStringLiteral("camera"), font(AppFonts::medium(10), 20), kInk,
+         Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(body.right() + 14, flash.y() - 30, 130, 60), QStringLiteral("light"),
+         font(AppFonts::medium(10), 20), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    p.setPen(QPen(kInk, 2.5));
+    p.drawLine(QPointF(112, lens.y()), lens - QPointF(40, 0));
+    p.drawLine(QPointF(body.right() + 8, flash.y()), flash + QPointF(20, 0));
+}
+
+void introWait(QPainter& p)
+{
+    const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
+    miniMeasurementScreen(p, screen, 0.35, 0.7, QStringLiteral("66"), QStringLiteral("97"), 0.45, 0.6);
+    pulseTrace(p, QRectF(screen.left() + 16, screen.top() + 214, screen.width() - 32, 64), 4.2, kRed, 3);
+    text(p, QRectF(screen.left(), screen.top() + 300, screen.width(), 24), QStringLiteral("Analyzing - hold steady ..."),
+         font(AppFonts::medium(10), 13), kRed);
+    startButton(p, QRectF(screen.left() + 24, screen.top() + 340, screen.width() - 48, 42), false);
+    // A stopwatch beside the phone: ten seconds.
+    const QPointF watch(480, 150);
+    p.setPen(QPen(kInk, 6));
+    p.setBrush(Qt::white);
+    p.drawEllipse(watch, 56, 56);
+    p.drawLine(watch + QPointF(0, -56), watch + QPointF(0, -72));
+    p.drawLine(watch + QPointF(-14, -76), watch + QPointF(14, -76));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 2, 0, 60));
+    p.drawPie(QRectF(watch.x() - 46, watch.y() - 46, 92, 92), 90 * 16, -60 * 16);
+    p.setPen(QPen(kRed, 5, Qt::SolidLine, Qt::RoundCap));
+    const double angle = (90.0 - 60.0) * std::numbers::pi / 180.0;
+    p.drawLine(watch, watch + QPointF(std::cos(angle), -std::sin(angle)) * 42);
+    text(p, QRectF(watch.x() - 60, watch.y() + 64, 120, 34), QStringLiteral("10 s"), font(AppFonts::medium(10), 26),
+         kInk);
+}
+
+void introDone(QPainter& p)
+{
+    const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
+    miniMeasurementScreen(p, screen, 0.36, 0.57, QStringLiteral("68"), QStringLiteral("97"), 1.0, 1.0);
+    text(p, QRectF(screen.left(), screen.top() + 206, screen.width(), 16), QStringLiteral("LAST MEASUREMENT"),
+         font(AppFonts::medium(10), 11), kGrey);
+    text(p, QRectF(screen.left(), screen.top() + 224, screen.width() / 2, 44), QStringLiteral("68"),
+         font(AppFonts::light(10), 34), kInk);
+    text(p, QRectF(screen.center().x(), screen.top() + 224, screen.width() / 2, 44), QStringLiteral("97"),
+         font(AppFonts::light(10), 34), kInk);
+    text(p, QRectF(screen.left(), screen.top() + 292, screen.width(), 24), QStringLiteral("FINISHED"),
+         font(AppFonts::medium(10), 15), kRed);
+    startButton(p, QRectF(screen.left() + 24, screen.top() + 340, screen.width() - 48, 42), true);
+    check(p, QPointF(505, 150), 50);
+}
+
+// The walk-through's mock screen with its caption above.
+QRectF howtoScreen(QPainter& p, int number, const QString& caption, const QString& title)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawEllipse(QPointF(62, 70), 28, 28);
+    text(p, QRectF(34, 42, 56, 56), QString::number(number), font(AppFonts::medium(10), 30), Qt::white);
+    text(p, QRectF(108, 22, 470, 96), caption, font(AppFonts::regular(10), 27), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    const QRectF body(70, 140, 460, 740);
+    p.setBrush(QColor(0, 0, 0, 24));
+    p.drawRoundedRect(body.translated(6, 10), 40, 40);
+    p.setBrush(kFrame);
+    p.drawRoundedRect(body, 40, 40);
+    const QRectF screen = body.adjusted(14, 14, -14, -14);
+    p.setBrush(kPale);
+    p.drawRoundedRect(screen, 28, 28);
+    QPainterPath clip;
+    clip.addRoundedRect(screen, 28, 28);
+    p.setClipPath(clip);
+    p.fillRect(QRectF(screen.left(), screen.top(), screen.width(), 110), Qt::white);
+    p.fillRect(QRectF(screen.left(), screen.top() + 109, screen.width(), 1.5), kLine);
+    text(p, QRectF(screen.left() + 24, screen.top() + 40, screen.width() - 48, 60), title,
+         font(AppFonts::medium(10), 34), QColor(20, 20, 20), Qt::AlignLeft | Qt::AlignVCenter);
+    return screen;
+}
+
+void healthAppIcon(QPainter& p, const QRectF& box)
+{
+    p.setPen(QPen(kLine, 2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(box, box.width() * 0.22, box.width() * 0.22);
+    // A heart, two lobes and a point.
+    const double w = box.width() * 0.56, h = box.height() * 0.5;
+    const double x = box.center().x() - w / 2, y = box.center().y() - h / 2;
+    QPainterPath heart;
+    heart.moveTo(x + w * 0.5, y + h);
+    heart.cubicTo(x + w * 0.1, y + h * 0.7, x - w * 0.05, y + h * 0.35, x + w * 0.12, y + h * 0.1);
+    heart.cubicTo(x + w * 0.28, y - h * 0.08, x + w * 0.46, y + h * 0.05, x + w * 0.5, y + h * 0.22);
+    heart.cubicTo(x + w * 0.54, y + h * 0.05, x + w * 0.72, y - h * 0.08, x + w * 0.88, y + h * 0.1);
+    heart.cubicTo(x + w * 1.05, y + h * 0.35, x + w * 0.9, y + h * 0.7, x + w * 0.5, y + h);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 45, 85));
+    p.drawPath(heart);
+}
+
+void howtoOpenHealth(QPainter& p)
+{
+    const QRectF screen = howtoScreen(p, 1, QStringLiteral("Open the Health app"), QStringLiteral("Home"));
+    const double size = 86, gap = (screen.width() - 4 * size) / 5;
+    const QColor tiles[] = {QColor(88, 86, 214), QColor(52, 199, 89), QColor(255, 149, 0), QColor(90, 200, 250),
+                            QColor(175, 82, 222), QColor(255, 204, 0), QColor(142, 142, 147), QColor(0, 122, 255),
+                            QColor(255, 59, 48), QColor(48, 176, 199), QColor(162, 132, 94)};
+    int tile = 0;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const QRectF box(screen.left() + gap + column * (size + gap), screen.top() + 150 + row * (size + 58), size,
+                             size);
+            if (row == 1 && column == 2) {
+                healthAppIcon(p, box);
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(kRed, 6));
+                p.drawRoundedRect(box.adjusted(-12, -12, 12, 12), 30, 30);
+                text(p, QRectF(box.left() - 30, box.bottom() + 6, size + 60, 28), QStringLiteral("Health"),
+                     font(AppFonts::medium(10), 19), kRed);
+                continue;
+            }
+            p.setPen(Qt::NoPen);
+            p.setBrush(tiles[tile++ % 11].lighter(140));
+            p.drawRoundedRect(box, size * 0.22, size * 0.22);
+            p.fillRect(QRectF(box.left() + 14, box.bottom() + 16, size - 28, 9), QColor(205, 205, 210));
+        }
+    }
+    finger(p, QPointF(screen.left() + gap + 2 * (size + gap) + size * 0.7, screen.top() + 150 + size + 58 + size * 0.55),
+           74, 420, -58);
+}
+
+void listRow(QPainter& p, const QRectF& row, const QString& title, bool last)
+{
+    p.fillRect(row, Qt::white);
+    text(p, row.adjusted(28, 0, -60, 0), title, font(AppFonts::regular(10), 24), QColor(20, 20, 20),
+         Qt::AlignLeft | Qt::AlignVCenter);
+    if (!last)
+        p.fillRect(QRectF(row.left() + 28, row.bottom() - 1, row.width() - 28, 1.5), kLine);
+}
+
+void chevron(QPainter& p, const QRectF& row)
+{
+    p.setPen(QPen(QColor(199, 199, 204), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QPointF tip(row.right() - 30, row.center().y());
+    QPainterPath path;
+    path.moveTo(tip + QPointF(-10, -12));
+    path.lineTo(tip);
+    path.lineTo(tip + QPointF(-10, 12));
+    p.drawPath(path);
+}
+
+void howtoSources(QPainter& p)
+{
+    const QRectF screen = howtoScreen(p, 2, QStringLiteral("Tap Sources, then Lumitra"), QStringLiteral("Sources"));
+    text(p, QRectF(screen.left() + 28, screen.top() + 130, 300, 30), QStringLiteral("APPS"),
+         font(AppFonts::regular(10), 18), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
+    const QString apps[] = {QStringLiteral("Activity"), QStringLiteral("Lumitra"), QStringLiteral("Sleep Diary"),
+                            QStringLiteral("Workouts")};
+    for (int i = 0; i < 4; ++i) {
+        const QRectF row(screen.left(), screen.top() + 170 + i * 84, screen.width(), 84);
+        listRow(p, row, QString(), i == 3);
+        const QRectF icon(row.left() + 24, row.top() + 16, 52, 52);
+        if (i == 1) {
+            p.fillRect(row, QColor(250, 228, 226));
+            p.drawImage(icon, Artwork::appIcon(104));
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(210, 210, 216));
+            p.drawRoundedRect(icon, 12, 12);
+        }
+        text(p, row.adjusted(96, 0, -60, 0), apps[i], font(i == 1 ? AppFonts::medium(10) : AppFonts::regular(10), 25),
+             i == 1 ? kRed : QColor(20, 20, 20), Qt::AlignLeft | Qt::AlignVCenter);
+        chevron(p, row);
+    }
+    finger(p, QPointF(screen.left() + 300, screen.top() + 170 + 84 + 50), 74, 420, -18);
+}
+
+void toggle(QPainter& p, const QPointF& centre, bool on)
+{
+    const QRectF track(centre.x() - 36, centre.y() - 21, 72, 42);
+    p.setPen(on ? Qt::NoPen : QPen(kLine, 2));
+    p.setBrush(on ? kRed : QColor(Qt::white));
+    p.drawRoundedRect(track, 21, 21);
+    p.setPen(QPen(QColor(0, 0, 0, 30), 1.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(on ? track.right() - 21 : track.left() + 21, centre.y()), 18, 18);
+}
+
+void howtoAllow(QPainter& p)
+{
+    const QRectF screen =
+        howtoScreen(p, 3, QStringLiteral("Allow Lumitra to write Heart Rate and Oxygen Saturation"), QStringLiteral("Lumitra"));
+    text(p, QRectF(screen.left() + 28, screen.top() + 130, screen.width() - 56, 30),
+         QStringLiteral("ALLOW LUMITRA TO WRITE DATA"), font(AppFonts::regular(10), 18), kGrey,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    const QString kinds[] = {QStringLiteral("Heart Rate"), QStringLiteral("Oxygen Saturation")};
+    for (int i = 0; i < 2; ++i) {
+        const QRectF row(screen.left(), screen.top() + 170 + i * 84, screen.width(), 84);
+        listRow(p, row, kinds[i], i == 1);
+        toggle(p, QPointF(row.right() - 62, row.center().y()), true);
+    }
+    text(p, QRectF(screen.left() + 28, screen.top() + 370, screen.width() - 170, 120),
+         QStringLiteral("Lumitra writes each finished heart rate and SpO2 value. It reads nothing."),
+         font(AppFonts::regular(10), 19), kGrey, Qt::AlignLeft | Qt::AlignTop);
+    finger(p, QPointF(screen.right() - 56, screen.top() + 170 + 84 + 46), 70, 420, -30);
+}
+
+void howtoReadings(QPainter& p)
+{
+    const QRectF screen = howtoScreen(p, 4, QStringLiteral("Your readings appear in Health"), QStringLiteral("Heart Rate"));
+    const QRectF card(screen.left() + 20, screen.top() + 136, screen.width() - 40, 420);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(card, 18, 18);
+    text(p, QRectF(card.left() + 24, card.top() + 16, 300, 30), QStringLiteral("LATEST"), font(AppFonts::regular(10), 17),
+         kGrey, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(card.left() + 24, card.top() + 46, 300, 60), QStringLiteral("68 BPM"),
+         font(AppFonts::medium(10), 42), QColor(20, 20, 20), Qt::AlignLeft | Qt::AlignVCenter);
+    const QRectF plot(card.left() + 28, card.top() + 130, card.width() - 56, 230);
+    for (int i = 0; i <= 3; ++i)
+        p.fillRect(QRectF(plot.left(), plot.top() + i * plot.height() / 3, plot.width(), 1.5), kLine);
+    const double values[] = {72, 66, 70, 64, 75, 69, 68};
+    const double slot = plot.width() / 7;
+    for (int i = 0; i < 7; ++i) {
+        const double share = (values[i] - 50) / 40;
+        const double top = plot.bottom() - share * plot.height();
+        p.setPen(Qt::NoPen);
+        p.setBrush(i == 6 ? kRed : QColor(200, 2, 0, 110));
+        p.drawRoundedRect(QRectF(plot.left() + i * slot + slot * 0.25, top, slot * 0.5, plot.bottom() - top), 6, 6);
+    }
+    text(p, QRectF(card.left() + 24, card.bottom() - 50, card.width() - 48, 36), QStringLiteral("Source: Lumitra"),
+         font(AppFonts::regular(10), 18), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
+    check(p, QPointF(screen.right() - 60, screen.bottom() - 90), 44);
+}
+
+} // namespace
+
+QImage introStep(int step, int size)
+{
+    QPainter p;
+    double scale = 1.0;
+    QImage image = canvas(size, size, p, scale);
+    switch (step) {
+    case 0: introCalibrate(p); break;
+    case 1: introReady(p); break;
+    case 2: introWait(p); break;
+    case 3: introDone(p); break;
+    default: break;
+    }
+    p.end();
+    return image;
+}
+
+QImage healthHowtoPage(int page, int width)
+{
+    QPainter p;
+    double scale = 1.0;
+    QImage image = canvas(width, width * 3 / 2, p, scale);
+    switch (page) {
+    case 0: howtoOpenHealth(p); break;
+    case 1: howtoSources(p); break;
+    case 2: howtoAllow(p); break;
+    case 3: howtoReadings(p); break;
+    default: break;
+    }
+    p.end();
+    return image;
+}
+
+QImage howItWorksLight(int width)
+{
+    QPainter p;
+    double scale = 1.0;
+    QImage image = canvas(width, width * 3 / 5, p, scale);
+    // A cut through the fingertip lying on the camera, light going in and back.
+    const QRectF base(60, 290, 480, 40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kFrame);
+    p.drawRoundedRect(base, 10, 10);
+    const QPointF lens(230, 290), light(370, 290);
+    p.setBrush(QColor(36, 40, 70));
+    p.drawRoundedRect(QRectF(lens.x() - 40, 282, 80, 16), 6, 6);
+    p.setBrush(QColor(255, 236, 190));
+    p.drawRoundedRect(QRectF(light.x() - 22, 282, 44, 16), 6, 6);
+    // The finger: skin, then the tissue with its vessels.
+    QPainterPath tip;
+    tip.moveTo(60, 280);
+    tip.lineTo(60, 150);
+    tip.cubicTo(60, 60, 140, 40, 300, 40);
+    tip.lineTo(560, 40);
+    tip.lineTo(560, 280);
+    tip.closeSubpath();
+    p.setBrush(kSkin);
+    p.setPen(QPen(kSkinShade.darker(110), 3));
+    p.drawPath(tip);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(234, 170, 150));
+    p.drawRoundedRect(QRectF(90, 96, 460, 150), 70, 70);
+    // Vessels: one relaxed, one swollen with a beat.
+    p.setBrush(QColor(200, 2, 0, 190));
+    p.drawRoundedRect(QRectF(120, 150, 420, 18), 9, 9);
+    p.setBrush(QColor(160, 0, 0, 210));
+    p.drawRoundedRect(QRectF(150, 196, 380, 28), 14, 14);
+    // Light: up from the lamp, scattered in the tissue, back down into the lens.
+    QPen ray(QColor(255, 170, 40), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(ray);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath path;
+    path.moveTo(light.x(), 280);
+    path.lineTo(light.x() + 10, 236);
+    path.lineTo(330, 186);
+    path.lineTo(282, 214);
+    path.lineTo(250, 182);
+    path.lineTo(lens.x(), 280);
+    p.drawPath(path);
+    auto arrowHead = [&p](const QPointF& at, double angle) {
+        p.save();
+        p.translate(at);
+        p.rotate(angle);
+        QPainterPath head;
+        head.moveTo(0, 0);
+        head.lineTo(-16, -9);
+        head.lineTo(-16, 9);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 170, 40));
+        p.drawPath(head);
+        p.restore();
+    };
+    arrowHead(QPointF(lens.x(), 278), 90);
+    arrowHead(QPointF(light.x() + 9, 240), -78);
+    // Labels.
+    const QFont label = font(AppFonts::medium(10), 19);
+    text(p, QRectF(120, 330, 220, 30), QStringLiteral("camera"), label, kInk);
+    text(p, QRectF(280, 330, 180, 30), QStringLiteral("light"), label, kInk);
+    text(p, QRectF(300, 56, 230, 30), QStringLiteral("fingertip"), label, kInk, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(380, 226, 160, 30), QStringLiteral("blood vessels"), font(AppFonts::medium(10), 16), Qt::white,
+         Qt::AlignRight | Qt::AlignVCenter);
+    p.end();
+    return image;
+}
+
+QImage howItWorksTrace(int width)
+{
+    QPainter p;
+    double scale = 1.0;
+    QImage image = canvas(width, width * 3 / 5, p, scale);
+    const QFont label = font(AppFonts::medium(10), 17);
+    const QFont small = font(AppFonts::regular(10), 15);
+    // Left: the brightness trace over five seconds.
+    const QRectF trace(40, 60, 300, 200);
+    text(p, QRectF(trace.left(), 14, trace.width(), 36), QStringLiteral("Brightness over time"), label, kInk);
+    p.fillRect(QRectF(trace.left(), trace.bottom(), trace.width(), 2), kInk);
+    p.fillRect(QRectF(trace.left(), trace.top(), 2, trace.height()), kInk);
+    pulseTrace(p, trace.adjusted(8, 14, -6, -10), 6.0, kRed, 4);
+    text(p, QRectF(trace.left(), trace.bottom() + 8, trace.width(), 26), QStringLiteral("5 seconds, 6 beats"), small,
+         kGrey);
+    // Arrow to the right half.
+    p.setPen(QPen(kGrey, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(356, 160), QPointF(384, 160));
+    QPainterPath head;
+    head.moveTo(394, 160);
+    head.lineTo(380, 151);
+    head.lineTo(380, 169);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGrey);
+    p.drawPath(head);
+    // Right: the rhythms in it, the strongest one is the heart rate.
+    const QRectF spectrum(410, 60, 170, 200);
+    text(p, QRectF(spectrum.left() - 20, 14, spectrum.width() + 40, 36), QStringLiteral("Rhythms"), label, kInk);
+    p.fillRect(QRectF(spectrum.left(), spectrum.bottom(), spectrum.width(), 2), kInk);
+    const int bars = 17;
+    const double slot = spectrum.width() / bars;
+    for (int i = 0; i < bars; ++i) {
+        const double peak = std::exp(-std::pow((i - 6) / 0.9, 2.0)) + 0.28 * std::exp(-std::pow((i - 12) / 0.9, 2.0));
+        const double h = (0.06 + 0.94 * peak) * (spectrum.height() - 30);
+        p.setBrush(i == 6 ? kRed : QColor(200, 2, 0, 90));
+        p.drawRect(QRectF(spectrum.left() + i * slot + 1, spectrum.bottom() - h, slot - 2, h));
+    }
+    text(p, QRectF(spectrum.left() - 30, spectrum.bottom() + 8, spectrum.width() + 60, 26), QStringLiteral("72 bpm"),
+         font(AppFonts::medium(10), 17), kRed);
+    p.end();
+    return image;
+}
+
+QImage emailEditButton(int scale)
+{
+    QImage image(56 * scale, 28 * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawRoundedRect(QRectF(0.5, 0.5, image.width() - 1.0, image.height() - 1.0), 14.0 * scale, 14.0 * scale);
+    return image;
+}
+
+} // namespace lumitra::InfoArtwork

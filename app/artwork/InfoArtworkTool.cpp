@@ -1,0 +1,49 @@
+// Writes the pictures of the information screens as PNG files into DIR:
+//   lumitra-info-artwork DIR
+// dummyimg1..4.png (introduction), hkhowto_page1..4.png (health-app
+// walk-through), howitworks_light.png and howitworks_trace.png (the
+// how-it-works figures) and emaileditbutton.png.
+#include "app/artwork/InfoArtwork.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+bool save(const QImage& image, const QString& path)
+{
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "lumitra-info-artwork: cannot write %s\n", path.toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: lumitra-info-artwork DIR\n", stderr);
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "lumitra-info-artwork: cannot make %s\n", argv[1]);
+        return 1;
+    }
+    using namespace lumitra;
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) {
+        // Twice the 280-point picture of the introduction.
+        ok = save(InfoArtwork::introStep(i, 560), dir + QStringLiteral("/dummyimg%1.png").arg(i + 1)) && ok;
+        ok = save(InfoArtwork::healthHowtoPage(i, 600), dir + QStringLiteral("/hkhowto_page%1.png").arg(i + 1)) && ok;
+    }
+    ok = save(InfoArtwork::howItWorksLight(640), dir + QStringLiteral("/howitworks_light.png")) && ok;
+    ok = save(InfoArtwork::howItWorksTrace(640), dir + QStringLiteral("/howitworks_trace.png")) && ok;
+    ok = save(InfoArtwork::emailEditButton(3), dir + QStringLiteral("/emaileditbutton.png")) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,68 @@
+#include "app/measurement/AppCameras.h"
+
+#include "capture/VideoDelegate.h"
+#include "capture/VideoProcessing.h"
+#include "platform/foundation/Resources.h"
+#include "measurement/VideoProcessingCamera.h"
+#include "platform/camera/CameraPlatform.h"
+#include "platform/foundation/Log.h"
+#include "platform/camera/RecordingCaptureDevice.h"
+#include "platform/camera/qt/QtCameraPlatform.h"
+
+namespace lumitra {
+
+class AppCamera::Delegate final : public VideoDelegate {
+public:
+    void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
+    {
+        if (receiver)
+            receiver(red, green, blue, hr);
+    }
+    FrameReceiver receiver;
+};
+
+namespace {
+
+std::unique_ptr<CameraPlatform> recordingAsCamera(const std::filesystem::path& file)
+{
+    auto cameras = std::make_unique<FixedCameraPlatform>();
+    cameras->addDevice(std::make_shared<RecordingCaptureDevice>(file));
+    return cameras;
+}
+
+bool hasCamera(const CameraPlatform& cameras) { return cameras.defaultVideoDevice() != nullptr; }
+
+} // namespace
+
+AppCamera::AppCamera(const CameraChoice& choice) : delegate_(std::make_unique<Delegate>())
+{
+    if (choice.recording) {
+        cameras_ = recordingAsCamera(*choice.recording);
+        standIn_ = "recording " + choice.recording->filename().string();
+    } else {
+        auto machine = std::make_unique<qt::QtCameraPlatform>(choice.externalLight);
+        if (hasCamera(*machine)) {
+            cameras_ = std::move(machine);
+        } else {
+            cameras_ = recordingAsCamera(Resources::directory() / "samples" / "fingertip-72bpm.mp4");
+            standIn_ = "the sample recording (no camera)";
+        }
+    }
+    if (!standIn_.empty())
+        LUMITRA_INFO("camera: %s", standIn_.c_str());
+    video_ = std::make_unique<VideoProcessing>(*cameras_);
+    video_->setDelegate(delegate_.get());
+    camera_ = std::make_unique<VideoProcessingCamera>(*video_);
+}
+
+AppCamera::~AppCamera() = default;
+
+void AppCamera::setFrameReceiver(FrameReceiver receiver) { delegate_->receiver = std::move(receiver); }
+bool AppCamera::startRecording() { return camera_->startRecording(); }
+void AppCamera::stopRecording() { camera_->stopRecording(); }
+int AppCamera::counter() const { return camera_->counter(); }
+void AppCamera::setCounter(int counter) { camera_->setCounter(counter); }
+bool AppCamera::isTorchOff() { return camera_->isTorchOff(); }
+void AppCamera::switchTorchAndFlashOn() { camera_->switchTorchAndFlashOn(); }
+
+} // namespace lumitra

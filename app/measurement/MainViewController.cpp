@@ -1,0 +1,653 @@
+#include "app/measurement/MainViewController.h"
+
+#include "app/shared/AppFonts.h"
+#include "app/shared/Appearance.h"
+#include "app/shared/ImageResources.h"
+#include "tuning/DeviceModel.h"
+#include "measurement/MeasurementControl.h"
+#include "tuning/TuningSettings.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/qt/SwipeGesture.h"
+#include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/CircularProgressBar.h"
+#include "platform/ui/qt/GaugeView.h"
+#include "platform/ui/qt/LightSweepEffect.h"
+#include "platform/ui/qt/QtChartFourierView.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QTouchEvent>
+
+#include <cmath>
+#include <cstdio>
+
+namespace lumitra {
+namespace {
+
+const QColor kRed(200, 2, 0);
+const char* const kInstructionIdle = "Tap START to begin - don't cover camera";
+const char* const kInstructionCover = "Cover flash and camera lens with finger...";
+const char* const kStatusStarting = "Will begin in a couple of seconds ...";
+const char* const kStatusAnalyzing = "Analyzing - hold steady ...";
+const char* const kStatusFinished = "FINISHED";
+const char* const kCheckboxMarked = "checkbox_marked.png";
+const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
+
+// The screen is laid out on the phone's 375 x 667 point canvas.
+constexpr int kCanvasWidth = 375;
+constexpr int kCheckboxSize = 26;
+
+AnimatedElement* anim(QWidget* widget) { return AnimatedElement::of(widget); }
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const QColor& colour,
+                  Qt::Alignment alignment = Qt::AlignCenter)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QString buttonSheet(bool filled)
+{
+    return filled ? QStringLiteral("QPushButton { background: rgb(200,2,0); color: white; border: none;"
+                                   " border-radius: 27px; }"
+                                   " QPushButton:pressed { background: rgb(160,2,0); }")
+                  : QStringLiteral("QPushButton { background: white; color: rgb(200,2,0);"
+                                   " border: 2px solid rgb(200,2,0); border-radius: 27px; }"
+                                   " QPushButton:pressed { background: rgb(250,228,226); }");
+}
+
+} // namespace
+
+MainViewController::MainViewController(MainScreenServices services, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    new SwipeGesture(this, SwipeGesture::ArrowKeys::AsFinger, [this](SwipeGesture::Direction direction) {
+        direction == SwipeGesture::Direction::Left ? swipeLeft() : swipeRight();
+    });
+    buildElements();
+}
+
+MainViewController::~MainViewController()
+{
+    if (backgroundToken_)
+        NotificationCenter::defaultCenter().removeObserver(backgroundToken_);
+    if (activeToken_)
+        NotificationCenter::defaultCenter().removeObserver(activeToken_);
+    if (control_)
+        control_->stopRunning();
+}
+
+QString MainViewController::valueText(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return QString::fromLatin1(text);
+}
+
+void MainViewController::buildElements()
+{
+    const QColor text(74, 74, 74);
+    const QColor grey(142, 142, 147);
+
+    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), Qt::white);
+    e_.navBar->setText(QStringLiteral("Lumitra"));
+    e_.navBar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    e_.navBar->setContentsMargins(0, 0, 0, 12);
+    e_.navBar->setAutoFillBackground(true);
+    QPalette bar = e_.navBar->palette();
+    bar.setColor(QPalette::Window, kRed);
+    e_.navBar->setPalette(bar);
+    // The global appearance draws the bar from "topbar.png"; the plain red
+    // stays underneath for when it is not applied.
+    e_.navBar->setProperty(Appearance::kKindProperty, QString::fromLatin1(Appearance::kNavigationBar));
+
+    auto makeCheckbox = [this](const QString& name) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(name);
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIconSize(QSize(kCheckboxSize, kCheckboxSize));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+        return button;
+    };
+    e_.buttonCheckboxHeartrate = makeCheckbox(QStringLiteral("buttonCheckboxHeartrate"));
+    e_.buttonCheckboxSpo2 = makeCheckbox(QStringLiteral("buttonCheckboxSpo2"));
+    connect(e_.buttonCheckboxHeartrate, &QPushButton::clicked, this, [this] { buttonCheckboxHeartrateTapped(); });
+    connect(e_.buttonCheckboxSpo2, &QPushButton::clicked, this, [this] { buttonCheckboxSpo2Tapped(); });
+
+    e_.labelMeasuringHeartrate = makeLabel(this, QStringLiteral("labelMeasuringHeartrate"), AppFonts::regular(16), text,
+                                           Qt::AlignLeft | Qt::AlignVCenter);
+    e_.labelMeasuringHeartrate->setText(QStringLiteral("Heart rate"));
+    e_.labelMeasuringSpo2 = makeLabel(this, QStringLiteral("labelMeasuringSpo2"), AppFonts::regular(16), text,
+                                      Qt::AlignLeft | Qt::AlignVCenter);
+    e_.labelMeasuringSpo2->setText(QStringLiteral("SpO2"));
+
+    auto makeGaugePanel = [&](const QString& name, GaugeView*& gauge, CircularProgressBar*& ring, QLabel*& value,
+                              const QString& unit) {
+        auto* panel = new QWidget(this);
+        panel->setObjectName(name);
+        gauge = new GaugeView(panel);
+        gauge->setGeometry(0, 0, 160, 160);
+        ring = new CircularProgressBar(panel);
+        ring->setGeometry(48, 90, 64, 64);
+        value = makeLabel(panel, name + QStringLiteral("Value"), AppFonts::light(25), text);
+        value->setGeometry(48, 90, 64, 64);
+        auto* unitLabel = makeLabel(panel, name + QStringLiteral("Unit"), AppFonts::regular(12), grey);
+        unitLabel->setText(unit);
+        unitLabel->setGeometry(0, 156, 160, 18);
+        return panel;
+    };
+    e_.viewGaugeHeartrate = makeGaugePanel(QStringLiteral("viewGaugeHeartrate"), e_.gaugeHR,
+                                           e_.circleprogressHeartrate, e_.labelHeartrate, QStringLiteral("bpm"));
+    e_.viewGaugeSpo2 = makeGaugePanel(QStringLiteral("viewGaugeSpo2"), e_.gaugeSpo2, e_.circleprogressSpo2,
+                                      e_.labelSpo2, QStringLiteral("% SpO2"));
+    e_.labelHeartrate->setObjectName(QStringLiteral("labelHeartrate"));
+    e_.labelSpo2->setObjectName(QStringLiteral("labelSpo2"));
+
+    e_.viewCenter = new QWidget(this);
+    e_.viewCenter->setObjectName(QStringLiteral("viewCenter"));
+    e_.viewLastMeasurements = new QWidget(e_.viewCenter);
+    e_.viewLastMeasurements->setObjectName(QStringLiteral("viewLastMeasurements"));
+    auto* lastCaption = makeLabel(e_.viewLastMeasurements, QStringLiteral("lastCaption"), AppFonts::medium(11), grey);
+    lastCaption->setText(QStringLiteral("LAST MEASUREMENT"));
+    lastCaption->setGeometry(0, 4, 335, 16);
+    e_.labelLastHeartrate = makeLabel(e_.viewLastMeasurements, QStringLiteral("labelLastHeartrate"),
+                                      AppFonts::light(36), text);
+    e_.labelLastHeartrate->setGeometry(0, 24, 167, 48);
+    e_.labelLastSpo2 = makeLabel(e_.viewLastMeasurements, QStringLiteral("labelLastSpo2"), AppFonts::light(36), text);
+    e_.labelLastSpo2->setGeometry(168, 24, 167, 48);
+    auto* lastHrUnit = makeLabel(e_.viewLastMeasurements, QStringLiteral("lastHrUnit"), AppFonts::regular(12), grey);
+    lastHrUnit->setText(QStringLiteral("bpm"));
+    lastHrUnit->setGeometry(0, 74, 167, 16);
+    auto* lastSpo2Unit = makeLabel(e_.viewLastMeasurements, QStringLiteral("lastSpo2Unit"), AppFonts::regular(12), grey);
+    lastSpo2Unit->setText(QStringLiteral("% SpO2"));
+    lastSpo2Unit->setGeometry(168, 74, 167, 16);
+    auto* divider = new QWidget(e_.viewLastMeasurements);
+    divider->setGeometry(167, 30, 1, 56);
+    divider->setStyleSheet(QStringLiteral("background: rgb(225,225,228);"));
+    e_.chartFourierView = new QtChartFourierView(e_.viewCenter);
+    e_.chartFourierView->setObjectName(QStringLiteral("chartFourierView"));
+    e_.chartFourierView->hide();
+
+    e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
+    e_.labelGrey->setWordWrap(true);
+    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), kRed);
+
+    e_.beginButton = new QPushButton(QStringLiteral("START"), this);
+    e_.beginButton->setObjectName(QStringLiteral("beginButton"));
+    e_.beginButton->setFont(AppFonts::medium(20));
+    e_.beginButton->setStyleSheet(buttonSheet(true));
+    e_.beginButton->setCursor(Qt::PointingHandCursor);
+    e_.stopButton = new QPushButton(QStringLiteral("STOP"), this);
+    e_.stopButton->setObjectName(QStringLiteral("stopButton"));
+    e_.stopButton->setFont(AppFonts::medium(20));
+    e_.stopButton->setStyleSheet(buttonSheet(false));
+    e_.stopButton->setCursor(Qt::PointingHandCursor);
+    connect(e_.beginButton, &QPushButton::clicked, this, [this] { beginButtonPush(); });
+    connect(e_.stopButton, &QPushButton::clicked, this, [this] { stopButtonPush(); });
+    anim(e_.stopButton)->setAlpha(0.0);
+
+    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), QColor(190, 190, 195));
+    e_.labelRed->setText(QString());
+    anim(e_.labelRed)->setAlpha(0.0);
+    layoutSubviews();
+}
+
+void MainViewController::layoutSubviews()
+{
+    const int ox = (width() - kCanvasWidth) / 2;
+    const int columnWidth = (kCanvasWidth - 30) / 2;
+    const int leftX = ox + 10;
+    const int rightX = ox + 20 + columnWidth;
+
+    e_.navBar->setGeometry(0, 0, width(), 64);
+    e_.buttonCheckboxHeartrate->setGeometry(leftX + 14, 80, kCheckboxSize + 4, kCheckboxSize + 4);
+    e_.labelMeasuringHeartrate->setGeometry(leftX + 48, 80, columnWidth - 52, kCheckboxSize + 4);
+    e_.buttonCheckboxSpo2->setGeometry(rightX + 14, 80, kCheckboxSize + 4, kCheckboxSize + 4);
+    e_.labelMeasuringSpo2->setGeometry(rightX + 48, 80, columnWidth - 52, kCheckboxSize + 4);
+    e_.viewGaugeHeartrate->setGeometry(leftX + (columnWidth - 160) / 2, 116, 160, 176);
+    e_.viewGaugeSpo2->setGeometry(rightX + (columnWidth - 160) / 2, 116, 160, 176);
+    e_.viewCenter->setGeometry(ox + 20, 312, 335, 100);
+    e_.viewLastMeasurements->setGeometry(0, 0, 335, 100);
+    e_.chartFourierView->setGeometry((335 - 270) / 2, 0, 270, 100);
+    e_.labelGrey->setGeometry(ox + 20, 432, 335, 40);
+    e_.labelRed->setGeometry(ox + 20, 474, 335, 24);
+    e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
+    e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
+    e_.testLabel->setGeometry(ox + 10, height() - 24, 355, 16);
+}
+
+void MainViewController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    // A hairline between the gauges and the centre area.
+    painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), QColor(232, 232, 235));
+}
+
+void MainViewController::setText(const std::string& text) { e_.testLabel->setText(QString::fromStdString(text)); }
+
+void MainViewController::setCheckboxImage(QPushButton* button, bool marked)
+{
+    const QString name = QString::fromLatin1(marked ? kCheckboxMarked : kCheckboxUnmarked);
+    button->setIcon(QIcon(ImageResources::image(name, kCheckboxSize)));
+    button->setProperty("imageName", name);
+}
+
+// ---- lifecycle ----
+
+void MainViewController::viewDidLoad()
+{
+    LUMITRA_INFO("Main: viewdidload");
+    // Read the model key directly: an override set after start-up (the
+    // device tests) must still count.
+    const std::string model = Utils::platformString();
+    labelValuesFontSize_ = (model == "iphone4" || model == "iphone4s") ? 20.0f : 25.0f;
+    e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
+    e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
+
+    runHeartrate_ = true;
+    runSpo2_ = true;
+    setCheckboxImage(e_.buttonCheckboxHeartrate, true);
+    setCheckboxImage(e_.buttonCheckboxSpo2, true);
+
+    Utils::gaugeSettings(*e_.gaugeHR, 50, 100, 10);
+    Utils::gaugeSettings(*e_.gaugeSpo2, 93, 100, 7);
+    Utils::circleProgressBarSettings(*e_.circleprogressHeartrate);
+    Utils::circleProgressBarSettings(*e_.circleprogressSpo2);
+
+    auto& center = NotificationCenter::defaultCenter();
+    backgroundToken_ = center.addObserver("didEnterBackground", [this] { didEnterBackground(); });
+    activeToken_ = center.addObserver("didBecomeActive", [this] { didBecomeActive(); });
+
+    if (services_.makeCamera)
+        camera_ = services_.makeCamera();
+    trace_.setNeedsDisplayHandler([this] {
+        QtChartFourierView& view = *e_.chartFourierView;
+        QPolygonF polyline;
+        for (const TracePoint& point : trace_.tracePoints(view.height()))
+            polyline << QPointF(point.x, point.y);
+        view.setPolyline(std::move(polyline));
+    });
+    if (!services_.settings || !services_.data || !services_.heartrateProcessing || !services_.spo2Processing ||
+        !camera_ || !services_.recorder || !services_.alerts || !services_.runAfter) {
+        LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
+        e_.beginButton->setEnabled(false);
+    } else {
+        control_ = std::make_unique<MeasurementControl>(MeasurementControl::Parts{
+            *services_.settings,
+            *services_.data,
+            *services_.heartrateProcessing,
+            *services_.spo2Processing,
+            *camera_,
+            *this,
+            trace_,
+            *services_.recorder,
+            *services_.alerts,
+            services_.runAfter,
+            [this] {
+                const auto status = services_.cameraAccess.authorizationStatus
+                                        ? services_.cameraAccess.authorizationStatus()
+                                        : AuthorizationStatus::Denied;
+                return Utils::isCameraAllowed(status);
+            },
+            [this] {
+                if (services_.showFaq)
+                    services_.showFaq(*this);
+            },
+            services_.now,
+        });
+        control_->runHeartrate = runHeartrate_;
+        control_->runSpo2 = runSpo2_;
+        if (services_.setVideoDelegate)
+            services_.setVideoDelegate(*camera_, [this](float r, float g, float b, float hr) {
+                control_->updateMeasurementsWithRed(r, g, b, hr);
+            });
+    }
+
+    if (services_.isReleaseNotesDue && services_.isReleaseNotesDue() && services_.showRemoteReleaseNotesView)
+        QTimer::singleShot(500, this, [this] { services_.showRemoteReleaseNotesView(*this); });
+
+    if (services_.hasFirstTimeNotePopup && services_.hasFirstTimeNotePopup()) {
+        if (services_.setupHK)
+            services_.setupHK();
+    } else if (services_.showIntro) {
+        services_.showIntro(*this);
+    }
+}
+
+void MainViewController::viewWillAppear(bool)
+{
+    LUMITRA_INFO("Main: viewWillAppear");
+    if (navigator())
+        navigator()->setInteractivePopGestureEnabled(false);
+    if (control_)
+        control_->stopRunning();
+    e_.navBar->setText(QStringLiteral("Lumitra"));
+    showStateInitial();
+}
+
+void MainViewController::viewDidAppear(bool)
+{
+    LUMITRA_INFO("Main: viewDidAppear (camera request)");
+    cameraRequest();
+}
+
+void MainViewController::viewWillDisappear(bool)
+{
+    LUMITRA_INFO("Main: viewWillDisappear");
+    if (control_)
+        control_->stopRunning();
+}
+
+void MainViewController::viewDidLayoutSubviews()
+{
+    for (CircularProgressBar* bar : {e_.circleprogressHeartrate, e_.circleprogressSpo2})
+        bar->setCornerRadius(bar->height() / 2.0);
+}
+
+void MainViewController::prepareForSegue(const QString& identifier, ScreenController*)
+{
+    LUMITRA_INFO("segue, %s", identifier.toUtf8().constData());
+}
+
+void MainViewController::didEnterBackground()
+{
+    LUMITRA_INFO("Main (didEnterBackground): entering background");
+    if (control_)
+        control_->stopRunning();
+}
+
+void MainViewController::didBecomeActive()
+{
+    LUMITRA_INFO("Main (didBecomeActive): back from background");
+    showStateInitial();
+}
+
+void MainViewController::cameraRequest() { lumitra::cameraRequest(services_.cameraAccess); }
+
+// ---- user actions ----
+
+void MainViewController::beginButtonPush()
+{
+    if (control_)
+        control_->beginButtonPush();
+}
+
+void MainViewController::stopButtonPush()
+{
+    if (control_)
+        control_->stopButtonPush();
+}
+
+void MainViewController::buttonCheckboxSpo2Tapped()
+{
+    LUMITRA_INFO("hitting spo2 checkbox");
+    toggleSelection(runSpo2_, e_.buttonCheckboxSpo2, e_.viewGaugeSpo2);
+    if (control_)
+        control_->runSpo2 = runSpo2_;
+}
+
+void MainViewController::buttonCheckboxHeartrateTapped()
+{
+    toggleSelection(runHeartrate_, e_.buttonCheckboxHeartrate, e_.viewGaugeHeartrate);
+    if (control_)
+        control_->runHeartrate = runHeartrate_;
+}
+
+void MainViewController::toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel)
+{
+    selected = !selected;
+    setCheckboxImage(checkbox, selected);
+    anim(gaugePanel)->run(selected ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
+}
+
+void MainViewController::swipeLeft()
+{
+    LUMITRA_INFO("swipeLeft");
+    performSegueWithIdentifier(QStringLiteral("settings"));
+}
+
+void MainViewController::swipeRight()
+{
+    LUMITRA_INFO("swipeRight");
+    performSegueWithIdentifier(QStringLiteral("results"));
+}
+
+// ---- states ----
+
+void MainViewController::resetGaugesAndValues(bool animated)
+{
+    e_.gaugeHR->setValue(0, animated);
+    e_.gaugeSpo2->setValue(0, animated);
+    e_.circleprogressHeartrate->setProgress(0, animated);
+    e_.circleprogressSpo2->setProgress(0, animated);
+    showHeartrateDefault();
+    showSpo2Default();
+}
+
+void MainViewController::showLastValues()
+{
+    const auto heartrate = services_.lastHeartrate ? services_.lastHeartrate() : std::nullopt;
+    const auto spo2 = services_.lastSpo2 ? services_.lastSpo2() : std::nullopt;
+    e_.labelLastHeartrate->setText(heartrate ? valueText(*heartrate) : QStringLiteral("--"));
+    e_.labelLastSpo2->setText(spo2 ? valueText(*spo2) : QStringLiteral("--"));
+}
+
+void MainViewController::startLightSweeps()
+{
+    if (runHeartrate_)
+        LightSweepEffect::of(e_.labelMeasuringHeartrate)->start();
+    if (runSpo2_)
+        LightSweepEffect::of(e_.labelMeasuringSpo2)->start();
+}
+
+void MainViewController::stopMeasuringEffects()
+{
+    LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
+    LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+}
+
+void MainViewController::showCameraStandIn()
+{
+    // Between measurements the status line is free: it says when a
+    // recording measures instead of a camera.
+    const std::string standIn =
+        camera_ && services_.cameraStandIn ? services_.cameraStandIn(*camera_) : std::string();
+    if (standIn.empty())
+        return;
+    // A long file name gives way in its middle, keeping its start and type.
+    const QString text = QStringLiteral("Camera: ") + QString::fromStdString(standIn);
+    e_.labelRed->setText(e_.labelRed->fontMetrics().elidedText(text, Qt::ElideMiddle, e_.labelRed->width()));
+    anim(e_.labelRed)->setAlpha(1.0);
+}
+
+void MainViewController::showStateInitial()
+{
+    e_.chartFourierView->hide();
+    e_.viewLastMeasurements->show();
+    e_.buttonCheckboxHeartrate->show();
+    e_.buttonCheckboxSpo2->show();
+    anim(e_.beginButton)->setAlpha(1.0);
+    anim(e_.stopButton)->setAlpha(0.0);
+    e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
+    anim(e_.labelGrey)->setAlpha(1.0);
+    anim(e_.labelRed)->setAlpha(0.0);
+    showCameraStandIn();
+    resetGaugesAndValues(false);
+    showLastValues();
+}
+
+void MainViewController::showStateTappedStart()
+{
+    e_.chartFourierView->hide();
+    e_.viewLastMeasurements->show();
+    e_.buttonCheckboxHeartrate->hide();
+    e_.buttonCheckboxSpo2->hide();
+    anim(e_.beginButton)->run(QStringLiteral("fadeOut"), AnimationForm::Plain,
+                              [this] { anim(e_.stopButton)->run(QStringLiteral("fadeIn")); });
+    e_.labelGrey->setText(QString::fromLatin1(kInstructionCover));
+    anim(e_.labelGrey)->setAlpha(1.0);
+    e_.labelRed->setText(QString::fromLatin1(kStatusStarting));
+    anim(e_.labelRed)->setAlpha(1.0);
+    resetGaugesAndValues(true);
+    const QPoint origin = e_.stopButton->geometry().topLeft();
+    LUMITRA_INFO("TAPPED START stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()),
+                 static_cast<double>(origin.y()));
+    LUMITRA_INFO("stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()), static_cast<double>(origin.y()));
+}
+
+void MainViewController::showStateMeasuring()
+{
+    anim(e_.labelRed)->run(QStringLiteral("slideLeft"), AnimationForm::To, [this] {
+        e_.labelRed->setText(QString::fromLatin1(kStatusAnalyzing));
+        anim(e_.labelRed)->run(QStringLiteral("slideRight"));
+    });
+    startLightSweeps();
+}
+
+void MainViewController::showStateChart()
+{
+    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
+        // A measurement that ended during the zoom keeps its last values.
+        if (control_ && control_->isDone()) {
+            anim(e_.viewCenter)->run(QStringLiteral("zoomIn"));
+            return;
+        }
+        e_.chartFourierView->show();
+        e_.viewLastMeasurements->hide();
+        anim(e_.viewCenter)->run(QStringLiteral("zoomIn"));
+    });
+}
+
+void MainViewController::showStateDone()
+{
+    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
+        e_.chartFourierView->hide();
+        e_.viewLastMeasurements->show();
+        anim(e_.viewCenter)->run(QStringLiteral("zoomIn"));
+    });
+    e_.buttonCheckboxHeartrate->show();
+    e_.buttonCheckboxSpo2->show();
+    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To,
+                             [this] { anim(e_.beginButton)->run(QStringLiteral("slideUp")); });
+    e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
+    anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
+    e_.labelRed->setText(QString::fromLatin1(kStatusFinished));
+    anim(e_.labelRed)->run(QStringLiteral("fadeIn"));
+}
+
+void MainViewController::showStateAfterLowSig()
+{
+    e_.buttonCheckboxHeartrate->show();
+    e_.buttonCheckboxSpo2->show();
+    anim(e_.beginButton)->setAlpha(1.0);
+    anim(e_.stopButton)->setAlpha(0.0);
+    e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
+    anim(e_.labelGrey)->setAlpha(1.0);
+    anim(e_.labelRed)->setAlpha(0.0);
+    showCameraStandIn();
+    stopMeasuringEffects();
+}
+
+void MainViewController::showStateAfterNoPulse(const std::string& advice)
+{
+    showStateAfterLowSig();
+    e_.labelRed->setText(QString::fromStdString(advice));
+    anim(e_.labelRed)->setAlpha(1.0);
+}
+
+// While measuring, the status line says what is wrong with the frames, and
+// goes back to its usual text once a pulse is found.
+void MainViewController::showSignalAdvice(const std::string& advice)
+{
+    if (!control_ || control_->isDone())
+        return;
+    e_.labelRed->setText(advice.empty() ? QString::fromLatin1(kStatusAnalyzing) : QString::fromStdString(advice));
+    anim(e_.labelRed)->setAlpha(1.0);
+}
+
+void MainViewController::showStateTappedStop()
+{
+    e_.chartFourierView->hide();
+    e_.viewLastMeasurements->show();
+    e_.buttonCheckboxHeartrate->show();
+    e_.buttonCheckboxSpo2->show();
+    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To,
+                             [this] { anim(e_.beginButton)->run(QStringLiteral("slideUp")); });
+    e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
+    anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
+    anim(e_.labelRed)->run(QStringLiteral("fadeIn"), AnimationForm::To);
+    resetGaugesAndValues(true);
+    stopMeasuringEffects();
+}
+
+// ---- values ----
+
+void MainViewController::showHeartrate(float value)
+{
+    e_.labelHeartrate->setText(valueText(value));
+    e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
+}
+
+void MainViewController::showSpo2(float value)
+{
+    e_.labelSpo2->setText(valueText(value));
+    e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
+}
+
+void MainViewController::showHeartrateDefault()
+{
+    e_.labelHeartrate->setText(QStringLiteral("--"));
+    e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
+}
+
+void MainViewController::showSpo2Default()
+{
+    e_.labelSpo2->setText(QStringLiteral("--"));
+    e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
+}
+
+void MainViewController::setHeartrateGauge(float value, bool animated) { e_.gaugeHR->setValue(value, animated); }
+void MainViewController::setSpo2Gauge(float value, bool animated) { e_.gaugeSpo2->setValue(value, animated); }
+void MainViewController::setHeartrateProgress(double progress, bool animated)
+{
+    e_.circleprogressHeartrate->setProgress(progress, animated);
+}
+void MainViewController::setSpo2Progress(double progress, bool animated)
+{
+    e_.circleprogressSpo2->setProgress(progress, animated);
+}
+
+void MainViewController::showFinalHeartrate(float value)
+{
+    e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
+    anim(e_.labelHeartrate)->run(QStringLiteral("zoomIn"));
+    e_.labelLastHeartrate->setText(valueText(value));
+    anim(e_.labelLastHeartrate)->run(QStringLiteral("zoomIn"));
+    LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
+}
+
+void MainViewController::showFinalSpo2(float value)
+{
+    e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
+    anim(e_.labelSpo2)->run(QStringLiteral("zoomIn"));
+    e_.labelLastSpo2->setText(valueText(value));
+    anim(e_.labelLastSpo2)->run(QStringLiteral("zoomIn"));
+    LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+}
+
+} // namespace lumitra

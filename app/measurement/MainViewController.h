@@ -1,0 +1,146 @@
+#pragma once
+
+#include "capture/ChartFourierView.h"
+
+#include "app/measurement/MainScreenServices.h"
+#include "measurement/MeasurementDisplay.h"
+#include "platform/foundation/TextSink.h"
+#include "platform/ui/qt/ScreenController.h"
+
+#include <QPoint>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace lumitra {
+
+class CircularProgressBar;
+class GaugeView;
+class MeasurementControl;
+class QtChartFourierView;
+
+// The measurement screen: gauges, progress rings and values for heart rate
+// and SpO2, their checkboxes, the last values or the live trace in the
+// centre, the instruction and status lines, START and STOP. It owns the
+// measurement control and is its display.
+class MainViewController final : public ScreenController, public MeasurementDisplay, private TextSink {
+    Q_OBJECT
+public:
+    static constexpr const char* kIdentifier = "MainViewController";
+
+    explicit MainViewController(MainScreenServices services, QWidget* parent = nullptr);
+    ~MainViewController() override;
+
+    // The elements the screen's operations use, by their names.
+    struct Elements {
+        QLabel* navBar = nullptr;
+        QPushButton* beginButton = nullptr;
+        QPushButton* stopButton = nullptr;
+        QPushButton* buttonCheckboxHeartrate = nullptr;
+        QPushButton* buttonCheckboxSpo2 = nullptr;
+        QWidget* viewGaugeHeartrate = nullptr;
+        QWidget* viewGaugeSpo2 = nullptr;
+        GaugeView* gaugeHR = nullptr;
+        GaugeView* gaugeSpo2 = nullptr;
+        CircularProgressBar* circleprogressHeartrate = nullptr;
+        CircularProgressBar* circleprogressSpo2 = nullptr;
+        QLabel* labelHeartrate = nullptr;
+        QLabel* labelSpo2 = nullptr;
+        QLabel* labelLastHeartrate = nullptr;
+        QLabel* labelLastSpo2 = nullptr;
+        QWidget* viewLastMeasurements = nullptr;
+        QtChartFourierView* chartFourierView = nullptr;
+        QWidget* viewCenter = nullptr;
+        QLabel* labelGrey = nullptr;
+        QLabel* labelRed = nullptr;
+        QLabel* labelMeasuringHeartrate = nullptr;
+        QLabel* labelMeasuringSpo2 = nullptr;
+        QLabel* testLabel = nullptr;
+    };
+    const Elements& elements() const { return e_; }
+    MeasurementControl* control() const { return control_.get(); }
+    MeasurementCamera* camera() const { return camera_.get(); }
+    const ChartFourierView& trace() const { return trace_; }
+
+    float labelValuesFontSize() const { return labelValuesFontSize_; }
+    bool runHeartrate() const { return runHeartrate_; }
+    bool runSpo2() const { return runSpo2_; }
+
+    // Lifecycle.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    void prepareForSegue(const QString& identifier, ScreenController* destination) override;
+    void didEnterBackground();
+    void didBecomeActive();
+    void cameraRequest();
+
+    // User actions.
+    void beginButtonPush();
+    void stopButtonPush();
+    void buttonCheckboxHeartrateTapped();
+    void buttonCheckboxSpo2Tapped();
+    void swipeLeft();
+    void swipeRight();
+
+    // States.
+    void showStateInitial();
+    void showStateTappedStart() override;
+    void showStateMeasuring() override;
+    void showStateChart() override;
+    void showStateDone() override;
+    void showStateAfterLowSig() override;
+    void showStateTappedStop() override;
+    void showStateAfterNoPulse(const std::string& advice) override;
+    void showSignalAdvice(const std::string& advice) override;
+
+    // Values.
+    void showHeartrate(float value) override;
+    void showSpo2(float value) override;
+    void showHeartrateDefault() override;
+    void showSpo2Default() override;
+    void setHeartrateGauge(float value, bool animated) override;
+    void setSpo2Gauge(float value, bool animated) override;
+    void setHeartrateProgress(double progress, bool animated) override;
+    void setSpo2Progress(double progress, bool animated) override;
+    void showFinalHeartrate(float value) override;
+    void showFinalSpo2(float value) override;
+    void stopMeasuringEffects() override;
+    TextSink* diagnosticLabel() override { return this; }
+
+    // "%.0f" of a value, as every value label shows it.
+    static QString valueText(float value);
+
+protected:
+    void layoutSubviews() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setText(const std::string& text) override;
+    void buildElements();
+    void setCheckboxImage(QPushButton* button, bool marked);
+    // Flips a quantity's selection, its checkbox image and its gauge panel.
+    void toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel);
+    void showLastValues();
+    void resetGaugesAndValues(bool animated);
+    void startLightSweeps();
+    void showCameraStandIn();
+
+    MainScreenServices services_;
+    Elements e_;
+    std::unique_ptr<MeasurementCamera> camera_;
+    // The live trace's model: the control feeds it, it hands the view its polyline.
+    ChartFourierView trace_;
+    std::unique_ptr<MeasurementControl> control_;
+    float labelValuesFontSize_ = 25.0f;
+    bool runHeartrate_ = true;
+    bool runSpo2_ = true;
+    int backgroundToken_ = 0;
+    int activeToken_ = 0;
+};
+
+} // namespace lumitra

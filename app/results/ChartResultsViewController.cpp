@@ -1,0 +1,263 @@
+#include "app/results/ChartResultsViewController.h"
+
+#include "app/shared/AppFonts.h"
+#include "app/shared/MainLayout.h"
+#include "app/shared/NavigationBar.h"
+#include "history/ChartGranularity.h"
+#include "history/ChartPeriod.h"
+#include "history/DateValueFormatter.h"
+#include "history/MeasurementRecord.h"
+#include "platform/foundation/DecimalNumberFormatter.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/qt/LineChartView.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "platform/ui/qt/SegmentedControl.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPushButton>
+
+#include <memory>
+
+namespace lumitra {
+namespace {
+
+const QColor kRed(200, 2, 0);
+constexpr const char* kChooseLabel = "Choose Label";
+
+QFont valueFont()
+{
+    if (QFontDatabase::families().contains(QStringLiteral("DroidSans")) ||
+        QFontDatabase::families().contains(QStringLiteral("Droid Sans"))) {
+        QFont font(QStringLiteral("Droid Sans"));
+        font.setPixelSize(9);
+        return font;
+    }
+    return AppFonts::regular(9);
+}
+
+LineChartDataSet dataSet(const std::vector<ChartDataEntry>& points, const QString& caption, QColor colour)
+{
+    LineChartDataSet set;
+    set.entries.reserve(points.size());
+    for (const ChartDataEntry& point : points)
+        set.entries.emplace_back(point.x, point.y);
+    set.label = caption;
+    set.color = colour;
+    set.circleColor = colour;
+    set.circleHoleColor = Qt::white;
+    set.lineWidth = 1;
+    set.circleRadius = 5;
+    set.drawCircles = true;
+    set.drawCircleHole = true;
+    set.valueFont = valueFont();
+    set.fillAlpha = 65.0 / 255.0;
+    set.fillColor = Qt::transparent;
+    set.drawValues = false;
+    set.drawFilled = true;
+    set.mode = LineChartDataSet::Mode::Linear;
+    set.axisDependency = LineChartDataSet::AxisDependency::Right;
+    return set;
+}
+
+} // namespace
+
+ChartResultsViewController::ChartResultsViewController(QWidget* parent)
+    : ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent)
+{
+    buildElements();
+}
+
+ChartResultsViewController::~ChartResultsViewController() = default;
+
+void ChartResultsViewController::buildElements()
+{
+    e_.navigationBar = new NavigationBar(QStringLiteral("Charts"), this);
+    e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("\u2039 Results"), QStringLiteral("buttonBack"));
+    connect(e_.buttonBack, &QPushButton::clicked, this, [this] {
+        if (navigator())
+            navigator()->popViewController();
+    });
+
+    e_.segmentPeriod = new SegmentedControl(
+        {QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("3 Months"), QStringLiteral("All")}, kRed, this);
+    e_.segmentPeriod->setObjectName(QStringLiteral("segmentPeriod"));
+    connect(e_.segmentPeriod, &SegmentedControl::valueChanged, this, [this] { tapSegmentPeriod(); });
+
+    e_.buttonLabels = new QPushButton(this);
+    e_.buttonLabels->setObjectName(QStringLiteral("buttonLabels"));
+    e_.buttonLabels->setCursor(Qt::PointingHandCursor);
+    e_.buttonLabels->setFont(AppFonts::regular(15));
+    e_.buttonLabels->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200,2,0); border: 1px solid rgb(200,2,0);"
+                                                  " border-radius: 5px; background: white; padding: 4px 14px; }"
+                                                  " QPushButton:pressed { background: rgb(250,228,226); }"));
+    // The button shows its highlighted title while it is held down.
+    connect(e_.buttonLabels, &QPushButton::pressed, this, [this] { e_.buttonLabels->setText(labelsTitleHighlighted_); });
+    connect(e_.buttonLabels, &QPushButton::released, this, [this] { e_.buttonLabels->setText(labelsTitleNormal_); });
+    connect(e_.buttonLabels, &QPushButton::clicked, this, [this] { tapButtonLabels(); });
+    setLabelsTitles(QString::fromLatin1(kChooseLabel), QString::fromLatin1(kChooseLabel));
+
+    e_.chartHeartrate = new LineChartView(this);
+    e_.chartHeartrate->setObjectName(QStringLiteral("chartHeartrate"));
+    e_.chartSpo2 = new LineChartView(this);
+    e_.chartSpo2->setObjectName(QStringLiteral("chartSpo2"));
+}
+
+void ChartResultsViewController::setLabelsTitles(const QString& normal, const QString& highlighted)
+{
+    labelsTitleNormal_ = normal;
+    labelsTitleHighlighted_ = highlighted;
+    e_.buttonLabels->setText(e_.buttonLabels->isDown() ? highlighted : normal);
+}
+
+void ChartResultsViewController::viewDidLoad()
+{
+    LUMITRA_INFO("hertil");
+    selectedLabel_ = -1;
+    selectedPeriod_ = 0;
+    e_.segmentPeriod->setSelectedSegmentIndex(0);
+}
+
+void ChartResultsViewController::viewWillAppear(bool)
+{
+    initCharts(e_.chartHeartrate, 50, 150);
+    initCharts(e_.chartSpo2, 90, 100);
+    showChartData();
+}
+
+void ChartResultsViewController::layoutSubviews()
+{
+    const int w = width();
+    const int h = height();
+    e_.navigationBar->setGeometry(0, 0, w, NavigationBar::kHeight);
+    e_.segmentPeriod->setGeometry(15, NavigationBar::kHeight + 12, w - 30, 29);
+    const int buttonWidth = std::max(150, e_.buttonLabels->sizeHint().width());
+    e_.buttonLabels->setGeometry((w - buttonWidth) / 2, NavigationBar::kHeight + 50, buttonWidth, 32);
+    const int top = NavigationBar::kHeight + 92;
+    const int chartHeight = (h - top - 8) / 2;
+    e_.chartHeartrate->setGeometry(0, top, w, chartHeight);
+    e_.chartSpo2->setGeometry(0, top + chartHeight + 4, w, chartHeight);
+}
+
+void ChartResultsViewController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+void ChartResultsViewController::tapSegmentPeriod()
+{
+    selectedPeriod_ = e_.segmentPeriod->selectedSegmentIndex();
+    showChartData();
+}
+
+void ChartResultsViewController::tapButtonLabels()
+{
+    std::vector<ActionSheet::Action> actions;
+    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
+        actions.push_back({QString::fromLatin1(MeasurementRecord::kLabelNames[static_cast<std::size_t>(label)].data(),
+                                               static_cast<qsizetype>(
+                                                   MeasurementRecord::kLabelNames[static_cast<std::size_t>(label)].size())),
+                           ActionSheet::Style::Default, [this, label] { chooseLabel(label); }});
+    actions.push_back({QStringLiteral("None"), ActionSheet::Style::Default, [this] { chooseLabel(-1); }});
+    labelSheet_ = ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), kRed);
+}
+
+void ChartResultsViewController::chooseLabel(int label)
+{
+    if (label >= 0 && label < MeasurementRecord::kLabelCount) {
+        selectedLabel_ = label;
+        const auto name = MeasurementRecord::kLabelNames[static_cast<std::size_t>(label)];
+        const QString title = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        setLabelsTitles(title, title);
+    } else {
+        selectedLabel_ = -1;
+        setLabelsTitles(QString::fromLatin1(kChooseLabel), QStringLiteral("Choose label"));
+    }
+    layoutSubviews();
+    showChartData();
+}
+
+ChartSeries ChartResultsViewController::filterData()
+{
+    const auto period = static_cast<ChartPeriod>(std::clamp(selectedPeriod_, 0, 3));
+    data_ = recordsForChartPeriod(period, selectedLabel_);
+    return Utils::makeChartDataSets2(data_, chartPeriodDays(period));
+}
+
+void ChartResultsViewController::initCharts(LineChartView* chart, double minimum, double maximum)
+{
+    chart->descriptionText = QString();
+    chart->descriptionTextColor = Qt::black;
+    chart->noDataText = chart == e_.chartSpo2 ? QStringLiteral("Not enough SpO2 data")
+                                              : QStringLiteral("Not enough heartrate data");
+
+    chart->scaleXEnabled = true;
+    chart->scaleYEnabled = true;
+    chart->dragEnabled = true;
+    chart->pinchZoomEnabled = false;
+    chart->viewPortOffsets = QMarginsF(15, 10, 35, 35);
+
+    chart->rightAxis().enabled = true;
+    chart->legendEnabled = true;
+    chart->legendForm = LineChartView::LegendForm::Line;
+    chart->drawGridBackground = true;
+    chart->gridBackgroundColor = Qt::white;
+
+    const auto numbers = std::make_shared<DecimalNumberFormatter>(1);
+    const auto numberText = [numbers](double value) { return QString::fromStdString(numbers->format(value)); };
+
+    ChartAxisSettings& left = chart->leftAxis();
+    left.axisMinimum = minimum;
+    left.axisMaximum = maximum;
+    left.gridColor = Qt::black;
+    left.drawGridLines = false;
+    left.drawAxisLine = false;
+    left.drawLabels = false;
+    left.labelTextColor = Qt::black;
+    left.labelFont = AppFonts::named(QStringLiteral("HelveticaNeue-Light"), 11);
+    left.axisLineColor = Qt::black;
+    left.valueFormatter = numberText;
+
+    ChartAxisSettings& right = chart->rightAxis();
+    right.drawAxisLine = false;
+    right.valueFormatter = numberText;
+    right.drawTopYLabelEntry = true;
+    right.gridDashLengths = {5, 2};
+    right.axisMinimum = minimum;
+    right.axisMaximum = maximum;
+
+    ChartAxisSettings& x = chart->xAxis();
+    x.centerAxisLabels = true;
+    x.drawGridLines = false;
+    x.labelPosition = ChartAxisSettings::LabelPosition::Bottom;
+    x.avoidFirstLastClipping = true;
+    x.gridColor = Qt::black;
+    x.axisLineColor = Qt::black;
+    x.labelTextColor = Qt::black;
+    x.granularityEnabled = true;
+    const auto dates = std::make_shared<DateValueFormatter>();
+    x.valueFormatter = [dates](double value) { return QString::fromStdString(dates->stringForValue(value)); };
+}
+
+void ChartResultsViewController::showChartData()
+{
+    e_.chartHeartrate->clear();
+    e_.chartSpo2->clear();
+    const ChartSeries result = filterData();
+    const double granularity = chartGranularity(result.minTimestamp, result.maxTimestamp);
+    e_.chartHeartrate->xAxis().granularity = granularity;
+    e_.chartSpo2->xAxis().granularity = granularity;
+
+    e_.chartHeartrate->setData(std::vector<LineChartDataSet>{
+        dataSet(result.hr, QStringLiteral("heartrate (data points are averaged for each day)"), Qt::red)});
+    e_.chartSpo2->setData(std::vector<LineChartDataSet>{
+        dataSet(result.spo2, QStringLiteral("spo2 (data points are averaged for each day)"), Qt::blue)});
+}
+
+namespace {
+const ScreenRegistration registration(QString::fromLatin1(MainLayout::kChartScreen),
+                                      [] { return new ChartResultsViewController; });
+} // namespace
+
+} // namespace lumitra

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "history/ChartAggregation.h"
+#include "platform/store/StoreValue.h"
+#include "platform/ui/qt/ActionSheet.h"
+#include "platform/ui/qt/ScreenController.h"
+
+#include <QPointer>
+#include <QString>
+
+class QPushButton;
+
+namespace lumitra {
+
+class LineChartView;
+class NavigationBar;
+class SegmentedControl;
+
+// The charts of daily averages: heart rate and SpO2 over the last week,
+// month, three months or the whole history, optionally for one label.
+// Both charts are configured and redrawn on every appearance and redrawn
+// on every choice; nothing is cached and nothing is stored.
+class ChartResultsViewController final : public ScreenController {
+    Q_OBJECT
+public:
+    explicit ChartResultsViewController(QWidget* parent = nullptr);
+    ~ChartResultsViewController() override;
+
+    struct Elements {
+        NavigationBar* navigationBar = nullptr;
+        QPushButton* buttonBack = nullptr;
+        SegmentedControl* segmentPeriod = nullptr;
+        QPushButton* buttonLabels = nullptr;
+        LineChartView* chartHeartrate = nullptr;
+        LineChartView* chartSpo2 = nullptr;
+    };
+    const Elements& elements() const { return e_; }
+
+    int selectedPeriod() const { return selectedPeriod_; }
+    int selectedLabel() const { return selectedLabel_; }
+    const StoreValue::List& data() const { return data_; }
+    // The label button's titles for its normal and its highlighted state.
+    QString buttonLabelsTitle() const { return labelsTitleNormal_; }
+    QString buttonLabelsHighlightedTitle() const { return labelsTitleHighlighted_; }
+    ActionSheet* labelSheet() const { return labelSheet_.data(); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void tapSegmentPeriod();
+    void tapButtonLabels();
+    // A choice of the label sheet: a label index, or -1 for "None".
+    void chooseLabel(int label);
+
+    ChartSeries filterData();
+    void initCharts(LineChartView* chart, double minimum, double maximum);
+    void showChartData();
+
+protected:
+    void layoutSubviews() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildElements();
+    void setLabelsTitles(const QString& normal, const QString& highlighted);
+
+    Elements e_;
+    int selectedPeriod_ = 0;
+    int selectedLabel_ = -1;
+    StoreValue::List data_;
+    QString labelsTitleNormal_;
+    QString labelsTitleHighlighted_;
+    QPointer<ActionSheet> labelSheet_;
+};
+
+} // namespace lumitra

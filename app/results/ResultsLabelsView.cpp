@@ -1,0 +1,127 @@
+#include "app/results/ResultsLabelsView.h"
+
+#include "app/shared/AppFonts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace lumitra {
+namespace {
+const QColor kRed(200, 2, 0);
+const QColor kHairline(224, 224, 228);
+} // namespace
+
+TableCell::TableCell(const QString& name, QWidget* parent) : QWidget(parent), labelName_(new QLabel(name, this))
+{
+    setObjectName(QString::fromLatin1(kReuseIdentifier));
+    setCursor(Qt::PointingHandCursor);
+    labelName_->setObjectName(QStringLiteral("labelName"));
+    labelName_->setFont(AppFonts::regular(16));
+    QPalette palette = labelName_->palette();
+    palette.setColor(QPalette::WindowText, QColor(40, 40, 40));
+    labelName_->setPalette(palette);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(18, 0, 44, 0);
+    layout->addWidget(labelName_);
+}
+
+void TableCell::setCheckmark(bool checked)
+{
+    checked_ = checked;
+    update();
+}
+
+void TableCell::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
+
+void TableCell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRect(18, height() - 1, width() - 18, 1), kHairline);
+    if (!checked_)
+        return;
+    // The list's checkmark, in the application's red.
+    QPainterPath tick;
+    const QPointF at(width() - 30, height() / 2.0);
+    tick.moveTo(at + QPointF(-6, 0));
+    tick.lineTo(at + QPointF(-1.5, 5));
+    tick.lineTo(at + QPointF(7, -6));
+    painter.setPen(QPen(kRed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(tick);
+}
+
+ResultsLabelsView::ResultsLabelsView(const std::vector<std::string>& labels, QWidget* parent)
+    : QWidget(parent), buttonsRow_(new QWidget(this)), deleteButton_(new QPushButton(QStringLiteral("Delete"), buttonsRow_)),
+      closeButton_(new QPushButton(QStringLiteral("Close"), buttonsRow_))
+{
+    setObjectName(QStringLiteral("resultsTableViewForLabels"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    for (std::size_t row = 0; row < labels.size(); ++row) {
+        auto* cell = new TableCell(QString::fromStdString(labels[row]), this);
+        connect(cell, &TableCell::tapped, this, [this, row] { emit labelRowTapped(static_cast<int>(row)); });
+        cells_.push_back(cell);
+    }
+    buttonsRow_->setObjectName(QString::fromLatin1(kButtonsReuseIdentifier));
+    auto* layout = new QHBoxLayout(buttonsRow_);
+    layout->setContentsMargins(10, 0, 10, 0);
+    for (QPushButton* button : {deleteButton_, closeButton_}) {
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(AppFonts::medium(16));
+        layout->addWidget(button);
+    }
+    deleteButton_->setObjectName(QStringLiteral("tapDeleteRow"));
+    closeButton_->setObjectName(QStringLiteral("clickCloseResultsLabelsView"));
+    deleteButton_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(255,59,48); border: none; background: transparent; }"));
+    closeButton_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200,2,0); border: none; background: transparent; }"));
+    connect(deleteButton_, &QPushButton::clicked, this, &ResultsLabelsView::deleteTapped);
+    connect(closeButton_, &QPushButton::clicked, this, &ResultsLabelsView::closeTapped);
+    resize(300, kRowHeight * kRowCount);
+}
+
+void ResultsLabelsView::setCornerRadius(double radius)
+{
+    cornerRadius_ = radius;
+    update();
+}
+
+TableCell* ResultsLabelsView::cell(int row) const
+{
+    return row >= 0 && row < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(row)] : nullptr;
+}
+
+void ResultsLabelsView::reloadData(const std::vector<bool>& flags)
+{
+    for (std::size_t row = 0; row < cells_.size(); ++row)
+        cells_[row]->setCheckmark(row < flags.size() && flags[row]);
+}
+
+void ResultsLabelsView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+    painter.fillPath(card, Qt::white);
+}
+
+void ResultsLabelsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    int y = 0;
+    for (TableCell* cell : cells_) {
+        cell->setGeometry(0, y, width(), kRowHeight);
+        y += kRowHeight;
+    }
+    buttonsRow_->setGeometry(0, y, width(), kRowHeight);
+}
+
+} // namespace lumitra

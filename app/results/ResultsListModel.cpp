@@ -1,0 +1,84 @@
+#include "app/results/ResultsListModel.h"
+
+#include "history/HistoryExport.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace lumitra {
+
+ResultsListModel::ResultsListModel(StoreValue::List& records, QObject* parent)
+    : QAbstractListModel(parent), records_(records), rowDates_(DeviceDateFormatter::mediumDateShortTime())
+{
+}
+
+int ResultsListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(records_.size());
+}
+
+QVariant ResultsListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        const HistoryTableViewCell cell = cellForRow(index.row());
+        return QStringList{cell.dateLabel, cell.heartrateLabel, cell.spo2Label, cell.labelNames}.join(QStringLiteral("  "));
+    }
+    return {};
+}
+
+HistoryTableViewCell ResultsListModel::cellForRow(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return HistoryTableViewCell(historyRowTexts(records_[static_cast<std::size_t>(row)], rowDates_));
+}
+
+void ResultsListModel::reload()
+{
+    beginResetModel();
+    rowDates_ = DeviceDateFormatter::mediumDateShortTime();
+    endResetModel();
+}
+
+void ResultsListModel::removeRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    records_.erase(records_.begin() + row);
+    endRemoveRows();
+}
+
+void ResultsListModel::removeRowsAt(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Runs of neighbouring rows go in one step, the lowest run last.
+    std::size_t i = 0;
+    while (i < rows.size()) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] - 1)
+            ++j;
+        const int first = rows[j];
+        const int last = rows[i];
+        if (first >= 0 && last < rowCount()) {
+            beginRemoveRows({}, first, last);
+            records_.erase(records_.begin() + first, records_.begin() + last + 1);
+            endRemoveRows();
+        }
+        i = j + 1;
+    }
+}
+
+void ResultsListModel::replaceRecord(int row, StoreValue record)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    records_[static_cast<std::size_t>(row)] = std::move(record);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+}
+
+} // namespace lumitra

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/results/HistoryTableViewCell.h"
+#include "history/DeviceDateFormatter.h"
+#include "platform/store/StoreValue.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace lumitra {
+
+// The results list's rows over the screen's records (row i shows record
+// i, newest first). Changes to the records go through the model so that
+// the list follows them.
+class ResultsListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit ResultsListModel(StoreValue::List& records, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    HistoryTableViewCell cellForRow(int row) const;
+
+    // After the records were replaced as a whole; dates in the user's
+    // locale as it is now.
+    void reload();
+    void removeRow(int row);
+    // Several rows at once, in any order.
+    void removeRowsAt(std::vector<int> rows);
+    void replaceRecord(int row, StoreValue record);
+
+private:
+    StoreValue::List& records_;
+    DeviceDateFormatter rowDates_;
+};
+
+} // namespace lumitra

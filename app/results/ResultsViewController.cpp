@@ -1,0 +1,696 @@
+#include "app/results/ResultsViewController.h"
+
+#include "app/shared/AppFonts.h"
+#include "app/results/HistoryTableViewCell.h"
+#include "app/shared/MainLayout.h"
+#include "app/shared/NavigationBar.h"
+#include "app/results/ResultsIcons.h"
+#include "app/results/ResultsLabelsView.h"
+#include "app/results/ResultsListModel.h"
+#include "history/DeviceDateFormatter.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "history/ResultsMail.h"
+#include "platform/ui/AlertHelpers.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/qt/ActionSheet.h"
+#include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "platform/ui/qt/ViewAnimation.h"
+#include "support/ApplicationSettings.h"
+#include "support/MailAvailability.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumitra {
+namespace {
+
+const QColor kRed(200, 2, 0);
+constexpr double kFadeSeconds = 0.5;
+constexpr double kToolbarSeconds = 0.5;
+constexpr int kSwipeThreshold = 24;
+constexpr int kLabelListWidth = 300;
+constexpr const char* kNotConfigured = "Your email is not configured on the device";
+
+// Paints the rows as HistoryTableViewCell shows them.
+class HistoryCellDelegate : public QStyledItemDelegate {
+public:
+    HistoryCellDelegate(const ResultsListModel& model, const ResultsViewController& screen, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model), screen_(screen)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        HistoryTableViewCell::State state;
+        state.editing = screen_.isEditing();
+        state.selected = option.state.testFlag(QStyle::State_Selected);
+        state.hovered = option.state.testFlag(QStyle::State_MouseOver) && !state.editing;
+        state.swiped = screen_.swipedRow() == index.row();
+        model_.cellForRow(index.row()).paint(*painter, option.rect, state);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(option.rect.width(), HistoryTableViewCell::kHeight);
+    }
+
+private:
+    const ResultsListModel& model_;
+    const ResultsViewController& screen_;
+};
+
+// The shade behind the label pop-up: black at half opacity, faded as a
+// whole. A touch on it reaches the screen.
+class DimView : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 128));
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
+};
+
+void logMailResult(MailComposeResult result, const std::string& error)
+{
+    switch (result) {
+    case MailComposeResult::Cancelled: LUMITRA_INFO("Mail cancelled"); break;
+    case MailComposeResult::Saved: LUMITRA_INFO("Mail saved"); break;
+    case MailComposeResult::Sent: LUMITRA_INFO("Mail sent"); break;
+    case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
+    }
+}
+
+StoreValue withLabels(const StoreValue& record, const std::vector<bool>& flags)
+{
+    StoreValue copy = record;
+    StoreValue::List list;
+    for (bool flag : flags)
+        list.emplace_back(flag);
+    if (auto* dictionary = copy.dictionary())
+        dictionary->insert_or_assign(std::string(MeasurementRecord::kLabels), StoreValue(std::move(list)));
+    return copy;
+}
+
+} // namespace
+
+ResultsViewController::ResultsViewController(AlertPresenter* alerts, QWidget* parent)
+    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), alerts_(alerts)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    for (auto name : MeasurementRecord::kLabelNames)
+        labels_.emplace_back(name);
+    buildElements();
+}
+
+ResultsViewController::~ResultsViewController() = default;
+
+void ResultsViewController::buildElements()
+{
+    e_.navigationBar = new NavigationBar(QStringLiteral("Results"), this);
+    e_.buttonClose = e_.navigationBar->addLeftButton(QStringLiteral("Close"), QStringLiteral("buttonClose"));
+    e_.buttonResultsEditAllOrNone =
+        e_.navigationBar->addLeftButton(QStringLiteral("All"), QStringLiteral("buttonResultsEditAllOrNone"));
+    e_.buttonResultsEditAllOrNone->hide();
+    e_.buttonEdit = e_.navigationBar->addRightButton(QStringLiteral("Edit"), QStringLiteral("buttonEdit"));
+    e_.buttonChart = e_.navigationBar->addRightButton(QStringLiteral("Chart"), QStringLiteral("buttonChart"));
+    connect(e_.buttonClose, &QPushButton::clicked, this, [this] { buttonCloseTap(); });
+    connect(e_.buttonResultsEditAllOrNone, &QPushButton::clicked, this, [this] { clickAllAndNone(); });
+    connect(e_.buttonEdit, &QPushButton::clicked, this, [this] { setEditing(!editing_, true); });
+    connect(e_.buttonChart, &QPushButton::clicked, this, [this] { showChart(); });
+
+    e_.resultsTableView = new QListView(this);
+    e_.resultsTableView->setObjectName(QStringLiteral("resultsTableView"));
+    e_.resultsTableView->setProperty("tag", 0);
+    e_.resultsTableView->setFrameShape(QFrame::NoFrame);
+    e_.resultsTableView->setUniformItemSizes(true);
+    e_.resultsTableView->setMouseTracking(true);
+    e_.resultsTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    e_.resultsTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e_.resultsTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    e_.resultsTableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    e_.resultsTableView->setStyleSheet(QStringLiteral(
+        "QListView { background: white; }"
+        " QScrollBar:vertical { width: 5px; background: transparent; margin: 2px 1px 2px 0; }"
+        " QScrollBar::handle:vertical { background: rgba(0,0,0,90); border-radius: 2px; min-height: 30px; }"
+        " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    model_ = new ResultsListModel(data_, this);
+    e_.resultsTableView->setModel(model_);
+    e_.resultsTableView->setItemDelegate(new HistoryCellDelegate(*model_, *this, e_.resultsTableView));
+    e_.resultsTableView->viewport()->installEventFilter(this);
+    e_.resultsTableView->installEventFilter(this);
+    connect(e_.resultsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (editing_)
+            updateBottomToolbar();
+    });
+    connect(e_.resultsTableView, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = e_.resultsTableView->indexAt(at);
+        if (index.isValid())
+            showRowMenu(index.row(), e_.resultsTableView->viewport()->mapToGlobal(at));
+    });
+
+    e_.resultsToolbar = new QWidget(this);
+    e_.resultsToolbar->setObjectName(QStringLiteral("resultsToolbar"));
+    e_.resultsToolbar->setAutoFillBackground(true);
+    e_.resultsToolbar->setStyleSheet(QStringLiteral("#resultsToolbar { background: rgb(248,248,248);"
+                                                    " border-top: 1px solid rgb(214,214,218); }"));
+    auto makeToolButton = [this](const QString& name, const QIcon& icon, const QString& tip) {
+        auto* button = new QPushButton(e_.resultsToolbar);
+        button->setObjectName(name);
+        button->setIcon(icon);
+        button->setIconSize(QSize(26, 26));
+        button->setToolTip(tip);
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+        return button;
+    };
+    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(kRed, 26),
+                                    QStringLiteral("Delete the selected measurements"));
+    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(kRed, 26),
+                                    QStringLiteral("Mail the selected measurements"));
+    connect(e_.buttonTrash, &QPushButton::clicked, this, [this] { clickTrash(); });
+    connect(e_.buttonShare, &QPushButton::clicked, this, [this] { clickShare(); });
+
+    e_.dimView = new DimView(this);
+    e_.dimView->setObjectName(QStringLiteral("dimView"));
+    e_.resultsTableViewForLabels = new ResultsLabelsView(labels_, this);
+    e_.resultsTableViewForLabels->setProperty("tag", 1);
+    connect(e_.resultsTableViewForLabels, &ResultsLabelsView::labelRowTapped, this, [this](int row) { tapLabelRow(row); });
+    connect(e_.resultsTableViewForLabels, &ResultsLabelsView::deleteTapped, this, [this] { tapDeleteRow(); });
+    connect(e_.resultsTableViewForLabels, &ResultsLabelsView::closeTapped, this,
+            [this] { clickCloseResultsLabelsView(); });
+}
+
+// ---- lifecycle ----
+
+void ResultsViewController::viewDidLoad()
+{
+    LUMITRA_INFO("ResultsView: didload");
+    isBottomToolbarShown_ = false;
+    toolbarShift_ = 0;
+    const StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
+    data_.assign(stored.rbegin(), stored.rend());
+    model_->reload();
+
+    e_.resultsTableViewForLabels->setCornerRadius(15);
+    ViewAnimation::setOpacity(e_.dimView, 0.0);
+    ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
+    e_.dimView->hide();
+    e_.resultsTableViewForLabels->hide();
+    labelPopupOpen_ = false;
+
+    setEditing(false, false);
+    resultsEditIsShowingAll_ = false;
+    resultsCurrentSelectedRow_ = -1;
+    resultsCurrentSelectedIndexPath_ = -1;
+    layoutSubviews();
+}
+
+void ResultsViewController::viewWillAppear(bool) { LUMITRA_INFO("ResultsView: viewWillAppear"); }
+void ResultsViewController::viewWillDisappear(bool) { LUMITRA_INFO("ResultsView: willDisappear"); }
+
+void ResultsViewController::layoutSubviews()
+{
+    const int w = width();
+    const int h = height();
+    const int shift = static_cast<int>(std::lround(kToolbarHeight * toolbarShift_));
+    e_.navigationBar->setGeometry(0, 0, w, NavigationBar::kHeight);
+    e_.resultsTableView->setGeometry(0, NavigationBar::kHeight, w, std::max(0, h - NavigationBar::kHeight - shift));
+    e_.resultsToolbar->setGeometry(0, h - shift, w, kToolbarHeight);
+    e_.buttonTrash->setGeometry(8, 0, 52, kToolbarHeight);
+    e_.buttonShare->setGeometry(w - 60, 0, 52, kToolbarHeight);
+    e_.resultsToolbar->raise();
+    e_.dimView->setGeometry(rect());
+    const int listHeight = ResultsLabelsView::kRowHeight * ResultsLabelsView::kRowCount;
+    e_.resultsTableViewForLabels->setGeometry((w - kLabelListWidth) / 2, (h - listHeight) / 2 + 10, kLabelListWidth,
+                                              listHeight);
+    e_.dimView->raise();
+    e_.resultsTableViewForLabels->raise();
+}
+
+void ResultsViewController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+HistoryTableViewCell ResultsViewController::cellForRow(int row) const { return model_->cellForRow(row); }
+
+// ---- navigation ----
+
+void ResultsViewController::buttonCloseTap()
+{
+    if (navigator())
+        navigator()->popViewController();
+}
+
+void ResultsViewController::showChart() { performSegueWithIdentifier(QStringLiteral("chart")); }
+
+// ---- the label pop-up ----
+
+std::vector<bool> ResultsViewController::flagsOf(int row) const
+{
+    std::vector<bool> flags(MeasurementRecord::kLabelCount, false);
+    if (row < 0 || row >= static_cast<int>(data_.size()))
+        return flags;
+    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
+        flags[static_cast<std::size_t>(label)] = MeasurementRecord::hasLabel(data_[static_cast<std::size_t>(row)], label);
+    return flags;
+}
+
+void ResultsViewController::didSelectRow(int row)
+{
+    if (editing_ || row < 0 || row >= static_cast<int>(data_.size()))
+        return;
+    resultsCurrentSelectedRow_ = row;
+    resultsCurrentSelectedIndexPath_ = row;
+    labelPopupOpen_ = true;
+    ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
+    ViewAnimation::setOpacity(e_.dimView, 0.0);
+    e_.dimView->show();
+    e_.resultsTableViewForLabels->show();
+    e_.dimView->raise();
+    e_.resultsTableViewForLabels->raise();
+    ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 1.0, kFadeSeconds);
+    ViewAnimation::fadeOpacity(e_.dimView, 1.0, kFadeSeconds);
+    e_.resultsTableViewForLabels->reloadData(flagsOf(row));
+}
+
+void ResultsViewController::tapLabelRow(int row)
+{
+    if (row < 0 || row >= MeasurementRecord::kLabelCount)
+        return; // the buttons row acts only through its two controls
+    const int current = resultsCurrentSelectedRow_;
+    if (current < 0 || current >= static_cast<int>(data_.size()))
+        return;
+    std::vector<bool> flags = flagsOf(current);
+    ResultsLabelsView* list = e_.resultsTableViewForLabels;
+    const auto r = static_cast<std::size_t>(row);
+    if (flags[r]) {
+        flags[r] = false;
+        list->cell(row)->setCheckmark(false);
+    } else {
+        flags[r] = true;
+        list->cell(row)->setCheckmark(true);
+        // Before and after a training, or a sleep, never hold together.
+        const int partner = row == 3 ? 4 : row == 4 ? 3 : row == 5 ? 6 : row == 6 ? 5 : -1;
+        if (partner >= 0 && flags[static_cast<std::size_t>(partner)]) {
+            flags[static_cast<std::size_t>(partner)] = false;
+            list->cell(partner)->setCheckmark(false);
+        }
+    }
+    model_->replaceRecord(current, withLabels(data_[static_cast<std::size_t>(current)], flags));
+    saveValues();
+}
+
+void ResultsViewController::tapDeleteRow()
+{
+    LUMITRA_INFO("delete row %i, pathrow: %li", resultsCurrentSelectedRow_,
+                 static_cast<long>(resultsCurrentSelectedIndexPath_));
+    if (resultsCurrentSelectedRow_ < 0 || resultsCurrentSelectedRow_ >= static_cast<int>(data_.size())) {
+        closeResultsLabelsView();
+        return;
+    }
+    model_->removeRow(resultsCurrentSelectedRow_);
+    saveValues();
+    closeResultsLabelsView();
+}
+
+void ResultsViewController::clickCloseResultsLabelsView() { closeResultsLabelsView(); }
+
+void ResultsViewController::closeResultsLabelsView()
+{
+    labelPopupOpen_ = false;
+    QPointer<ResultsViewController> self(this);
+    auto hideWhenGone = [self] {
+        if (self && !self->labelPopupOpen_) {
+            self->e_.dimView->hide();
+            self->e_.resultsTableViewForLabels->hide();
+        }
+    };
+    ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 0.0, kFadeSeconds, hideWhenGone);
+    ViewAnimation::fadeOpacity(e_.dimView, 0.0, kFadeSeconds, hideWhenGone);
+}
+
+void ResultsViewController::mousePressEvent(QMouseEvent* event)
+{
+    // A touch that reaches the screen itself (the dim layer passes it on).
+    closeResultsLabelsView();
+    event->accept();
+}
+
+// ---- deleting one row ----
+
+void ResultsViewController::swipeRow(int row)
+{
+    if (editing_ || row >= static_cast<int>(data_.size()))
+        return;
+    swipedRow_ = row;
+    e_.resultsTableView->viewport()->update();
+}
+
+void ResultsViewController::deleteFromSwipe(int row)
+{
+    if (editing_ || row < 0 || row >= static_cast<int>(data_.size()))
+        return;
+    LUMITRA_INFO("delete from swipe");
+    swipedRow_ = -1;
+    fadeOutRows({row});
+    model_->removeRow(row);
+    saveValues();
+}
+
+QMenu* ResultsViewController::showRowMenu(int row, const QPoint& globalPosition)
+{
+    if (editing_ || row < 0 || row >= static_cast<int>(data_.size()))
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* labels = menu->addAction(QStringLiteral("Labels\u2026"));
+    menu->addSeparator();
+    QAction* remove = menu->addAction(QStringLiteral("Delete"));
+    // The menu holds the record's position only while it is open; a record
+    // removed meanwhile leaves it pointing elsewhere, so check the record.
+    const StoreValue record = data_[static_cast<std::size_t>(row)];
+    auto stillThere = [this, row, record] {
+        return row < static_cast<int>(data_.size()) && data_[static_cast<std::size_t>(row)] == record;
+    };
+    connect(labels, &QAction::triggered, this, [this, row, stillThere] {
+        if (stillThere())
+            didSelectRow(row);
+    });
+    connect(remove, &QAction::triggered, this, [this, row, stillThere] {
+        if (stillThere())
+            deleteFromSwipe(row);
+    });
+    menu->popup(globalPosition);
+    return menu;
+}
+
+void ResultsViewController::fadeOutRows(const std::vector<int>& rows)
+{
+    QWidget* viewport = e_.resultsTableView->viewport();
+    for (int row : rows) {
+        const QRect area = e_.resultsTableView->visualRect(model_->index(row));
+        if (!area.isValid() || !area.intersects(viewport->rect()))
+            continue;
+        auto* ghost = new QLabel(viewport);
+        ghost->setPixmap(viewport->grab(area));
+        ghost->setGeometry(area);
+        ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ghost->show();
+        QPointer<QLabel> gone(ghost);
+        AnimatedElement::of(ghost)->run(QStringLiteral("fadeOut"), AnimationForm::Plain, [gone] {
+            if (gone)
+                gone->deleteLater();
+        });
+    }
+}
+
+bool ResultsViewController::handleListMouse(QEvent* event)
+{
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton && event->type() != QEvent::MouseMove)
+        return false;
+    const QPoint at = mouse->position().toPoint();
+    QListView* list = e_.resultsTableView;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        pressing_ = true;
+        pressAt_ = at;
+        pressRow_ = list->indexAt(at).row();
+        pressSwiped_ = false;
+        pressOnSwipeAction_ = false;
+        if (swipedRow_ >= 0) {
+            const QRect row = list->visualRect(model_->index(swipedRow_));
+            pressOnSwipeAction_ = HistoryTableViewCell::swipeActionRect(row).contains(at);
+            if (!pressOnSwipeAction_) {
+                // A tap anywhere else puts the swiped row back.
+                swipedRow_ = -1;
+                pressSwiped_ = true;
+                list->viewport()->update();
+            }
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!pressing_ || pressSwiped_ || pressRow_ < 0)
+            return false;
+        const QPoint moved = at - pressAt_;
+        if (std::abs(moved.x()) > kSwipeThreshold && std::abs(moved.x()) > 2 * std::abs(moved.y())) {
+            pressSwiped_ = true;
+            pressOnSwipeAction_ = false;
+            if (moved.x() < 0)
+                swipeRow(pressRow_);
+            else if (swipedRow_ == pressRow_)
+                swipeRow(-1);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!pressing_)
+            return false;
+        pressing_ = false;
+        if (pressOnSwipeAction_) {
+            const QRect row = list->visualRect(model_->index(swipedRow_));
+            if (HistoryTableViewCell::swipeActionRect(row).contains(at))
+                deleteFromSwipe(swipedRow_);
+            return true;
+        }
+        if (pressSwiped_)
+            return true;
+        const QModelIndex index = list->indexAt(at);
+        if (index.isValid() && index.row() == pressRow_) {
+            list->setCurrentIndex(index);
+            didSelectRow(index.row());
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ResultsViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    QListView* list = e_.resultsTableView;
+    if (watched == list->viewport() && !editing_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (handleListMouse(event))
+                return true;
+            break;
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+    }
+    if (watched == list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
+            if (editing_) {
+                if (!selectedRows().empty())
+                    clickTrash();
+            } else if (list->currentIndex().isValid()) {
+                deleteFromSwipe(list->currentIndex().row());
+            }
+            return true;
+        }
+        if (!editing_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && list->currentIndex().isValid()) {
+            didSelectRow(list->currentIndex().row());
+            return true;
+        }
+    }
+    return ScreenController::eventFilter(watched, event);
+}
+
+// ---- edit mode ----
+
+void ResultsViewController::setEditing(bool editing, bool)
+{
+    editing_ = editing;
+    LUMITRA_INFO("setEditing %i", editing ? 1 : 0);
+    QListView* list = e_.resultsTableView;
+    list->clearSelection();
+    swipedRow_ = -1;
+    list->setSelectionMode(editing ? QAbstractItemView::MultiSelection : QAbstractItemView::NoSelection);
+    if (editing) {
+        resultsEditIsShowingAll_ = false;
+        e_.buttonResultsEditAllOrNone->setText(QStringLiteral("All"));
+        e_.buttonResultsEditAllOrNone->show();
+        e_.buttonClose->hide();
+    } else {
+        e_.buttonResultsEditAllOrNone->hide();
+        e_.buttonClose->show();
+    }
+    e_.buttonEdit->setText(editing ? QStringLiteral("Done") : QStringLiteral("Edit"));
+    e_.navigationBar->relayout();
+    list->viewport()->update();
+    updateBottomToolbar();
+}
+
+void ResultsViewController::setRowSelected(int row, bool selected)
+{
+    if (!editing_ || row < 0 || row >= static_cast<int>(data_.size()))
+        return;
+    e_.resultsTableView->selectionModel()->select(model_->index(row), selected ? QItemSelectionModel::Select
+                                                                               : QItemSelectionModel::Deselect);
+}
+
+std::vector<int> ResultsViewController::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : e_.resultsTableView->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ResultsViewController::clickAllAndNone()
+{
+    if (!editing_)
+        return;
+    resultsEditIsShowingAll_ = !resultsEditIsShowingAll_;
+    if (resultsEditIsShowingAll_) {
+        e_.buttonResultsEditAllOrNone->setText(QStringLiteral("None"));
+        e_.resultsTableView->selectAll();
+    } else {
+        e_.buttonResultsEditAllOrNone->setText(QStringLiteral("All"));
+        e_.resultsTableView->clearSelection();
+    }
+    e_.navigationBar->relayout();
+    updateBottomToolbar();
+}
+
+void ResultsViewController::updateBottomToolbar()
+{
+    if (editing_ && e_.resultsTableView->selectionModel()->hasSelection())
+        showBottomToolbar();
+    else
+        hideBottomToolbar();
+}
+
+void ResultsViewController::showBottomToolbar()
+{
+    if (isBottomToolbarShown_)
+        return;
+    isBottomToolbarShown_ = true;
+    moveBottomToolbar(1.0);
+}
+
+void ResultsViewController::hideBottomToolbar()
+{
+    if (!isBottomToolbarShown_)
+        return;
+    isBottomToolbarShown_ = false;
+    moveBottomToolbar(0.0);
+}
+
+void ResultsViewController::moveBottomToolbar(double to)
+{
+    const double from = toolbarShift_;
+    QPointer<ResultsViewController> self(this);
+    ViewAnimation::animate(
+        this, kToolbarSeconds,
+        [self, from, to](double t) {
+            if (!self)
+                return;
+            self->toolbarShift_ = from + (to - from) * t;
+            self->layoutSubviews();
+        },
+        {}, "lumitra_results_toolbar");
+}
+
+void ResultsViewController::clickTrash()
+{
+    LUMITRA_INFO("click trash");
+    const std::vector<int> rows = selectedRows();
+    fadeOutRows(rows);
+    model_->removeRowsAt(rows);
+    saveValues();
+    setEditing(false, true);
+}
+
+void ResultsViewController::clickShare()
+{
+    LUMITRA_INFO("click share");
+    std::vector<ActionSheet::Action> actions{
+        {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
+        {QStringLiteral("Email (text)"), ActionSheet::Style::Default, [this] { emailRawResults(); }},
+        {QStringLiteral("Email (csv)"), ActionSheet::Style::Default, [this] { emailCSVResults(); }},
+    };
+    shareSheet_ = ActionSheet::present(this, QString(), QString(), std::move(actions), QColor(0, 122, 255));
+}
+
+// ---- mail ----
+
+std::vector<const StoreValue*> ResultsViewController::selectedRecords() const
+{
+    std::vector<const StoreValue*> records;
+    for (int row : selectedRows())
+        records.push_back(&data_[static_cast<std::size_t>(row)]);
+    return records;
+}
+
+void ResultsViewController::composeMail(MailMessage message)
+{
+    MailComposer* composer = defaultMailComposer();
+    if (!composer)
+        return;
+    composer->compose(std::move(message), &logMailResult);
+}
+
+void ResultsViewController::emailCSVResults()
+{
+    if (!Utils::isEmailConfiguredOnDevice()) {
+        Utils::showAlertWithTitle("", kNotConfigured, "error", alerts_);
+        return;
+    }
+    const DeviceLocale locale = DeviceLocale::current();
+    composeMail(ResultsMail::csvMail(selectedRecords(), ApplicationSettings::shared().storePageAddress,
+                                     DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), Clock::now(),
+                                     locale));
+}
+
+void ResultsViewController::emailRawResults()
+{
+    if (!Utils::isEmailConfiguredOnDevice()) {
+        Utils::showAlertWithTitle("", kNotConfigured, "error", alerts_);
+        return;
+    }
+    composeMail(ResultsMail::textMail(selectedRecords(), ApplicationSettings::shared().storePageAddress,
+                                      DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
+}
+
+void ResultsViewController::saveValues()
+{
+    Utils::setValues(StoreValue::List(data_.rbegin(), data_.rend()));
+}
+
+namespace {
+const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
+                                      [] { return new ResultsViewController; });
+} // namespace
+
+} // namespace lumitra

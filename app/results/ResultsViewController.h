@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/mail/MailMessage.h"
+#include "platform/store/StoreValue.h"
+#include "platform/ui/qt/ActionSheet.h"
+#include "platform/ui/qt/ScreenController.h"
+
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+class QListView;
+class QMenu;
+class QPushButton;
+
+namespace lumitra {
+
+class AlertPresenter;
+class NavigationBar;
+class ResultsLabelsView;
+class ResultsListModel;
+class HistoryTableViewCell;
+
+// The results list: every stored measurement, newest first. A tap on a row
+// opens the label pop-up for that record; rows are deleted by a swipe (or
+// the context menu and the Delete key), from the pop-up, or several at
+// once in edit mode, whose toolbar also mails the selected rows as text or
+// as a CSV attachment. "Chart" opens the charts screen. Every change is
+// written to the store at once.
+class ResultsViewController final : public ScreenController {
+    Q_OBJECT
+public:
+    static constexpr int kToolbarHeight = 44;
+
+    // Alerts go to `alerts`, else to the presenter in front.
+    explicit ResultsViewController(AlertPresenter* alerts = nullptr, QWidget* parent = nullptr);
+    ~ResultsViewController() override;
+
+    struct Elements {
+        NavigationBar* navigationBar = nullptr;
+        QPushButton* buttonClose = nullptr;
+        QPushButton* buttonResultsEditAllOrNone = nullptr;
+        QPushButton* buttonEdit = nullptr;
+        QPushButton* buttonChart = nullptr;
+        QListView* resultsTableView = nullptr;
+        ResultsLabelsView* resultsTableViewForLabels = nullptr;
+        QWidget* dimView = nullptr;
+        QWidget* resultsToolbar = nullptr;
+        QPushButton* buttonTrash = nullptr;
+        QPushButton* buttonShare = nullptr;
+    };
+    const Elements& elements() const { return e_; }
+
+    // State.
+    const StoreValue::List& data() const { return data_; }
+    const std::vector<std::string>& labels() const { return labels_; }
+    int resultsCurrentSelectedRow() const { return resultsCurrentSelectedRow_; }
+    bool resultsEditIsShowingAll() const { return resultsEditIsShowingAll_; }
+    bool isBottomToolbarShown() const { return isBottomToolbarShown_; }
+    bool isEditing() const { return editing_; }
+    bool isLabelPopupOpen() const { return labelPopupOpen_; }
+    int swipedRow() const { return swipedRow_; }
+    HistoryTableViewCell cellForRow(int row) const;
+    // The selected rows in list order.
+    std::vector<int> selectedRows() const;
+    ActionSheet* shareSheet() const { return shareSheet_.data(); }
+
+    // Lifecycle.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Navigation.
+    void buttonCloseTap();
+    void showChart();
+
+    // The label pop-up.
+    void didSelectRow(int row);
+    void tapLabelRow(int row);
+    void tapDeleteRow();
+    void clickCloseResultsLabelsView();
+    void closeResultsLabelsView();
+
+    // Deleting one row as its swipe action does.
+    void swipeRow(int row);
+    void deleteFromSwipe(int row);
+    QMenu* showRowMenu(int row, const QPoint& globalPosition);
+
+    // Edit mode.
+    void setEditing(bool editing, bool animated = true);
+    void setRowSelected(int row, bool selected);
+    void clickAllAndNone();
+    void clickTrash();
+    void clickShare();
+
+    // Mail.
+    void emailCSVResults();
+    void emailRawResults();
+
+    void saveValues();
+
+protected:
+    void layoutSubviews() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildElements();
+    void updateBottomToolbar();
+    void showBottomToolbar();
+    void hideBottomToolbar();
+    void moveBottomToolbar(double to);
+    std::vector<bool> flagsOf(int row) const;
+    std::vector<const StoreValue*> selectedRecords() const;
+    void composeMail(MailMessage message);
+    void fadeOutRows(const std::vector<int>& rows);
+    bool handleListMouse(QEvent* event);
+
+    AlertPresenter* alerts_;
+    Elements e_;
+    ResultsListModel* model_ = nullptr;
+    StoreValue::List data_;
+    std::vector<std::string> labels_;
+    int resultsCurrentSelectedRow_ = -1;
+    int resultsCurrentSelectedIndexPath_ = -1;
+    bool resultsEditIsShowingAll_ = false;
+    bool isBottomToolbarShown_ = false;
+    bool editing_ = false;
+    bool labelPopupOpen_ = false;
+    double toolbarShift_ = 0; // 0 out of sight .. 1 moved in
+    int swipedRow_ = -1;
+    // A press on the list outside edit mode: where, on which row, and
+    // whether it became a swipe.
+    QPoint pressAt_;
+    int pressRow_ = -1;
+    bool pressing_ = false;
+    bool pressSwiped_ = false;
+    bool pressOnSwipeAction_ = false;
+    QPointer<ActionSheet> shareSheet_;
+};
+
+} // namespace lumitra

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+namespace lumitra::ImageResources {
+
+// "checkbox_marked.png" and the like, from the resources' images folder, at
+// the given logical size and the screen's pixel ratio. A missing or broken
+// file is logged and gives an empty picture.
+QPixmap image(const QString& name, int logicalSize);
+
+// The application's icon ("lumitra.png") at the given logical size.
+inline QPixmap appIcon(int logicalSize) { return image(QStringLiteral("lumitra.png"), logicalSize); }
+
+} // namespace lumitra::ImageResources

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ui/qt/ScreenNavigator.h"
+
+namespace lumitra {
+
+// The screen layout "Main": the measurement screen first; swipes lead to
+// the options and results screens, the results to the charts. Screens are
+// created by these identifiers from the registry, so each screen registers
+// itself under its name.
+namespace MainLayout {
+inline constexpr const char* kOptionsScreen = "SettingsViewController";
+inline constexpr const char* kResultsScreen = "ResultsViewController";
+inline constexpr const char* kChartScreen = "ChartViewController";
+inline constexpr const char* kIntroScreen = "intro";
+inline constexpr const char* kFaqScreen = "faq2";
+inline constexpr const char* kHealthHowtoScreen = "HKHowtoPageViewController";
+inline constexpr const char* kHealthHowtoPage = "HKHowtoPageContentController";
+
+ScreenLayout layout();
+} // namespace MainLayout
+
+} // namespace lumitra

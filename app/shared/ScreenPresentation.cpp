@@ -1,0 +1,50 @@
+#include "app/shared/ScreenPresentation.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/qt/ScreenController.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+
+#include <algorithm>
+
+namespace lumitra::ScreenPresentation {
+
+ScreenController* instantiate(ScreenController& from, const char* identifier)
+{
+    ScreenNavigator* navigator = from.navigator();
+    if (!navigator) {
+        LUMITRA_WARNING("%s: no navigator to show \"%s\" on", from.identifier().toUtf8().constData(), identifier);
+        return nullptr;
+    }
+    return navigator->instantiateViewControllerWithIdentifier(QString::fromLatin1(identifier));
+}
+
+void presentModally(ScreenController& from, const char* identifier)
+{
+    if (ScreenController* screen = instantiate(from, identifier))
+        from.navigator()->presentViewController(screen, true);
+}
+
+void push(ScreenController& from, const char* identifier)
+{
+    if (ScreenController* screen = instantiate(from, identifier))
+        from.navigator()->pushViewController(screen, true);
+}
+
+void close(ScreenController& screen)
+{
+    ScreenNavigator* navigator = screen.navigator();
+    if (!navigator) {
+        screen.hide();
+        return;
+    }
+    const auto& modals = navigator->modals();
+    if (!modals.empty() && modals.back() == &screen) {
+        navigator->dismissViewController(true);
+        return;
+    }
+    const auto& stack = navigator->stack();
+    if (stack.size() > 1 && stack.back() == &screen && modals.empty())
+        navigator->popViewController(true);
+}
+
+} // namespace lumitra::ScreenPresentation

@@ -1,0 +1,85 @@
+#include "app/support/AboutViewController.h"
+
+#include "app/shared/AppFonts.h"
+#include "app/shared/ImageResources.h"
+#include "app/support/InfoScreenNames.h"
+#include "app/shared/NavigationBar.h"
+#include "app/shared/ScreenPresentation.h"
+#include "platform/ui/UrlOpener.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "support/ApplicationInfo.h"
+#include "support/ApplicationSettings.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace lumitra {
+namespace {
+constexpr int kCanvasWidth = 375;
+constexpr int kIconSize = 112;
+} // namespace
+
+AboutViewController::AboutViewController(QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("About"), this)),
+      icon_(new QLabel(this)), name_(new QLabel(QStringLiteral("Lumitra"), this)), version_(new QLabel(this)),
+      blurb_(new QLabel(this)), link_(new QPushButton(this))
+{
+    connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
+            [this] { ScreenPresentation::close(*this); });
+    icon_->setAlignment(Qt::AlignCenter);
+    name_->setFont(AppFonts::medium(26));
+    name_->setAlignment(Qt::AlignCenter);
+    name_->setStyleSheet(QStringLiteral("color: rgb(34,34,34);"));
+    version_->setObjectName(QStringLiteral("versionLabel"));
+    version_->setFont(AppFonts::regular(15));
+    version_->setAlignment(Qt::AlignCenter);
+    version_->setStyleSheet(QStringLiteral("color: rgb(142,142,147);"));
+    blurb_->setText(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera.\n"
+                                   "A tool for sports users, not a medical device.\n\n"
+                                   "Free software under the GNU GPL, version 3 or later."));
+    blurb_->setFont(AppFonts::light(15));
+    blurb_->setAlignment(Qt::AlignCenter);
+    blurb_->setWordWrap(true);
+    blurb_->setStyleSheet(QStringLiteral("color: rgb(74,74,74);"));
+    link_->setObjectName(QStringLiteral("linkButton"));
+    link_->setFont(AppFonts::medium(16));
+    link_->setCursor(Qt::PointingHandCursor);
+    link_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200,2,0); background: transparent; border: none; }"
+                                        " QPushButton:pressed { color: rgb(140,2,0); }"));
+    connect(link_, &QPushButton::clicked, this, [this] { clickLink(); });
+}
+
+void AboutViewController::viewDidLoad()
+{
+    version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(ApplicationInfo::current().shortVersion)));
+    QString site = QString::fromStdString(ApplicationSettings::shared().webSiteAddress);
+    link_->setText(site.remove(QStringLiteral("https://")).remove(QStringLiteral("http://")));
+    icon_->setPixmap(ImageResources::appIcon(kIconSize));
+}
+
+void AboutViewController::clickLink() { Utils::openURL(ApplicationSettings::shared().webSiteAddress); }
+
+void AboutViewController::layoutSubviews()
+{
+    const int ox = (width() - kCanvasWidth) / 2;
+    bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
+    icon_->setGeometry(ox + (kCanvasWidth - kIconSize) / 2, 118, kIconSize, kIconSize);
+    name_->setGeometry(ox, 246, kCanvasWidth, 36);
+    version_->setGeometry(ox, 284, kCanvasWidth, 22);
+    blurb_->setGeometry(ox + 24, 326, kCanvasWidth - 48, 160);
+    link_->setGeometry(ox + 40, 500, kCanvasWidth - 80, 40);
+}
+
+void AboutViewController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+namespace {
+const ScreenRegistration aboutScreen(QString::fromLatin1(AboutViewController::kIdentifier),
+                                     [] { return new AboutViewController(); });
+} // namespace
+
+} // namespace lumitra

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/qt/ScreenController.h"
+
+class QLabel;
+class QPushButton;
+
+namespace lumitra {
+
+class NavigationBar;
+
+// The about screen: the icon, the name, the version and the web site.
+class AboutViewController final : public ScreenController {
+    Q_OBJECT
+public:
+    static constexpr const char* kIdentifier = "AboutViewController";
+
+    explicit AboutViewController(QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+    void clickLink();
+
+    QLabel* versionLabel() const { return version_; }
+    QPushButton* linkButton() const { return link_; }
+
+protected:
+    void layoutSubviews() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    NavigationBar* bar_;
+    QLabel* icon_;
+    QLabel* name_;
+    QLabel* version_;
+    QLabel* blurb_;
+    QPushButton* link_;
+};
+
+} // namespace lumitra

@@ -1,0 +1,65 @@
+#include "app/support/DocumentViewController.h"
+
+#include "app/support/InfoScreenNames.h"
+#include "app/shared/NavigationBar.h"
+#include "app/shared/ScreenPresentation.h"
+#include "platform/foundation/Resources.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/UrlOpener.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace lumitra {
+
+const DocumentViewController::Page DocumentViewController::kHowItWorks{InfoScreenNames::kHowItWorks, "How it works",
+                                                                       "howitworks", "HERTIL"};
+const DocumentViewController::Page DocumentViewController::kTerms{InfoScreenNames::kTerms, "Terms of use", "terms",
+                                                                  nullptr};
+
+DocumentViewController::DocumentViewController(const Page& page, QWidget* parent)
+    : ScreenController(QString::fromLatin1(page.identifier), parent), page_(page),
+      bar_(new NavigationBar(QString::fromLatin1(page.title), this)), webView_(new QTextBrowser(this))
+{
+    connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
+            [this] { ScreenPresentation::close(*this); });
+    webView_->setObjectName(QStringLiteral("webView"));
+    webView_->setFrameShape(QFrame::NoFrame);
+    webView_->setOpenLinks(false);
+    webView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    webView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    webView_->document()->setDocumentMargin(16);
+    webView_->setStyleSheet(QStringLiteral("QTextBrowser { background: white; }"));
+    connect(webView_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+        if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||
+            url.scheme() == QLatin1String("mailto"))
+            Utils::openURL(url.toString().toStdString());
+    });
+}
+
+void DocumentViewController::viewDidLoad()
+{
+    if (page_.loadLogLine)
+        LUMITRA_INFO("%s", page_.loadLogLine);
+    // The pages' pictures are looked up beside the page, in the resources.
+    webView_->setSearchPaths({QString::fromStdString(Resources::directory().string())});
+    const auto text = Resources::readFile(Resources::path(page_.resource, "html"));
+    webView_->setHtml(text ? QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())) : QString());
+}
+
+void DocumentViewController::layoutSubviews()
+{
+    bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
+    webView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
+}
+
+namespace {
+const ScreenRegistration howItWorks(QString::fromLatin1(InfoScreenNames::kHowItWorks),
+                                    [] { return new DocumentViewController(DocumentViewController::kHowItWorks); });
+const ScreenRegistration terms(QString::fromLatin1(InfoScreenNames::kTerms),
+                               [] { return new DocumentViewController(DocumentViewController::kTerms); });
+} // namespace
+
+} // namespace lumitra

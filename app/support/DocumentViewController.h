@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/qt/ScreenController.h"
+
+class QTextBrowser;
+
+namespace lumitra {
+
+class NavigationBar;
+
+// A page that shows one of the application's HTML resources: how it works,
+// or the terms. Links to the web open in the browser.
+class DocumentViewController final : public ScreenController {
+    Q_OBJECT
+public:
+    struct Page {
+        const char* identifier;
+        const char* title;
+        const char* resource; // of type "html"
+        const char* loadLogLine; // logged on load; may be null
+    };
+    static const Page kHowItWorks;
+    static const Page kTerms;
+
+    explicit DocumentViewController(const Page& page, QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+    QTextBrowser* webView() const { return webView_; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    Page page_;
+    NavigationBar* bar_;
+    QTextBrowser* webView_;
+};
+
+} // namespace lumitra

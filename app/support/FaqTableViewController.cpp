@@ -1,0 +1,76 @@
+#include "app/support/FaqTableViewController.h"
+
+#include "app/support/FaqCell.h"
+#include "app/shared/MainLayout.h"
+#include "app/shared/NavigationBar.h"
+#include "app/shared/ScreenPresentation.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace lumitra {
+
+FaqTableViewController::FaqTableViewController(QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
+      tableView_(new QScrollArea(this))
+{
+    connect(bar_->setRightButton(QStringLiteral("Done")), &QPushButton::clicked, this, [this] { buttonTappedDone(); });
+    tableView_->setObjectName(QStringLiteral("faqList"));
+    tableView_->setFrameShape(QFrame::NoFrame);
+    tableView_->setWidgetResizable(true);
+    tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("faqContent"));
+    content->setStyleSheet(QStringLiteral("#faqContent { background: white; }"));
+    rows_ = new QVBoxLayout(content);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    rows_->addStretch(1);
+    tableView_->setWidget(content);
+}
+
+void FaqTableViewController::viewDidLoad()
+{
+    faqs_ = faqEntriesOf(Utils::getFaqs());
+    reloadData();
+}
+
+void FaqTableViewController::reloadData()
+{
+    for (FaqCell* cell : cells_)
+        delete cell;
+    cells_.clear();
+    for (const FaqEntry& entry : faqs_) {
+        auto* cell = new FaqCell(tableView_->widget());
+        cell->labelTitle()->setText(QString::fromStdString(entry.title));
+        cell->labelSubTitle()->setText(QString::fromStdString(entry.text));
+        rows_->insertWidget(static_cast<int>(cells_.size()), cell);
+        cells_.push_back(cell);
+    }
+}
+
+FaqCell* FaqTableViewController::cellForRow(int row) const
+{
+    return row >= 0 && row < static_cast<int>(cells_.size()) ? cells_[row] : nullptr;
+}
+
+void FaqTableViewController::buttonTappedDone() { ScreenPresentation::close(*this); }
+
+void FaqTableViewController::layoutSubviews()
+{
+    bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
+    tableView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
+}
+
+void Utils::showFaq(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
+
+namespace {
+const ScreenRegistration faqScreen(QString::fromLatin1(FaqTableViewController::kIdentifier),
+                                   [] { return new FaqTableViewController(); });
+} // namespace
+
+} // namespace lumitra

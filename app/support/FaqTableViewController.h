@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/qt/ScreenController.h"
+#include "support/FaqList.h"
+
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace lumitra {
+
+class FaqCell;
+class NavigationBar;
+
+// The FAQ screen: one row a question with its answer, in the list's order.
+class FaqTableViewController final : public ScreenController {
+    Q_OBJECT
+public:
+    static constexpr const char* kIdentifier = "faq2";
+    static constexpr int kEstimatedRowHeight = 180;
+
+    explicit FaqTableViewController(QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+    void buttonTappedDone();
+
+    const std::vector<FaqEntry>& faqs() const { return faqs_; }
+    int numberOfRows() const { return static_cast<int>(cells_.size()); }
+    FaqCell* cellForRow(int row) const;
+    NavigationBar* navigationBar() const { return bar_; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    void reloadData();
+
+    NavigationBar* bar_;
+    QScrollArea* tableView_;
+    QVBoxLayout* rows_ = nullptr;
+    std::vector<FaqEntry> faqs_;
+    std::vector<FaqCell*> cells_;
+};
+
+namespace Utils {
+// Presents the FAQ screen ("faq2" of the layout) over `from`, animated.
+void showFaq(ScreenController& from);
+} // namespace Utils
+
+} // namespace lumitra

@@ -1,0 +1,53 @@
+#include "app/support/HKHowtoPageContentViewController.h"
+
+#include "app/shared/ImageResources.h"
+#include "app/shared/MainLayout.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace lumitra {
+
+HKHowtoPageContentViewController::HKHowtoPageContentViewController(QWidget* parent)
+    : ScreenController(QString::fromLatin1(MainLayout::kHealthHowtoPage), parent), howtoImage_(new QLabel(this))
+{
+    howtoImage_->setObjectName(QStringLiteral("howtoImage"));
+    howtoImage_->setAlignment(Qt::AlignCenter);
+}
+
+QString HKHowtoPageContentViewController::imageNameForIndex(std::size_t index)
+{
+    if (index > 3)
+        return {};
+    return QStringLiteral("hkhowto_page%1.png").arg(index + 1);
+}
+
+void HKHowtoPageContentViewController::viewDidLoad() { showImage(); }
+
+void HKHowtoPageContentViewController::showImage()
+{
+    const QString name = imageNameForIndex(pageIndex);
+    if (name.isEmpty()) {
+        howtoImage_->clear();
+        return;
+    }
+    // The pictures are 2:3 portraits; fit the page's height.
+    const int fit = width() > 0 && height() > 0 ? std::min(height() - 8, width() * 3 / 2) : 480;
+    howtoImage_->setPixmap(ImageResources::image(name, std::max(1, fit)));
+}
+
+void HKHowtoPageContentViewController::layoutSubviews()
+{
+    howtoImage_->setGeometry(rect());
+    if (isViewLoaded())
+        showImage();
+}
+
+namespace {
+const ScreenRegistration howtoPage(QString::fromLatin1(MainLayout::kHealthHowtoPage),
+                                   [] { return new HKHowtoPageContentViewController(); });
+} // namespace
+
+} // namespace lumitra

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ui/qt/ScreenController.h"
+
+#include <cstddef>
+
+class QLabel;
+
+namespace lumitra {
+
+// One page of the health-app walk-through: the picture of its step.
+class HKHowtoPageContentViewController final : public ScreenController {
+    Q_OBJECT
+public:
+    explicit HKHowtoPageContentViewController(QWidget* parent = nullptr);
+
+    // Set before the page loads.
+    std::size_t pageIndex = 0;
+
+    // "hkhowto_page1.png" ... "hkhowto_page4.png" for 0 to 3; empty otherwise.
+    static QString imageNameForIndex(std::size_t index);
+
+    void viewDidLoad() override;
+    QLabel* howtoImage() const { return howtoImage_; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    void showImage();
+
+    QLabel* howtoImage_;
+};
+
+} // namespace lumitra

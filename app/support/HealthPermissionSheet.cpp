@@ -1,0 +1,185 @@
+#include "app/support/HealthPermissionSheet.h"
+
+#include "app/shared/AppFonts.h"
+#include "app/shared/Appearance.h"
+#include "app/shared/ImageResources.h"
+#include "app/shared/ToggleSwitch.h"
+#include "platform/health/HealthPermissionPrompt.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumitra {
+namespace {
+
+const QColor kText(28, 28, 30);
+const QColor kSecondary(110, 110, 115);
+const QColor kGroupedBackground(242, 242, 247);
+
+QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    l->setPalette(palette);
+    return l;
+}
+
+QString barButtonSheet(const QColor& tint)
+{
+    return QStringLiteral("QPushButton { color: rgb(%1,%2,%3); background: transparent; border: none; padding: 4px; }"
+                          " QPushButton:disabled { color: rgb(190,190,195); }"
+                          " QPushButton:pressed { color: rgba(%1,%2,%3,120); }")
+        .arg(tint.red())
+        .arg(tint.green())
+        .arg(tint.blue());
+}
+
+QFrame* separator(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: rgb(225,225,230); border: none;"));
+    return line;
+}
+
+} // namespace
+
+HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typeIdentifiers, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("HealthPermissionSheet"));
+    setWindowTitle(QStringLiteral("Health Access"));
+    setModal(true);
+    setFixedSize(360, 480);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kGroupedBackground);
+    setPalette(background);
+
+    // The system's sheet: default colours, whatever the application's tint.
+    const QColor tint = Appearance::kDefaultTint;
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 16);
+    root->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setAutoFillBackground(true);
+    QPalette white = header->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    header->setPalette(white);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 10, 12, 10);
+    dontAllow_ = new QPushButton(QStringLiteral("Don't Allow"), header);
+    dontAllow_->setObjectName(QStringLiteral("dontAllow"));
+    dontAllow_->setFont(AppFonts::regular(16));
+    dontAllow_->setStyleSheet(barButtonSheet(tint));
+    dontAllow_->setCursor(Qt::PointingHandCursor);
+    allow_ = new QPushButton(QStringLiteral("Allow"), header);
+    allow_->setObjectName(QStringLiteral("allow"));
+    allow_->setFont(AppFonts::medium(16));
+    allow_->setStyleSheet(barButtonSheet(tint));
+    allow_->setCursor(Qt::PointingHandCursor);
+    auto* title = label(QStringLiteral("Health Access"), AppFonts::medium(17), kText, header);
+    title->setAlignment(Qt::AlignCenter);
+    headerRow->addWidget(dontAllow_);
+    headerRow->addWidget(title, 1);
+    headerRow->addWidget(allow_);
+    root->addWidget(header);
+    root->addWidget(separator(this));
+
+    auto* body = new QVBoxLayout();
+    body->setContentsMargins(20, 18, 20, 0);
+    body->setSpacing(10);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(ImageResources::appIcon(64));
+    icon->setAlignment(Qt::AlignCenter);
+    body->addWidget(icon);
+    auto* heading = label(QStringLiteral("Lumitra would like to update your health data."), AppFonts::medium(17),
+                          kText, this);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    body->addWidget(heading);
+    root->addLayout(body);
+
+    allOn_ = new QPushButton(QStringLiteral("Turn On All"), this);
+    allOn_->setObjectName(QStringLiteral("turnAllOn"));
+    allOn_->setFont(AppFonts::regular(16));
+    allOn_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(%1,%2,%3); background: white; border: none;"
+                                         " text-align: left; padding: 11px 16px; }")
+                              .arg(tint.red())
+                              .arg(tint.green())
+                              .arg(tint.blue()));
+    allOn_->setCursor(Qt::PointingHandCursor);
+    root->addSpacing(16);
+    root->addWidget(allOn_);
+
+    auto* caption = label(QStringLiteral("ALLOW \u201CLUMITRA\u201D TO WRITE DATA:"), AppFonts::regular(12), kSecondary,
+                          this);
+    caption->setContentsMargins(16, 18, 16, 6);
+    root->addWidget(caption);
+
+    auto* group = new QWidget(this);
+    group->setAutoFillBackground(true);
+    group->setPalette(white);
+    auto* rows = new QVBoxLayout(group);
+    rows->setContentsMargins(16, 0, 0, 0);
+    rows->setSpacing(0);
+    for (size_t i = 0; i < typeIdentifiers.size(); ++i) {
+        if (i > 0)
+            rows->addWidget(separator(group));
+        auto* row = new QHBoxLayout();
+        row->setContentsMargins(0, 7, 16, 7);
+        auto* name = label(QString::fromStdString(healthTypeDisplayName(typeIdentifiers[i])), AppFonts::regular(16),
+                           kText, group);
+        auto* toggle = new ToggleSwitch(group);
+        toggle->setObjectName(QString::fromStdString(typeIdentifiers[i]));
+        toggle->setAccessibleName(name->text());
+        toggle->setFixedSize(toggle->sizeHint());
+        connect(toggle, &ToggleSwitch::toggled, this, &HealthPermissionSheet::updateAllowButton);
+        toggles_.push_back(toggle);
+        row->addWidget(name, 1);
+        row->addWidget(toggle);
+        rows->addLayout(row);
+    }
+    root->addWidget(group);
+
+    auto* explanation = label(QStringLiteral("App Explanation: Lumitra writes the heart rate and SpO2 of each finished "
+                                             "measurement to your health data. It reads nothing."),
+                              AppFonts::regular(13), kSecondary, this);
+    explanation->setWordWrap(true);
+    explanation->setContentsMargins(16, 10, 16, 0);
+    root->addWidget(explanation);
+    root->addStretch(1);
+
+    connect(allOn_, &QPushButton::clicked, this, [this] {
+        for (ToggleSwitch* toggle : toggles_)
+            toggle->setChecked(true);
+    });
+    connect(allow_, &QPushButton::clicked, this, [this] {
+        std::vector<bool> answers;
+        for (ToggleSwitch* toggle : toggles_)
+            answers.push_back(toggle->isChecked());
+        answers_ = std::move(answers);
+        accept();
+    });
+    connect(dontAllow_, &QPushButton::clicked, this, [this] {
+        answers_ = std::vector<bool>(toggles_.size(), false);
+        accept();
+    });
+    updateAllowButton();
+}
+
+void HealthPermissionSheet::updateAllowButton()
+{
+    bool any = false;
+    for (ToggleSwitch* toggle : toggles_)
+        any = any || toggle->isChecked();
+    allow_->setEnabled(any);
+}
+
+} // namespace lumitra

@@ -1,0 +1,191 @@
+#include "app/support/IntroViewController.h"
+
+#include "app/shared/AppFonts.h"
+#include "app/shared/ImageResources.h"
+#include "app/shared/MainLayout.h"
+#include "app/shared/ScreenPresentation.h"
+#include "health/HKUtils.h"
+#include "tuning/TuningSettings.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/qt/SwipeGesture.h"
+#include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/PageIndicator.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "support/FirstTimeNote.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTouchEvent>
+
+#include <cmath>
+
+namespace lumitra {
+namespace {
+
+const QColor kRed(200, 2, 0);
+constexpr int kCanvasWidth = 375;
+constexpr int kImageSize = 280;
+
+} // namespace
+
+IntroViewController::IntroViewController(std::function<void()> setupHK, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent),
+      setupHK_(setupHK ? std::move(setupHK) : std::function<void()>([] { HKUtils::setupHK(); })),
+      title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
+      pageControl_(new PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    new SwipeGesture(this, SwipeGesture::ArrowKeys::AsPages, [this](SwipeGesture::Direction direction) {
+        direction == SwipeGesture::Direction::Left ? swipeleft() : swiperight();
+    });
+    title_->setObjectName(QStringLiteral("introTitle"));
+    title_->setFont(AppFonts::medium(24));
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setStyleSheet(QStringLiteral("color: rgb(200,2,0);"));
+    image_->setObjectName(QStringLiteral("introImage"));
+    image_->setAlignment(Qt::AlignCenter);
+    text_->setObjectName(QStringLiteral("introText"));
+    text_->setFont(AppFonts::light(17));
+    text_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    text_->setWordWrap(true);
+    text_->setStyleSheet(QStringLiteral("color: rgb(74,74,74);"));
+    skip_->setObjectName(QStringLiteral("skipButton"));
+    skip_->setFont(AppFonts::medium(17));
+    skip_->setCursor(Qt::PointingHandCursor);
+    skip_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200,2,0); background: transparent; border: none; }"
+                                        " QPushButton:pressed { color: rgb(140,2,0); }"));
+    connect(skip_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
+}
+
+QString IntroViewController::readyTextForModel(const std::string& modelKey)
+{
+    if (modelKey == "iphone6" || modelKey == "iphone6plus" || modelKey == "iphone6s" || modelKey == "iphone6splus")
+        return QStringLiteral("Now cover lens with your finger. The flash's light must shine on your fingertip.");
+    return QStringLiteral("Now cover both the camera lens and the flash with your finger.");
+}
+
+void IntroViewController::viewDidLoad()
+{
+    titles_ = {QStringLiteral("Step 1: Calibrate"), QStringLiteral("Step 2: Ready"), QStringLiteral("Step 3: Wait"),
+               QStringLiteral("Step 4: Done")};
+    subTitles_ = {QStringLiteral("Begin measuring by tapping START - this calibrates the camera."),
+                  readyTextForModel(Utils::platformString()),
+                  QStringLiteral("Wait 10 seconds for the progress bar and data curve to appear."),
+                  QStringLiteral("After approximately 10-20 seconds you should be done. Otherwise see the FAQ.")};
+    images_ = {QStringLiteral("dummyimg1.png"), QStringLiteral("dummyimg2.png"), QStringLiteral("dummyimg3.png"),
+               QStringLiteral("dummyimg4.png")};
+    currentPage_ = 0;
+    pages_ = 4;
+    pageControl_->setNumberOfPages(pages_);
+    pageControl_->setCurrentPageIndicatorTintColor(kRed);
+    pageControl_->setCurrentPage(0);
+    // What the first page shows before any swipe.
+    for (QWidget* element : {static_cast<QWidget*>(title_), static_cast<QWidget*>(image_),
+                             static_cast<QWidget*>(text_)})
+        showEntry(element);
+    layoutSubviews();
+}
+
+void IntroViewController::showEntry(QWidget* element)
+{
+    if (currentPage_ < 0 || currentPage_ >= titles_.size())
+        return;
+    if (element == title_)
+        title_->setText(titles_[currentPage_]);
+    else if (element == image_)
+        image_->setPixmap(ImageResources::image(images_[currentPage_], kImageSize));
+    else if (element == text_)
+        text_->setText(subTitles_[currentPage_]);
+}
+
+void IntroViewController::turnPage(const QString& outgoing, const QString& incoming)
+{
+    pageControl_->setCurrentPage(currentPage_);
+    for (QWidget* element : {static_cast<QWidget*>(title_), static_cast<QWidget*>(image_),
+                             static_cast<QWidget*>(text_)}) {
+        QPointer<QWidget> target(element);
+        AnimatedElement::of(element)->run(outgoing, AnimationForm::To, [this, target, incoming] {
+            if (!target)
+                return;
+            showEntry(target);
+            AnimatedElement::of(target)->run(incoming);
+        });
+    }
+}
+
+void IntroViewController::swipeleft()
+{
+    if (currentPage_ >= pages_ - 1)
+        return;
+    ++currentPage_;
+    turnPage(QStringLiteral("slideRight"), QStringLiteral("slideLeft"));
+}
+
+void IntroViewController::swiperight()
+{
+    if (currentPage_ < 1)
+        return;
+    --currentPage_;
+    turnPage(QStringLiteral("slideLeft"), QStringLiteral("slideRight"));
+}
+
+void IntroViewController::buttonSkipTapped()
+{
+    if (Utils::hasFirstTimeNotePopup()) {
+        ScreenPresentation::close(*this);
+        return;
+    }
+    PopupRequest notice;
+    notice.kind = PopupKind::Notice;
+    notice.title = kNoticeTitle;
+    notice.subtitle = kNoticeText;
+    notice.closeButtonTitle = "Done";
+    notice.closeOnTapOutside = false;
+    notice.durationSeconds = 0.0;
+    QPointer<IntroViewController> self(this);
+    std::function<void()> setupHK = setupHK_;
+    notice.onDismiss = [self, setupHK] {
+        Utils::setFirstTimeNotePopup();
+        if (self)
+            self->leave();
+        // The navigator closes a screen at once, so the introduction has gone.
+        if (setupHK)
+            setupHK();
+    };
+    if (AlertPresenter* presenter = frontAlertPresenter())
+        presenter->showPopup(std::move(notice));
+    else
+        notice.onDismiss();
+}
+
+void IntroViewController::leave() { ScreenPresentation::close(*this); }
+
+void IntroViewController::layoutSubviews()
+{
+    const int ox = (width() - kCanvasWidth) / 2;
+    skip_->setGeometry(ox + kCanvasWidth - 86, 24, 76, 36);
+    title_->setGeometry(ox + 20, 76, kCanvasWidth - 40, 36);
+    image_->setGeometry(ox + (kCanvasWidth - kImageSize) / 2, 128, kImageSize, kImageSize);
+    text_->setGeometry(ox + 32, 128 + kImageSize + 24, kCanvasWidth - 64, 96);
+    pageControl_->setGeometry(ox, height() - 72, kCanvasWidth, 28);
+}
+
+void IntroViewController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+void Utils::showIntro(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kIntroScreen); }
+
+namespace {
+const ScreenRegistration introScreen(QString::fromLatin1(IntroViewController::kIdentifier),
+                                     [] { return new IntroViewController(); });
+} // namespace
+
+} // namespace lumitra

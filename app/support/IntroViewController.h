@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/ui/qt/ScreenController.h"
+
+#include <QPoint>
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace lumitra {
+
+class PageIndicator;
+
+// The four-page introduction: a title, a picture and a line of text per
+// step, turned by swipes, and Skip. Leaving it the first time shows the
+// one-time usage notice; once that is closed the introduction goes and the
+// health permission is asked for.
+class IntroViewController final : public ScreenController {
+    Q_OBJECT
+public:
+    static constexpr const char* kIdentifier = "intro";
+
+    // Asks for the health permission; by default HKUtils::setupHK.
+    explicit IntroViewController(std::function<void()> setupHK = {}, QWidget* parent = nullptr);
+
+    static constexpr const char* kNoticeTitle = "INTENDED USE";
+    static constexpr const char* kNoticeText =
+        "The Lumitra app is for use by sports users who are interested in knowing their blood oxygenation level "
+        "(SpO2) and Heart Rate. The Lumitra app is NOT INTENDED FOR MEDICAL USE. The Lumitra app can be used in a "
+        "wide range of settings, including between exercises, running, hiking, and in relaxation management.";
+
+    // The page-1 text for a device model key.
+    static QString readyTextForModel(const std::string& modelKey);
+
+    void viewDidLoad() override;
+
+    void swipeleft();
+    void swiperight();
+    void buttonSkipTapped();
+
+    int currentPage() const { return currentPage_; }
+    int pages() const { return pages_; }
+    const QStringList& titles() const { return titles_; }
+    const QStringList& subTitles() const { return subTitles_; }
+    const QStringList& images() const { return images_; }
+
+    QLabel* titleLabel() const { return title_; }
+    QLabel* imageView() const { return image_; }
+    QLabel* textLabel() const { return text_; }
+    PageIndicator* pageControl() const { return pageControl_; }
+    QPushButton* skipButton() const { return skip_; }
+
+protected:
+    void layoutSubviews() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showEntry(QWidget* element);
+    void turnPage(const QString& outgoing, const QString& incoming);
+    void leave();
+
+    std::function<void()> setupHK_;
+    QStringList titles_;
+    QStringList subTitles_;
+    QStringList images_;
+    int currentPage_ = 0;
+    int pages_ = 4;
+    QLabel* title_;
+    QLabel* image_;
+    QLabel* text_;
+    PageIndicator* pageControl_;
+    QPushButton* skip_;
+};
+
+namespace Utils {
+// Presents the introduction ("intro" of the layout) over `from`, animated.
+void showIntro(ScreenController& from);
+} // namespace Utils
+
+} // namespace lumitra

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/support/HealthPermissionSheet.h"
+#include "platform/health/HealthPermissionPrompt.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <functional>
+
+class QWidget;
+
+namespace lumitra {
+
+
+// The health store's permission question as a modal sheet. The store asks
+// on its own worker thread and waits for the answer: the question is
+// handed to the GUI thread, which shows the sheet, and the worker blocks
+// until the user has answered. Create it on the GUI thread.
+class QtHealthPermissionPrompt final : public HealthPermissionPrompt {
+public:
+    // `window` names the window the sheet goes over; by default the front one.
+    explicit QtHealthPermissionPrompt(std::function<QWidget*()> window = {});
+    ~QtHealthPermissionPrompt() override;
+
+    std::optional<std::vector<bool>> askToShare(const std::vector<std::string>& typeIdentifiers) override;
+
+    // The sheet on the screen now, if any (GUI thread).
+    HealthPermissionSheet* openSheet() const { return sheet_; }
+
+private:
+    std::optional<std::vector<bool>> askOnGuiThread(const std::vector<std::string>& typeIdentifiers);
+
+    std::function<QWidget*()> window_;
+    QObject context_; // lives on the GUI thread
+    QPointer<HealthPermissionSheet> sheet_;
+    // Set when the application quits: questions then go unanswered.
+    std::atomic<bool> closing_{false};
+};
+
+} // namespace lumitra

@@ -1,0 +1,145 @@
+#include "app/support/RatingDialog.h"
+
+#include "app/shared/AppFonts.h"
+#include "app/shared/ImageResources.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/qt/QtAlertPresenter.h"
+#include "support/ApplicationSettings.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace lumitra {
+namespace {
+
+QString buttonSheet(bool prominent)
+{
+    return QStringLiteral("QPushButton { color: %1; background: %2; border: %3; border-radius: 19px;"
+                          " padding: 0px 9px; }"
+                          " QPushButton:pressed { background: %4; }")
+        .arg(prominent ? QStringLiteral("white") : QStringLiteral("rgb(200,2,0)"),
+             prominent ? QStringLiteral("rgb(200,2,0)") : QStringLiteral("white"),
+             prominent ? QStringLiteral("none") : QStringLiteral("1px solid rgb(200,2,0)"),
+             prominent ? QStringLiteral("rgb(160,2,0)") : QStringLiteral("rgb(250,228,226)"));
+}
+
+// The question on the screen, if any: it is asked once at a time.
+QPointer<RatingDialog>& openDialog()
+{
+    static QPointer<RatingDialog> open;
+    return open;
+}
+
+} // namespace
+
+RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RatingDialog"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setFixedWidth(300);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 22, 24, 20);
+    layout->setSpacing(10);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(ImageResources::appIcon(56));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    auto* title = new QLabel(QString::fromLatin1(kTitle), this);
+    title->setFont(AppFonts::medium(18));
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto* message = new QLabel(QString::fromLatin1(kMessage), this);
+    message->setFont(AppFonts::regular(14));
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    QPalette grey = message->palette();
+    grey.setColor(QPalette::WindowText, QColor(90, 90, 95));
+    message->setPalette(grey);
+    layout->addWidget(message);
+    layout->addSpacing(6);
+
+    auto addButton = [&](const char* text, bool prominent, RatingPrompt::Answer answer) {
+        auto* button = new QPushButton(QString::fromLatin1(text), this);
+        button->setFont(prominent ? AppFonts::medium(16) : AppFonts::regular(16));
+        button->setStyleSheet(buttonSheet(prominent));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAutoDefault(false);
+        button->setFixedHeight(40);
+        connect(button, &QPushButton::clicked, this, [this, answer] {
+            answer_ = answer;
+            accept();
+        });
+        layout->addWidget(button);
+        return button;
+    };
+    rate_ = addButton(kRateButton, true, RatingPrompt::Answer::Rate);
+    later_ = addButton(kLaterButton, false, RatingPrompt::Answer::Later);
+    never_ = addButton(kNeverButton, false, RatingPrompt::Answer::Never);
+    // Escape and the window's close button leave the answer at "later".
+    connect(this, &QDialog::rejected, this, [this] { answer_ = RatingPrompt::Answer::Later; });
+}
+
+QPushButton* RatingDialog::button(RatingPrompt::Answer answer) const
+{
+    switch (answer) {
+    case RatingPrompt::Answer::Rate: return rate_;
+    case RatingPrompt::Answer::Later: return later_;
+    case RatingPrompt::Answer::Never: return never_;
+    }
+    return nullptr;
+}
+
+void installRatingAsker(RatingPrompt& prompt, RatingAsker asker)
+{
+    if (!asker.window)
+        asker.window = [] { return QtAlertPresenter::defaultFrontWindow(); };
+    if (!asker.openUrl)
+        asker.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    prompt.setAsker([&prompt, asker] {
+        if (openDialog() || !QCoreApplication::instance())
+            return;
+        // Asked in the middle of a launch or a finished measurement: show it
+        // once that step is over.
+        QTimer::singleShot(0, QCoreApplication::instance(), [&prompt, asker] {
+            if (openDialog())
+                return;
+            auto* dialog = new RatingDialog(asker.window());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->setWindowModality(Qt::WindowModal);
+            openDialog() = dialog;
+            QObject::connect(dialog, &QDialog::finished, dialog, [&prompt, asker, dialog] {
+                openDialog() = nullptr;
+                RatingPrompt::Answer answer = dialog->answer();
+                if (answer == RatingPrompt::Answer::Rate) {
+                    const std::string& address = ApplicationSettings::shared().reviewPageAddress;
+                    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+                    if (address.empty() || !url.isValid() || url.isRelative()) {
+                        LUMITRA_WARNING("rating: the review address \"%s\" is not usable; asking again later",
+                                        address.c_str());
+                        answer = RatingPrompt::Answer::Later;
+                    } else if (!asker.openUrl(url)) {
+                        LUMITRA_WARNING("rating: cannot open %s; asking again later", address.c_str());
+                        answer = RatingPrompt::Answer::Later;
+                    }
+                }
+                prompt.answer(answer);
+            });
+            dialog->open();
+            if (asker.onShown)
+                asker.onShown(*dialog);
+        });
+    });
+}
+
+} // namespace lumitra

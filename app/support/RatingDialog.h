@@ -1,0 +1,49 @@
+#pragma once
+
+#include "support/RatingPrompt.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QPushButton;
+class QUrl;
+
+namespace lumitra {
+
+// The rating question: rate Lumitra now, be reminded later, or never be
+// asked again. Closing it counts as "later".
+class RatingDialog final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr const char* kTitle = "Rate Lumitra";
+    static constexpr const char* kMessage = "If you enjoy using Lumitra, would you mind taking a moment to rate it? "
+                                            "It won't take more than a minute. Thanks for your support!";
+    static constexpr const char* kRateButton = "Rate Lumitra";
+    static constexpr const char* kLaterButton = "Remind me later";
+    static constexpr const char* kNeverButton = "No, Thanks";
+
+    explicit RatingDialog(QWidget* parent = nullptr);
+
+    RatingPrompt::Answer answer() const { return answer_; }
+    QPushButton* button(RatingPrompt::Answer answer) const;
+
+private:
+    QPushButton* rate_ = nullptr;
+    QPushButton* later_ = nullptr;
+    QPushButton* never_ = nullptr;
+    RatingPrompt::Answer answer_ = RatingPrompt::Answer::Later;
+};
+
+// Makes the prompt ask with a RatingDialog over the front window. "Rate"
+// opens the review address of the application settings with `openUrl`; when
+// that address is missing or cannot be opened, the answer counts as "later"
+// so that the user is asked again.
+struct RatingAsker {
+    std::function<QWidget*()> window;             // default: the front window
+    std::function<bool(const QUrl&)> openUrl;     // default: QDesktopServices::openUrl
+    std::function<void(RatingDialog&)> onShown;   // the dialog is on the screen (tests)
+};
+void installRatingAsker(RatingPrompt& prompt, RatingAsker asker = {});
+
+} // namespace lumitra

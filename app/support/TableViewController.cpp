@@ -1,0 +1,325 @@
+#include "app/support/TableViewController.h"
+
+#include "app/shared/AppFonts.h"
+#include "app/shared/ImageResources.h"
+#include "app/support/FaqTableViewController.h"
+#include "app/support/InfoScreenNames.h"
+#include "app/support/IntroViewController.h"
+#include "app/shared/NavigationBar.h"
+#include "app/support/OptionsRowView.h"
+#include "app/shared/ScreenPresentation.h"
+#include "app/support/WhatsNewView.h"
+#include "platform/ui/AlertHelpers.h"
+#include "tuning/DeviceModel.h"
+#include "platform/foundation/Resources.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/UrlOpener.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "support/ApplicationInfo.h"
+#include "support/ApplicationSettings.h"
+#include "support/DeviceModelName.h"
+#include "platform/mail/EmailUtils.h"
+#include "support/MailAvailability.h"
+#include "support/StoreAddresses.h"
+#include "support/SupportMails.h"
+#include "support/UserEmail.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace lumitra {
+namespace {
+
+constexpr int kEmailSection = 2;
+constexpr int kEmailRow = 0;
+const char* const kEmailNotConfigured = "Your email is not configured on the device";
+
+std::string lowerCased(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+QLabel* sectionHeader(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(AppFonts::regular(13));
+    label->setStyleSheet(QStringLiteral("color: rgb(109,109,114); padding: 22px 16px 7px 16px;"));
+    return label;
+}
+
+} // namespace
+
+const std::vector<TableViewController::Section>& TableViewController::sections()
+{
+    static const std::vector<Section> list{
+        {QStringLiteral("SUPPORT"),
+         {{QStringLiteral("Send feedback"), QStringLiteral("Questions, ideas, problems"), nullptr},
+          {QStringLiteral("What's new"), QString(), nullptr}}},
+        {QStringLiteral("LUMITRA"),
+         {{QStringLiteral("Introduction"), QString(), nullptr},
+          {QStringLiteral("How it works"), QString(), InfoScreenNames::kHowItWorks},
+          {QStringLiteral("Health app"), QString(), InfoScreenNames::kHealthHowto},
+          {QStringLiteral("Rate Lumitra"), QString(), nullptr},
+          {QStringLiteral("Invite a friend"), QString(), nullptr},
+          {QStringLiteral("FAQ"), QString(), nullptr},
+          {QStringLiteral("Follow us"), QString(), nullptr}}},
+        {QStringLiteral("YOU"),
+         {{QStringLiteral("Your email"), QStringLiteral("Optional, for better support"), nullptr},
+          {QStringLiteral("Terms of use"), QString(), InfoScreenNames::kTerms},
+          {QStringLiteral("About"), QString(), InfoScreenNames::kAbout}}},
+    };
+    return list;
+}
+
+TableViewController::TableViewController(QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("Options"), this))
+{
+    connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this, [this] { buttonCloseTap(); });
+    buildList();
+}
+
+void TableViewController::buildList()
+{
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("optionsList"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("optionsContent"));
+    content->setStyleSheet(QStringLiteral("#optionsContent { background: rgb(239,239,244); }"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 24);
+    column->setSpacing(0);
+
+    const auto& list = sections();
+    rowWidgets_.assign(list.size(), {});
+    for (std::size_t s = 0; s < list.size(); ++s) {
+        column->addWidget(sectionHeader(list[s].header, content));
+        for (std::size_t r = 0; r < list[s].rows.size(); ++r) {
+            const Row& row = list[s].rows[r];
+            const bool isEmailRow = s == kEmailSection && r == kEmailRow;
+            auto* view = new OptionsRowView(row.title, row.subtitle, !isEmailRow, content);
+            view->setObjectName(QStringLiteral("row%1_%2").arg(s).arg(r));
+            view->setSeparatorVisible(r + 1 < list[s].rows.size());
+            connect(view, &OptionsRowView::tapped, this,
+                    [this, s, r] { tapRow(static_cast<int>(s), static_cast<int>(r)); });
+            column->addWidget(view);
+            rowWidgets_[s].push_back(view);
+            if (isEmailRow) {
+                cellEmail_ = view;
+                labelEmailTitle_ = view->titleLabel();
+                labelEmailSubTitle_ = view->subtitleLabel();
+                labelEmailTitle_->setObjectName(QStringLiteral("labelEmailTitle"));
+                labelEmailSubTitle_->setObjectName(QStringLiteral("labelEmailSubTitle"));
+            }
+        }
+    }
+    auto* footer = new QLabel(QStringLiteral("Lumitra is a tool for sports users, not a medical device."), content);
+    footer->setWordWrap(true);
+    footer->setAlignment(Qt::AlignCenter);
+    footer->setFont(AppFonts::regular(12));
+    footer->setStyleSheet(QStringLiteral("color: rgb(142,142,147); padding: 18px 24px 0 24px;"));
+    column->addWidget(footer);
+    column->addStretch(1);
+    scroll_->setWidget(content);
+}
+
+void TableViewController::layoutSubviews()
+{
+    bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
+    scroll_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
+}
+
+QWidget* TableViewController::rowWidget(int section, int row) const
+{
+    if (section < 0 || row < 0 || section >= static_cast<int>(rowWidgets_.size()) ||
+        row >= static_cast<int>(rowWidgets_[section].size()))
+        return nullptr;
+    return rowWidgets_[section][row];
+}
+
+void TableViewController::viewDidLoad()
+{
+    LUMITRA_INFO("viewDidLoad: Options");
+    setEmailAccesoryButton();
+}
+
+void TableViewController::viewWillAppear(bool)
+{
+    LUMITRA_INFO("Options: viewWillAppear");
+    NavigationBar::setAppearanceTintColor(Qt::white);
+}
+
+void TableViewController::setEmailAccesoryButton()
+{
+    if (editButton_ || !cellEmail_)
+        return;
+    const QPixmap background = ImageResources::image(QStringLiteral("emaileditbutton.png"), 56);
+    editButton_ = new QPushButton(QStringLiteral("EDIT"));
+    editButton_->setObjectName(QStringLiteral("emailEditButton"));
+    const QSize size = background.isNull() ? QSize(56, 28) : background.deviceIndependentSize().toSize();
+    editButton_->setGeometry(44, 44, size.width(), size.height());
+    editButton_->setFixedSize(size);
+    editButton_->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Regular"), 14));
+    editButton_->setCursor(Qt::PointingHandCursor);
+    const QString picture = QString::fromStdString((Resources::directory() / "images" / "emaileditbutton.png").string());
+    editButton_->setStyleSheet(background.isNull()
+                                   ? QStringLiteral("QPushButton { color: white; background: transparent; border: none; }")
+                                   : QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+                                                    " border-image: url(\"%1\"); }")
+                                         .arg(picture));
+    connect(editButton_, &QPushButton::clicked, this, [this] { accessoryButtonTapped(); });
+    static_cast<OptionsRowView*>(cellEmail_.data())->setAccessoryView(editButton_);
+}
+
+void TableViewController::accessoryButtonTapped() { getEmailFromUser(); }
+
+void TableViewController::getEmailFromUser()
+{
+    PopupRequest request;
+    request.kind = PopupKind::Edit;
+    request.closeOnTapOutside = true;
+    request.fieldPlaceholder = "Enter your email";
+    const std::optional<std::string> stored = Utils::hasEmail() ? Utils::getEmail() : std::nullopt;
+    auto fieldText = std::make_shared<std::string>(stored.value_or(std::string()));
+    request.fieldText = *fieldText;
+    request.onFieldText = [fieldText](const std::string& text) { *fieldText = text; };
+
+    QPointer<QLabel> title = labelEmailTitle_;
+    QPointer<QLabel> subtitle = labelEmailSubTitle_;
+    if (Utils::hasEmail()) {
+        request.buttons.push_back({"Remove", [fieldText, title, subtitle] {
+                                       Utils::removeEmail();
+                                       fieldText->clear();
+                                       if (title)
+                                           title->setText(QStringLiteral("Please provide us your email"));
+                                       if (subtitle)
+                                           subtitle->setText(QStringLiteral("For better support"));
+                                       Utils::showOkAlert("Your email has been removed from our system", "Removed!");
+                                   },
+                                   {}});
+    }
+    PopupButton save{"Save",
+                     [fieldText, title, subtitle] {
+                         Utils::setEmail(*fieldText);
+                         const std::string kept = Utils::getEmail().value_or(Utils::trimBlanksAndTabs(*fieldText));
+                         if (title)
+                             title->setText(QStringLiteral("Change your email"));
+                         if (subtitle) {
+                             subtitle->setText(QString::fromStdString(kept));
+                             subtitle->show();
+                         }
+                     },
+                     {}};
+    save.validateOnTap = [](const std::string& text) {
+        if (EmailUtils().isEmailWithEmail(Utils::trimBlanksAndTabs(lowerCased(text))))
+            return true;
+        Utils::showOkAlert("You entered a nonvalid email", "Whoops!");
+        return false;
+    };
+    request.buttons.push_back(std::move(save));
+    request.title = "Email";
+    request.subtitle =
+        "By supplying us with your email address, we will be better equipped to provide you with proper support";
+    request.closeButtonTitle = "Cancel";
+    request.durationSeconds = 0.0;
+    if (AlertPresenter* presenter = frontAlertPresenter())
+        presenter->showPopup(std::move(request));
+    else
+        LUMITRA_WARNING("Options: no way to show the e-mail dialog");
+}
+
+void TableViewController::tableViewDidSelectRowAtIndexPath(int section, int row)
+{
+    if (section == 0 && row == 0)
+        feedback();
+    else if (section == 0 && row == 1)
+        Utils::showRemoteReleaseNotesView(*this);
+    else if (section == 1 && row == 0)
+        Utils::showIntro(*this);
+    else if (section == 1 && row == 3)
+        rateMyApp();
+    else if (section == 1 && row == 4)
+        inviteFriends();
+    else if (section == 1 && row == 5)
+        Utils::showFaq(*this);
+    else if (section == 1 && row == 6)
+        Utils::openURL(ApplicationSettings::shared().socialPageAddress);
+}
+
+void TableViewController::tapRow(int section, int row)
+{
+    tableViewDidSelectRowAtIndexPath(section, row);
+    const auto& list = sections();
+    if (section >= 0 && section < static_cast<int>(list.size()) && row >= 0 &&
+        row < static_cast<int>(list[section].rows.size()) && list[section].rows[row].screen)
+        ScreenPresentation::push(*this, list[section].rows[row].screen);
+}
+
+void TableViewController::compose(MailMessage mail)
+{
+    MailComposer* composer = defaultMailComposer();
+    if (!composer)
+        return;
+    composer->compose(std::move(mail), [](MailComposeResult result, const std::string& error) {
+        mailComposeControllerDidFinishWithResult(result, error);
+    });
+}
+
+void TableViewController::feedback()
+{
+    if (!Utils::isEmailConfiguredOnDevice()) {
+        Utils::showAlertWithTitle("", kEmailNotConfigured, "error");
+        return;
+    }
+    const ApplicationInfo info = ApplicationInfo::current();
+    FeedbackFacts facts;
+    facts.appName = info.name;
+    facts.shortVersion = info.shortVersion;
+    facts.build = info.build;
+    facts.systemVersion = QSysInfo::prettyProductName().toStdString();
+    facts.modelName = modelNameForMachineIdentifier(machineIdentifier());
+    compose(feedbackMail(facts, ApplicationSettings::shared()));
+}
+
+void TableViewController::inviteFriends()
+{
+    if (!Utils::isEmailConfiguredOnDevice()) {
+        Utils::showAlertWithTitle("", kEmailNotConfigured, "error");
+        return;
+    }
+    compose(invitationMail(ApplicationSettings::shared()));
+}
+
+void TableViewController::rateMyApp() { Utils::openURL(reviewPageAddress(ApplicationSettings::shared())); }
+
+void TableViewController::mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error)
+{
+    switch (result) {
+    case MailComposeResult::Cancelled: LUMITRA_INFO("Mail cancelled"); break;
+    case MailComposeResult::Saved: LUMITRA_INFO("Mail saved"); break;
+    case MailComposeResult::Sent: LUMITRA_INFO("Mail sent"); break;
+    case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
+    }
+}
+
+void TableViewController::buttonCloseTap() { ScreenPresentation::close(*this); }
+
+namespace {
+const ScreenRegistration optionsScreen(QString::fromLatin1(TableViewController::kIdentifier),
+                                       [] { return new TableViewController(); });
+} // namespace
+
+} // namespace lumitra

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/mail/MailMessage.h"
+#include "platform/ui/qt/ScreenController.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include <vector>
+
+class QPushButton;
+class QScrollArea;
+
+namespace lumitra {
+
+class NavigationBar;
+
+// The options screen: a grouped list for feedback, what's new, the
+// introduction and the other information pages, rating, invitations, the
+// social page, and the user's own e-mail address.
+class TableViewController final : public ScreenController {
+    Q_OBJECT
+public:
+    static constexpr const char* kIdentifier = "SettingsViewController";
+
+    explicit TableViewController(QWidget* parent = nullptr);
+
+    // One row of the list. `screen` names the information page that the
+    // layout opens from the row; the controller itself does nothing for it.
+    struct Row {
+        QString title;
+        QString subtitle;
+        const char* screen = nullptr;
+    };
+    struct Section {
+        QString header;
+        std::vector<Row> rows;
+    };
+    static const std::vector<Section>& sections();
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // The controller's own part of a tap on a row.
+    void tableViewDidSelectRowAtIndexPath(int section, int row);
+    // A tap as the user makes it: the controller's part, then the page the
+    // layout attaches to the row.
+    void tapRow(int section, int row);
+
+    void setEmailAccesoryButton();
+    void accessoryButtonTapped();
+    void getEmailFromUser();
+    void feedback();
+    void inviteFriends();
+    void rateMyApp();
+    static void mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error);
+    void buttonCloseTap();
+
+    QWidget* cellEmail() const { return cellEmail_; }
+    QLabel* labelEmailTitle() const { return labelEmailTitle_; }
+    QLabel* labelEmailSubTitle() const { return labelEmailSubTitle_; }
+    QPushButton* emailEditButton() const { return editButton_; }
+    QWidget* rowWidget(int section, int row) const;
+    NavigationBar* navigationBar() const { return bar_; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    void buildList();
+    void compose(MailMessage mail);
+
+    NavigationBar* bar_;
+    QScrollArea* scroll_ = nullptr;
+    std::vector<std::vector<QWidget*>> rowWidgets_;
+    QPointer<QWidget> cellEmail_;
+    QPointer<QLabel> labelEmailTitle_;
+    QPointer<QLabel> labelEmailSubTitle_;
+    QPushButton* editButton_ = nullptr;
+};
+
+} // namespace lumitra

@@ -1,0 +1,72 @@
+#include "lifecycle/AppDelegate.h"
+
+#include "history/LegacyHistoryMigration.h"
+#include "tuning/TuningSettings.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "support/RatingPrompt.h"
+#include "support/FaqList.h"
+
+namespace lumitra {
+
+void AppDelegate::initialize()
+{
+    auto& prompt = RatingPrompt::shared();
+    prompt.setDaysUntilPrompt(1.0);
+    prompt.setEventsUntilPrompt(3);
+    prompt.setUsesUntilPrompt(3);
+}
+
+AppDelegate::AppDelegate(Appearance appearance) : AppDelegate(std::move(appearance), NotificationCenter::defaultCenter())
+{
+}
+
+AppDelegate::AppDelegate(Appearance appearance, NotificationCenter& center)
+    : appearance_(std::move(appearance)), center_(center)
+{
+    // The platform initialises the class before its first use.
+    static const bool initialized = (initialize(), true);
+    (void)initialized;
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions()
+{
+    LUMITRA_INFO("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", Utils::platformString().c_str());
+    Utils::convertOldValuesToNew();
+    Utils::clearValuesOLD();
+    Utils::loadLocalFaqs();
+    Utils::loadAllSettings();
+    if (appearance_.setAppearance)
+        appearance_.setAppearance();
+    if (appearance_.keepScreenAwake)
+        appearance_.keepScreenAwake();
+    activatedFromBackground_ = false;
+    return true;
+}
+
+void AppDelegate::applicationWillResignActive() { LUMITRA_INFO("AppDelegate willResignActive"); }
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    LUMITRA_INFO("AppDelegate didEnterBackground");
+    center_.post("didEnterBackground");
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    LUMITRA_INFO("AppDelegate willEnterForeground");
+    activatedFromBackground_ = true;
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    LUMITRA_INFO("AppDelegate didBecomeActive");
+    if (!activatedFromBackground_)
+        return;
+    activatedFromBackground_ = false;
+    center_.post("didBecomeActive");
+}
+
+void AppDelegate::applicationWillTerminate() { LUMITRA_INFO("AppDelegate willTerminate"); }
+
+} // namespace lumitra

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/camera/CaptureTypes.h"
+#include "platform/queue/MainQueue.h"
+#include "platform/media/SampleBuffer.h"
+
+#include <string>
+
+namespace lumitra {
+
+// Receives the frames of a running device stream, on the main queue, one
+// call per delivered or dropped frame, never overlapping.
+class FrameStreamSink {
+public:
+    virtual ~FrameStreamSink() = default;
+    virtual void frameDelivered(const SampleBuffer& sample) = 0;
+    virtual void frameDropped(const SampleBuffer& sample) = 0;
+};
+
+// A camera with its torch: what the application calls on the back camera.
+// Modes are set only between lockForConfiguration() and
+// unlockForConfiguration(); a setter outside a lock, or with a value the
+// device does not support, changes nothing.
+class CaptureDevice {
+public:
+    virtual ~CaptureDevice() = default;
+
+    // Discovery.
+    virtual std::string localizedName() const = 0;
+    virtual CaptureDeviceType deviceType() const = 0;
+    virtual CaptureDevicePosition position() const = 0;
+
+    // Configuration.
+    virtual bool lockForConfiguration() = 0;
+    virtual void unlockForConfiguration() = 0;
+
+    virtual bool isExposureModeSupported(int mode) const = 0;
+    virtual int exposureMode() const = 0;
+    virtual void setExposureMode(int mode) = 0;
+
+    virtual bool isWhiteBalanceModeSupported(int mode) const = 0;
+    virtual int whiteBalanceMode() const = 0;
+    virtual void setWhiteBalanceMode(int mode) = 0;
+
+    virtual bool isFocusModeSupported(int mode) const = 0;
+    virtual int focusMode() const = 0;
+    virtual void setFocusMode(int mode) = 0;
+
+    virtual bool isAutoFocusRangeRestrictionSupported() const = 0;
+    virtual int autoFocusRangeRestriction() const = 0;
+    virtual void setAutoFocusRangeRestriction(int restriction) = 0;
+
+    virtual bool isLowLightBoostSupported() const = 0;
+    virtual bool automaticallyEnablesLowLightBoostWhenAvailable() const = 0;
+    virtual void setAutomaticallyEnablesLowLightBoostWhenAvailable(bool enabled) = 0;
+
+    // Torch and flash.
+    virtual bool hasTorch() const = 0;
+    virtual TorchMode torchMode() const = 0;
+    virtual void setTorchMode(TorchMode mode) = 0;
+    virtual FlashMode flashMode() const = 0;
+    virtual void setFlashMode(FlashMode mode) = 0;
+
+    // The stream, driven by CaptureSession. openInput() readies the device
+    // as a session input; false with a message naming what is wrong (a
+    // missing file, a camera in use). startStream() delivers frames of the
+    // given size to `sink` on `queue` until stopStream() or the source ends.
+    virtual bool openInput(std::string& error) = 0;
+    virtual bool startStream(FrameSize size, MainQueue& queue, FrameStreamSink& sink, std::string& error) = 0;
+    virtual void stopStream() = 0;
+};
+
+} // namespace lumitra

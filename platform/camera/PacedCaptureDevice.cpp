@@ -1,0 +1,66 @@
+#include "platform/camera/PacedCaptureDevice.h"
+
+#include "platform/media/FrameTiming.h"
+
+namespace lumitra {
+
+PacedCaptureDevice::~PacedCaptureDevice() = default;
+
+bool PacedCaptureDevice::startStream(FrameSize size, MainQueue& queue, FrameStreamSink& sink, std::string& error)
+{
+    stopStream();
+    if (!rewind(size, error))
+        return false;
+    queue_ = &queue;
+    sink_ = &sink;
+    startTime_ = queue.now();
+    delivered_ = 0;
+    token_ = std::make_shared<int>(0);
+    if (lookAhead())
+        schedule(0);
+    return true;
+}
+
+void PacedCaptureDevice::stopStream()
+{
+    token_.reset();
+    sink_ = nullptr;
+}
+
+bool PacedCaptureDevice::lookAhead()
+{
+    const std::weak_ptr<int> token = token_;
+    const bool more = advance([this, &token](const SampleBuffer& dropped) {
+        if (!token.expired())
+            sink_->frameDropped(dropped);
+    });
+    // A drop callback may have stopped the stream.
+    if (token.expired())
+        return false;
+    if (!more)
+        token_.reset();
+    return more;
+}
+
+void PacedCaptureDevice::schedule(std::int64_t k)
+{
+    const auto due = startTime_ + FrameTiming::frameOffset(k);
+    queue_->postAfter(due - queue_->now(),
+                      [this, k, token = std::weak_ptr<int>(token_)] {
+                          if (!token.expired())
+                              tick(k);
+                      },
+                      EventKind::CameraFrame);
+}
+
+void PacedCaptureDevice::tick(std::int64_t k)
+{
+    const std::weak_ptr<int> token = token_;
+    ++delivered_;
+    sink_->frameDelivered(currentFrame());
+    // The delegate may have stopped or restarted the stream.
+    if (!token.expired() && lookAhead())
+        schedule(k + 1);
+}
+
+} // namespace lumitra

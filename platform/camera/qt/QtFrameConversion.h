@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/camera/CaptureTypes.h"
+#include "platform/media/PixelBuffer.h"
+
+#include <QVideoFrame>
+
+namespace lumitra::qt {
+
+// A Qt video frame as 32-bit BGRA of `size`, scaled to fill it; false when
+// the frame holds no picture.
+bool convertToBgra(const QVideoFrame& frame, FrameSize size, BgraImage& image);
+
+} // namespace lumitra::qt

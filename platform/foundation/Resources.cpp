@@ -1,0 +1,69 @@
+#include "platform/foundation/Resources.h"
+
+#include "platform/foundation/TextFile.h"
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace lumitra {
+namespace {
+
+std::optional<std::filesystem::path>& settingsDirectoryOverride()
+{
+    static std::optional<std::filesystem::path> value;
+    return value;
+}
+
+std::filesystem::path besideExecutable()
+{
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return executable.parent_path().parent_path() / "share" / "lumitra" / "resources";
+}
+
+bool isDirectory(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+} // namespace
+
+std::filesystem::path Resources::directory()
+{
+    if (const char* fromEnvironment = std::getenv("LUMITRA_RESOURCES"); fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    if (auto installed = besideExecutable(); isDirectory(installed))
+        return installed;
+    if (isDirectory(LUMITRA_BUILD_RESOURCES))
+        return LUMITRA_BUILD_RESOURCES;
+    return LUMITRA_INSTALL_RESOURCES;
+}
+
+std::filesystem::path Resources::path(std::string_view name, std::string_view type)
+{
+    return directory() / (std::string(name) + "." + std::string(type));
+}
+
+void Resources::setSettingsDirectory(std::optional<std::filesystem::path> directory)
+{
+    settingsDirectoryOverride() = std::move(directory);
+}
+
+std::filesystem::path Resources::settingsPath(std::string_view name)
+{
+    if (settingsDirectoryOverride())
+        return *settingsDirectoryOverride() / (std::string(name) + ".json");
+    return path(name, "json");
+}
+
+std::optional<std::string> Resources::readFile(const std::filesystem::path& file)
+{
+    std::string error; // a missing resource reads as absent; callers say what that means
+    return readWholeFile(file, error);
+}
+
+} // namespace lumitra

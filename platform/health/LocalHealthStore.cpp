@@ -1,0 +1,190 @@
+#include "platform/health/LocalHealthStore.h"
+
+#include "platform/ui/AlertPresenter.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/foundation/Log.h"
+
+namespace lumitra {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE quantity_samples (
+    id INTEGER PRIMARY KEY,
+    type_identifier TEXT NOT NULL,
+    unit TEXT NOT NULL,
+    value REAL NOT NULL,
+    start_date INTEGER NOT NULL,
+    end_date INTEGER NOT NULL
+);
+CREATE TABLE sharing_authorization (
+    type_identifier TEXT NOT NULL PRIMARY KEY,
+    status INTEGER NOT NULL CHECK (status IN (0, 1, 2))
+) WITHOUT ROWID;
+)sql";
+
+HKAuthorizationStatus readStatus(SqliteDatabase& database, const std::string& identifier)
+{
+    auto statement = database.prepare("SELECT status FROM sharing_authorization WHERE type_identifier = ?1");
+    statement.bindText(1, identifier);
+    if (!statement.step())
+        return HKAuthorizationStatus::NotDetermined;
+    const auto status = statement.columnInteger(0);
+    return status == 1   ? HKAuthorizationStatus::SharingDenied
+           : status == 2 ? HKAuthorizationStatus::SharingAuthorized
+                         : HKAuthorizationStatus::NotDetermined;
+}
+
+} // namespace
+
+const SqliteStoreFormat& LocalHealthStore::format()
+{
+    static const SqliteStoreFormat value{"health store", 0x4c554d48 /* "LUMH" */, 1, kSchema,
+                                         {"quantity_samples", "sharing_authorization"}};
+    return value;
+}
+
+LocalHealthStore::LocalHealthStore(const std::filesystem::path& file, std::shared_ptr<HealthPermissionPrompt> prompt,
+                                   std::optional<MovedAsideFile>* movedAside)
+    : file_(file), prompt_(std::move(prompt))
+{
+    auto opened = openSqliteStore(file, format());
+    database_ = std::move(opened.database);
+    if (movedAside)
+        *movedAside = opened.movedAside;
+}
+
+LocalHealthStore::~LocalHealthStore() { worker_.waitUntilIdle(); }
+
+void LocalHealthStore::requestAuthorizationToShareTypes(const std::vector<HKQuantityType>& shareTypes,
+                                                        const std::vector<HKQuantityType>&,
+                                                        HealthStoreCompletion completion)
+{
+    worker_.post([this, shareTypes, completion = std::move(completion)] { answerRequest(shareTypes, completion); });
+}
+
+void LocalHealthStore::answerRequest(const std::vector<HKQuantityType>& shareTypes,
+                                     const HealthStoreCompletion& completion)
+{
+    std::vector<std::string> undecided;
+    try {
+        std::lock_guard lock(mutex_);
+        for (const auto& type : shareTypes) {
+            if (readStatus(*database_, type.identifier) == HKAuthorizationStatus::NotDetermined)
+                undecided.push_back(type.identifier);
+        }
+    } catch (const SqliteError& error) {
+        completion(false, HealthStoreError{error.what()});
+        return;
+    }
+    // Like the phone: only undecided types are asked about.
+    if (undecided.empty()) {
+        completion(true, std::nullopt);
+        return;
+    }
+    const auto answers = prompt_ ? prompt_->askToShare(undecided) : std::nullopt;
+    if (!answers || answers->size() != undecided.size()) {
+        completion(false, HealthStoreError{"The permission request was not answered"});
+        return;
+    }
+    try {
+        std::lock_guard lock(mutex_);
+        SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Write);
+        auto statement = database_->prepare(
+            "INSERT OR REPLACE INTO sharing_authorization (type_identifier, status) VALUES (?1, ?2)");
+        for (size_t i = 0; i < undecided.size(); ++i) {
+            statement.bindText(1, undecided[i]).bindInteger(2, (*answers)[i] ? 2 : 1);
+            statement.step();
+            statement.reset();
+        }
+        transaction.commit();
+    } catch (const SqliteError& error) {
+        completion(false, HealthStoreError{error.what()});
+        return;
+    }
+    completion(true, std::nullopt);
+}
+
+HKAuthorizationStatus LocalHealthStore::authorizationStatusForType(const HKQuantityType& type)
+{
+    try {
+        std::lock_guard lock(mutex_);
+        return readStatus(*database_, type.identifier);
+    } catch (const SqliteError& error) {
+        LUMITRA_ERROR("Reading the health store permission from %s failed: %s", file_.c_str(), error.what());
+        return HKAuthorizationStatus::NotDetermined;
+    }
+}
+
+void LocalHealthStore::saveObject(const HKQuantitySample& sample, HealthStoreCompletion completion)
+{
+    worker_.post([this, sample, completion = std::move(completion)] { store(sample, completion); });
+}
+
+void LocalHealthStore::store(const HKQuantitySample& sample, const HealthStoreCompletion& completion)
+{
+    try {
+        std::lock_guard lock(mutex_);
+        if (readStatus(*database_, sample.quantityType.identifier) != HKAuthorizationStatus::SharingAuthorized) {
+            completion(false, HealthStoreError{"Not authorized to share " + sample.quantityType.identifier});
+            return;
+        }
+        database_
+            ->prepare("INSERT INTO quantity_samples (type_identifier, unit, value, start_date, end_date) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5)")
+            .bindText(1, sample.quantityType.identifier)
+            .bindText(2, sample.quantity.unit.unitString)
+            .bindReal(3, sample.quantity.value)
+            .bindInteger(4, microsecondsSince1970(sample.startDate))
+            .bindInteger(5, microsecondsSince1970(sample.endDate))
+            .step();
+    } catch (const SqliteError& error) {
+        completion(false, HealthStoreError{error.what()});
+        return;
+    }
+    completion(true, std::nullopt);
+}
+
+std::vector<HKQuantitySample> LocalHealthStore::samples()
+{
+    std::vector<HKQuantitySample> result;
+    std::lock_guard lock(mutex_);
+    auto rows = database_->prepare(
+        "SELECT type_identifier, unit, value, start_date, end_date FROM quantity_samples ORDER BY id");
+    while (rows.step()) {
+        result.push_back(HKQuantitySample::quantitySampleWithType(
+            HKQuantityType{std::string(rows.columnText(0))},
+            HKQuantity::quantityWithUnit(HKUnit::unitFromString(rows.columnText(1)), rows.columnReal(2)),
+            instantFromMicroseconds(rows.columnInteger(3)), instantFromMicroseconds(rows.columnInteger(4))));
+    }
+    return result;
+}
+
+LocalHealthPlatform::LocalHealthPlatform(std::shared_ptr<HealthPermissionPrompt> prompt,
+                                         std::optional<std::filesystem::path> file)
+    : prompt_(std::move(prompt)), file_(std::move(file))
+{
+}
+
+std::filesystem::path LocalHealthPlatform::defaultFile() { return DataDirectory::path() / "health.sqlite"; }
+
+std::shared_ptr<HKHealthStore> LocalHealthPlatform::createHealthStore()
+{
+    const auto file = file_.value_or(defaultFile());
+    try {
+        std::filesystem::create_directories(file.parent_path());
+        std::optional<MovedAsideFile> movedAside;
+        auto store = std::make_shared<LocalHealthStore>(file, prompt_, &movedAside);
+        if (movedAside) {
+            const std::string message = describeMovedAside(*movedAside, LocalHealthStore::format().description);
+            LUMITRA_ERROR("%s", message.c_str());
+            if (auto* presenter = frontAlertPresenter())
+                presenter->showOkAlert(message, "Health store replaced");
+        }
+        return store;
+    } catch (const std::exception& error) {
+        LUMITRA_ERROR("The health store %s cannot be opened: %s", file.c_str(), error.what());
+        return nullptr;
+    }
+}
+
+} // namespace lumitra

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/health/HealthPermissionPrompt.h"
+#include "platform/health/HealthStore.h"
+#include "platform/queue/SerialWorker.h"
+#include "platform/store/SqliteStoreFile.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace lumitra {
+
+// Our own health store: a SQLite file of quantity samples (type, unit,
+// value, start, end) and a sharing permission per type. Permission requests
+// and saves run on a worker thread of the store's, which also calls the
+// completions, as the phone's store does.
+class LocalHealthStore final : public HKHealthStore {
+public:
+    static const SqliteStoreFormat& format();
+
+    // Throws when the file can be neither used nor moved aside.
+    LocalHealthStore(const std::filesystem::path& file, std::shared_ptr<HealthPermissionPrompt> prompt,
+                     std::optional<MovedAsideFile>* movedAside = nullptr);
+    // Finishes the requests and saves still queued.
+    ~LocalHealthStore() override;
+
+    void requestAuthorizationToShareTypes(const std::vector<HKQuantityType>& shareTypes,
+                                          const std::vector<HKQuantityType>& readTypes,
+                                          HealthStoreCompletion completion) override;
+    HKAuthorizationStatus authorizationStatusForType(const HKQuantityType& type) override;
+    void saveObject(const HKQuantitySample& sample, HealthStoreCompletion completion) override;
+
+    // Every stored sample, oldest first.
+    std::vector<HKQuantitySample> samples();
+    // Returns once every request and save made so far has completed.
+    void waitUntilIdle() { worker_.waitUntilIdle(); }
+
+private:
+    void answerRequest(const std::vector<HKQuantityType>& shareTypes, const HealthStoreCompletion& completion);
+    void store(const HKQuantitySample& sample, const HealthStoreCompletion& completion);
+
+    std::filesystem::path file_;
+    std::shared_ptr<HealthPermissionPrompt> prompt_;
+    std::mutex mutex_; // one statement at a time on the connection
+    std::unique_ptr<SqliteDatabase> database_;
+    SerialWorker worker_; // last: stops first, while the connection is still open
+};
+
+// Health stores on this desktop: LocalHealthStore files, in the data
+// directory unless told otherwise.
+class LocalHealthPlatform final : public HealthPlatform {
+public:
+    explicit LocalHealthPlatform(std::shared_ptr<HealthPermissionPrompt> prompt,
+                                 std::optional<std::filesystem::path> file = std::nullopt);
+
+    static std::filesystem::path defaultFile();
+
+    bool isHealthDataAvailable() override { return true; }
+    // nullptr (logged) when the store cannot be opened.
+    std::shared_ptr<HKHealthStore> createHealthStore() override;
+
+private:
+    std::shared_ptr<HealthPermissionPrompt> prompt_;
+    std::optional<std::filesystem::path> file_;
+};
+
+} // namespace lumitra

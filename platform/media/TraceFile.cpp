@@ -1,0 +1,120 @@
+#include "platform/media/TraceFile.h"
+
+#include "platform/media/NpyMatrix.h"
+#include "platform/foundation/TextFile.h"
+#include "platform/foundation/TextTrim.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <string_view>
+
+namespace lumitra {
+namespace {
+
+std::string_view trimmed(std::string_view text) { return lumitra::trimmed(text, " \t\r"); }
+
+
+bool parseNumber(std::string_view text, double& value)
+{
+    text = trimmed(text);
+    if (text.empty())
+        return false;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return status == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+} // namespace
+
+std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, const std::string& name,
+                                                     std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::size_t lineNumber = 0;
+    std::vector<MeanColour> samples;
+    bool sawHeader = false;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        std::string_view row = trimmed(line);
+        if (lineNumber == 1 && row.starts_with("\xEF\xBB\xBF"))
+            row.remove_prefix(3); // a byte-order mark
+        if (!sawHeader) {
+            std::string header;
+            for (const char c : row)
+                if (c != ' ' && c != '\t')
+                    header += c;
+            if (header != "R,G,B") {
+                error = name + ": expected the header \"R,G,B\" on line 1, found \"" + std::string(row) + "\"";
+                return std::nullopt;
+            }
+            sawHeader = true;
+            continue;
+        }
+        if (row.empty())
+            continue;
+        double values[3] = {};
+        std::size_t count = 0;
+        std::size_t start = 0;
+        bool bad = false;
+        while (true) {
+            const auto comma = row.find(',', start);
+            const auto field = row.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+            if (count < 3 && !parseNumber(field, values[count]))
+                bad = true;
+            ++count;
+            if (comma == std::string_view::npos)
+                break;
+            start = comma + 1;
+        }
+        if (count != 3) {
+            error = name + ": line " + std::to_string(lineNumber) + " has " + std::to_string(count) +
+                    " values, expected 3 (R,G,B)";
+            return std::nullopt;
+        }
+        if (bad) {
+            error = name + ": line " + std::to_string(lineNumber) + " holds something that is not a number: \"" +
+                    std::string(row) + "\"";
+            return std::nullopt;
+        }
+        samples.push_back({static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2])});
+    }
+    if (!sawHeader) {
+        error = name + ": empty file, expected the header \"R,G,B\"";
+        return std::nullopt;
+    }
+    return samples;
+}
+
+std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, const std::string& name,
+                                                     std::string& error)
+{
+    const auto matrix = parseNpyMatrix(bytes, name, error, 3);
+    if (!matrix)
+        return std::nullopt;
+    std::vector<MeanColour> samples;
+    samples.reserve(matrix->rows);
+    for (std::size_t row = 0; row < matrix->rows; ++row) {
+        const double red = matrix->at(row, 0), green = matrix->at(row, 1), blue = matrix->at(row, 2);
+        if (!std::isfinite(red) || !std::isfinite(green) || !std::isfinite(blue)) {
+            error = name + ": row " + std::to_string(row) + " holds a value that is not a finite number";
+            return std::nullopt;
+        }
+        samples.push_back({static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue)});
+    }
+    return samples;
+}
+
+std::optional<std::vector<MeanColour>> readTraceFile(const std::filesystem::path& file, std::string& error)
+{
+    const std::string name = file.string();
+    const auto contents = readWholeFile(file, error);
+    if (!contents)
+        return std::nullopt;
+    const std::string& bytes = *contents;
+    if (file.extension() == ".npy" || bytes.starts_with("\x93NUMPY"))
+        return parseTraceNpy(bytes, name, error);
+    return parseTraceCsv(bytes, name, error);
+}
+
+} // namespace lumitra

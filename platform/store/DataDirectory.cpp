@@ -1,0 +1,47 @@
+#include "platform/store/DataDirectory.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace lumitra {
+namespace {
+
+std::optional<std::filesystem::path>& chosen()
+{
+    static std::optional<std::filesystem::path> value;
+    return value;
+}
+
+std::filesystem::path homeDirectory()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return std::filesystem::current_path();
+}
+
+} // namespace
+
+void DataDirectory::setOverride(std::optional<std::filesystem::path> directory) { chosen() = std::move(directory); }
+
+std::filesystem::path DataDirectory::path()
+{
+    if (chosen())
+        return *chosen();
+    if (const char* fromEnvironment = std::getenv("LUMITRA_DATA_DIR"); fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "lumitra";
+    return homeDirectory() / ".local" / "share" / "lumitra";
+}
+
+std::filesystem::path DataDirectory::ensure()
+{
+    const auto directory = path();
+    std::filesystem::create_directories(directory);
+    return directory;
+}
+
+} // namespace lumitra

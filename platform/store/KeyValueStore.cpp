@@ -1,0 +1,173 @@
+#include "platform/store/KeyValueStore.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/store/StoreValueCodec.h"
+
+namespace lumitra {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE entries (
+    key TEXT NOT NULL PRIMARY KEY,
+    kind TEXT NOT NULL CHECK (kind IN ('value', 'list')),
+    value BLOB,
+    CHECK ((kind = 'value') = (value IS NOT NULL))
+) WITHOUT ROWID;
+CREATE TABLE list_items (
+    key TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    value BLOB NOT NULL,
+    PRIMARY KEY (key, position)
+) WITHOUT ROWID;
+)sql";
+
+void removeKey(SqliteDatabase& database, std::string_view key)
+{
+    database.prepare("DELETE FROM list_items WHERE key = ?1").bindText(1, key).step();
+    database.prepare("DELETE FROM entries WHERE key = ?1").bindText(1, key).step();
+}
+
+} // namespace
+
+const SqliteStoreFormat& KeyValueStore::format()
+{
+    static const SqliteStoreFormat value{"settings store", 0x4c554d44 /* "LUMD" */, 1, kSchema,
+                                         {"entries", "list_items"}};
+    return value;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file,
+                                                   std::optional<MovedAsideFile>* movedAside)
+{
+    auto opened = openSqliteStore(file, format());
+    if (movedAside)
+        *movedAside = opened.movedAside;
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, std::move(opened.database)));
+}
+
+KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SqliteDatabase> database)
+    : file_(std::move(file)), database_(std::move(database))
+{
+}
+
+std::optional<StoreValue> KeyValueStore::value(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    try {
+        // One snapshot for the entry and its items: another process may write meanwhile.
+        SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Read);
+        auto entry = database_->prepare("SELECT kind, value FROM entries WHERE key = ?1");
+        entry.bindText(1, key);
+        if (!entry.step())
+            return std::nullopt;
+        std::string problem;
+        if (entry.columnText(0) != "list") {
+            auto decoded = StoreValueCodec::decode(entry.columnBlob(1), &problem);
+            if (!decoded)
+                LUMITRA_ERROR("The value of \"%.*s\" in %s cannot be read (%s); it reads as absent",
+                              static_cast<int>(key.size()), key.data(), file_.c_str(), problem.c_str());
+            return decoded;
+        }
+        StoreValue::List items;
+        auto rows = database_->prepare("SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position");
+        rows.bindText(1, key);
+        while (rows.step()) {
+            auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
+            if (item)
+                items.push_back(std::move(*item));
+            else
+                LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
+                              static_cast<long long>(rows.columnInteger(0)), static_cast<int>(key.size()),
+                              key.data(), file_.c_str(), problem.c_str());
+        }
+        return StoreValue(std::move(items));
+    } catch (const SqliteError& error) {
+        LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file_.c_str(),
+                      error.what());
+        return std::nullopt;
+    }
+}
+
+bool KeyValueStore::contains(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    try {
+        auto entry = database_->prepare("SELECT 1 FROM entries WHERE key = ?1");
+        entry.bindText(1, key);
+        return entry.step();
+    } catch (const SqliteError& error) {
+        LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file_.c_str(),
+                      error.what());
+        return false;
+    }
+}
+
+void KeyValueStore::Batch::set(std::string_view key, const StoreValue& value)
+{
+    removeKey(database_, key);
+    if (const StoreValue::List* items = value.list()) {
+        database_.prepare("INSERT INTO entries (key, kind, value) VALUES (?1, 'list', NULL)").bindText(1, key).step();
+        auto insert = database_.prepare("INSERT INTO list_items (key, position, value) VALUES (?1, ?2, ?3)");
+        std::int64_t position = 0;
+        for (const auto& item : *items) {
+            insert.bindText(1, key).bindInteger(2, position++).bindBlob(3, StoreValueCodec::encode(item));
+            insert.step();
+            insert.reset();
+        }
+        return;
+    }
+    database_.prepare("INSERT INTO entries (key, kind, value) VALUES (?1, 'value', ?2)")
+        .bindText(1, key)
+        .bindBlob(2, StoreValueCodec::encode(value))
+        .step();
+}
+
+void KeyValueStore::Batch::remove(std::string_view key) { removeKey(database_, key); }
+
+void KeyValueStore::Batch::append(std::string_view key, const StoreValue& item)
+{
+    auto entry = database_.prepare("SELECT kind FROM entries WHERE key = ?1");
+    entry.bindText(1, key);
+    if (!entry.step() || entry.columnText(0) != "list") {
+        set(key, StoreValue::List{item});
+        return;
+    }
+    database_
+        .prepare("INSERT INTO list_items (key, position, value) "
+                 "VALUES (?1, (SELECT coalesce(max(position) + 1, 0) FROM list_items WHERE key = ?1), ?2)")
+        .bindText(1, key)
+        .bindBlob(2, StoreValueCodec::encode(item))
+        .step();
+}
+
+bool KeyValueStore::write(const std::function<void(Batch&)>& changes)
+{
+    std::lock_guard lock(mutex_);
+    try {
+        SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Write);
+        Batch batch(*database_);
+        changes(batch);
+        transaction.commit();
+        return true;
+    } catch (const SqliteError& error) {
+        LUMITRA_ERROR("Writing to %s failed, nothing was changed: %s", file_.c_str(), error.what());
+        return false;
+    }
+}
+
+bool KeyValueStore::set(std::string_view key, const StoreValue& value)
+{
+    return write([&](Batch& batch) { batch.set(key, value); });
+}
+
+bool KeyValueStore::remove(std::string_view key)
+{
+    return write([&](Batch& batch) { batch.remove(key); });
+}
+
+bool KeyValueStore::append(std::string_view key, const StoreValue& item)
+{
+    return write([&](Batch& batch) { batch.append(key, item); });
+}
+
+} // namespace lumitra

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/store/SqliteStoreFile.h"
+#include "platform/store/StoreValue.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+namespace lumitra {
+
+// The per-user key-value store: one SQLite file, one row per key, values in
+// the self-describing byte form of StoreValueCodec. A list stored under a
+// key is kept one row per item, so appending an item writes one row however
+// long the list is; reading it back gives exactly the list. Every write is
+// one transaction, on disk when it returns. See docs/storage.md.
+class KeyValueStore {
+public:
+    static const SqliteStoreFormat& format();
+
+    // Opens or creates the store at `file`; a damaged or foreign file is
+    // moved aside (reported in `movedAside`) and a fresh store started.
+    // Throws when the file can be neither used nor moved aside.
+    static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file,
+                                               std::optional<MovedAsideFile>* movedAside = nullptr);
+
+    const std::filesystem::path& file() const { return file_; }
+
+    // The value under `key`; nullopt when absent, or when it cannot be read
+    // (logged). An item of a list that cannot be decoded is left out (logged).
+    std::optional<StoreValue> value(std::string_view key) const;
+    bool contains(std::string_view key) const;
+
+    // The changes of one write transaction.
+    class Batch {
+    public:
+        void set(std::string_view key, const StoreValue& value);
+        void remove(std::string_view key);
+        // Appends to the list under `key`; when the key is absent or holds no
+        // list, it then holds a list of this one item.
+        void append(std::string_view key, const StoreValue& item);
+
+    private:
+        friend class KeyValueStore;
+        explicit Batch(SqliteDatabase& database) : database_(database) {}
+        SqliteDatabase& database_;
+    };
+
+    // Runs `changes` in one transaction, all or nothing. False (logged) when
+    // it failed; the store is then as before.
+    bool write(const std::function<void(Batch&)>& changes);
+    bool set(std::string_view key, const StoreValue& value);
+    bool remove(std::string_view key);
+    bool append(std::string_view key, const StoreValue& item);
+
+private:
+    KeyValueStore(std::filesystem::path file, std::unique_ptr<SqliteDatabase> database);
+
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<SqliteDatabase> database_;
+};
+
+} // namespace lumitra

@@ -1,0 +1,213 @@
+#include "platform/store/SqliteStoreFile.h"
+
+#include "platform/foundation/Clock.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace lumitra {
+namespace {
+
+constexpr int kBusyTimeoutMilliseconds = 10000;
+
+// Holds an exclusive lock on a folder while a store in it is checked, set up
+// or moved aside, so that two processes never both do it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+    {
+        descriptor_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor_ < 0)
+            throw std::filesystem::filesystem_error("cannot open the folder", folder,
+                                                    std::error_code(errno, std::generic_category()));
+        while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() { ::close(descriptor_); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int descriptor_ = -1;
+};
+
+bool isDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT; }
+
+struct Inspection {
+    bool fresh = false;
+    std::optional<std::string> problem; // set: the file is to be moved aside
+};
+
+// Throws SqliteError for failures that are not the file's fault (I/O,
+// permissions), which must not lead to moving it.
+Inspection inspect(SqliteDatabase& database, const SqliteStoreFormat& format)
+{
+    Inspection result;
+    try {
+        const auto applicationId = static_cast<std::int32_t>(database.queryInteger("PRAGMA application_id"));
+        const auto objects = database.queryInteger("SELECT count(*) FROM sqlite_master");
+        if (applicationId == 0 && objects == 0) {
+            result.fresh = true;
+            return result;
+        }
+        if (applicationId != format.applicationId) {
+            result.problem = "it is not a Lumitra " + format.description;
+            return result;
+        }
+        const auto version = database.queryInteger("PRAGMA user_version");
+        if (version != format.version) {
+            result.problem = "it is a Lumitra " + format.description + " of unknown version " + std::to_string(version);
+            return result;
+        }
+        const std::string check = database.queryText("PRAGMA quick_check");
+        if (check != "ok") {
+            result.problem = "it is damaged (" + check + ")";
+            return result;
+        }
+        for (const auto& table : format.tables) {
+            auto statement = database.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+            statement.bindText(1, table);
+            if (!statement.step()) {
+                result.problem = "it is damaged (table " + table + " missing)";
+                return result;
+            }
+        }
+    } catch (const SqliteError& error) {
+        if (!isDamage(error.code()))
+            throw;
+        result.problem = std::string("it is damaged or not a database (") + error.what() + ")";
+    }
+    return result;
+}
+
+std::unique_ptr<SqliteDatabase> connect(const std::filesystem::path& file)
+{
+    auto database = std::make_unique<SqliteDatabase>(file);
+    sqlite3_busy_timeout(database->handle(), kBusyTimeoutMilliseconds);
+    return database;
+}
+
+void configure(SqliteDatabase& database)
+{
+    const std::string mode = database.queryText("PRAGMA journal_mode = WAL");
+    if (mode != "wal")
+        throw SqliteError(SQLITE_ERROR, "the WAL journal could not be switched on (journal mode " + mode + ")");
+    database.execute("PRAGMA synchronous = FULL");
+}
+
+void createSchema(SqliteDatabase& database, const SqliteStoreFormat& format)
+{
+    SqliteTransaction transaction(database, SqliteTransaction::Mode::Write);
+    database.execute(format.schema);
+    // Pragmas take no parameters; both values are our own constants.
+    database.execute(("PRAGMA application_id = " + std::to_string(format.applicationId)).c_str());
+    database.execute(("PRAGMA user_version = " + std::to_string(format.version)).c_str());
+    transaction.commit();
+}
+
+std::string localStamp()
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(Clock::now());
+    const std::time_t time = static_cast<std::time_t>(seconds.time_since_epoch().count());
+    std::tm parts{};
+    localtime_r(&time, &parts);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1,
+                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return text;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix)
+{
+    return std::filesystem::path(file.string() + suffix);
+}
+
+// rename(2) that fails with EEXIST instead of replacing the target.
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+        // The file system cannot rename without replacing: link, then unlink.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return true;
+        }
+    }
+    if (errno == EEXIST)
+        return false;
+    throw std::filesystem::filesystem_error("cannot move the file aside", from, to,
+                                            std::error_code(errno, std::generic_category()));
+}
+
+std::filesystem::path moveAside(const std::filesystem::path& file)
+{
+    const std::string stem = file.stem().string();
+    const std::string extension = file.extension().string();
+    const std::string stamp = localStamp();
+    for (int attempt = 1;; ++attempt) {
+        const std::string name =
+            stem + "-damaged-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : std::string()) + extension;
+        const auto target = file.parent_path() / name;
+        std::error_code ignored;
+        if (std::filesystem::exists(withSuffix(target, "-wal"), ignored) ||
+            std::filesystem::exists(withSuffix(target, "-shm"), ignored))
+            continue;
+        if (!renameWithoutReplacing(file, target))
+            continue;
+        // The journal files belong to the old file; they go with it.
+        for (const char* companion : {"-wal", "-shm"}) {
+            const auto from = withSuffix(file, companion);
+            if (std::filesystem::exists(from, ignored))
+                renameWithoutReplacing(from, withSuffix(target, companion));
+        }
+        return target;
+    }
+}
+
+} // namespace
+
+OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format)
+{
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    FolderLock lock(folder);
+
+    OpenedSqliteStore opened;
+    auto database = connect(file);
+    Inspection inspection = inspect(*database, format);
+    if (inspection.problem) {
+        database.reset();
+        MovedAsideFile moved;
+        moved.original = file;
+        moved.problem = *inspection.problem;
+        moved.movedTo = moveAside(file);
+        opened.movedAside = std::move(moved);
+        database = connect(file);
+        inspection = inspect(*database, format);
+        if (!inspection.fresh)
+            throw SqliteError(SQLITE_ERROR, "a fresh " + format.description + " could not be started at " +
+                                                file.string());
+    }
+    configure(*database);
+    if (inspection.fresh)
+        createSchema(*database, format);
+    opened.database = std::move(database);
+    return opened;
+}
+
+std::string describeMovedAside(const MovedAsideFile& moved, const std::string& storeDescription)
+{
+    return "The " + storeDescription + " " + moved.original.string() + " could not be used: " + moved.problem +
+           ". It was moved to " + moved.movedTo.string() + " and a fresh " + storeDescription +
+           " was started; nothing in the old file was deleted.";
+}
+
+} // namespace lumitra

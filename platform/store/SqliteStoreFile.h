@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/store/SqliteDatabase.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumitra {
+
+// What a store database of ours must look like.
+struct SqliteStoreFormat {
+    std::string description;      // "settings store", for messages
+    std::int32_t applicationId;   // written into the file header
+    int version;                  // PRAGMA user_version
+    const char* schema;           // run once on a new file
+    std::vector<std::string> tables;
+};
+
+// A file that could not be used and was renamed, never overwritten or deleted.
+struct MovedAsideFile {
+    std::filesystem::path original;
+    std::filesystem::path movedTo;
+    std::string problem;
+};
+
+struct OpenedSqliteStore {
+    std::unique_ptr<SqliteDatabase> database;
+    std::optional<MovedAsideFile> movedAside;
+};
+
+// Opens the store file: WAL journal, synchronous=FULL (a commit is on disk
+// when it returns), a busy timeout so that a second process waits. A new or
+// empty file gets the schema. A file that is damaged or is not such a store
+// is moved aside under a dated name (with its -wal and -shm companions) and a
+// fresh store is started in its place. Concurrent openers in other processes
+// are kept apart by a lock on the folder. Throws SqliteError or
+// std::filesystem::filesystem_error when the file can be neither used nor
+// moved aside (then nothing is changed).
+OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format);
+
+// The message for the user: what was wrong, where the old file now is.
+std::string describeMovedAside(const MovedAsideFile& moved, const std::string& storeDescription);
+
+} // namespace lumitra

@@ -1,0 +1,41 @@
+#include "platform/ui/AlertHelpers.h"
+
+#include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/Log.h"
+
+namespace lumitra::Utils {
+namespace {
+AlertPresenter* resolve(AlertPresenter* presenter) { return presenter ? presenter : frontAlertPresenter(); }
+} // namespace
+
+void showOkAlert(const std::string& message, const std::string& title, AlertPresenter* presenter)
+{
+    if (auto* target = resolve(presenter))
+        target->showOkAlert(message, title);
+    else
+        LUMITRA_WARNING("%s: %s", title.c_str(), message.c_str());
+}
+
+void showAlertWithTitle(const std::string& title, const std::string& text, const std::string& type,
+                        AlertPresenter* presenter)
+{
+    PopupRequest request;
+    if (type == "warning")
+        request.kind = PopupKind::Warning;
+    else if (type == "info")
+        request.kind = PopupKind::Info;
+    else if (type == "error")
+        request.kind = PopupKind::Error;
+    else
+        return;
+    request.title = title;
+    request.subtitle = text;
+    request.closeButtonTitle = "Done";
+    request.closeOnTapOutside = true;
+    if (auto* target = resolve(presenter))
+        target->showPopup(std::move(request));
+    else
+        LUMITRA_WARNING("%s: %s", title.c_str(), text.c_str());
+}
+
+} // namespace lumitra::Utils

@@ -1,0 +1,84 @@
+#include "platform/ui/qt/LightSweepEffect.h"
+
+#include <QLinearGradient>
+#include <algorithm>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+namespace lumitra {
+
+LightSweepEffect* LightSweepEffect::of(QWidget* widget)
+{
+    if (auto* existing = qobject_cast<LightSweepEffect*>(widget->graphicsEffect()))
+        return existing;
+    auto* effect = new LightSweepEffect(widget);
+    widget->setGraphicsEffect(effect);
+    return effect;
+}
+
+LightSweepEffect::LightSweepEffect(QObject* parent, LightSweepSettings settings)
+    : QGraphicsEffect(parent), settings_(settings), ticker_(new QTimer(this))
+{
+    ticker_->setInterval(33);
+    connect(ticker_, &QTimer::timeout, this, [this] { update(); });
+}
+
+void LightSweepEffect::start()
+{
+    if (running_)
+        return;
+    running_ = true;
+    clock_.start();
+    ticker_->start();
+    update();
+}
+
+void LightSweepEffect::stop()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    ticker_->stop();
+    update();
+}
+
+double LightSweepEffect::bandPosition() const
+{
+    if (!running_)
+        return -1.0;
+    const qint64 period = settings_.sweepMilliseconds + settings_.pauseMilliseconds;
+    const qint64 at = period > 0 ? clock_.elapsed() % period : 0;
+    // The band enters fully from the left and leaves fully to the right.
+    const double travel = static_cast<double>(at) / std::max(1, settings_.sweepMilliseconds);
+    return -settings_.bandWidth + travel * (1.0 + 2.0 * settings_.bandWidth);
+}
+
+void LightSweepEffect::draw(QPainter* painter)
+{
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    if (!running_ || source.isNull()) {
+        painter->drawPixmap(offset, source);
+        return;
+    }
+    QPixmap lit = source;
+    {
+        QPainter overlay(&lit);
+        overlay.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        const double width = lit.width() / lit.devicePixelRatio();
+        const double centre = bandPosition() * width;
+        const double half = settings_.bandWidth * width / 2.0;
+        QLinearGradient band(centre - half, 0, centre + half, 0);
+        QColor clear = settings_.highlight;
+        clear.setAlpha(0);
+        band.setColorAt(0.0, clear);
+        band.setColorAt(0.5, settings_.highlight);
+        band.setColorAt(1.0, clear);
+        overlay.fillRect(QRectF(0, 0, width, lit.height() / lit.devicePixelRatio()), band);
+    }
+    painter->drawPixmap(offset, lit);
+}
+
+} // namespace lumitra

@@ -1,0 +1,493 @@
+#include "platform/ui/qt/LineChartView.h"
+
+#include "platform/ui/ChartAxisValues.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QSplineSeries>
+#include <QValueAxis>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lumitra {
+namespace {
+
+using Dependency = LineChartDataSet::AxisDependency;
+
+constexpr double kCaptionGap = 4.0;
+
+struct Bounds {
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -std::numeric_limits<double>::infinity();
+    void add(double value)
+    {
+        minimum = std::min(minimum, value);
+        maximum = std::max(maximum, value);
+    }
+    bool empty() const { return minimum > maximum; }
+};
+
+// The drawn range of a value axis: the settings' bounds, else the data's
+// with a tenth of their span of room on either side.
+std::pair<double, double> valueRange(const ChartAxisSettings& settings, const Bounds& data)
+{
+    double minimum = data.empty() ? 0.0 : data.minimum;
+    double maximum = data.empty() ? 1.0 : data.maximum;
+    const double room = maximum > minimum ? (maximum - minimum) * 0.1 : 1.0;
+    minimum = settings.axisMinimum.value_or(minimum - room);
+    maximum = settings.axisMaximum.value_or(maximum + room);
+    if (maximum <= minimum)
+        maximum = minimum + 1.0;
+    return {minimum, maximum};
+}
+
+QColor withAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(static_cast<float>(std::clamp(colour.alphaF() * alpha, 0.0, 1.0)));
+    return colour;
+}
+
+} // namespace
+
+LineChartView::LineChartView(QWidget* parent) : QChartView(new QChart, parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
+    setRubberBand(QChartView::NoRubberBand);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QChart* c = chart();
+    c->legend()->hide();
+    c->setMargins(QMargins());
+    c->setBackgroundRoundness(0);
+    c->setBackgroundBrush(Qt::white);
+    c->setBackgroundPen(Qt::NoPen);
+    c->setAnimationOptions(QChart::NoAnimation);
+    setBackgroundBrush(Qt::white);
+    rebuild();
+}
+
+LineChartView::~LineChartView() = default;
+
+void LineChartView::setData(std::optional<std::vector<LineChartDataSet>> data)
+{
+    data_ = std::move(data);
+    rebuild();
+}
+
+void LineChartView::clear()
+{
+    data_.reset();
+    rebuild();
+}
+
+void LineChartView::setNeedsDisplay() { rebuild(); }
+
+bool LineChartView::isShowingNoData() const
+{
+    if (!data_)
+        return true;
+    return std::all_of(data_->begin(), data_->end(), [](const LineChartDataSet& set) { return set.entries.empty(); });
+}
+
+QValueAxis* LineChartView::makeValueAxis(const ChartAxisSettings& settings, Qt::Alignment alignment, double minimum,
+                                         double maximum, bool isX)
+{
+    auto* axis = new QValueAxis;
+    axis->setRange(minimum, maximum);
+    axis->setLabelsVisible(false);
+    axis->setTitleVisible(false);
+    axis->setShadesVisible(false);
+    axis->setMinorGridLineVisible(false);
+    axis->setLineVisible(settings.enabled && settings.drawAxisLine);
+    axis->setLinePen(QPen(settings.axisLineColor, 1.0));
+    const bool grid = settings.enabled && settings.drawGridLines;
+    axis->setGridLineVisible(grid);
+    if (grid) {
+        QPen pen(settings.gridColor, 1.0);
+        if (!settings.gridDashLengths.empty())
+            pen.setDashPattern(QList<qreal>(settings.gridDashLengths.begin(), settings.gridDashLengths.end()));
+        axis->setGridLinePen(pen);
+        const AxisValues values =
+            computeAxisValues(minimum, maximum, settings.labelCount,
+                              settings.granularityEnabled ? settings.granularity : 0.0, isX && settings.centerAxisLabels);
+        if (!values.entries.empty()) {
+            axis->setTickType(QValueAxis::TicksDynamic);
+            axis->setTickAnchor(values.entries.front());
+            axis->setTickInterval(values.interval);
+        }
+    }
+    chart()->addAxis(axis, alignment);
+    return axis;
+}
+
+void LineChartView::rebuild()
+{
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* axis : c->axes()) {
+        c->removeAxis(axis);
+        delete axis;
+    }
+    xAxis_ = leftAxis_ = rightAxis_ = nullptr;
+    const bool empty = isShowingNoData();
+    c->setPlotAreaBackgroundVisible(drawGridBackground && !empty);
+    c->setPlotAreaBackgroundBrush(gridBackgroundColor);
+    c->setPlotAreaBackgroundPen(Qt::NoPen);
+    placePlotArea();
+    if (empty) {
+        viewport()->update();
+        return;
+    }
+
+    Bounds xs, lefts, rights;
+    for (const auto& set : *data_) {
+        for (const QPointF& point : set.entries) {
+            xs.add(point.x());
+            (set.axisDependency == Dependency::Right && right_.enabled ? rights : lefts).add(point.y());
+        }
+    }
+    // One instant only: a little room so that there is a range to draw.
+    double xMinimum = x_.axisMinimum.value_or(xs.minimum);
+    double xMaximum = x_.axisMaximum.value_or(xs.maximum);
+    if (xMaximum <= xMinimum) {
+        xMinimum -= 1.0;
+        xMaximum += 1.0;
+    }
+    // Room for the circles of the first and the last point.
+    double circles = 0;
+    for (const auto& set : *data_)
+        if (set.drawCircles)
+            circles = std::max(circles, set.circleRadius + 1.0);
+    const double plotWidth = std::max(1.0, chart()->plotArea().width());
+    if (!x_.axisMinimum && !x_.axisMaximum && circles > 0 && plotWidth > 2 * circles) {
+        const double room = (xMaximum - xMinimum) * circles / (plotWidth - 2 * circles);
+        xMinimum -= room;
+        xMaximum += room;
+    }
+    fullXRange_ = {xMinimum, xMaximum};
+    xAxis_ = makeValueAxis(x_, x_.labelPosition == ChartAxisSettings::LabelPosition::Bottom ? Qt::AlignBottom : Qt::AlignTop,
+                           xMinimum, xMaximum, true);
+    const auto [leftMinimum, leftMaximum] = valueRange(left_, lefts.empty() ? rights : lefts);
+    leftAxis_ = makeValueAxis(left_, Qt::AlignLeft, leftMinimum, leftMaximum, false);
+    if (right_.enabled) {
+        const auto [rightMinimum, rightMaximum] = valueRange(right_, rights.empty() ? lefts : rights);
+        rightAxis_ = makeValueAxis(right_, Qt::AlignRight, rightMinimum, rightMaximum, false);
+    }
+
+    for (const auto& set : *data_) {
+        QValueAxis* yAxis = set.axisDependency == Dependency::Right && rightAxis_ ? rightAxis_ : leftAxis_;
+        const QList<QPointF> points(set.entries.begin(), set.entries.end());
+        auto attach = [&](QAbstractSeries* series) {
+            c->addSeries(series);
+            series->attachAxis(xAxis_);
+            series->attachAxis(yAxis);
+        };
+
+        const QColor fill = withAlpha(set.fillColor, set.fillAlpha);
+        if (set.drawFilled && fill.alpha() > 0) {
+            auto* upper = new QLineSeries;
+            upper->append(points);
+            auto* lower = new QLineSeries;
+            for (const QPointF& point : points)
+                lower->append(point.x(), yAxis->min());
+            auto* area = new QAreaSeries(upper, lower);
+            area->setPen(Qt::NoPen);
+            area->setBrush(fill);
+            attach(area);
+        }
+
+        QLineSeries* line = set.mode == LineChartDataSet::Mode::CubicBezier ? new QSplineSeries : new QLineSeries;
+        line->setName(set.label);
+        line->setPen(QPen(set.color, set.lineWidth));
+        line->append(points);
+        line->setPointLabelsVisible(set.drawValues);
+        line->setPointLabelsFont(set.valueFont);
+        line->setPointLabelsColor(set.color);
+        line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        attach(line);
+
+        if (set.drawCircles) {
+            auto* circles = new QScatterSeries;
+            circles->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+            // A ring from the hole's radius out to the circle's radius.
+            const double ring = set.drawCircleHole ? std::max(0.5, set.circleRadius - set.circleHoleRadius) : 0.0;
+            circles->setMarkerSize(2.0 * set.circleRadius - ring);
+            circles->setPen(ring > 0 ? QPen(set.circleColor, ring) : QPen(Qt::NoPen));
+            circles->setBrush(set.drawCircleHole ? set.circleHoleColor : set.circleColor);
+            circles->append(points);
+            attach(circles);
+        }
+    }
+    viewport()->update();
+}
+
+void LineChartView::placePlotArea()
+{
+    const QRectF whole(QPointF(0, 0), QSizeF(size()));
+    chart()->setPlotArea(whole.marginsRemoved(viewPortOffsets));
+}
+
+void LineChartView::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    // The room kept for the circles depends on the plot's width.
+    if (data_)
+        rebuild();
+    else
+        placePlotArea();
+}
+
+std::pair<double, double> LineChartView::xRange() const
+{
+    if (xAxis_)
+        return {xAxis_->min(), xAxis_->max()};
+    return fullXRange_;
+}
+
+std::pair<double, double> LineChartView::yRange(Dependency axis) const
+{
+    const QValueAxis* drawn = axis == Dependency::Right ? rightAxis_ : leftAxis_;
+    if (drawn)
+        return {drawn->min(), drawn->max()};
+    const ChartAxisSettings& settings = axis == Dependency::Right ? right_ : left_;
+    return valueRange(settings, Bounds{});
+}
+
+void LineChartView::setXRange(double minimum, double maximum)
+{
+    if (!xAxis_ || !(maximum > minimum))
+        return;
+    xAxis_->setRange(minimum, maximum);
+    viewport()->update();
+}
+
+QPointF LineChartView::pointFor(QPointF value, Dependency axis) const
+{
+    const QRectF plot = chart()->plotArea();
+    const auto [x0, x1] = xRange();
+    const auto [y0, y1] = yRange(axis);
+    return {plot.left() + (value.x() - x0) / (x1 - x0) * plot.width(),
+            plot.bottom() - (value.y() - y0) / (y1 - y0) * plot.height()};
+}
+
+QString LineChartView::captionFor(const ChartAxisSettings& settings, double value) const
+{
+    return settings.valueFormatter ? settings.valueFormatter(value) : QString::number(value, 'g');
+}
+
+std::vector<LineChartView::Caption> LineChartView::xCaptions() const
+{
+    std::vector<Caption> captions;
+    if (isShowingNoData() || !x_.enabled || !x_.drawLabels)
+        return captions;
+    const auto [minimum, maximum] = xRange();
+    const AxisValues values = computeAxisValues(minimum, maximum, x_.labelCount,
+                                                x_.granularityEnabled ? x_.granularity : 0.0, x_.centerAxisLabels);
+    const double slack = (maximum - minimum) * 1e-9;
+    for (double position : values.captionPositions) {
+        if (position < minimum - slack || position > maximum + slack)
+            continue;
+        QString text = captionFor(x_, position);
+        // Neighbouring positions within one caption's unit (a day) read as one.
+        if (!captions.empty() && captions.back().text == text)
+            continue;
+        captions.push_back({position, std::move(text)});
+    }
+    return captions;
+}
+
+std::vector<LineChartView::Caption> LineChartView::yCaptions(Dependency axis) const
+{
+    std::vector<Caption> captions;
+    const ChartAxisSettings& settings = axis == Dependency::Right ? right_ : left_;
+    if (isShowingNoData() || !settings.enabled || !settings.drawLabels)
+        return captions;
+    const auto [minimum, maximum] = yRange(axis);
+    const AxisValues values = computeAxisValues(minimum, maximum, settings.labelCount,
+                                                settings.granularityEnabled ? settings.granularity : 0.0, false);
+    std::size_t count = values.entries.size();
+    if (!settings.drawTopYLabelEntry && count > 0)
+        --count;
+    for (std::size_t i = 0; i < count; ++i)
+        captions.push_back({values.entries[i], captionFor(settings, values.entries[i])});
+    return captions;
+}
+
+void LineChartView::drawYCaptions(QPainter* painter, Dependency axis) const
+{
+    const ChartAxisSettings& settings = axis == Dependency::Right ? right_ : left_;
+    const QRectF plot = chart()->plotArea();
+    painter->setFont(settings.labelFont);
+    painter->setPen(settings.labelTextColor);
+    const QFontMetricsF metrics(settings.labelFont);
+    for (const Caption& caption : yCaptions(axis)) {
+        const double y = pointFor(QPointF(0, caption.value), axis).y();
+        const double h = metrics.height();
+        if (axis == Dependency::Right)
+            painter->drawText(QRectF(plot.right() + kCaptionGap, y - h / 2, viewPortOffsets.right(), h),
+                              Qt::AlignLeft | Qt::AlignVCenter, caption.text);
+        else
+            painter->drawText(QRectF(0, y - h / 2, plot.left() - kCaptionGap, h), Qt::AlignRight | Qt::AlignVCenter,
+                              caption.text);
+    }
+}
+
+void LineChartView::drawXCaptions(QPainter* painter) const
+{
+    const auto captions = xCaptions();
+    if (captions.empty())
+        return;
+    const QRectF plot = chart()->plotArea();
+    painter->setFont(x_.labelFont);
+    painter->setPen(x_.labelTextColor);
+    const QFontMetricsF metrics(x_.labelFont);
+    const double h = metrics.height();
+    const double top = x_.labelPosition == ChartAxisSettings::LabelPosition::Bottom ? plot.bottom() + kCaptionGap
+                                                                                    : plot.top() - kCaptionGap - h;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const double w = metrics.horizontalAdvance(captions[i].text);
+        double left = pointFor(QPointF(captions[i].value, 0), Dependency::Left).x() - w / 2;
+        const bool edge = i == 0 || i + 1 == captions.size();
+        if (x_.avoidFirstLastClipping && edge)
+            left = std::clamp(left, 0.0, std::max(0.0, width() - w));
+        painter->drawText(QRectF(left, top, w, h), Qt::AlignCenter, captions[i].text);
+    }
+}
+
+void LineChartView::drawLegend(QPainter* painter) const
+{
+    if (!legendEnabled || !data_)
+        return;
+    QFont font = painter->font();
+    font.setPixelSize(10);
+    painter->setFont(font);
+    const QFontMetricsF metrics(font);
+    const double formSize = 8.0;
+    const double y = height() - 9.0;
+    double x = viewPortOffsets.left();
+    for (const auto& set : *data_) {
+        if (set.label.isEmpty())
+            continue;
+        painter->save();
+        switch (legendForm) {
+        case LegendForm::Line:
+            painter->setPen(QPen(set.color, std::max(1.0, set.lineWidth * 1.5)));
+            painter->drawLine(QPointF(x, y), QPointF(x + formSize, y));
+            break;
+        case LegendForm::Square:
+            painter->fillRect(QRectF(x, y - formSize / 2, formSize, formSize), set.color);
+            break;
+        case LegendForm::Circle:
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(set.color);
+            painter->drawEllipse(QRectF(x, y - formSize / 2, formSize, formSize));
+            break;
+        }
+        painter->restore();
+        x += formSize + 5.0;
+        painter->setPen(Qt::black);
+        const double w = metrics.horizontalAdvance(set.label);
+        painter->drawText(QRectF(x, y - metrics.height() / 2, w + 1, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          set.label);
+        x += w + 12.0;
+    }
+}
+
+void LineChartView::drawForeground(QPainter* painter, const QRectF& rect)
+{
+    QChartView::drawForeground(painter, rect);
+    painter->save();
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    if (isShowingNoData()) {
+        QFont font = painter->font();
+        font.setPixelSize(12);
+        painter->setFont(font);
+        painter->setPen(noDataTextColor);
+        painter->drawText(QRectF(0, 0, width(), height()), Qt::AlignCenter | Qt::TextWordWrap, noDataText);
+        painter->restore();
+        return;
+    }
+    drawYCaptions(painter, Dependency::Left);
+    if (right_.enabled)
+        drawYCaptions(painter, Dependency::Right);
+    drawXCaptions(painter);
+    drawLegend(painter);
+    if (!descriptionText.isEmpty()) {
+        QFont font = painter->font();
+        font.setPixelSize(8);
+        painter->setFont(font);
+        painter->setPen(descriptionTextColor);
+        painter->drawText(QRectF(0, 0, width() - viewPortOffsets.right(), height() - 2), Qt::AlignRight | Qt::AlignBottom,
+                          descriptionText);
+    }
+    painter->restore();
+}
+
+void LineChartView::wheelEvent(QWheelEvent* event)
+{
+    if (!scaleXEnabled || !xAxis_ || event->angleDelta().y() == 0) {
+        QChartView::wheelEvent(event);
+        return;
+    }
+    const auto [minimum, maximum] = xRange();
+    const QRectF plot = chart()->plotArea();
+    const double t = std::clamp((event->position().x() - plot.left()) / plot.width(), 0.0, 1.0);
+    const double anchor = minimum + t * (maximum - minimum);
+    const double factor = event->angleDelta().y() > 0 ? 0.8 : 1.25;
+    double from = anchor - (anchor - minimum) * factor;
+    double to = anchor + (maximum - anchor) * factor;
+    if (to - from >= fullXRange_.second - fullXRange_.first) {
+        from = fullXRange_.first;
+        to = fullXRange_.second;
+    }
+    setXRange(from, to);
+    event->accept();
+}
+
+void LineChartView::mousePressEvent(QMouseEvent* event)
+{
+    if (dragEnabled && xAxis_ && event->button() == Qt::LeftButton) {
+        dragFrom_ = event->position();
+        dragRange_ = xRange();
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void LineChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragFrom_) {
+        QChartView::mouseMoveEvent(event);
+        return;
+    }
+    const double span = dragRange_.second - dragRange_.first;
+    const double shift = -(event->position().x() - dragFrom_->x()) / chart()->plotArea().width() * span;
+    // Keep the shown range within the data's.
+    const double from = std::clamp(dragRange_.first + shift, fullXRange_.first, fullXRange_.second - span);
+    setXRange(from, from + span);
+    event->accept();
+}
+
+void LineChartView::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragFrom_.reset();
+    QChartView::mouseReleaseEvent(event);
+}
+
+void LineChartView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    setXRange(fullXRange_.first, fullXRange_.second);
+    event->accept();
+}
+
+} // namespace lumitra

@@ -1,0 +1,116 @@
+#include "platform/ui/qt/PageViewController.h"
+
+#include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/PageIndicator.h"
+#include "platform/ui/qt/SwipeGesture.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace lumitra {
+namespace {
+constexpr int kIndicatorHeight = 36;
+} // namespace
+
+PageViewController::PageViewController(QString identifier, QWidget* parent)
+    : ScreenController(std::move(identifier), parent), indicator_(new PageIndicator(this))
+{
+    indicator_->setCurrentPageIndicatorTintColor(QColor(200, 2, 0));
+    setFocusPolicy(Qt::StrongFocus);
+    swipe_ = new SwipeGesture(this, SwipeGesture::ArrowKeys::AsPages, [this](SwipeGesture::Direction direction) {
+        direction == SwipeGesture::Direction::Left ? showNextPage() : showPreviousPage();
+    });
+}
+
+void PageViewController::setViewController(ScreenController* page, NavigationDirection direction, bool animated)
+{
+    if (!page || page == current_)
+        return;
+    ScreenController* outgoing = current_;
+    page->setParent(this);
+    page->loadViewIfNeeded();
+    // Drags that start on a page turn it as well.
+    swipe_->watch(page);
+    for (QWidget* child : page->findChildren<QWidget*>())
+        swipe_->watch(child);
+    page->setGeometry(pageArea());
+    current_ = page;
+    page->show();
+    page->raise();
+    if (outgoing) {
+        outgoing->hide();
+        outgoing->deleteLater();
+    }
+    if (animated)
+        AnimatedElement::of(page)->run(direction == NavigationDirection::Forward ? QStringLiteral("slideLeft")
+                                                                                 : QStringLiteral("slideRight"));
+    updateIndicator();
+}
+
+bool PageViewController::showNextPage()
+{
+    if (!current_ || !dataSource_.viewControllerAfter)
+        return false;
+    ScreenController* next = dataSource_.viewControllerAfter(current_);
+    if (!next)
+        return false;
+    setViewController(next, NavigationDirection::Forward, true);
+    return true;
+}
+
+bool PageViewController::showPreviousPage()
+{
+    if (!current_ || !dataSource_.viewControllerBefore)
+        return false;
+    ScreenController* previous = dataSource_.viewControllerBefore(current_);
+    if (!previous)
+        return false;
+    setViewController(previous, NavigationDirection::Reverse, true);
+    return true;
+}
+
+int PageViewController::presentationCount() const
+{
+    return dataSource_.presentationCount ? dataSource_.presentationCount() : 0;
+}
+
+int PageViewController::presentationIndex() const
+{
+    return dataSource_.presentationIndex && current_ ? dataSource_.presentationIndex(current_) : 0;
+}
+
+void PageViewController::updateIndicator()
+{
+    indicator_->setNumberOfPages(presentationCount());
+    indicator_->setCurrentPage(presentationIndex());
+    indicator_->setVisible(presentationCount() > 0);
+    layoutSubviews();
+}
+
+void PageViewController::showEvent(QShowEvent* event)
+{
+    ScreenController::showEvent(event);
+    updateIndicator();
+}
+
+QRect PageViewController::pageArea() const
+{
+    const int indicator = presentationCount() > 0 ? kIndicatorHeight : 0;
+    return QRect(0, 0, width(), std::max(0, height() - indicator));
+}
+
+void PageViewController::layoutSubviews()
+{
+    if (current_)
+        current_->setGeometry(pageArea());
+    indicator_->setGeometry(0, height() - kIndicatorHeight, width(), kIndicatorHeight);
+}
+
+void PageViewController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+} // namespace lumitra

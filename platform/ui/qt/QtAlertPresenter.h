@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/AlertPresenter.h"
+#include "platform/ui/qt/AlertPopup.h"
+
+#include <QMessageBox>
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace lumitra {
+
+// Alerts on the desktop: the OK alert as the system's message dialog, the
+// styled pop-ups as AlertPopup over the window in front.
+class QtAlertPresenter final : public AlertPresenter {
+public:
+    // `frontWindow` names the window alerts go over; by default the active
+    // window, else the first visible top-level window.
+    explicit QtAlertPresenter(std::function<QWidget*()> frontWindow = {});
+
+    void showOkAlert(const std::string& message, const std::string& title) override;
+    void showPopup(PopupRequest request) override;
+
+    // What is on the screen now (closing ones too), newest last.
+    std::vector<AlertPopup*> openPopups() const;
+    QMessageBox* openOkAlert() const { return okAlert_; }
+
+    static QWidget* defaultFrontWindow();
+
+private:
+    std::function<QWidget*()> frontWindow_;
+    mutable std::vector<QPointer<AlertPopup>> popups_;
+    QPointer<QMessageBox> okAlert_;
+};
+
+} // namespace lumitra

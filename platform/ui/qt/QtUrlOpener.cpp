@@ -1,0 +1,28 @@
+#include "platform/ui/qt/QtUrlOpener.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace lumitra {
+
+bool QtUrlOpener::isOpenable(const std::string& address)
+{
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http") ||
+                             scheme == QLatin1String("mailto"));
+}
+
+void QtUrlOpener::openURL(const std::string& address)
+{
+    if (!isOpenable(address)) {
+        LUMITRA_WARNING("not opening \"%s\": only web and mail addresses are opened", address.c_str());
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address))))
+        LUMITRA_INFO("the desktop could not open %s", address.c_str());
+}
+
+} // namespace lumitra

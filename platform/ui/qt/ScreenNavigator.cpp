@@ -1,0 +1,262 @@
+#include "platform/ui/qt/ScreenNavigator.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/qt/ScreenController.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace lumitra {
+namespace {
+
+std::map<QString, ScreenRegistry::Factory>& factories()
+{
+    static std::map<QString, ScreenRegistry::Factory> registered;
+    return registered;
+}
+
+QByteArray utf8(const QString& text) { return text.toUtf8(); }
+
+} // namespace
+
+void ScreenRegistry::add(const QString& identifier, Factory factory) { factories()[identifier] = std::move(factory); }
+bool ScreenRegistry::contains(const QString& identifier) { return factories().count(identifier) != 0; }
+void ScreenRegistry::remove(const QString& identifier) { factories().erase(identifier); }
+
+ScreenController* ScreenRegistry::instantiate(const QString& identifier)
+{
+    const auto found = factories().find(identifier);
+    if (found == factories().end() || !found->second)
+        return nullptr;
+    return found->second();
+}
+
+ScreenRegistration::ScreenRegistration(const QString& identifier, ScreenRegistry::Factory factory)
+{
+    ScreenRegistry::add(identifier, std::move(factory));
+}
+
+ScreenNavigator::ScreenNavigator(ScreenLayout layout, QWidget* parent)
+    : QWidget(parent), layout_(std::move(layout)), stackLayout_(new QStackedLayout(this))
+{
+    stackLayout_->setContentsMargins(0, 0, 0, 0);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+ScreenNavigator::~ScreenNavigator() = default;
+
+ScreenController* ScreenNavigator::instantiateViewControllerWithIdentifier(const QString& identifier)
+{
+    ScreenController* screen = ScreenRegistry::instantiate(identifier);
+    if (!screen) {
+        LUMITRA_WARNING("%s: no screen named \"%s\"", utf8(layout_.name).constData(), utf8(identifier).constData());
+        return nullptr;
+    }
+    adopt(screen);
+    screen->hide();
+    screen->loadViewIfNeeded();
+    return screen;
+}
+
+void ScreenNavigator::adopt(ScreenController* screen)
+{
+    screen->navigator_ = this;
+    if (screen->parentWidget() != this)
+        screen->setParent(this);
+}
+
+ScreenController* ScreenNavigator::showInitialScreen()
+{
+    ScreenController* screen = instantiateViewControllerWithIdentifier(layout_.initialScreen);
+    if (screen)
+        pushViewController(screen, false);
+    return screen;
+}
+
+ScreenController* ScreenNavigator::topScreen() const
+{
+    if (!modals_.empty())
+        return modals_.back();
+    return stack_.empty() ? nullptr : stack_.back();
+}
+
+void ScreenNavigator::swap(ScreenController* outgoing, ScreenController* incoming, bool animated, bool removeOutgoing)
+{
+    if (incoming)
+        incoming->loadViewIfNeeded();
+    const bool visible = onScreen_;
+    if (outgoing && visible)
+        outgoing->viewWillDisappear(animated);
+    if (incoming && visible)
+        incoming->viewWillAppear(animated);
+
+    if (incoming) {
+        incoming->setGeometry(rect());
+        incoming->show();
+        incoming->raise();
+        incoming->setFocus();
+    }
+    if (outgoing)
+        outgoing->hide();
+
+    if (outgoing && visible)
+        outgoing->viewDidDisappear(animated);
+    if (removeOutgoing && outgoing)
+        outgoing->deleteLater();
+    if (incoming && visible) {
+        QPointer<ScreenController> shown(incoming);
+        QTimer::singleShot(0, this, [shown, animated] {
+            if (shown && shown->isVisible())
+                shown->viewDidAppear(animated);
+        });
+    }
+}
+
+void ScreenNavigator::pushViewController(ScreenController* screen, bool animated)
+{
+    if (!screen)
+        return;
+    adopt(screen);
+    ScreenController* outgoing = topScreen();
+    stackLayout_->addWidget(screen);
+    stack_.push_back(screen);
+    if (!modals_.empty()) {
+        // Under a modal screen: it only joins the stack.
+        screen->loadViewIfNeeded();
+        screen->hide();
+        return;
+    }
+    stackLayout_->setCurrentWidget(screen);
+    swap(outgoing, screen, animated, false);
+}
+
+void ScreenNavigator::popViewController(bool animated)
+{
+    if (stack_.size() < 2)
+        return;
+    ScreenController* outgoing = stack_.back();
+    stack_.pop_back();
+    stackLayout_->removeWidget(outgoing);
+    ScreenController* incoming = stack_.back();
+    if (!modals_.empty()) {
+        outgoing->deleteLater();
+        return;
+    }
+    stackLayout_->setCurrentWidget(incoming);
+    swap(outgoing, incoming, animated, true);
+}
+
+void ScreenNavigator::presentViewController(ScreenController* screen, bool animated)
+{
+    if (!screen)
+        return;
+    adopt(screen);
+    ScreenController* outgoing = topScreen();
+    modals_.push_back(screen);
+    placeModals();
+    swap(outgoing, screen, animated, false);
+}
+
+void ScreenNavigator::dismissViewController(bool animated)
+{
+    if (modals_.empty())
+        return;
+    ScreenController* outgoing = modals_.back();
+    modals_.pop_back();
+    swap(outgoing, topScreen(), animated, true);
+}
+
+void ScreenNavigator::performSegue(const QString& identifier, ScreenController* source)
+{
+    const auto found = layout_.transitions.find(identifier);
+    if (found == layout_.transitions.end()) {
+        LUMITRA_WARNING("%s: no transition named \"%s\"", utf8(layout_.name).constData(), utf8(identifier).constData());
+        return;
+    }
+    ScreenController* destination = instantiateViewControllerWithIdentifier(found->second.destination);
+    if (!destination)
+        return;
+    if (source)
+        source->prepareForSegue(identifier, destination);
+    if (found->second.presentation == Presentation::Modal)
+        presentViewController(destination);
+    else
+        pushViewController(destination);
+}
+
+void ScreenNavigator::placeModals()
+{
+    for (ScreenController* modal : modals_) {
+        modal->setGeometry(rect());
+        modal->raise();
+    }
+}
+
+void ScreenNavigator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (onScreen_)
+        return;
+    onScreen_ = true;
+    if (ScreenController* front = topScreen()) {
+        front->viewWillAppear(false);
+        QPointer<ScreenController> shown(front);
+        QTimer::singleShot(0, this, [shown] {
+            if (shown && shown->isVisible())
+                shown->viewDidAppear(false);
+        });
+    }
+}
+
+void ScreenNavigator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A minimised window stays "on screen" for the screens: the phone
+    // reports that as going to the background, not as a disappearance.
+    if (event->spontaneous())
+        return;
+    if (!onScreen_)
+        return;
+    onScreen_ = false;
+    if (ScreenController* front = topScreen()) {
+        front->viewWillDisappear(false);
+        front->viewDidDisappear(false);
+    }
+}
+
+void ScreenNavigator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeModals();
+}
+
+void ScreenNavigator::goBack()
+{
+    if (popGestureEnabled_ && modals_.empty())
+        popViewController();
+}
+
+void ScreenNavigator::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        goBack();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ScreenNavigator::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::BackButton) {
+        goBack();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace lumitra

@@ -1,0 +1,93 @@
+#include "support/RatingPrompt.h"
+
+#include "history/UserDefaults.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+
+namespace lumitra {
+namespace {
+
+constexpr std::string_view kUses = "ratingPromptUses";
+constexpr std::string_view kEvents = "ratingPromptSignificantEvents";
+constexpr std::string_view kFirstUse = "ratingPromptFirstUseDate";
+constexpr std::string_view kFinished = "ratingPromptFinished"; // rated or declined
+
+int countAt(const UserDefaults& store, std::string_view key)
+{
+    const auto value = store.valueForKey(key);
+    const auto number = value ? value->number() : std::nullopt;
+    return number ? static_cast<int>(*number) : 0;
+}
+
+bool flagAt(const UserDefaults& store, std::string_view key)
+{
+    const auto value = store.valueForKey(key);
+    return value && value->boolean() && *value->boolean();
+}
+
+} // namespace
+
+RatingPrompt& RatingPrompt::shared()
+{
+    static RatingPrompt prompt;
+    return prompt;
+}
+
+UserDefaults& RatingPrompt::store() const { return store_ ? *store_ : UserDefaults::standardUserDefaults(); }
+
+int RatingPrompt::uses() const { return countAt(store(), kUses); }
+int RatingPrompt::significantEvents() const { return countAt(store(), kEvents); }
+
+void RatingPrompt::appLaunched(bool canPromptForRating)
+{
+    auto& defaults = store();
+    if (!defaults.hasValueForKey(kFirstUse))
+        defaults.setObject(StoreValue(Clock::now()), kFirstUse);
+    defaults.setObject(StoreValue(static_cast<double>(uses() + 1)), kUses);
+    askIfDue(canPromptForRating);
+}
+
+void RatingPrompt::userDidSignificantEvent(bool canPromptForRating)
+{
+    store().setObject(StoreValue(static_cast<double>(significantEvents() + 1)), kEvents);
+    askIfDue(canPromptForRating);
+}
+
+bool RatingPrompt::ratingConditionsHaveBeenMet() const
+{
+    const auto& defaults = store();
+    if (flagAt(defaults, kFinished))
+        return false;
+    const auto firstUse = defaults.valueForKey(kFirstUse);
+    if (!firstUse || !firstUse->date())
+        return false;
+    const double days = static_cast<double>((Clock::now() - *firstUse->date()).count()) / 86400e6;
+    return days >= daysUntilPrompt_ && uses() >= usesUntilPrompt_ && significantEvents() >= eventsUntilPrompt_;
+}
+
+void RatingPrompt::askIfDue(bool canPromptForRating)
+{
+    if (!canPromptForRating || !asker_ || !ratingConditionsHaveBeenMet())
+        return;
+    LUMITRA_INFO("asking for a rating");
+    asker_();
+}
+
+void RatingPrompt::answer(Answer answer)
+{
+    auto& defaults = store();
+    switch (answer) {
+    case Answer::Rate:
+    case Answer::Never:
+        defaults.setBool(true, kFinished);
+        break;
+    case Answer::Later:
+        // Wait the same number of days and events again before asking.
+        defaults.setObject(StoreValue(Clock::now()), kFirstUse);
+        defaults.setObject(StoreValue(0.0), kEvents);
+        defaults.setObject(StoreValue(0.0), kUses);
+        break;
+    }
+}
+
+} // namespace lumitra

@@ -1,0 +1,476 @@
+#include "testing/qt/QtTestSupport.h"
+
+#include "app/support/AboutViewController.h"
+#include "app/support/DocumentViewController.h"
+#include "app/support/FaqCell.h"
+#include "app/support/FaqTableViewController.h"
+#include "app/support/HKHowtoPageContentViewController.h"
+#include "app/support/HKHowtoViewController.h"
+#include "app/support/IntroViewController.h"
+#include "app/shared/MainLayout.h"
+#include "app/measurement/MainScreenServices.h"
+#include "app/shared/NavigationBar.h"
+#include "app/support/WhatsNewView.h"
+#include "tuning/DeviceModel.h"
+#include "tuning/TuningSettings.h"
+#include "platform/ui/qt/PageIndicator.h"
+#include "platform/ui/qt/PageViewController.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "support/ApplicationInfo.h"
+#include "support/ApplicationSettings.h"
+#include "support/FaqList.h"
+#include "support/FirstTimeNote.h"
+#include "testing/qt/InfoScreenFixture.h"
+#include "testing/LogCapture.h"
+
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace lumitra {
+namespace {
+
+using testing::LogCapture;
+using testing::settle;
+
+// A navigator of the application's layout with a plain screen at the bottom
+// to present from.
+class OnNavigatorTest : public testing::InfoScreenTest {
+protected:
+    void SetUp() override
+    {
+        InfoScreenTest::SetUp();
+        navigator.resize(375, 667);
+        base = new ScreenController(QStringLiteral("base"));
+        navigator.pushViewController(base, false);
+        navigator.show();
+    }
+    void TearDown() override
+    {
+        setMachineIdentifierOverride(std::nullopt);
+        ApplicationInfo::setCurrent(std::nullopt);
+        AnimatedElement::setRunObserver({});
+        InfoScreenTest::TearDown();
+    }
+
+    ScreenNavigator navigator{MainLayout::layout()};
+    ScreenController* base = nullptr;
+};
+
+// ---- introduction ----
+
+class IntroTest : public OnNavigatorTest {
+protected:
+    IntroViewController* presentIntro()
+    {
+        auto* intro = new IntroViewController([this] {
+            ++healthSetups;
+            introGoneWhenAsked = navigator.modals().empty();
+        });
+        navigator.presentViewController(intro, false);
+        settle(intro);
+        return intro;
+    }
+
+    int healthSetups = 0;
+    bool introGoneWhenAsked = false;
+};
+
+TEST_F(IntroTest, FourStepsAndTheFirstShownAtOnce)
+{
+    IntroViewController* intro = presentIntro();
+    EXPECT_EQ(intro->currentPage(), 0);
+    EXPECT_EQ(intro->pages(), 4);
+    EXPECT_EQ(intro->titles(), (QStringList{"Step 1: Calibrate", "Step 2: Ready", "Step 3: Wait", "Step 4: Done"}));
+    EXPECT_EQ(intro->images(), (QStringList{"dummyimg1.png", "dummyimg2.png", "dummyimg3.png", "dummyimg4.png"}));
+    EXPECT_EQ(intro->titleLabel()->text(), QStringLiteral("Step 1: Calibrate"));
+    EXPECT_EQ(intro->textLabel()->text(),
+              QStringLiteral("Begin measuring by tapping START - this calibrates the camera."));
+    EXPECT_FALSE(intro->imageView()->pixmap().isNull());
+    EXPECT_EQ(intro->pageControl()->numberOfPages(), 4);
+    EXPECT_EQ(intro->pageControl()->currentPage(), 0);
+    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), QColor(200, 2, 0));
+}
+
+TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
+{
+    const struct {
+        const char* machine;
+        const char* model;
+        const char* text;
+    } cases[] = {
+        {"iPhone9,1", "iphone7", "Now cover both the camera lens and the flash with your finger."},
+        {"iPhone8,1", "iphone6s", "Now cover lens with your finger. The flash's light must shine on your fingertip."},
+        {"iPhone7,1", "iphone6plus", "Now cover lens with your finger. The flash's light must shine on your fingertip."},
+        {"iPhone4,1", "iphone4s", "Now cover both the camera lens and the flash with your finger."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        setMachineIdentifierOverride(std::string(c.machine));
+        ASSERT_EQ(Utils::platformString(), c.model);
+        IntroViewController intro;
+        intro.loadViewIfNeeded();
+        EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(IntroTest, SwipesTurnPagesWithOutgoingThenIncomingAnimations)
+{
+    IntroViewController* intro = presentIntro();
+    std::vector<std::pair<QWidget*, QString>> runs;
+    AnimatedElement::setRunObserver([&](QWidget* widget, const QString& name, AnimationForm form) {
+        runs.emplace_back(widget, name + (form == AnimationForm::To ? QStringLiteral(" to") : QString()));
+    });
+
+    intro->swipeleft();
+    settle(intro);
+    EXPECT_EQ(intro->currentPage(), 1);
+    EXPECT_EQ(intro->pageControl()->currentPage(), 1);
+    EXPECT_EQ(intro->titleLabel()->text(), QStringLiteral("Step 2: Ready"));
+    EXPECT_EQ(intro->textLabel()->text(), intro->subTitles()[1]);
+    const std::vector<std::pair<QWidget*, QString>> expected{
+        {intro->titleLabel(), "slideRight to"}, {intro->imageView(), "slideRight to"},
+        {intro->textLabel(), "slideRight to"},  {intro->titleLabel(), "slideLeft"},
+        {intro->imageView(), "slideLeft"},      {intro->textLabel(), "slideLeft"}};
+    auto sorted = [](std::vector<std::pair<QWidget*, QString>> list) {
+        // The incoming runs follow their own outgoing one; order within a kind is the elements'.
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.second.endsWith(" to") && !b.second.endsWith(" to"); });
+        return list;
+    };
+    EXPECT_EQ(sorted(runs), expected);
+
+    runs.clear();
+    intro->swiperight();
+    settle(intro);
+    EXPECT_EQ(intro->currentPage(), 0);
+    EXPECT_EQ(intro->titleLabel()->text(), QStringLiteral("Step 1: Calibrate"));
+    ASSERT_EQ(runs.size(), 6u);
+    EXPECT_EQ(runs[0].second, QStringLiteral("slideLeft to"));
+    EXPECT_EQ(runs.back().second, QStringLiteral("slideRight"));
+}
+
+TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
+{
+    IntroViewController* intro = presentIntro();
+    int animations = 0;
+    AnimatedElement::setRunObserver([&](QWidget*, const QString&, AnimationForm) { ++animations; });
+    intro->swiperight();
+    settle(intro);
+    EXPECT_EQ(intro->currentPage(), 0);
+    EXPECT_EQ(animations, 0);
+
+    for (int i = 0; i < 3; ++i) {
+        intro->swipeleft();
+        settle(intro);
+    }
+    ASSERT_EQ(intro->currentPage(), 3);
+    EXPECT_EQ(intro->titleLabel()->text(), QStringLiteral("Step 4: Done"));
+    animations = 0;
+    intro->swipeleft();
+    settle(intro);
+    EXPECT_EQ(intro->currentPage(), 3);
+    EXPECT_EQ(intro->pageControl()->currentPage(), 3);
+    EXPECT_EQ(intro->titleLabel()->text(), QStringLiteral("Step 4: Done"));
+    EXPECT_EQ(animations, 0);
+}
+
+TEST_F(IntroTest, DragsAndArrowKeysSwipe)
+{
+    IntroViewController* intro = presentIntro();
+    QTest::mousePress(intro, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(intro, Qt::LeftButton, {}, QPoint(120, 310));
+    settle(intro);
+    EXPECT_EQ(intro->currentPage(), 1);
+    QTest::keyClick(intro, Qt::Key_Left);
+    settle(intro);
+    EXPECT_EQ(intro->currentPage(), 0);
+}
+
+TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
+{
+    ASSERT_FALSE(Utils::hasFirstTimeNotePopup());
+    IntroViewController* intro = presentIntro();
+    QTest::mouseClick(intro->skipButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts->popups.size(), 1u);
+    const PopupRequest notice = alerts->popups[0];
+    EXPECT_EQ(notice.kind, PopupKind::Notice);
+    EXPECT_EQ(notice.title, "INTENDED USE");
+    EXPECT_EQ(notice.subtitle, IntroViewController::kNoticeText);
+    EXPECT_NE(notice.subtitle.find("NOT INTENDED FOR MEDICAL USE"), std::string::npos);
+    EXPECT_EQ(notice.closeButtonTitle, "Done");
+    EXPECT_FALSE(notice.closeOnTapOutside);
+    EXPECT_EQ(notice.durationSeconds, 0.0);
+    // Until the notice is closed the introduction stays and nothing is asked.
+    EXPECT_EQ(navigator.modals().size(), 1u);
+    EXPECT_EQ(healthSetups, 0);
+    EXPECT_FALSE(Utils::hasFirstTimeNotePopup());
+
+    notice.onDismiss();
+    EXPECT_TRUE(Utils::hasFirstTimeNotePopup());
+    EXPECT_TRUE(navigator.modals().empty());
+    EXPECT_EQ(healthSetups, 1);
+    EXPECT_TRUE(introGoneWhenAsked);
+    settle(&navigator);
+
+    IntroViewController* again = presentIntro();
+    again->buttonSkipTapped();
+    EXPECT_EQ(alerts->popups.size(), 1u);
+    EXPECT_TRUE(navigator.modals().empty());
+    EXPECT_EQ(healthSetups, 1);
+}
+
+TEST_F(IntroTest, ShowIntroPresentsTheLayoutsIntroduction)
+{
+    Utils::showIntro(*base);
+    ASSERT_EQ(navigator.modals().size(), 1u);
+    EXPECT_NE(qobject_cast<IntroViewController*>(navigator.modals()[0]), nullptr);
+}
+
+// ---- health-app walk-through ----
+
+class HealthHowtoTest : public OnNavigatorTest {
+protected:
+    HKHowtoViewController* pushHowto()
+    {
+        auto* howto = qobject_cast<HKHowtoViewController*>(
+            navigator.instantiateViewControllerWithIdentifier(QStringLiteral("HKHowtoViewController")));
+        navigator.pushViewController(howto, false);
+        settle(howto);
+        return howto;
+    }
+};
+
+TEST_F(HealthHowtoTest, FourPicturesInAPageContainer)
+{
+    HKHowtoViewController* howto = pushHowto();
+    ASSERT_NE(howto, nullptr);
+    ASSERT_NE(howto->pageViewController(), nullptr);
+    EXPECT_EQ(howto->pageImages(), (QStringList{"hkhowto_page1.png", "hkhowto_page2.png", "hkhowto_page3.png",
+                                                "hkhowto_page4.png"}));
+    EXPECT_EQ(howto->presentationCountForPageViewController(), 4);
+    EXPECT_EQ(howto->presentationIndexForPageViewController(), 0);
+    EXPECT_EQ(howto->currentPageIndex(), 0u);
+    EXPECT_EQ(howto->pageViewController()->pageIndicator()->numberOfPages(), 4);
+    auto* page = qobject_cast<HKHowtoPageContentViewController*>(howto->pageViewController()->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->howtoImage()->pixmap().isNull());
+    EXPECT_TRUE(howto->isAncestorOf(page));
+
+    EXPECT_EQ(howto->viewControllerAtIndex(4), nullptr);
+    for (std::size_t index = 0; index < 6; ++index)
+        EXPECT_EQ(HKHowtoPageContentViewController::imageNameForIndex(index),
+                  index < 4 ? QStringLiteral("hkhowto_page%1.png").arg(index + 1) : QString());
+    HKHowtoPageContentViewController lost;
+    lost.pageIndex = HKHowtoViewController::kNotFound;
+    EXPECT_EQ(howto->viewControllerBeforeViewController(&lost), nullptr);
+    EXPECT_EQ(howto->viewControllerAfterViewController(&lost), nullptr);
+}
+
+TEST_F(HealthHowtoTest, WalkThroughStopsAtItsEndsAndStartsAgain)
+{
+    HKHowtoViewController* howto = pushHowto();
+    PageViewController* pages = howto->pageViewController();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_FALSE(pages->showPreviousPage());
+    EXPECT_EQ(howto->currentPageIndex(), 0u);
+    for (std::size_t expected = 1; expected <= 3; ++expected) {
+        EXPECT_TRUE(pages->showNextPage());
+        settle(howto);
+        EXPECT_EQ(howto->currentPageIndex(), expected);
+        EXPECT_EQ(pages->pageIndicator()->currentPage(), static_cast<int>(expected));
+    }
+    EXPECT_FALSE(pages->showNextPage());
+    EXPECT_EQ(howto->currentPageIndex(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(pages->showPreviousPage());
+    EXPECT_FALSE(pages->showPreviousPage());
+    EXPECT_EQ(howto->currentPageIndex(), 0u);
+
+    pages->showNextPage();
+    pages->showNextPage();
+    settle(howto);
+    LogCapture log(LogLevel::Info);
+    QTest::mouseClick(howto->startButton(), Qt::LeftButton);
+    EXPECT_EQ(log->count("start walk through"), 1u);
+    EXPECT_EQ(howto->currentPageIndex(), 0u);
+    EXPECT_EQ(pages->pageIndicator()->currentPage(), 0);
+    settle(howto);
+    // Pages turned away do not pile up.
+    EXPECT_EQ(pages->findChildren<HKHowtoPageContentViewController*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+// ---- documents and about ----
+
+TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
+{
+    const struct {
+        const char* screen;
+        const char* heading;
+        bool logsHertil;
+    } cases[] = {{"HowItWorksViewController", "How Lumitra works", true}, {"TermsViewController", "Terms of use", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        LogCapture log(LogLevel::Info);
+        auto* page = qobject_cast<DocumentViewController*>(
+            navigator.instantiateViewControllerWithIdentifier(QString::fromLatin1(c.screen)));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(log->count("HERTIL"), c.logsHertil ? 1u : 0u);
+        const QString text = page->webView()->toPlainText();
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.heading))) << text.left(80).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("not a medical device"), Qt::CaseInsensitive) ||
+                    text.contains(QStringLiteral("sports use"), Qt::CaseInsensitive));
+        delete page;
+    }
+    auto* howItWorks = qobject_cast<DocumentViewController*>(
+        navigator.instantiateViewControllerWithIdentifier(QStringLiteral("HowItWorksViewController")));
+    for (const char* figure : {"images/howitworks_light.png", "images/howitworks_trace.png"}) {
+        const QVariant image =
+            howItWorks->webView()->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(figure)));
+        EXPECT_FALSE(image.isNull()) << figure;
+    }
+    delete howItWorks;
+}
+
+TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
+{
+    ApplicationInfo::setCurrent(ApplicationInfo{"Lumitra", "2.1", "20100"});
+    auto* about = qobject_cast<AboutViewController*>(
+        navigator.instantiateViewControllerWithIdentifier(QStringLiteral("AboutViewController")));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("Version 2.1"));
+    QTest::mouseClick(about->linkButton(), Qt::LeftButton);
+    EXPECT_EQ(opener->opened, std::vector<std::string>{ApplicationSettings::shared().webSiteAddress});
+    delete about;
+}
+
+// ---- what's new ----
+
+class ScriptedReleaseNotes final : public ReleaseNotesSource {
+public:
+    void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) override
+    {
+        asked.push_back(storeIdentifier);
+        answer(notes, notes ? "" : "offline");
+    }
+    std::optional<std::string> notes;
+    std::vector<std::string> asked;
+};
+
+TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
+{
+    ApplicationInfo::setCurrent(ApplicationInfo{"Lumitra", "2.1", "20100"});
+    auto source = std::make_shared<ScriptedReleaseNotes>();
+    for (const auto& notes : {std::optional<std::string>("Pictures for every step."), std::optional<std::string>()}) {
+        alerts->popups.clear();
+        source->notes = notes;
+        setDefaultReleaseNotesSource(source);
+        Utils::showRemoteReleaseNotesView(*base);
+        ASSERT_EQ(alerts->popups.size(), 1u);
+        EXPECT_EQ(alerts->popups[0].title, "What's new in v2.1:");
+        EXPECT_EQ(alerts->popups[0].subtitle,
+                  notes ? *notes
+                        : "Internet access is required to see version updates. Please try again when your iPhone is "
+                          "online.");
+    }
+    EXPECT_EQ(source->asked.back(), ApplicationSettings::shared().storeIdentifier);
+    setDefaultReleaseNotesSource(nullptr);
+}
+
+// ---- FAQ ----
+
+class FaqScreenTest : public OnNavigatorTest {
+protected:
+    void SetUp() override
+    {
+        OnNavigatorTest::SetUp();
+        Utils::loadLocalFaqs();
+    }
+    void TearDown() override
+    {
+        Utils::loadLocalFaqs();
+        OnNavigatorTest::TearDown();
+    }
+
+    FaqTableViewController* openFaq()
+    {
+        Utils::showFaq(*base);
+        EXPECT_EQ(navigator.modals().size(), 1u);
+        auto* faq = navigator.modals().empty() ? nullptr
+                                               : qobject_cast<FaqTableViewController*>(navigator.modals().back());
+        if (faq)
+            settle(faq);
+        return faq;
+    }
+
+    static std::vector<std::pair<std::string, std::string>> rowsOf(const FaqTableViewController& faq)
+    {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int i = 0; i < faq.numberOfRows(); ++i)
+            rows.emplace_back(faq.cellForRow(i)->labelTitle()->text().toStdString(),
+                              faq.cellForRow(i)->labelSubTitle()->text().toStdString());
+        return rows;
+    }
+};
+
+TEST_F(FaqScreenTest, EntriesInOrderTheSameEachTime)
+{
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const FaqEntry& entry : faqEntriesOf(Utils::getFaqs()))
+        expected.emplace_back(entry.title, entry.text);
+    ASSERT_GE(expected.size(), 3u);
+
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        FaqTableViewController* faq = openFaq();
+        ASSERT_NE(faq, nullptr);
+        EXPECT_EQ(rowsOf(*faq), expected);
+        // Rows grow with their text: the title sits above its answer.
+        FaqCell* first = faq->cellForRow(0);
+        EXPECT_LT(first->labelTitle()->geometry().bottom(), first->labelSubTitle()->geometry().top());
+        EXPECT_GE(first->height(),
+                  first->labelTitle()->heightForWidth(first->labelTitle()->width()) +
+                      first->labelSubTitle()->heightForWidth(first->labelSubTitle()->width()));
+        QTest::mouseClick(faq->navigationBar()->rightButton(), Qt::LeftButton);
+        EXPECT_TRUE(navigator.modals().empty());
+        settle(&navigator);
+    }
+}
+
+TEST_F(FaqScreenTest, EmptyOrMissingListGivesNoRows)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("lumitra-faq-screen-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string previous = std::getenv("LUMITRA_RESOURCES") ? std::getenv("LUMITRA_RESOURCES") : "";
+    ::setenv("LUMITRA_RESOURCES", folder.c_str(), 1);
+    for (const char* contents : {R"({"results": []})", "not json", static_cast<const char*>(nullptr)}) {
+        std::filesystem::remove(folder / "Faq.json");
+        if (contents)
+            std::ofstream(folder / "Faq.json") << contents;
+        Utils::loadLocalFaqs();
+        FaqTableViewController* faq = openFaq();
+        ASSERT_NE(faq, nullptr);
+        EXPECT_EQ(faq->numberOfRows(), 0) << (contents ? contents : "missing");
+        faq->buttonTappedDone();
+    }
+    ::setenv("LUMITRA_RESOURCES", previous.c_str(), 1);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(FaqScreenTest, WeakSignalReadFaqOpensIt)
+{
+    MainScreenServices services = makeMainScreenServices(*alerts);
+    ASSERT_TRUE(services.showFaq);
+    ASSERT_TRUE(services.showIntro);
+    ASSERT_TRUE(services.showRemoteReleaseNotesView);
+    ASSERT_TRUE(services.isReleaseNotesDue);
+    services.showFaq(*base);
+    ASSERT_EQ(navigator.modals().size(), 1u);
+    EXPECT_EQ(navigator.modals()[0]->identifier(), QStringLiteral("faq2"));
+}
+
+} // namespace
+} // namespace lumitra

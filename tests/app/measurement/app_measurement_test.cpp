@@ -1,0 +1,229 @@
+// One whole measurement of the bundled recording through the application's
+// own wiring (camera, frame extraction, control, history, health store), on
+// a virtual clock so that a minute of video takes a few seconds.
+#include "testing/qt/QtTestSupport.h"
+#include "testing/qt/ScreenshotSupport.h"
+
+#include "app/measurement/AppCameras.h"
+#include "app/shared/Appearance.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "lifecycle/AppDelegate.h"
+#include "platform/foundation/Resources.h"
+#include "platform/ui/ConsoleAlertPresenter.h"
+#include "platform/foundation/Console.h"
+#include "platform/health/LocalHealthStore.h"
+#include "platform/queue/MainQueue.h"
+#include "platform/health/TerminalPermissionPrompt.h"
+#include "platform/queue/VirtualClockQueue.h"
+#include "health/HKUtils.h"
+#include "support/FirstTimeNote.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <cmath>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace lumitra {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::saveScreenshot;
+using testing::settle;
+
+const QString kAnalyzing = QStringLiteral("Analyzing - hold steady ...");
+
+// The needles and rings sweep in real time while the recording races on
+// the virtual clock: let them arrive before the picture is taken.
+void shoot(QWidget* screen, const char* state)
+{
+    settle(screen);
+    QTest::qWait(600);
+    saveScreenshot(screen, QStringLiteral("measurement-") + QString::fromLatin1(state));
+}
+
+class AppMeasurementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainQueue::setMain(queue_);
+        Console::setOutput([this](std::string_view line) {
+            std::lock_guard lock(printedMutex_);
+            printed_.emplace_back(line);
+        });
+        // The health store answers "allow" without asking.
+        HKUtils::setHealthPlatform(
+            std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
+        Utils::setFirstTimeNotePopup(); // straight to the health-store request
+        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+        AppDelegate delegate({[] { Utils::setAppearance(); }, {}});
+        ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
+    }
+
+    void TearDown() override
+    {
+        HKUtils::resetSharedHealthStore();
+        HKUtils::setHealthPlatform(nullptr);
+        Console::setOutput(nullptr);
+        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
+        appCameraChoice() = {};
+    }
+
+    bool printed(const std::string& line)
+    {
+        std::lock_guard lock(printedMutex_);
+        return std::find(printed_.begin(), printed_.end(), line) != printed_.end();
+    }
+
+    testing::TemporaryDataDirectory dataDirectory_;
+    std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    std::mutex printedMutex_;
+    std::vector<std::string> printed_;
+};
+
+TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
+{
+    // The countdown pop-up closes itself on the virtual clock.
+    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    MainViewController screen(makeMainScreenServices(alerts));
+    screen.resize(375, 667);
+    screen.loadViewIfNeeded();
+    screen.show();
+    screen.viewWillAppear(false);
+    settle(&screen);
+    const auto& e = screen.elements();
+
+    // A recording measures instead of the camera, and the status line says so.
+    EXPECT_EQ(e.labelRed->text(), QStringLiteral("Camera: recording fingertip-72bpm.mp4"));
+    EXPECT_EQ(testing::alphaOf(e.labelRed), 1.0);
+    EXPECT_EQ(e.labelLastHeartrate->text(), QStringLiteral("--"));
+    shoot(&screen, "initial");
+
+    screen.beginButtonPush();
+    queue_->runFor(100ms);
+    settle(&screen);
+    EXPECT_EQ(e.labelRed->text(), QStringLiteral("Will begin in a couple of seconds ..."));
+    shoot(&screen, "tappedStart");
+
+    // Frames arrive at 15 a second of virtual time; the screen's own
+    // animations run on the Qt event loop in between.
+    std::set<std::string> shots;
+    std::optional<MainQueue::Duration> chartShownAt;
+    QElapsedTimer wall;
+    wall.start();
+    const auto limit = queue_->now() + 120s;
+    while (!screen.control()->isDone() && queue_->now() < limit) {
+        queue_->runFor(200ms);
+        QCoreApplication::processEvents();
+        if (!shots.count("measuring") && e.labelRed->text() == kAnalyzing && e.labelSpo2->text() != "--") {
+            shoot(&screen, "measuring");
+            shots.insert("measuring");
+        }
+        if (e.chartFourierView->isVisible() && !chartShownAt)
+            chartShownAt = queue_->now();
+        // A few seconds into the trace, so that it has filled the view.
+        if (chartShownAt && !shots.count("chart") && queue_->now() > *chartShownAt + 3s) {
+            EXPECT_GT(e.chartFourierView->polyline().size(), 50);
+            shoot(&screen, "chart");
+            shots.insert("chart");
+        }
+    }
+    settle(&screen);
+    ASSERT_TRUE(screen.control()->isDone()) << "virtual seconds: " << durationToSeconds(queue_->now());
+    EXPECT_TRUE(shots.count("chart")) << "the live trace was never shown";
+    EXPECT_LT(wall.elapsed(), 60000) << "the virtual clock should outrun the recording";
+
+    EXPECT_EQ(e.labelRed->text(), QStringLiteral("FINISHED"));
+    EXPECT_FALSE(e.chartFourierView->isVisible());
+    EXPECT_TRUE(e.viewLastMeasurements->isVisible());
+    EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("72"));
+    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("98"));
+    EXPECT_EQ(e.labelHeartrate->font().weight(), QFont::Medium);
+    EXPECT_EQ(e.labelLastHeartrate->text(), QStringLiteral("72"));
+    EXPECT_DOUBLE_EQ(e.circleprogressHeartrate->progress(), 1.0);
+    EXPECT_DOUBLE_EQ(e.circleprogressSpo2->progress(), 1.0);
+    EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
+    shoot(&screen, "done");
+
+    // The record, in the temporary data directory.
+    const auto records = Utils::getValues();
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1u);
+    // The medians themselves are stored; the screen shows them rounded.
+    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kHeartrate)), 72);
+    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kSpo2)), 98);
+    EXPECT_EQ(std::lround(Utils::getLastHeartrate()), 72);
+
+    // And both values in the health store, written on its own thread.
+    LocalHealthStore reader(dataDirectory_.path() / "health.sqlite", nullptr);
+    std::vector<HKQuantitySample> samples;
+    for (int i = 0; i < 200 && samples.size() < 2; ++i) {
+        std::this_thread::sleep_for(10ms);
+        samples = reader.samples();
+    }
+    ASSERT_EQ(samples.size(), 2u);
+    std::set<std::pair<std::string, double>> values;
+    for (const auto& sample : samples)
+        values.insert({sample.quantityType.identifier, sample.quantity.value});
+    const std::set<std::pair<std::string, double>> expected{
+        {std::string(HKQuantityTypeIdentifierHeartRate), 72.0},
+        {std::string(HKQuantityTypeIdentifierOxygenSaturation), 0.98}};
+    EXPECT_EQ(values, expected);
+    EXPECT_TRUE(printed("User completed authorisation request."));
+}
+
+TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
+{
+    const auto file = dataDirectory_.path() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
+    std::filesystem::copy_file(*appCameraChoice().recording, file);
+    appCameraChoice().recording = file;
+    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    MainViewController screen(makeMainScreenServices(alerts));
+    screen.resize(375, 667);
+    screen.loadViewIfNeeded();
+    screen.show();
+    screen.viewWillAppear(false);
+    const QLabel* status = screen.elements().labelRed;
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Camera: recording a"))) << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QChar(0x2026)));
+    EXPECT_TRUE(status->text().endsWith(QStringLiteral(".mp4")));
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->width());
+}
+
+TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
+{
+    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    MainViewController screen(makeMainScreenServices(alerts));
+    screen.resize(375, 667);
+    screen.loadViewIfNeeded();
+    screen.show();
+    screen.viewWillAppear(false);
+    const auto& e = screen.elements();
+    screen.beginButtonPush();
+    const auto limit = queue_->now() + 60s;
+    while (e.labelSpo2->text() == QStringLiteral("--") && queue_->now() < limit) {
+        queue_->runFor(200ms);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_NE(e.labelSpo2->text(), QStringLiteral("--"));
+    QTest::mouseClick(e.stopButton, Qt::LeftButton);
+    queue_->runFor(1s);
+    shoot(&screen, "tappedStop");
+    EXPECT_TRUE(screen.control()->isDone());
+    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
+    EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
+    EXPECT_FALSE(Utils::getValues());
+    EXPECT_FALSE(Utils::hasLastSpo2());
+    // The recording stopped with the measurement: nothing is left to run.
+    queue_->runFor(5s);
+    EXPECT_TRUE(queue_->empty());
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,660 @@
+#include "testing/qt/QtTestSupport.h"
+
+#include "support/FirstTimeNote.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include "app/measurement/AppCameras.h"
+#include "app/shared/MainLayout.h"
+#include "platform/queue/qt/QtMainQueue.h"
+#include "tuning/DeviceModel.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "testing/LogCapture.h"
+
+#include <QKeyEvent>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumitra {
+namespace {
+
+using testing::alphaOf;
+using testing::LogCapture;
+using testing::ScreenFixture;
+using testing::settle;
+using testing::sweeping;
+
+const QString kIdle = QStringLiteral("Tap START to begin - don't cover camera");
+
+// What the screen looks like, as far as the state table speaks of it.
+struct Look {
+    bool traceVisible;
+    bool lastPanelVisible;
+    bool checkboxesVisible;
+    double startAlpha, stopAlpha;
+    QString greyText;
+    double greyAlpha;
+    QString redText;
+    double redAlpha;
+    float heartrateGauge, spo2Gauge;
+    double heartrateProgress, spo2Progress;
+    QString heartrateValue, spo2Value;
+    bool heartrateSweep, spo2Sweep;
+};
+
+Look lookOf(const MainViewController::Elements& e)
+{
+    return {e.chartFourierView->isVisible(),
+            e.viewLastMeasurements->isVisible(),
+            e.buttonCheckboxHeartrate->isVisible() && e.buttonCheckboxSpo2->isVisible(),
+            alphaOf(e.beginButton),
+            alphaOf(e.stopButton),
+            e.labelGrey->text(),
+            alphaOf(e.labelGrey),
+            e.labelRed->text(),
+            alphaOf(e.labelRed),
+            e.gaugeHR->value(),
+            e.gaugeSpo2->value(),
+            e.circleprogressHeartrate->progress(),
+            e.circleprogressSpo2->progress(),
+            e.labelHeartrate->text(),
+            e.labelSpo2->text(),
+            sweeping(e.labelMeasuringHeartrate),
+            sweeping(e.labelMeasuringSpo2)};
+}
+
+// Puts every element into a look no state produces by itself, in one of
+// two mirror-image variants, so that "unchanged" can be told from "set".
+Look sentinel(bool variant)
+{
+    return {variant,  !variant, variant, variant ? 0.3 : 0.6, variant ? 0.6 : 0.3,
+            QStringLiteral("grey before"), variant ? 0.4 : 0.7, QStringLiteral("red before"), variant ? 0.7 : 0.4,
+            variant ? 70.0f : 80.0f, variant ? 95.0f : 97.0f, variant ? 0.5 : 0.25, variant ? 0.25 : 0.5,
+            QStringLiteral("71"), QStringLiteral("96"), variant, !variant};
+}
+
+void apply(const Look& look, const MainViewController::Elements& e)
+{
+    e.chartFourierView->setVisible(look.traceVisible);
+    e.viewLastMeasurements->setVisible(look.lastPanelVisible);
+    e.buttonCheckboxHeartrate->setVisible(look.checkboxesVisible);
+    e.buttonCheckboxSpo2->setVisible(look.checkboxesVisible);
+    AnimatedElement::of(e.beginButton)->setAlpha(look.startAlpha);
+    AnimatedElement::of(e.stopButton)->setAlpha(look.stopAlpha);
+    e.labelGrey->setText(look.greyText);
+    AnimatedElement::of(e.labelGrey)->setAlpha(look.greyAlpha);
+    e.labelRed->setText(look.redText);
+    AnimatedElement::of(e.labelRed)->setAlpha(look.redAlpha);
+    e.gaugeHR->setValue(look.heartrateGauge, false);
+    e.gaugeSpo2->setValue(look.spo2Gauge, false);
+    e.circleprogressHeartrate->setProgress(look.heartrateProgress, false);
+    e.circleprogressSpo2->setProgress(look.spo2Progress, false);
+    e.labelHeartrate->setText(look.heartrateValue);
+    e.labelSpo2->setText(look.spo2Value);
+    auto sweep = [](QWidget* label, bool on) {
+        if (on)
+            LightSweepEffect::of(label)->start();
+        else
+            LightSweepEffect::of(label)->stop();
+    };
+    sweep(e.labelMeasuringHeartrate, look.heartrateSweep);
+    sweep(e.labelMeasuringSpo2, look.spo2Sweep);
+}
+
+// One row of the state table: what the state sets; a field left empty is
+// one the state must leave alone.
+struct StateRow {
+    const char* name;
+    std::function<void(MainViewController&)> show;
+    std::optional<bool> traceVisible, lastPanelVisible, checkboxesVisible;
+    std::optional<double> startAlpha, stopAlpha;
+    std::optional<QString> greyText;
+    std::optional<double> greyAlpha;
+    std::optional<QString> redText;
+    std::optional<double> redAlpha;
+    bool zeroesGaugesAndValues;
+    std::optional<bool> sweeps; // both captions (both quantities are selected)
+    std::vector<std::string> animations; // "element name form", in order
+};
+
+std::vector<StateRow> stateTable()
+{
+    return {
+        {"initial", [](MainViewController& s) { s.showStateInitial(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
+         std::nullopt, 0.0, true, std::nullopt, {}},
+        {"tappedStart", [](MainViewController& s) { s.showStateTappedStart(); }, false, true, false, 0.0, 1.0,
+         QStringLiteral("Cover flash and camera lens with finger..."), 1.0,
+         QStringLiteral("Will begin in a couple of seconds ..."), 1.0, true, std::nullopt,
+         {"beginButton fadeOut plain", "stopButton fadeIn plain"}},
+        {"measuring", [](MainViewController& s) { s.showStateMeasuring(); }, std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         QStringLiteral("Analyzing - hold steady ..."), 1.0, false, true,
+         {"labelRed slideLeft to", "labelRed slideRight plain"}},
+        {"chart", [](MainViewController& s) { s.showStateChart(); }, true, false, std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt,
+         {"viewCenter zoomOut to", "viewCenter zoomIn plain"}},
+        {"done", [](MainViewController& s) { s.showStateDone(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
+         QStringLiteral("FINISHED"), 1.0, false, std::nullopt,
+         {"viewCenter zoomOut to", "stopButton slideUp to", "labelGrey fadeIn plain", "labelRed fadeIn plain",
+          "viewCenter zoomIn plain", "beginButton slideUp plain"}},
+        {"afterLowSig", [](MainViewController& s) { s.showStateAfterLowSig(); }, std::nullopt, std::nullopt, true,
+         1.0, 0.0, kIdle, 1.0, std::nullopt, 0.0, false, false, {}},
+        {"tappedStop", [](MainViewController& s) { s.showStateTappedStop(); }, false, true, true, 1.0, 0.0, kIdle,
+         1.0, std::nullopt, 0.0, true, false,
+         {"stopButton slideUp to", "labelGrey fadeIn plain", "labelRed fadeIn to", "beginButton slideUp plain"}},
+    };
+}
+
+class StateTableTest : public ::testing::TestWithParam<StateRow> {};
+
+TEST_P(StateTableTest, SetsWhatTheTableSaysAndLeavesTheRestAlone)
+{
+    const StateRow& row = GetParam();
+    for (const bool variant : {false, true}) {
+        SCOPED_TRACE(variant ? "variant B" : "variant A");
+        ScreenFixture f;
+        // The control calls these states while a measurement runs.
+        f.startMeasuring();
+        const auto& e = f.e();
+        const Look before = sentinel(variant);
+        apply(before, e);
+
+        std::vector<std::string> animations;
+        AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, AnimationForm form) {
+            animations.push_back(w->objectName().toStdString() + " " + name.toStdString() +
+                                 (form == AnimationForm::To ? " to" : " plain"));
+        });
+        row.show(*f.screen);
+        settle(f.screen.get());
+        AnimatedElement::setRunObserver({});
+        const Look after = lookOf(e);
+
+        EXPECT_EQ(after.traceVisible, row.traceVisible.value_or(before.traceVisible));
+        EXPECT_EQ(after.lastPanelVisible, row.lastPanelVisible.value_or(before.lastPanelVisible));
+        EXPECT_EQ(after.checkboxesVisible, row.checkboxesVisible.value_or(before.checkboxesVisible));
+        EXPECT_DOUBLE_EQ(after.startAlpha, row.startAlpha.value_or(before.startAlpha));
+        EXPECT_DOUBLE_EQ(after.stopAlpha, row.stopAlpha.value_or(before.stopAlpha));
+        EXPECT_EQ(after.greyText, row.greyText.value_or(before.greyText));
+        EXPECT_DOUBLE_EQ(after.greyAlpha, row.greyAlpha.value_or(before.greyAlpha));
+        EXPECT_EQ(after.redText, row.redText.value_or(before.redText));
+        EXPECT_DOUBLE_EQ(after.redAlpha, row.redAlpha.value_or(before.redAlpha));
+        if (row.zeroesGaugesAndValues) {
+            EXPECT_EQ(after.heartrateGauge, e.gaugeHR->settings().minValue); // 0 lies below the scale
+            EXPECT_EQ(after.spo2Gauge, e.gaugeSpo2->settings().minValue);
+            EXPECT_EQ(after.heartrateProgress, 0.0);
+            EXPECT_EQ(after.spo2Progress, 0.0);
+            EXPECT_EQ(after.heartrateValue, QStringLiteral("--"));
+            EXPECT_EQ(after.spo2Value, QStringLiteral("--"));
+        } else {
+            EXPECT_EQ(after.heartrateGauge, before.heartrateGauge);
+            EXPECT_EQ(after.spo2Gauge, before.spo2Gauge);
+            EXPECT_EQ(after.heartrateProgress, before.heartrateProgress);
+            EXPECT_EQ(after.spo2Progress, before.spo2Progress);
+            EXPECT_EQ(after.heartrateValue, before.heartrateValue);
+            EXPECT_EQ(after.spo2Value, before.spo2Value);
+        }
+        EXPECT_EQ(after.heartrateSweep, row.sweeps.value_or(before.heartrateSweep));
+        EXPECT_EQ(after.spo2Sweep, row.sweeps.value_or(before.spo2Sweep));
+        if (!row.animations.empty() || !animations.empty()) {
+            // Completions run after their own animation, so within one
+            // element the order is fixed; across elements compare as sets
+            // plus the completion order.
+            std::vector<std::string> expected = row.animations, actual = animations;
+            std::sort(expected.begin(), expected.end());
+            std::sort(actual.begin(), actual.end());
+            EXPECT_EQ(actual, expected);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StateTableTest, ::testing::ValuesIn(stateTable()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainViewControllerTest, CompletionStepsRunAfterTheirAnimation)
+{
+    ScreenFixture f;
+    std::vector<std::string> order;
+    AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, AnimationForm) {
+        order.push_back(w->objectName().toStdString() + " " + name.toStdString());
+    });
+    f.screen->showStateTappedStart();
+    EXPECT_EQ(order, (std::vector<std::string>{"beginButton fadeOut"})); // STOP waits for START's fade
+    settle(f.screen.get());
+    EXPECT_EQ(order, (std::vector<std::string>{"beginButton fadeOut", "stopButton fadeIn"}));
+    order.clear();
+    f.screen->showStateTappedStop();
+    settle(f.screen.get());
+    const auto stopAt = std::find(order.begin(), order.end(), "stopButton slideUp");
+    const auto startAt = std::find(order.begin(), order.end(), "beginButton slideUp");
+    ASSERT_NE(stopAt, order.end());
+    ASSERT_NE(startAt, order.end());
+    EXPECT_LT(stopAt, startAt);
+    AnimatedElement::setRunObserver({});
+}
+
+TEST(MainViewControllerTest, InitialStateInterruptsALaterCompletion)
+{
+    // STOP must not fade in over the initial state when the screen resets
+    // while START is still fading out.
+    ScreenFixture f;
+    AnimatedElement::setDurationScale(1.0);
+    f.screen->showStateTappedStart();
+    f.screen->showStateInitial();
+    AnimatedElement::setDurationScale(0.0);
+    QTest::qWait(500);
+    settle(f.screen.get());
+    EXPECT_EQ(alphaOf(f.e().beginButton), 1.0);
+    EXPECT_EQ(alphaOf(f.e().stopButton), 0.0);
+}
+
+TEST(MainViewControllerTest, TappedStartLogsTheStopButtonOrigin)
+{
+    ScreenFixture f;
+    LogCapture log;
+    f.screen->showStateTappedStart();
+    EXPECT_EQ(log->count("TAPPED START stopbutton x: 40 y: 522"), 1u);
+    EXPECT_EQ(log->count("stopbutton x: 40 y: 522"), 1u);
+}
+
+struct CheckboxCase {
+    const char* name;
+    void (MainViewController::*tap)();
+    QPushButton* MainViewController::Elements::*button;
+    QWidget* MainViewController::Elements::*panel;
+    bool (MainViewController::*selected)() const;
+    bool MeasurementControl::*controlFlag;
+    size_t logLines;
+};
+
+class CheckboxTest : public ::testing::TestWithParam<CheckboxCase> {};
+
+TEST_P(CheckboxTest, TogglesSelectionImageAndGaugeZoom)
+{
+    const CheckboxCase& c = GetParam();
+    ScreenFixture f;
+    LogCapture log;
+    QPushButton* button = f.e().*c.button;
+    QWidget* panel = f.e().*c.panel;
+    EXPECT_EQ(button->property("imageName").toString(), QStringLiteral("checkbox_marked.png"));
+
+    std::vector<std::string> runs;
+    AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, AnimationForm form) {
+        if (w == panel)
+            runs.push_back(name.toStdString() + (form == AnimationForm::To ? " to" : " plain"));
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle(f.screen.get());
+    EXPECT_FALSE((f.screen.get()->*c.selected)());
+    EXPECT_FALSE(f.control().*c.controlFlag);
+    EXPECT_EQ(button->property("imageName").toString(), QStringLiteral("checkbox_unmarked.png"));
+    EXPECT_EQ(alphaOf(panel), 0.0);
+
+    (f.screen.get()->*c.tap)();
+    settle(f.screen.get());
+    EXPECT_TRUE((f.screen.get()->*c.selected)());
+    EXPECT_TRUE(f.control().*c.controlFlag);
+    EXPECT_EQ(button->property("imageName").toString(), QStringLiteral("checkbox_marked.png"));
+    EXPECT_EQ(alphaOf(panel), 1.0);
+    EXPECT_EQ(runs, (std::vector<std::string>{"zoomOut plain", "zoomIn plain"}));
+    EXPECT_EQ(log->count("hitting spo2 checkbox"), c.logLines);
+    AnimatedElement::setRunObserver({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checkboxes, CheckboxTest,
+    ::testing::Values(CheckboxCase{"Spo2", &MainViewController::buttonCheckboxSpo2Tapped,
+                                   &MainViewController::Elements::buttonCheckboxSpo2,
+                                   &MainViewController::Elements::viewGaugeSpo2, &MainViewController::runSpo2,
+                                   &MeasurementControl::runSpo2, 2},
+                      CheckboxCase{"Heartrate", &MainViewController::buttonCheckboxHeartrateTapped,
+                                   &MainViewController::Elements::buttonCheckboxHeartrate,
+                                   &MainViewController::Elements::viewGaugeHeartrate,
+                                   &MainViewController::runHeartrate, &MeasurementControl::runHeartrate, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainViewControllerTest, BothCheckboxesClearedStartsNothing)
+{
+    ScreenFixture f;
+    f.screen->buttonCheckboxHeartrateTapped();
+    f.screen->buttonCheckboxSpo2Tapped();
+    QTest::mouseClick(f.e().beginButton, Qt::LeftButton);
+    f.queue.runAll();
+    ASSERT_EQ(f.alerts.popups.size(), 1u);
+    EXPECT_EQ(f.alerts.popups[0].title, "Nothing to run");
+    EXPECT_EQ(f.camera->starts, 0);
+}
+
+TEST(MainViewControllerTest, CheckboxesAreHiddenWhileAMeasurementRuns)
+{
+    ScreenFixture f;
+    f.startMeasuring();
+    EXPECT_FALSE(f.e().buttonCheckboxHeartrate->isVisible());
+    EXPECT_FALSE(f.e().buttonCheckboxSpo2->isVisible());
+    EXPECT_TRUE(sweeping(f.e().labelMeasuringHeartrate));
+    EXPECT_EQ(f.camera->torchSwitches, 1);
+}
+
+struct FontCase {
+    const char* machine;
+    int size;
+};
+
+class FontSizeTest : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(FontSizeTest, ValueLabelsUseTheModelsSizeInLightAndFinalInMedium)
+{
+    setMachineIdentifierOverride(std::string(GetParam().machine));
+    ScreenFixture f;
+    setMachineIdentifierOverride(std::nullopt);
+    EXPECT_EQ(f.screen->labelValuesFontSize(), static_cast<float>(GetParam().size));
+
+    f.screen->showHeartrate(72.0f);
+    f.screen->showSpo2Default();
+    for (QLabel* label : {f.e().labelHeartrate, f.e().labelSpo2}) {
+        EXPECT_EQ(label->font().pixelSize(), GetParam().size);
+        EXPECT_EQ(label->font().weight(), QFont::Light);
+    }
+    f.screen->showFinalHeartrate(72.0f);
+    f.screen->showFinalSpo2(97.0f);
+    for (QLabel* label : {f.e().labelHeartrate, f.e().labelSpo2}) {
+        EXPECT_EQ(label->font().pixelSize(), GetParam().size);
+        EXPECT_EQ(label->font().weight(), QFont::Medium);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, FontSizeTest,
+                         ::testing::Values(FontCase{"iPhone4,1", 20}, FontCase{"iPhone3,1", 20},
+                                           FontCase{"iPhone7,2", 25}, FontCase{"iPhone9,2", 25}),
+                         [](const auto& info) {
+                             std::string name = info.param.machine;
+                             std::replace(name.begin(), name.end(), ',', '_');
+                             return name;
+                         });
+
+TEST(MainViewControllerTest, ValuesAreShownAsWholeNumbers)
+{
+    ScreenFixture f;
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{96.6f, "97"}, {0.4f, "0"}, {72.0f, "72"}, {99.5f, "100"}};
+    for (const auto& c : cases) {
+        f.screen->showSpo2(c.value);
+        EXPECT_EQ(f.e().labelSpo2->text(), QString::fromLatin1(c.text)) << c.value;
+    }
+}
+
+TEST(MainViewControllerTest, FinalValuesReachTheLastValueLabelsAndStopTheSweep)
+{
+    ScreenFixture f;
+    f.startMeasuring();
+    f.screen->showFinalSpo2(96.6f);
+    settle(f.screen.get());
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("97"));
+    EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
+    EXPECT_TRUE(sweeping(f.e().labelMeasuringHeartrate));
+}
+
+TEST(MainViewControllerTest, LastValuesWithAndWithoutStoredOnes)
+{
+    {
+        ScreenFixture f(72.4f, 96.6f);
+        EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("72"));
+        EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("97"));
+    }
+    {
+        ScreenFixture f(64.0f, std::nullopt);
+        EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("64"));
+        EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("--"));
+    }
+}
+
+TEST(MainViewControllerTest, ProgressBarsAreRoundAfterLayout)
+{
+    ScreenFixture f;
+    f.screen->resize(375, 668);
+    settle(f.screen.get());
+    for (CircularProgressBar* bar : {f.e().circleprogressHeartrate, f.e().circleprogressSpo2})
+        EXPECT_DOUBLE_EQ(bar->cornerRadius(), bar->height() / 2.0);
+}
+
+TEST(MainViewControllerTest, BackgroundEndsTheMeasurementAndReturnShowsTheInitialState)
+{
+    ScreenFixture f(70.0f, 98.0f);
+    f.startMeasuring();
+    LogCapture log;
+    NotificationCenter::defaultCenter().post("didEnterBackground");
+    EXPECT_TRUE(f.control().isDone());
+    EXPECT_FALSE(f.camera->recording);
+    EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
+    NotificationCenter::defaultCenter().post("didBecomeActive");
+    settle(f.screen.get());
+    EXPECT_EQ(log->count("Main (didEnterBackground): entering background"), 1u);
+    EXPECT_EQ(log->count("Main (didBecomeActive): back from background"), 1u);
+    EXPECT_EQ(alphaOf(f.e().beginButton), 1.0);
+    EXPECT_EQ(alphaOf(f.e().stopButton), 0.0);
+    EXPECT_TRUE(f.e().buttonCheckboxSpo2->isVisible());
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("98"));
+    EXPECT_EQ(f.e().labelSpo2->text(), QStringLiteral("--"));
+}
+
+TEST(MainViewControllerTest, ShownAgainEndsTheMeasurementWithoutStoring)
+{
+    ScreenFixture f;
+    f.startMeasuring();
+    f.screen->viewWillDisappear(false);
+    EXPECT_TRUE(f.control().isDone());
+    f.screen->viewWillAppear(false);
+    settle(f.screen.get());
+    EXPECT_TRUE(f.recorder->records.empty());
+    EXPECT_EQ(f.e().labelGrey->text(), kIdle);
+}
+
+TEST(MainViewControllerTest, WeakSignalStopKeepsTheTraceVisible)
+{
+    ScreenFixture f;
+    f.startMeasuring();
+    f.screen->showStateChart();
+    settle(f.screen.get());
+    ASSERT_TRUE(f.e().chartFourierView->isVisible());
+    f.spo2.script = {50.0f};
+    for (int i = 0; i < 200 && !f.control().isDone(); ++i)
+        f.frames(200.0f, 20.0f, 10.0f, 200.0f);
+    settle(f.screen.get());
+    ASSERT_FALSE(f.alerts.popups.empty());
+    EXPECT_EQ(f.alerts.popups.back().title, "Got problems?");
+    EXPECT_TRUE(f.e().chartFourierView->isVisible());
+    EXPECT_EQ(alphaOf(f.e().stopButton), 0.0);
+    EXPECT_EQ(alphaOf(f.e().beginButton), 1.0);
+}
+
+TEST(MainViewControllerTest, WholeMeasurementEndsDoneWithTheRecordStored)
+{
+    ScreenFixture f;
+    f.heartrate.script = {{72.0f, 90.0f}};
+    f.spo2.script = {97.0f};
+    f.startMeasuring();
+    for (int i = 0; i < 200 && !f.control().isDone(); ++i)
+        f.frames(200.0f, 20.0f, 10.0f, 200.0f);
+    settle(f.screen.get());
+    ASSERT_EQ(f.recorder->records.size(), 1u);
+    EXPECT_EQ(f.recorder->records[0].heartrate, 72.0);
+    EXPECT_EQ(f.recorder->records[0].spo2, 97.0);
+    EXPECT_EQ(f.e().labelRed->text(), QStringLiteral("FINISHED"));
+    EXPECT_EQ(f.e().labelHeartrate->text(), QStringLiteral("72"));
+    EXPECT_EQ(f.e().labelHeartrate->font().weight(), QFont::Medium);
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("97"));
+    EXPECT_DOUBLE_EQ(f.e().circleprogressSpo2->progress(), 1.0);
+    EXPECT_FALSE(f.e().chartFourierView->isVisible());
+    EXPECT_TRUE(f.e().buttonCheckboxHeartrate->isVisible());
+}
+
+struct SwipeCase {
+    const char* name;
+    std::function<void(MainViewController&)> gesture;
+    const char* logLine;
+    const char* transition;
+};
+
+class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
+
+TEST_P(SwipeTest, LeadsToItsTransition)
+{
+    testing::TemporaryDataDirectory data;
+    Utils::setFirstTimeNotePopup();
+    ScreenNavigator navigator(MainLayout::layout());
+    navigator.resize(375, 667);
+    navigator.showInitialScreen();
+    navigator.show();
+    auto* screen = static_cast<MainViewController*>(navigator.topScreen());
+    ASSERT_NE(screen, nullptr);
+    LogCapture log;
+    GetParam().gesture(*screen);
+    EXPECT_EQ(log->count(GetParam().logLine), 1u);
+    // A destination screen that is built is pushed; one that is not yet
+    // built is named by the navigator.
+    const QString destination = QString::fromLatin1(GetParam().transition);
+    if (ScreenRegistry::contains(destination)) {
+        ASSERT_NE(navigator.topScreen(), screen);
+        EXPECT_EQ(navigator.topScreen()->identifier(), destination);
+        return;
+    }
+    const std::string missing =
+        std::string("Main: no screen named \"") + GetParam().transition + "\"";
+    EXPECT_EQ(log->count(missing), 1u);
+    EXPECT_EQ(navigator.topScreen(), screen);
+}
+
+void drag(QWidget* widget, QPoint from, QPoint to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QTest::mouseMove(widget, to);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, SwipeTest,
+    ::testing::Values(
+        SwipeCase{"DragLeft", [](MainViewController& s) { drag(&s, {300, 420}, {80, 425}); }, "swipeLeft",
+                  MainLayout::kOptionsScreen},
+        SwipeCase{"DragRight", [](MainViewController& s) { drag(&s, {60, 420}, {300, 410}); }, "swipeRight",
+                  MainLayout::kResultsScreen},
+        SwipeCase{"ArrowLeft", [](MainViewController& s) { QTest::keyClick(&s, Qt::Key_Left); }, "swipeLeft",
+                  MainLayout::kOptionsScreen},
+        SwipeCase{"ArrowRight", [](MainViewController& s) { QTest::keyClick(&s, Qt::Key_Right); }, "swipeRight",
+                  MainLayout::kResultsScreen}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainViewControllerTest, AShortOrVerticalDragIsNoSwipe)
+{
+    ScreenFixture f;
+    LogCapture log;
+    drag(f.screen.get(), {200, 420}, {170, 420});
+    drag(f.screen.get(), {200, 300}, {140, 460});
+    EXPECT_EQ(log->countPrefix("swipe"), 0u);
+}
+
+TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
+{
+    testing::TemporaryDataDirectory data;
+    Utils::setFirstTimeNotePopup(); // not the first use: no introduction
+    LogCapture log(LogLevel::Info);
+    ScreenNavigator navigator(MainLayout::layout());
+    navigator.resize(375, 667);
+    navigator.showInitialScreen();
+    navigator.show();
+    QTest::qWait(20);
+    std::vector<std::string> lifecycle;
+    for (const auto& line : log->lines())
+        if (line.starts_with("Main: ") || line.starts_with("video cam"))
+            lifecycle.push_back(line);
+    EXPECT_EQ(lifecycle, (std::vector<std::string>{"Main: viewdidload", "Main: viewWillAppear",
+                                                   "Main: viewDidAppear (camera request)", "video cam is allowed"}));
+    EXPECT_FALSE(navigator.interactivePopGestureEnabled());
+}
+
+TEST(MainViewControllerTest, StartWithoutACameraShowsTheCameraError)
+{
+    // The application's own services, with a chosen recording that is not
+    // there: the camera cannot start.
+    testing::TemporaryDataDirectory data;
+    MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
+    appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
+    testing::RecordingAlertPresenter alerts;
+    MainViewController screen(makeMainScreenServices(alerts));
+    screen.resize(375, 667);
+    screen.loadViewIfNeeded();
+    screen.show();
+    screen.viewWillAppear(false);
+    screen.beginButtonPush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.popups.empty(); }, 2000));
+    EXPECT_EQ(alerts.popups[0].kind, PopupKind::Error);
+    EXPECT_EQ(alerts.popups[0].title, "Error");
+    EXPECT_EQ(alerts.popups[0].subtitle,
+              "There seems to be a problem with the video camera. Check your camera settings.");
+    settle(&screen);
+    EXPECT_EQ(screen.elements().labelRed->text(), QStringLiteral("Will begin in a couple of seconds ..."));
+}
+
+struct CameraRequestCase {
+    AuthorizationStatus status;
+    std::vector<std::string> lines;
+};
+
+TEST(MainViewControllerTest, CameraRequestLogsEachStatus)
+{
+    const CameraRequestCase cases[] = {
+        {AuthorizationStatus::NotDetermined,
+         {"video cam is not determined - trying to get access", "Granted access to video cam"}},
+        {AuthorizationStatus::Restricted, {"video cam is restricted"}},
+        {AuthorizationStatus::Denied, {"video cam is denied"}},
+        {AuthorizationStatus::Authorized, {"video cam is allowed"}},
+        {static_cast<AuthorizationStatus>(99), {"video cam is not allowed - unknown authorization denial"}},
+    };
+    ScreenFixture f;
+    for (const auto& c : cases) {
+        LogCapture log(LogLevel::Info);
+        f.authorization = c.status;
+        f.screen->cameraRequest();
+        EXPECT_EQ(log->lines(), c.lines);
+    }
+}
+
+TEST(MainViewControllerTest, StartWithoutCameraAccessShowsNoCameraAccess)
+{
+    ScreenFixture f;
+    f.authorization = AuthorizationStatus::Denied;
+    f.screen->beginButtonPush();
+    f.queue.runAll();
+    ASSERT_EQ(f.alerts.popups.size(), 1u);
+    EXPECT_EQ(f.alerts.popups[0].title, "No Camera Access");
+    EXPECT_EQ(f.camera->starts, 0);
+}
+
+} // namespace
+} // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+TEST(MainViewControllerTest, StopDuringTheChartZoomKeepsTheLastValues)
+{
+    ScreenFixture f;
+    f.startMeasuring();
+    AnimatedElement::setDurationScale(1.0);
+    f.screen->showStateChart();
+    f.control().stopRunning();
+    f.screen->showStateTappedStop();
+    AnimatedElement::setDurationScale(0.0);
+    QTest::qWait(600);
+    settle(f.screen.get());
+    EXPECT_FALSE(f.e().chartFourierView->isVisible());
+    EXPECT_TRUE(f.e().viewLastMeasurements->isVisible());
+    EXPECT_EQ(alphaOf(f.e().viewCenter), 1.0);
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,193 @@
+// Screenshots of each state of the measurement screen and of each pop-up
+// kind, saved as test artefacts in $LUMITRA_SCREENSHOT_DIR (default:
+// ./screenshots).
+#include "testing/qt/ScreenshotSupport.h"
+#include "testing/qt/QtTestSupport.h"
+
+#include "platform/ui/qt/AlertPopup.h"
+#include "platform/ui/qt/QtAlertPresenter.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+#include <cmath>
+#include <functional>
+
+namespace lumitra {
+namespace {
+
+using testing::ScreenFixture;
+using testing::settle;
+
+void save(QWidget* widget, const QString& name) { testing::saveScreenshot(widget, name); }
+
+// A fingertip-like pulse in the trace view's coordinates.
+QPolygonF pulsePolyline(double height)
+{
+    QPolygonF line;
+    const double band = std::floor(height) - 10.0;
+    for (int i = 0; i < 90; ++i) {
+        const double phase = std::fmod(i / 13.0, 1.0);
+        const double beat = std::exp(-std::pow((phase - 0.25) / 0.08, 2.0)) +
+                            0.35 * std::exp(-std::pow((phase - 0.55) / 0.12, 2.0));
+        line << QPointF(3.0 * i, 5.0 + band - band * std::min(1.0, beat));
+    }
+    return line;
+}
+
+struct ShotCase {
+    const char* name;
+    std::function<void(ScreenFixture&)> arrange;
+};
+
+void measuringValues(ScreenFixture& f)
+{
+    f.screen->showHeartrate(68);
+    f.screen->setHeartrateGauge(68, false);
+    f.screen->setHeartrateProgress(0.45, false);
+    f.screen->showSpo2(97);
+    f.screen->setSpo2Gauge(97, false);
+    f.screen->setSpo2Progress(0.6, false);
+}
+
+class ScreenshotTest : public ::testing::TestWithParam<ShotCase> {};
+
+TEST_P(ScreenshotTest, StateOfTheMeasurementScreen)
+{
+    ScreenFixture f(71.0f, 98.0f);
+    GetParam().arrange(f);
+    settle(f.screen.get());
+    QTest::qWait(400); // let the light sweep reach the captions' middle
+    save(f.screen.get(), QStringLiteral("state-") + QString::fromLatin1(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ScreenshotTest,
+    ::testing::Values(
+        ShotCase{"initial", [](ScreenFixture&) {}},
+        ShotCase{"tappedStart", [](ScreenFixture& f) { f.screen->showStateTappedStart(); }},
+        ShotCase{"measuring",
+                 [](ScreenFixture& f) {
+                     f.startMeasuring();
+                     measuringValues(f);
+                 }},
+        ShotCase{"chart",
+                 [](ScreenFixture& f) {
+                     f.startMeasuring();
+                     measuringValues(f);
+                     f.e().chartFourierView->setPolyline(pulsePolyline(f.e().chartFourierView->height()));
+                     f.screen->showStateChart();
+                 }},
+        ShotCase{"done",
+                 [](ScreenFixture& f) {
+                     f.startMeasuring();
+                     measuringValues(f);
+                     f.screen->showStateChart();
+                     settle(f.screen.get());
+                     f.screen->setHeartrateProgress(1, false);
+                     f.screen->setSpo2Progress(1, false);
+                     f.screen->showHeartrate(69);
+                     f.screen->setHeartrateGauge(69, false);
+                     f.screen->showFinalHeartrate(69);
+                     f.screen->showSpo2(97);
+                     f.screen->showFinalSpo2(97);
+                     f.control().stopRunning();
+                     f.screen->showStateDone();
+                 }},
+        ShotCase{"afterLowSig",
+                 [](ScreenFixture& f) {
+                     f.startMeasuring();
+                     f.screen->showHeartrate(72);
+                     f.screen->setHeartrateGauge(72, false);
+                     f.screen->setHeartrateProgress(0.3, false);
+                     f.screen->showSpo2Default();
+                     f.control().stopRunning();
+                     f.screen->showStateAfterLowSig();
+                 }},
+        ShotCase{"tappedStop",
+                 [](ScreenFixture& f) {
+                     f.startMeasuring();
+                     measuringValues(f);
+                     f.control().stopRunning();
+                     f.screen->showStateTappedStop();
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PopupShot {
+    const char* name;
+    std::function<PopupRequest()> request;
+};
+
+class PopupScreenshotTest : public ::testing::TestWithParam<PopupShot> {};
+
+TEST_P(PopupScreenshotTest, PopupOverTheMeasurementScreen)
+{
+    ScreenFixture f(71.0f, 98.0f);
+    QtAlertPresenter presenter([&] { return f.screen.get(); });
+    presenter.showPopup(GetParam().request());
+    settle(f.screen.get());
+    QTest::qWait(300);
+    ASSERT_EQ(presenter.openPopups().size(), 1u);
+    save(f.screen.get(), QStringLiteral("popup-") + QString::fromLatin1(GetParam().name));
+}
+
+PopupRequest styled(PopupKind kind, const char* title, const char* text, const char* close = "Done")
+{
+    PopupRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.subtitle = text;
+    request.closeButtonTitle = close;
+    request.closeOnTapOutside = true;
+    return request;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PopupScreenshotTest,
+    ::testing::Values(
+        PopupShot{"warning",
+                  [] {
+                      auto r = styled(PopupKind::Warning, "Got problems?",
+                                      "If you keep getting '--' spo2 values, remove your finger, then tap START, and "
+                                      "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
+                      r.buttons.push_back({"Read FAQ", {}, {}});
+                      return r;
+                  }},
+        PopupShot{"info",
+                  [] { return styled(PopupKind::Info, "Heads up", "Lumitra is a tool for sports users, not for medical use."); }},
+        PopupShot{"error",
+                  [] {
+                      return styled(PopupKind::Error, "Error",
+                                    "There seems to be a problem with the video camera. Check your camera settings.");
+                  }},
+        PopupShot{"notice", [] { return styled(PopupKind::Notice, "Saved", "Your e-mail address is kept on this device."); }},
+        PopupShot{"edit",
+                  [] {
+                      auto r = styled(PopupKind::Edit, "Your e-mail", "Where should results be sent?", "Cancel");
+                      r.fieldPlaceholder = "name@example.com";
+                      r.buttons.push_back({"Save", {}, [](const std::string& t) { return t.find('@') != std::string::npos; }});
+                      return r;
+                  }},
+        PopupShot{"waiting",
+                  [] {
+                      auto r = styled(PopupKind::Waiting, "Starting ...", "Cover flash and camera lens with finger...", "");
+                      r.durationSeconds = 30;
+                      r.closeOnTapOutside = false;
+                      return r;
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OkAlertScreenshotTest, SystemDialog)
+{
+    QWidget window;
+    window.resize(375, 667);
+    window.show();
+    QtAlertPresenter presenter([&] { return &window; });
+    presenter.showOkAlert("Your results were sent.", "Mail");
+    ASSERT_NE(presenter.openOkAlert(), nullptr);
+    QTest::qWait(50);
+    save(presenter.openOkAlert(), QStringLiteral("popup-okAlert"));
+}
+
+} // namespace
+} // namespace lumitra

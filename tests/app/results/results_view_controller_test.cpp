@@ -1,0 +1,443 @@
+#include "testing/qt/ResultsTestSupport.h"
+
+#include "app/results/HistoryTableViewCell.h"
+#include "app/shared/MainLayout.h"
+#include "app/shared/NavigationBar.h"
+#include "app/results/ResultsLabelsView.h"
+#include "platform/mail/MimeMessage.h"
+#include "platform/ui/qt/ActionSheet.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "testing/LogCapture.h"
+#include "testing/MimeParsing.h"
+
+#include <QListView>
+#include <QMenu>
+
+#include <functional>
+
+namespace lumitra {
+namespace {
+
+using namespace testing;
+
+QPoint rowCentre(ResultsFixture& f, int row)
+{
+    return f.e().resultsTableView->visualRect(f.e().resultsTableView->model()->index(row, 0)).center();
+}
+
+QWidget* listViewport(ResultsFixture& f) { return f.e().resultsTableView->viewport(); }
+
+// Three records A (oldest), B, C by their heart rates.
+StoreValue::List abc()
+{
+    return {record(61, 95, daysBefore(3)), record(62, 96, daysBefore(2)), record(63, 97, daysBefore(1))};
+}
+
+TEST(ResultsListTest, ShowsTheNewestFirst)
+{
+    ResultsFixture f(abc());
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 62, 61}));
+    ASSERT_EQ(f.e().resultsTableView->model()->rowCount(), 3);
+    EXPECT_EQ(f.screen->cellForRow(0).heartrateLabel, QStringLiteral("63 bpm"));
+    EXPECT_EQ(f.screen->cellForRow(2).spo2Label, QStringLiteral("95%"));
+    EXPECT_EQ(f.screen->cellForRow(0).dateLabel, QStringLiteral("Mar 19, 2024, 3:30\u202fPM"));
+    EXPECT_EQ(f.screen->resultsCurrentSelectedRow(), -1);
+    EXPECT_FALSE(f.screen->isEditing());
+    EXPECT_FALSE(f.screen->isBottomToolbarShown());
+    EXPECT_FALSE(f.screen->isLabelPopupOpen());
+}
+
+TEST(ResultsListTest, AnEmptyOrBrokenHistoryShowsNoRows)
+{
+    {
+        ResultsFixture f({});
+        EXPECT_EQ(f.e().resultsTableView->model()->rowCount(), 0);
+    }
+    {
+        // A record that is not a dictionary still gets a row, with dashes.
+        ResultsFixture f({StoreValue("not a record")});
+        ASSERT_EQ(f.e().resultsTableView->model()->rowCount(), 1);
+        EXPECT_EQ(f.screen->cellForRow(0).heartrateLabel, QStringLiteral("--"));
+        f.screen->didSelectRow(0);
+        f.screen->tapLabelRow(2);
+        EXPECT_TRUE(f.screen->cellForRow(0).labelNames.isEmpty());
+    }
+}
+
+TEST(ResultsListTest, ZeroValuesShowDashes)
+{
+    ResultsFixture f({record(0, 97, daysBefore(1)), record(72, 0, daysBefore(0.5))});
+    EXPECT_EQ(f.screen->cellForRow(0).heartrateLabel, QStringLiteral("72 bpm"));
+    EXPECT_EQ(f.screen->cellForRow(0).spo2Label, QStringLiteral("--"));
+    EXPECT_EQ(f.screen->cellForRow(1).heartrateLabel, QStringLiteral("--"));
+    EXPECT_EQ(f.screen->cellForRow(1).spo2Label, QStringLiteral("97%"));
+}
+
+// Every way of deleting B, the middle record, leaves A and C in the store.
+struct DeleteWay {
+    const char* name;
+    const char* logLine;
+    std::function<void(ResultsFixture&)> deleteRowOne;
+};
+
+class DeleteRowTest : public ::testing::TestWithParam<DeleteWay> {};
+
+TEST_P(DeleteRowTest, LeavesTheOthersInTheStore)
+{
+    ResultsFixture f(abc());
+    LogCapture log(LogLevel::Info);
+    GetParam().deleteRowOne(f);
+    settle(f.screen.get());
+    EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 63}));
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 61}));
+    EXPECT_EQ(f.e().resultsTableView->model()->rowCount(), 2);
+    EXPECT_EQ(log->count(GetParam().logLine), 1u) << ::testing::PrintToString(log->lines());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DeleteRowTest,
+    ::testing::Values(
+        DeleteWay{"Swipe", "delete from swipe",
+                  [](ResultsFixture& f) {
+                      const QPoint at = rowCentre(f, 1);
+                      QTest::mousePress(listViewport(f), Qt::LeftButton, {}, at);
+                      QTest::mouseMove(listViewport(f), at - QPoint(60, 0));
+                      QTest::mouseRelease(listViewport(f), Qt::LeftButton, {}, at - QPoint(60, 0));
+                      ASSERT_EQ(f.screen->swipedRow(), 1);
+                      EXPECT_FALSE(f.screen->isLabelPopupOpen());
+                      const QRect row = f.e().resultsTableView->visualRect(f.e().resultsTableView->model()->index(1, 0));
+                      QTest::mouseClick(listViewport(f), Qt::LeftButton, {},
+                                        HistoryTableViewCell::swipeActionRect(row).center());
+                  }},
+        DeleteWay{"ContextMenu", "delete from swipe",
+                  [](ResultsFixture& f) {
+                      QMenu* menu = f.screen->showRowMenu(1, QPoint(10, 10));
+                      ASSERT_NE(menu, nullptr);
+                      const auto actions = menu->actions();
+                      const auto remove = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+                          return a->text() == QStringLiteral("Delete");
+                      });
+                      ASSERT_NE(remove, actions.end());
+                      (*remove)->trigger();
+                      menu->close();
+                  }},
+        DeleteWay{"DeleteKey", "delete from swipe",
+                  [](ResultsFixture& f) {
+                      QListView* list = f.e().resultsTableView;
+                      list->setCurrentIndex(list->model()->index(1, 0));
+                      QTest::keyClick(list, Qt::Key_Delete);
+                  }},
+        DeleteWay{"LabelPopup", "delete row 1, pathrow: 1",
+                  [](ResultsFixture& f) {
+                      QTest::mouseClick(listViewport(f), Qt::LeftButton, {}, rowCentre(f, 1));
+                      ASSERT_TRUE(f.screen->isLabelPopupOpen());
+                      ASSERT_EQ(f.screen->resultsCurrentSelectedRow(), 1);
+                      QTest::mouseClick(f.e().resultsTableViewForLabels->deleteButton(), Qt::LeftButton);
+                      EXPECT_FALSE(f.screen->isLabelPopupOpen());
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResultsListTest, ATapElsewhereTakesASwipeBackWithoutDeleting)
+{
+    ResultsFixture f(abc());
+    f.screen->swipeRow(0);
+    QTest::mouseClick(listViewport(f), Qt::LeftButton, {}, rowCentre(f, 2));
+    EXPECT_EQ(f.screen->swipedRow(), -1);
+    EXPECT_FALSE(f.screen->isLabelPopupOpen()); // that tap only put the row back
+    EXPECT_EQ(f.stored().size(), 3u);
+}
+
+struct LabelCase {
+    const char* name;
+    std::vector<int> initial;
+    std::vector<int> taps;
+    std::vector<bool> flags;
+    const char* names;
+};
+
+class LabelPopupTest : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(LabelPopupTest, TogglesFlagsAndKeepsThePairsApart)
+{
+    const LabelCase& c = GetParam();
+    ResultsFixture f({record(70, 98, daysBefore(2)), record(71, 97, daysBefore(1), c.initial)});
+    QTest::mouseClick(listViewport(f), Qt::LeftButton, {}, rowCentre(f, 0));
+    settle(f.screen.get());
+    ASSERT_TRUE(f.screen->isLabelPopupOpen());
+    EXPECT_TRUE(f.e().resultsTableViewForLabels->isVisible());
+    for (int label : c.initial)
+        EXPECT_TRUE(f.e().resultsTableViewForLabels->cell(label)->hasCheckmark()) << label;
+
+    for (int row : c.taps)
+        QTest::mouseClick(f.e().resultsTableViewForLabels->cell(row), Qt::LeftButton);
+
+    const StoreValue::List stored = f.stored();
+    ASSERT_EQ(stored.size(), 2u);
+    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label) {
+        const bool expected = c.flags[static_cast<std::size_t>(label)];
+        EXPECT_EQ(MeasurementRecord::hasLabel(stored[1], label), expected) << "flag " << label;
+        EXPECT_EQ(f.e().resultsTableViewForLabels->cell(label)->hasCheckmark(), expected) << "checkmark " << label;
+        EXPECT_FALSE(MeasurementRecord::hasLabel(stored[0], label)) << "other record, flag " << label;
+    }
+    EXPECT_EQ(f.screen->cellForRow(0).labelNames, QString::fromLatin1(c.names));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelPopupTest,
+    ::testing::Values(
+        LabelCase{"TrainingAfterClearsBefore", {3}, {4}, {false, false, false, false, true, false, false}, "Training (After)"},
+        LabelCase{"TrainingBeforeClearsAfter", {4}, {3}, {false, false, false, true, false, false, false}, "Training (Before)"},
+        LabelCase{"SleepAfterClearsBefore", {5}, {6}, {false, false, false, false, false, false, true}, "Sleep (After)"},
+        LabelCase{"SleepBeforeClearsAfter", {6}, {5}, {false, false, false, false, false, true, false}, "Sleep (Before)"},
+        LabelCase{"FreeLabelsCombine", {}, {0, 1, 2}, {true, true, true, false, false, false, false},
+                  "Resting, Active, Working"},
+        LabelCase{"PairsOfDifferentKindsCombine", {3}, {6}, {false, false, false, true, false, false, true},
+                  "Training (Before), Sleep (After)"},
+        LabelCase{"ASecondTapClears", {0}, {0, 4, 4}, {false, false, false, false, false, false, false}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResultsListTest, TheLabelPopupClosesFromItsControlAndFromTheDimLayer)
+{
+    ResultsFixture f(abc());
+    for (const auto& close : std::vector<std::function<void()>>{
+             [&] { QTest::mouseClick(f.e().resultsTableViewForLabels->closeButton(), Qt::LeftButton); },
+             [&] { QTest::mouseClick(f.e().dimView, Qt::LeftButton, {}, QPoint(20, 620)); }}) {
+        f.screen->didSelectRow(1);
+        settle(f.screen.get());
+        ASSERT_TRUE(f.e().dimView->isVisible());
+        close();
+        settle(f.screen.get());
+        EXPECT_FALSE(f.screen->isLabelPopupOpen());
+        EXPECT_FALSE(f.e().dimView->isVisible());
+        EXPECT_FALSE(f.e().resultsTableViewForLabels->isVisible());
+    }
+    EXPECT_EQ(f.stored().size(), 3u);
+}
+
+TEST(ResultsEditTest, AllNoneAndTheToolbar)
+{
+    ResultsFixture f(abc());
+    LogCapture log(LogLevel::Info);
+    const int h = f.screen->height();
+    QTest::mouseClick(f.e().buttonEdit, Qt::LeftButton);
+    EXPECT_TRUE(f.screen->isEditing());
+    EXPECT_EQ(f.e().buttonEdit->text(), QStringLiteral("Done"));
+    EXPECT_EQ(f.e().buttonResultsEditAllOrNone->text(), QStringLiteral("All"));
+    EXPECT_TRUE(f.e().buttonResultsEditAllOrNone->isVisible());
+    EXPECT_FALSE(f.e().buttonClose->isVisible());
+    EXPECT_FALSE(f.screen->isBottomToolbarShown());
+    EXPECT_EQ(f.e().resultsToolbar->y(), h);
+
+    QTest::mouseClick(f.e().buttonResultsEditAllOrNone, Qt::LeftButton);
+    settle(f.screen.get());
+    EXPECT_EQ(f.screen->selectedRows(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(f.e().buttonResultsEditAllOrNone->text(), QStringLiteral("None"));
+    EXPECT_TRUE(f.screen->isBottomToolbarShown());
+    EXPECT_EQ(f.e().resultsToolbar->y(), h - 44);
+    EXPECT_EQ(f.e().resultsTableView->height(), h - NavigationBar::kHeight - 44);
+
+    QTest::mouseClick(f.e().buttonResultsEditAllOrNone, Qt::LeftButton);
+    settle(f.screen.get());
+    EXPECT_TRUE(f.screen->selectedRows().empty());
+    EXPECT_EQ(f.e().buttonResultsEditAllOrNone->text(), QStringLiteral("All"));
+    EXPECT_FALSE(f.screen->isBottomToolbarShown());
+    EXPECT_EQ(f.e().resultsToolbar->y(), h);
+    EXPECT_EQ(f.e().resultsTableView->height(), h - NavigationBar::kHeight);
+
+    // After "All", leaving and coming back starts at "All" again.
+    QTest::mouseClick(f.e().buttonResultsEditAllOrNone, Qt::LeftButton);
+    QTest::mouseClick(f.e().buttonEdit, Qt::LeftButton);
+    settle(f.screen.get());
+    EXPECT_FALSE(f.screen->isEditing());
+    EXPECT_TRUE(f.e().buttonClose->isVisible());
+    EXPECT_FALSE(f.screen->isBottomToolbarShown());
+    QTest::mouseClick(f.e().buttonEdit, Qt::LeftButton);
+    EXPECT_EQ(f.e().buttonResultsEditAllOrNone->text(), QStringLiteral("All"));
+    EXPECT_FALSE(f.screen->resultsEditIsShowingAll());
+    QTest::mouseClick(f.e().buttonResultsEditAllOrNone, Qt::LeftButton);
+    EXPECT_EQ(f.screen->selectedRows().size(), 3u);
+    EXPECT_EQ(log->count("setEditing 1"), 2u);
+    EXPECT_EQ(log->count("setEditing 0"), 1u);
+}
+
+TEST(ResultsEditTest, SelectingRowsByMouseShowsAndHidesTheToolbar)
+{
+    ResultsFixture f(abc());
+    f.screen->setEditing(true);
+    QTest::mouseClick(listViewport(f), Qt::LeftButton, {}, rowCentre(f, 2));
+    settle(f.screen.get());
+    EXPECT_EQ(f.screen->selectedRows(), std::vector<int>{2});
+    EXPECT_TRUE(f.screen->isBottomToolbarShown());
+    EXPECT_FALSE(f.screen->isLabelPopupOpen()); // no pop-up in edit mode
+    QTest::mouseClick(listViewport(f), Qt::LeftButton, {}, rowCentre(f, 2));
+    settle(f.screen.get());
+    EXPECT_TRUE(f.screen->selectedRows().empty());
+    EXPECT_FALSE(f.screen->isBottomToolbarShown());
+    // Swipes are off in edit mode.
+    f.screen->swipeRow(1);
+    EXPECT_EQ(f.screen->swipedRow(), -1);
+}
+
+TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
+{
+    // B and its twin have the same content; only the selected one goes.
+    const StoreValue twin = record(62, 96, daysBefore(2));
+    ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
+    LogCapture log(LogLevel::Info);
+    f.screen->setEditing(true);
+    f.screen->setRowSelected(1, true); // the newer twin
+    f.screen->setRowSelected(3, true); // A
+    QTest::mouseClick(f.e().buttonTrash, Qt::LeftButton);
+    settle(f.screen.get());
+    EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{62, 63}));
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 62}));
+    EXPECT_FALSE(f.screen->isEditing());
+    EXPECT_FALSE(f.screen->isBottomToolbarShown());
+    EXPECT_EQ(log->count("click trash"), 1u);
+}
+
+// The share sheet, and what each of its mails holds.
+class ResultsMailTest : public ::testing::Test {
+protected:
+    ResultsMailTest() : f({record(61, 95, daysBefore(3)), record(0, 96, daysBefore(2)), record(63, 97, daysBefore(1))})
+    {
+        f.screen->setEditing(true);
+        f.screen->setRowSelected(0, true);
+        f.screen->setRowSelected(1, true);
+    }
+
+    void choose(const char* title)
+    {
+        f.screen->clickShare();
+        ActionSheet* sheet = f.screen->shareSheet();
+        ASSERT_NE(sheet, nullptr);
+        for (std::size_t i = 0; i < sheet->actions().size(); ++i)
+            if (sheet->actions()[i].title == QLatin1String(title))
+                QTest::mouseClick(sheet->buttons()[i], Qt::LeftButton);
+        settle(f.screen.get());
+    }
+
+    ResultsFixture f;
+};
+
+TEST_F(ResultsMailTest, TheSheetOffersCancelAndTheTwoMails)
+{
+    f.screen->clickShare();
+    ActionSheet* sheet = f.screen->shareSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->actions().size(), 3u);
+    EXPECT_EQ(sheet->actions()[0].title, QStringLiteral("Cancel"));
+    EXPECT_EQ(sheet->actions()[0].style, ActionSheet::Style::Cancel);
+    EXPECT_EQ(sheet->actions()[1].title, QStringLiteral("Email (text)"));
+    EXPECT_EQ(sheet->actions()[2].title, QStringLiteral("Email (csv)"));
+    EXPECT_TRUE(sheet->title().isEmpty());
+    QTest::mouseClick(sheet->buttons()[0], Qt::LeftButton);
+    settle(f.screen.get());
+    EXPECT_TRUE(f.mail->composed.empty());
+    EXPECT_EQ(f.screen->shareSheet(), nullptr);
+}
+
+TEST_F(ResultsMailTest, CsvMailOfTwoRowsHasThreeLines)
+{
+    choose("Email (csv)");
+    ASSERT_EQ(f.mail->composed.size(), 1u);
+    const auto parsed = parseMimeWithPython(buildMimeMessage(f.mail->composed[0]));
+    EXPECT_EQ(parsed["subject"], "Lumitra data");
+    ASSERT_EQ(parsed["parts"].size(), 2u);
+    EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
+    EXPECT_NE(parsed["parts"][0]["text"].get<std::string>().find(">iTunes link</a>."), std::string::npos);
+    EXPECT_EQ(parsed["parts"][1]["content_type"], "text/csv");
+    EXPECT_EQ(parsed["parts"][1]["filename"], "lumitra-data-20240320.csv");
+    EXPECT_EQ(parsed["parts"][1]["text"], "Date,Heart Rate,Saturation\n"
+                                          "2024-03-19 15:30:00,63,97\n"
+                                          "2024-03-18 15:30:00,0,96");
+}
+
+TEST_F(ResultsMailTest, TextMailHasTheLinesInTheBody)
+{
+    choose("Email (text)");
+    ASSERT_EQ(f.mail->composed.size(), 1u);
+    const MailMessage& mail = f.mail->composed[0];
+    EXPECT_TRUE(mail.bodyIsHTML);
+    EXPECT_TRUE(mail.attachments.empty());
+    EXPECT_TRUE(mail.toRecipients.empty());
+    EXPECT_NE(mail.body.find("</p><p>Date,Heart Rate,Saturation<br>2024-03-19 15:30:00,63,97<br>"
+                             "2024-03-18 15:30:00,0,96</p>"),
+              std::string::npos)
+        << mail.body;
+}
+
+TEST_F(ResultsMailTest, WithoutMailOnTheMachineAnErrorShowsAndNothingIsComposed)
+{
+    f.mail->canSend = false;
+    for (const char* choice : {"Email (text)", "Email (csv)"}) {
+        f.alerts.popups.clear();
+        choose(choice);
+        ASSERT_EQ(f.alerts.popups.size(), 1u) << choice;
+        EXPECT_EQ(f.alerts.popups[0].kind, PopupKind::Error);
+        EXPECT_EQ(f.alerts.popups[0].title, "");
+        EXPECT_EQ(f.alerts.popups[0].subtitle, "Your email is not configured on the device");
+    }
+    EXPECT_TRUE(f.mail->composed.empty());
+}
+
+TEST_F(ResultsMailTest, EveryResultIsLogged)
+{
+    struct Case {
+        MailComposeResult result;
+        const char* error;
+        const char* line;
+    };
+    for (const auto& c : {Case{MailComposeResult::Cancelled, "", "Mail cancelled"},
+                          Case{MailComposeResult::Saved, "", "Mail saved"}, Case{MailComposeResult::Sent, "", "Mail sent"},
+                          Case{MailComposeResult::Failed, "disk full", "Mail sent failure: disk full"}}) {
+        f.mail->completions.clear();
+        choose("Email (csv)");
+        ASSERT_EQ(f.mail->completions.size(), 1u);
+        LogCapture log(LogLevel::Info);
+        f.mail->completions[0](c.result, c.error);
+        EXPECT_EQ(log->lines(), std::vector<std::string>{c.line});
+    }
+}
+
+// A screen that stands in for the measurement screen at the bottom.
+class RootScreen final : public ScreenController {
+public:
+    RootScreen() : ScreenController(QStringLiteral("ResultsTestRoot")) {}
+};
+
+TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
+{
+    StoredHistory history(abc());
+    LogCapture log(LogLevel::Info);
+    ScreenRegistry::add(QStringLiteral("ResultsTestRoot"), [] { return new RootScreen; });
+    ScreenLayout layout = MainLayout::layout();
+    layout.initialScreen = QStringLiteral("ResultsTestRoot");
+    ScreenNavigator window(layout);
+    window.resize(375, 667);
+    ScreenController* root = window.showInitialScreen();
+    ASSERT_NE(root, nullptr);
+    window.show();
+
+    root->performSegueWithIdentifier(QStringLiteral("results"));
+    auto* results = dynamic_cast<ResultsViewController*>(window.topScreen());
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->data().size(), 3u);
+    EXPECT_EQ(log->count("ResultsView: didload"), 1u);
+    EXPECT_EQ(log->count("ResultsView: viewWillAppear"), 1u);
+
+    QTest::mouseClick(results->elements().buttonChart, Qt::LeftButton);
+    EXPECT_NE(dynamic_cast<ChartResultsViewController*>(window.topScreen()), nullptr);
+    EXPECT_EQ(log->count("ResultsView: willDisappear"), 1u);
+    window.popViewController(false);
+    EXPECT_EQ(window.topScreen(), results);
+    EXPECT_EQ(log->count("ResultsView: didload"), 1u); // loaded once
+
+    QTest::mouseClick(results->elements().buttonClose, Qt::LeftButton);
+    EXPECT_EQ(window.topScreen(), root);
+    settle(&window);
+    ScreenRegistry::remove(QStringLiteral("ResultsTestRoot"));
+}
+
+} // namespace
+} // namespace lumitra

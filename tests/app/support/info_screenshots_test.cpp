@@ -1,0 +1,122 @@
+// Screenshots of the options screen and the information screens, saved in
+// $LUMITRA_SCREENSHOT_DIR (default: ./screenshots).
+#include "testing/qt/ScreenshotSupport.h"
+#include "testing/qt/QtTestSupport.h"
+
+#include "app/support/DocumentViewController.h"
+#include "app/support/FaqTableViewController.h"
+#include "app/support/HKHowtoViewController.h"
+#include "app/support/IntroViewController.h"
+#include "app/shared/MainLayout.h"
+#include "app/support/TableViewController.h"
+#include "platform/ui/qt/PageViewController.h"
+#include "platform/ui/qt/QtAlertPresenter.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "support/FaqList.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+namespace lumitra {
+namespace {
+
+using testing::settle;
+
+void save(QWidget* widget, const QString& name) { testing::saveScreenshot(widget, name); }
+
+class InfoScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setFrontAlertPresenter(presenter);
+        Utils::loadLocalFaqs();
+        navigator.resize(375, 667);
+        base = new ScreenController(QStringLiteral("base"));
+        base->setStyleSheet(QStringLiteral("background: white;"));
+        navigator.pushViewController(base, false);
+        navigator.show();
+    }
+    void TearDown() override { setFrontAlertPresenter(nullptr); }
+
+    ScreenController* push(const char* identifier)
+    {
+        ScreenController* screen = navigator.instantiateViewControllerWithIdentifier(QString::fromLatin1(identifier));
+        EXPECT_NE(screen, nullptr) << identifier;
+        navigator.pushViewController(screen, false);
+        settle(&navigator);
+        QTest::qWait(50);
+        return screen;
+    }
+    void shoot(const QString& name)
+    {
+        settle(&navigator);
+        QTest::qWait(120);
+        save(&navigator, name);
+    }
+
+    testing::TemporaryDataDirectory data;
+    std::shared_ptr<QtAlertPresenter> presenter = std::make_shared<QtAlertPresenter>([this] { return &navigator; });
+    ScreenNavigator navigator{MainLayout::layout()};
+    ScreenController* base = nullptr;
+};
+
+TEST_F(InfoScreenshotTest, Options)
+{
+    push(TableViewController::kIdentifier);
+    shoot(QStringLiteral("options"));
+    auto* options = qobject_cast<TableViewController*>(navigator.topScreen());
+    ASSERT_NE(options, nullptr);
+    options->findChild<QScrollArea*>()->ensureWidgetVisible(options->rowWidget(2, 2));
+    shoot(QStringLiteral("options-end"));
+    options->getEmailFromUser();
+    shoot(QStringLiteral("options-email"));
+}
+
+TEST_F(InfoScreenshotTest, IntroductionPagesAndNotice)
+{
+    Utils::showIntro(*base);
+    auto* intro = qobject_cast<IntroViewController*>(navigator.topScreen());
+    ASSERT_NE(intro, nullptr);
+    for (int page = 0; page < 4; ++page) {
+        if (page > 0)
+            intro->swipeleft();
+        shoot(QStringLiteral("intro-%1").arg(page + 1));
+    }
+    intro->buttonSkipTapped();
+    shoot(QStringLiteral("intro-notice"));
+}
+
+TEST_F(InfoScreenshotTest, HealthWalkThrough)
+{
+    auto* howto = qobject_cast<HKHowtoViewController*>(push("HKHowtoViewController"));
+    ASSERT_NE(howto, nullptr);
+    for (int page = 0; page < 4; ++page) {
+        if (page > 0)
+            howto->pageViewController()->showNextPage();
+        shoot(QStringLiteral("healthapp-%1").arg(page + 1));
+    }
+}
+
+TEST_F(InfoScreenshotTest, DocumentsAboutAndFaq)
+{
+    auto* howItWorks = qobject_cast<DocumentViewController*>(push("HowItWorksViewController"));
+    ASSERT_NE(howItWorks, nullptr);
+    shoot(QStringLiteral("howitworks"));
+    howItWorks->webView()->verticalScrollBar()->setValue(500);
+    shoot(QStringLiteral("howitworks-figure"));
+    navigator.popViewController(false);
+    push("TermsViewController");
+    shoot(QStringLiteral("terms"));
+    navigator.popViewController(false);
+    push("AboutViewController");
+    shoot(QStringLiteral("about"));
+    navigator.popViewController(false);
+    Utils::showFaq(*base);
+    shoot(QStringLiteral("faq"));
+}
+
+} // namespace
+} // namespace lumitra

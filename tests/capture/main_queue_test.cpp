@@ -1,0 +1,100 @@
+#include "platform/media/FrameTiming.h"
+#include "platform/camera/SyntheticCaptureDevice.h"
+#include "platform/queue/VirtualClockQueue.h"
+#include "testing/CaptureTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumitra {
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+TEST(VirtualClockQueue, RunsByDueTimeThenTimersBeforeFramesThenPostingOrder)
+{
+    VirtualClockQueue queue;
+    std::vector<std::string> order;
+    const auto note = [&](std::string name) { return [&order, name] { order.push_back(name); }; };
+    queue.postAfter(milliseconds(20), note("frame at 20"), EventKind::CameraFrame);
+    queue.postAfter(milliseconds(20), note("timer at 20"));
+    queue.postAfter(milliseconds(10), note("first at 10"));
+    queue.postAfter(milliseconds(10), note("second at 10"));
+    queue.post(note("now"), EventKind::CameraFrame);
+    queue.postAfter(microseconds(-5), note("negative delay"));
+    queue.run();
+    EXPECT_EQ(order, (std::vector<std::string>{"negative delay", "now", "first at 10", "second at 10", "timer at 20",
+                                               "frame at 20"}));
+    EXPECT_EQ(queue.now(), milliseconds(20));
+    EXPECT_TRUE(queue.empty());
+}
+
+TEST(VirtualClockQueue, TimeStandsStillInsideAnEventAndDelaysCountFromIt)
+{
+    VirtualClockQueue queue;
+    std::vector<microseconds> seen;
+    queue.postAfter(milliseconds(20), [&] {
+        seen.push_back(queue.now());
+        queue.postAfter(milliseconds(20), [&] { seen.push_back(queue.now()); });
+        // Posted "now" from inside an event: after this one, before anything later.
+        queue.post([&] { seen.push_back(queue.now()); });
+    });
+    queue.postAfter(milliseconds(30), [&] { seen.push_back(queue.now()); });
+    queue.run();
+    EXPECT_EQ(seen, (std::vector<microseconds>{milliseconds(20), milliseconds(20), milliseconds(30), milliseconds(40)}));
+}
+
+TEST(VirtualClockQueue, RunUntilStopsAtTheTimeAndStopEndsRun)
+{
+    VirtualClockQueue queue;
+    int ran = 0;
+    for (int i = 1; i <= 5; ++i)
+        queue.postAfter(milliseconds(100 * i), [&] { ++ran; });
+    queue.runUntil(milliseconds(250));
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(queue.now(), milliseconds(250));
+    queue.postAfter(milliseconds(0), [&] { queue.stop(); });
+    queue.run();
+    EXPECT_EQ(ran, 2) << "stop() ends run() after the stopping event";
+    queue.run();
+    EXPECT_EQ(ran, 5);
+}
+
+TEST(FrameTiming, FrameKIsDueAtKPlusOneFifteenthsOfASecond)
+{
+    EXPECT_EQ(FrameTiming::frameOffset(0), microseconds(66666));
+    EXPECT_EQ(FrameTiming::frameOffset(1), microseconds(133333));
+    EXPECT_EQ(FrameTiming::frameOffset(14), microseconds(1000000));
+    EXPECT_EQ(FrameTiming::frameOffset(899), microseconds(60000000));
+}
+
+TEST(FrameTiming, ASourceStartedLateStillDeliversAtTheRuleWithoutDrift)
+{
+    VirtualClockQueue queue;
+    queue.runUntil(milliseconds(1234));
+    SyntheticCaptureDevice device(FingertipParameters{}, 60.0);
+    testing::CollectingFrameSink sink(queue);
+    std::string error;
+    ASSERT_TRUE(device.startStream({16, 16}, queue, sink, error)) << error;
+    queue.run();
+    ASSERT_EQ(sink.delivered.size(), 900u);
+    for (std::size_t k = 0; k < sink.delivered.size(); ++k)
+        ASSERT_EQ(sink.delivered[k].time, milliseconds(1234) + FrameTiming::frameOffset(static_cast<std::int64_t>(k)))
+            << "frame " << k;
+}
+
+TEST(MainQueue, SharedQueueIsAVirtualClockUntilAnotherIsInstalled)
+{
+    auto installed = std::make_shared<VirtualClockQueue>();
+    MainQueue::setMain(installed);
+    EXPECT_EQ(&MainQueue::main(), installed.get());
+    MainQueue::setMain(nullptr);
+    EXPECT_NE(&MainQueue::main(), installed.get());
+    EXPECT_NE(dynamic_cast<VirtualClockQueue*>(&MainQueue::main()), nullptr);
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,169 @@
+#include "testing/ProcessRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace lumitra {
+namespace {
+
+// Runs `lumitra` in its own fresh data directory.
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dataDirectory_ = std::filesystem::temp_directory_path() /
+                         ("lumitra-cli-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDirectory_);
+        std::filesystem::create_directories(dataDirectory_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDirectory_); }
+
+    testing::ProcessResult lumitra(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), LUMITRA_CLI_BINARY);
+        arguments.insert(arguments.end(), {"--data-dir", dataDirectory_.string()});
+        return testing::runProcess(arguments);
+    }
+
+    std::filesystem::path dataDirectory_;
+};
+
+TEST_F(CommandLineTest, MeasuresTheBundledSampleAndStoresTheRecord)
+{
+    const auto measured = lumitra({"measure", "--json", "--health", "allow"});
+    ASSERT_EQ(measured.exitCode, 0) << measured.errors;
+    const auto report = nlohmann::json::parse(measured.output);
+    EXPECT_EQ(report["outcome"], "finished");
+    EXPECT_GT(report["seconds"].get<double>(), 2.0);
+    EXPECT_LT(report["seconds"].get<double>(), 60.0);
+    const double heartrate = report["heartrate"]["final"];
+    const double spo2 = report["spo2"]["final"];
+    EXPECT_NEAR(heartrate, 72.0, 2.0); // the sample's pulse
+    EXPECT_GE(spo2, 93.0);
+    EXPECT_LE(spo2, 100.0);
+    EXPECT_FALSE(report["heartrate"]["accepted"].empty());
+    EXPECT_TRUE(report["heartrate"]["accepted"][0].contains("diffPercent"));
+    EXPECT_GT(report["frames"]["delivered"].get<int>(), report["frames"]["stored"].get<int>());
+
+    const auto listed = lumitra({"history", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors;
+    const auto records = nlohmann::json::parse(listed.output);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0]["hr"].get<double>(), heartrate);
+    EXPECT_DOUBLE_EQ(records[0]["spo2"].get<double>(), spo2);
+    EXPECT_TRUE(records[0]["labels"].empty());
+    EXPECT_TRUE(std::filesystem::exists(dataDirectory_ / "health.sqlite"));
+}
+
+TEST_F(CommandLineTest, ExitCodesNameHowTheMeasurementEnded)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* outcome;
+    };
+    for (const auto& [arguments, exitCode, outcome] : std::vector<Case>{
+             {{"measure", "--json", "--stop-after", "5"}, 5, "stopped"},
+             {{"measure", "--json", "--only", "hr"}, 0, "finished"},
+         }) {
+        const auto result = lumitra(arguments);
+        EXPECT_EQ(result.exitCode, exitCode) << result.errors;
+        EXPECT_EQ(nlohmann::json::parse(result.output)["outcome"], outcome);
+    }
+    // a stopped measurement stores nothing; the heart-rate-only one stores SpO2 0
+    const auto records = nlohmann::json::parse(lumitra({"history", "--json"}).output);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["spo2"].get<double>(), 0.0);
+}
+
+TEST_F(CommandLineTest, BadInputIsNamed)
+{
+    const auto garbage = dataDirectory_ / "not-a-video.mp4";
+    std::ofstream(garbage) << "this is not a video";
+    const auto shortRow = dataDirectory_ / "short.csv";
+    std::ofstream(shortRow) << "R,G,B\n1,2,3\n4,5\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string mentioned; // the message names this
+    };
+    for (const auto& [arguments, mentioned] : std::vector<Case>{
+             {{"measure", "--video", "/nonexistent/finger.mp4"}, "/nonexistent/finger.mp4"},
+             {{"measure", "--video", garbage.string()}, garbage.string()},
+             {{"measure", "--trace", shortRow.string()}, shortRow.string()},
+             {{"measure", "--only", "pulse"}, "--only"},
+             {{"measure", "--bogus"}, "--bogus"},
+             {{"measure", "--synthetic", "--video", garbage.string()}, "one source"},
+             {{"history", "delete", "4"}, "position"},
+             {{"history", "label", "1", "Sleepy"}, "Sleepy"},
+             {{"chart", "--period", "year"}, "--period"},
+             {{"frobnicate"}, "frobnicate"},
+         }) {
+        const auto result = lumitra(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments[0] << " " << arguments[1];
+        EXPECT_NE(result.errors.find(mentioned), std::string::npos) << result.errors;
+        EXPECT_TRUE(result.output.empty()) << result.output;
+    }
+}
+
+TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
+{
+    ASSERT_EQ(lumitra({"measure", "--only", "hr", "--health", "deny"}).exitCode, 0);
+    ASSERT_EQ(lumitra({"measure", "--only", "spo2", "--health", "deny"}).exitCode, 0);
+    ASSERT_EQ(lumitra({"history", "label", "1", "resting", "Sleep (After)"}).exitCode, 0);
+
+    const auto listed = lumitra({"history"});
+    EXPECT_NE(listed.output.find("Resting, Sleep (After)"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("--"), std::string::npos); // the heart-rate-only record has no SpO2
+
+    const auto csv = dataDirectory_ / "export.csv";
+    ASSERT_EQ(lumitra({"history", "export", "--csv", csv.string()}).exitCode, 0);
+    std::ifstream file(csv);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Date,Heart Rate,Saturation");
+    // newest first: the SpO2-only record, then the heart-rate-only one
+    EXPECT_NE(lines[1].find(",0,9"), std::string::npos) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("20") && lines[2].ends_with(",0")) << lines[2];
+
+    ASSERT_EQ(lumitra({"history", "delete", "2"}).exitCode, 0);
+    const auto remaining = nlohmann::json::parse(lumitra({"history", "--json"}).output);
+    ASSERT_EQ(remaining.size(), 1u);
+    EXPECT_EQ(remaining[0]["labels"], nlohmann::json::array({"Resting", "Sleep (After)"}));
+    EXPECT_EQ(remaining[0]["hr"].get<double>(), 0.0);
+
+    const auto chart = lumitra({"chart", "--period", "all", "--label", "resting"});
+    EXPECT_EQ(chart.exitCode, 0);
+    EXPECT_NE(chart.output.find("heartrate"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, FramesWritesTheRawTrace)
+{
+    const auto trace = dataDirectory_ / "trace.csv";
+    {
+        std::ofstream file(trace);
+        file << "R,G,B\n";
+        for (int i = 0; i < 60; ++i) // 2 s at 30 Hz
+            file << 200 + i << ",50,10\n";
+    }
+    const auto csv = dataDirectory_ / "frames.csv";
+    const auto result = lumitra({"frames", "--trace", trace.string(), "--csv", csv.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::ifstream file(csv);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    // 30 Hz thinned to 15 Hz: every second sample, the pulse being the red level
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_EQ(lines[0], "counter,red,green,blue,pulse");
+    EXPECT_EQ(lines[1], "1,200.000,50.000,10.000,200.000");
+    EXPECT_EQ(lines[2], "2,202.000,50.000,10.000,202.000");
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,128 @@
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "testing/LocalTime.h"
+#include "testing/MimeParsing.h"
+#include "testing/ProcessRunner.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace lumitra {
+namespace {
+
+using testing::localInstant;
+
+class CliResultsTest : public ::testing::Test {
+protected:
+    CliResultsTest()
+    {
+        // Oldest first: positions 4 (61 bpm) to 1 (64 bpm).
+        StoreValue::List records;
+        for (int i = 0; i < 4; ++i)
+            records.push_back(MeasurementRecord::make(61 + i, i == 2 ? 0 : 95 + i,
+                                                      localInstant("UTC", 2024, 3, 17 + i, 8, 30),
+                                                      MeasurementRecord::noLabels()));
+        Utils::setValues(records);
+    }
+
+    testing::ProcessResult run(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), LUMITRA_CLI_BINARY);
+        arguments.insert(arguments.end(), {"--data-dir", directory.path().string()});
+        return testing::runProcess(arguments);
+    }
+    std::string file(const char* name) const { return (directory.path() / name).string(); }
+
+    testing::TemporaryDataDirectory directory;
+};
+
+TEST_F(CliResultsTest, ExportsTheMailOfTheChosenPositions)
+{
+    struct Case {
+        std::vector<std::string> options;
+        const char* csv; // nullptr: a text mail
+        const char* bodyLines;
+    };
+    for (const auto& c : {
+             Case{{"--positions", "1,3"}, "Date,Heart Rate,Saturation\n2024-03-20 08:30:00,64,98\n"
+                                          "2024-03-18 08:30:00,62,96", nullptr},
+             Case{{"--positions", "3-4,2", "--format", "csv"},
+                  "Date,Heart Rate,Saturation\n2024-03-19 08:30:00,63,0\n2024-03-18 08:30:00,62,96\n"
+                  "2024-03-17 08:30:00,61,95", nullptr},
+             Case{{"--format", "text", "--positions", "2"}, nullptr,
+                  "<p>Date,Heart Rate,Saturation<br>2024-03-19 08:30:00,63,0</p>"},
+         }) {
+        // The export lines are in the user's time zone.
+        std::vector<std::string> arguments{"env", "TZ=UTC", LUMITRA_CLI_BINARY, "history", "export", "--eml",
+                                           file("out.eml"), "--data-dir", directory.path().string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto result = testing::runProcess(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const auto parsed = testing::parseMimeFileWithPython(file("out.eml"));
+        EXPECT_EQ(parsed["subject"], "Lumitra data");
+        EXPECT_TRUE(parsed["defects"].empty());
+        if (c.csv) {
+            ASSERT_EQ(parsed["parts"].size(), 2u);
+            EXPECT_EQ(parsed["parts"][1]["content_type"], "text/csv");
+            EXPECT_TRUE(parsed["parts"][1]["filename"].get<std::string>().starts_with("lumitra-data-"));
+            EXPECT_EQ(parsed["parts"][1]["text"], c.csv);
+        } else {
+            ASSERT_EQ(parsed["parts"].size(), 1u);
+            EXPECT_NE(parsed["parts"][0]["text"].get<std::string>().find(c.bodyLines), std::string::npos)
+                << parsed["parts"][0]["text"];
+        }
+    }
+}
+
+TEST_F(CliResultsTest, BadExportRequestsAreRefusedAndLeaveTheStore)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    };
+    for (const auto& c : {
+             Case{{"history", "export", "--eml", file("a.eml"), "--positions", "0"}, 2, "no record at position '0'"},
+             Case{{"history", "export", "--eml", file("a.eml"), "--positions", "2-9"}, 2, "no record at position '2-9'"},
+             Case{{"history", "export", "--eml", file("a.eml"), "--positions", "1,,2"}, 2, "is not a position"},
+             Case{{"history", "export", "--eml", file("a.eml"), "--positions", "3-1"}, 2, "is not a position"},
+             Case{{"history", "export", "--eml", file("a.eml"), "--format", "pdf"}, 2, "--format takes text or csv"},
+             Case{{"history", "export", "--eml"}, 2, "incomplete option '--eml'"},
+             Case{{"history", "export", "--eml", file("missing/folder/a.eml")}, 1, "cannot write"},
+         }) {
+        const auto result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << ::testing::PrintToString(c.arguments);
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(file("a.eml")));
+    directory.restart();
+    EXPECT_EQ(Utils::getValues().value_or(StoreValue::List{}).size(), 4u);
+}
+
+TEST_F(CliResultsTest, ChartPictureIsAPhoneSizedPng)
+{
+    const auto result = run({"chart", "--period", "all", "--label", "none", "--png", file("charts.png")});
+    if (result.errors.find("has no Qt") != std::string::npos)
+        GTEST_SKIP() << "built without Qt";
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::ifstream png(file("charts.png"), std::ios::binary);
+    std::string head(24, '\0');
+    png.read(head.data(), 24);
+    ASSERT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+               (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 375u);
+    EXPECT_EQ(be32(20), 667u);
+
+    const auto unwritable = run({"chart", "--png", file("missing/folder/charts.png")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.errors.find("cannot write the picture"), std::string::npos) << unwritable.errors;
+}
+
+} // namespace
+} // namespace lumitra

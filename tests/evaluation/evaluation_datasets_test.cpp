@@ -1,0 +1,65 @@
+// The shipped tuning settings on the evaluation data sets, when they are
+// beside the repository (../shared/data) or named by LUMITRA_EVALUATION_DATA;
+// skipped otherwise. The bounds are the figures in docs/accuracy.md.
+#include "evaluation/BatchEvaluation.h"
+#include "evaluation/EvaluationSummary.h"
+#include "evaluation/RecordingFinder.h"
+#include "platform/foundation/Resources.h"
+#include "tuning/TuningSettings.h"
+#include "platform/foundation/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace lumitra {
+namespace {
+
+std::filesystem::path dataSets()
+{
+    if (const char* given = std::getenv("LUMITRA_EVALUATION_DATA"); given && *given)
+        return given;
+    return std::filesystem::path(LUMITRA_TEST_SOURCE_DIR).parent_path().parent_path() / "shared" / "data";
+}
+
+EvaluationSummary evaluateShipped(const std::filesystem::path& folder, int everySeconds)
+{
+    Log::setLevel(LogLevel::Warning);
+    const auto found = findRecordings({folder});
+    EXPECT_TRUE(found.problems.empty());
+    TuningSettings settings;
+    settings.setHeartrate(SettingsDictionary(*selectSettingsRow(
+        *Resources::readFile(Resources::settingsPath("HeartrateSettings")), "iphone6")));
+    settings.setSpo2(SettingsDictionary(*selectSettingsRow(
+        *Resources::readFile(Resources::settingsPath("Spo2Settings")), "iphone6")));
+    const auto plan = planMeasurements(found.recordings, {everySeconds, 60.0});
+    EvaluationOptions options;
+    options.storeInFreshDataDirectory = false;
+    return summarize(evaluatePlan(found.recordings, plan, settings, options, 4));
+}
+
+TEST(EvaluationDataSets, ShippedSettingsOnMths)
+{
+    const auto folder = dataSets() / "mths";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no MTHS data set at " << folder;
+    const auto summary = evaluateShipped(folder, 0);
+    EXPECT_EQ(summary.measurements, 31);
+    EXPECT_GE(summary.finished, 15);
+    EXPECT_GE(summary.heartrate.completed, 25);
+    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 4.2);
+}
+
+TEST(EvaluationDataSets, ShippedSettingsOnUwWindows)
+{
+    const auto folder = dataSets() / "uw-oximetry";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no UW oximetry data set at " << folder;
+    const auto summary = evaluateShipped(folder, 60);
+    EXPECT_EQ(summary.measurements, 97);
+    EXPECT_GE(summary.heartrate.completed, 95);
+    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.6);
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,409 @@
+#include "health/HKUtils.h"
+#include "platform/foundation/CapturingLogSink.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Console.h"
+#include "platform/health/LocalHealthStore.h"
+#include "platform/health/TerminalPermissionPrompt.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace lumitra {
+namespace {
+
+using testing::TemporaryDataDirectory;
+
+// Health store stand-in: records what the writer asks for and answers each
+// completion on a thread of its own, as the platform does.
+class FakeHealthStore final : public HKHealthStore {
+public:
+    struct Request {
+        std::vector<HKQuantityType> share;
+        std::vector<HKQuantityType> read;
+    };
+
+    void requestAuthorizationToShareTypes(const std::vector<HKQuantityType>& shareTypes,
+                                          const std::vector<HKQuantityType>& readTypes,
+                                          HealthStoreCompletion completion) override
+    {
+        requests.push_back({shareTypes, readTypes});
+        complete(std::move(completion), requestSucceeds, requestError);
+    }
+
+    HKAuthorizationStatus authorizationStatusForType(const HKQuantityType& type) override
+    {
+        const auto found = statuses.find(type.identifier);
+        return found == statuses.end() ? HKAuthorizationStatus::NotDetermined : found->second;
+    }
+
+    void saveObject(const HKQuantitySample& sample, HealthStoreCompletion completion) override
+    {
+        saved.push_back(sample);
+        complete(std::move(completion), saveSucceeds, saveSucceeds ? std::nullopt
+                                                                   : std::optional<HealthStoreError>(HealthStoreError{"disk full"}));
+    }
+
+    void finish()
+    {
+        for (auto& thread : threads)
+            thread.join();
+        threads.clear();
+    }
+
+    std::map<std::string, HKAuthorizationStatus> statuses;
+    bool requestSucceeds = true;
+    std::optional<HealthStoreError> requestError;
+    bool saveSucceeds = true;
+    std::vector<Request> requests;
+    std::vector<HKQuantitySample> saved;
+
+private:
+    void complete(HealthStoreCompletion completion, bool success, std::optional<HealthStoreError> error)
+    {
+        threads.emplace_back([=] { completion(success, error); });
+    }
+
+    std::vector<std::thread> threads;
+};
+
+class FakeHealthPlatform final : public HealthPlatform {
+public:
+    bool isHealthDataAvailable() override { return available; }
+    std::shared_ptr<HKHealthStore> createHealthStore() override
+    {
+        ++created;
+        return store;
+    }
+
+    bool available = true;
+    int created = 0;
+    std::shared_ptr<FakeHealthStore> store = std::make_shared<FakeHealthStore>();
+};
+
+class RecordingTint final : public NavigationBarTint {
+public:
+    void setTintColor(std::optional<TintColor> colour) override
+    {
+        std::lock_guard lock(mutex);
+        colours.push_back(colour);
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::mutex mutex;
+    std::vector<std::optional<TintColor>> colours;
+    std::vector<std::thread::id> threads;
+};
+
+class HKUtilsTest : public ::testing::Test {
+protected:
+    HKUtilsTest()
+    {
+        HKUtils::resetSharedHealthStore();
+        HKUtils::setHealthPlatform(platform);
+        HKUtils::setNavigationBarTint(tint);
+        Console::setOutput([this](std::string_view line) {
+            std::lock_guard lock(printedMutex);
+            printed.emplace_back(line);
+        });
+        logId = Log::addSink(log);
+    }
+    ~HKUtilsTest() override
+    {
+        fakeStore->finish();
+        Log::removeSink(logId);
+        Console::setOutput(nullptr);
+        HKUtils::resetSharedHealthStore();
+        HKUtils::setHealthPlatform(nullptr);
+        HKUtils::setNavigationBarTint(nullptr);
+        Clock::setFixed(std::nullopt);
+    }
+
+    std::vector<std::string> printedLines()
+    {
+        fakeStore->finish();
+        std::lock_guard lock(printedMutex);
+        return printed;
+    }
+
+    void allow(std::string_view identifier, HKAuthorizationStatus status)
+    {
+        platform->store->statuses[std::string(identifier)] = status;
+    }
+
+    std::shared_ptr<FakeHealthPlatform> platform = std::make_shared<FakeHealthPlatform>();
+    std::shared_ptr<FakeHealthStore> fakeStore = platform->store;
+    std::shared_ptr<RecordingTint> tint = std::make_shared<RecordingTint>();
+    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
+    int logId = 0;
+    std::mutex printedMutex;
+    std::vector<std::string> printed;
+};
+
+TEST_F(HKUtilsTest, SetupAsksToWriteBothTypesAndReadNothing)
+{
+    HKUtils::setupHK();
+    ASSERT_EQ(platform->store->requests.size(), 1u);
+    const auto& request = platform->store->requests[0];
+    EXPECT_EQ(request.share, (std::vector<HKQuantityType>{{"HKQuantityTypeIdentifierHeartRate"},
+                                                          {"HKQuantityTypeIdentifierOxygenSaturation"}}));
+    EXPECT_TRUE(request.read.empty());
+    EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
+}
+
+TEST_F(HKUtilsTest, TheTintIsDefaultForTheSheetAndWhiteAgainAfterwards)
+{
+    const struct {
+        bool success;
+        std::optional<HealthStoreError> error;
+        const char* line;
+    } cases[] = {
+        {true, std::nullopt, "User completed authorisation request."},
+        {false, std::nullopt, "The user cancelled the authorisation request. (null)"},
+        {false, HealthStoreError{"Sheet closed"}, "The user cancelled the authorisation request. Sheet closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        platform->store->requestSucceeds = c.success;
+        platform->store->requestError = c.error;
+        tint->colours.clear();
+        tint->threads.clear();
+        printed.clear();
+        HKUtils::setupHK();
+        EXPECT_EQ(printedLines(), std::vector<std::string>{c.line});
+        EXPECT_EQ(tint->colours, (std::vector<std::optional<TintColor>>{std::nullopt, TintColor::White}));
+        EXPECT_EQ(tint->threads[0], std::this_thread::get_id());
+        EXPECT_NE(tint->threads[1], std::this_thread::get_id()); // from the completion's thread
+    }
+}
+
+TEST_F(HKUtilsTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction)
+{
+    allow(HKQuantityTypeIdentifierHeartRate, HKAuthorizationStatus::SharingAuthorized);
+    allow(HKQuantityTypeIdentifierOxygenSaturation, HKAuthorizationStatus::SharingAuthorized);
+    HKUtils::setupHK();
+    const struct {
+        bool heartrate;
+        double given;
+        double stored;
+    } cases[] = {
+        {true, 72.5, 73}, {true, 72.4, 72},  {true, 0.0, 0},        {false, 96.5, 0.97},
+        {false, 97.4, 0.97}, {false, 100, 1.0}, {false, 96.49, 0.96},
+    };
+    for (const auto& c : cases) {
+        if (c.heartrate)
+            HKUtils().writeHeartrateWithValue(c.given);
+        else
+            HKUtils().writeSpo2WithValue(c.given);
+    }
+    ASSERT_EQ(platform->store->saved.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& sample = platform->store->saved[i];
+        SCOPED_TRACE(cases[i].given);
+        EXPECT_EQ(sample.quantity.value, cases[i].stored);
+        EXPECT_EQ(sample.quantityType.identifier, cases[i].heartrate ? HKQuantityTypeIdentifierHeartRate
+                                                                     : HKQuantityTypeIdentifierOxygenSaturation);
+        EXPECT_EQ(sample.quantity.unit, cases[i].heartrate ? HKUnit::unitFromString("count/min") : HKUnit::percentUnit());
+    }
+}
+
+TEST_F(HKUtilsTest, WritesWithoutPermissionSaveNothingAndLogTheRefusal)
+{
+    // Before any setup in the process, then with SpO2 refused and heart rate allowed.
+    HKUtils().writeHeartrateWithValue(70);
+    HKUtils().writeSpo2WithValue(97);
+    EXPECT_EQ(log->count("I'm sorry. Not authorized to write hr."), 1u);
+    EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
+    EXPECT_TRUE(platform->store->saved.empty());
+
+    allow(HKQuantityTypeIdentifierHeartRate, HKAuthorizationStatus::SharingAuthorized);
+    allow(HKQuantityTypeIdentifierOxygenSaturation, HKAuthorizationStatus::SharingDenied);
+    HKUtils::setupHK();
+    log->clear();
+    HKUtils().writeHeartrateWithValue(70);
+    HKUtils().writeSpo2WithValue(97);
+    ASSERT_EQ(platform->store->saved.size(), 1u);
+    EXPECT_EQ(platform->store->saved[0].quantityType.identifier, HKQuantityTypeIdentifierHeartRate);
+    EXPECT_EQ(log->lines(), std::vector<std::string>{"I'm sorry. Not authorized to write spo2."});
+}
+
+TEST_F(HKUtilsTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent)
+{
+    platform->available = false;
+    allow(HKQuantityTypeIdentifierHeartRate, HKAuthorizationStatus::SharingAuthorized);
+    HKUtils::setupHK();
+    HKUtils().writeHeartrateWithValue(70);
+    HKUtils().writeSpo2WithValue(97);
+    EXPECT_EQ(printedLines(), std::vector<std::string>{"HK not available."});
+    EXPECT_TRUE(log->lines().empty());
+    EXPECT_EQ(platform->created, 0);
+    EXPECT_TRUE(tint->colours.empty());
+}
+
+TEST_F(HKUtilsTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
+{
+    allow(HKQuantityTypeIdentifierHeartRate, HKAuthorizationStatus::SharingAuthorized);
+    HKUtils::setupHK();
+    printedLines();
+    printed.clear();
+    const Instant writtenAt = instantFromSeconds(1710945000.25);
+    Clock::setFixed(writtenAt);
+    HKUtils().writeHeartrateWithValue(70);
+    platform->store->saveSucceeds = false;
+    HKUtils().writeHeartrateWithValue(71);
+    ASSERT_EQ(platform->store->saved.size(), 2u);
+    EXPECT_EQ(platform->store->saved[0].startDate, writtenAt);
+    EXPECT_EQ(platform->store->saved[0].endDate, writtenAt);
+    auto lines = printedLines();
+    std::sort(lines.begin(), lines.end()); // the two completions may print in either order
+    EXPECT_EQ(lines, (std::vector<std::string>{"error....", "success...."}));
+}
+
+TEST_F(HKUtilsTest, ANullConnectionStopsSetup)
+{
+    platform->store = nullptr;
+    HKUtils::setupHK();
+    HKUtils().writeHeartrateWithValue(70);
+    EXPECT_EQ(log->count("I'm sorry. Not authorized to write hr."), 1u);
+    EXPECT_EQ(tint->colours, (std::vector<std::optional<TintColor>>{std::nullopt}));
+}
+
+// The writer over our own SQLite health store and the terminal prompt.
+class LocalHealthStoreTest : public HKUtilsTest {
+protected:
+    std::shared_ptr<LocalHealthStore> open(HealthChoice choice)
+    {
+        return std::make_shared<LocalHealthStore>(directory.path() / "health.sqlite",
+                                                  std::make_shared<TerminalPermissionPrompt>(choice));
+    }
+
+    TemporaryDataDirectory directory;
+};
+
+TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
+{
+    HKUtils::setHealthPlatform(std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
+    HKUtils::setupHK();
+    // Permission is answered on the store's thread.
+    const auto answered = [this] {
+        std::lock_guard lock(printedMutex);
+        return !printed.empty();
+    };
+    for (int i = 0; i < 400 && !answered(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
+    EXPECT_EQ(tint->colours.back(), TintColor::White);
+    HKUtils().writeHeartrateWithValue(72.5);
+    HKUtils().writeSpo2WithValue(96.5);
+    HKUtils::resetSharedHealthStore(); // finishes the queued saves
+
+    auto store = open(HealthChoice::Deny);
+    const auto samples = store->samples();
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[0].quantityType.identifier, HKQuantityTypeIdentifierHeartRate);
+    EXPECT_EQ(samples[0].quantity.unit.unitString, "count/min");
+    EXPECT_EQ(samples[0].quantity.value, 73);
+    EXPECT_EQ(samples[1].quantity.unit.unitString, "%");
+    EXPECT_EQ(samples[1].quantity.value, 0.97);
+    EXPECT_LE(samples[0].startDate, samples[0].endDate);
+    // Decided permissions are kept; nobody is asked again.
+    EXPECT_EQ(store->authorizationStatusForType({std::string(HKQuantityTypeIdentifierOxygenSaturation)}),
+              HKAuthorizationStatus::SharingAuthorized);
+}
+
+TEST_F(LocalHealthStoreTest, OnlyUndecidedTypesAreAskedAbout)
+{
+    struct CountingPrompt final : HealthPermissionPrompt {
+        std::optional<std::vector<bool>> askToShare(const std::vector<std::string>& types) override
+        {
+            asked.push_back(types);
+            if (unanswered)
+                return std::nullopt;
+            return std::vector<bool>{true, false};
+        }
+        bool unanswered = true;
+        std::vector<std::vector<std::string>> asked;
+    };
+    auto prompt = std::make_shared<CountingPrompt>();
+    LocalHealthStore store(directory.path() / "health.sqlite", prompt);
+    const std::vector<HKQuantityType> types{{std::string(HKQuantityTypeIdentifierHeartRate)},
+                                            {std::string(HKQuantityTypeIdentifierOxygenSaturation)}};
+    std::vector<std::pair<bool, std::string>> outcomes;
+    const auto record = [&](bool success, const std::optional<HealthStoreError>& error) {
+        outcomes.emplace_back(success, error ? error->description : "");
+    };
+    store.requestAuthorizationToShareTypes(types, {}, record); // no answer
+    store.waitUntilIdle();
+    EXPECT_EQ(store.authorizationStatusForType(types[0]), HKAuthorizationStatus::NotDetermined);
+    prompt->unanswered = false;
+    store.requestAuthorizationToShareTypes(types, {}, record);
+    store.requestAuthorizationToShareTypes(types, {}, record); // all decided: no question
+    store.saveObject(HKQuantitySample::quantitySampleWithType(types[1], HKQuantity::quantityWithUnit(HKUnit::percentUnit(), 0.9),
+                                                               Instant{}, Instant{}),
+                     record);
+    store.waitUntilIdle();
+    EXPECT_EQ(prompt->asked.size(), 2u);
+    EXPECT_EQ(store.authorizationStatusForType(types[0]), HKAuthorizationStatus::SharingAuthorized);
+    EXPECT_EQ(store.authorizationStatusForType(types[1]), HKAuthorizationStatus::SharingDenied);
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes[0], std::make_pair(false, std::string("The permission request was not answered")));
+    EXPECT_EQ(outcomes[1], std::make_pair(true, std::string()));
+    EXPECT_EQ(outcomes[2], std::make_pair(true, std::string()));
+    EXPECT_FALSE(outcomes[3].first); // the denied type is not saved
+    EXPECT_TRUE(store.samples().empty());
+}
+
+TEST(TerminalPermissionPromptTest, AnswersComeFromTheTerminalOrAFixedChoice)
+{
+    const std::vector<std::string> types{std::string(HKQuantityTypeIdentifierHeartRate),
+                                         std::string(HKQuantityTypeIdentifierOxygenSaturation)};
+    const struct {
+        const char* typed;
+        std::optional<std::vector<bool>> answers;
+    } cases[] = {
+        {"y\nn\n", std::vector<bool>{true, false}},
+        {"maybe\nYES\n no \n", std::vector<bool>{true, false}},
+        {"y\n", std::nullopt}, // the input ends before the second answer
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string typed = c.typed;
+        std::FILE* input = fmemopen(typed.data(), typed.size() + 1, "r");
+        char* shown = nullptr;
+        size_t shownSize = 0;
+        std::FILE* output = open_memstream(&shown, &shownSize);
+        TerminalPermissionPrompt prompt(input, output);
+        EXPECT_EQ(prompt.askToShare(types), c.answers);
+        std::fclose(input);
+        std::fclose(output);
+        EXPECT_NE(std::string(shown).find("Allow writing Heart Rate? [y/n] "), std::string::npos);
+        std::free(shown);
+    }
+    EXPECT_EQ(TerminalPermissionPrompt(HealthChoice::Allow).askToShare(types), (std::vector<bool>{true, true}));
+    EXPECT_EQ(TerminalPermissionPrompt(HealthChoice::Deny).askToShare(types), (std::vector<bool>{false, false}));
+
+    HealthChoice choice = HealthChoice::Ask;
+    EXPECT_TRUE(parseHealthChoice("deny", choice));
+    EXPECT_EQ(choice, HealthChoice::Deny);
+    EXPECT_FALSE(parseHealthChoice("Allow", choice));
+}
+
+TEST(LocalHealthStoreFileTest, ADamagedHealthStoreIsMovedAside)
+{
+    TemporaryDataDirectory directory;
+    const auto file = directory.path() / "health.sqlite";
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    std::fputs(std::string(4096, '!').c_str(), out);
+    std::fclose(out);
+    std::optional<MovedAsideFile> moved;
+    LocalHealthStore store(file, nullptr, &moved);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(std::filesystem::exists(moved->movedTo));
+    EXPECT_TRUE(store.samples().empty());
+}
+
+} // namespace
+} // namespace lumitra

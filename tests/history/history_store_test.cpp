@@ -1,0 +1,288 @@
+#include "history/DeviceCalendar.h"
+#include "history/HistoryStore.h"
+#include "history/LegacyHistoryMigration.h"
+#include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
+#include "platform/foundation/CapturingLogSink.h"
+#include "testing/LocalTime.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace lumitra {
+namespace {
+
+using testing::localInstant;
+using testing::FixedTimeAndPlace;
+using testing::TemporaryDataDirectory;
+
+constexpr const char* kBerlin = "Europe/Berlin";
+const DeviceLocale kUsInBerlin{"en_US", kBerlin};
+
+StoreValue::List labelsWith(int index)
+{
+    StoreValue::List labels = MeasurementRecord::noLabels();
+    labels[static_cast<size_t>(index)] = StoreValue(true);
+    return labels;
+}
+
+std::vector<double> heartratesOf(const StoreValue::List& records)
+{
+    std::vector<double> heartrates;
+    for (const auto& record : records)
+        heartrates.push_back(MeasurementRecord::number(record, MeasurementRecord::kHeartrate));
+    return heartrates;
+}
+
+class HistoryStoreTest : public ::testing::Test {
+protected:
+    TemporaryDataDirectory directory;
+};
+
+TEST_F(HistoryStoreTest, AppendingStoresTheRecordAsGiven)
+{
+    const Instant date = instantFromMicroseconds(1710889512345678);
+    const struct {
+        const char* name;
+        double heartrate;
+        double spo2;
+        std::optional<StoreValue::List> labels;
+        StoreValue::List storedLabels;
+    } cases[] = {
+        {"no labels: seven false flags", 72.4, 97.6, std::nullopt, MeasurementRecord::noLabels()},
+        {"heart rate only", 65.0, 0.0, std::nullopt, MeasurementRecord::noLabels()},
+        {"SpO2 only", 0.0, 98.0, labelsWith(2), labelsWith(2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StoreValue record = Utils::saveHeartrate(c.heartrate, c.spo2, date, c.labels);
+        directory.restart();
+        const auto values = Utils::getValues();
+        ASSERT_TRUE(values);
+        EXPECT_EQ(values->back(), record);
+        EXPECT_EQ(record, MeasurementRecord::make(c.heartrate, c.spo2, date, c.storedLabels));
+        EXPECT_EQ(record.find("hr")->kind(), StoreValue::Kind::Double);
+        EXPECT_EQ(record.find("date")->kind(), StoreValue::Kind::Date);
+        EXPECT_EQ(record.dictionary()->size(), 4u);
+    }
+    EXPECT_EQ(heartratesOf(*Utils::getValues()), (std::vector<double>{72.4, 65.0, 0.0}));
+}
+
+TEST_F(HistoryStoreTest, AValuesKeyWithoutAListReadsAsNoHistoryAndIsReplacedByTheNextAppend)
+{
+    EXPECT_FALSE(Utils::getValues());
+    UserDefaults::standardUserDefaults().setObject(StoreValue("not a list"), HistoryKey::kValues);
+    EXPECT_FALSE(Utils::getValues());
+    EXPECT_TRUE(Utils::getAllForLabel(-1).empty());
+    Utils::saveHeartrate(70, 96, Instant{});
+    ASSERT_TRUE(Utils::getValues());
+    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{70});
+}
+
+TEST_F(HistoryStoreTest, SetValuesReplacesTheWholeList)
+{
+    Utils::saveHeartrate(1, 1, Instant{});
+    Utils::saveHeartrate(2, 2, Instant{});
+    StoreValue::List edited = *Utils::getValues();
+    edited.erase(edited.begin());
+    (*edited[0].dictionary()).insert_or_assign("labels", StoreValue(labelsWith(6)));
+    Utils::setValues(edited);
+    directory.restart();
+    EXPECT_EQ(*Utils::getValues(), edited);
+}
+
+TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
+{
+    // At 00:05 a week is today and the six calendar days before it.
+    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 0, 5), kUsInBerlin);
+    const struct {
+        const char* name;
+        Instant date;
+        bool inWeek, inMonth, in3Months;
+    } cases[] = {
+        {"23:59 six days earlier", localInstant(kBerlin, 2024, 3, 14, 23, 59), true, true, true},
+        {"23:59 seven days earlier", localInstant(kBerlin, 2024, 3, 13, 23, 59), false, true, true},
+        {"00:00 today", localInstant(kBerlin, 2024, 3, 20, 0, 0), true, true, true},
+        {"two days ahead", localInstant(kBerlin, 2024, 3, 22, 12, 0), true, true, true},
+        {"29 days ago", localInstant(kBerlin, 2024, 2, 20, 0, 1), false, true, true},
+        {"30 days ago", localInstant(kBerlin, 2024, 2, 19, 23, 0), false, false, true},
+        {"90 days ago", localInstant(kBerlin, 2023, 12, 21, 12, 0), false, false, false},
+    };
+    StoreValue::List records;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        records.push_back(MeasurementRecord::make(static_cast<double>(i), 0, cases[i].date, MeasurementRecord::noLabels()));
+    Utils::setValues(records);
+
+    const auto selected = [&](const StoreValue::List& result) {
+        std::vector<std::string> names;
+        for (double index : heartratesOf(result))
+            names.push_back(cases[static_cast<size_t>(index)].name);
+        return names;
+    };
+    std::vector<std::string> week, month, months3, all;
+    for (const auto& c : cases) {
+        if (c.inWeek)
+            week.push_back(c.name);
+        if (c.inMonth)
+            month.push_back(c.name);
+        if (c.in3Months)
+            months3.push_back(c.name);
+        all.push_back(c.name);
+    }
+    EXPECT_EQ(selected(Utils::getLastWeekForLabel(-1)), week);
+    EXPECT_EQ(selected(Utils::getLastMonthForLabel(-1)), month);
+    EXPECT_EQ(selected(Utils::getLast3MonthsForLabel(-1)), months3);
+    EXPECT_EQ(selected(Utils::getAllForLabel(-1)), all);
+}
+
+TEST(DeviceCalendarTest, DaysAgoFollowsTheCalendarDay)
+{
+    const Instant now = localInstant(kBerlin, 2024, 3, 31, 12, 0); // clocks went forward at 02:00
+    DeviceCalendar berlin(kUsInBerlin);
+    const struct {
+        const char* name;
+        Instant date;
+        int daysAgo;
+    } cases[] = {
+        {"today", localInstant(kBerlin, 2024, 3, 31, 23, 0), 0},
+        {"yesterday", localInstant(kBerlin, 2024, 3, 30, 1, 0), 1},
+        {"tomorrow", localInstant(kBerlin, 2024, 4, 1, 23, 0), 0},
+        {"two days ahead", localInstant(kBerlin, 2024, 4, 2, 0, 0), -1},
+        {"a year ago", localInstant(kBerlin, 2023, 3, 31, 12, 0), 366},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(berlin.daysAgo(c.date, now), c.daysAgo) << c.name;
+
+    // Where a clock change skips midnight, the day starts at the first valid time.
+    DeviceCalendar saoPaulo(DeviceLocale{"pt_BR", "America/Sao_Paulo"});
+    EXPECT_EQ(saoPaulo.startOfDay(localInstant("America/Sao_Paulo", 2018, 11, 4, 15, 0)),
+              localInstant("America/Sao_Paulo", 2018, 11, 4, 1, 0));
+}
+
+TEST_F(HistoryStoreTest, LabelFiltersSelectByFlag)
+{
+    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
+    const Instant today = localInstant(kBerlin, 2024, 3, 20, 9, 0);
+    Utils::saveHeartrate(1, 0, today, labelsWith(3));
+    Utils::saveHeartrate(2, 0, today, labelsWith(0));
+    Utils::saveHeartrate(3, 0, today);
+    Utils::saveHeartrate(4, 0, today, StoreValue::List{true}); // a short flag list
+    EXPECT_EQ(heartratesOf(Utils::getLastWeekForLabel(-1)), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(heartratesOf(Utils::getLastWeekForLabel(3)), std::vector<double>{1});
+    EXPECT_EQ(heartratesOf(Utils::getAllForLabel(0)), (std::vector<double>{2, 4}));
+    EXPECT_TRUE(Utils::getAllForLabel(7).empty());
+}
+
+TEST_F(HistoryStoreTest, LastValuesAreFloatsAndReadZeroWhenAbsentOrNotNumbers)
+{
+    EXPECT_FALSE(Utils::hasLastHeartrate());
+    EXPECT_FALSE(Utils::hasLastSpo2());
+    EXPECT_EQ(Utils::getLastHeartrate(), 0.0f);
+    Utils::setLastHeartrate(71.3f);
+    Utils::setLastSpo2(96.7f);
+    directory.restart();
+    EXPECT_TRUE(Utils::hasLastHeartrate());
+    EXPECT_EQ(Utils::getLastHeartrate(), 71.3f);
+    EXPECT_EQ(Utils::getLastSpo2(), 96.7f);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().valueForKey(HistoryKey::kLastSpo2)->kind(), StoreValue::Kind::Float);
+
+    UserDefaults::standardUserDefaults().setObject(StoreValue::List{96.0}, HistoryKey::kLastSpo2);
+    EXPECT_TRUE(Utils::hasLastSpo2());
+    EXPECT_EQ(Utils::getLastSpo2(), 0.0f);
+    EXPECT_TRUE(Utils::doesValueExist("last_spo2"));
+    EXPECT_FALSE(Utils::doesValueExist("nothing"));
+}
+
+TEST(LegacyNumberTest, TheLeadingNumberOfALegacyText)
+{
+    const struct {
+        const char* text;
+        double number;
+    } cases[] = {
+        {"72 bpm", 72}, {"97%", 97}, {"--", 0}, {"  64.5 bpm", 64.5}, {"", 0},
+        {"bpm 72", 0},  {"-3", -3},  {".5", 0.5}, {"inf", 0},      {"0x10", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leadingNumber(c.text), c.number) << c.text;
+}
+
+StoreValue legacyEntry(const std::string& date, const std::string& heartrate, const std::string& spo2,
+                       std::optional<StoreValue::List> labels = MeasurementRecord::noLabels())
+{
+    StoreValue::List entry{date, heartrate, spo2};
+    if (labels)
+        entry.push_back(*labels);
+    return entry;
+}
+
+TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlreadyThere)
+{
+    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
+    Utils::saveHeartrate(99, 99, Instant{});
+    UserDefaults::standardUserDefaults().setObject(
+        StoreValue::List{
+            legacyEntry("Jan 7, 2016, 9:30 PM", "80 bpm", "98%", labelsWith(4)), // newest
+            legacyEntry("Jan 6, 2016, 8:00 AM", "--", "97%", std::nullopt),      // an earlier layout
+            legacyEntry("Jan 5, 2016, 3:04\u202fPM", "72 bpm", "--"),            // oldest
+        },
+        HistoryKey::kLegacyHistory);
+
+    Utils::convertOldValuesToNew();
+    Utils::clearValuesOLD();
+
+    const auto values = Utils::getValues();
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 4u);
+    EXPECT_EQ((*values)[1], MeasurementRecord::make(72, 0, localInstant(kBerlin, 2016, 1, 5, 15, 4),
+                                                     MeasurementRecord::noLabels()));
+    EXPECT_EQ((*values)[2], MeasurementRecord::make(0, 97, localInstant(kBerlin, 2016, 1, 6, 8, 0),
+                                                     MeasurementRecord::noLabels()));
+    EXPECT_EQ((*values)[3], MeasurementRecord::make(80, 98, localInstant(kBerlin, 2016, 1, 7, 21, 30), labelsWith(4)));
+    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kLegacyHistory));
+
+    // A second launch finds nothing left to migrate.
+    Utils::convertOldValuesToNew();
+    EXPECT_EQ(Utils::getValues()->size(), 4u);
+}
+
+TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
+{
+    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), DeviceLocale{"de_DE", kBerlin});
+    const StoreValue tooShort = StoreValue::List{"05.01.2016, 15:04", "72 bpm"};
+    const StoreValue otherLocale = legacyEntry("Jan 5, 2016, 3:04 PM", "72 bpm", "97%");
+    const StoreValue notAList = StoreValue("05.01.2016, 15:04");
+    const StoreValue good = legacyEntry("05.01.2016, 15:04", "61 bpm", "96%");
+    const StoreValue trailingText = legacyEntry("05.01.2016, 15:04 extra", "61 bpm", "96%");
+    UserDefaults::standardUserDefaults().setObject(StoreValue::List{tooShort, otherLocale, notAList, good, trailingText},
+                                                   HistoryKey::kLegacyHistory);
+    auto capture = std::make_shared<CapturingLogSink>();
+    const int id = Log::addSink(capture);
+    Utils::convertOldValuesToNew();
+    Utils::clearValuesOLD();
+    Log::removeSink(id);
+
+    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{61});
+    EXPECT_EQ(capture->countPrefix("Legacy history entry "), 4u);
+    EXPECT_EQ(capture->count("Legacy history entry 0 skipped: it has fewer than three positions"), 1u);
+    EXPECT_EQ(capture->count("Legacy history entry 1 skipped: its date \"Jan 5, 2016, 3:04 PM\" does not parse in "
+                             "locale de_DE"),
+              1u);
+    // Oldest first, like the migrated ones.
+    EXPECT_EQ(UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kUnmigratedLegacyHistory),
+              (StoreValue::List{trailingText, notAList, otherLocale, tooShort}));
+    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kLegacyHistory));
+}
+
+TEST_F(HistoryStoreTest, WithoutALegacyListTheHistoryIsUntouched)
+{
+    Utils::saveHeartrate(70, 95, Instant{});
+    const auto before = Utils::getValues();
+    Utils::convertOldValuesToNew();
+    Utils::clearValuesOLD();
+    EXPECT_EQ(Utils::getValues(), before);
+    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kUnmigratedLegacyHistory));
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,162 @@
+// The store under hard failure: a process killed mid-write, and two
+// processes writing at once.
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/foundation/Log.h"
+#include "platform/store/SqliteDatabase.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lumitra {
+namespace {
+
+using testing::TemporaryDataDirectory;
+
+// Runs in a forked child: appends records numbered on from the history's
+// length, writing each number to `acknowledgements` once its append has
+// returned. Never returns.
+[[noreturn]] void appendForever(int acknowledgements)
+{
+    Log::setLevel(LogLevel::Off);
+    const auto values = Utils::getValues();
+    std::int64_t next = values ? static_cast<std::int64_t>(values->size()) : 0;
+    for (;;) {
+        Utils::saveHeartrate(static_cast<double>(next), 97.0, Instant{});
+        if (::write(acknowledgements, &next, sizeof next) != sizeof next)
+            ::_exit(3);
+        ++next;
+    }
+}
+
+[[noreturn]] void appendNumbered(std::int64_t first, int count, int startSignal)
+{
+    Log::setLevel(LogLevel::Off);
+    // Both writers open their store, then wait to start together.
+    Utils::getValues();
+    char ignored = 0;
+    if (::read(startSignal, &ignored, 1) != 0)
+        ::_exit(4);
+    for (int i = 0; i < count; ++i) {
+        Utils::saveHeartrate(static_cast<double>(first + i), 0.0, Instant{});
+        // A pause, as between measurements, lets the other writer in.
+        if (i % 10 == 9)
+            ::usleep(2000);
+    }
+    ::_exit(0);
+}
+
+// The heart rates of the stored history, read by a connection of our own.
+std::vector<std::int64_t> storedNumbers(const std::filesystem::path& file)
+{
+    std::vector<std::int64_t> numbers;
+    const auto values = KeyValueStore::open(file)->value("values");
+    if (!values || !values->list())
+        return numbers;
+    for (const auto& record : *values->list())
+        numbers.push_back(static_cast<std::int64_t>(MeasurementRecord::number(record, MeasurementRecord::kHeartrate)));
+    return numbers;
+}
+
+TEST(KeyValueStoreCrashTest, EveryAcknowledgedAppendSurvivesSigkill)
+{
+    TemporaryDataDirectory directory;
+    std::mt19937 random(20240501);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
+    constexpr int kKills = 60;
+    std::int64_t acknowledged = -1;
+
+    for (int kill = 0; kill < kKills; ++kill) {
+        int pipe[2];
+        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            appendForever(pipe[1]);
+        }
+        ::close(pipe[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself in round " << kill;
+
+        std::int64_t number = 0;
+        ssize_t got = 0;
+        while ((got = ::read(pipe[0], &number, sizeof number)) == sizeof number)
+            acknowledged = number;
+        ::close(pipe[0]);
+
+        SCOPED_TRACE("after kill " + std::to_string(kill));
+        EXPECT_EQ(SqliteDatabase(directory.defaultsFile()).queryText("PRAGMA integrity_check"), "ok");
+        const auto numbers = storedNumbers(directory.defaultsFile());
+        // Exactly 0, 1, 2, ...: nothing lost, nothing twice; at most the one
+        // append in flight at the kill went through unacknowledged.
+        ASSERT_GE(static_cast<std::int64_t>(numbers.size()), acknowledged + 1);
+        ASSERT_LE(static_cast<std::int64_t>(numbers.size()), acknowledged + 2);
+        for (size_t i = 0; i < numbers.size(); ++i)
+            ASSERT_EQ(numbers[i], static_cast<std::int64_t>(i));
+        acknowledged = static_cast<std::int64_t>(numbers.size()) - 1;
+    }
+    EXPECT_GT(acknowledged, kKills) << "too few appends got through to test anything";
+    RecordProperty("appends", static_cast<int>(acknowledged + 1));
+}
+
+TEST(KeyValueStoreCrashTest, TwoProcessesAppendingAtOnceLoseNothing)
+{
+    TemporaryDataDirectory directory;
+    constexpr int kEach = 300;
+    const std::int64_t firsts[] = {0, 1000000};
+    int start[2];
+    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
+    std::vector<pid_t> children;
+    for (const auto first : firsts) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            appendNumbered(first, kEach, start[0]);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(start[1]); // both readers see the end at once
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const auto numbers = storedNumbers(directory.defaultsFile());
+    ASSERT_EQ(numbers.size(), 2u * kEach);
+    size_t switches = 0;
+    for (size_t i = 1; i < numbers.size(); ++i)
+        switches += (numbers[i] >= firsts[1]) != (numbers[i - 1] >= firsts[1]) ? 1 : 0;
+    RecordProperty("interleavings", static_cast<int>(switches));
+    // Each writer's records are all there, in its own order.
+    for (const auto first : firsts) {
+        std::int64_t expected = first;
+        for (const auto number : numbers) {
+            if (number >= first && number < first + kEach) {
+                EXPECT_EQ(number, expected++);
+            }
+        }
+        EXPECT_EQ(expected, first + kEach);
+    }
+}
+
+} // namespace
+} // namespace lumitra

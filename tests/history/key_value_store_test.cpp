@@ -1,0 +1,362 @@
+#include "history/UserDefaults.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/CapturingLogSink.h"
+#include "platform/foundation/Clock.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/StoreValueCodec.h"
+#include "testing/RecordingAlertPresenter.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace lumitra {
+namespace {
+
+using testing::TemporaryDataDirectory;
+
+const Instant kSomeInstant = instantFromMicroseconds(1710889512345678); // 2024-03-19, with microseconds
+
+struct NamedValue {
+    const char* name;
+    StoreValue value;
+};
+
+std::vector<NamedValue> everyKind()
+{
+    return {
+        {"double", StoreValue(72.25)},
+        {"float", StoreValue(96.5f)},
+        {"float that is no exact double", StoreValue(0.1f)},
+        {"true", StoreValue(true)},
+        {"false", StoreValue(false)},
+        {"text", StoreValue("user@example.com")},
+        {"empty text", StoreValue("")},
+        {"text with zero byte and UTF-8", StoreValue(std::string("a\0b \xc3\xa9", 6))},
+        {"date to the microsecond", StoreValue(kSomeInstant)},
+        {"date before 1970", StoreValue(instantFromMicroseconds(-86400123456))},
+        {"empty list", StoreValue(StoreValue::List{})},
+        {"empty dictionary", StoreValue(StoreValue::Dictionary{})},
+        {"record", StoreValue(StoreValue::Dictionary{{"hr", 72.0},
+                                                    {"spo2", 0.0},
+                                                    {"date", kSomeInstant},
+                                                    {"labels", StoreValue::List{true, false, false}}})},
+        {"mixed list", StoreValue(StoreValue::List{1.5, 2.5f, "x", false, StoreValue::List{StoreValue::List{}}})},
+    };
+}
+
+TEST(StoreValueCodecTest, EveryKindRoundTripsWithItsKind)
+{
+    for (const auto& [name, value] : everyKind()) {
+        SCOPED_TRACE(name);
+        const auto decoded = StoreValueCodec::decode(StoreValueCodec::encode(value));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->kind(), value.kind());
+        EXPECT_EQ(*decoded, value);
+    }
+}
+
+TEST(StoreValueCodecTest, DamagedBytesAreRefusedWithAReason)
+{
+    std::string deep;
+    for (int i = 0; i < 100; ++i)
+        deep += "l\x01";
+    deep += "b\x01";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"unknown tag", "x"},
+        {"double cut short", std::string("d\x00\x00\x00", 4)},
+        {"boolean neither 0 nor 1", "b\x02"},
+        {"list count beyond the bytes", "l\x7f"},
+        {"text length beyond the bytes", "s\x05" "ab"},
+        {"count that never ends", std::string("l") + std::string(12, '\xff')},
+        {"dictionary key twice", std::string("m\x02\x01k") + "b\x01" + "\x01k" + "b\x00"},
+        {"bytes after the value", std::string("b\x01", 2) + "junk"},
+        {"nested too deeply", deep},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::string problem;
+        EXPECT_FALSE(StoreValueCodec::decode(bytes, &problem));
+        EXPECT_FALSE(problem.empty());
+    }
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<KeyValueStore> open(std::optional<MovedAsideFile>* movedAside = nullptr)
+    {
+        return KeyValueStore::open(directory.defaultsFile(), movedAside);
+    }
+
+    TemporaryDataDirectory directory;
+};
+
+TEST_F(KeyValueStoreTest, EveryKindSurvivesAReopen)
+{
+    const auto values = everyKind();
+    {
+        auto store = open();
+        for (const auto& [name, value] : values)
+            ASSERT_TRUE(store->set(name, value));
+    }
+    auto store = open();
+    for (const auto& [name, value] : values) {
+        SCOPED_TRACE(name);
+        const auto read = store->value(name);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->kind(), value.kind());
+        EXPECT_EQ(*read, value);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AppendExtendsAListAndReplacesAnythingElse)
+{
+    auto store = open();
+    ASSERT_TRUE(store->append("absent", 1.0));
+    EXPECT_EQ(store->value("absent"), StoreValue(StoreValue::List{1.0}));
+
+    ASSERT_TRUE(store->set("list", StoreValue::List{1.0, 2.0}));
+    ASSERT_TRUE(store->append("list", "three"));
+    EXPECT_EQ(store->value("list"), StoreValue(StoreValue::List{1.0, 2.0, "three"}));
+
+    ASSERT_TRUE(store->set("text", "not a list"));
+    ASSERT_TRUE(store->append("text", true));
+    EXPECT_EQ(store->value("text"), StoreValue(StoreValue::List{true}));
+
+    // Replacing a long list by a shorter one leaves none of the old items behind.
+    ASSERT_TRUE(store->set("list", StoreValue::List{9.0}));
+    ASSERT_TRUE(store->append("list", 10.0));
+    EXPECT_EQ(store->value("list"), StoreValue(StoreValue::List{9.0, 10.0}));
+    ASSERT_TRUE(store->set("list", 5.0));
+    EXPECT_EQ(store->value("list"), StoreValue(5.0));
+}
+
+TEST_F(KeyValueStoreTest, RemoveLeavesTheKeyAbsent)
+{
+    auto store = open();
+    ASSERT_TRUE(store->set("list", StoreValue::List{1.0}));
+    ASSERT_TRUE(store->set("flag", true));
+    ASSERT_TRUE(store->remove("list"));
+    ASSERT_TRUE(store->remove("never there"));
+    EXPECT_FALSE(store->contains("list"));
+    EXPECT_FALSE(store->value("list"));
+    EXPECT_TRUE(store->contains("flag"));
+    ASSERT_TRUE(store->append("list", 2.0));
+    EXPECT_EQ(store->value("list"), StoreValue(StoreValue::List{2.0}));
+}
+
+TEST_F(KeyValueStoreTest, KeysAreDataNotSql)
+{
+    auto store = open();
+    const std::string keys[] = {"'; DROP TABLE entries; --", "a\"b", "?1", "%", std::string("nul\0key", 7), ""};
+    for (const auto& key : keys)
+        ASSERT_TRUE(store->set(key, key + "!"));
+    for (const auto& key : keys)
+        EXPECT_EQ(store->value(key), StoreValue(key + "!")) << key;
+    EXPECT_FALSE(store->contains("nul"));
+}
+
+TEST_F(KeyValueStoreTest, AFailedBatchChangesNothing)
+{
+    auto store = open();
+    ASSERT_TRUE(store->set("kept", 1.0));
+    CapturingLogSink* sink = nullptr;
+    auto capture = std::make_shared<CapturingLogSink>();
+    sink = capture.get();
+    const int id = Log::addSink(capture);
+    EXPECT_FALSE(store->write([](KeyValueStore::Batch& batch) {
+        batch.set("kept", 2.0);
+        batch.remove("kept");
+        throw SqliteError(1, "disk on fire");
+    }));
+    Log::removeSink(id);
+    EXPECT_EQ(store->value("kept"), StoreValue(1.0));
+    EXPECT_EQ(sink->countPrefix("Writing to "), 1u);
+}
+
+TEST_F(KeyValueStoreTest, AnUnreadableListItemIsLeftOutAndLogged)
+{
+    {
+        auto store = open();
+        ASSERT_TRUE(store->set("values", StoreValue::List{1.0, 2.0, 3.0}));
+    }
+    {
+        SqliteDatabase database(directory.defaultsFile());
+        database.execute("UPDATE list_items SET value = x'ff' WHERE position = 1");
+    }
+    auto capture = std::make_shared<CapturingLogSink>();
+    const int id = Log::addSink(capture);
+    auto store = open();
+    EXPECT_EQ(store->value("values"), StoreValue(StoreValue::List{1.0, 3.0}));
+    Log::removeSink(id);
+    EXPECT_EQ(capture->countPrefix("Item 1 of \"values\""), 1u);
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files that are not a usable store of ours, each made in its own way.
+struct UnusableFile {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+    const char* problem;
+};
+
+const UnusableFile kUnusableFiles[] = {
+    {"text", [](const std::filesystem::path& file) { writeFile(file, std::string(5000, 'x')); },
+     "it is damaged or not a database"},
+    {"another program's database",
+     [](const std::filesystem::path& file) {
+         SqliteDatabase database(file);
+         database.execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me')");
+     },
+     "it is not a Lumitra settings store"},
+    {"a store of a later version",
+     [](const std::filesystem::path& file) {
+         KeyValueStore::open(file)->set("values", StoreValue::List{1.0});
+         SqliteDatabase(file).execute("PRAGMA user_version = 7");
+     },
+     "it is a Lumitra settings store of unknown version 7"},
+    {"a store with damaged pages",
+     [](const std::filesystem::path& file) {
+         {
+             auto store = KeyValueStore::open(file);
+             StoreValue::List items(2000, StoreValue(""));
+             for (size_t i = 0; i < items.size(); ++i)
+                 items[i] = StoreValue(std::string(40, static_cast<char>('a' + i % 26)));
+             store->set("values", items);
+         }
+         SqliteDatabase(file).execute("PRAGMA wal_checkpoint(TRUNCATE)");
+         std::string bytes = readFile(file);
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         for (size_t i = 4096; i < 3 * 4096; ++i)
+             bytes[i] = static_cast<char>(i * 7);
+         writeFile(file, bytes);
+     },
+     "it is damaged"},
+};
+
+TEST_F(KeyValueStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarted)
+{
+    Clock::setFixed(instantFromSeconds(1714558953)); // 2024-05-01
+    for (const auto& unusable : kUnusableFiles) {
+        SCOPED_TRACE(unusable.name);
+        const auto file = directory.defaultsFile();
+        unusable.make(file);
+        std::filesystem::remove(std::filesystem::path(file.string() + "-shm"));
+        const std::string before = readFile(file);
+
+        std::optional<MovedAsideFile> moved;
+        auto store = open(&moved);
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(moved->original, file);
+        EXPECT_TRUE(moved->problem.starts_with(unusable.problem)) << moved->problem;
+        EXPECT_TRUE(moved->movedTo.filename().string().starts_with("defaults-damaged-2024-05-0"))
+            << moved->movedTo;
+        EXPECT_EQ(moved->movedTo.extension(), ".sqlite");
+        EXPECT_EQ(readFile(moved->movedTo), before);
+
+        EXPECT_FALSE(store->contains("values"));
+        ASSERT_TRUE(store->set("values", StoreValue::List{2.0}));
+        store.reset();
+        std::optional<MovedAsideFile> again;
+        EXPECT_EQ(open(&again)->value("values"), StoreValue(StoreValue::List{2.0}));
+        EXPECT_FALSE(again);
+        std::filesystem::remove(file);
+        std::filesystem::remove(std::filesystem::path(file.string() + "-wal"));
+        std::filesystem::remove(std::filesystem::path(file.string() + "-shm"));
+    }
+    Clock::setFixed(std::nullopt);
+}
+
+TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierMovedFile)
+{
+    Clock::setFixed(instantFromSeconds(1714558953));
+    std::vector<std::filesystem::path> movedTo;
+    for (int round = 0; round < 3; ++round) {
+        writeFile(directory.defaultsFile(), "garbage " + std::to_string(round) + std::string(2000, '#'));
+        std::optional<MovedAsideFile> moved;
+        open(&moved);
+        ASSERT_TRUE(moved);
+        movedTo.push_back(moved->movedTo);
+    }
+    Clock::setFixed(std::nullopt);
+    for (int round = 0; round < 3; ++round)
+        EXPECT_TRUE(readFile(movedTo[round]).starts_with("garbage " + std::to_string(round))) << movedTo[round];
+    EXPECT_NE(movedTo[0], movedTo[1]);
+    EXPECT_NE(movedTo[1], movedTo[2]);
+}
+
+TEST_F(KeyValueStoreTest, TheUserIsToldWhereTheOldFileIs)
+{
+    writeFile(directory.defaultsFile(), std::string(3000, 'z'));
+    auto presenter = std::make_shared<testing::RecordingAlertPresenter>();
+    setFrontAlertPresenter(presenter);
+    auto capture = std::make_shared<CapturingLogSink>();
+    const int id = Log::addSink(capture);
+
+    UserDefaults::standardUserDefaults().setBool(true, "pleaseNoteShown");
+
+    Log::removeSink(id);
+    setFrontAlertPresenter(nullptr);
+    ASSERT_EQ(presenter->okAlerts.size(), 1u);
+    const std::string& message = presenter->okAlerts[0].message;
+    EXPECT_NE(message.find(directory.defaultsFile().string()), std::string::npos) << message;
+    EXPECT_NE(message.find("defaults-damaged-"), std::string::npos) << message;
+    EXPECT_EQ(capture->countPrefix("The settings store " + directory.defaultsFile().string() + " could not be used"),
+              1u);
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().hasValueForKey("pleaseNoteShown"));
+}
+
+TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheStoreChangesNothingAndDoesNotCrash)
+{
+    // A folder where the store file should be: neither usable nor to be moved.
+    std::filesystem::create_directory(directory.defaultsFile());
+    auto capture = std::make_shared<CapturingLogSink>();
+    const int id = Log::addSink(capture);
+    UserDefaults defaults(directory.defaultsFile());
+    defaults.setFloat(1.0f, "last_spo2");
+    EXPECT_EQ(defaults.floatForKey("last_spo2"), 0.0f);
+    EXPECT_FALSE(defaults.arrayForKey("values"));
+    Log::removeSink(id);
+    EXPECT_EQ(capture->countPrefix("The settings store " + directory.defaultsFile().string() + " cannot be opened"), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(directory.defaultsFile()));
+}
+
+TEST(UserDefaultsTest, ValuesOfTheWrongKindReadAsAbsent)
+{
+    TemporaryDataDirectory directory;
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(StoreValue("text"), "values");
+    defaults.setObject(StoreValue::List{1.0}, "last_spo2");
+    defaults.setObject(StoreValue(97.0), "last_heartrate");
+    defaults.setObject(StoreValue(1.5f), "email");
+
+    EXPECT_FALSE(defaults.arrayForKey("values"));
+    EXPECT_EQ(defaults.floatForKey("last_spo2"), 0.0f);
+    EXPECT_EQ(defaults.floatForKey("last_heartrate"), 97.0f); // a double is still a number
+    EXPECT_EQ(defaults.floatForKey("values"), 0.0f);
+    EXPECT_FALSE(defaults.stringForKey("email"));
+    EXPECT_EQ(defaults.stringForKey("values"), "text");
+    EXPECT_TRUE(defaults.hasValueForKey("last_spo2"));
+    EXPECT_FALSE(defaults.hasValueForKey("absent"));
+    EXPECT_TRUE(defaults.synchronize());
+}
+
+} // namespace
+} // namespace lumitra

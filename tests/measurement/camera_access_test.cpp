@@ -1,0 +1,37 @@
+#include "measurement/CameraAccess.h"
+#include "testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumitra {
+namespace {
+
+TEST(CameraAccessTest, OnlyGrantedAccessAllowsTheCameraAndEveryRefusalSaysWhy)
+{
+    struct Case {
+        AuthorizationStatus status;
+        bool allowed;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {AuthorizationStatus::Authorized, true, {}},
+        {AuthorizationStatus::Restricted,
+         false,
+         {"You've been restricted from using the camera on this device. Without camera access this app won't work. "
+          "Please contact the device owner so they can give you access."}},
+        {AuthorizationStatus::NotDetermined, false, {"Camera access not determined. Ask for permission."}},
+        {AuthorizationStatus::Denied, false, {"No camera...."}},
+        {static_cast<AuthorizationStatus>(99), false, {"No camera...."}},
+    };
+    for (const auto& c : cases) {
+        testing::LogCapture log(LogLevel::Info);
+        EXPECT_EQ(Utils::isCameraAllowed(c.status), c.allowed);
+        EXPECT_EQ(log->lines(), c.lines);
+    }
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,410 @@
+#include "capture/ChartFourierView.h"
+#include "measurement/Data.h"
+#include "measurement/MeasurementControl.h"
+#include "testing/LogCapture.h"
+#include "testing/MeasurementFakes.h"
+#include "testing/RecordingAlertPresenter.h"
+#include "testing/SettingsFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace lumitra {
+namespace {
+
+using testing::FakeCamera;
+using testing::FakeRecorder;
+using testing::ManualQueue;
+using testing::RecordingAlertPresenter;
+using testing::RecordingDisplay;
+using testing::ScriptedHeartrateEstimator;
+using testing::ScriptedSpo2Estimator;
+
+struct Tuning {
+    int heartrateWindow = 10;
+    int heartrateSkip = 1;
+    int neededHeartrates = 3;
+    int spo2Window = 5;
+    int framesBeforeBeginning = 0;
+    int spo2Skip = 1;
+    int neededSpo2 = 3;
+};
+
+class MeasurementControlTest : public ::testing::Test {
+protected:
+    void configure(const Tuning& tuning)
+    {
+        settings_ = testing::makeSettings({{"rawDataSize", tuning.heartrateWindow},
+                                           {"skipFramesBetweenMeasurements", tuning.heartrateSkip},
+                                           {"TTValidPercent", 40},
+                                           {"neededValidHeartrate", tuning.neededHeartrates}},
+                                          {{"rawDataSize", tuning.spo2Window},
+                                           {"framesBeforeBeginning", tuning.framesBeforeBeginning},
+                                           {"skipFramesBetweenMeasurements", tuning.spo2Skip},
+                                           {"neededValidSpo2", tuning.neededSpo2}});
+    }
+
+    void SetUp() override
+    {
+        configure(Tuning{});
+        heartrate_.frameOf = [this] { return camera_.counter(); };
+    }
+
+    // Taps START and runs the delayed start; the waiting pop-up is then up.
+    void tapStart()
+    {
+        control_.beginButtonPush();
+        queue_.runAll();
+    }
+
+    // Ends the countdown: the waiting pop-up closes and runs its action.
+    void endCountdown()
+    {
+        ASSERT_FALSE(alerts_.popups.empty());
+        ASSERT_EQ(alerts_.popups.back().kind, PopupKind::Waiting);
+        alerts_.popups.back().onDismiss();
+    }
+
+    void startMeasuring(int countdownFrames = 0)
+    {
+        tapStart();
+        frames(countdownFrames);
+        endCountdown();
+    }
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count && !control_.isDone(); ++i)
+            control_.updateMeasurementsWithRed(200.0f, 20.0f, 10.0f, 200.0f);
+    }
+
+    TuningSettings settings_;
+    Data data_{settings_};
+    ScriptedHeartrateEstimator heartrate_{data_, settings_};
+    ScriptedSpo2Estimator spo2_{data_, settings_};
+    FakeCamera camera_;
+    RecordingDisplay display_;
+    ChartFourierView trace_;
+    FakeRecorder recorder_;
+    RecordingAlertPresenter alerts_;
+    ManualQueue queue_;
+    bool cameraAllowed_ = true;
+    int faqShown_ = 0;
+    MeasurementControl control_{{settings_, data_, heartrate_, spo2_, camera_, display_, trace_, recorder_, alerts_,
+                                 queue_.runAfter(), [this] { return cameraAllowed_; }, [this] { ++faqShown_; }}};
+};
+
+TEST_F(MeasurementControlTest, StartWaitsForTheTapDelayAndTheCountdown)
+{
+    trace_.addDataPoint(120.0f); // left from an earlier measurement
+    data_.addRedValue(1.0f);
+    control_.beginButtonPush();
+    ASSERT_EQ(queue_.pending.size(), 1u);
+    EXPECT_DOUBLE_EQ(queue_.pending.front().delay, 0.02);
+    EXPECT_EQ(camera_.starts, 0);
+    queue_.runAll();
+
+    EXPECT_EQ(camera_.starts, 1);
+    EXPECT_EQ(heartrate_.resets, 1);
+    EXPECT_EQ(spo2_.resets, 1);
+    EXPECT_TRUE(trace_.data().empty());
+    EXPECT_TRUE(data_.rawRedValues().empty());
+    ASSERT_EQ(alerts_.popups.size(), 1u);
+    const auto& waiting = alerts_.popups.back();
+    EXPECT_EQ(waiting.title, "Starting ...");
+    EXPECT_EQ(waiting.subtitle, "Cover flash and camera lens with finger...");
+    EXPECT_DOUBLE_EQ(waiting.durationSeconds, 2.0);
+    EXPECT_TRUE(waiting.closeButtonTitle.empty());
+    EXPECT_FALSE(waiting.closeOnTapOutside);
+    EXPECT_EQ(display_.calls, (std::vector<std::string>{"state tappedStart"}));
+}
+
+TEST_F(MeasurementControlTest, CountdownFramesOnlyAdvanceTheCounter)
+{
+    tapStart();
+    frames(25);
+    EXPECT_EQ(camera_.counter(), 25);
+    EXPECT_TRUE(data_.rawRedValues().empty());
+    EXPECT_FALSE(camera_.torchOn);
+
+    endCountdown();
+    EXPECT_TRUE(camera_.torchOn);
+    EXPECT_EQ(display_.calls.back(), "state measuring");
+    frames(10);
+    EXPECT_EQ(data_.rawHRValues().size(), 10u);
+    // the window filled on counter 35, the first estimate ran there
+    ASSERT_FALSE(heartrate_.callFrames.empty());
+    EXPECT_EQ(heartrate_.callFrames.front(), 35);
+    EXPECT_EQ(trace_.data().size(), 10u);
+}
+
+TEST_F(MeasurementControlTest, SkipSettingSelectsFramesCountedFromCameraStart)
+{
+    struct Case {
+        int skip;
+        std::vector<int> expectedFrames;
+    };
+    for (const auto& [skip, expected] : {Case{3, {12, 15, 18}}, Case{1, {11, 12, 13, 14, 15, 16, 17, 18, 19}},
+                                         Case{0, {}}}) {
+        Tuning tuning;
+        tuning.heartrateSkip = skip;
+        tuning.heartrateWindow = 5;
+        tuning.neededHeartrates = 100;
+        configure(tuning);
+        heartrate_.callFrames.clear();
+        heartrate_.script = {{70.0f, 10.0f}}; // rejected: the side never completes
+        startMeasuring(6);                    // stored frames start at counter 7
+        frames(13);                           // counters 7..19; window full from 11
+        EXPECT_EQ(heartrate_.callFrames, expected) << "skip " << skip;
+        control_.stopRunning();
+    }
+}
+
+TEST_F(MeasurementControlTest, ChartStateExactlyOnceAndOnlyWithHeartrate)
+{
+    Tuning tuning;
+    tuning.neededHeartrates = 1000;
+    tuning.neededSpo2 = 1000;
+    configure(tuning);
+    startMeasuring();
+    frames(39);
+    EXPECT_EQ(display_.count("state chart"), 0u);
+    frames(1); // 40 = window 10 + 30
+    EXPECT_EQ(display_.count("state chart"), 1u);
+    frames(50);
+    EXPECT_EQ(display_.count("state chart"), 1u);
+
+    control_.stopRunning();
+    display_.calls.clear();
+    control_.runHeartrate = false;
+    startMeasuring();
+    frames(80);
+    EXPECT_EQ(display_.count("state chart"), 0u);
+}
+
+TEST_F(MeasurementControlTest, Spo2AcceptanceLowValuesAndFailures)
+{
+    Tuning tuning;
+    tuning.neededSpo2 = 100;
+    configure(tuning);
+    control_.runHeartrate = false;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    spo2_.script = {92.99f, 0.0f, -3.0f, nan, 93.0f, 50.0f};
+    startMeasuring();
+    frames(5); // window full on the 5th stored frame: first estimate
+    EXPECT_EQ(control_.framesWhereLowSig(), 1u);
+    EXPECT_EQ(display_.calls.back(), "spo2 --");
+    frames(3); // three failures leave the low count alone
+    EXPECT_EQ(control_.framesWhereLowSig(), 1u);
+    EXPECT_EQ(control_.failedSpo2Counter(), 3);
+    frames(1); // 93.0 is accepted and clears both counts
+    EXPECT_EQ(control_.framesWhereLowSig(), 0u);
+    EXPECT_EQ(control_.failedSpo2Counter(), 0);
+    EXPECT_EQ(data_.spo2Values(), (std::vector<float>{93.0f}));
+    EXPECT_EQ(display_.calls.back(), "spo2 93");
+}
+
+TEST_F(MeasurementControlTest, SixtyLowValuesStopTheMeasurement)
+{
+    control_.runHeartrate = false;
+    // low values separated by failures, one accepted value after 59 of them
+    std::vector<float> script;
+    for (int i = 0; i < 59; ++i) {
+        script.push_back(80.0f);
+        script.push_back(0.0f);
+    }
+    script.push_back(95.0f);
+    for (int i = 0; i < 60; ++i)
+        script.push_back(80.0f);
+    Tuning tuning;
+    tuning.neededSpo2 = 100;
+    configure(tuning);
+    spo2_.script = script;
+    startMeasuring();
+    frames(4 + 118 + 1);
+    EXPECT_FALSE(control_.isDone());
+    EXPECT_EQ(control_.framesWhereLowSig(), 0u);
+    frames(59);
+    EXPECT_FALSE(control_.isDone());
+    frames(1);
+    EXPECT_TRUE(control_.isDone());
+    EXPECT_EQ(display_.calls.back(), "state afterLowSig");
+    EXPECT_FALSE(camera_.recording);
+    ASSERT_FALSE(alerts_.popups.empty());
+    const auto& popup = alerts_.popups.back();
+    EXPECT_EQ(popup.title, "Got problems?");
+    EXPECT_EQ(popup.closeButtonTitle, "Done");
+    EXPECT_TRUE(popup.closeOnTapOutside);
+    ASSERT_EQ(popup.buttons.size(), 1u);
+    EXPECT_EQ(popup.buttons[0].title, "Read FAQ");
+    popup.buttons[0].action();
+    EXPECT_EQ(faqShown_, 1);
+    EXPECT_TRUE(recorder_.records.empty());
+}
+
+TEST_F(MeasurementControlTest, DashesAfterRunsOfFailures)
+{
+    Tuning tuning;
+    tuning.neededSpo2 = 100;
+    tuning.neededHeartrates = 100;
+    tuning.heartrateWindow = 5;
+    configure(tuning);
+    spo2_.script = {0.0f};
+    heartrate_.script = {{70.0f, 5.0f}};
+    startMeasuring();
+    frames(4 + 29); // 29 of each
+    EXPECT_EQ(display_.count("spo2 --"), 0u);
+    EXPECT_EQ(display_.count("hr --"), 0u);
+    frames(1); // 30th: heart rate shows "--", SpO2 not yet
+    EXPECT_EQ(display_.count("hr --"), 1u);
+    EXPECT_EQ(display_.count("spo2 --"), 0u);
+    frames(1); // 31st
+    EXPECT_EQ(display_.count("hr --"), 2u);
+    EXPECT_EQ(display_.count("spo2 --"), 1u);
+}
+
+TEST_F(MeasurementControlTest, FinalValuesAreMediansAndAreStored)
+{
+    Tuning tuning;
+    tuning.neededSpo2 = 3;
+    tuning.neededHeartrates = 15;
+    tuning.spo2Skip = 7; // SpO2 finishes before heart rate
+    configure(tuning);
+    spo2_.script = {96.0f, 99.0f, 97.0f};
+    for (int i = 0; i < 15; ++i)
+        heartrate_.script.push_back({60.0f + static_cast<float>(i), 90.0f});
+    heartrate_.script.erase(heartrate_.script.begin());
+    testing::LogCapture log(LogLevel::Info);
+    startMeasuring();
+    frames(200);
+
+    EXPECT_TRUE(control_.isDone());
+    EXPECT_EQ(control_.finalSpo2(), 97.0f);
+    EXPECT_EQ(control_.finalHeartrate(), 69.0f);
+    ASSERT_EQ(recorder_.records.size(), 1u);
+    EXPECT_EQ(recorder_.records[0].heartrate, 69.0);
+    EXPECT_EQ(recorder_.records[0].spo2, 97.0);
+    EXPECT_EQ(recorder_.records[0].labels, LabelFlags{});
+    EXPECT_EQ(recorder_.lastSpo2, (std::vector<float>{97.0f}));
+    EXPECT_EQ(recorder_.lastHeartrate, (std::vector<float>{69.0f}));
+    EXPECT_EQ(recorder_.healthSpo2, (std::vector<double>{97.0}));
+    EXPECT_EQ(recorder_.healthHeartrates, (std::vector<double>{69.0}));
+    EXPECT_EQ(recorder_.significantEvents, 1);
+    EXPECT_EQ(display_.calls.back(), "state done");
+    EXPECT_EQ(display_.count("final spo2 97"), 1u);
+    EXPECT_EQ(display_.count("final hr 69"), 1u);
+    EXPECT_FALSE(camera_.recording);
+    EXPECT_EQ(log->count("Done Spo2"), 1u);
+    EXPECT_EQ(log->count("spo2 values: (96, 99, 97)"), 1u);
+    EXPECT_EQ(log->count("Done Both"), 1u);
+}
+
+TEST_F(MeasurementControlTest, StoredRecordFollowsTheSelection)
+{
+    struct Case {
+        bool heartrate, spo2;
+        double storedHeartrate, storedSpo2;
+    };
+    for (const auto& [runHeartrate, runSpo2, storedHeartrate, storedSpo2] :
+         {Case{true, false, 70.0, 0.0}, Case{false, true, 0.0, 97.0}, Case{true, true, 70.0, 97.0}}) {
+        recorder_.records.clear();
+        control_.runHeartrate = runHeartrate;
+        control_.runSpo2 = runSpo2;
+        startMeasuring();
+        frames(100);
+        ASSERT_EQ(recorder_.records.size(), 1u);
+        EXPECT_EQ(recorder_.records[0].heartrate, storedHeartrate);
+        EXPECT_EQ(recorder_.records[0].spo2, storedSpo2);
+    }
+}
+
+TEST_F(MeasurementControlTest, ProgressIsTheShareOfTheNeededCount)
+{
+    Tuning tuning;
+    tuning.neededSpo2 = 4;
+    configure(tuning);
+    control_.runHeartrate = false;
+    startMeasuring();
+    frames(5);
+    EXPECT_DOUBLE_EQ(display_.spo2Progress, 0.25);
+    frames(1);
+    EXPECT_DOUBLE_EQ(display_.spo2Progress, 0.5);
+}
+
+TEST_F(MeasurementControlTest, StopDuringTheCountdownKeepsTheTorchOff)
+{
+    tapStart();
+    control_.stopButtonPush();
+    queue_.runAll();
+    EXPECT_EQ(display_.calls.back(), "state tappedStop");
+    endCountdown();
+    EXPECT_FALSE(camera_.torchOn);
+    EXPECT_EQ(display_.count("state measuring"), 0u);
+    frames(50);
+    EXPECT_TRUE(data_.rawRedValues().empty());
+}
+
+TEST_F(MeasurementControlTest, BothSidesCompletingOnOneFrameFinishOnce)
+{
+    Tuning tuning;
+    tuning.heartrateWindow = 5;
+    tuning.neededHeartrates = 2;
+    tuning.neededSpo2 = 2;
+    configure(tuning);
+    testing::LogCapture log(LogLevel::Info);
+    startMeasuring();
+    frames(6);
+    EXPECT_TRUE(control_.isHeartrateDone());
+    EXPECT_TRUE(control_.isSpo2Done());
+    EXPECT_EQ(recorder_.records.size(), 1u);
+    const auto lines = log->lines();
+    const auto position = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    EXPECT_LT(position("Done HR"), position("Done Spo2"));
+    EXPECT_EQ(log->count("Done Both"), 1u);
+}
+
+TEST_F(MeasurementControlTest, StartRefusals)
+{
+    control_.runHeartrate = false;
+    control_.runSpo2 = false;
+    control_.beginButtonPush();
+    EXPECT_TRUE(queue_.pending.empty());
+    ASSERT_EQ(alerts_.popups.size(), 1u);
+    EXPECT_EQ(alerts_.popups[0].title, "Nothing to run");
+    EXPECT_EQ(alerts_.popups[0].kind, PopupKind::Warning);
+
+    control_.runSpo2 = true;
+    cameraAllowed_ = false;
+    tapStart();
+    ASSERT_EQ(alerts_.popups.size(), 2u);
+    EXPECT_EQ(alerts_.popups[1].title, "No Camera Access");
+    EXPECT_EQ(camera_.starts, 0);
+
+    cameraAllowed_ = true;
+    camera_.startSucceeds = false;
+    tapStart();
+    ASSERT_EQ(alerts_.popups.size(), 3u);
+    EXPECT_EQ(alerts_.popups[2].title, "Error");
+    EXPECT_EQ(alerts_.popups[2].kind, PopupKind::Error);
+    EXPECT_EQ(display_.calls.back(), "state tappedStart");
+}
+
+TEST_F(MeasurementControlTest, ZeroNeededSpo2WithOnlyLowValuesDoesNotCrash)
+{
+    Tuning tuning;
+    tuning.neededSpo2 = 0;
+    configure(tuning);
+    control_.runHeartrate = false;
+    spo2_.script = {80.0f};
+    startMeasuring();
+    frames(5);
+    EXPECT_TRUE(control_.isSpo2Done());
+    EXPECT_EQ(control_.finalSpo2(), 0.0f);
+}
+
+} // namespace
+} // namespace lumitra

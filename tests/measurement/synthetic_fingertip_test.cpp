@@ -1,0 +1,125 @@
+#include "capture/VideoProcessing.h"
+#include "measurement/Data.h"
+#include "platform/foundation/Resources.h"
+#include "platform/camera/CameraPlatform.h"
+#include "platform/camera/FingertipModel.h"
+#include "platform/camera/RecordingCaptureDevice.h"
+#include "platform/camera/SyntheticCaptureDevice.h"
+#include "platform/camera/TraceCaptureDevice.h"
+#include "platform/queue/VirtualClockQueue.h"
+#include "processing/HeartrateProcessing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace lumitra {
+namespace {
+
+TEST(FingertipModel, IsReproducibleForItsSeedAndDiffersForAnother)
+{
+    FingertipParameters parameters;
+    parameters.seed = 7;
+    const FingertipModel model(parameters);
+    BgraImage first(192, 144), again(192, 144), otherSeed(192, 144);
+    model.render(3.2, 48, true, first);
+    model.render(1.0, 15, true, again); // order does not matter
+    model.render(3.2, 48, true, again);
+    parameters.seed = 8;
+    FingertipModel(parameters).render(3.2, 48, true, otherSeed);
+    const std::size_t bytes = first.bytesPerRow() * 144;
+    EXPECT_EQ(std::memcmp(first.baseAddress(), again.baseAddress(), bytes), 0);
+    EXPECT_NE(std::memcmp(first.baseAddress(), otherSeed.baseAddress(), bytes), 0);
+}
+
+TEST(FingertipModel, PulsesAtItsRateWithADicroticNotch)
+{
+    FingertipParameters parameters;
+    parameters.heartrateBpm = 60;
+    parameters.breathingDepth = 0;
+    parameters.settlingSeconds = 0;
+    const FingertipModel model(parameters);
+    // One beat a second: the levels repeat after a second.
+    for (double t = 0; t < 1; t += 0.05) {
+        double r1, g1, b1, r2, g2, b2;
+        model.levelsAt(t, r1, g1, b1);
+        model.levelsAt(t + 1, r2, g2, b2);
+        EXPECT_NEAR(r1, r2, 1e-9);
+        EXPECT_NEAR(b1, b2, 1e-9);
+    }
+    // Over one beat the blood volume rises, falls into the notch, rises to
+    // the smaller wave and falls again: two maxima with a minimum between.
+    int maxima = 0;
+    for (int i = 1; i < 999; ++i) {
+        const double before = FingertipModel::pulseShape((i - 1) / 1000.0);
+        const double here = FingertipModel::pulseShape(i / 1000.0);
+        const double after = FingertipModel::pulseShape((i + 1) / 1000.0);
+        maxima += here > before && here > after;
+    }
+    EXPECT_EQ(maxima, 2);
+}
+
+// The camera path from a source to the heart-rate estimator.
+float heartrateThroughTheCamera(std::shared_ptr<CaptureDevice> device, std::size_t& frames)
+{
+    TuningSettings settings;
+    settings.setSpo2(SettingsDictionary(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+    settings.setHeartrate(SettingsDictionary(
+        nlohmann::json{{"rawDataSize", 256}, {"minimumBpm", 40}, {"TTValidPercent", 40}, {"TTMaxDistance", 5}}));
+    Data data(settings);
+    FixedCameraPlatform cameras({device});
+    VirtualClockQueue queue;
+    VideoProcessing camera(cameras, settings, queue, "iphone6");
+    struct Store final : VideoDelegate {
+        Data& data;
+        VideoProcessing& camera;
+        Store(Data& d, VideoProcessing& c) : data(d), camera(c) {}
+        void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
+        {
+            camera.setCounter(camera.counter() + 1);
+            data.addRedValue(red);
+            data.addGreenValue(green);
+            data.addBlueValue(blue);
+            data.addHRValue(hr);
+        }
+    } store(data, camera);
+    camera.setDelegate(&store);
+    if (!camera.startRecording())
+        return 0;
+    device->lockForConfiguration();
+    device->setTorchMode(TorchMode::On);
+    device->unlockForConfiguration();
+    queue.run();
+    camera.stopRecording();
+    frames = data.rawHRValues().size();
+    HeartrateProcessing heartrate(settings.heartrate());
+    return heartrate.calculateHeartrate(data.rawHRValues()).heartrate;
+}
+
+TEST(FingertipModel, TheBundledSampleAndAFingertipTraceGiveTheirHeartRate)
+{
+    std::size_t frames = 0;
+    const auto sample = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+    EXPECT_NEAR(heartrateThroughTheCamera(std::make_shared<RecordingCaptureDevice>(sample), frames), 72.0f, 3.0f);
+    EXPECT_EQ(frames, 900u) << "60 s at 15 frames a second";
+
+    FingertipParameters parameters;
+    parameters.heartrateBpm = 96;
+    const FingertipModel model(parameters);
+    std::vector<MeanColour> trace;
+    for (int i = 0; i < 30 * 40; ++i) {
+        double red, green, blue;
+        model.levelsAt(i / 30.0, red, green, blue);
+        trace.push_back({static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue)});
+    }
+    EXPECT_NEAR(heartrateThroughTheCamera(std::make_shared<TraceCaptureDevice>("trace", trace), frames), 96.0f, 3.0f);
+    EXPECT_EQ(frames, 600u);
+
+    EXPECT_NEAR(heartrateThroughTheCamera(std::make_shared<SyntheticCaptureDevice>(parameters, 30.0), frames), 96.0f,
+                3.0f);
+    EXPECT_EQ(frames, 450u);
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,221 @@
+#include "testing/qt/QtApplication.h"
+
+#include "platform/ui/AlertHelpers.h"
+#include "platform/ui/qt/AlertPopup.h"
+#include "platform/ui/qt/QtAlertPresenter.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace lumitra {
+namespace {
+
+class AlertPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_.resize(375, 667);
+        window_.show();
+    }
+
+    AlertPopup* show(PopupRequest request)
+    {
+        presenter_.showPopup(std::move(request));
+        const auto open = presenter_.openPopups();
+        return open.empty() ? nullptr : open.back();
+    }
+
+    bool closed(int timeout = 2000)
+    {
+        return QTest::qWaitFor([&] { return presenter_.openPopups().empty(); }, timeout);
+    }
+
+    QWidget window_;
+    QtAlertPresenter presenter_{[this] { return &window_; }};
+};
+
+TEST_F(AlertPopupTest, WaitingClosesItselfAfterItsDurationThenRunsItsAction)
+{
+    int dismissed = 0;
+    bool openWhenDismissed = true;
+    PopupRequest request;
+    request.kind = PopupKind::Waiting;
+    request.title = "Starting ...";
+    request.subtitle = "Cover flash and camera lens with finger...";
+    request.closeButtonTitle = "Done"; // a waiting pop-up has no close button anyway
+    request.durationSeconds = 0.3;
+    request.onDismiss = [&] {
+        ++dismissed;
+        openWhenDismissed = !presenter_.openPopups().empty();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    AlertPopup* popup = show(std::move(request));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->closeButton(), nullptr);
+    QTest::qWait(150);
+    EXPECT_EQ(dismissed, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 3000));
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_FALSE(openWhenDismissed);
+    QTest::qWait(50);
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(AlertPopupTest, ClosingAfterTheShowAnimationHasEnded)
+{
+    // The show animation deletes itself when it ends; closing later must not
+    // touch it.
+    AnimatedElement::setDurationScale(0.2);
+    bool dismissed = false;
+    PopupRequest request;
+    request.kind = PopupKind::Warning;
+    request.title = "INTENDED USE";
+    request.subtitle = "Not for medical use.";
+    request.closeButtonTitle = "Done";
+    request.onDismiss = [&] { dismissed = true; };
+    AlertPopup* popup = show(std::move(request));
+    ASSERT_NE(popup, nullptr);
+    QTest::qWait(400);
+    ASSERT_NE(popup->closeButton(), nullptr);
+    popup->closeButton()->click();
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(dismissed);
+    AnimatedElement::setDurationScale(0.0);
+}
+
+TEST_F(AlertPopupTest, EditButtonsFollowTheirValidation)
+{
+    std::string stored;
+    int saved = 0;
+    PopupRequest request;
+    request.kind = PopupKind::Edit;
+    request.title = "Your e-mail";
+    request.fieldPlaceholder = "name@example.com";
+    request.closeButtonTitle = "Cancel";
+    request.buttons.push_back({"Save", [&] { ++saved; },
+                               [](const std::string& text) { return text.find('@') != std::string::npos; }});
+    request.onFieldText = [&](const std::string& text) { stored = text; };
+    AlertPopup* popup = show(std::move(request));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->textField(), nullptr);
+    ASSERT_EQ(popup->buttons().size(), 1u);
+    QPushButton* save = popup->buttons()[0];
+
+    const struct {
+        const char* text;
+        bool enabled;
+    } steps[] = {{"", false}, {"anna", false}, {"anna@example.org", true}, {"anna.example.org", false}};
+    for (const auto& step : steps) {
+        popup->textField()->setText(QString::fromLatin1(step.text));
+        EXPECT_EQ(save->isEnabled(), step.enabled) << step.text;
+    }
+    EXPECT_TRUE(popup->closeButton()->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(saved, 0); // disabled: nothing happens
+
+    popup->textField()->setText(QStringLiteral("anna@example.org"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(stored, "anna@example.org");
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(AlertPopupTest, EditFieldStartsWithItsText)
+{
+    PopupRequest request;
+    request.kind = PopupKind::Edit;
+    request.fieldText = "kept@example.org";
+    request.buttons.push_back({"Save", {}, [](const std::string& text) { return !text.empty(); }});
+    AlertPopup* popup = show(std::move(request));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->textField()->text(), QStringLiteral("kept@example.org"));
+    EXPECT_TRUE(popup->buttons()[0]->isEnabled());
+}
+
+TEST_F(AlertPopupTest, ClickOutsideClosesOnlyWhereTheRequestSaysSo)
+{
+    for (const bool closes : {true, false}) {
+        SCOPED_TRACE(closes ? "closes on tap outside" : "stays");
+        int dismissed = 0;
+        PopupRequest request;
+        request.kind = PopupKind::Warning;
+        request.title = "Got problems?";
+        request.closeButtonTitle = "Done";
+        request.closeOnTapOutside = closes;
+        request.onDismiss = [&] { ++dismissed; };
+        AlertPopup* popup = show(std::move(request));
+        ASSERT_NE(popup, nullptr);
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->card()->geometry().center()); // inside
+        QTest::qWait(30);
+        EXPECT_EQ(dismissed, 0);
+        QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(5, 5));
+        if (closes) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 2000));
+        } else {
+            QTest::qWait(50);
+            EXPECT_EQ(dismissed, 0);
+            QTest::mouseClick(popup->closeButton(), Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 2000));
+        }
+        EXPECT_TRUE(closed());
+    }
+}
+
+TEST_F(AlertPopupTest, ExtraButtonRunsItsActionThenCloses)
+{
+    std::vector<std::string> order;
+    PopupRequest request;
+    request.kind = PopupKind::Warning;
+    request.closeButtonTitle = "Done";
+    request.buttons.push_back({"Read FAQ", [&] { order.push_back("faq"); }, {}});
+    request.onDismiss = [&] { order.push_back("dismissed"); };
+    AlertPopup* popup = show(std::move(request));
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(popup->buttons()[0], Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(order, (std::vector<std::string>{"faq", "dismissed"}));
+}
+
+TEST_F(AlertPopupTest, TypedAlertsShowTheirKindInTheCommonStyle)
+{
+    const struct {
+        const char* type;
+        std::optional<PopupKind> kind;
+    } cases[] = {{"warning", PopupKind::Warning}, {"info", PopupKind::Info}, {"error", PopupKind::Error},
+                 {"Warning", std::nullopt},      {"notice", std::nullopt}};
+    for (const auto& c : cases) {
+        Utils::showAlertWithTitle("", "Only the text", c.type, &presenter_);
+        const auto open = presenter_.openPopups();
+        if (!c.kind) {
+            EXPECT_TRUE(open.empty()) << c.type;
+            continue;
+        }
+        ASSERT_EQ(open.size(), 1u) << c.type;
+        AlertPopup* popup = open[0];
+        EXPECT_EQ(popup->kind(), *c.kind);
+        EXPECT_EQ(popup->customColor(), QColor(200, 2, 0));
+        EXPECT_FALSE(popup->titleLabel()->isVisibleTo(popup)); // empty title: only the text
+        EXPECT_EQ(popup->subtitleLabel()->text(), QStringLiteral("Only the text"));
+        EXPECT_EQ(popup->closeButton()->text(), QStringLiteral("Done"));
+        popup->dismiss();
+        ASSERT_TRUE(closed());
+    }
+}
+
+TEST_F(AlertPopupTest, OkAlertIsASystemDialogWithOneOkButton)
+{
+    Utils::showOkAlert("The message", "The title", &presenter_);
+    QMessageBox* box = presenter_.openOkAlert();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("The title"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("The message"));
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral("OK"));
+    EXPECT_EQ(box->parentWidget(), &window_);
+    QTest::mouseClick(box->buttons()[0], Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presenter_.openOkAlert() == nullptr; }, 2000));
+}
+
+} // namespace
+} // namespace lumitra

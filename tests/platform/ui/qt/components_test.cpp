@@ -1,0 +1,225 @@
+#include "platform/ui/qt/CircularProgressBar.h"
+#include "platform/ui/qt/GaugeView.h"
+#include "platform/ui/qt/QtChartFourierView.h"
+#include "testing/qt/QtApplication.h"
+
+#include <QImage>
+
+namespace lumitra {
+namespace {
+
+using testing::settle;
+
+TEST(GaugeViewTest, MeasurementLookSpansSeventyToTwoHundredNinetyDegrees)
+{
+    GaugeView gauge;
+    Utils::gaugeSettings(gauge, 93, 100, 7);
+    const GaugeSettings& s = gauge.settings();
+    EXPECT_EQ(s.scaleStartAngle, 70.0f);
+    EXPECT_EQ(s.scaleEndAngle, 290.0f);
+    EXPECT_EQ(s.scaleDivisions, 7.0f);
+    EXPECT_EQ(s.scaleSubdivisions, 1.0f);
+    EXPECT_FALSE(s.showUnitOfMeasurement);
+    EXPECT_FALSE(s.showInnerBackground);
+    EXPECT_EQ(s.needleHeight, 0.5f);
+
+    const struct {
+        float value;
+        float angle;
+    } cases[] = {{93, 70}, {100, 290}, {96.5f, 180}, {0, 70}, {120, 290}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(gauge.angleForValue(c.value), c.angle) << c.value;
+    gauge.setValue(0, false);
+    EXPECT_EQ(gauge.value(), 93.0f); // held at the scale's start
+}
+
+TEST(GaugeViewTest, AnimatedValueSweepsTheNeedleThere)
+{
+    QWidget host;
+    auto* gauge = new GaugeView(&host);
+    Utils::gaugeSettings(*gauge, 50, 100, 10);
+    host.show();
+    gauge->setValue(80, true);
+    EXPECT_EQ(gauge->value(), 80.0f);
+    EXPECT_LT(gauge->needleValue(), 80.0f);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gauge->needleValue() == 80.0f; }, 2000));
+}
+
+TEST(CircularProgressBarTest, MeasurementLookAndClampedProgress)
+{
+    CircularProgressBar bar;
+    Utils::circleProgressBarSettings(bar);
+    const auto& s = bar.settings();
+    EXPECT_EQ(s.barWidth, 5.0);
+    EXPECT_EQ(s.startAngle, 270.0);
+    EXPECT_EQ(s.trackColor, QColor::fromRgbF(0, 0, 0, 0.2f));
+    EXPECT_EQ(s.progressColor, QColor(200, 2, 0));
+    EXPECT_EQ(s.hintViewBackgroundColor, QColor(200, 2, 0));
+    EXPECT_EQ(s.hintViewSpacing, 1.0);
+    for (const double progress : {0.0, 0.5, 1.0})
+        EXPECT_EQ(s.hintText(progress), QString());
+
+    const struct {
+        double in, out;
+    } cases[] = {{0.5, 0.5}, {1.7, 1.0}, {-0.2, 0.0}, {std::nan(""), 0.0}};
+    for (const auto& c : cases) {
+        bar.setProgress(c.in, false);
+        EXPECT_EQ(bar.progress(), c.out) << c.in;
+        EXPECT_EQ(bar.drawnProgress(), c.out);
+    }
+}
+
+TEST(CircularProgressBarTest, ProgressStartsAtTheTop)
+{
+    QWidget host;
+    auto* bar = new CircularProgressBar(&host);
+    Utils::circleProgressBarSettings(*bar);
+    bar->setGeometry(0, 0, 60, 60);
+    bar->setProgress(0.25, false);
+    const QImage image = bar->grab().toImage();
+    const QColor red(200, 2, 0);
+    auto redAt = [&](int x, int y) {
+        const QColor c = image.pixelColor(x * image.width() / 60, y * image.height() / 60);
+        return c.red() > 150 && c.green() < 60;
+    };
+    EXPECT_TRUE(redAt(40, 3));   // just right of the top: filled
+    EXPECT_TRUE(redAt(57, 25));  // before 3 o'clock: filled
+    EXPECT_FALSE(redAt(20, 3));  // left of the top: track only
+    EXPECT_FALSE(redAt(30, 57)); // bottom: track only
+}
+
+// Where each named animation leaves its element, from alpha 1 and from 0.
+struct AnimationCase {
+    const char* name;
+    AnimationForm form;
+    double endFromVisible;
+    double endFromHidden;
+};
+
+class AnimatedElementTest : public ::testing::TestWithParam<AnimationCase> {};
+
+TEST_P(AnimatedElementTest, EndsInItsPoseAndThenRunsItsCompletion)
+{
+    const AnimationCase& c = GetParam();
+    for (const double scale : {0.0, 0.2}) {
+        AnimatedElement::setDurationScale(scale);
+        for (const double start : {1.0, 0.0}) {
+            QWidget host;
+            host.resize(200, 200);
+            auto* label = new QLabel(QStringLiteral("72"), &host);
+            label->setGeometry(50, 50, 80, 40);
+            host.show();
+            AnimatedElement* element = AnimatedElement::of(label);
+            element->setAlpha(start);
+            int completions = 0;
+            bool animatingAtCompletion = true;
+            ASSERT_TRUE(element->run(QString::fromLatin1(c.name), c.form, [&] {
+                ++completions;
+                animatingAtCompletion = element->isAnimating();
+            }));
+            EXPECT_EQ(completions, 0); // never before the run has ended
+            EXPECT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 3000));
+            EXPECT_FALSE(animatingAtCompletion);
+            EXPECT_EQ(element->alpha(), start == 1.0 ? c.endFromVisible : c.endFromHidden) << c.name;
+            EXPECT_EQ(label->geometry(), QRect(50, 50, 80, 40));
+            EXPECT_EQ(label->testAttribute(Qt::WA_TransparentForMouseEvents), element->alpha() == 0.0);
+        }
+    }
+    AnimatedElement::setDurationScale(0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, AnimatedElementTest,
+    ::testing::Values(AnimationCase{"fadeIn", AnimationForm::Plain, 1, 1}, AnimationCase{"fadeOut", AnimationForm::Plain, 0, 0},
+                      AnimationCase{"slideUp", AnimationForm::Plain, 1, 1},
+                      AnimationCase{"slideLeft", AnimationForm::Plain, 1, 1},
+                      AnimationCase{"slideRight", AnimationForm::Plain, 1, 1},
+                      AnimationCase{"zoomIn", AnimationForm::Plain, 1, 1}, AnimationCase{"zoomOut", AnimationForm::Plain, 0, 0},
+                      AnimationCase{"fadeIn", AnimationForm::To, 0, 0}, AnimationCase{"fadeOut", AnimationForm::To, 0, 0},
+                      AnimationCase{"slideUp", AnimationForm::To, 0, 0}, AnimationCase{"slideLeft", AnimationForm::To, 0, 0},
+                      AnimationCase{"slideRight", AnimationForm::To, 0, 0}, AnimationCase{"zoomIn", AnimationForm::To, 0, 0},
+                      AnimationCase{"zoomOut", AnimationForm::To, 0, 0}),
+    [](const auto& info) {
+        return std::string(info.param.name) + (info.param.form == AnimationForm::To ? "To" : "Plain");
+    });
+
+TEST(AnimatedElementTest, UnknownNameRunsNothing)
+{
+    QLabel label;
+    int completions = 0;
+    EXPECT_FALSE(AnimatedElement::of(&label)->run(QStringLiteral("spin"), AnimationForm::Plain, [&] { ++completions; }));
+    QTest::qWait(20);
+    EXPECT_EQ(completions, 0);
+}
+
+TEST(AnimatedElementTest, ANewRunOrAlphaCutsTheOldOneShortWithoutItsCompletion)
+{
+    AnimatedElement::setDurationScale(1.0);
+    QWidget host;
+    host.resize(200, 200);
+    auto* button = new QPushButton(QStringLiteral("START"), &host);
+    button->setGeometry(20, 20, 100, 40);
+    host.show();
+    AnimatedElement* element = AnimatedElement::of(button);
+    int dropped = 0, kept = 0;
+    element->run(QStringLiteral("fadeOut"), AnimationForm::Plain, [&] { ++dropped; });
+    element->run(QStringLiteral("fadeIn"), AnimationForm::Plain, [&] { ++kept; });
+    element->run(QStringLiteral("slideUp"), AnimationForm::To, [&] { ++dropped; });
+    element->setAlpha(1.0);
+    AnimatedElement::setDurationScale(0.0);
+    QTest::qWait(700);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(element->alpha(), 1.0);
+    EXPECT_FALSE(element->isAnimating());
+    EXPECT_TRUE(host.findChildren<QWidget*>().size() == 1); // no overlay left behind
+}
+
+TEST(LightSweepEffectTest, StartsAndStopsOnALabel)
+{
+    QLabel label(QStringLiteral("Heart rate"));
+    label.resize(120, 24);
+    label.show();
+    LightSweepEffect* sweep = LightSweepEffect::of(&label);
+    EXPECT_EQ(LightSweepEffect::of(&label), sweep);
+    EXPECT_FALSE(sweep->isRunning());
+    const QImage still = label.grab().toImage();
+    sweep->start();
+    EXPECT_TRUE(sweep->isRunning());
+    QTest::qWait(sweep->settings().sweepMilliseconds / 2);
+    const double position = sweep->bandPosition();
+    EXPECT_GT(position, 0.0);
+    EXPECT_LT(position, 1.0);
+    QTest::qWait(100);
+    EXPECT_GT(sweep->bandPosition(), position); // it moves
+    sweep->stop();
+    EXPECT_FALSE(sweep->isRunning());
+    EXPECT_EQ(label.grab().toImage(), still);
+}
+
+TEST(QtChartFourierViewTest, StrokesTheGivenPolylineInTheTraceStyle)
+{
+    QtChartFourierView view;
+    view.resize(270, 110);
+    EXPECT_EQ(view.lineStyle().lineWidth, 2.0);
+    EXPECT_EQ(view.lineStyle().lineColor, QColor::fromRgbF(252 / 255.0f, 61 / 255.0f, 57 / 255.0f));
+    QImage blank(view.size(), QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::white);
+    QImage empty = blank;
+    view.render(&empty);
+    EXPECT_EQ(empty, blank);
+
+    QPolygonF line;
+    for (int i = 0; i < 90; ++i)
+        line << QPointF(3.0 * i, i % 2 == 0 ? 105.0 : 5.0);
+    view.setPolyline(line);
+    QImage drawn = blank;
+    view.render(&drawn);
+    const QColor atTop = drawn.pixelColor(3, 5);
+    EXPECT_GT(atTop.red(), 200);
+    EXPECT_LT(atTop.green(), 140);
+    EXPECT_EQ(drawn.pixelColor(269, 60), QColor(Qt::white)); // beyond the last point
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,150 @@
+#include "testing/qt/QtApplication.h"
+
+#include "platform/ui/qt/ScreenController.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "testing/LogCapture.h"
+
+#include <QKeyEvent>
+
+#include <string>
+#include <vector>
+
+namespace lumitra {
+namespace {
+
+using testing::LogCapture;
+
+std::vector<std::string>& journal()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// Writes every lifecycle call to the journal as "name call".
+class JournalScreen final : public ScreenController {
+public:
+    explicit JournalScreen(const QString& name) : ScreenController(name) {}
+    void viewDidLoad() override { note("viewDidLoad"); }
+    void viewWillAppear(bool) override { note("viewWillAppear"); }
+    void viewDidAppear(bool) override { note("viewDidAppear"); }
+    void viewWillDisappear(bool) override { note("viewWillDisappear"); }
+    void viewDidDisappear(bool) override { note("viewDidDisappear"); }
+    void viewDidLayoutSubviews() override { ++layouts; }
+    void prepareForSegue(const QString& identifier, ScreenController* destination) override
+    {
+        note("prepareForSegue " + identifier.toStdString() + " -> " + destination->identifier().toStdString());
+    }
+    int layouts = 0;
+
+private:
+    void note(const std::string& call) { journal().push_back(identifier().toStdString() + " " + call); }
+};
+
+class ScreenNavigatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        journal().clear();
+        for (const char* name : {"first", "second", "sheet"})
+            ScreenRegistry::add(QString::fromLatin1(name), [name] { return new JournalScreen(QString::fromLatin1(name)); });
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"first", "second", "sheet"})
+            ScreenRegistry::remove(QString::fromLatin1(name));
+    }
+
+    static ScreenLayout layout()
+    {
+        ScreenLayout layout;
+        layout.name = QStringLiteral("Test");
+        layout.initialScreen = QStringLiteral("first");
+        layout.transitions = {{QStringLiteral("next"), {QStringLiteral("second"), Presentation::Push}},
+                              {QStringLiteral("sheet"), {QStringLiteral("sheet"), Presentation::Modal}},
+                              {QStringLiteral("later"), {QStringLiteral("notBuiltYet"), Presentation::Push}}};
+        return layout;
+    }
+
+    void showNavigator()
+    {
+        navigator_.resize(375, 667);
+        navigator_.showInitialScreen();
+        navigator_.show();
+        QTest::qWait(10);
+    }
+
+    ScreenNavigator navigator_{layout()};
+};
+
+TEST_F(ScreenNavigatorTest, ShowingTheFirstScreenLoadsThenAppears)
+{
+    showNavigator();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"first viewDidLoad", "first viewWillAppear", "first viewDidAppear"}));
+    EXPECT_GT(static_cast<JournalScreen*>(navigator_.topScreen())->layouts, 0);
+}
+
+TEST_F(ScreenNavigatorTest, PushAndPopCallTheLifecycleInThePhonesOrder)
+{
+    showNavigator();
+    journal().clear();
+    navigator_.topScreen()->performSegueWithIdentifier(QStringLiteral("next"));
+    QTest::qWait(10);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"second viewDidLoad", "first prepareForSegue next -> second",
+                                                   "first viewWillDisappear", "second viewWillAppear",
+                                                   "first viewDidDisappear", "second viewDidAppear"}));
+    EXPECT_EQ(navigator_.stack().size(), 2u);
+    EXPECT_TRUE(navigator_.topScreen()->isVisible());
+
+    journal().clear();
+    QTest::keyClick(&navigator_, Qt::Key_Escape); // the back gesture
+    QTest::qWait(10);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"second viewWillDisappear", "first viewWillAppear",
+                                                   "second viewDidDisappear", "first viewDidAppear"}));
+    EXPECT_EQ(navigator_.stack().size(), 1u);
+}
+
+TEST_F(ScreenNavigatorTest, DisabledBackGestureKeepsThePushedScreen)
+{
+    showNavigator();
+    navigator_.topScreen()->performSegueWithIdentifier(QStringLiteral("next"));
+    navigator_.setInteractivePopGestureEnabled(false);
+    QTest::keyClick(&navigator_, Qt::Key_Escape);
+    EXPECT_EQ(navigator_.stack().size(), 2u);
+}
+
+TEST_F(ScreenNavigatorTest, ModalScreenCoversTheStackUntilDismissed)
+{
+    showNavigator();
+    ScreenController* first = navigator_.topScreen();
+    first->performSegueWithIdentifier(QStringLiteral("sheet"));
+    QTest::qWait(10);
+    ASSERT_EQ(navigator_.modals().size(), 1u);
+    EXPECT_EQ(navigator_.topScreen()->identifier(), QStringLiteral("sheet"));
+    EXPECT_EQ(navigator_.topScreen()->geometry(), navigator_.rect());
+    EXPECT_FALSE(first->isVisible());
+    journal().clear();
+    navigator_.dismissViewController();
+    QTest::qWait(10);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"sheet viewWillDisappear", "first viewWillAppear",
+                                                   "sheet viewDidDisappear", "first viewDidAppear"}));
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(ScreenNavigatorTest, MissingTransitionsAndScreensLogAndDoNothing)
+{
+    showNavigator();
+    journal().clear();
+    LogCapture log;
+    ScreenController* first = navigator_.topScreen();
+    first->performSegueWithIdentifier(QStringLiteral("nowhere"));
+    first->performSegueWithIdentifier(QStringLiteral("later"));
+    EXPECT_EQ(navigator_.instantiateViewControllerWithIdentifier(QStringLiteral("notInTheRegistry")), nullptr);
+    EXPECT_EQ(log->count("Test: no transition named \"nowhere\""), 1u);
+    EXPECT_EQ(log->count("Test: no screen named \"notBuiltYet\""), 1u);
+    EXPECT_EQ(log->count("Test: no screen named \"notInTheRegistry\""), 1u);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(navigator_.topScreen(), first);
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,88 @@
+#include "support/FaqList.h"
+#include "testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace lumitra {
+namespace {
+
+// Points the resources at a temporary folder holding one "Faq.json".
+class FaqResource {
+public:
+    explicit FaqResource(const char* contents)
+        : folder_(std::filesystem::temp_directory_path() / ("lumitra-faq-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(folder_);
+        if (contents != nullptr)
+            std::ofstream(folder_ / "Faq.json") << contents;
+        previous_ = std::getenv("LUMITRA_RESOURCES") ? std::getenv("LUMITRA_RESOURCES") : "";
+        ::setenv("LUMITRA_RESOURCES", folder_.c_str(), 1);
+    }
+    ~FaqResource()
+    {
+        ::setenv("LUMITRA_RESOURCES", previous_.c_str(), 1);
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::string previous_;
+};
+
+TEST(FaqListTest, EntriesKeepTheirOrder)
+{
+    FaqResource resource(R"({"results": [{"title": "A", "text": "a"}, {"title": "B", "text": "b"}, {"title": "C"}]})");
+    const auto* list = Utils::loadLocalFaqs();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, Utils::getFaqs());
+    const auto entries = faqEntriesOf(Utils::getFaqs());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].title, "A");
+    EXPECT_EQ(entries[1].text, "b");
+    EXPECT_EQ(entries[2].text, "");
+    // reading the kept list again gives the same entries
+    EXPECT_EQ(faqEntriesOf(Utils::getFaqs()).size(), 3u);
+}
+
+TEST(FaqListTest, BrokenResourcesLeaveTheListAbsent)
+{
+    struct Case {
+        const char* contents; // nullptr: no file at all
+        bool logsError;
+    };
+    for (const auto& [contents, logsError] :
+         {Case{nullptr, true}, Case{"{not json", false}, Case{R"({"entries": []})", false}, Case{"[]", false}}) {
+        testing::LogCapture log(LogLevel::Info);
+        FaqResource resource(contents);
+        EXPECT_EQ(Utils::loadLocalFaqs(), nullptr);
+        EXPECT_EQ(Utils::getFaqs(), nullptr);
+        EXPECT_TRUE(faqEntriesOf(Utils::getFaqs()).empty());
+        EXPECT_EQ(log->count("ERROR JSON GAQ"), logsError ? 1u : 0u) << (contents ? contents : "missing");
+    }
+}
+
+TEST(FaqListTest, EmptyResultsGiveNoEntries)
+{
+    FaqResource resource(R"({"results": []})");
+    ASSERT_NE(Utils::loadLocalFaqs(), nullptr);
+    EXPECT_TRUE(faqEntriesOf(Utils::getFaqs()).empty());
+}
+
+TEST(FaqListTest, BundledFaqAnswersTheCommonQuestions)
+{
+    const auto* list = Utils::loadLocalFaqs();
+    ASSERT_NE(list, nullptr);
+    const auto entries = faqEntriesOf(list);
+    ASSERT_GE(entries.size(), 8u);
+    for (const auto& entry : entries) {
+        EXPECT_FALSE(entry.title.empty());
+        EXPECT_GT(entry.text.size(), 80u) << entry.title;
+    }
+}
+
+} // namespace
+} // namespace lumitra

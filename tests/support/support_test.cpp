@@ -1,0 +1,81 @@
+#include "history/UserDefaults.h"
+#include "platform/mail/EmailUtils.h"
+#include "support/FirstTimeNote.h"
+#include "testing/TemporaryDataDirectory.h"
+#include "support/UserEmail.h"
+
+#include <gtest/gtest.h>
+
+namespace lumitra {
+namespace {
+
+using testing::TemporaryDataDirectory;
+
+TEST(EmailUtilsTest, AcceptsOnlyAWholeWellFormedAddress)
+{
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"user@example.com", true},
+        {"First.Last+tag%x_y-z@Sub-Domain.Example.INFO", true},
+        {"user@example.c", false},        // one letter after the last dot
+        {"user@example.info", true},      // four
+        {"user@example.museum", false},   // six
+        {"us er@example.com", false},
+        {"user.example.com", false},
+        {"user@example", false},
+        {"user@exa_mple.com", false},
+        {"@example.com", false},
+        {"", false},
+        {" user@example.com", false},     // the dialog trims before checking
+        {"user@example.com\n", false},    // nothing may follow, not even a line break
+        {"user@example.co\xcc\x81", false}, // nor a combining mark
+        {"user@example.com2", false},
+    };
+    const EmailUtils utils;
+    for (const auto& c : cases)
+        EXPECT_EQ(utils.isEmailWithEmail(c.text), c.valid) << c.text;
+}
+
+TEST(UserEmailTest, TheAddressIsKeptTrimmedWithItsCaseUntilRemoved)
+{
+    TemporaryDataDirectory directory;
+    EXPECT_FALSE(Utils::hasEmail());
+    EXPECT_FALSE(Utils::getEmail());
+
+    Utils::setEmail(" \tJane.Doe@Example.COM \t");
+    directory.restart();
+    EXPECT_TRUE(Utils::hasEmail());
+    EXPECT_EQ(Utils::getEmail(), "Jane.Doe@Example.COM");
+
+    Utils::setEmail("a@b.cd\n ");
+    EXPECT_EQ(Utils::getEmail(), "a@b.cd\n"); // line breaks are not trimmed
+
+    Utils::removeEmail();
+    directory.restart();
+    EXPECT_FALSE(Utils::hasEmail());
+    EXPECT_FALSE(Utils::getEmail());
+
+    // Something else under the key counts as present but is no address.
+    UserDefaults::standardUserDefaults().setFloat(1.0f, "email");
+    EXPECT_TRUE(Utils::hasEmail());
+    EXPECT_FALSE(Utils::getEmail());
+}
+
+TEST(FirstTimeNoteTest, AnyStoredValueCountsAsShown)
+{
+    TemporaryDataDirectory directory;
+    EXPECT_FALSE(Utils::hasFirstTimeNotePopup());
+    UserDefaults::standardUserDefaults().setBool(false, "pleaseNoteShown");
+    EXPECT_TRUE(Utils::hasFirstTimeNotePopup());
+
+    UserDefaults::standardUserDefaults().removeObjectForKey("pleaseNoteShown");
+    Utils::setFirstTimeNotePopup();
+    directory.restart();
+    EXPECT_TRUE(Utils::hasFirstTimeNotePopup());
+    EXPECT_EQ(UserDefaults::standardUserDefaults().valueForKey("pleaseNoteShown"), StoreValue(true));
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/mail/MailMessage.h"
+
+#include <memory>
+#include <vector>
+
+namespace lumitra::testing {
+
+// Keeps what the screens compose; the test answers each completion.
+class FakeMailComposer final : public MailComposer {
+public:
+    bool canSendMail() const override { return canSend; }
+    void compose(MailMessage message, Completion completion) override
+    {
+        composed.push_back(std::move(message));
+        completions.push_back(std::move(completion));
+    }
+
+    bool canSend = true;
+    std::vector<MailMessage> composed;
+    std::vector<Completion> completions;
+};
+
+// Installs a fake as the default composer for one test.
+class InstalledFakeMailComposer {
+public:
+    InstalledFakeMailComposer() : composer_(std::make_shared<FakeMailComposer>()) { setDefaultMailComposer(composer_); }
+    ~InstalledFakeMailComposer() { setDefaultMailComposer(nullptr); }
+    InstalledFakeMailComposer(const InstalledFakeMailComposer&) = delete;
+    InstalledFakeMailComposer& operator=(const InstalledFakeMailComposer&) = delete;
+
+    FakeMailComposer& operator*() { return *composer_; }
+    FakeMailComposer* operator->() { return composer_.get(); }
+
+private:
+    std::shared_ptr<FakeMailComposer> composer_;
+};
+
+} // namespace lumitra::testing

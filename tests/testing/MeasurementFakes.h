@@ -1,0 +1,173 @@
+#pragma once
+
+#include "measurement/MeasurementControl.h"
+#include "measurement/MeasurementDisplay.h"
+#include "platform/foundation/TextSink.h"
+#include "processing/Estimators.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumitra::testing {
+
+// Delayed work kept until the test runs it.
+class ManualQueue {
+public:
+    RunAfter runAfter()
+    {
+        return [this](double delay, std::function<void()> work) { pending.push_back({delay, std::move(work)}); };
+    }
+    // Runs everything pending, including work scheduled meanwhile.
+    void runAll()
+    {
+        while (!pending.empty()) {
+            auto next = std::move(pending.front());
+            pending.pop_front();
+            next.work();
+        }
+    }
+    struct Task {
+        double delay;
+        std::function<void()> work;
+    };
+    std::deque<Task> pending;
+};
+
+class FakeCamera final : public MeasurementCamera {
+public:
+    bool startRecording() override
+    {
+        ++starts;
+        counterValue = 0;
+        recording = startSucceeds;
+        return startSucceeds;
+    }
+    void stopRecording() override
+    {
+        ++stops;
+        recording = false;
+        torchOn = false;
+    }
+    int counter() const override { return counterValue; }
+    void setCounter(int value) override { counterValue = value; }
+    bool isTorchOff() override { return !torchOn; }
+    void switchTorchAndFlashOn() override
+    {
+        ++torchSwitches;
+        torchOn = true;
+    }
+
+    bool startSucceeds = true;
+    bool recording = false;
+    bool torchOn = false;
+    int counterValue = 0;
+    int starts = 0, stops = 0, torchSwitches = 0;
+};
+
+// Records every display call as a short text, e.g. "hr 70" or "state done".
+class RecordingDisplay final : public MeasurementDisplay, public TextSink {
+public:
+    void showStateTappedStart() override { calls.push_back("state tappedStart"); }
+    void showStateMeasuring() override { calls.push_back("state measuring"); }
+    void showStateChart() override { calls.push_back("state chart"); }
+    void showStateDone() override { calls.push_back("state done"); }
+    void showStateAfterLowSig() override { calls.push_back("state afterLowSig"); }
+    void showStateTappedStop() override { calls.push_back("state tappedStop"); }
+    void showStateAfterNoPulse(const std::string& advice) override { calls.push_back("state afterNoPulse " + advice); }
+    void showSignalAdvice(const std::string& advice) override { calls.push_back("advice " + advice); }
+    void showHeartrate(float value) override { calls.push_back("hr " + number(value)); }
+    void showSpo2(float value) override { calls.push_back("spo2 " + number(value)); }
+    void showHeartrateDefault() override { calls.push_back("hr --"); }
+    void showSpo2Default() override { calls.push_back("spo2 --"); }
+    void setHeartrateGauge(float value, bool) override { heartrateGauge = value; }
+    void setSpo2Gauge(float value, bool) override { spo2Gauge = value; }
+    void setHeartrateProgress(double progress, bool) override { heartrateProgress = progress; }
+    void setSpo2Progress(double progress, bool) override { spo2Progress = progress; }
+    void showFinalHeartrate(float value) override { calls.push_back("final hr " + number(value)); }
+    void showFinalSpo2(float value) override { calls.push_back("final spo2 " + number(value)); }
+    void stopMeasuringEffects() override { ++effectStops; }
+    TextSink* diagnosticLabel() override { return this; }
+    void setText(const std::string& text) override { diagnostic = text; }
+
+    size_t count(const std::string& call) const
+    {
+        size_t n = 0;
+        for (const auto& c : calls)
+            n += c == call ? 1 : 0;
+        return n;
+    }
+
+    static std::string number(float value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        return text;
+    }
+
+    std::vector<std::string> calls;
+    float heartrateGauge = 0, spo2Gauge = 0;
+    double heartrateProgress = 0, spo2Progress = 0;
+    int effectStops = 0;
+    std::string diagnostic;
+};
+
+class FakeRecorder final : public MeasurementRecorder {
+public:
+    struct Record {
+        double heartrate, spo2;
+        LabelFlags labels;
+    };
+    void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point,
+                       const LabelFlags& labels) override
+    {
+        records.push_back({heartrate, spo2, labels});
+    }
+    void setLastHeartrate(float value) override { lastHeartrate.push_back(value); }
+    void setLastSpo2(float value) override { lastSpo2.push_back(value); }
+    void writeHeartrateToHealth(double value) override { healthHeartrates.push_back(value); }
+    void writeSpo2ToHealth(double value) override { healthSpo2.push_back(value); }
+    void recordSignificantEvent() override { ++significantEvents; }
+
+    std::vector<Record> records;
+    std::vector<float> lastHeartrate, lastSpo2;
+    std::vector<double> healthHeartrates, healthSpo2;
+    int significantEvents = 0;
+};
+
+// Estimators that answer from a script; past its end they repeat the last
+// answer. The heart-rate script is (heartrate, diffPercent) pairs.
+class ScriptedHeartrateEstimator final : public HeartrateEstimator {
+public:
+    explicit ScriptedHeartrateEstimator(const Data& data, const TuningSettings& settings);
+    void reset() override { ++resets; }
+    HeartrateEstimate calculateHeartrate(std::span<const float> pulse) override;
+    bool isDone(std::size_t acceptedEstimates) const override;
+
+    std::vector<std::pair<float, float>> script{{70.0f, 90.0f}};
+    size_t calls = 0;
+    std::vector<int> callFrames;
+    int resets = 0;
+    std::function<int()> frameOf;
+
+private:
+    const TuningSettings& settings_;
+};
+
+class ScriptedSpo2Estimator final : public Spo2Estimator {
+public:
+    explicit ScriptedSpo2Estimator(const Data& data, const TuningSettings& settings);
+    void reset() override { ++resets; }
+    float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
+    bool isDone(std::size_t acceptedValues) const override;
+
+    std::vector<float> script{97.0f};
+    size_t calls = 0;
+    int resets = 0;
+
+private:
+    const TuningSettings& settings_;
+};
+
+} // namespace lumitra::testing

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/AlertPresenter.h"
+
+#include <string>
+#include <vector>
+
+namespace lumitra::testing {
+
+// Keeps every alert it is asked to show, for tests to inspect and answer.
+class RecordingAlertPresenter final : public AlertPresenter {
+public:
+    struct OkAlert {
+        std::string message;
+        std::string title;
+    };
+
+    void showOkAlert(const std::string& message, const std::string& title) override
+    {
+        okAlerts.push_back({message, title});
+    }
+    void showPopup(PopupRequest request) override { popups.push_back(std::move(request)); }
+
+    std::vector<OkAlert> okAlerts;
+    std::vector<PopupRequest> popups;
+};
+
+} // namespace lumitra::testing

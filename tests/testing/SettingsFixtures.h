@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tuning/TuningSettings.h"
+
+#include <nlohmann/json.hpp>
+
+namespace lumitra::testing {
+
+// Tuning settings built from inline JSON rows, for tests that need a
+// particular configuration.
+inline TuningSettings makeSettings(const nlohmann::json& heartrate, const nlohmann::json& spo2 = nlohmann::json::object(),
+                                   const nlohmann::json& camera = nlohmann::json::object())
+{
+    TuningSettings settings;
+    settings.setHeartrate(SettingsDictionary(heartrate));
+    settings.setSpo2(SettingsDictionary(spo2));
+    settings.setCamera(SettingsDictionary(camera));
+    return settings;
+}
+
+} // namespace lumitra::testing

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ui/UrlOpener.h"
+
+#include <string>
+#include <vector>
+
+namespace lumitra::testing {
+
+// Keeps the addresses the screens ask the system to open.
+class UrlOpenerRecorder final : public UrlOpener {
+public:
+    void openURL(const std::string& address) override { opened.push_back(address); }
+    std::vector<std::string> opened;
+};
+
+} // namespace lumitra::testing

@@ -1,0 +1,99 @@
+#pragma once
+
+// Shared by the tests of the application's screens: a measurement screen
+// built over fakes at the platform boundary.
+#include "app/measurement/MainViewController.h"
+#include "measurement/Data.h"
+#include "measurement/MeasurementControl.h"
+#include "platform/ui/qt/CircularProgressBar.h"
+#include "platform/ui/qt/GaugeView.h"
+#include "platform/ui/qt/QtChartFourierView.h"
+#include "testing/MeasurementFakes.h"
+#include "testing/RecordingAlertPresenter.h"
+#include "testing/SettingsFixtures.h"
+#include "testing/qt/QtApplication.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+#include <optional>
+
+namespace lumitra::testing {
+
+// A measurement screen with a fake camera, trace, recorder and alerts, and
+// estimators that answer from a script; delayed steps wait in a queue.
+class ScreenFixture {
+public:
+    explicit ScreenFixture(std::optional<float> lastHeartrate = std::nullopt,
+                           std::optional<float> lastSpo2 = std::nullopt)
+        : settings(makeSettings({{"rawDataSize", 10},
+                                 {"skipFramesBetweenMeasurements", 1},
+                                 {"TTValidPercent", 40},
+                                 {"neededValidHeartrate", 3}},
+                                {{"rawDataSize", 5},
+                                 {"framesBeforeBeginning", 0},
+                                 {"skipFramesBetweenMeasurements", 1},
+                                 {"neededValidSpo2", 3}})),
+          data(settings), heartrate(data, settings), spo2(data, settings),
+          recorder(std::make_shared<FakeRecorder>())
+    {
+        MainScreenServices services;
+        services.settings = &settings;
+        services.data = &data;
+        services.heartrateProcessing = &heartrate;
+        services.spo2Processing = &spo2;
+        services.alerts = &alerts;
+        services.runAfter = queue.runAfter();
+        services.makeCamera = [this] {
+            auto made = std::make_unique<FakeCamera>();
+            camera = made.get();
+            return made;
+        };
+        services.setVideoDelegate = [this](MeasurementCamera&, MainScreenServices::FrameReceiver receiver) {
+            frames = std::move(receiver);
+        };
+        services.cameraAccess.authorizationStatus = [this] { return authorization; };
+        services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
+        services.recorder = recorder;
+        services.lastHeartrate = [lastHeartrate] { return lastHeartrate; };
+        services.lastSpo2 = [lastSpo2] { return lastSpo2; };
+        services.hasFirstTimeNotePopup = [] { return true; };
+        services.setupHK = [this] { ++healthSetups; };
+        screen = std::make_unique<MainViewController>(std::move(services));
+        screen->resize(375, 667);
+        screen->loadViewIfNeeded();
+        screen->show();
+        screen->viewWillAppear(false);
+        settle(screen.get());
+    }
+
+    const MainViewController::Elements& e() const { return screen->elements(); }
+    MeasurementControl& control() { return *screen->control(); }
+
+    // START through to the measuring state.
+    void startMeasuring()
+    {
+        screen->beginButtonPush();
+        queue.runAll();
+        ASSERT_FALSE(alerts.popups.empty());
+        ASSERT_EQ(alerts.popups.back().kind, PopupKind::Waiting);
+        alerts.popups.back().onDismiss();
+        settle(screen.get());
+    }
+
+    TuningSettings settings;
+    Data data;
+    ScriptedHeartrateEstimator heartrate;
+    ScriptedSpo2Estimator spo2;
+    std::shared_ptr<FakeRecorder> recorder;
+    RecordingAlertPresenter alerts;
+    ManualQueue queue;
+    FakeCamera* camera = nullptr;
+    MainScreenServices::FrameReceiver frames;
+    AuthorizationStatus authorization = AuthorizationStatus::Authorized;
+    int healthSetups = 0;
+    std::unique_ptr<MainViewController> screen;
+};
+
+} // namespace lumitra::testing

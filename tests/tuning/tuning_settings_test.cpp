@@ -1,0 +1,149 @@
+#include "tuning/DeviceModel.h"
+#include "platform/foundation/Resources.h"
+#include "tuning/TuningSettings.h"
+#include "testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace lumitra {
+namespace {
+
+struct IdentifierCase {
+    const char* identifier;
+    const char* key;
+};
+
+class DeviceModelKeyTest : public ::testing::TestWithParam<IdentifierCase> {};
+
+TEST_P(DeviceModelKeyTest, MapsMachineIdentifierToModelKey)
+{
+    EXPECT_EQ(deviceModelKeyFor(GetParam().identifier), GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeviceModelKeyTest,
+    ::testing::Values(IdentifierCase{"iPhone3,1", "iphone4"}, IdentifierCase{"iPhone3,3", "iphone4"},
+                      IdentifierCase{"iPhone4,2", "iphone4s"}, IdentifierCase{"iPhone5,3", "iphone5"},
+                      IdentifierCase{"iPhone6,2", "iphone5s"}, IdentifierCase{"iPhone7,2", "iphone6"},
+                      IdentifierCase{"iPhone7,1", "iphone6plus"}, IdentifierCase{"iPhone8,1", "iphone6s"},
+                      IdentifierCase{"iPhone8,2", "iphone6splus"}, IdentifierCase{"iPhone9,3", "iphone7"},
+                      IdentifierCase{"iPhone9,4", "iphone7plus"},
+                      // everything outside the phone table falls back
+                      IdentifierCase{"iPad4,1", "iphone6"}, IdentifierCase{"iPod7,1", "iphone6"},
+                      IdentifierCase{"x86_64", "iphone6"}, IdentifierCase{"i386", "iphone6"},
+                      IdentifierCase{"", "iphone6"}, IdentifierCase{"iphone3,1", "iphone6"}));
+
+TEST(DeviceModelTest, OverrideAndEnvironmentChooseTheIdentifier)
+{
+    setMachineIdentifierOverride("iPhone9,1");
+    EXPECT_EQ(Utils::platformString(), "iphone7");
+    setMachineIdentifierOverride("iPad4,1");
+    EXPECT_TRUE(Utils::isIphone6or6plus());
+    setMachineIdentifierOverride(std::nullopt);
+
+    ::setenv("LUMITRA_MACHINE", "iPhone7,1", 1);
+    EXPECT_EQ(Utils::platformString(), "iphone6plus");
+    EXPECT_TRUE(Utils::isIphone6or6plus());
+    ::unsetenv("LUMITRA_MACHINE");
+}
+
+TEST(SettingsRowTest, LastMatchingRowWinsAndEachMatchIsLogged)
+{
+    testing::LogCapture log(LogLevel::Info);
+    const auto row = selectSettingsRow(R"({"results": [
+        {"iPhoneModel": "iphone6", "rawDataSize": 100},
+        {"iPhoneModel": "iphone7", "rawDataSize": 200},
+        {"iPhoneModel": "iphone6", "rawDataSize": 300}]})",
+                                       "iphone6");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ((*row)["rawDataSize"], 300);
+    EXPECT_EQ(log->countPrefix("found ya!: "), 2u);
+}
+
+TEST(SettingsRowTest, ModelMatchIsCaseSensitive)
+{
+    EXPECT_FALSE(selectSettingsRow(R"({"results": [{"iPhoneModel": "iPhone6"}]})", "iphone6").has_value());
+}
+
+TEST(SettingsRowTest, BrokenResourcesGiveNoRow)
+{
+    for (const char* text : {"", "not json", "[1, 2]", R"({"rows": []})", R"({"results": {"iPhoneModel": "iphone6"}})",
+                             R"({"results": [7, "iphone6", {"iPhoneModel": 6}]})", R"({"results": []})"})
+        EXPECT_FALSE(selectSettingsRow(text, "iphone6").has_value()) << text;
+}
+
+TEST(SettingsDictionaryTest, ReadingConventions)
+{
+    const SettingsDictionary row(nlohmann::json::parse(R"({
+        "fraction": 3.9, "negative": -3.9, "two": 2, "yes": true, "no": false, "zero": 0,
+        "text": "12", "grids": [6, 7.8, 10], "huge": 1e12})"));
+    EXPECT_EQ(row.integer("fraction"), 3);
+    EXPECT_EQ(row.integer("negative"), -3);
+    EXPECT_EQ(row.integer("huge"), std::numeric_limits<int>::max());
+    EXPECT_EQ(row.integer("text"), 0);
+    EXPECT_TRUE(row.boolean("two"));
+    EXPECT_TRUE(row.boolean("yes"));
+    EXPECT_TRUE(row.boolean("fraction"));
+    EXPECT_FALSE(row.boolean("no"));
+    EXPECT_FALSE(row.boolean("zero"));
+    EXPECT_EQ(row.integerList("grids"), (std::vector<int>{6, 7, 10}));
+    EXPECT_TRUE(row.integerList("two").empty());
+
+    // absent keys and an absent row read as 0, false and empty
+    for (const SettingsDictionary& dictionary : {row, SettingsDictionary()}) {
+        EXPECT_EQ(dictionary.integer("missing"), 0);
+        EXPECT_FALSE(dictionary.boolean("missing"));
+        EXPECT_TRUE(dictionary.integerList("missing").empty());
+        EXPECT_EQ(dictionary.value("missing"), nullptr);
+    }
+}
+
+class BundledSettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        setMachineIdentifierOverride(std::nullopt);
+        Resources::setSettingsDirectory(std::nullopt);
+    }
+};
+
+TEST_F(BundledSettingsTest, EveryModelKeyHasARowInEveryResource)
+{
+    for (const char* identifier : {"iPhone3,1", "iPhone4,1", "iPhone5,1", "iPhone6,1", "iPhone7,2", "iPhone7,1",
+                                   "iPhone8,1", "iPhone8,2", "iPhone9,1", "iPhone9,2", "x86_64"}) {
+        setMachineIdentifierOverride(identifier);
+        for (const char* resource : {"Spo2Settings", "HeartrateSettings", "CameraSettings"})
+            EXPECT_TRUE(Utils::loadDefaultSettings(resource).has_value()) << identifier << " " << resource;
+    }
+    const auto text = Resources::readFile(Resources::settingsPath("Spo2Settings"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(selectSettingsRow(*text, "iphoneSE").has_value());
+}
+
+TEST_F(BundledSettingsTest, MissingSettingsFolderLeavesEveryKeyAtZero)
+{
+    Resources::setSettingsDirectory(std::filesystem::temp_directory_path() / "lumitra-no-such-folder");
+    Utils::loadAllSettings();
+    EXPECT_FALSE(TuningSettings::shared().spo2().present());
+    EXPECT_EQ(TuningSettings::shared().spo2().integer("neededValidSpo2"), 0);
+    EXPECT_FALSE(TuningSettings::shared().spo2().boolean("useTrend"));
+    EXPECT_EQ(Utils::getHeartrateSettings("rawDataSize"), nullptr);
+}
+
+TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("lumitra-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "HeartrateSettings.json") << R"({"results": [{"iPhoneModel": "iphone6", "rawDataSize": 512}]})";
+    Resources::setSettingsDirectory(folder);
+    setMachineIdentifierOverride("iPhone7,2");
+    Utils::loadAllSettings();
+    EXPECT_EQ(TuningSettings::shared().heartrate().integer("rawDataSize"), 512);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace lumitra

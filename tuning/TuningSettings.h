@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tuning/SettingsDictionary.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumitra {
+
+// The three per-model tuning dictionaries. Start-up fills the shared
+// instance once; the estimators and the camera read it on every frame.
+// Tests build their own instance and hand it to the objects they test.
+class TuningSettings {
+public:
+    static TuningSettings& shared();
+
+    const SettingsDictionary& spo2() const { return spo2_; }
+    const SettingsDictionary& heartrate() const { return heartrate_; }
+    const SettingsDictionary& camera() const { return camera_; }
+
+    void setSpo2(SettingsDictionary dictionary) { spo2_ = std::move(dictionary); }
+    void setHeartrate(SettingsDictionary dictionary) { heartrate_ = std::move(dictionary); }
+    void setCamera(SettingsDictionary dictionary) { camera_ = std::move(dictionary); }
+
+private:
+    SettingsDictionary spo2_;
+    SettingsDictionary heartrate_;
+    SettingsDictionary camera_;
+};
+
+// The row of a tuning resource for a device model key: the last row whose
+// "iPhoneModel" equals the key exactly. Each matching row is logged. A
+// missing, unreadable or malformed resource, or no matching row, gives none.
+std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view modelKey);
+
+// Class-level operations on the device model and the shared settings.
+namespace Utils {
+
+std::string platformString();
+bool isIphone4();
+bool isIphone4s();
+bool isIphone6or6plus();
+
+std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName);
+
+void setSpo2Settings(const std::optional<nlohmann::json>& row);
+void setHeartrateSettings(const std::optional<nlohmann::json>& row);
+void setCameraSettings(const std::optional<nlohmann::json>& row);
+
+const nlohmann::json* getSpo2Settings(std::string_view key);
+const nlohmann::json* getHeartrateSettings(std::string_view key);
+const nlohmann::json* getCameraSettings(std::string_view key);
+
+// Loads all three dictionaries in start-up order.
+void loadAllSettings();
+
+} // namespace Utils
+} // namespace lumitra
