@@ -317,6 +317,11 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
         report.folds.push_back(std::move(entry));
     }
     report.heldOut = summarize(pooled);
+    std::map<std::string, std::vector<RecordingResult>> byLayout;
+    for (const auto& result : pooled)
+        byLayout[result.layout].push_back(result);
+    for (const auto& [layout, results] : byLayout)
+        report.heldOutByLayout[layout] = summarize(results);
     report.heldOutCost = pooled.empty() ? 0.0 : pooledCost / static_cast<double>(pooled.size());
 
     std::vector<std::size_t> everything(plan.size());
@@ -365,6 +370,12 @@ nlohmann::ordered_json SweepReport::toJson() const
                                       {"cost", choice.cost},
                                       {"summary", choice.summary.toJson()}};
     };
+    const auto layoutsJson = [this] {
+        nlohmann::ordered_json layouts = nlohmann::ordered_json::object();
+        for (const auto& [layout, summary] : heldOutByLayout)
+            layouts[layout] = summary.toJson();
+        return layouts;
+    };
     nlohmann::ordered_json foldList = nlohmann::ordered_json::array();
     for (const auto& fold : folds)
         foldList.push_back({{"fold", fold.fold},
@@ -378,7 +389,7 @@ nlohmann::ordered_json SweepReport::toJson() const
             {"recordings", recordings},
             {"measurements", measurements},
             {"folds", std::move(foldList)},
-            {"heldOut", {{"cost", heldOutCost}, {"summary", heldOut.toJson()}}},
+            {"heldOut", {{"cost", heldOutCost}, {"summary", heldOut.toJson()}, {"byLayout", layoutsJson()}}},
             {"chosen", choiceJson(chosen)},
             {"chosenMeasured", chosenMeasured.toJson()},
             {"combinedSidesDisagreements", disagreements},
@@ -417,6 +428,8 @@ std::string SweepReport::text() const
         text += "  held out: cost " + costText(fold.heldOutCost) + "\n" + indented(summaryText(fold.heldOut));
     }
     text += "\nall held-out folds together: cost " + costText(heldOutCost) + "\n" + indented(summaryText(heldOut));
+    for (const auto& [layout, summary] : heldOutByLayout)
+        text += "  held out, " + layout + " only:\n" + indented(summaryText(summary));
     text += "\nchosen on all recordings (cost " + costText(chosen.cost) + "):\n    heart rate " +
             chosen.heartrate.dump() + "\n    SpO2 " + chosen.spo2.dump() + "\n" +
             indented(summaryText(chosenMeasured));

@@ -75,6 +75,7 @@ struct SweepReport {
     std::vector<SweepFold> folds;
     EvaluationSummary heldOut; // every measurement, made with the values chosen without its recording
     double heldOutCost = 0.0;
+    std::map<std::string, EvaluationSummary> heldOutByLayout; // the same, per data set
     SweepChoice chosen;        // on all measurements: the values to ship
     EvaluationSummary chosenMeasured; // real measurements with the chosen values
     SweepChoice shipped;       // the values in force when the sweep began, on all measurements

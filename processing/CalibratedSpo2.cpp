@@ -65,7 +65,7 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
     if (n < window)
         return 0.0f;
     const auto newest = [&](std::span<const float> trace) { return trace.subspan(n - window, window); };
-    const auto other = meanOf(newest(blue)) >= meanOf(newest(green)) ? newest(blue) : newest(green);
+    const auto other = meanOf(newest(green)) >= kAbsentLevel ? newest(green) : newest(blue);
     const double redShare = pulsatileShare(newest(red), red_);
     const double otherShare = pulsatileShare(other, other_);
     if (!(redShare > 0.0) || !(otherShare > 0.0))

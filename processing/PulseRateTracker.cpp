@@ -16,9 +16,12 @@ constexpr double kAbsentLevel = 2.0;     // a channel this dark carries nothing
 constexpr double kFlatSpread = 0.02;     // levels
 constexpr double kSpikeFactor = 6.0;
 constexpr double kStepFactor = 8.0;
-constexpr double kStepPulseFactor = 3.0;
+constexpr double kStepPulseFactor = 5.0;
 constexpr int kStepSpan = 3; // frames over which a level jump is measured
 constexpr double kCandidatePowerShare = 0.1;
+constexpr double kTrackTolerance = 0.15;
+constexpr double kTrackCorrelationShare = 0.6;
+constexpr int kDeparturesBeforeNewTrack = 15;
 
 fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
 
@@ -60,6 +63,7 @@ PulseRateTracker::PulseRateTracker(PulseRateSettings settings)
     for (auto& buffer : filtered_)
         buffer.reserve(kMaximumWindow);
     scratch_.reserve(kMaximumWindow);
+    slopes_.reserve(kMaximumWindow);
     beats_.reserve(kMaximumWindow);
     recent_.reserve(static_cast<std::size_t>(std::max(1, settings_.agreeingEstimates)) + 1);
     std::fill(input_, input_ + kTransformLength, 0.0);
@@ -75,6 +79,8 @@ PulseRateTracker::~PulseRateTracker()
 void PulseRateTracker::reset()
 {
     segmentStart_ = 0;
+    track_ = 0.0;
+    departures_ = 0;
     recent_.clear();
     beats_.clear();
     check_ = PulseCheck::Collecting;
@@ -134,7 +140,7 @@ bool PulseRateTracker::findStep(std::span<const float> trace, std::size_t first,
     std::nth_element(scratch_.begin(), upper, scratch_.end());
     const double pulseChange = *upper;
     const double usual = medianInPlace(std::span<double>(scratch_.data(), static_cast<std::size_t>(upper - scratch_.begin())));
-    const double threshold = std::max({kStepFactor * 1.4826 * usual, kStepPulseFactor * pulseChange, 0.5});
+    const double threshold = std::max({kStepFactor * 1.4826 * usual, kStepPulseFactor * pulseChange, 1.0});
     bool found = false;
     for (std::size_t i = kStepSpan; i < n; ++i) {
         if (std::fabs(values[i] - values[i - kStepSpan]) > threshold) {
@@ -330,6 +336,8 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         if (means[c] >= kAbsentLevel && findStep(traces[c], windowStart(), n, stepAt) && stepAt > segmentStart_) {
             LUMITRA_DEBUG("pulse step in channel %zu at frame %zu", c, stepAt);
             segmentStart_ = stepAt;
+            track_ = 0.0;
+            departures_ = 0;
         }
     }
     const std::size_t first = windowStart();
@@ -373,14 +381,35 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     // which the pulse repeats itself wins.
     const double lowestHz = settings_.lowestBpm / 60.0, highestHz = settings_.highestBpm / 60.0;
     const double peakPower = powerNear(best.peakHz);
+    // Likeness is judged on the slope, where slow wander weighs less.
+    slopes_.resize(pulse.size() - 1);
+    for (std::size_t i = 0; i + 1 < pulse.size(); ++i)
+        slopes_[i] = pulse[i + 1] - pulse[i];
     double chosenHz = 0.0, correlation = 0.0;
+    // A rate already established holds against its half or double: the
+    // candidate near it wins when it still repeats fairly well.
+    if (track_ > 0.0) {
+        for (const double factor : {2.0, 1.0, 0.5}) {
+            const double hz = best.peakHz * factor;
+            if (hz < lowestHz || hz > highestHz || std::fabs(hz * 60.0 - track_) > kTrackTolerance * track_)
+                continue;
+            const double r = correlationAt(slopes_, settings_.framesPerSecond / hz);
+            if (r >= kTrackCorrelationShare * settings_.minimumCorrelation) {
+                chosenHz = hz;
+                correlation = r;
+                break;
+            }
+        }
+    }
     for (const double factor : {2.0, 1.0, 0.5}) {
+        if (chosenHz > 0.0)
+            break;
         const double hz = best.peakHz * factor;
         if (hz < lowestHz || hz > highestHz)
             continue;
         if (factor != 1.0 && powerNear(hz) < kCandidatePowerShare * peakPower)
             continue;
-        const double r = correlationAt(pulse, settings_.framesPerSecond / hz);
+        const double r = correlationAt(slopes_, settings_.framesPerSecond / hz);
         LUMITRA_DEBUG("pulse candidate %.1f bpm correlation %.2f", hz * 60.0, r);
         if (r >= settings_.minimumCorrelation) {
             chosenHz = hz;
@@ -390,6 +419,13 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     }
     if (chosenHz <= 0.0)
         return refuse(PulseCheck::NoPulse);
+    if (track_ > 0.0 && std::fabs(chosenHz * 60.0 - track_) > kTrackTolerance * track_) {
+        // A new rate must hold for a few seconds before it replaces the old.
+        if (++departures_ < kDeparturesBeforeNewTrack)
+            return refuse(PulseCheck::NoPulse);
+        track_ = 0.0;
+    }
+    departures_ = 0;
     const double regularity = beatRegularity(pulse, settings_.framesPerSecond / chosenHz, first);
     LUMITRA_DEBUG("pulse regularity %.2f of %zu beats", regularity, beats_.size());
     if (regularity < settings_.minimumRegularity)
@@ -403,6 +439,8 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         recent_.erase(recent_.begin());
     const auto [lowest, highest] = std::minmax_element(recent_.begin(), recent_.end());
     const bool agree = recent_.size() == agreeing && (*highest - *lowest) <= settings_.agreementPercent / 100.0 * bpm;
+    if (agree)
+        track_ = bpm;
 
     HeartrateEstimate estimate;
     const double binHz = settings_.framesPerSecond / kTransformLength;

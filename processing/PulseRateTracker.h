@@ -84,9 +84,12 @@ private:
     std::array<double, kBins + 1> power_{};
     std::array<std::vector<double>, 3> filtered_;
     std::vector<double> scratch_;
+    std::vector<double> slopes_;
     std::vector<double> beats_;
     std::vector<double> recent_;  // newest good rates, bpm
     std::size_t segmentStart_ = 0; // first frame after the newest step
+    double track_ = 0.0;           // the established rate, bpm; 0 for none
+    int departures_ = 0;           // estimates in a row away from it
     PulseCheck check_ = PulseCheck::Collecting;
 };
 
