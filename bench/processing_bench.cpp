@@ -1,7 +1,9 @@
 #include "bench/AllocationCounter.h"
 #include "measurement/Data.h"
 #include "tuning/TuningSettings.h"
+#include "processing/CalibratedSpo2.h"
 #include "processing/HeartrateProcessing.h"
+#include "processing/PulseRateTracker.h"
 #include "processing/Spo2Processing.h"
 #include "processing/VectorUtils.h"
 
@@ -71,6 +73,33 @@ void BM_calculateSpo2(benchmark::State& state)
         benchmark::DoNotOptimize(processing.calculateSpo2(traces, nullptr));
     state.SetLabel(newAlgorithm ? "new algorithm, detrended" : "old algorithm");
 }
+// One update of the pulse-rate tracker on three colour traces of 1024
+// frames, at the window in the argument.
+void BM_pulseRateUpdate(benchmark::State& state)
+{
+    Fixture fixture(256);
+    PulseRateSettings settings;
+    settings.windowFrames = static_cast<int>(state.range(0));
+    PulseRateTracker tracker(settings);
+    const auto& data = fixture.data;
+    const long long before = bench::allocationCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tracker.update(data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()));
+    state.counters["allocs/call"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_pulseRateUpdate)->Arg(150)->Arg(192)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+void BM_calibratedSpo2(benchmark::State& state)
+{
+    Fixture fixture(256);
+    CalibratedSpo2 estimator{CalibratedSpo2Settings{}};
+    const auto& data = fixture.data;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(estimator.estimate(data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()));
+}
+BENCHMARK(BM_calibratedSpo2)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_calculateSpo2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_detrend256(benchmark::State& state)

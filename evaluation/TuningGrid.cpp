@@ -13,7 +13,8 @@ const std::vector<std::string>& tunableHeartrateKeys()
                                                   "TTMaxDistance", "neededValidHeartrate",
                                                   // the pulse-rate tracker's
                                                   "estimator", "minimumFrames", "maximumBpm", "minimumPeakShare",
-                                                  "minimumCorrelation", "minimumRegularity", "agreeingEstimates",
+                                                  "minimumCorrelation", "minimumRegularity", "intervalTolerance", "minimumAsymmetry",
+                                                  "agreeingEstimates",
                                                   "agreementPercent", "noPulseStopSeconds"};
     return keys;
 }

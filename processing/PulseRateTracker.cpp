@@ -20,6 +20,7 @@ constexpr double kStepPulseFactor = 5.0;
 constexpr int kStepSpan = 3; // frames over which a level jump is measured
 constexpr double kCandidatePowerShare = 0.1;
 constexpr double kTrackTolerance = 0.15;
+constexpr double kWanderBelowBpm = 75.0;
 constexpr double kTrackCorrelationShare = 0.6;
 constexpr int kDeparturesBeforeNewTrack = 15;
 
@@ -258,11 +259,15 @@ double PulseRateTracker::correlationAt(std::span<const double> filtered, double 
     return (1.0 - fraction) * at(whole) + fraction * at(whole + 1);
 }
 
-// Beats are the steepest edges of the pulse, at most one per 0.6 periods;
-// the share of the intervals between them that lie within 20 % of the
-// period says how regular the pulse is.
+// Beats are the steepest edges of the pulse, at most one per 0.6 periods,
+// and the edges must be clearly steeper one way than the other;
+// the share of the intervals between them that lie near the period says how
+// regular the pulse is.
 double PulseRateTracker::beatRegularity(std::span<const double> filtered, double periodFrames, std::size_t first)
 {
+    // Only slow rates can be wander, and only there is the pulse's second
+    // harmonic inside the band, which makes its edges steep.
+    const bool slowerThanWander = settings_.framesPerSecond / periodFrames * 60.0 < kWanderBelowBpm;
     beats_.clear();
     const std::size_t edge = edgeFrames(filtered.size());
     const std::size_t n = filtered.size() - edge;
@@ -280,6 +285,19 @@ double PulseRateTracker::beatRegularity(std::span<const double> filtered, double
     if (!(steepest > 0.0))
         return 0.0;
     const double threshold = 0.3 * steepest;
+    // A heartbeat's edge is far steeper than its return, so its slopes are
+    // skewed; slow wander rises and falls alike.
+    double second = 0.0, third = 0.0;
+    for (std::size_t i = edge; i + 1 < n; ++i) {
+        const double slope = filtered[i + 1] - filtered[i];
+        second += slope * slope;
+        third += slope * slope * slope;
+    }
+    const double count = static_cast<double>(n - 1 - edge);
+    const double skew = second > 0.0 ? std::fabs(third / count) / std::pow(second / count, 1.5) : 0.0;
+    LUMITRA_DEBUG("pulse slope skew %.2f", skew);
+    if (slowerThanWander && skew < settings_.minimumAsymmetry)
+        return 0.0;
     const double refractory = 0.6 * periodFrames;
     double lastBeat = -1e9, lastSlope = 0.0;
     for (std::size_t i = edge + 1; i + 2 < n; ++i) {
@@ -309,7 +327,7 @@ double PulseRateTracker::beatRegularity(std::span<const double> filtered, double
     int regular = 0;
     for (std::size_t i = 1; i < beats_.size(); ++i) {
         const double interval = beats_[i] - beats_[i - 1];
-        if (std::fabs(interval - periodFrames) <= 0.2 * periodFrames)
+        if (std::fabs(interval - periodFrames) <= settings_.intervalTolerance * periodFrames)
             ++regular;
     }
     const double intervals = std::max(expected - 1.0, static_cast<double>(beats_.size() - 1));
@@ -377,45 +395,47 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     double ignored = 0.0;
     analyseSpectrum(pulse, ignored); // the chosen channel's spectrum for the chart and the candidates
 
-    // Half and twice the peak's rate compete with it; the fastest rate at
-    // which the pulse repeats itself wins.
+    // Twice, half and a third of the peak's rate compete with it: the
+    // fastest that repeats itself and shows regular beats wins. A rate
+    // already established holds against the others while it still passes.
     const double lowestHz = settings_.lowestBpm / 60.0, highestHz = settings_.highestBpm / 60.0;
     const double peakPower = powerNear(best.peakHz);
     // Likeness is judged on the slope, where slow wander weighs less.
     slopes_.resize(pulse.size() - 1);
     for (std::size_t i = 0; i + 1 < pulse.size(); ++i)
         slopes_[i] = pulse[i + 1] - pulse[i];
-    double chosenHz = 0.0, correlation = 0.0;
-    // A rate already established holds against its half or double: the
-    // candidate near it wins when it still repeats fairly well.
+    double chosenHz = 0.0, correlation = 0.0, regularity = 0.0;
+    const auto consider = [&](double hz, double minimumCorrelation) {
+        const double r = correlationAt(slopes_, settings_.framesPerSecond / hz);
+        LUMITRA_DEBUG("pulse candidate %.1f bpm correlation %.2f", hz * 60.0, r);
+        if (r < minimumCorrelation)
+            return false;
+        const double regular = beatRegularity(pulse, settings_.framesPerSecond / hz, first);
+        LUMITRA_DEBUG("pulse regularity %.2f of %zu beats", regular, beats_.size());
+        if (regular < settings_.minimumRegularity)
+            return false;
+        chosenHz = hz;
+        correlation = r;
+        regularity = regular;
+        return true;
+    };
+    constexpr double kFactors[] = {2.0, 1.0, 0.5, 1.0 / 3.0};
+    const auto inBand = [&](double hz) { return hz >= lowestHz && hz <= highestHz; };
     if (track_ > 0.0) {
-        for (const double factor : {2.0, 1.0, 0.5}) {
+        for (const double factor : kFactors) {
             const double hz = best.peakHz * factor;
-            if (hz < lowestHz || hz > highestHz || std::fabs(hz * 60.0 - track_) > kTrackTolerance * track_)
-                continue;
-            const double r = correlationAt(slopes_, settings_.framesPerSecond / hz);
-            if (r >= kTrackCorrelationShare * settings_.minimumCorrelation) {
-                chosenHz = hz;
-                correlation = r;
+            if (inBand(hz) && std::fabs(hz * 60.0 - track_) <= kTrackTolerance * track_ &&
+                consider(hz, kTrackCorrelationShare * settings_.minimumCorrelation))
                 break;
-            }
         }
     }
-    for (const double factor : {2.0, 1.0, 0.5}) {
+    for (const double factor : kFactors) {
         if (chosenHz > 0.0)
             break;
         const double hz = best.peakHz * factor;
-        if (hz < lowestHz || hz > highestHz)
+        if (!inBand(hz) || (factor != 1.0 && powerNear(hz) < kCandidatePowerShare * peakPower))
             continue;
-        if (factor != 1.0 && powerNear(hz) < kCandidatePowerShare * peakPower)
-            continue;
-        const double r = correlationAt(slopes_, settings_.framesPerSecond / hz);
-        LUMITRA_DEBUG("pulse candidate %.1f bpm correlation %.2f", hz * 60.0, r);
-        if (r >= settings_.minimumCorrelation) {
-            chosenHz = hz;
-            correlation = r;
-            break;
-        }
+        consider(hz, settings_.minimumCorrelation);
     }
     if (chosenHz <= 0.0)
         return refuse(PulseCheck::NoPulse);
@@ -426,10 +446,6 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         track_ = 0.0;
     }
     departures_ = 0;
-    const double regularity = beatRegularity(pulse, settings_.framesPerSecond / chosenHz, first);
-    LUMITRA_DEBUG("pulse regularity %.2f of %zu beats", regularity, beats_.size());
-    if (regularity < settings_.minimumRegularity)
-        return refuse(PulseCheck::NoPulse);
 
     check_ = PulseCheck::Pulse;
     const double bpm = chosenHz * 60.0;

@@ -13,14 +13,16 @@ namespace lumitra {
 
 struct PulseRateSettings {
     double framesPerSecond = 15.0;
-    int windowFrames = 150;      // newest frames analysed
+    int windowFrames = 192;      // newest frames analysed
     int minimumFrames = 90;      // frames needed after a start or a step
     double lowestBpm = 40.0;
     double highestBpm = 210.0;
-    double minimumPeakShare = 0.25;  // spectral peak (with its harmonic) over the band's power
-    double minimumCorrelation = 0.5; // the pulse's likeness to itself one beat later
+    double minimumPeakShare = 0.2;   // spectral peak (with its harmonic) over the band's power
+    double minimumCorrelation = 0.3; // the pulse's likeness to itself one beat later
     double minimumRegularity = 0.6;  // share of beat intervals near the period
-    int agreeingEstimates = 3;       // newest estimates that must agree before one is good
+    double intervalTolerance = 0.12; // how near: a share of the period
+    double minimumAsymmetry = 0.15;  // skew of the slopes, for rates below 75 bpm
+    int agreeingEstimates = 5;       // newest estimates that must agree before one is good
     double agreementPercent = 6.0;
 };
 

@@ -38,6 +38,8 @@ PulseRateSettings pulseRateSettingsFrom(const SettingsDictionary& row)
     settings.minimumPeakShare = numberOr(row, "minimumPeakShare", settings.minimumPeakShare);
     settings.minimumCorrelation = numberOr(row, "minimumCorrelation", settings.minimumCorrelation);
     settings.minimumRegularity = numberOr(row, "minimumRegularity", settings.minimumRegularity);
+    settings.intervalTolerance = numberOr(row, "intervalTolerance", settings.intervalTolerance);
+    settings.minimumAsymmetry = numberOr(row, "minimumAsymmetry", settings.minimumAsymmetry);
     settings.agreeingEstimates = static_cast<int>(numberOr(row, "agreeingEstimates", settings.agreeingEstimates));
     settings.agreementPercent = numberOr(row, "agreementPercent", settings.agreementPercent);
     return settings;
