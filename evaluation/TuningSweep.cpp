@@ -229,8 +229,10 @@ double SweepCost::of(const CombinedMeasurement& measurement) const
     double total = 0;
     if (!measurement.heartrate)
         total += missingHeartrate;
-    else if (measurement.heartrateReference)
-        total += std::abs(*measurement.heartrate - *measurement.heartrateReference);
+    else if (measurement.heartrateReference) {
+        const double error = std::abs(*measurement.heartrate - *measurement.heartrateReference);
+        total += error + (error > 10.0 ? grossHeartrate : 0.0);
+    }
     if (!measurement.finished)
         total += unfinished;
     if (measurement.spo2 && measurement.spo2Reference)
@@ -240,7 +242,10 @@ double SweepCost::of(const CombinedMeasurement& measurement) const
 
 nlohmann::ordered_json SweepCost::toJson() const
 {
-    return {{"missingHeartrate", missingHeartrate}, {"unfinished", unfinished}, {"spo2Weight", spo2Weight}};
+    return {{"missingHeartrate", missingHeartrate},
+            {"grossHeartrate", grossHeartrate},
+            {"unfinished", unfinished},
+            {"spo2Weight", spo2Weight}};
 }
 
 SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, const TuningSettings& base,
@@ -419,7 +424,8 @@ std::string SweepReport::text() const
     std::string text = "sweep over " + std::to_string(recordings) + " recordings (" + std::to_string(measurements) +
                        " measurements): " + std::to_string(heartrateCombinations) + " heart-rate x " +
                        std::to_string(spo2Combinations) + " SpO2 combinations\n";
-    text += "cost per measurement: |HR error|, " + costText(cost.missingHeartrate) + " without a heart rate, +" +
+    text += "cost per measurement: |HR error| (+" + costText(cost.grossHeartrate) + " beyond 10 bpm), " +
+            costText(cost.missingHeartrate) + " without a heart rate, +" +
             costText(cost.unfinished) + " unfinished, +" + costText(cost.spo2Weight) + " x |SpO2 error|\n\n";
     for (const auto& fold : folds) {
         text += "fold " + std::to_string(fold.fold) + " (" + std::to_string(fold.recordings) +

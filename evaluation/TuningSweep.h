@@ -22,6 +22,7 @@ class TuningSettings;
 // SpO2 `spo2Weight` times its absolute error in points.
 struct SweepCost {
     double missingHeartrate = 10.0;
+    double grossHeartrate = 10.0; // added when a heart rate is off by more than 10 bpm
     double unfinished = 5.0;
     double spo2Weight = 0.5;
 

@@ -119,7 +119,7 @@ void MeasurementControl::countdownEnded()
         return;
     startTorch();
     canBegin_ = true;
-    lastPulseFrame_ = parts_.camera.counter();
+    lastPulseFrame_ = -1;
     parts_.display.showStateMeasuring();
 }
 
@@ -228,7 +228,8 @@ void MeasurementControl::notePulseCheck(PulseCheck check, std::int32_t counter)
         pulseCheck_ = check;
         parts_.display.showSignalAdvice(adviceFor(check));
     }
-    if (check == PulseCheck::Pulse || check == PulseCheck::Collecting) {
+    // The time without a pulse counts from the first estimate on.
+    if (check == PulseCheck::Pulse || check == PulseCheck::Collecting || lastPulseFrame_ < 0) {
         lastPulseFrame_ = counter;
         return;
     }

@@ -97,7 +97,7 @@ private:
     std::int32_t countDown_ = kCountDownSeconds;
     std::size_t framesWhereLowSig_ = 0;
     PulseCheck pulseCheck_ = PulseCheck::Collecting;
-    std::int32_t lastPulseFrame_ = 0;
+    std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
 };
 
 } // namespace lumitra

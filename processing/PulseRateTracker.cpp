@@ -79,6 +79,7 @@ PulseRateTracker::~PulseRateTracker()
 
 void PulseRateTracker::reset()
 {
+    skewCount_ = 0;
     segmentStart_ = 0;
     track_ = 0.0;
     departures_ = 0;
@@ -295,8 +296,13 @@ double PulseRateTracker::beatRegularity(std::span<const double> filtered, double
     }
     const double count = static_cast<double>(n - 1 - edge);
     const double skew = second > 0.0 ? std::fabs(third / count) / std::pow(second / count, 1.5) : 0.0;
-    LUMITRA_DEBUG("pulse slope skew %.2f", skew);
-    if (slowerThanWander && skew < settings_.minimumAsymmetry)
+    // A few beats give a noisy skew: the newest windows' mean decides.
+    skews_[skewCount_++ % skews_.size()] = skew;
+    const std::size_t kept = std::min(skewCount_, skews_.size());
+    const double meanSkew = std::accumulate(skews_.begin(), skews_.begin() + static_cast<std::ptrdiff_t>(kept), 0.0) /
+                            static_cast<double>(kept);
+    LUMITRA_DEBUG("pulse slope skew %.2f, mean %.2f", skew, meanSkew);
+    if (slowerThanWander && meanSkew < settings_.minimumAsymmetry)
         return 0.0;
     const double refractory = 0.6 * periodFrames;
     double lastBeat = -1e9, lastSlope = 0.0;
@@ -354,6 +360,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         if (means[c] >= kAbsentLevel && findStep(traces[c], windowStart(), n, stepAt) && stepAt > segmentStart_) {
             LUMITRA_DEBUG("pulse step in channel %zu at frame %zu", c, stepAt);
             segmentStart_ = stepAt;
+            skewCount_ = 0;
             track_ = 0.0;
             departures_ = 0;
         }

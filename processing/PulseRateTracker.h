@@ -92,6 +92,8 @@ private:
     std::size_t segmentStart_ = 0; // first frame after the newest step
     double track_ = 0.0;           // the established rate, bpm; 0 for none
     int departures_ = 0;           // estimates in a row away from it
+    std::array<double, 6> skews_{}; // the newest windows' slope skews
+    std::size_t skewCount_ = 0;
     PulseCheck check_ = PulseCheck::Collecting;
 };
 

@@ -144,8 +144,12 @@ public:
     void reset() override { ++resets; }
     HeartrateEstimate calculateHeartrate(std::span<const float> pulse) override;
     bool isDone(std::size_t acceptedEstimates) const override;
+    PulseCheck pulseCheck() const override { return check; }
 
     std::vector<std::pair<float, float>> script{{70.0f, 90.0f}};
+    // What each estimate finds on the lens, in turn; the last one repeats.
+    std::vector<PulseCheck> checks{PulseCheck::Collecting};
+    PulseCheck check = PulseCheck::Collecting;
     size_t calls = 0;
     std::vector<int> callFrames;
     int resets = 0;
