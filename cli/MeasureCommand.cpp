@@ -44,7 +44,8 @@ constexpr const char* kUsage =
     "\n"
     "  --video FILE        a video recording of a fingertip (any common format)\n"
     "  --trace FILE        mean colours per frame: CSV with header R,G,B, or .npy (N x 3)\n"
-    "  --rate HZ           the trace's frame rate (default 30)\n"
+    "  --rate HZ           the trace's frame rate (default 30); a trace with a time\n"
+    "                      column (time,R,G,B, milliseconds) plays at its own times\n"
     "  --synthetic         the synthetic fingertip, 60 s, at --hr BPM (default 72)\n"
     "  --camera            the machine's camera, in real time (cover it and its light)\n"
     "  --external-light    with --camera: the finger is lit by a lamp, the camera has no torch\n"
@@ -67,6 +68,7 @@ struct Options {
     bool externalLight = false;
     std::string file;
     double rate = TraceCaptureDevice::kDefaultSampleRate;
+    bool rateGiven = false;
     double syntheticBpm = 72.0;
     bool runHeartrate = true, runSpo2 = true;
     std::optional<double> stopAfter;
@@ -109,6 +111,10 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, std::string& e
         auto device = std::make_shared<TraceCaptureDevice>(options.file, options.rate);
         if (!device->openInput(error))
             return nullptr;
+        if (device->timed() && options.rateGiven) {
+            error = options.file + ": has its own frame times; --rate is for traces without a time column";
+            return nullptr;
+        }
         return device;
     }
     case Options::Source::Synthetic: {
@@ -171,6 +177,7 @@ int run(const std::vector<std::string>& args)
         } else if (arg == "--rate" && hasValue) {
             if (!parseNumber(value(), options.rate) || options.rate <= 0)
                 return usageError("--rate needs a positive number of frames a second");
+            options.rateGiven = true;
         } else if (arg == "--hr" && hasValue) {
             if (!parseNumber(value(), options.syntheticBpm) || options.syntheticBpm < 20 || options.syntheticBpm > 250)
                 return usageError("--hr needs a heart rate between 20 and 250");

@@ -11,7 +11,7 @@
 namespace lumitra {
 
 // Where a recording comes from.
-enum class RecordingLayout { Mths, UwOximetry, Own };
+enum class RecordingLayout { Mths, UwOximetry, Welltory, Own };
 
 const char* layoutName(RecordingLayout layout);
 
@@ -26,11 +26,15 @@ struct EvaluationRecording {
     bool isVideo = false;
     double sampleRate = 30.0;                               // traces only
     std::shared_ptr<const std::vector<MeanColour>> samples; // traces only
+    std::shared_ptr<const std::vector<double>> timesMs;     // a timed trace's frame times; null: sampleRate
+    std::vector<double> rrIntervalsMs;                      // a chest strap's beat intervals, when there are
     ReferenceSeries reference;
 
     // Seconds of recording; 0 for a video (its length is not read up front).
     double lengthSeconds() const
     {
+        if (timesMs && !timesMs->empty())
+            return timesMs->back() / 1000.0;
         return samples ? static_cast<double>(samples->size()) / sampleRate : 0.0;
     }
 };

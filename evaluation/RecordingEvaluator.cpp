@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace lumitra {
@@ -31,6 +32,25 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
         return device;
     }
     const auto& all = *recording.samples;
+    if (recording.timesMs) {
+        // The frames from the start second on, their times counted from it.
+        const auto& times = *recording.timesMs;
+        const double from = startSecond * 1000.0;
+        const double to = limitSeconds > 0 ? from + (limitSeconds + kSliceSlackSeconds) * 1000.0
+                                           : std::numeric_limits<double>::infinity();
+        std::vector<MeanColour> slice;
+        std::vector<double> sliceTimes;
+        for (std::size_t i = 0; i < all.size() && i < times.size(); ++i) {
+            if (times[i] >= from && times[i] < to) {
+                slice.push_back(all[i]);
+                sliceTimes.push_back(times[i] - from);
+            }
+        }
+        auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), std::move(sliceTimes));
+        if (!device->openInput(error))
+            return nullptr;
+        return device;
+    }
     const auto first = std::min(all.size(), static_cast<std::size_t>(std::llround(startSecond * recording.sampleRate)));
     auto last = all.size();
     if (limitSeconds > 0)

@@ -1,6 +1,7 @@
 #include "evaluation/RecordingFinder.h"
 
 #include "platform/media/NpyMatrix.h"
+#include "evaluation/RrReference.h"
 #include "platform/media/TraceFile.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ const char* layoutName(RecordingLayout layout)
     switch (layout) {
     case RecordingLayout::Mths: return "mths";
     case RecordingLayout::UwOximetry: return "uw-oximetry";
+    case RecordingLayout::Welltory: return "welltory";
     case RecordingLayout::Own: return "own";
     }
     return "own";
@@ -85,6 +87,10 @@ bool isFile(const fs::path& path)
 
 bool isUwFolder(const fs::path& folder) { return isDirectory(folder / "ppg") && isDirectory(folder / "gt"); }
 
+// The Welltory layout: a subject's folder with PPG.csv (time,R,G,B) and the
+// chest strap's RR.txt.
+bool isWelltoryFolder(const fs::path& folder) { return isFile(folder / "PPG.csv") && isFile(folder / "RR.txt"); }
+
 fs::path ownReferenceFor(const fs::path& recording)
 {
     return recording.parent_path() / (recording.stem().string() + kOwnReferenceSuffix);
@@ -106,7 +112,8 @@ public:
             folder(given);
             if (found_.recordings.size() == before)
                 problem(given.string() + ": no recordings found (expected signal_N.npy with label_N.npy, "
-                                         "ppg/ID.csv with gt/ID.csv, or a video or trace NAME.EXT with NAME" +
+                                         "ppg/ID.csv with gt/ID.csv, subject folders with PPG.csv and RR.txt, "
+                                         "or a video or trace NAME.EXT with NAME" +
                         std::string(kOwnReferenceSuffix) + " beside it)");
             return;
         }
@@ -129,6 +136,10 @@ private:
     {
         if (isUwFolder(directory)) {
             uwFolder(directory);
+            return;
+        }
+        if (isWelltoryFolder(directory)) {
+            welltorySubject(directory);
             return;
         }
         std::vector<fs::path> files, folders;
@@ -178,7 +189,9 @@ private:
     void file(const fs::path& given)
     {
         const fs::path parent = given.parent_path().empty() ? fs::path(".") : given.parent_path();
-        if (mthsNumber(given, "signal_")) {
+        if ((given.filename() == "PPG.csv" || given.filename() == "RR.txt") && isWelltoryFolder(parent)) {
+            welltorySubject(parent);
+        } else if (mthsNumber(given, "signal_")) {
             mthsPair(given);
         } else if (const auto number = mthsNumber(given, "label_")) {
             mthsPair(parent / ("signal_" + std::to_string(*number) + ".npy"));
@@ -267,6 +280,39 @@ private:
             return;
         }
         addTrace(RecordingLayout::UwOximetry, signal, reference, kDataSetFrameRate, std::move(*series));
+    }
+
+    void welltorySubject(const fs::path& directory)
+    {
+        const fs::path signal = directory / "PPG.csv";
+        if (!firstTime(signal))
+            return;
+        std::string error;
+        const auto intervals = readRrIntervals(directory / "RR.txt", error);
+        if (!intervals) {
+            problem(error);
+            return;
+        }
+        std::vector<double> times;
+        auto samples = readTraceFile(signal, error, &times);
+        if (!samples) {
+            problem(error);
+            return;
+        }
+        if (samples->empty() || times.empty()) {
+            problem(signal.string() + (samples->empty() ? ": holds no frames" : ": has no time column (time,R,G,B)"));
+            return;
+        }
+        EvaluationRecording entry;
+        entry.name = directory.filename().string();
+        entry.layout = RecordingLayout::Welltory;
+        entry.signalFile = signal;
+        entry.referenceFile = directory / "RR.txt";
+        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(*samples));
+        entry.timesMs = std::make_shared<const std::vector<double>>(std::move(times));
+        entry.rrIntervalsMs = *intervals;
+        entry.reference.heartrate = heartratePerSecond(*intervals);
+        found_.recordings.push_back(std::move(entry));
     }
 
     void ownRecording(const fs::path& recording)

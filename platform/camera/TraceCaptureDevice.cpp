@@ -22,19 +22,43 @@ TraceCaptureDevice::TraceCaptureDevice(std::string name, std::vector<MeanColour>
 {
 }
 
+TraceCaptureDevice::TraceCaptureDevice(std::string name, std::vector<MeanColour> samples, std::vector<double> timesMs,
+                                       CaptureCapabilities capabilities)
+    : PacedCaptureDevice(std::move(name), CaptureDeviceType::WideAngleCamera, CaptureDevicePosition::Back,
+                         std::move(capabilities)),
+      sampleRate_(kDefaultSampleRate), samples_(std::move(samples)), timesMs_(std::move(timesMs)), loaded_(true)
+{
+}
+
+double TraceCaptureDevice::secondsOf(std::size_t index) const
+{
+    return timesMs_.empty() ? static_cast<double>(index) / sampleRate_ : timesMs_[index] / 1000.0;
+}
+
 bool TraceCaptureDevice::openInput(std::string& error)
 {
     if (!(sampleRate_ > 0) || !std::isfinite(sampleRate_)) {
         error = localizedName() + ": the sample rate must be a positive number of samples a second";
         return false;
     }
-    if (loaded_)
-        return true;
-    auto samples = readTraceFile(file_, error);
-    if (!samples)
+    if (!loaded_) {
+        auto samples = readTraceFile(file_, error, &timesMs_);
+        if (!samples)
+            return false;
+        samples_ = std::move(*samples);
+        loaded_ = true;
+    }
+    if (timed() && timesMs_.size() != samples_.size()) {
+        error = localizedName() + ": " + std::to_string(timesMs_.size()) + " frame times for " +
+                std::to_string(samples_.size()) + " frames";
         return false;
-    samples_ = std::move(*samples);
-    loaded_ = true;
+    }
+    for (std::size_t i = 1; i < timesMs_.size(); ++i) {
+        if (!(timesMs_[i] > timesMs_[i - 1])) {
+            error = localizedName() + ": frame " + std::to_string(i) + "'s time is not after the previous frame's";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -47,32 +71,26 @@ bool TraceCaptureDevice::rewind(FrameSize, std::string& error)
     return true;
 }
 
-namespace {
-MainQueue::Duration sampleTime(std::size_t index, double rate)
-{
-    return secondsToDuration(static_cast<double>(index) / rate);
-}
-} // namespace
 
 bool TraceCaptureDevice::advance(const DropReporter& dropped)
 {
     while (next_ < samples_.size()) {
         const std::size_t index = next_++;
-        const double seconds = static_cast<double>(index) / sampleRate_;
+        const double seconds = secondsOf(index);
         // A hair of tolerance so that exact multiples are not lost to rounding.
         const auto slot = static_cast<std::int64_t>(std::floor(seconds * FrameTiming::kFramesPerSecond + 1e-9));
         if (slots_.admit(slot)) {
             current_ = index;
             return true;
         }
-        dropped(SampleBuffer{nullptr, sampleTime(index, sampleRate_), std::nullopt});
+        dropped(SampleBuffer{nullptr, secondsToDuration(seconds), std::nullopt});
     }
     return false;
 }
 
 SampleBuffer TraceCaptureDevice::currentFrame()
 {
-    return SampleBuffer{nullptr, sampleTime(current_, sampleRate_), samples_[current_]};
+    return SampleBuffer{nullptr, secondsToDuration(secondsOf(current_)), samples_[current_]};
 }
 
 } // namespace lumitra

@@ -11,7 +11,8 @@ namespace lumitra {
 // Mean colour levels of a recording (see TraceFile.h) standing in for the
 // back camera. Samples at `sampleRate` a second (30 by default) are thinned
 // to 15 a second by the slot rule of the recording device; the thinned-out
-// samples are reported as dropped frames.
+// samples are reported as dropped frames. A trace with a time column is
+// slotted by its own frame times instead, and the sample rate is not used.
 //
 // It bypasses the pixel path: its frames carry their mean colour and no
 // pixels, and VideoProcessing hands (r, g, b, r) straight to its delegate in
@@ -25,8 +26,12 @@ public:
     // A trace already in memory.
     TraceCaptureDevice(std::string name, std::vector<MeanColour> samples, double sampleRate = kDefaultSampleRate,
                        CaptureCapabilities capabilities = {});
+    // A trace in memory with each frame's time, milliseconds from the start.
+    TraceCaptureDevice(std::string name, std::vector<MeanColour> samples, std::vector<double> timesMs,
+                       CaptureCapabilities capabilities = {});
 
     double sampleRate() const { return sampleRate_; }
+    bool timed() const { return !timesMs_.empty(); }
     std::size_t sampleCount() const { return samples_.size(); }
 
     bool openInput(std::string& error) override;
@@ -40,7 +45,9 @@ private:
     std::filesystem::path file_;
     double sampleRate_;
     std::vector<MeanColour> samples_;
+    std::vector<double> timesMs_; // empty: samples at sampleRate_
     bool loaded_ = false;
+    double secondsOf(std::size_t index) const;
     std::size_t next_ = 0;
     std::size_t current_ = 0;
     FrameSlotFilter slots_;

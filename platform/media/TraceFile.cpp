@@ -5,6 +5,7 @@
 #include "platform/foundation/TextTrim.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <sstream>
 #include <string_view>
@@ -27,13 +28,16 @@ bool parseNumber(std::string_view text, double& value)
 } // namespace
 
 std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, const std::string& name,
-                                                     std::string& error)
+                                                     std::string& error, std::vector<double>* timesMs)
 {
     std::istringstream lines(text);
     std::string line;
     std::size_t lineNumber = 0;
     std::vector<MeanColour> samples;
     bool sawHeader = false;
+    bool timed = false;
+    if (timesMs)
+        timesMs->clear();
     while (std::getline(lines, line)) {
         ++lineNumber;
         std::string_view row = trimmed(line);
@@ -44,8 +48,14 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
             for (const char c : row)
                 if (c != ' ' && c != '\t')
                     header += c;
-            if (header != "R,G,B") {
-                error = name + ": expected the header \"R,G,B\" on line 1, found \"" + std::string(row) + "\"";
+            timed = header == "time,R,G,B";
+            if (header != "R,G,B" && !timed) {
+                error = name + ": expected the header \"R,G,B\" or \"time,R,G,B\" on line 1, found \"" +
+                        std::string(row) + "\"";
+                return std::nullopt;
+            }
+            if (timed && !timesMs) {
+                error = name + ": has a time column, which this use of a trace does not take";
                 return std::nullopt;
             }
             sawHeader = true;
@@ -53,6 +63,24 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
         }
         if (row.empty())
             continue;
+        if (timed) {
+            const auto comma = row.find(',');
+            double time = 0.0;
+            if (comma == std::string_view::npos || !parseNumber(row.substr(0, comma), time)) {
+                error = name + ": line " + std::to_string(lineNumber) + " has no time in milliseconds: \"" +
+                        std::string(row) + "\"";
+                return std::nullopt;
+            }
+            if (!timesMs->empty() && !(time > timesMs->back())) {
+                char text[160];
+                std::snprintf(text, sizeof text, ": line %zu: the time %g ms is not after the previous frame's %g ms",
+                              lineNumber, time, timesMs->back());
+                error = name + text;
+                return std::nullopt;
+            }
+            timesMs->push_back(time);
+            row.remove_prefix(comma + 1);
+        }
         double values[3] = {};
         std::size_t count = 0;
         std::size_t start = 0;
@@ -105,8 +133,11 @@ std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, c
     return samples;
 }
 
-std::optional<std::vector<MeanColour>> readTraceFile(const std::filesystem::path& file, std::string& error)
+std::optional<std::vector<MeanColour>> readTraceFile(const std::filesystem::path& file, std::string& error,
+                                                     std::vector<double>* timesMs)
 {
+    if (timesMs)
+        timesMs->clear();
     const std::string name = file.string();
     const auto contents = readWholeFile(file, error);
     if (!contents)
@@ -114,7 +145,7 @@ std::optional<std::vector<MeanColour>> readTraceFile(const std::filesystem::path
     const std::string& bytes = *contents;
     if (file.extension() == ".npy" || bytes.starts_with("\x93NUMPY"))
         return parseTraceNpy(bytes, name, error);
-    return parseTraceCsv(bytes, name, error);
+    return parseTraceCsv(bytes, name, error, timesMs);
 }
 
 } // namespace lumitra
