@@ -116,3 +116,100 @@ TEST(MeasurementRunTest, SyntheticFingertipGivesItsRate)
 
 } // namespace
 } // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+// A 60 bpm pulse sampled at the given frame times (milliseconds).
+std::vector<MeanColour> pulseAt(const std::vector<double>& timesMs, double bpm = 60.0)
+{
+    std::vector<MeanColour> samples;
+    for (const double time : timesMs) {
+        const double phase = std::fmod(time / 1000.0 * bpm / 60.0, 1.0);
+        const double dip = phase < 0.12 ? phase / 0.12 : std::exp(-(phase - 0.12) / 0.2);
+        samples.push_back({static_cast<float>(250.0 - 0.8 * dip), static_cast<float>(60.0 - 4.0 * dip),
+                           static_cast<float>(20.0 - 2.0 * dip)});
+    }
+    return samples;
+}
+
+MeasurementReport measure(std::shared_ptr<CaptureDevice> source, const TuningSettings& settings)
+{
+    testing::FakeRecorder recorder;
+    MeasurementRunOptions options;
+    options.source = std::move(source);
+    options.recorder = &recorder;
+    options.deviceModelKey = "iphone6";
+    return runMeasurement(options, settings);
+}
+
+// With regular times a timed trace is the same camera as the fixed rate:
+// the specified estimators give the same values, frame for frame.
+TEST(TimedTraceTest, RegularTimesMeasureLikeTheFixedRate)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 60 * 30; ++i)
+        times.push_back(i * 1000.0 / 30.0);
+    const auto samples = pulseAt(times);
+    const auto settings = runSettings();
+    const auto fixed = measure(std::make_shared<TraceCaptureDevice>("fixed", samples, 30.0), settings);
+    const auto timed = measure(std::make_shared<TraceCaptureDevice>("timed", samples, times), settings);
+    EXPECT_EQ(timed.outcome, fixed.outcome);
+    EXPECT_EQ(timed.framesDelivered, fixed.framesDelivered);
+    EXPECT_EQ(timed.framesStored, fixed.framesStored);
+    ASSERT_EQ(timed.heartrate.accepted.size(), fixed.heartrate.accepted.size());
+    for (std::size_t i = 0; i < fixed.heartrate.accepted.size(); ++i) {
+        EXPECT_EQ(timed.heartrate.accepted[i].frame, fixed.heartrate.accepted[i].frame);
+        EXPECT_EQ(timed.heartrate.accepted[i].value, fixed.heartrate.accepted[i].value);
+    }
+    EXPECT_EQ(timed.heartrate.finalValue, fixed.heartrate.finalValue);
+    EXPECT_EQ(timed.spo2.finalValue, fixed.spo2.finalValue);
+}
+
+// A phone's irregular frames (jitter, gaps of up to 70 ms) are kept by their
+// times; the pulse-rate tracker still finds the rate.
+TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepTheRate)
+{
+    std::vector<double> times;
+    double time = 0.0;
+    unsigned state = 99;
+    for (int i = 0; time < 60000.0; ++i) {
+        times.push_back(time);
+        state = state * 1103515245u + 12345u;
+        const double jitter = static_cast<double>(state >> 16 & 0xff) / 255.0; // 0..1
+        time += i % 97 == 50 ? 70.0 : 25.0 + 15.0 * jitter;
+    }
+    auto settings = testing::makeSettings({{"estimator", "pulseRate"},
+                                           {"rawDataSize", 192},
+                                           {"skipFramesBetweenMeasurements", 5},
+                                           {"TTValidPercent", 30},
+                                           {"neededValidHeartrate", 20}});
+    for (const double bpm : {52.0, 75.0, 110.0}) {
+        const auto samples = pulseAt(times, bpm);
+        auto device = std::make_shared<TraceCaptureDevice>("jitter", samples, times);
+        MeasurementRunOptions options;
+        testing::FakeRecorder recorder;
+        options.source = device;
+        options.recorder = &recorder;
+        options.runSpo2 = false;
+        const auto report = runMeasurement(options, settings);
+        EXPECT_EQ(report.outcome, MeasurementOutcome::Finished) << bpm;
+        ASSERT_TRUE(report.heartrate.finalValue) << bpm;
+        EXPECT_NEAR(*report.heartrate.finalValue, bpm, 2.0);
+        EXPECT_GT(report.framesDropped, 0);
+    }
+}
+
+TEST(TimedTraceTest, TimesThatDoNotMatchTheFramesAreRefused)
+{
+    std::string error;
+    TraceCaptureDevice fewer("short", pulseAt({0, 33, 66}), {0.0, 33.0});
+    EXPECT_FALSE(fewer.openInput(error));
+    EXPECT_EQ(error, "short: 2 frame times for 3 frames");
+    TraceCaptureDevice backwards("back", pulseAt({0, 33, 66}), {0.0, 33.0, 20.0});
+    EXPECT_FALSE(backwards.openInput(error));
+    EXPECT_EQ(error, "back: frame 2's time is not after the previous frame's");
+}
+
+} // namespace
+} // namespace lumitra

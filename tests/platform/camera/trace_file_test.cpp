@@ -76,8 +76,8 @@ TEST(TraceFile, RefusesMalformedCsvNamingFileAndLine)
     };
     const std::vector<Case> cases = {
         {"", "trace.csv: empty file, expected the header \"R,G,B\""},
-        {"r,g,b\n1,2,3\n", "trace.csv: expected the header \"R,G,B\" on line 1, found \"r,g,b\""},
-        {"1,2,3\n4,5,6\n", "trace.csv: expected the header \"R,G,B\" on line 1, found \"1,2,3\""},
+        {"r,g,b\n1,2,3\n", "trace.csv: expected the header \"R,G,B\" or \"time,R,G,B\" on line 1, found \"r,g,b\""},
+        {"1,2,3\n4,5,6\n", "trace.csv: expected the header \"R,G,B\" or \"time,R,G,B\" on line 1, found \"1,2,3\""},
         {"R,G,B\n1,2,3\n4,5\n", "trace.csv: line 3 has 2 values, expected 3 (R,G,B)"},
         {"R,G,B\n1,2,3,4\n", "trace.csv: line 2 has 4 values, expected 3 (R,G,B)"},
         {"R,G,B\n1,,3\n", "trace.csv: line 2 holds something that is not a number: \"1,,3\""},
@@ -89,6 +89,43 @@ TEST(TraceFile, RefusesMalformedCsvNamingFileAndLine)
         EXPECT_FALSE(parseTraceCsv(c.text, "trace.csv", error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(TraceFile, ReadsATimeColumnInMilliseconds)
+{
+    std::string error;
+    std::vector<double> times;
+    expectSamples(parseTraceCsv("time,R,G,B\n0,250,0,1\n33.5,249,0,1\n101,248,0,2\n", "t.csv", error, &times),
+                  {{250, 0, 1}, {249, 0, 1}, {248, 0, 2}}, error);
+    EXPECT_EQ(times, (std::vector<double>{0.0, 33.5, 101.0}));
+    // A plain trace leaves the times empty.
+    expectSamples(parseTraceCsv("R,G,B\n1,2,3\n", "t.csv", error, &times), {{1, 2, 3}}, error);
+    EXPECT_TRUE(times.empty());
+}
+
+TEST(TraceFile, RefusesBadTimesNamingTheLine)
+{
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"time,R,G,B\n0,1,2,3\n0,1,2,3\n", "t.csv: line 3: the time 0 ms is not after the previous frame's 0 ms"},
+        {"time,R,G,B\n40,1,2,3\n20,1,2,3\n", "t.csv: line 3: the time 20 ms is not after the previous frame's 40 ms"},
+        {"time,R,G,B\n,1,2,3\n", "t.csv: line 2 has no time in milliseconds: \",1,2,3\""},
+        {"time,R,G,B\n5\n", "t.csv: line 2 has no time in milliseconds: \"5\""},
+        {"time,R,G,B\n0,1,2\n", "t.csv: line 2 has 2 values, expected 3 (R,G,B)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        std::vector<double> times;
+        EXPECT_FALSE(parseTraceCsv(c.text, "t.csv", error, &times)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    // A reader that takes no times says why it refuses the file.
+    std::string error;
+    EXPECT_FALSE(parseTraceCsv("time,R,G,B\n0,1,2,3\n", "t.csv", error));
+    EXPECT_EQ(error, "t.csv: has a time column, which this use of a trace does not take");
 }
 
 TEST(TraceFile, ReadsNpyInEitherOrderAndVersion)
