@@ -80,6 +80,10 @@ std::string summaryText(const EvaluationSummary& summary)
     text += "\n";
     text += sideLine("heart rate", summary.heartrate, "bpm");
     text += sideLine("SpO2", summary.spo2, "points");
+    if (summary.hrv.compared > 0)
+        text += "beat-to-beat variability against the strap (" + std::to_string(summary.hrv.compared) +
+                "): SDNN MAE " + cell(summary.hrv.sdnnMeanAbsoluteError, "%.1f") + " ms, RMSSD MAE " +
+                cell(summary.hrv.rmssdMeanAbsoluteError, "%.1f") + " ms\n";
     return text;
 }
 

@@ -55,6 +55,24 @@ nlohmann::ordered_json sideToJson(const SideSummary& side)
             {"grossErrors", side.grossErrors}};
 }
 
+HrvSummary summarizeHrv(const std::vector<RecordingResult>& results)
+{
+    HrvSummary summary;
+    double sdnn = 0.0, rmssd = 0.0;
+    for (const auto& result : results) {
+        if (!result.hrv || !result.hrv->sdnn || !result.hrv->referenceSdnn)
+            continue;
+        ++summary.compared;
+        sdnn += std::abs(*result.hrv->sdnn - *result.hrv->referenceSdnn);
+        rmssd += std::abs(*result.hrv->rmssd - *result.hrv->referenceRmssd);
+    }
+    if (summary.compared > 0) {
+        summary.sdnnMeanAbsoluteError = sdnn / summary.compared;
+        summary.rmssdMeanAbsoluteError = rmssd / summary.compared;
+    }
+    return summary;
+}
+
 } // namespace
 
 EvaluationSummary summarize(const std::vector<RecordingResult>& results)
@@ -82,6 +100,7 @@ EvaluationSummary summarize(const std::vector<RecordingResult>& results)
         summary.meanSecondsToResult = seconds / summary.finished;
     summary.heartrate = summarizeSide(heartrates);
     summary.spo2 = summarizeSide(spo2s);
+    summary.hrv = summarizeHrv(results);
     return summary;
 }
 
@@ -97,7 +116,10 @@ nlohmann::ordered_json EvaluationSummary::toJson() const
             {"meanSeconds", optionalNumber(meanSecondsToResult)},
             {"outcomes", std::move(outcomeCounts)},
             {"heartrate", sideToJson(heartrate)},
-            {"spo2", sideToJson(spo2)}};
+            {"spo2", sideToJson(spo2)},
+            {"hrv", {{"compared", hrv.compared},
+                     {"sdnnMae", optionalNumber(hrv.sdnnMeanAbsoluteError)},
+                     {"rmssdMae", optionalNumber(hrv.rmssdMeanAbsoluteError)}}}};
 }
 
 } // namespace lumitra

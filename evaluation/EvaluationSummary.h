@@ -22,6 +22,13 @@ struct SideSummary {
     int grossErrors = 0; // |error| above 10 (bpm or percentage points)
 };
 
+// How far the measured beat-to-beat variability is from the strap's.
+struct HrvSummary {
+    int compared = 0; // measurements with both
+    std::optional<double> sdnnMeanAbsoluteError;
+    std::optional<double> rmssdMeanAbsoluteError;
+};
+
 struct EvaluationSummary {
     int measurements = 0; // measurements that ran (errors not counted)
     int errors = 0;       // recordings that could not be measured
@@ -31,6 +38,7 @@ struct EvaluationSummary {
     std::map<std::string, int> outcomes;
     SideSummary heartrate;
     SideSummary spo2;
+    HrvSummary hrv;
 
     nlohmann::ordered_json toJson() const;
 };

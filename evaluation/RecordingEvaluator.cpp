@@ -101,6 +101,39 @@ EvaluatedSide evaluateSide(const MeasurementSide& side, const MeasurementReport&
     return result;
 }
 
+// A beat at t s from START was seen in the frame of recording time
+// startSecond + t - (camera start + one frame).
+constexpr double kBeatToRecordingSeconds = 0.02 + 1.0 / kFramesPerSecond;
+
+EvaluatedHrv evaluateHrv(const MeasurementReport& report, const EvaluationRecording& recording, int startSecond)
+{
+    EvaluatedHrv hrv;
+    if (report.hrv) {
+        hrv.sdnn = report.hrv->sdnnMs;
+        hrv.rmssd = report.hrv->rmssdMs;
+        hrv.intervals = report.hrv->intervals;
+        hrv.rejected = report.hrv->rejected;
+    }
+    hrv.fromSeconds = startSecond + report.beats.front() - kBeatToRecordingSeconds;
+    hrv.toSeconds = startSecond + report.beats.back() - kBeatToRecordingSeconds;
+    if (!recording.rrIntervalsMs.empty()) {
+        // The strap's intervals between beats inside the same span.
+        std::vector<double> intervals;
+        double beat = 0.0;
+        for (const double interval : recording.rrIntervalsMs) {
+            const double next = beat + interval / 1000.0;
+            if (beat >= hrv.fromSeconds && next <= hrv.toSeconds)
+                intervals.push_back(interval);
+            beat = next;
+        }
+        if (const auto reference = variabilityOfIntervals(intervals)) {
+            hrv.referenceSdnn = reference->sdnnMs;
+            hrv.referenceRmssd = reference->rmssdMs;
+        }
+    }
+    return hrv;
+}
+
 // Why a side that was measured shows no value, in a few words.
 std::string noResultReason(const EvaluatedSide& side, const MeasurementReport& report, const char* otherSideStop)
 {
@@ -186,6 +219,8 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     result.spo2 = evaluateSide(report.spo2, report, report.spo2.accepted.size(),
                                spo2WindowFrames(settings, options.deviceModelKey), spo2Readings);
     result.spo2.noResult = noResultReason(result.spo2, report, "the weak-signal stop");
+    if (report.beats.size() >= 2)
+        result.hrv = evaluateHrv(report, recording, startSecond);
     return result;
 }
 

@@ -42,6 +42,37 @@ EvaluatedSide sideFromJson(const nlohmann::json& json)
     return side;
 }
 
+nlohmann::ordered_json hrvToJson(const std::optional<EvaluatedHrv>& hrv)
+{
+    if (!hrv)
+        return nullptr;
+    nlohmann::ordered_json reference = nullptr;
+    if (hrv->referenceSdnn || hrv->referenceRmssd)
+        reference = {{"sdnn", optionalNumber(hrv->referenceSdnn)}, {"rmssd", optionalNumber(hrv->referenceRmssd)}};
+    return {{"sdnn", optionalNumber(hrv->sdnn)}, {"rmssd", optionalNumber(hrv->rmssd)},
+            {"intervals", hrv->intervals},       {"rejected", hrv->rejected},
+            {"from", hrv->fromSeconds},          {"to", hrv->toSeconds},
+            {"reference", reference}};
+}
+
+std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
+{
+    if (!json.is_object())
+        return std::nullopt;
+    EvaluatedHrv hrv;
+    hrv.sdnn = readOptional(json, "sdnn");
+    hrv.rmssd = readOptional(json, "rmssd");
+    hrv.intervals = json.value("intervals", 0);
+    hrv.rejected = json.value("rejected", 0);
+    hrv.fromSeconds = json.value("from", 0.0);
+    hrv.toSeconds = json.value("to", 0.0);
+    if (const auto found = json.find("reference"); found != json.end() && found->is_object()) {
+        hrv.referenceSdnn = readOptional(*found, "sdnn");
+        hrv.referenceRmssd = readOptional(*found, "rmssd");
+    }
+    return hrv;
+}
+
 } // namespace
 
 nlohmann::ordered_json RecordingResult::toJson() const
@@ -49,7 +80,7 @@ nlohmann::ordered_json RecordingResult::toJson() const
     return {{"recording", recording}, {"file", file},        {"layout", layout},
             {"start", startSecond},   {"outcome", outcome},  {"seconds", seconds},
             {"stored", storedRecords}, {"problem", problem}, {"heartrate", sideToJson(heartrate)},
-            {"spo2", sideToJson(spo2)}};
+            {"spo2", sideToJson(spo2)}, {"hrv", hrvToJson(hrv)}};
 }
 
 RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
@@ -67,6 +98,8 @@ RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
         result.heartrate = sideFromJson(json["heartrate"]);
     if (json.contains("spo2"))
         result.spo2 = sideFromJson(json["spo2"]);
+    if (json.contains("hrv"))
+        result.hrv = hrvFromJson(json["hrv"]);
     return result;
 }
 
@@ -79,7 +112,7 @@ nlohmann::ordered_json RecordingResult::toReportJson() const
             {"noResult", value.noResult.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value.noResult)}};
     };
     return {{"recording", recording}, {"outcome", outcome}, {"seconds", seconds},
-            {"heartrate", side(heartrate)}, {"spo2", side(spo2)}};
+            {"heartrate", side(heartrate)}, {"spo2", side(spo2)}, {"hrv", hrvToJson(hrv)}};
 }
 
 } // namespace lumitra

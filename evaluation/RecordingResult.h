@@ -28,6 +28,17 @@ struct EvaluatedSide {
     }
 };
 
+// The beat-to-beat variability of the final heart rate's window, and the
+// chest strap's over the same span.
+struct EvaluatedHrv {
+    std::optional<double> sdnn, rmssd; // ms; none with too few clean intervals
+    int intervals = 0;
+    int rejected = 0;
+    std::optional<double> referenceSdnn, referenceRmssd;
+    double fromSeconds = 0.0; // the span of the beats, seconds into the recording
+    double toSeconds = 0.0;
+};
+
 // What the evaluation of one measurement of a recording gave.
 struct RecordingResult {
     std::string recording; // file name, with "@Ns" for a measurement started N s in
@@ -40,6 +51,7 @@ struct RecordingResult {
     std::string problem;   // what went wrong when outcome is "error"
     EvaluatedSide heartrate;
     EvaluatedSide spo2;
+    std::optional<EvaluatedHrv> hrv; // when the heart-rate side found beats
 
     bool finished() const { return outcome == "finished"; }
 

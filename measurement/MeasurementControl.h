@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace lumitra {
 
@@ -65,6 +66,9 @@ public:
     bool isSpo2Done() const { return isSpo2Done_; }
     float finalHeartrate() const { return finalHeartrate_; }
     float finalSpo2() const { return finalSpo2_; }
+    // The beats of the window of the final heart rate, as positions in the
+    // stored pulse trace.
+    const std::vector<double>& finalBeatFrames() const { return finalBeatFrames_; }
     std::int32_t failedHeartratesCounter() const { return failedHeartratesCounter_; }
     std::int32_t failedSpo2Counter() const { return failedSpo2Counter_; }
     std::size_t framesWhereLowSig() const { return framesWhereLowSig_; }
@@ -97,6 +101,7 @@ private:
     std::int32_t countDown_ = kCountDownSeconds;
     std::size_t framesWhereLowSig_ = 0;
     PulseCheck pulseCheck_ = PulseCheck::Collecting;
+    std::vector<double> finalBeatFrames_;
     std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
 };
 

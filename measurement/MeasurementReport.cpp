@@ -52,7 +52,13 @@ nlohmann::ordered_json MeasurementReport::toJson() const
             {"frames", {{"delivered", framesDelivered}, {"stored", framesStored}, {"dropped", framesDropped}}},
             {"heartrate", sideToJson(heartrate, true)},
             {"spo2", sideToJson(spo2, false)},
-            {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)}};
+            {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)},
+            {"beats", beats},
+            {"hrv", hrv ? nlohmann::ordered_json{{"sdnn", hrv->sdnnMs},
+                                                 {"rmssd", hrv->rmssdMs},
+                                                 {"intervals", hrv->intervals},
+                                                 {"rejected", hrv->rejected}}
+                        : nlohmann::ordered_json(nullptr)}};
 }
 
 } // namespace lumitra

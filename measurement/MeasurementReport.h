@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+
+#include "processing/BeatIntervals.h"
 #include <vector>
 
 namespace lumitra {
@@ -40,6 +42,8 @@ struct MeasurementReport {
     MeasurementSide heartrate;
     MeasurementSide spo2;
     std::string advice; // the newest finger advice ("Hold still", ...), or empty
+    std::vector<double> beats; // seconds from START of the beats of the final heart rate's window
+    std::optional<HeartRateVariability> hrv; // of those beats, when enough are clean
 
     nlohmann::ordered_json toJson() const;
 };

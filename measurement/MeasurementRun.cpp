@@ -231,8 +231,14 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     report.framesDropped = video.framedrops();
     report.heartrate.done = control.isHeartrateDone();
     report.spo2.done = control.isSpo2Done();
-    if (control.isHeartrateDone())
+    if (control.isHeartrateDone()) {
         report.heartrate.finalValue = control.finalHeartrate();
+        // Stored frame i came with counter (delivered before storing) + i + 1.
+        const double before = static_cast<double>(report.framesDelivered - report.framesStored);
+        for (const double frame : control.finalBeatFrames())
+            report.beats.push_back(MeasurementControl::kTapDelaySeconds + (before + frame + 1.0) / 15.0);
+        report.hrv = variabilityOfBeats(report.beats);
+    }
     if (control.isSpo2Done())
         report.spo2.finalValue = control.finalSpo2();
     return report;
