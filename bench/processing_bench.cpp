@@ -74,17 +74,31 @@ void BM_calculateSpo2(benchmark::State& state)
     state.SetLabel(newAlgorithm ? "new algorithm, detrended" : "old algorithm");
 }
 // One update of the pulse-rate tracker on three colour traces of 1024
-// frames, at the window in the argument.
+// frames of a 72 bpm pulse (a steep dip, a slow return), at the window in
+// the argument: the whole path of an accepted estimate.
 void BM_pulseRateUpdate(benchmark::State& state)
 {
-    Fixture fixture(256);
+    std::vector<float> red, green, blue;
+    unsigned seed = 12345;
+    for (int i = 0; i < 1024; ++i) {
+        const double phase = std::fmod(i * 1.2 / 15.0, 1.0);
+        const double dip = phase < 0.12 ? phase / 0.12 : std::exp(-(phase - 0.12) / 0.2);
+        seed = seed * 1103515245u + 12345u;
+        const double noise = 0.05 * (static_cast<double>(seed >> 16 & 0x7fff) / 32768.0 - 0.5);
+        red.push_back(static_cast<float>(240.0 - dip + noise));
+        green.push_back(static_cast<float>(60.0 - 4.0 * dip + noise));
+        blue.push_back(static_cast<float>(30.0 - 2.0 * dip + noise));
+    }
     PulseRateSettings settings;
     settings.windowFrames = static_cast<int>(state.range(0));
     PulseRateTracker tracker(settings);
-    const auto& data = fixture.data;
+    for (int i = 1; i < settings.agreeingEstimates; ++i)
+        tracker.update(red, green, blue);
+    if (tracker.update(red, green, blue).diffPercent <= 0.0f)
+        state.SkipWithError(pulseCheckName(tracker.check()));
     const long long before = bench::allocationCount();
     for (auto _ : state)
-        benchmark::DoNotOptimize(tracker.update(data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()));
+        benchmark::DoNotOptimize(tracker.update(red, green, blue));
     state.counters["allocs/call"] = benchmark::Counter(
         static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
 }

@@ -197,6 +197,15 @@ TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepTheRate)
         ASSERT_TRUE(report.heartrate.finalValue) << bpm;
         EXPECT_NEAR(*report.heartrate.finalValue, bpm, 2.0);
         EXPECT_GT(report.framesDropped, 0);
+        // The beats of the final window come one period apart, give or take
+        // a frame's worth of the phone's irregular timing.
+        ASSERT_GE(report.beats.size(), 8u) << bpm;
+        for (std::size_t i = 1; i < report.beats.size(); ++i)
+            EXPECT_NEAR(report.beats[i] - report.beats[i - 1], 60.0 / bpm, 0.07) << bpm << " beat " << i;
+        // Ten clean intervals make a variability; a slow pulse's window holds fewer.
+        ASSERT_EQ(report.hrv.has_value(), report.beats.size() >= 11) << bpm;
+        if (report.hrv)
+            EXPECT_LT(report.hrv->sdnnMs, 25.0);
     }
 }
 
