@@ -204,8 +204,10 @@ TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepTheRate)
             EXPECT_NEAR(report.beats[i] - report.beats[i - 1], 60.0 / bpm, 0.07) << bpm << " beat " << i;
         // Ten clean intervals make a variability; a slow pulse's window holds fewer.
         ASSERT_EQ(report.hrv.has_value(), report.beats.size() >= 11) << bpm;
+        // The pulse is perfectly regular: what remains is the 15 frames a
+        // second and the frames' own jitter, which the trace does not keep.
         if (report.hrv)
-            EXPECT_LT(report.hrv->sdnnMs, 25.0);
+            EXPECT_LT(report.hrv->sdnnMs, 40.0);
     }
 }
 
