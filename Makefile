@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run app test bench clean
+.PHONY: all deps configure build run app test bench screenshots artwork clean
 
 all: build
 
@@ -29,6 +29,17 @@ test: build
 
 bench: build
 	$(BUILD)/bench/lumitra_bench
+
+# Redraws the README's pictures in docs/screenshots from the screenshot tests.
+screenshots: build
+	for test in screenshots_test results_screenshots_test info_screenshots_test; do \
+	  LUMITRA_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots LUMITRA_RESOURCES=$(CURDIR)/resources \
+	    $(BUILD)/tests/$$test --gtest_brief=1 || exit 1; \
+	done
+
+# Redraws the committed pictures in resources/images.
+artwork: build
+	cmake --build $(BUILD) --target artwork
 
 clean:
 	rm -rf $(BUILD)

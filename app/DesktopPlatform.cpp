@@ -5,7 +5,7 @@
 #include "app/support/QtHealthPermissionPrompt.h"
 #include "app/shared/QtNavigationBarTint.h"
 #include "app/support/RatingDialog.h"
-#include "platform/ui/qt/ScreenSaverInhibitor.h"
+#include "platform/ui/qt/DBusScreenSaverInhibitor.h"
 #include "health/HKUtils.h"
 #include "lifecycle/LifecycleSequencer.h"
 #include "platform/health/LocalHealthStore.h"
@@ -28,8 +28,8 @@ AppDelegate::Appearance DesktopPlatform::appearance()
     return {
         [] { Utils::setAppearance(); },
         [this] {
-            inhibitor_ = std::make_unique<ScreenSaverInhibitor>();
-            inhibitor_->inhibit(QStringLiteral("Lumitra"), QStringLiteral("Measuring heart rate and SpO2"));
+            inhibitor_ = std::make_unique<DBusScreenSaverInhibitor>();
+            inhibitor_->inhibit("Lumitra", "Measuring heart rate and SpO2");
         },
     };
 }

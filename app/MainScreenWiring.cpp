@@ -48,10 +48,11 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     };
 
     services.makeCamera = [] { return std::make_unique<AppCamera>(appCameraChoice()); };
-    services.setVideoDelegate = [](MeasurementCamera& camera, MainScreenServices::FrameReceiver receiver) {
-        static_cast<AppCamera&>(camera).setFrameReceiver(std::move(receiver));
+    services.setVideoDelegate = [](MeasurementCamera& camera, VideoDelegate& delegate) {
+        static_cast<AppCamera&>(camera).setVideoDelegate(delegate);
     };
     services.cameraStandIn = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
+    services.cameraProblem = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };

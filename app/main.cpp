@@ -9,10 +9,12 @@
 #include "tuning/TuningSettings.h"
 #include "platform/ui/AlertPresenter.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/mail/qt/QtMailComposer.h"
 #include "platform/queue/qt/QtMainQueue.h"
+#include "support/DiagnosticsOption.h"
 #include "support/qt/QtReleaseNotesSource.h"
 #include "platform/ui/qt/QtUrlOpener.h"
 #include "platform/ui/qt/ScreenNavigator.h"
@@ -51,7 +53,10 @@ int main(int argc, char** argv)
     const QCommandLineOption externalLight(
         QStringLiteral("external-light"),
         QStringLiteral("The finger is lit by a lamp: use cameras that have no torch of their own."));
-    parser.addOptions({logLevel, machine, dataDir, video, externalLight});
+    const QCommandLineOption diagnostics(
+        QStringLiteral("diagnostics"),
+        QStringLiteral("Show the SpO2 estimator's figures on the measurement screen (also an option in Options)."));
+    parser.addOptions({logLevel, machine, dataDir, video, externalLight, diagnostics});
     parser.process(app);
 
     LogLevel level = LogLevel::Info;
@@ -62,6 +67,10 @@ int main(int argc, char** argv)
     Log::setLevel(level);
     Log::addSink(makeStandardErrorSink());
     Log::addSink(makeSystemLogSink());
+    // The platform's own prints are for developers: debug lines of the log.
+    Console::setOutput([](std::string_view line) {
+        LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
+    });
     if (parser.isSet(machine))
         setMachineIdentifierOverride(parser.value(machine).toStdString());
     if (parser.isSet(dataDir))
@@ -70,6 +79,7 @@ int main(int argc, char** argv)
     if (parser.isSet(video))
         appCameraChoice().recording = parser.value(video).toStdString();
     appCameraChoice().externalLight = parser.isSet(externalLight);
+    Utils::setShowsDiagnosticsForThisRun(parser.isSet(diagnostics));
 
     // Everything runs on the Qt event loop, frames and timers alike.
     MainQueue::setMain(std::make_shared<qt::QtMainQueue>());

@@ -8,6 +8,8 @@ class VideoDelegate {
 public:
     virtual ~VideoDelegate() = default;
     virtual void updateMeasurementsWithRed(float red, float green, float blue, float hr) = 0;
+    // The frames came from a recording and it has ended.
+    virtual void videoEnded() {}
 };
 
 } // namespace lumitra

@@ -102,41 +102,41 @@ void VideoProcessing::applyCameraModes(CaptureDevice& device)
 
     const int exposure = camera.integer("exposureMode");
     if (device.isExposureModeSupported(exposure)) {
-        LUMITRA_INFO("setting exposure: %i", exposure);
+        LUMITRA_DEBUG("setting exposure: %i", exposure);
         device.setExposureMode(exposure);
     }
 
     const int whiteBalance = camera.integer("whiteBalanceMode");
     if (device.isWhiteBalanceModeSupported(whiteBalance)) {
-        LUMITRA_INFO("setting whitebalance: %i", whiteBalance);
+        LUMITRA_DEBUG("setting whitebalance: %i", whiteBalance);
         device.setWhiteBalanceMode(whiteBalance);
     } else {
-        LUMITRA_INFO("Device does not support whitebalance: %i", whiteBalance);
+        LUMITRA_DEBUG("Device does not support whitebalance: %i", whiteBalance);
     }
 
     const int focus = camera.integer("focusMode");
     if (device.isFocusModeSupported(focus)) {
-        LUMITRA_INFO("setting focusMode: %i", focus);
+        LUMITRA_DEBUG("setting focusMode: %i", focus);
         device.setFocusMode(focus);
     } else {
-        LUMITRA_INFO("Device does not support focusMode: %i", focus);
+        LUMITRA_DEBUG("Device does not support focusMode: %i", focus);
     }
 
     // The settings keep the focus range restriction under "flashMode".
     const int restriction = camera.integer("flashMode");
     if (device.isAutoFocusRangeRestrictionSupported()) {
-        LUMITRA_INFO("setting autoFocusRangeRestriction: %i", restriction);
+        LUMITRA_DEBUG("setting autoFocusRangeRestriction: %i", restriction);
         device.setAutoFocusRangeRestriction(restriction);
     } else {
-        LUMITRA_INFO("Device does not support autoFocusRangeRestriction: %i", restriction);
+        LUMITRA_DEBUG("Device does not support autoFocusRangeRestriction: %i", restriction);
     }
 
     const bool lowLightBoost = camera.boolean("automaticallyEnablesLowLightBoostWhenAvailable");
     if (device.isLowLightBoostSupported()) {
-        LUMITRA_INFO("setting automaticallyEnablesLowLightBoostWhenAvailable=%i", lowLightBoost ? 1 : 0);
+        LUMITRA_DEBUG("setting automaticallyEnablesLowLightBoostWhenAvailable=%i", lowLightBoost ? 1 : 0);
         device.setAutomaticallyEnablesLowLightBoostWhenAvailable(lowLightBoost);
     } else {
-        LUMITRA_INFO("Device does not support automaticallyEnablesLowLightBoostWhenAvailable: %i", lowLightBoost ? 1 : 0);
+        LUMITRA_DEBUG("Device does not support automaticallyEnablesLowLightBoostWhenAvailable: %i", lowLightBoost ? 1 : 0);
     }
 }
 
@@ -153,7 +153,7 @@ void VideoProcessing::stopRecording()
         after_ = queue_.now();
         const double seconds = durationToSeconds(after_ - before_);
         const double fps = seconds > 0 ? counter_ / seconds : 0.0;
-        LUMITRA_INFO("seconds: %f, frames %i, framedrops %i, fps: %f", seconds, counter_, framedrops_, fps);
+        LUMITRA_DEBUG("seconds: %f, frames %i, framedrops %i, fps: %f", seconds, counter_, framedrops_, fps);
     }
     releaseSession();
 }
@@ -184,6 +184,12 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
     }
     if (levels && delegate_)
         delegate_->updateMeasurementsWithRed(levels->red, levels->green, levels->blue, levels->pulse);
+}
+
+void VideoProcessing::captureOutputDidReachEnd(VideoDataOutput&)
+{
+    if (delegate_)
+        delegate_->videoEnded();
 }
 
 void VideoProcessing::captureOutputDidDropSampleBuffer(VideoDataOutput&, const SampleBuffer&)

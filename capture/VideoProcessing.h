@@ -60,6 +60,7 @@ public:
 
     void captureOutputDidOutputSampleBuffer(VideoDataOutput& output, const SampleBuffer& sampleBuffer) override;
     void captureOutputDidDropSampleBuffer(VideoDataOutput& output, const SampleBuffer& sampleBuffer) override;
+    void captureOutputDidReachEnd(VideoDataOutput& output) override;
 
 private:
     void applyCameraModes(CaptureDevice& device);

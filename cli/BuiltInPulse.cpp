@@ -46,7 +46,7 @@ ColourTrace builtInPulseTrace(double heartrateBpm, double seconds)
         const double breathing = std::sin(2.0 * std::numbers::pi * 0.25 * t);
         // More blood absorbs more light: every channel dips with the pulse.
         trace.red.push_back(static_cast<float>(228.0 - 1.2 * volume + 0.6 * breathing + 0.2 * noise.next()));
-        trace.green.push_back(static_cast<float>(22.0 - 1.6 * volume + 0.3 * breathing + 0.2 * noise.next()));
+        trace.green.push_back(static_cast<float>(22.0 - 3.5 * volume + 0.3 * breathing + 0.2 * noise.next()));
         trace.blue.push_back(static_cast<float>(14.0 - 2.2 * volume + 0.2 * breathing + 0.2 * noise.next()));
     }
     return trace;

@@ -56,7 +56,8 @@ int run(const std::vector<std::string>& args)
     }
     shared.apply();
 
-    Utils::loadAllSettings();
+    if (const auto failed = loadTuningSettings("estimate"))
+        return *failed;
     const auto& heartrate = TuningSettings::shared().heartrate();
     const int window = heartrate.integer("rawDataSize");
     const int skip = heartrate.integer("skipFramesBetweenMeasurements");
@@ -99,9 +100,9 @@ int run(const std::vector<std::string>& args)
                     static_cast<double>(VectorUtils::medianOf(data.heartrateValues())), data.heartrateValues().size(),
                     heartrateBpm);
     if (spo2 > 0)
-        std::printf("spo2: %.0f%%\n", static_cast<double>(spo2));
+        std::printf("SpO2: %.0f%% (its colour swings are those of a healthy 96 %% to 98 %%)\n", static_cast<double>(spo2));
     else
-        std::printf("spo2: -- (no valid value)\n");
+        std::printf("SpO2: -- (no valid value)\n");
     return kExitOk;
 }
 

@@ -126,16 +126,16 @@ int run(const std::vector<std::string>& args)
             if (!parseOnlyChoice(which, evaluation.runHeartrate, evaluation.runSpo2))
                 return usageError("--only takes hr or spo2, not '" + which + "'");
         } else if (arg == "--limit" && hasValue) {
-            if (!parseNumber(value(), evaluation.limitSeconds) || evaluation.limitSeconds < 0)
-                return usageError("--limit needs a number of seconds (0: no limit)");
+            if (!parseNumberWithin(value(), 0, kLongestSeconds, evaluation.limitSeconds))
+                return usageError(std::string("--limit needs a number of seconds ") + kSecondsRange + " (0: no limit)");
         } else if (arg == "--every" && hasValue) {
             long long every = 0;
             if (!parseCount(value(), 1, every) || every > 86400)
                 return usageError("--every needs a whole number of seconds, at least 1");
             planning.everySeconds = static_cast<int>(every);
         } else if (arg == "--rate" && hasValue) {
-            if (!parseNumber(value(), finder.ownTraceRate) || finder.ownTraceRate <= 0)
-                return usageError("--rate needs a positive number of frames a second");
+            if (!parseNumberWithin(value(), kLowestRate, kHighestRate, finder.ownTraceRate))
+                return usageError(std::string("--rate needs a number of frames a second ") + kRateRange);
         } else if (arg == "--jobs" && hasValue) {
             if (!parseCount(value(), 1, jobs) || jobs > 64)
                 return usageError("--jobs needs a number from 1 to 64");
@@ -170,7 +170,8 @@ int run(const std::vector<std::string>& args)
         return kExitUsage;
     }
 
-    Utils::loadAllSettings();
+    if (const auto failed = loadTuningSettings("evaluate"))
+        return *failed;
     evaluation.deviceModelKey = Utils::platformString();
     if (sweep)
         return runSweep({found.recordings, planning, evaluation, static_cast<int>(jobs), static_cast<int>(folds),

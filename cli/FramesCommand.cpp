@@ -89,8 +89,8 @@ int run(const std::vector<std::string>& args)
             kind = Kind::Synthetic;
             ++sources;
         } else if (arg == "--rate") {
-            if (!hasValue || !parseNumber(args[i + 1], rate) || rate <= 0)
-                return usageError("--rate needs a positive number of samples a second");
+            if (!hasValue || !parseNumberWithin(args[i + 1], kLowestRate, kHighestRate, rate))
+                return usageError(std::string("--rate needs a number of samples a second ") + kRateRange);
             ++i;
         } else if (arg == "--hr") {
             if (!hasValue || !parseNumber(args[i + 1], heartrate) || heartrate < 20 || heartrate > 250)
@@ -112,7 +112,8 @@ int run(const std::vector<std::string>& args)
     if (sources != 1)
         return usageError("choose one source: --video FILE, --trace FILE, --synthetic or a FILE");
     shared.apply();
-    Utils::loadAllSettings();
+    if (const auto failed = loadTuningSettings("frames"))
+        return *failed;
 
     if (kind == Kind::Guess)
         kind = isTraceFile(*file) ? Kind::Trace : Kind::Video;

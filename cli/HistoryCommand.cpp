@@ -47,6 +47,35 @@ int usageError(const std::string& message)
     return kExitUsage;
 }
 
+int failure(const std::string& message)
+{
+    std::fprintf(stderr, "lumitra history: %s\n", message.c_str());
+    return kExitFailure;
+}
+
+// The stored history, oldest first; none (after saying why) when the store cannot be read.
+std::optional<StoreValue::List> storedValues()
+{
+    std::string problem;
+    auto values = Utils::readValues(problem);
+    if (!values)
+        failure("the history cannot be read: " + problem);
+    return values;
+}
+
+// What an edit did, as an exit code.
+int editOutcome(Utils::HistoryEdit outcome, const std::string& position, const std::string& problem)
+{
+    switch (outcome) {
+    case Utils::HistoryEdit::Done: return kExitOk;
+    case Utils::HistoryEdit::Missing:
+        return failure("the record at position " + position +
+                       " was changed or removed by another program meanwhile; nothing was changed");
+    case Utils::HistoryEdit::Failed: break;
+    }
+    return failure("the history could not be changed, it is as it was: " + problem);
+}
+
 // Splits the shared flags off; the rest stays in order.
 bool takeSharedOptions(const std::vector<std::string>& args, std::vector<std::string>& rest, SharedOptions& shared)
 {
@@ -106,7 +135,10 @@ int list(const std::vector<std::string>& args)
         }
     }
 
-    const auto values = Utils::getValues().value_or(StoreValue::List{});
+    const auto stored = storedValues();
+    if (!stored)
+        return kExitFailure;
+    const auto& values = *stored;
     const auto rowDates = DeviceDateFormatter::mediumDateShortTime();
     DeviceCalendar calendar;
     const Instant now = Clock::now();
@@ -155,31 +187,35 @@ int label(const std::vector<std::string>& args)
     // Before and after a training, or a sleep, exclude each other.
     if ((chosen.count(3) && chosen.count(4)) || (chosen.count(5) && chosen.count(6)))
         return usageError("a record is either before or after a training (or a sleep), not both");
-    auto values = Utils::getValues().value_or(StoreValue::List{});
-    const auto index = storedIndex(args[0], values.size());
+    const auto values = storedValues();
+    if (!values)
+        return kExitFailure;
+    const auto index = storedIndex(args[0], values->size());
     if (!index)
-        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values.size()) + ")");
+        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
     StoreValue::List flags;
     for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag)
         flags.emplace_back(chosen.count(flag) > 0);
-    StoreValue& record = values[*index];
-    if (auto* dictionary = record.dictionary())
+    const StoreValue& record = (*values)[*index];
+    StoreValue labelled = record;
+    if (auto* dictionary = labelled.dictionary())
         dictionary->insert_or_assign(std::string(MeasurementRecord::kLabels), StoreValue(flags));
-    Utils::setValues(values);
-    return kExitOk;
+    std::string problem;
+    return editOutcome(Utils::replaceValue(record, labelled, &problem), args[0], problem);
 }
 
 int remove(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return usageError("delete needs exactly one POSITION");
-    auto values = Utils::getValues().value_or(StoreValue::List{});
-    const auto index = storedIndex(args[0], values.size());
+    const auto values = storedValues();
+    if (!values)
+        return kExitFailure;
+    const auto index = storedIndex(args[0], values->size());
     if (!index)
-        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values.size()) + ")");
-    values.erase(values.begin() + static_cast<std::ptrdiff_t>(*index));
-    Utils::setValues(values);
-    return kExitOk;
+        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
+    std::string problem;
+    return editOutcome(Utils::removeValues({(*values)[*index]}, &problem), args[0], problem);
 }
 
 // "1,3,5-7": positions counting from 1, each within 1..count; list order
@@ -232,7 +268,10 @@ int exportMail(const std::vector<std::string>& args)
     if (format != "text" && format != "csv")
         return usageError("--format takes text or csv, not '" + format + "'");
 
-    const auto values = Utils::getValues().value_or(StoreValue::List{});
+    const auto stored = storedValues();
+    if (!stored)
+        return kExitFailure;
+    const auto& values = *stored;
     std::vector<size_t> positions;
     if (positionList) {
         std::string problem;
@@ -274,7 +313,10 @@ int exportRecords(const std::vector<std::string>& args)
             return exportMail(args);
     if (args.size() != 2 || args[0] != "--csv")
         return usageError("export needs --csv FILE or --eml FILE");
-    const auto values = Utils::getValues().value_or(StoreValue::List{});
+    const auto stored = storedValues();
+    if (!stored)
+        return kExitFailure;
+    const auto& values = *stored;
     std::vector<const StoreValue*> records;
     for (auto it = values.rbegin(); it != values.rend(); ++it)
         records.push_back(&*it);

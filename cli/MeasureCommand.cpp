@@ -1,6 +1,7 @@
 // `lumitra measure`: one whole measurement from a recording, a trace, the
 // synthetic fingertip or the bundled sample, on the virtual clock.
 #include "cli/Command.h"
+#include "cli/LiveLine.h"
 #include "cli/NumberArguments.h"
 #include "cli/SharedOptions.h"
 #include "health/HKUtils.h"
@@ -21,6 +22,9 @@
 #include <string>
 #include <unistd.h>
 
+#if LUMITRA_HANDS_OVER
+#include "cli/HandOver.h"
+#endif
 #ifdef LUMITRA_WITH_QT
 #include "platform/camera/qt/QtCameraPlatform.h"
 #include "platform/queue/qt/QtMainQueue.h"
@@ -56,8 +60,9 @@ constexpr const char* kUsage =
     "  --health CHOICE     the answer to the health store's permission request\n"
     "                      (ask on a terminal by default, deny otherwise)\n"
     "\n"
-    "exit codes: 0 finished and stored, 3 weak-signal stop, 4 the source ended\n"
-    "before completion, 5 stopped by --stop-after, 2 bad usage or input.\n";
+    "exit codes: 0 finished and stored, 1 finished but not stored, 3 weak-signal\n"
+    "stop, 4 the source ended before completion, 5 stopped by --stop-after, 2 bad\n"
+    "usage or input.\n";
 
 constexpr int kExitWeakSignal = 3;
 constexpr int kExitSourceEnded = 4;
@@ -128,10 +133,28 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, std::string& e
     return nullptr;
 }
 
+const char* outcomeWords(MeasurementOutcome outcome)
+{
+    switch (outcome) {
+    case MeasurementOutcome::Finished: return "finished";
+    case MeasurementOutcome::WeakSignal: return "stopped, the signal was too weak,";
+    case MeasurementOutcome::SourceEnded: return "the recording ended before a result,";
+    case MeasurementOutcome::Stopped: return "stopped";
+    case MeasurementOutcome::CameraError: return "the camera did not start;";
+    }
+    return "stopped";
+}
+
 void printSummary(const MeasurementReport& report)
 {
-    std::printf("outcome: %s after %.1f s (%lld frames, %lld measured, %lld dropped)\n", outcomeName(report.outcome),
-                report.seconds, report.framesDelivered, report.framesStored, report.framesDropped);
+    std::printf("outcome: %s after %.1f s\n", outcomeWords(report.outcome), report.seconds);
+    if (report.framesDelivered > 0) {
+        std::printf("frames: %lld of %lld measured (the first ones fall in the countdown)", report.framesStored,
+                    report.framesDelivered);
+        if (report.framesDropped > 0)
+            std::printf("; %lld more skipped to keep 15 a second, which is normal", report.framesDropped);
+        std::printf("\n");
+    }
     const auto line = [](const char* name, const MeasurementSide& side, const char* unit) {
         if (!side.selected)
             return;
@@ -169,14 +192,19 @@ int run(const std::vector<std::string>& args)
 #ifdef LUMITRA_WITH_QT
             options.source = Options::Source::Camera;
             ++sources;
+#elif LUMITRA_HANDS_OVER
+            // The camera is the next program's, which has Qt.
+            const std::string problem = handOverToNextProgram();
+            std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
+            return kExitFailure;
 #else
             return usageError("this build has no camera support (it was built without Qt); use --video");
 #endif
         } else if (arg == "--external-light") {
             options.externalLight = true;
         } else if (arg == "--rate" && hasValue) {
-            if (!parseNumber(value(), options.rate) || options.rate <= 0)
-                return usageError("--rate needs a positive number of frames a second");
+            if (!parseNumberWithin(value(), kLowestRate, kHighestRate, options.rate))
+                return usageError(std::string("--rate needs a number of frames a second ") + kRateRange);
             options.rateGiven = true;
         } else if (arg == "--hr" && hasValue) {
             if (!parseNumber(value(), options.syntheticBpm) || options.syntheticBpm < 20 || options.syntheticBpm > 250)
@@ -187,8 +215,8 @@ int run(const std::vector<std::string>& args)
                 return usageError("--only takes hr or spo2, not '" + which + "'");
         } else if (arg == "--stop-after" && hasValue) {
             double seconds = 0;
-            if (!parseNumber(value(), seconds) || seconds < 0)
-                return usageError("--stop-after needs a number of seconds");
+            if (!parseNumberWithin(value(), 0, kLongestSeconds, seconds))
+                return usageError(std::string("--stop-after needs a number of seconds ") + kSecondsRange);
             options.stopAfter = seconds;
         } else if (arg == "--realtime") {
             options.realtime = true;
@@ -219,15 +247,19 @@ int run(const std::vector<std::string>& args)
         return kExitUsage;
     }
 
+    if (const auto failed = loadTuningSettings("measure"))
+        return *failed;
     // Start-up as the application does it, then the health permission that
     // the measurement screen asks for.
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions();
     RatingPrompt::shared().appLaunched(false);
     const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
-    HKUtils::setHealthPlatform(
-        std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(health)));
+    const auto healthPlatform = std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(health));
+    HKUtils::setHealthPlatform(healthPlatform);
     HKUtils::setupHK();
+    // The question is answered before the measurement draws its progress.
+    healthPlatform->waitUntilIdle();
 
     StoredMeasurementRecorder recorder;
     MeasurementRunOptions run;
@@ -237,15 +269,21 @@ int run(const std::vector<std::string>& args)
     run.stopAfterSeconds = options.stopAfter;
     run.realtime = options.realtime;
     run.recorder = &recorder;
-    run.alertStream = options.json ? nullptr : stderr;
     const bool live = !options.json && isatty(STDERR_FILENO);
+    // Messages on the terminal go through the progress line, so that
+    // neither is drawn over the other.
+    std::optional<LiveLine> progressLine;
+    if (live)
+        progressLine.emplace(stderr);
+    run.alertStream = options.json ? nullptr : live ? progressLine->stream() : stderr;
     if (live) {
-        run.onProgress = [](const MeasurementProgress& progress) {
-            std::fprintf(stderr, "\r%5.1f s  HR %3s %s  SpO2 %3s %s  %-52s", progress.seconds,
-                         progress.heartrateText.c_str(), bar(progress.heartrateProgress).c_str(),
-                         progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(),
-                         progress.advice.empty() ? progress.state.c_str() : progress.advice.c_str());
-            std::fflush(stderr);
+        run.onProgress = [&progressLine](const MeasurementProgress& progress) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%5.1f s  HR %3s %s  SpO2 %3s %s  %s", progress.seconds,
+                          progress.heartrateText.c_str(), bar(progress.heartrateProgress).c_str(),
+                          progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(),
+                          progress.advice.empty() ? progress.state.c_str() : progress.advice.c_str());
+            progressLine->draw(text);
         };
     }
 #ifdef LUMITRA_WITH_QT
@@ -269,8 +307,8 @@ int run(const std::vector<std::string>& args)
     }
 #endif
     const MeasurementReport report = runMeasurement(run, TuningSettings::shared());
-    if (live)
-        std::fputs("\n", stderr);
+    if (progressLine)
+        progressLine->finish();
     // Let the health store finish its writes before the process ends.
     HKUtils::resetSharedHealthStore();
 
@@ -281,6 +319,13 @@ int run(const std::vector<std::string>& args)
 
     switch (report.outcome) {
     case MeasurementOutcome::Finished:
+        if (!recorder.storeProblem().empty()) {
+            std::fprintf(stderr,
+                         "lumitra measure: the measurement finished but was not stored in the history: %s\n"
+                         "Its values are the ones shown above; nothing stored before was changed.\n",
+                         recorder.storeProblem().c_str());
+            return kExitFailure;
+        }
         if (!options.json)
             std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
         return kExitOk;

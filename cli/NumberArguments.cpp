@@ -16,6 +16,15 @@ bool parseNumber(const std::string& text, double& value)
     return errno == 0 && end != text.c_str() && *end == '\0' && std::isfinite(value);
 }
 
+bool parseNumberWithin(const std::string& text, double least, double most, double& value)
+{
+    double parsed = 0;
+    if (!parseNumber(text, parsed) || parsed < least || parsed > most)
+        return false;
+    value = parsed;
+    return true;
+}
+
 bool parseInteger(const std::string& text, long long& value)
 {
     if (text.empty())

@@ -13,8 +13,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: lumitra settings [shared options]\n"
     "\n"
-    "Prints the machine identifier, the device model key it gives and the\n"
-    "tuning rows that a measurement would use.\n";
+    "Prints the machine identifier, which rows of the tuning files serve it\n"
+    "and why, and the rows a measurement would use.\n";
 
 int run(const std::vector<std::string>& args)
 {
@@ -29,10 +29,20 @@ int run(const std::vector<std::string>& args)
             return *rejected;
     }
     shared.apply();
-    Utils::loadAllSettings();
+    if (const auto failed = loadTuningSettings("settings"))
+        return *failed;
 
-    std::printf("machine identifier: %s\n", machineIdentifier().c_str());
-    std::printf("device model key:   %s\n", Utils::platformString().c_str());
+    const std::string machine = machineIdentifier();
+    const std::string key = Utils::platformString();
+    std::printf("machine identifier: %s\n", machine.c_str());
+    // The tuning files have one row per phone model; say which one serves
+    // this machine and why.
+    if (!isKnownPhoneModel(machine))
+        std::printf("tuning rows:        \"%s\", the rows for any machine that is not a phone model the files "
+                    "list (pass --machine ID to try another row)\n",
+                    key.c_str());
+    else
+        std::printf("tuning rows:        \"%s\", the rows of the phone model %s\n", key.c_str(), machine.c_str());
     const auto& settings = TuningSettings::shared();
     const auto row = [](const char* name, const SettingsDictionary& dictionary) {
         const auto file = Resources::settingsPath(name);

@@ -1,6 +1,7 @@
 #include "cli/SharedOptions.h"
 
 #include "tuning/DeviceModel.h"
+#include "tuning/TuningSettings.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Console.h"
 #include "platform/store/DataDirectory.h"
@@ -49,6 +50,16 @@ std::optional<int> SharedOptions::takeOrReject(const std::vector<std::string>& a
     return std::nullopt;
 }
 
+std::optional<int> loadTuningSettings(const char* command)
+{
+    const auto problems = Utils::loadAllSettings();
+    if (!problems)
+        return std::nullopt;
+    std::fprintf(stderr, "lumitra %s: the tuning settings cannot be used:\n%s\n", command,
+                 problems->c_str());
+    return 2;
+}
+
 void SharedOptions::apply() const
 {
     // The log goes to the system log; the terminal shows only warnings and
@@ -60,7 +71,7 @@ void SharedOptions::apply() const
     // Standard output carries the commands' results; the platform's own
     // prints go to the log with the rest.
     Console::setOutput([](std::string_view line) {
-        LUMITRA_INFO("%.*s", static_cast<int>(line.size()), line.data());
+        LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
     if (settingsDirectory)
         Resources::setSettingsDirectory(*settingsDirectory);

@@ -15,6 +15,10 @@ constexpr const char* kSharedOptionsHelp =
     "  --machine ID     use the tuning row of machine identifier ID\n"
     "  --verbose        print debug log lines\n";
 
+// Loads the tuning settings; when a file cannot be used, says which and why
+// on standard error and gives the exit code of bad input.
+std::optional<int> loadTuningSettings(const char* command);
+
 // The flags every subcommand takes.
 struct SharedOptions {
     static constexpr size_t kError = static_cast<size_t>(-1);

@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/EvaluateProgress.h"
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/TextFile.h"
 #include "evaluation/TuningSweep.h"
 #include "tuning/TuningSettings.h"
@@ -15,17 +16,12 @@ int runSweep(const SweepRequest& request)
     SweepOptions options;
     if (request.gridFile) {
         std::string error;
-        const auto text = readWholeFile(*request.gridFile, error);
-        if (!text) {
+        const auto json = readJsonDocument(*request.gridFile, error);
+        if (!json) {
             std::fprintf(stderr, "lumitra evaluate: %s\n", error.c_str());
             return kExitUsage;
         }
-        const auto json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_discarded()) {
-            std::fprintf(stderr, "lumitra evaluate: %s: not valid JSON\n", request.gridFile->c_str());
-            return kExitUsage;
-        }
-        auto grid = TuningGrid::fromJson(json, error);
+        auto grid = TuningGrid::fromJson(*json, error);
         if (!grid) {
             std::fprintf(stderr, "lumitra evaluate: %s: %s\n", request.gridFile->c_str(), error.c_str());
             return kExitUsage;

@@ -1,4 +1,5 @@
 #include "evaluation/GroundTruthCsv.h"
+#include "platform/foundation/PrintableText.h"
 
 #include "platform/foundation/TextFile.h"
 #include "platform/foundation/TextTrim.h"
@@ -107,8 +108,8 @@ std::optional<ReferenceSeries> parseGroundTruthCsv(const std::string& text, cons
             const std::string cell = *column < cells.size() ? cells[*column] : std::string();
             const auto value = readingOf(cell);
             if (!value) {
-                error = name + ": line " + std::to_string(lineNumber) + ", column \"" + columnName +
-                        "\" holds \"" + cell + "\", not a number";
+                error = name + ": line " + std::to_string(lineNumber) + ", column \"" + printable(columnName) +
+                        "\" holds \"" + printable(cell) + "\", not a number";
                 return false;
             }
             target.push_back(*value);

@@ -5,19 +5,78 @@
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
 
+#include <functional>
+
 namespace lumitra::Utils {
 
-StoreValue saveHeartrate(double heartrate, double spo2, Instant date, std::optional<StoreValue::List> labels)
+StoreValue saveHeartrate(double heartrate, double spo2, Instant date, std::optional<StoreValue::List> labels,
+                         std::string* problem)
 {
     StoreValue record =
         MeasurementRecord::make(heartrate, spo2, date, labels ? std::move(*labels) : MeasurementRecord::noLabels());
     // One atomic append: a second process appending at the same time cannot
     // overwrite this record with a list it read before.
-    UserDefaults::standardUserDefaults().addObject(record, HistoryKey::kValues);
+    std::string error;
+    if (!UserDefaults::standardUserDefaults().addObject(record, HistoryKey::kValues, &error) && problem)
+        *problem = error.empty() ? "the settings store refused the record" : error;
     return record;
 }
 
 std::optional<StoreValue::List> getValues() { return UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kValues); }
+
+std::optional<StoreValue::List> readValues(std::string& problem)
+{
+    problem.clear();
+    auto value = UserDefaults::standardUserDefaults().valueForKey(HistoryKey::kValues, &problem);
+    if (!problem.empty())
+        return std::nullopt;
+    if (!value || !value->list())
+        return StoreValue::List{};
+    return std::move(*value->list());
+}
+
+namespace {
+
+HistoryEdit edit(const std::function<bool(KeyValueStore::Batch&)>& changes, std::string* problem)
+{
+    bool missing = false;
+    std::string error;
+    const bool written = UserDefaults::standardUserDefaults().writeTogether(
+        [&](KeyValueStore::Batch& batch) {
+            if (!changes(batch)) {
+                missing = true;
+                batch.abandon();
+            }
+        },
+        &error);
+    if (written)
+        return HistoryEdit::Done;
+    if (missing)
+        return HistoryEdit::Missing;
+    if (problem)
+        *problem = error;
+    return HistoryEdit::Failed;
+}
+
+} // namespace
+
+HistoryEdit replaceValue(const StoreValue& stored, const StoreValue& replacement, std::string* problem)
+{
+    return edit([&](KeyValueStore::Batch& batch) { return batch.replaceListItem(HistoryKey::kValues, stored, replacement); },
+                problem);
+}
+
+HistoryEdit removeValues(const StoreValue::List& stored, std::string* problem)
+{
+    return edit(
+        [&](KeyValueStore::Batch& batch) {
+            for (const auto& record : stored)
+                if (!batch.removeListItem(HistoryKey::kValues, record))
+                    return false;
+            return true;
+        },
+        problem);
+}
 
 void setValues(const StoreValue::List& values)
 {

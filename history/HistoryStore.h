@@ -4,6 +4,7 @@
 #include "platform/store/StoreValue.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lumitra {
@@ -22,12 +23,29 @@ inline constexpr std::string_view kLastSpo2 = "last_spo2";
 namespace Utils {
 
 // Appends one record (seven false flags when no labels are given) to
-// "values" and returns it. A "values" that holds no list is replaced.
+// "values" and returns it. A "values" that holds no list is replaced. When
+// the record could not be stored, `problem` (when given) says why.
 StoreValue saveHeartrate(double heartrate, double spo2, Instant date,
-                         std::optional<StoreValue::List> labels = std::nullopt);
+                         std::optional<StoreValue::List> labels = std::nullopt, std::string* problem = nullptr);
 // The history, oldest first; nullopt when "values" is absent or no list.
 std::optional<StoreValue::List> getValues();
+// The history, oldest first, empty when nothing is stored; nullopt, with
+// `problem` saying why, when the store cannot be read.
+std::optional<StoreValue::List> readValues(std::string& problem);
+// Replaces the whole history; records that could not be decoded go with it.
 void setValues(const StoreValue::List& values);
+
+// An edit of one or more records, each found by its stored contents in the
+// one transaction that changes it, so that records added or changed by
+// another process meanwhile, and records that cannot be decoded, are kept.
+enum class HistoryEdit {
+    Done,
+    Missing, // a record is no longer stored as it was read; nothing changed
+    Failed,  // the store could not be written; nothing changed
+};
+HistoryEdit replaceValue(const StoreValue& stored, const StoreValue& replacement, std::string* problem = nullptr);
+// Removes each record once (two equal records given remove two); all or none.
+HistoryEdit removeValues(const StoreValue::List& stored, std::string* problem = nullptr);
 
 // Records that pass both filters, in history order: days < 0 or days ago <
 // days; label < 0 or the record's flag `label` is set.

@@ -59,6 +59,7 @@ UserDefaults::UserDefaults(const std::filesystem::path& file)
             Utils::showOkAlert(message, "Settings store replaced");
         }
     } catch (const std::exception& error) {
+        openProblem_ = "the settings store " + file.string() + " cannot be opened: " + error.what();
         LUMITRA_ERROR("The settings store %s cannot be opened, nothing will be kept: %s", file.c_str(),
                       error.what());
     }
@@ -89,38 +90,45 @@ std::optional<std::string> UserDefaults::stringForKey(std::string_view key) cons
     return *value->text();
 }
 
-std::optional<StoreValue> UserDefaults::valueForKey(std::string_view key) const
+std::optional<StoreValue> UserDefaults::valueForKey(std::string_view key, std::string* error) const
 {
-    return store_ ? store_->value(key) : std::nullopt;
+    if (!store_) {
+        if (error)
+            *error = openProblem_;
+        return std::nullopt;
+    }
+    return store_->value(key, error);
 }
 
 bool UserDefaults::hasValueForKey(std::string_view key) const { return store_ && store_->contains(key); }
 
-void UserDefaults::setObject(const StoreValue& value, std::string_view key)
+bool UserDefaults::setObject(const StoreValue& value, std::string_view key)
 {
-    writeTogether([&](KeyValueStore::Batch& batch) { batch.set(key, value); });
+    return writeTogether([&](KeyValueStore::Batch& batch) { batch.set(key, value); });
 }
 
-void UserDefaults::setFloat(float value, std::string_view key) { setObject(StoreValue(value), key); }
-void UserDefaults::setBool(bool value, std::string_view key) { setObject(StoreValue(value), key); }
+bool UserDefaults::setFloat(float value, std::string_view key) { return setObject(StoreValue(value), key); }
+bool UserDefaults::setBool(bool value, std::string_view key) { return setObject(StoreValue(value), key); }
 
-void UserDefaults::removeObjectForKey(std::string_view key)
+bool UserDefaults::removeObjectForKey(std::string_view key)
 {
-    writeTogether([&](KeyValueStore::Batch& batch) { batch.remove(key); });
+    return writeTogether([&](KeyValueStore::Batch& batch) { batch.remove(key); });
 }
 
-void UserDefaults::addObject(const StoreValue& item, std::string_view key)
+bool UserDefaults::addObject(const StoreValue& item, std::string_view key, std::string* error)
 {
-    writeTogether([&](KeyValueStore::Batch& batch) { batch.append(key, item); });
+    return writeTogether([&](KeyValueStore::Batch& batch) { batch.append(key, item); }, error);
 }
 
-bool UserDefaults::writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes)
+bool UserDefaults::writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes, std::string* error)
 {
     if (!store_) {
         LUMITRA_ERROR("The settings store is not open; a change was not kept");
+        if (error)
+            *error = openProblem_;
         return false;
     }
-    return store_->write(changes);
+    return store_->write(changes, error);
 }
 
 } // namespace lumitra

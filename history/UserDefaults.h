@@ -34,20 +34,23 @@ public:
     float floatForKey(std::string_view key) const;
     // The stored text; nullopt when absent or not a text.
     std::optional<std::string> stringForKey(std::string_view key) const;
-    // Any stored value; nullopt when absent.
-    std::optional<StoreValue> valueForKey(std::string_view key) const;
+    // Any stored value; nullopt when absent. With `error`, a store that is
+    // not open or a read that failed sets it.
+    std::optional<StoreValue> valueForKey(std::string_view key, std::string* error = nullptr) const;
     // Whether anything is stored under `key`, without reading it.
     bool hasValueForKey(std::string_view key) const;
 
-    void setObject(const StoreValue& value, std::string_view key);
-    void setFloat(float value, std::string_view key);
-    void setBool(bool value, std::string_view key);
-    void removeObjectForKey(std::string_view key);
+    // Each write is true when it reached the disk; a failure is logged.
+    bool setObject(const StoreValue& value, std::string_view key);
+    bool setFloat(float value, std::string_view key);
+    bool setBool(bool value, std::string_view key);
+    bool removeObjectForKey(std::string_view key);
     // Appends to the list under `key` in one write, as if the list were read,
     // extended and written back; a key without a list then holds [item].
-    void addObject(const StoreValue& item, std::string_view key);
-    // Several changes in one write: all of them or none reach the disk.
-    bool writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes);
+    bool addObject(const StoreValue& item, std::string_view key, std::string* error = nullptr);
+    // Several changes in one write: all of them or none reach the disk. With
+    // `error`, a failure says there what went wrong.
+    bool writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes, std::string* error = nullptr);
 
     // Writes are already durable; kept for callers that flush after writing.
     bool synchronize() const { return store_ != nullptr; }
@@ -57,6 +60,7 @@ public:
 
 private:
     std::unique_ptr<KeyValueStore> store_;
+    std::string openProblem_; // why the store is not open
 };
 
 } // namespace lumitra

@@ -31,11 +31,12 @@ AppDelegate::AppDelegate(Appearance appearance, NotificationCenter& center)
 
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
-    LUMITRA_INFO("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", Utils::platformString().c_str());
+    LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", Utils::platformString().c_str());
     Utils::convertOldValuesToNew();
     Utils::clearValuesOLD();
     Utils::loadLocalFaqs();
-    Utils::loadAllSettings();
+    if (const auto problems = Utils::loadAllSettings())
+        LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());
     if (appearance_.setAppearance)
         appearance_.setAppearance();
     if (appearance_.keepScreenAwake)
@@ -44,29 +45,29 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     return true;
 }
 
-void AppDelegate::applicationWillResignActive() { LUMITRA_INFO("AppDelegate willResignActive"); }
+void AppDelegate::applicationWillResignActive() { LUMITRA_DEBUG("AppDelegate willResignActive"); }
 
 void AppDelegate::applicationDidEnterBackground()
 {
-    LUMITRA_INFO("AppDelegate didEnterBackground");
+    LUMITRA_DEBUG("AppDelegate didEnterBackground");
     center_.post("didEnterBackground");
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
-    LUMITRA_INFO("AppDelegate willEnterForeground");
+    LUMITRA_DEBUG("AppDelegate willEnterForeground");
     activatedFromBackground_ = true;
 }
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    LUMITRA_INFO("AppDelegate didBecomeActive");
+    LUMITRA_DEBUG("AppDelegate didBecomeActive");
     if (!activatedFromBackground_)
         return;
     activatedFromBackground_ = false;
     center_.post("didBecomeActive");
 }
 
-void AppDelegate::applicationWillTerminate() { LUMITRA_INFO("AppDelegate willTerminate"); }
+void AppDelegate::applicationWillTerminate() { LUMITRA_DEBUG("AppDelegate willTerminate"); }
 
 } // namespace lumitra

@@ -12,7 +12,9 @@ void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
     StoreValue::List flags;
     for (bool flag : labels)
         flags.emplace_back(flag);
-    Utils::saveHeartrate(heartrate, spo2, std::chrono::time_point_cast<std::chrono::microseconds>(date), flags);
+    storeProblem_.clear();
+    Utils::saveHeartrate(heartrate, spo2, std::chrono::time_point_cast<std::chrono::microseconds>(date), flags,
+                         &storeProblem_);
 }
 
 void StoredMeasurementRecorder::setLastHeartrate(float heartrate) { Utils::setLastHeartrate(heartrate); }

@@ -2,6 +2,8 @@
 
 #include "measurement/MeasurementServices.h"
 
+#include <string>
+
 namespace lumitra {
 
 // Where a finished measurement goes in the application: the history in the
@@ -16,6 +18,12 @@ public:
     void writeHeartrateToHealth(double heartrate) override;
     void writeSpo2ToHealth(double spo2) override;
     void recordSignificantEvent() override;
+
+    // Why the last record could not be stored in the history; empty when it was.
+    const std::string& storeProblem() const { return storeProblem_; }
+
+private:
+    std::string storeProblem_;
 };
 
 } // namespace lumitra

@@ -11,17 +11,17 @@ bool isCameraAllowed(AuthorizationStatus status)
     case AuthorizationStatus::Authorized:
         return true;
     case AuthorizationStatus::Restricted:
-        LUMITRA_INFO("You've been restricted from using the camera on this device. Without camera access this app "
+        LUMITRA_DEBUG("You've been restricted from using the camera on this device. Without camera access this app "
                      "won't work. Please contact the device owner so they can give you access.");
         return false;
     case AuthorizationStatus::NotDetermined:
-        LUMITRA_INFO("Camera access not determined. Ask for permission.");
+        LUMITRA_DEBUG("Camera access not determined. Ask for permission.");
         return false;
     case AuthorizationStatus::Denied:
         break;
     }
     // Denied, or any status the platform may add.
-    LUMITRA_INFO("No camera....");
+    LUMITRA_DEBUG("No camera....");
     return false;
 }
 } // namespace Utils
@@ -29,31 +29,31 @@ bool isCameraAllowed(AuthorizationStatus status)
 void cameraRequest(const CameraAccess& access)
 {
     if (!access.authorizationStatus) {
-        LUMITRA_INFO("video cam is not allowed - unknown authorization denial");
+        LUMITRA_DEBUG("video cam is not allowed - unknown authorization denial");
         return;
     }
     switch (access.authorizationStatus()) {
     case AuthorizationStatus::NotDetermined:
-        LUMITRA_INFO("video cam is not determined - trying to get access");
+        LUMITRA_DEBUG("video cam is not determined - trying to get access");
         if (access.requestAccess)
             access.requestAccess([](bool granted) {
                 if (granted)
-                    LUMITRA_INFO("Granted access to video cam");
+                    LUMITRA_DEBUG("Granted access to video cam");
                 else
-                    LUMITRA_INFO("Not granted access to video cam");
+                    LUMITRA_DEBUG("Not granted access to video cam");
             });
         return;
     case AuthorizationStatus::Restricted:
-        LUMITRA_INFO("video cam is restricted");
+        LUMITRA_DEBUG("video cam is restricted");
         return;
     case AuthorizationStatus::Denied:
-        LUMITRA_INFO("video cam is denied");
+        LUMITRA_DEBUG("video cam is denied");
         return;
     case AuthorizationStatus::Authorized:
-        LUMITRA_INFO("video cam is allowed");
+        LUMITRA_DEBUG("video cam is allowed");
         return;
     }
-    LUMITRA_INFO("video cam is not allowed - unknown authorization denial");
+    LUMITRA_DEBUG("video cam is not allowed - unknown authorization denial");
 }
 
 } // namespace lumitra

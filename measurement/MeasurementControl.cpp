@@ -67,7 +67,7 @@ void MeasurementControl::beginButtonPush()
 
 void MeasurementControl::startAfterTap()
 {
-    LUMITRA_INFO("Tapped Begin");
+    LUMITRA_DEBUG("Tapped Begin");
     if (!parts_.isCameraAllowed()) {
         parts_.alerts.showPopup(warning(
             "No Camera Access",
@@ -102,6 +102,9 @@ void MeasurementControl::startAfterTap()
         error.closeButtonTitle = "Done";
         error.closeOnTapOutside = true;
         parts_.alerts.showPopup(std::move(error));
+        // Back to START rather than waiting for frames that will not come.
+        isDone_ = true;
+        parts_.display.showStateAfterLowSig();
         return;
     }
 
@@ -128,7 +131,7 @@ void MeasurementControl::startTorch()
 {
     if (!parts_.camera.isTorchOff())
         return;
-    LUMITRA_INFO("starting torch/flash");
+    LUMITRA_DEBUG("starting torch/flash");
     parts_.camera.switchTorchAndFlashOn();
 }
 
@@ -288,7 +291,7 @@ void MeasurementControl::manageSpo2()
 
 void MeasurementControl::doneHeartrate()
 {
-    LUMITRA_INFO("Done HR");
+    LUMITRA_DEBUG("Done HR");
     isHeartrateDone_ = true;
     const auto beats = parts_.heartrateProcessing.beatFrames();
     finalBeatFrames_.assign(beats.begin(), beats.end());
@@ -304,10 +307,10 @@ void MeasurementControl::doneHeartrate()
 
 void MeasurementControl::doneSpo2()
 {
-    LUMITRA_INFO("Done Spo2");
+    LUMITRA_DEBUG("Done Spo2");
     isSpo2Done_ = true;
     const auto& values = parts_.data.spo2Values();
-    LUMITRA_INFO("spo2 values: %s", describeValues(values).c_str());
+    LUMITRA_DEBUG("spo2 values: %s", describeValues(values).c_str());
     finalSpo2_ = VectorUtils::medianOf(values);
     parts_.recorder.setLastSpo2(finalSpo2_);
     parts_.display.showSpo2(finalSpo2_);
@@ -320,7 +323,7 @@ void MeasurementControl::doneSpo2()
 
 void MeasurementControl::done()
 {
-    LUMITRA_INFO("Done Both");
+    LUMITRA_DEBUG("Done Both");
     stopRunning();
     parts_.display.showStateDone();
     const double heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
@@ -343,6 +346,26 @@ void MeasurementControl::stopRunning()
     parts_.display.stopMeasuringEffects();
     isDone_ = true;
     canBegin_ = false;
+}
+
+// A recording has no more frames: waiting on would never end, so the
+// measurement stops and says what is missing.
+void MeasurementControl::videoEnded()
+{
+    if (isDone_)
+        return;
+    stopRunning();
+    const bool needsHeartrate = runHeartrate && !isHeartrateDone_;
+    const bool needsSpo2 = runSpo2 && !isSpo2Done_;
+    const char* missing = needsHeartrate && needsSpo2 ? "a heart rate or SpO2 value"
+                          : needsHeartrate           ? "a heart rate"
+                                                     : "an SpO2 value";
+    LUMITRA_INFO("Recording ended before %s was found", missing);
+    parts_.display.showStateSourceEnded();
+    parts_.alerts.showPopup(warning("Recording ended", std::string("The recording ended before ") + missing +
+                                                           " was found, so nothing was stored. A measurement needs "
+                                                           "about 30 seconds of a fingertip held still on the lens "
+                                                           "and its light."));
 }
 
 void MeasurementControl::showLogSigAlert()

@@ -46,6 +46,7 @@ public:
     void beginButtonPush();
     void stopButtonPush();
     void updateMeasurementsWithRed(float red, float green, float blue, float hr) override;
+    void videoEnded() override;
     void stopRunning();
 
     void manageHeartrate();

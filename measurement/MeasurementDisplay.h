@@ -23,6 +23,8 @@ public:
     virtual void showStateAfterNoPulse(const std::string& advice) = 0;
     // What the frames say about the finger, in plain words; empty clears it.
     virtual void showSignalAdvice(const std::string& advice) = 0;
+    // The recording being measured ended before every side had a value.
+    virtual void showStateSourceEnded() = 0;
 
     virtual void showHeartrate(float value) = 0;
     virtual void showSpo2(float value) = 0;

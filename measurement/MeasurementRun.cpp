@@ -39,9 +39,9 @@ public:
         progress_.heartrateText = progress_.spo2Text = "--";
     }
 
-    void showStateTappedStart() override { state("tapped start"); }
+    void showStateTappedStart() override { state("get ready"); }
     void showStateMeasuring() override { state("measuring"); }
-    void showStateChart() override { state("chart"); }
+    void showStateChart() override { state("measuring"); }
     void showStateDone() override
     {
         outcome = MeasurementOutcome::Finished;
@@ -50,7 +50,12 @@ public:
     void showStateAfterLowSig() override
     {
         outcome = MeasurementOutcome::WeakSignal;
-        end("weak signal");
+        end("signal too weak");
+    }
+    void showStateSourceEnded() override
+    {
+        outcome = MeasurementOutcome::SourceEnded;
+        end("recording ended");
     }
     void showStateAfterNoPulse(const std::string& text) override
     {
@@ -97,6 +102,13 @@ public:
     std::optional<MeasurementOutcome> outcome;
     std::string advice; // the newest finger advice shown
     std::optional<MainQueue::Duration> endTime;
+
+    // The clock has moved on by a tenth of a second since the last line.
+    void tick()
+    {
+        if (!endTime && durationToSeconds(queue_.now()) - progress_.seconds >= 0.1)
+            publish();
+    }
 
 private:
     // The measurement is over: a live camera would go on delivering, so the
@@ -152,12 +164,15 @@ private:
     AlertPresenter& inner_;
 };
 
-void runPaced(VirtualClockQueue& queue)
+// Runs the queue at the wall clock's pace; `eachStep` runs between steps,
+// so that a clock on the screen keeps moving while nothing else happens.
+void runPaced(VirtualClockQueue& queue, const std::function<void()>& eachStep)
 {
     constexpr auto kStep = std::chrono::milliseconds(10);
     const auto start = std::chrono::steady_clock::now();
     while (!queue.empty()) {
         queue.runFor(std::chrono::duration_cast<MainQueue::Duration>(kStep));
+        eachStep();
         std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(queue.now()));
     }
 }
@@ -211,14 +226,14 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
         });
     }
     if (options.realtime && !options.queue)
-        runPaced(virtualQueue);
+        runPaced(virtualQueue, [&display] { display.tick(); });
     else
         queue.run();
 
-    if (display.outcome)
-        report.outcome = *display.outcome;
-    else if (alerts.cameraFailed)
+    if (alerts.cameraFailed)
         report.outcome = MeasurementOutcome::CameraError;
+    else if (display.outcome)
+        report.outcome = *display.outcome;
     else
         report.outcome = MeasurementOutcome::SourceEnded;
     if (!control.isDone())

@@ -20,7 +20,7 @@ class TuningSettings;
 // What the screen would show right now, for a live progress line.
 struct MeasurementProgress {
     double seconds = 0.0;
-    std::string state;          // "tapped start", "measuring", "chart", "done", ...
+    std::string state;          // "get ready", "measuring", "done", "recording ended", ...
     std::string heartrateText;  // "72" or "--"
     std::string spo2Text;       // "97" or "--"
     double heartrateProgress = 0.0;

@@ -38,7 +38,10 @@ HeartrateProcessing::HeartrateProcessing(const SettingsDictionary& settings)
     : settings_(settings),
       input_(fftw_alloc_real(kTransformLength)),
       spectrum_(fftw_alloc_complex(kBins + 1)),
-      plan_(fftw_plan_dft_r2c_1d(kTransformLength, input_, asSpectrum(spectrum_), FFTW_MEASURE))
+      // Measured planning costs a tenth of a second per process and picks a
+      // plan that varies from run to run; the estimated one is as fast for
+      // this one small transform and always the same.
+      plan_(fftw_plan_dft_r2c_1d(kTransformLength, input_, asSpectrum(spectrum_), FFTW_ESTIMATE))
 {
     std::fill(input_, input_ + kTransformLength, 0.0);
 }

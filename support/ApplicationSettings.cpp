@@ -3,6 +3,8 @@
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Log.h"
 
+#include "platform/foundation/JsonDocument.h"
+
 #include <nlohmann/json.hpp>
 
 namespace lumitra {
@@ -17,9 +19,11 @@ std::string textAt(const nlohmann::json& document, const char* key)
 ApplicationSettings ApplicationSettings::parse(const std::string& text)
 {
     ApplicationSettings settings;
-    const auto document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object())
+    std::string error;
+    const auto parsed = parseJsonDocument(text, "application settings", error);
+    if (!parsed || !parsed->is_object())
         return settings;
+    const nlohmann::json& document = *parsed;
     settings.supportAddress = textAt(document, "supportAddress");
     settings.storeIdentifier = textAt(document, "storeIdentifier");
     settings.storePageAddress = textAt(document, "storePageAddress");

@@ -1,5 +1,6 @@
 #include "support/FaqList.h"
 
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Log.h"
 
@@ -45,9 +46,12 @@ const nlohmann::json* loadLocalFaqs()
         kept.reset();
         return nullptr;
     }
-    const auto document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    const auto results = document.is_object() ? document.find("results") : document.end();
-    if (document.is_discarded() || !document.is_object() || results == document.end()) {
+    std::string error;
+    const auto parsed = parseJsonDocument(*text, Resources::path("Faq", "json").string(), error);
+    const auto results = parsed && parsed->is_object() ? parsed->find("results") : nlohmann::json::const_iterator();
+    if (!parsed || !parsed->is_object() || results == parsed->end()) {
+        if (!parsed)
+            LUMITRA_ERROR("%s", error.c_str());
         kept.reset();
         return nullptr;
     }

@@ -69,7 +69,7 @@ void RatingPrompt::askIfDue(bool canPromptForRating)
 {
     if (!canPromptForRating || !asker_ || !ratingConditionsHaveBeenMet())
         return;
-    LUMITRA_INFO("asking for a rating");
+    LUMITRA_DEBUG("asking for a rating");
     asker_();
 }
 

@@ -1,5 +1,7 @@
 #include "support/ReleaseNotesLookup.h"
 
+#include "platform/foundation/JsonDocument.h"
+
 #include <nlohmann/json.hpp>
 
 namespace lumitra {
@@ -16,9 +18,11 @@ std::optional<ReleaseNotesRecord> failing(std::string* problem, const char* why)
 
 std::optional<ReleaseNotesRecord> parseReleaseNotesLookup(const std::string& json, std::string* problem)
 {
-    const auto document = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object())
+    std::string error;
+    const auto parsed = parseJsonDocument(json, "the answer", error);
+    if (!parsed || !parsed->is_object())
         return failing(problem, "the answer is not a JSON object");
+    const nlohmann::json& document = *parsed;
     const auto results = document.find("results");
     if (results == document.end() || !results->is_array() || results->empty())
         return failing(problem, "the answer has no \"results\"");

@@ -19,7 +19,7 @@ void showWhatsNewPopup(const std::string& title, const std::string& text, AlertP
     if (target)
         target->showPopup(std::move(request));
     else
-        LUMITRA_INFO("%s %s", title.c_str(), text.c_str());
+        LUMITRA_DEBUG("%s %s", title.c_str(), text.c_str());
 }
 
 } // namespace
@@ -37,7 +37,7 @@ void showReleaseNotes(ReleaseNotesSource* source, const std::string& shortVersio
     source->fetchReleaseNotes(storeIdentifier,
                               [title, presenter](std::optional<std::string> notes, const std::string& error) {
                                   if (!notes)
-                                      LUMITRA_INFO("release notes: %s", error.c_str());
+                                      LUMITRA_DEBUG("release notes: %s", error.c_str());
                                   showWhatsNewPopup(title, notes ? *notes : std::string(kReleaseNotesOfflineText),
                                                     presenter);
                               });

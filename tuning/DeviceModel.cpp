@@ -43,6 +43,14 @@ std::string machineIdentifier()
     return info.machine;
 }
 
+bool isKnownPhoneModel(std::string_view identifier)
+{
+    for (const auto& entry : kModelTable)
+        if (entry.first == identifier)
+            return true;
+    return false;
+}
+
 std::string deviceModelKeyFor(std::string_view identifier)
 {
     for (const auto& [machine, key] : kModelTable)

@@ -15,5 +15,7 @@ void setMachineIdentifierOverride(std::optional<std::string> identifier);
 // The lower-case device model key for a machine identifier ("iPhone7,2"
 // gives "iphone6"); every identifier not in the phone table gives "iphone6".
 std::string deviceModelKeyFor(std::string_view identifier);
+// Whether the identifier is one of the phone table's, with a row of its own.
+bool isKnownPhoneModel(std::string_view identifier);
 
 } // namespace lumitra

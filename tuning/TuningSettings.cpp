@@ -1,6 +1,7 @@
 #include "tuning/TuningSettings.h"
 
 #include "tuning/DeviceModel.h"
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Log.h"
 
@@ -12,14 +13,14 @@ TuningSettings& TuningSettings::shared()
     return instance;
 }
 
-std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view modelKey)
+std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view modelKey,
+                                                const std::string& name, std::string& problem)
 {
-    const auto document = nlohmann::json::parse(resourceText, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object())
+    const auto results = document.is_object() ? document.find("results") : document.end();
+    if (!document.is_object() || results == document.end() || !results->is_array()) {
+        problem = name + ": holds no \"results\" list of rows";
         return std::nullopt;
-    const auto results = document.find("results");
-    if (results == document.end() || !results->is_array())
-        return std::nullopt;
+    }
 
     std::optional<nlohmann::json> chosen;
     for (const auto& row : *results) {
@@ -28,10 +29,17 @@ std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, s
         const auto model = row.find("iPhoneModel");
         if (model == row.end() || !model->is_string() || model->get_ref<const std::string&>() != modelKey)
             continue;
-        LUMITRA_INFO("found ya!: %s", row.dump().c_str());
+        LUMITRA_DEBUG("found ya!: %s", row.dump().c_str());
         chosen = row; // the last matching row wins
     }
     return chosen;
+}
+
+std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view modelKey)
+{
+    std::string problem;
+    const auto document = parseJsonDocument(resourceText, "settings", problem);
+    return document ? selectSettingsRow(*document, modelKey, "settings", problem) : std::nullopt;
 }
 
 namespace Utils {
@@ -56,12 +64,15 @@ bool isIphone6or6plus()
     return key == "iphone6" || key == "iphone6plus";
 }
 
-std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName)
+std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem)
 {
-    const auto text = Resources::readFile(Resources::settingsPath(resourceName));
-    if (!text)
-        return std::nullopt;
-    return selectSettingsRow(*text, platformString());
+    std::string error;
+    std::optional<nlohmann::json> row;
+    if (const auto document = readJsonDocument(Resources::settingsPath(resourceName), error))
+        row = selectSettingsRow(*document, platformString(), Resources::settingsPath(resourceName).string(), error);
+    if (!error.empty() && problem)
+        *problem = error;
+    return row;
 }
 
 namespace {
@@ -79,11 +90,22 @@ const nlohmann::json* getSpo2Settings(std::string_view key) { return TuningSetti
 const nlohmann::json* getHeartrateSettings(std::string_view key) { return TuningSettings::shared().heartrate().value(key); }
 const nlohmann::json* getCameraSettings(std::string_view key) { return TuningSettings::shared().camera().value(key); }
 
-void loadAllSettings()
+std::optional<std::string> loadAllSettings()
 {
-    setSpo2Settings(loadDefaultSettings("Spo2Settings"));
-    setHeartrateSettings(loadDefaultSettings("HeartrateSettings"));
-    setCameraSettings(loadDefaultSettings("CameraSettings"));
+    std::string problems;
+    const auto load = [&problems](std::string_view name) {
+        std::string problem;
+        auto row = loadDefaultSettings(name, &problem);
+        if (!problem.empty())
+            problems += (problems.empty() ? "" : "\n") + problem;
+        return row;
+    };
+    setSpo2Settings(load("Spo2Settings"));
+    setHeartrateSettings(load("HeartrateSettings"));
+    setCameraSettings(load("CameraSettings"));
+    if (problems.empty())
+        return std::nullopt;
+    return problems;
 }
 
 } // namespace Utils

@@ -33,6 +33,10 @@ private:
 // "iPhoneModel" equals the key exactly. Each matching row is logged. A
 // missing, unreadable or malformed resource, or no matching row, gives none.
 std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view modelKey);
+// The same for a parsed resource; `problem` is set when it is not an object
+// with a "results" list (a model without a row is no problem: it reads 0).
+std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view modelKey,
+                                                const std::string& name, std::string& problem);
 
 // Class-level operations on the device model and the shared settings.
 namespace Utils {
@@ -42,7 +46,10 @@ bool isIphone4();
 bool isIphone4s();
 bool isIphone6or6plus();
 
-std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName);
+// The row of the named resource for this machine. A missing, empty or
+// malformed file also sets `problem`, naming the file (and the line and
+// column of what is wrong).
+std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem = nullptr);
 
 void setSpo2Settings(const std::optional<nlohmann::json>& row);
 void setHeartrateSettings(const std::optional<nlohmann::json>& row);
@@ -52,8 +59,10 @@ const nlohmann::json* getSpo2Settings(std::string_view key);
 const nlohmann::json* getHeartrateSettings(std::string_view key);
 const nlohmann::json* getCameraSettings(std::string_view key);
 
-// Loads all three dictionaries in start-up order.
-void loadAllSettings();
+// Loads all three dictionaries in start-up order. The problems of files
+// that cannot be used, one a line (each also logged as an error); none when
+// all three were read. A measurement must not run on such settings.
+std::optional<std::string> loadAllSettings();
 
 } // namespace Utils
 } // namespace lumitra

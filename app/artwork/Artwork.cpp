@@ -1,5 +1,6 @@
 #include "app/artwork/Artwork.h"
 
+#include "platform/ui/qt/QtPalette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +10,7 @@
 namespace lumitra::Artwork {
 namespace {
 
-const QColor kRed(200, 2, 0);
+const QColor kRed = qColour(Palette::light().brand);
 
 QPainterPath heartPath(const QRectF& box)
 {

@@ -1,5 +1,7 @@
 #include "app/artwork/InfoArtwork.h"
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include "app/shared/AppFonts.h"
 #include "app/artwork/Artwork.h"
 
@@ -14,11 +16,11 @@
 namespace lumitra::InfoArtwork {
 namespace {
 
-const QColor kRed(200, 2, 0);
-const QColor kInk(74, 74, 74);
-const QColor kGrey(142, 142, 147);
-const QColor kPale(239, 239, 244);
-const QColor kLine(225, 225, 228);
+const QColor kRed = qColour(Palette::light().brand);
+const QColor kInk = qColour(Palette::light().textBody);
+const QColor kGrey = qColour(Palette::light().textSecondary);
+const QColor kPale = qColour(Palette::light().groupedBackground);
+const QColor kLine = qColour(Palette::light().divider);
 const QColor kSkin(240, 196, 170);
 const QColor kSkinShade(222, 164, 136);
 const QColor kFrame(44, 44, 48);
@@ -221,7 +223,7 @@ void introCalibrate(QPainter& p)
     // The tap: rings around the touch point, a finger from below right.
     const QPointF touch(button.right() - 26, button.center().y() + 4);
     for (int i = 1; i <= 3; ++i) {
-        p.setPen(QPen(QColor(200, 2, 0, 150 - i * 40), 3));
+        p.setPen(QPen(qColour(Palette::light().brand.withAlpha(static_cast<std::uint8_t>(150 - i * 40))), 3));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(touch, 14.0 + i * 13, 14.0 + i * 13);
     }
@@ -257,7 +259,7 @@ void introReady(QPainter& p)
     QRadialGradient glow(glowCentre, 130);
     glow.setColorAt(0.0, QColor(255, 70, 40, 200));
     glow.setColorAt(0.5, QColor(230, 30, 10, 90));
-    glow.setColorAt(1.0, QColor(200, 2, 0, 0));
+    glow.setColorAt(1.0, qColour(Palette::light().brand.withAlpha(0)));
     p.setBrush(glow);
     p.drawEllipse(glowCentre, 130, 130);
     // The fingertip covering lens and light, from below.
@@ -297,7 +299,7 @@ void introWait(QPainter& p)
     p.drawLine(watch + QPointF(0, -56), watch + QPointF(0, -72));
     p.drawLine(watch + QPointF(-14, -76), watch + QPointF(14, -76));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 2, 0, 60));
+    p.setBrush(qColour(Palette::light().brand.withAlpha(60)));
     p.drawPie(QRectF(watch.x() - 46, watch.y() - 46, 92, 92), 90 * 16, -60 * 16);
     p.setPen(QPen(kRed, 5, Qt::SolidLine, Qt::RoundCap));
     const double angle = (90.0 - 60.0) * std::numbers::pi / 180.0;
@@ -495,7 +497,7 @@ void howtoReadings(QPainter& p)
         const double share = (values[i] - 50) / 40;
         const double top = plot.bottom() - share * plot.height();
         p.setPen(Qt::NoPen);
-        p.setBrush(i == 6 ? kRed : QColor(200, 2, 0, 110));
+        p.setBrush(i == 6 ? kRed : qColour(Palette::light().brand.withAlpha(110)));
         p.drawRoundedRect(QRectF(plot.left() + i * slot + slot * 0.25, top, slot * 0.5, plot.bottom() - top), 6, 6);
     }
     text(p, QRectF(card.left() + 24, card.bottom() - 50, card.width() - 48, 36), QStringLiteral("Source: Lumitra"),
@@ -567,7 +569,7 @@ QImage howItWorksLight(int width)
     p.setBrush(QColor(234, 170, 150));
     p.drawRoundedRect(QRectF(90, 96, 460, 150), 70, 70);
     // Vessels: one relaxed, one swollen with a beat.
-    p.setBrush(QColor(200, 2, 0, 190));
+    p.setBrush(qColour(Palette::light().brand.withAlpha(190)));
     p.drawRoundedRect(QRectF(120, 150, 420, 18), 9, 9);
     p.setBrush(QColor(160, 0, 0, 210));
     p.drawRoundedRect(QRectF(150, 196, 380, 28), 14, 14);
@@ -645,7 +647,7 @@ QImage howItWorksTrace(int width)
     for (int i = 0; i < bars; ++i) {
         const double peak = std::exp(-std::pow((i - 6) / 0.9, 2.0)) + 0.28 * std::exp(-std::pow((i - 12) / 0.9, 2.0));
         const double h = (0.06 + 0.94 * peak) * (spectrum.height() - 30);
-        p.setBrush(i == 6 ? kRed : QColor(200, 2, 0, 90));
+        p.setBrush(i == 6 ? kRed : qColour(Palette::light().brand.withAlpha(90)));
         p.drawRect(QRectF(spectrum.left() + i * slot + 1, spectrum.bottom() - h, slot - 2, h));
     }
     text(p, QRectF(spectrum.left() - 30, spectrum.bottom() + 8, spectrum.width() + 60, 26), QStringLiteral("72 bpm"),

@@ -11,16 +11,6 @@
 
 namespace lumitra {
 
-class AppCamera::Delegate final : public VideoDelegate {
-public:
-    void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
-    {
-        if (receiver)
-            receiver(red, green, blue, hr);
-    }
-    FrameReceiver receiver;
-};
-
 namespace {
 
 std::unique_ptr<CameraPlatform> recordingAsCamera(const std::filesystem::path& file)
@@ -34,12 +24,21 @@ bool hasCamera(const CameraPlatform& cameras) { return cameras.defaultVideoDevic
 
 } // namespace
 
-AppCamera::AppCamera(const CameraChoice& choice) : delegate_(std::make_unique<Delegate>())
+AppCamera::AppCamera(const CameraChoice& choice)
 {
     if (choice.recording) {
-        cameras_ = recordingAsCamera(*choice.recording);
-        standIn_ = "recording " + choice.recording->filename().string();
-    } else {
+        std::string error;
+        auto recording = std::make_shared<RecordingCaptureDevice>(*choice.recording);
+        if (recording->openInput(error)) {
+            auto cameras = std::make_unique<FixedCameraPlatform>();
+            cameras->addDevice(std::move(recording));
+            cameras_ = std::move(cameras);
+            standIn_ = "recording " + choice.recording->filename().string();
+        } else {
+            problem_ = "The recording " + choice.recording->string() + " cannot be used: " + error + ".";
+        }
+    }
+    if (!cameras_) {
         auto machine = std::make_unique<qt::QtCameraPlatform>(choice.externalLight);
         if (hasCamera(*machine)) {
             cameras_ = std::move(machine);
@@ -47,17 +46,21 @@ AppCamera::AppCamera(const CameraChoice& choice) : delegate_(std::make_unique<De
             cameras_ = recordingAsCamera(Resources::directory() / "samples" / "fingertip-72bpm.mp4");
             standIn_ = "the sample recording (no camera)";
         }
+        if (!problem_.empty()) {
+            problem_ += standIn_.empty() ? " Lumitra measures with this computer's camera instead."
+                                         : " Lumitra measures the sample recording instead.";
+            LUMITRA_WARNING("%s", problem_.c_str());
+        }
     }
     if (!standIn_.empty())
         LUMITRA_INFO("camera: %s", standIn_.c_str());
     video_ = std::make_unique<VideoProcessing>(*cameras_);
-    video_->setDelegate(delegate_.get());
     camera_ = std::make_unique<VideoProcessingCamera>(*video_);
 }
 
 AppCamera::~AppCamera() = default;
 
-void AppCamera::setFrameReceiver(FrameReceiver receiver) { delegate_->receiver = std::move(receiver); }
+void AppCamera::setVideoDelegate(VideoDelegate& delegate) { video_->setDelegate(&delegate); }
 bool AppCamera::startRecording() { return camera_->startRecording(); }
 void AppCamera::stopRecording() { camera_->stopRecording(); }
 int AppCamera::counter() const { return camera_->counter(); }

@@ -11,6 +11,7 @@
 namespace lumitra {
 
 class CameraPlatform;
+class VideoDelegate;
 class VideoProcessing;
 class VideoProcessingCamera;
 
@@ -26,15 +27,16 @@ struct CameraChoice {
 // extraction, and the controls the measurement uses.
 class AppCamera final : public MeasurementCamera {
 public:
-    using FrameReceiver = std::function<void(float red, float green, float blue, float hr)>;
-
     explicit AppCamera(const CameraChoice& choice);
     ~AppCamera() override;
 
     // What stands in for the camera, for the status line: empty for the
     // machine's own camera.
     const std::string& standIn() const { return standIn_; }
-    void setFrameReceiver(FrameReceiver receiver);
+    // Why the chosen recording is not used, for a message at launch; empty
+    // when nothing went wrong.
+    const std::string& problem() const { return problem_; }
+    void setVideoDelegate(VideoDelegate& delegate);
 
     bool startRecording() override;
     void stopRecording() override;
@@ -44,12 +46,11 @@ public:
     void switchTorchAndFlashOn() override;
 
 private:
-    class Delegate;
     std::unique_ptr<CameraPlatform> cameras_;
     std::unique_ptr<VideoProcessing> video_;
     std::unique_ptr<VideoProcessingCamera> camera_;
-    std::unique_ptr<Delegate> delegate_;
     std::string standIn_;
+    std::string problem_;
 };
 
 } // namespace lumitra

@@ -23,8 +23,6 @@ class TuningSettings;
 // its own. makeMainScreenServices() builds the application's set; tests
 // build theirs from fakes at the platform boundary.
 struct MainScreenServices {
-    using FrameReceiver = std::function<void(float red, float green, float blue, float hr)>;
-
     const TuningSettings* settings = nullptr;
     Data* data = nullptr;
     HeartrateEstimator* heartrateProcessing = nullptr;
@@ -34,12 +32,14 @@ struct MainScreenServices {
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
     // The camera object, created at screen set-up and owned by the screen;
-    // `setVideoDelegate` makes the screen its frame receiver.
+    // `setVideoDelegate` hands its frames and its end to the measurement.
     std::function<std::unique_ptr<MeasurementCamera>()> makeCamera;
-    std::function<void(MeasurementCamera&, FrameReceiver)> setVideoDelegate;
+    std::function<void(MeasurementCamera&, VideoDelegate&)> setVideoDelegate;
     // What stands in for the camera (a recording), for the status line;
     // empty or missing: the machine's own camera.
     std::function<std::string(const MeasurementCamera&)> cameraStandIn;
+    // Why the camera asked for could not be used; empty: no problem.
+    std::function<std::string(const MeasurementCamera&)> cameraProblem;
     CameraAccess cameraAccess;
 
     std::shared_ptr<MeasurementRecorder> recorder;

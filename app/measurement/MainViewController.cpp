@@ -1,5 +1,7 @@
 #include "app/measurement/MainViewController.h"
 
+#include "app/shared/ButtonStyle.h"
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/Appearance.h"
 #include "app/shared/ImageResources.h"
@@ -7,6 +9,8 @@
 #include "measurement/MeasurementControl.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/AlertHelpers.h"
+#include "support/DiagnosticsOption.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/qt/SwipeGesture.h"
 #include "platform/ui/qt/AnimatedElement.h"
@@ -30,12 +34,12 @@
 namespace lumitra {
 namespace {
 
-const QColor kRed(200, 2, 0);
 const char* const kInstructionIdle = "Tap START to begin - don't cover camera";
 const char* const kInstructionCover = "Cover flash and camera lens with finger...";
 const char* const kStatusStarting = "Will begin in a couple of seconds ...";
 const char* const kStatusAnalyzing = "Analyzing - hold steady ...";
 const char* const kStatusFinished = "FINISHED";
+const char* const kStatusRecordingEnded = "RECORDING ENDED";
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
 
@@ -60,12 +64,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const
 
 QString buttonSheet(bool filled)
 {
-    return filled ? QStringLiteral("QPushButton { background: rgb(200,2,0); color: white; border: none;"
-                                   " border-radius: 27px; }"
-                                   " QPushButton:pressed { background: rgb(160,2,0); }")
-                  : QStringLiteral("QPushButton { background: white; color: rgb(200,2,0);"
-                                   " border: 2px solid rgb(200,2,0); border-radius: 27px; }"
-                                   " QPushButton:pressed { background: rgb(250,228,226); }");
+    return filled ? ButtonStyle::filled(27) : ButtonStyle::outlined(27, 2);
 }
 
 } // namespace
@@ -99,16 +98,16 @@ QString MainViewController::valueText(float value)
 
 void MainViewController::buildElements()
 {
-    const QColor text(74, 74, 74);
-    const QColor grey(142, 142, 147);
+    const QColor text = qColour(Palette::current().textBody);
+    const QColor grey = qColour(Palette::current().textSecondary);
 
-    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), Qt::white);
+    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), qColour(Palette::current().onBrand));
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.navBar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     e_.navBar->setContentsMargins(0, 0, 0, 12);
     e_.navBar->setAutoFillBackground(true);
     QPalette bar = e_.navBar->palette();
-    bar.setColor(QPalette::Window, kRed);
+    bar.setColor(QPalette::Window, qColour(Palette::current().brand));
     e_.navBar->setPalette(bar);
     // The global appearance draws the bar from "topbar.png"; the plain red
     // stays underneath for when it is not applied.
@@ -177,14 +176,14 @@ void MainViewController::buildElements()
     lastSpo2Unit->setGeometry(168, 74, 167, 16);
     auto* divider = new QWidget(e_.viewLastMeasurements);
     divider->setGeometry(167, 30, 1, 56);
-    divider->setStyleSheet(QStringLiteral("background: rgb(225,225,228);"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(Palette::current().divider)));
     e_.chartFourierView = new QtChartFourierView(e_.viewCenter);
     e_.chartFourierView->setObjectName(QStringLiteral("chartFourierView"));
     e_.chartFourierView->hide();
 
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
-    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), kRed);
+    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brand));
 
     e_.beginButton = new QPushButton(QStringLiteral("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
@@ -200,7 +199,12 @@ void MainViewController::buildElements()
     connect(e_.stopButton, &QPushButton::clicked, this, [this] { stopButtonPush(); });
     anim(e_.stopButton)->setAlpha(0.0);
 
-    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), QColor(190, 190, 195));
+    // The SpO2 estimator's diagnostic line: written always, shown only when
+    // the user asks for diagnostics.
+    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
+    e_.testLabel->setWordWrap(true);
+    e_.testLabel->setAlignment(Qt::AlignCenter);
+    e_.testLabel->setVisible(Utils::showsDiagnostics());
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
     layoutSubviews();
@@ -227,15 +231,15 @@ void MainViewController::layoutSubviews()
     e_.labelRed->setGeometry(ox + 20, 474, 335, 24);
     e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
     e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
-    e_.testLabel->setGeometry(ox + 10, height() - 24, 355, 16);
+    e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
 }
 
 void MainViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), qColour(Palette::current().background));
     // A hairline between the gauges and the centre area.
-    painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), QColor(232, 232, 235));
+    painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), qColour(Palette::current().divider));
 }
 
 void MainViewController::setText(const std::string& text) { e_.testLabel->setText(QString::fromStdString(text)); }
@@ -251,7 +255,7 @@ void MainViewController::setCheckboxImage(QPushButton* button, bool marked)
 
 void MainViewController::viewDidLoad()
 {
-    LUMITRA_INFO("Main: viewdidload");
+    LUMITRA_DEBUG("Main: viewdidload");
     // Read the model key directly: an override set after start-up (the
     // device tests) must still count.
     const std::string model = Utils::platformString();
@@ -313,9 +317,10 @@ void MainViewController::viewDidLoad()
         control_->runHeartrate = runHeartrate_;
         control_->runSpo2 = runSpo2_;
         if (services_.setVideoDelegate)
-            services_.setVideoDelegate(*camera_, [this](float r, float g, float b, float hr) {
-                control_->updateMeasurementsWithRed(r, g, b, hr);
-            });
+            services_.setVideoDelegate(*camera_, *control_);
+        const std::string problem = services_.cameraProblem ? services_.cameraProblem(*camera_) : std::string();
+        if (!problem.empty())
+            Utils::showAlertWithTitle("Recording not used", problem, "warning", services_.alerts);
     }
 
     if (services_.isReleaseNotesDue && services_.isReleaseNotesDue() && services_.showRemoteReleaseNotesView)
@@ -331,24 +336,25 @@ void MainViewController::viewDidLoad()
 
 void MainViewController::viewWillAppear(bool)
 {
-    LUMITRA_INFO("Main: viewWillAppear");
+    LUMITRA_DEBUG("Main: viewWillAppear");
     if (navigator())
         navigator()->setInteractivePopGestureEnabled(false);
     if (control_)
         control_->stopRunning();
     e_.navBar->setText(QStringLiteral("Lumitra"));
+    e_.testLabel->setVisible(Utils::showsDiagnostics());
     showStateInitial();
 }
 
 void MainViewController::viewDidAppear(bool)
 {
-    LUMITRA_INFO("Main: viewDidAppear (camera request)");
+    LUMITRA_DEBUG("Main: viewDidAppear (camera request)");
     cameraRequest();
 }
 
 void MainViewController::viewWillDisappear(bool)
 {
-    LUMITRA_INFO("Main: viewWillDisappear");
+    LUMITRA_DEBUG("Main: viewWillDisappear");
     if (control_)
         control_->stopRunning();
 }
@@ -361,19 +367,19 @@ void MainViewController::viewDidLayoutSubviews()
 
 void MainViewController::prepareForSegue(const QString& identifier, ScreenController*)
 {
-    LUMITRA_INFO("segue, %s", identifier.toUtf8().constData());
+    LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
 }
 
 void MainViewController::didEnterBackground()
 {
-    LUMITRA_INFO("Main (didEnterBackground): entering background");
+    LUMITRA_DEBUG("Main (didEnterBackground): entering background");
     if (control_)
         control_->stopRunning();
 }
 
 void MainViewController::didBecomeActive()
 {
-    LUMITRA_INFO("Main (didBecomeActive): back from background");
+    LUMITRA_DEBUG("Main (didBecomeActive): back from background");
     showStateInitial();
 }
 
@@ -395,7 +401,7 @@ void MainViewController::stopButtonPush()
 
 void MainViewController::buttonCheckboxSpo2Tapped()
 {
-    LUMITRA_INFO("hitting spo2 checkbox");
+    LUMITRA_DEBUG("hitting spo2 checkbox");
     toggleSelection(runSpo2_, e_.buttonCheckboxSpo2, e_.viewGaugeSpo2);
     if (control_)
         control_->runSpo2 = runSpo2_;
@@ -417,13 +423,13 @@ void MainViewController::toggleSelection(bool& selected, QPushButton* checkbox, 
 
 void MainViewController::swipeLeft()
 {
-    LUMITRA_INFO("swipeLeft");
+    LUMITRA_DEBUG("swipeLeft");
     performSegueWithIdentifier(QStringLiteral("settings"));
 }
 
 void MainViewController::swipeRight()
 {
-    LUMITRA_INFO("swipeRight");
+    LUMITRA_DEBUG("swipeRight");
     performSegueWithIdentifier(QStringLiteral("results"));
 }
 
@@ -505,9 +511,9 @@ void MainViewController::showStateTappedStart()
     anim(e_.labelRed)->setAlpha(1.0);
     resetGaugesAndValues(true);
     const QPoint origin = e_.stopButton->geometry().topLeft();
-    LUMITRA_INFO("TAPPED START stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()),
+    LUMITRA_DEBUG("TAPPED START stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()),
                  static_cast<double>(origin.y()));
-    LUMITRA_INFO("stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()), static_cast<double>(origin.y()));
+    LUMITRA_DEBUG("stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()), static_cast<double>(origin.y()));
 }
 
 void MainViewController::showStateMeasuring()
@@ -578,6 +584,12 @@ void MainViewController::showSignalAdvice(const std::string& advice)
         return;
     e_.labelRed->setText(advice.empty() ? QString::fromLatin1(kStatusAnalyzing) : QString::fromStdString(advice));
     anim(e_.labelRed)->setAlpha(1.0);
+}
+
+void MainViewController::showStateSourceEnded()
+{
+    showStateTappedStop();
+    e_.labelRed->setText(QString::fromLatin1(kStatusRecordingEnded));
 }
 
 void MainViewController::showStateTappedStop()

@@ -97,6 +97,7 @@ public:
     void showStateTappedStop() override;
     void showStateAfterNoPulse(const std::string& advice) override;
     void showSignalAdvice(const std::string& advice) override;
+    void showStateSourceEnded() override;
 
     // Values.
     void showHeartrate(float value) override;

@@ -1,5 +1,7 @@
 #include "app/results/ChartResultsViewController.h"
 
+#include "app/shared/ButtonStyle.h"
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
@@ -22,7 +24,6 @@
 namespace lumitra {
 namespace {
 
-const QColor kRed(200, 2, 0);
 constexpr const char* kChooseLabel = "Choose Label";
 
 QFont valueFont()
@@ -45,7 +46,7 @@ LineChartDataSet dataSet(const std::vector<ChartDataEntry>& points, const QStrin
     set.label = caption;
     set.color = colour;
     set.circleColor = colour;
-    set.circleHoleColor = Qt::white;
+    set.circleHoleColor = qColour(Palette::current().background);
     set.lineWidth = 1;
     set.circleRadius = 5;
     set.drawCircles = true;
@@ -80,7 +81,7 @@ void ChartResultsViewController::buildElements()
     });
 
     e_.segmentPeriod = new SegmentedControl(
-        {QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("3 Months"), QStringLiteral("All")}, kRed, this);
+        {QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("3 Months"), QStringLiteral("All")}, qColour(Palette::current().brandText), this);
     e_.segmentPeriod->setObjectName(QStringLiteral("segmentPeriod"));
     connect(e_.segmentPeriod, &SegmentedControl::valueChanged, this, [this] { tapSegmentPeriod(); });
 
@@ -88,9 +89,7 @@ void ChartResultsViewController::buildElements()
     e_.buttonLabels->setObjectName(QStringLiteral("buttonLabels"));
     e_.buttonLabels->setCursor(Qt::PointingHandCursor);
     e_.buttonLabels->setFont(AppFonts::regular(15));
-    e_.buttonLabels->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200,2,0); border: 1px solid rgb(200,2,0);"
-                                                  " border-radius: 5px; background: white; padding: 4px 14px; }"
-                                                  " QPushButton:pressed { background: rgb(250,228,226); }"));
+    e_.buttonLabels->setStyleSheet(ButtonStyle::outlined(5, 1, QStringLiteral("4px 14px")));
     // The button shows its highlighted title while it is held down.
     connect(e_.buttonLabels, &QPushButton::pressed, this, [this] { e_.buttonLabels->setText(labelsTitleHighlighted_); });
     connect(e_.buttonLabels, &QPushButton::released, this, [this] { e_.buttonLabels->setText(labelsTitleNormal_); });
@@ -112,7 +111,7 @@ void ChartResultsViewController::setLabelsTitles(const QString& normal, const QS
 
 void ChartResultsViewController::viewDidLoad()
 {
-    LUMITRA_INFO("hertil");
+    LUMITRA_DEBUG("hertil");
     selectedLabel_ = -1;
     selectedPeriod_ = 0;
     e_.segmentPeriod->setSelectedSegmentIndex(0);
@@ -142,7 +141,7 @@ void ChartResultsViewController::layoutSubviews()
 void ChartResultsViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
 void ChartResultsViewController::tapSegmentPeriod()
@@ -160,7 +159,7 @@ void ChartResultsViewController::tapButtonLabels()
                                                    MeasurementRecord::kLabelNames[static_cast<std::size_t>(label)].size())),
                            ActionSheet::Style::Default, [this, label] { chooseLabel(label); }});
     actions.push_back({QStringLiteral("None"), ActionSheet::Style::Default, [this] { chooseLabel(-1); }});
-    labelSheet_ = ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), kRed);
+    labelSheet_ = ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), qColour(Palette::current().brandText));
 }
 
 void ChartResultsViewController::chooseLabel(int label)
@@ -188,7 +187,7 @@ ChartSeries ChartResultsViewController::filterData()
 void ChartResultsViewController::initCharts(LineChartView* chart, double minimum, double maximum)
 {
     chart->descriptionText = QString();
-    chart->descriptionTextColor = Qt::black;
+    chart->descriptionTextColor = qColour(Palette::current().textPrimary);
     chart->noDataText = chart == e_.chartSpo2 ? QStringLiteral("Not enough SpO2 data")
                                               : QStringLiteral("Not enough heartrate data");
 
@@ -202,7 +201,7 @@ void ChartResultsViewController::initCharts(LineChartView* chart, double minimum
     chart->legendEnabled = true;
     chart->legendForm = LineChartView::LegendForm::Line;
     chart->drawGridBackground = true;
-    chart->gridBackgroundColor = Qt::white;
+    chart->gridBackgroundColor = qColour(Palette::current().background);
 
     const auto numbers = std::make_shared<DecimalNumberFormatter>(1);
     const auto numberText = [numbers](double value) { return QString::fromStdString(numbers->format(value)); };
@@ -210,13 +209,13 @@ void ChartResultsViewController::initCharts(LineChartView* chart, double minimum
     ChartAxisSettings& left = chart->leftAxis();
     left.axisMinimum = minimum;
     left.axisMaximum = maximum;
-    left.gridColor = Qt::black;
+    left.gridColor = qColour(Palette::current().chartGrid);
     left.drawGridLines = false;
     left.drawAxisLine = false;
     left.drawLabels = false;
-    left.labelTextColor = Qt::black;
+    left.labelTextColor = qColour(Palette::current().textPrimary);
     left.labelFont = AppFonts::named(QStringLiteral("HelveticaNeue-Light"), 11);
-    left.axisLineColor = Qt::black;
+    left.axisLineColor = qColour(Palette::current().chartGrid);
     left.valueFormatter = numberText;
 
     ChartAxisSettings& right = chart->rightAxis();
@@ -232,9 +231,9 @@ void ChartResultsViewController::initCharts(LineChartView* chart, double minimum
     x.drawGridLines = false;
     x.labelPosition = ChartAxisSettings::LabelPosition::Bottom;
     x.avoidFirstLastClipping = true;
-    x.gridColor = Qt::black;
-    x.axisLineColor = Qt::black;
-    x.labelTextColor = Qt::black;
+    x.gridColor = qColour(Palette::current().chartGrid);
+    x.axisLineColor = qColour(Palette::current().chartGrid);
+    x.labelTextColor = qColour(Palette::current().textPrimary);
     x.granularityEnabled = true;
     const auto dates = std::make_shared<DateValueFormatter>();
     x.valueFormatter = [dates](double value) { return QString::fromStdString(dates->stringForValue(value)); };
@@ -250,9 +249,9 @@ void ChartResultsViewController::showChartData()
     e_.chartSpo2->xAxis().granularity = granularity;
 
     e_.chartHeartrate->setData(std::vector<LineChartDataSet>{
-        dataSet(result.hr, QStringLiteral("heartrate (data points are averaged for each day)"), Qt::red)});
+        dataSet(result.hr, QStringLiteral("heartrate (data points are averaged for each day)"), qColour(Palette::current().heartRateLine))});
     e_.chartSpo2->setData(std::vector<LineChartDataSet>{
-        dataSet(result.spo2, QStringLiteral("spo2 (data points are averaged for each day)"), Qt::blue)});
+        dataSet(result.spo2, QStringLiteral("spo2 (data points are averaged for each day)"), qColour(Palette::current().spo2Line))});
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "app/results/HistoryTableViewCell.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "history/HistoryExport.h"
 
@@ -8,10 +9,6 @@
 
 namespace lumitra {
 namespace {
-const QColor kRed(200, 2, 0);
-const QColor kText(40, 40, 40);
-const QColor kGrey(142, 142, 147);
-const QColor kHairline(224, 224, 228);
 constexpr int kInset = 15;
 constexpr int kEditingIndent = 38;
 } // namespace
@@ -32,36 +29,36 @@ void HistoryTableViewCell::paint(QPainter& painter, const QRect& rect, const Sta
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(rect, state.selected && state.editing ? QColor(250, 238, 237)
-                           : state.hovered                  ? QColor(247, 247, 248)
-                                                            : QColor(Qt::white));
+    painter.fillRect(rect, state.selected && state.editing ? qColour(Palette::current().rowSelected)
+                           : state.hovered                  ? qColour(Palette::current().rowHovered)
+                                                            : qColour(Palette::current().background));
 
     QRect content = rect;
     if (state.swiped) {
         const QRect action = swipeActionRect(rect);
-        painter.fillRect(action, QColor(255, 59, 48));
-        painter.setPen(Qt::white);
+        painter.fillRect(action, qColour(Palette::current().destructive));
+        painter.setPen(qColour(Palette::current().onBrand));
         painter.setFont(AppFonts::regular(16));
         painter.drawText(action, Qt::AlignCenter, QStringLiteral("Delete"));
         content.translate(-kSwipeActionWidth, 0);
         painter.setClipRect(QRect(rect.left(), rect.top(), rect.width() - kSwipeActionWidth, rect.height()));
-        painter.fillRect(content, Qt::white);
+        painter.fillRect(content, qColour(Palette::current().background));
     }
     if (state.editing) {
         const QRectF mark(content.left() + 14, content.center().y() - 11 + 0.5, 22, 22);
         if (state.selected) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(kRed);
+            painter.setBrush(qColour(Palette::current().brand));
             painter.drawEllipse(mark);
             QPainterPath tick;
             tick.moveTo(mark.left() + 6, mark.center().y());
             tick.lineTo(mark.left() + 9.5, mark.center().y() + 3.5);
             tick.lineTo(mark.left() + 16, mark.center().y() - 4);
-            painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(qColour(Palette::current().onBrand), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(tick);
         } else {
-            painter.setPen(QPen(QColor(199, 199, 204), 1.2));
+            painter.setPen(QPen(qColour(Palette::current().separator), 1.2));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(mark);
         }
@@ -72,7 +69,7 @@ void HistoryTableViewCell::paint(QPainter& painter, const QRect& rect, const Sta
     const int valuesRight = content.right() - kInset;
     const int spo2Left = valuesRight - 46;
     const int heartrateLeft = spo2Left - 70;
-    painter.setPen(kText);
+    painter.setPen(qColour(Palette::current().textPrimary));
     painter.setFont(AppFonts::regular(15));
     const int textWidth = heartrateLeft - left - 6;
     const QString date = painter.fontMetrics().elidedText(dateLabel, Qt::ElideRight, textWidth);
@@ -80,19 +77,19 @@ void HistoryTableViewCell::paint(QPainter& painter, const QRect& rect, const Sta
         painter.drawText(QRect(left, content.top(), textWidth, content.height()), Qt::AlignLeft | Qt::AlignVCenter, date);
     } else {
         painter.drawText(QRect(left, content.top() + 7, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, date);
-        painter.setPen(kGrey);
+        painter.setPen(qColour(Palette::current().textSecondary));
         painter.setFont(AppFonts::regular(12));
         const QString names = painter.fontMetrics().elidedText(labelNames, Qt::ElideRight, textWidth);
         painter.drawText(QRect(left, content.top() + 27, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, names);
     }
-    painter.setPen(kText);
+    painter.setPen(qColour(Palette::current().textPrimary));
     painter.setFont(AppFonts::light(16));
     painter.drawText(QRect(heartrateLeft, content.top(), 64, content.height()), Qt::AlignRight | Qt::AlignVCenter,
                      heartrateLabel);
     painter.drawText(QRect(spo2Left, content.top(), 46, content.height()), Qt::AlignRight | Qt::AlignVCenter, spo2Label);
 
     painter.setClipping(false);
-    painter.fillRect(QRect(rect.left() + kInset, rect.bottom(), rect.width() - kInset, 1), kHairline);
+    painter.fillRect(QRect(rect.left() + kInset, rect.bottom(), rect.width() - kInset, 1), qColour(Palette::current().divider));
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "app/results/ResultsLabelsView.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 
 #include <QHBoxLayout>
@@ -11,8 +12,6 @@
 
 namespace lumitra {
 namespace {
-const QColor kRed(200, 2, 0);
-const QColor kHairline(224, 224, 228);
 } // namespace
 
 TableCell::TableCell(const QString& name, QWidget* parent) : QWidget(parent), labelName_(new QLabel(name, this))
@@ -22,7 +21,7 @@ TableCell::TableCell(const QString& name, QWidget* parent) : QWidget(parent), la
     labelName_->setObjectName(QStringLiteral("labelName"));
     labelName_->setFont(AppFonts::regular(16));
     QPalette palette = labelName_->palette();
-    palette.setColor(QPalette::WindowText, QColor(40, 40, 40));
+    palette.setColor(QPalette::WindowText, qColour(Palette::current().textPrimary));
     labelName_->setPalette(palette);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(18, 0, 44, 0);
@@ -45,7 +44,7 @@ void TableCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRect(18, height() - 1, width() - 18, 1), kHairline);
+    painter.fillRect(QRect(18, height() - 1, width() - 18, 1), qColour(Palette::current().divider));
     if (!checked_)
         return;
     // The list's checkmark, in the application's red.
@@ -54,7 +53,7 @@ void TableCell::paintEvent(QPaintEvent*)
     tick.moveTo(at + QPointF(-6, 0));
     tick.lineTo(at + QPointF(-1.5, 5));
     tick.lineTo(at + QPointF(7, -6));
-    painter.setPen(QPen(kRed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(qColour(Palette::current().brandText), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(tick);
 }
 
@@ -80,8 +79,8 @@ ResultsLabelsView::ResultsLabelsView(const std::vector<std::string>& labels, QWi
     }
     deleteButton_->setObjectName(QStringLiteral("tapDeleteRow"));
     closeButton_->setObjectName(QStringLiteral("clickCloseResultsLabelsView"));
-    deleteButton_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(255,59,48); border: none; background: transparent; }"));
-    closeButton_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200,2,0); border: none; background: transparent; }"));
+    deleteButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(css(Palette::current().destructiveText)));
+    closeButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(css(Palette::current().brandText)));
     connect(deleteButton_, &QPushButton::clicked, this, &ResultsLabelsView::deleteTapped);
     connect(closeButton_, &QPushButton::clicked, this, &ResultsLabelsView::closeTapped);
     resize(300, kRowHeight * kRowCount);
@@ -110,7 +109,7 @@ void ResultsLabelsView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
-    painter.fillPath(card, Qt::white);
+    painter.fillPath(card, qColour(Palette::current().background));
 }
 
 void ResultsLabelsView::resizeEvent(QResizeEvent* event)

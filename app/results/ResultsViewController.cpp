@@ -1,5 +1,6 @@
 #include "app/results/ResultsViewController.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/results/HistoryTableViewCell.h"
 #include "app/shared/MainLayout.h"
@@ -37,7 +38,6 @@
 namespace lumitra {
 namespace {
 
-const QColor kRed(200, 2, 0);
 constexpr double kFadeSeconds = 0.5;
 constexpr double kToolbarSeconds = 0.5;
 constexpr int kSwipeThreshold = 24;
@@ -82,7 +82,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 128));
+        painter.fillRect(rect(), qColour(Palette::current().scrim));
     }
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
 };
@@ -90,9 +90,9 @@ protected:
 void logMailResult(MailComposeResult result, const std::string& error)
 {
     switch (result) {
-    case MailComposeResult::Cancelled: LUMITRA_INFO("Mail cancelled"); break;
-    case MailComposeResult::Saved: LUMITRA_INFO("Mail saved"); break;
-    case MailComposeResult::Sent: LUMITRA_INFO("Mail sent"); break;
+    case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
+    case MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
+    case MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
     case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
     }
 }
@@ -146,11 +146,12 @@ void ResultsViewController::buildElements()
     e_.resultsTableView->setSelectionMode(QAbstractItemView::NoSelection);
     e_.resultsTableView->setContextMenuPolicy(Qt::CustomContextMenu);
     e_.resultsTableView->setStyleSheet(QStringLiteral(
-        "QListView { background: white; }"
+        "QListView { background: %2; }"
         " QScrollBar:vertical { width: 5px; background: transparent; margin: 2px 1px 2px 0; }"
-        " QScrollBar::handle:vertical { background: rgba(0,0,0,90); border-radius: 2px; min-height: 30px; }"
+        " QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 30px; }"
         " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+                                              .arg(css(Palette::current().shadow.withAlpha(90)), css(Palette::current().background)));
     model_ = new ResultsListModel(data_, this);
     e_.resultsTableView->setModel(model_);
     e_.resultsTableView->setItemDelegate(new HistoryCellDelegate(*model_, *this, e_.resultsTableView));
@@ -169,8 +170,8 @@ void ResultsViewController::buildElements()
     e_.resultsToolbar = new QWidget(this);
     e_.resultsToolbar->setObjectName(QStringLiteral("resultsToolbar"));
     e_.resultsToolbar->setAutoFillBackground(true);
-    e_.resultsToolbar->setStyleSheet(QStringLiteral("#resultsToolbar { background: rgb(248,248,248);"
-                                                    " border-top: 1px solid rgb(214,214,218); }"));
+    e_.resultsToolbar->setStyleSheet(QStringLiteral("#resultsToolbar { background: %1;"
+                                                    " border-top: 1px solid %2; }").arg(css(Palette::current().barBackground), css(Palette::current().divider)));
     auto makeToolButton = [this](const QString& name, const QIcon& icon, const QString& tip) {
         auto* button = new QPushButton(e_.resultsToolbar);
         button->setObjectName(name);
@@ -182,9 +183,9 @@ void ResultsViewController::buildElements()
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
         return button;
     };
-    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(kRed, 26),
+    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(qColour(Palette::current().brandText), 26),
                                     QStringLiteral("Delete the selected measurements"));
-    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(kRed, 26),
+    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(qColour(Palette::current().brandText), 26),
                                     QStringLiteral("Mail the selected measurements"));
     connect(e_.buttonTrash, &QPushButton::clicked, this, [this] { clickTrash(); });
     connect(e_.buttonShare, &QPushButton::clicked, this, [this] { clickShare(); });
@@ -203,7 +204,7 @@ void ResultsViewController::buildElements()
 
 void ResultsViewController::viewDidLoad()
 {
-    LUMITRA_INFO("ResultsView: didload");
+    LUMITRA_DEBUG("ResultsView: didload");
     isBottomToolbarShown_ = false;
     toolbarShift_ = 0;
     const StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
@@ -224,8 +225,8 @@ void ResultsViewController::viewDidLoad()
     layoutSubviews();
 }
 
-void ResultsViewController::viewWillAppear(bool) { LUMITRA_INFO("ResultsView: viewWillAppear"); }
-void ResultsViewController::viewWillDisappear(bool) { LUMITRA_INFO("ResultsView: willDisappear"); }
+void ResultsViewController::viewWillAppear(bool) { LUMITRA_DEBUG("ResultsView: viewWillAppear"); }
+void ResultsViewController::viewWillDisappear(bool) { LUMITRA_DEBUG("ResultsView: willDisappear"); }
 
 void ResultsViewController::layoutSubviews()
 {
@@ -249,7 +250,7 @@ void ResultsViewController::layoutSubviews()
 void ResultsViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
 HistoryTableViewCell ResultsViewController::cellForRow(int row) const { return model_->cellForRow(row); }
@@ -317,20 +318,22 @@ void ResultsViewController::tapLabelRow(int row)
             list->cell(partner)->setCheckmark(false);
         }
     }
-    model_->replaceRecord(current, withLabels(data_[static_cast<std::size_t>(current)], flags));
-    saveValues();
+    const StoreValue before = data_[static_cast<std::size_t>(current)];
+    model_->replaceRecord(current, withLabels(before, flags));
+    storeEdit(Utils::replaceValue(before, data_[static_cast<std::size_t>(current)]));
 }
 
 void ResultsViewController::tapDeleteRow()
 {
-    LUMITRA_INFO("delete row %i, pathrow: %li", resultsCurrentSelectedRow_,
+    LUMITRA_DEBUG("delete row %i, pathrow: %li", resultsCurrentSelectedRow_,
                  static_cast<long>(resultsCurrentSelectedIndexPath_));
     if (resultsCurrentSelectedRow_ < 0 || resultsCurrentSelectedRow_ >= static_cast<int>(data_.size())) {
         closeResultsLabelsView();
         return;
     }
+    const StoreValue removed = data_[static_cast<std::size_t>(resultsCurrentSelectedRow_)];
     model_->removeRow(resultsCurrentSelectedRow_);
-    saveValues();
+    storeEdit(Utils::removeValues({removed}));
     closeResultsLabelsView();
 }
 
@@ -371,11 +374,12 @@ void ResultsViewController::deleteFromSwipe(int row)
 {
     if (editing_ || row < 0 || row >= static_cast<int>(data_.size()))
         return;
-    LUMITRA_INFO("delete from swipe");
+    LUMITRA_DEBUG("delete from swipe");
     swipedRow_ = -1;
     fadeOutRows({row});
+    const StoreValue removed = data_[static_cast<std::size_t>(row)];
     model_->removeRow(row);
-    saveValues();
+    storeEdit(Utils::removeValues({removed}));
 }
 
 QMenu* ResultsViewController::showRowMenu(int row, const QPoint& globalPosition)
@@ -530,7 +534,7 @@ bool ResultsViewController::eventFilter(QObject* watched, QEvent* event)
 void ResultsViewController::setEditing(bool editing, bool)
 {
     editing_ = editing;
-    LUMITRA_INFO("setEditing %i", editing ? 1 : 0);
+    LUMITRA_DEBUG("setEditing %i", editing ? 1 : 0);
     QListView* list = e_.resultsTableView;
     list->clearSelection();
     swipedRow_ = -1;
@@ -624,23 +628,26 @@ void ResultsViewController::moveBottomToolbar(double to)
 
 void ResultsViewController::clickTrash()
 {
-    LUMITRA_INFO("click trash");
+    LUMITRA_DEBUG("click trash");
     const std::vector<int> rows = selectedRows();
     fadeOutRows(rows);
+    StoreValue::List removed;
+    for (int row : rows)
+        removed.push_back(data_[static_cast<std::size_t>(row)]);
     model_->removeRowsAt(rows);
-    saveValues();
+    storeEdit(Utils::removeValues(removed));
     setEditing(false, true);
 }
 
 void ResultsViewController::clickShare()
 {
-    LUMITRA_INFO("click share");
+    LUMITRA_DEBUG("click share");
     std::vector<ActionSheet::Action> actions{
         {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
         {QStringLiteral("Email (text)"), ActionSheet::Style::Default, [this] { emailRawResults(); }},
         {QStringLiteral("Email (csv)"), ActionSheet::Style::Default, [this] { emailCSVResults(); }},
     };
-    shareSheet_ = ActionSheet::present(this, QString(), QString(), std::move(actions), QColor(0, 122, 255));
+    shareSheet_ = ActionSheet::present(this, QString(), QString(), std::move(actions), qColour(Palette::current().accent));
 }
 
 // ---- mail ----
@@ -683,9 +690,21 @@ void ResultsViewController::emailRawResults()
                                       DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
 }
 
-void ResultsViewController::saveValues()
+void ResultsViewController::storeEdit(Utils::HistoryEdit outcome)
 {
-    Utils::setValues(StoreValue::List(data_.rbegin(), data_.rend()));
+    if (outcome == Utils::HistoryEdit::Done)
+        return;
+    // Another program changed the history, or the store refused the change:
+    // show what is stored rather than an edit that did not happen.
+    LUMITRA_ERROR("The change to the history was not stored (%s); the list is read again",
+                  outcome == Utils::HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
+    Utils::showOkAlert(outcome == Utils::HistoryEdit::Missing
+                           ? "The measurement was changed by another program meanwhile. Nothing was changed."
+                           : "The change could not be saved. Nothing was changed.",
+                       "Not saved", alerts_);
+    const StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
+    data_.assign(stored.rbegin(), stored.rend());
+    model_->reload();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistoryStore.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/store/StoreValue.h"
 #include "platform/ui/qt/ActionSheet.h"
@@ -98,7 +99,8 @@ public:
     void emailCSVResults();
     void emailRawResults();
 
-    void saveValues();
+    // After an edit of the history: when it was not stored, says so and shows what is stored.
+    void storeEdit(Utils::HistoryEdit outcome);
 
 protected:
     void layoutSubviews() override;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/qt/QtPalette.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,10 +23,6 @@ AppearanceState& state()
     return instance;
 }
 
-QString css(const QColor& colour)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
 
 // "topbar.png" from the resources, checked when the appearance is applied;
 // a missing or broken file is named in the log and the bar is painted plain
@@ -60,6 +57,9 @@ void install()
 
 namespace Appearance {
 
+QColor destructive() { return qColour(Palette::current().destructive); }
+QColor defaultTint() { return qColour(Palette::current().accent); }
+
 void setNavigationBarTint(std::optional<QColor> tint)
 {
     state().tint = tint;
@@ -72,9 +72,10 @@ bool isApplied() { return state().applied; }
 
 QString styleSheet()
 {
-    const QString red = css(QColor(200, 2, 0));
-    const QString systemRed = css(kSystemRed);
-    const QString tint = css(state().tint.value_or(kDefaultTint));
+    const Palette& p = Palette::current();
+    const QString red = css(p.brand);
+    const QString systemRed = css(p.destructiveText);
+    const QString tint = css(state().tint.value_or(defaultTint()));
     const QString& image = topBarPath();
     QString quoted = image;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
@@ -83,19 +84,20 @@ QString styleSheet()
                             : QStringLiteral("border-image: url(\"%1\") 0 0 0 0 stretch stretch;").arg(quoted);
     return QStringLiteral(
                // Table cells.
-               "QAbstractItemView { selection-background-color: %1; selection-color: white; }\n"
+               "QAbstractItemView { selection-background-color: %4; selection-color: %5; }\n"
                // Navigation bars.
-               "*[appearanceKind=\"navigationBar\"] { %2 color: white; }\n"
+               "*[appearanceKind=\"navigationBar\"] { %2 color: %5; }\n"
                "*[appearanceKind=\"navigationBar\"] QAbstractButton { color: %3; background: transparent;"
                " border: none; }\n"
                // Page controls.
-               "*[appearanceKind=\"pageControl\"] { background: white; qproperty-dotColor: rgb(211, 211, 211);"
-               " qproperty-currentDotColor: black; }\n"
+               "*[appearanceKind=\"pageControl\"] { background: %6; qproperty-dotColor: %7;"
+               " qproperty-currentDotColor: %8; }\n"
                // Segmented controls.
-               "*[appearanceKind=\"segmentedControl\"] QAbstractButton { color: %1; background: white;"
+               "*[appearanceKind=\"segmentedControl\"] QAbstractButton { color: %1; background: %6;"
                " border: 1px solid %1; padding: 4px 10px; }\n"
-               "*[appearanceKind=\"segmentedControl\"] QAbstractButton:checked { color: white; background: %1; }\n")
-        .arg(systemRed, bar, tint);
+               "*[appearanceKind=\"segmentedControl\"] QAbstractButton:checked { color: %5; background: %4; }\n")
+        .arg(systemRed, bar, tint, css(p.destructive), css(p.onBrand), css(p.background), css(p.pageDot),
+             css(p.pageDotCurrent));
 }
 
 } // namespace Appearance
@@ -106,7 +108,7 @@ void setAppearance()
 {
     auto& s = state();
     // The navigation bars' buttons and titles are white from the start.
-    s.tint = QColor(Qt::white);
+    s.tint = qColour(Palette::current().onBrand);
     s.applied = true;
     s.topBarPath.reset();
     install();

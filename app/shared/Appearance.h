@@ -22,10 +22,10 @@ inline constexpr const char* kNavigationBar = "navigationBar";
 inline constexpr const char* kPageControl = "pageControl";
 inline constexpr const char* kSegmentedControl = "segmentedControl";
 
-// The phone's system red, as table cells and segmented controls use it.
-inline const QColor kSystemRed{255, 59, 48};
+// The red of selected table cells and of segmented controls.
+QColor destructive();
 // The buttons' colour on a navigation bar without a tint of its own.
-inline const QColor kDefaultTint{0, 122, 255};
+QColor defaultTint();
 
 // The tint of navigation bar buttons; nullopt: the system's default.
 void setNavigationBarTint(std::optional<QColor> tint);

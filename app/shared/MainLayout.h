@@ -9,9 +9,9 @@ namespace lumitra {
 // created by these identifiers from the registry, so each screen registers
 // itself under its name.
 namespace MainLayout {
-inline constexpr const char* kOptionsScreen = "SettingsViewController";
+inline constexpr const char* kOptionsScreen = "TableViewController";
 inline constexpr const char* kResultsScreen = "ResultsViewController";
-inline constexpr const char* kChartScreen = "ChartViewController";
+inline constexpr const char* kChartScreen = "ChartResultsViewController";
 inline constexpr const char* kIntroScreen = "intro";
 inline constexpr const char* kFaqScreen = "faq2";
 inline constexpr const char* kHealthHowtoScreen = "HKHowtoPageViewController";

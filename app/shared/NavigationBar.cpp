@@ -1,5 +1,6 @@
 #include "app/shared/NavigationBar.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 
 #include <QLabel>
@@ -11,13 +12,12 @@
 namespace lumitra {
 namespace {
 
-const QColor kRed(200, 2, 0);
 constexpr int kStatusBar = 20; // the bar's content sits below the status area
 constexpr int kSideMargin = 4;
 
 QColor& tint()
 {
-    static QColor colour(Qt::white);
+    static QColor colour = qColour(Palette::current().onBrand);
     return colour;
 }
 
@@ -89,9 +89,9 @@ void NavigationBar::applyTint()
     const QString colour = tint().name(QColor::HexArgb);
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     const QString sheet = QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0 8px; }"
-                                         " QPushButton:pressed { color: rgba(255,255,255,140); }"
-                                         " QPushButton:disabled { color: rgba(255,255,255,110); }")
-                              .arg(colour);
+                                         " QPushButton:pressed { color: %2; }"
+                                         " QPushButton:disabled { color: %3; }")
+                              .arg(colour, css(Palette::current().onBrand.withAlpha(140)), css(Palette::current().onBrand.withAlpha(110)));
     for (const auto* side : {&left_, &right_})
         for (QPushButton* button : *side)
             button->setStyleSheet(sheet);
@@ -128,7 +128,7 @@ void NavigationBar::relayout()
 void NavigationBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kRed);
+    painter.fillRect(rect(), qColour(Palette::current().brand));
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event)

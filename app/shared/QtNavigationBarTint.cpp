@@ -1,5 +1,6 @@
 #include "app/shared/QtNavigationBarTint.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/Appearance.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@ namespace {
 
 void apply(std::optional<TintColor> colour)
 {
-    Appearance::setNavigationBarTint(colour ? std::optional<QColor>(QColor(Qt::white)) : std::nullopt);
+    Appearance::setNavigationBarTint(colour ? std::optional<QColor>(qColour(Palette::current().onBrand)) : std::nullopt);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/shared/ToggleSwitch.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include <QPainter>
 
 namespace lumitra {
@@ -20,7 +21,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const double radius = track.height() / 2.0;
     p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? QColor(52, 199, 89) : QColor(229, 229, 234));
+    p.setBrush(isChecked() ? qColour(Palette::current().positive) : qColour(Palette::current().control));
     if (!isEnabled())
         p.setOpacity(0.5);
     p.drawRoundedRect(track, radius, radius);
@@ -28,13 +29,13 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const double knob = track.height() - 4.0;
     const double x = isChecked() ? track.right() - 2.0 - knob : track.left() + 2.0;
     const QRectF knobRect(x, track.top() + 2.0, knob, knob);
-    p.setBrush(QColor(0, 0, 0, 30));
+    p.setBrush(qColour(Palette::current().shadow));
     p.drawEllipse(knobRect.translated(0, 1.5));
-    p.setBrush(Qt::white);
+    p.setBrush(qColour(Palette::current().onBrand));
     p.drawEllipse(knobRect);
     if (hasFocus()) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0, 122, 255, 160), 2));
+        p.setPen(QPen(qColour(Palette::current().accent), 2));
         p.drawRoundedRect(track, radius, radius);
     }
 }

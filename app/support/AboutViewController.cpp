@@ -1,5 +1,6 @@
 #include "app/support/AboutViewController.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/ImageResources.h"
 #include "app/support/InfoScreenNames.h"
@@ -30,23 +31,24 @@ AboutViewController::AboutViewController(QWidget* parent)
     icon_->setAlignment(Qt::AlignCenter);
     name_->setFont(AppFonts::medium(26));
     name_->setAlignment(Qt::AlignCenter);
-    name_->setStyleSheet(QStringLiteral("color: rgb(34,34,34);"));
+    name_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textPrimary)));
     version_->setObjectName(QStringLiteral("versionLabel"));
     version_->setFont(AppFonts::regular(15));
     version_->setAlignment(Qt::AlignCenter);
-    version_->setStyleSheet(QStringLiteral("color: rgb(142,142,147);"));
+    version_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textSecondary)));
     blurb_->setText(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera.\n"
                                    "A tool for sports users, not a medical device.\n\n"
                                    "Free software under the GNU GPL, version 3 or later."));
     blurb_->setFont(AppFonts::light(15));
     blurb_->setAlignment(Qt::AlignCenter);
     blurb_->setWordWrap(true);
-    blurb_->setStyleSheet(QStringLiteral("color: rgb(74,74,74);"));
+    blurb_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textBody)));
     link_->setObjectName(QStringLiteral("linkButton"));
     link_->setFont(AppFonts::medium(16));
     link_->setCursor(Qt::PointingHandCursor);
-    link_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200,2,0); background: transparent; border: none; }"
-                                        " QPushButton:pressed { color: rgb(140,2,0); }"));
+    link_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
+                                        " QPushButton:pressed { color: %2; }")
+                         .arg(css(Palette::current().brandText), css(Palette::current().brandPressed)));
     connect(link_, &QPushButton::clicked, this, [this] { clickLink(); });
 }
 
@@ -74,7 +76,7 @@ void AboutViewController::layoutSubviews()
 void AboutViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
 namespace {

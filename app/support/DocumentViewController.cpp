@@ -42,7 +42,7 @@ DocumentViewController::DocumentViewController(const Page& page, QWidget* parent
 void DocumentViewController::viewDidLoad()
 {
     if (page_.loadLogLine)
-        LUMITRA_INFO("%s", page_.loadLogLine);
+        LUMITRA_DEBUG("%s", page_.loadLogLine);
     // The pages' pictures are looked up beside the page, in the resources.
     webView_->setSearchPaths({QString::fromStdString(Resources::directory().string())});
     const auto text = Resources::readFile(Resources::path(page_.resource, "html"));

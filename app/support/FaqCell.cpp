@@ -1,5 +1,6 @@
 #include "app/support/FaqCell.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 
 #include <QLabel>
@@ -14,11 +15,11 @@ FaqCell::FaqCell(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this
     labelTitle_->setObjectName(QStringLiteral("labelTitle"));
     labelTitle_->setFont(AppFonts::medium(16));
     labelTitle_->setWordWrap(true);
-    labelTitle_->setStyleSheet(QStringLiteral("color: rgb(200,2,0);"));
+    labelTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().brandText)));
     labelSubTitle_->setObjectName(QStringLiteral("labelSubTitle"));
     labelSubTitle_->setFont(AppFonts::light(15));
     labelSubTitle_->setWordWrap(true);
-    labelSubTitle_->setStyleSheet(QStringLiteral("color: rgb(54,54,54);"));
+    labelSubTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textBody)));
     // Word-wrapped labels in a layout: the row takes the height its text needs.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
@@ -31,8 +32,8 @@ FaqCell::FaqCell(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this
 void FaqCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.fillRect(QRect(16, height() - 1, width() - 16, 1), QColor(200, 199, 204));
+    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(QRect(16, height() - 1, width() - 16, 1), qColour(Palette::current().separator));
 }
 
 } // namespace lumitra

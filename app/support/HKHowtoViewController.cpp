@@ -1,5 +1,7 @@
 #include "app/support/HKHowtoViewController.h"
 
+#include "app/shared/ButtonStyle.h"
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/support/HKHowtoPageContentViewController.h"
 #include "app/support/InfoScreenNames.h"
@@ -29,9 +31,7 @@ HKHowtoViewController::HKHowtoViewController(QWidget* parent)
     start_->setObjectName(QStringLiteral("startWalkthroughButton"));
     start_->setFont(AppFonts::medium(16));
     start_->setCursor(Qt::PointingHandCursor);
-    start_->setStyleSheet(QStringLiteral("QPushButton { background: white; color: rgb(200,2,0);"
-                                         " border: 2px solid rgb(200,2,0); border-radius: 20px; }"
-                                         " QPushButton:pressed { background: rgb(250,228,226); }"));
+    start_->setStyleSheet(ButtonStyle::outlined(20, 2));
     connect(start_, &QPushButton::clicked, this, [this] { startWalkthrough(); });
 }
 
@@ -107,7 +107,7 @@ std::size_t HKHowtoViewController::currentPageIndex() const
 
 void HKHowtoViewController::startWalkthrough()
 {
-    LUMITRA_INFO("start walk through");
+    LUMITRA_DEBUG("start walk through");
     if (pageViewController_)
         pageViewController_->setViewController(viewControllerAtIndex(0),
                                                PageViewController::NavigationDirection::Reverse, false);
@@ -126,7 +126,7 @@ void HKHowtoViewController::layoutSubviews()
 void HKHowtoViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
 namespace {

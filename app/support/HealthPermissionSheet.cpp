@@ -1,5 +1,6 @@
 #include "app/support/HealthPermissionSheet.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/Appearance.h"
 #include "app/shared/ImageResources.h"
@@ -15,9 +16,6 @@
 namespace lumitra {
 namespace {
 
-const QColor kText(28, 28, 30);
-const QColor kSecondary(110, 110, 115);
-const QColor kGroupedBackground(242, 242, 247);
 
 QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
 {
@@ -31,19 +29,17 @@ QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWid
 
 QString barButtonSheet(const QColor& tint)
 {
-    return QStringLiteral("QPushButton { color: rgb(%1,%2,%3); background: transparent; border: none; padding: 4px; }"
-                          " QPushButton:disabled { color: rgb(190,190,195); }"
-                          " QPushButton:pressed { color: rgba(%1,%2,%3,120); }")
-        .arg(tint.red())
-        .arg(tint.green())
-        .arg(tint.blue());
+    return QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px; }"
+                          " QPushButton:disabled { color: %2; }"
+                          " QPushButton:pressed { color: %3; }")
+        .arg(tint.name(), css(Palette::current().textDisabled), css(Palette::current().accent.withAlpha(120)));
 }
 
 QFrame* separator(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: rgb(225,225,230); border: none;"));
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(css(Palette::current().divider)));
     return line;
 }
 
@@ -58,11 +54,11 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     setFixedSize(360, 480);
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, kGroupedBackground);
+    background.setColor(QPalette::Window, qColour(Palette::current().groupedBackground));
     setPalette(background);
 
     // The system's sheet: default colours, whatever the application's tint.
-    const QColor tint = Appearance::kDefaultTint;
+    const QColor tint = qColour(Palette::current().accent);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 16);
     root->setSpacing(0);
@@ -70,7 +66,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     auto* header = new QWidget(this);
     header->setAutoFillBackground(true);
     QPalette white = header->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, qColour(Palette::current().background));
     header->setPalette(white);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 10, 12, 10);
@@ -84,7 +80,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     allow_->setFont(AppFonts::medium(16));
     allow_->setStyleSheet(barButtonSheet(tint));
     allow_->setCursor(Qt::PointingHandCursor);
-    auto* title = label(QStringLiteral("Health Access"), AppFonts::medium(17), kText, header);
+    auto* title = label(QStringLiteral("Health Access"), AppFonts::medium(17), qColour(Palette::current().textPrimary), header);
     title->setAlignment(Qt::AlignCenter);
     headerRow->addWidget(dontAllow_);
     headerRow->addWidget(title, 1);
@@ -100,7 +96,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     icon->setAlignment(Qt::AlignCenter);
     body->addWidget(icon);
     auto* heading = label(QStringLiteral("Lumitra would like to update your health data."), AppFonts::medium(17),
-                          kText, this);
+                          qColour(Palette::current().textPrimary), this);
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
     body->addWidget(heading);
@@ -109,16 +105,14 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     allOn_ = new QPushButton(QStringLiteral("Turn On All"), this);
     allOn_->setObjectName(QStringLiteral("turnAllOn"));
     allOn_->setFont(AppFonts::regular(16));
-    allOn_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(%1,%2,%3); background: white; border: none;"
+    allOn_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
                                          " text-align: left; padding: 11px 16px; }")
-                              .arg(tint.red())
-                              .arg(tint.green())
-                              .arg(tint.blue()));
+                              .arg(tint.name(), css(Palette::current().background)));
     allOn_->setCursor(Qt::PointingHandCursor);
     root->addSpacing(16);
     root->addWidget(allOn_);
 
-    auto* caption = label(QStringLiteral("ALLOW \u201CLUMITRA\u201D TO WRITE DATA:"), AppFonts::regular(12), kSecondary,
+    auto* caption = label(QStringLiteral("ALLOW \u201CLUMITRA\u201D TO WRITE DATA:"), AppFonts::regular(12), qColour(Palette::current().textSecondary),
                           this);
     caption->setContentsMargins(16, 18, 16, 6);
     root->addWidget(caption);
@@ -135,7 +129,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
         auto* row = new QHBoxLayout();
         row->setContentsMargins(0, 7, 16, 7);
         auto* name = label(QString::fromStdString(healthTypeDisplayName(typeIdentifiers[i])), AppFonts::regular(16),
-                           kText, group);
+                           qColour(Palette::current().textPrimary), group);
         auto* toggle = new ToggleSwitch(group);
         toggle->setObjectName(QString::fromStdString(typeIdentifiers[i]));
         toggle->setAccessibleName(name->text());
@@ -150,7 +144,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
 
     auto* explanation = label(QStringLiteral("App Explanation: Lumitra writes the heart rate and SpO2 of each finished "
                                              "measurement to your health data. It reads nothing."),
-                              AppFonts::regular(13), kSecondary, this);
+                              AppFonts::regular(13), qColour(Palette::current().textSecondary), this);
     explanation->setWordWrap(true);
     explanation->setContentsMargins(16, 10, 16, 0);
     root->addWidget(explanation);

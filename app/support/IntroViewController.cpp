@@ -1,5 +1,6 @@
 #include "app/support/IntroViewController.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/ImageResources.h"
 #include "app/shared/MainLayout.h"
@@ -27,7 +28,6 @@
 namespace lumitra {
 namespace {
 
-const QColor kRed(200, 2, 0);
 constexpr int kCanvasWidth = 375;
 constexpr int kImageSize = 280;
 
@@ -46,19 +46,20 @@ IntroViewController::IntroViewController(std::function<void()> setupHK, QWidget*
     title_->setObjectName(QStringLiteral("introTitle"));
     title_->setFont(AppFonts::medium(24));
     title_->setAlignment(Qt::AlignCenter);
-    title_->setStyleSheet(QStringLiteral("color: rgb(200,2,0);"));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().brandText)));
     image_->setObjectName(QStringLiteral("introImage"));
     image_->setAlignment(Qt::AlignCenter);
     text_->setObjectName(QStringLiteral("introText"));
     text_->setFont(AppFonts::light(17));
     text_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     text_->setWordWrap(true);
-    text_->setStyleSheet(QStringLiteral("color: rgb(74,74,74);"));
+    text_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textBody)));
     skip_->setObjectName(QStringLiteral("skipButton"));
     skip_->setFont(AppFonts::medium(17));
     skip_->setCursor(Qt::PointingHandCursor);
-    skip_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200,2,0); background: transparent; border: none; }"
-                                        " QPushButton:pressed { color: rgb(140,2,0); }"));
+    skip_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
+                                        " QPushButton:pressed { color: %2; }")
+                         .arg(css(Palette::current().brandText), css(Palette::current().brandPressed)));
     connect(skip_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
 }
 
@@ -82,7 +83,7 @@ void IntroViewController::viewDidLoad()
     currentPage_ = 0;
     pages_ = 4;
     pageControl_->setNumberOfPages(pages_);
-    pageControl_->setCurrentPageIndicatorTintColor(kRed);
+    pageControl_->setCurrentPageIndicatorTintColor(qColour(Palette::current().brand));
     pageControl_->setCurrentPage(0);
     // What the first page shows before any swipe.
     for (QWidget* element : {static_cast<QWidget*>(title_), static_cast<QWidget*>(image_),
@@ -178,7 +179,7 @@ void IntroViewController::layoutSubviews()
 void IntroViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
 void Utils::showIntro(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kIntroScreen); }

@@ -1,5 +1,6 @@
 #include "app/support/OptionsRowView.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 
 #include <QLabel>
@@ -18,9 +19,9 @@ OptionsRowView::OptionsRowView(const QString& title, const QString& subtitle, bo
 {
     setCursor(Qt::PointingHandCursor);
     title_->setFont(AppFonts::regular(16));
-    title_->setStyleSheet(QStringLiteral("color: rgb(34,34,34);"));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textPrimary)));
     subtitle_->setFont(AppFonts::regular(13));
-    subtitle_->setStyleSheet(QStringLiteral("color: rgb(142,142,147);"));
+    subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textSecondary)));
     subtitle_->setVisible(!subtitle.isEmpty());
     setFixedHeight(subtitle.isEmpty() ? kHeight : kHeightWithSubtitle);
 }
@@ -59,12 +60,12 @@ void OptionsRowView::place()
 void OptionsRowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), pressed_ ? QColor(217, 217, 217) : QColor(Qt::white));
+    painter.fillRect(rect(), pressed_ ? qColour(Palette::current().rowPressed) : qColour(Palette::current().background));
     if (separator_)
-        painter.fillRect(QRect(kInset, height() - 1, width() - kInset, 1), QColor(200, 199, 204));
+        painter.fillRect(QRect(kInset, height() - 1, width() - kInset, 1), qColour(Palette::current().separator));
     if (disclosure_ && !accessory_) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(199, 199, 204), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(qColour(Palette::current().separator), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF tip(width() - kInset - 2, height() / 2.0);
         QPainterPath chevron;
         chevron.moveTo(tip + QPointF(-6, -6));

@@ -54,7 +54,7 @@ std::optional<std::vector<bool>> QtHealthPermissionPrompt::askOnGuiThread(
     sheet_ = nullptr;
     const auto answers = sheet.answers();
     if (!answers)
-        LUMITRA_INFO("health access: the sheet was closed without an answer");
+        LUMITRA_DEBUG("health access: the sheet was closed without an answer");
     return answers;
 }
 

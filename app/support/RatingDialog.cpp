@@ -1,5 +1,7 @@
 #include "app/support/RatingDialog.h"
 
+#include "app/shared/ButtonStyle.h"
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/ImageResources.h"
 #include "platform/foundation/Log.h"
@@ -20,13 +22,7 @@ namespace {
 
 QString buttonSheet(bool prominent)
 {
-    return QStringLiteral("QPushButton { color: %1; background: %2; border: %3; border-radius: 19px;"
-                          " padding: 0px 9px; }"
-                          " QPushButton:pressed { background: %4; }")
-        .arg(prominent ? QStringLiteral("white") : QStringLiteral("rgb(200,2,0)"),
-             prominent ? QStringLiteral("rgb(200,2,0)") : QStringLiteral("white"),
-             prominent ? QStringLiteral("none") : QStringLiteral("1px solid rgb(200,2,0)"),
-             prominent ? QStringLiteral("rgb(160,2,0)") : QStringLiteral("rgb(250,228,226)"));
+    return prominent ? ButtonStyle::filled(19) : ButtonStyle::outlined(19, 1, QStringLiteral("0px 9px"));
 }
 
 // The question on the screen, if any: it is asked once at a time.
@@ -45,7 +41,7 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
     setFixedWidth(300);
     setAutoFillBackground(true);
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, qColour(Palette::current().background));
     setPalette(white);
 
     auto* layout = new QVBoxLayout(this);
@@ -64,7 +60,7 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     QPalette grey = message->palette();
-    grey.setColor(QPalette::WindowText, QColor(90, 90, 95));
+    grey.setColor(QPalette::WindowText, qColour(Palette::current().textBody));
     message->setPalette(grey);
     layout->addWidget(message);
     layout->addSpacing(6);

@@ -1,5 +1,6 @@
 #include "app/support/TableViewController.h"
 
+#include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/ImageResources.h"
 #include "app/support/FaqTableViewController.h"
@@ -8,6 +9,7 @@
 #include "app/shared/NavigationBar.h"
 #include "app/support/OptionsRowView.h"
 #include "app/shared/ScreenPresentation.h"
+#include "app/shared/ToggleSwitch.h"
 #include "app/support/WhatsNewView.h"
 #include "platform/ui/AlertHelpers.h"
 #include "tuning/DeviceModel.h"
@@ -19,6 +21,7 @@
 #include "support/ApplicationInfo.h"
 #include "support/ApplicationSettings.h"
 #include "support/DeviceModelName.h"
+#include "support/DiagnosticsOption.h"
 #include "platform/mail/EmailUtils.h"
 #include "support/MailAvailability.h"
 #include "support/StoreAddresses.h"
@@ -40,6 +43,8 @@ namespace {
 
 constexpr int kEmailSection = 2;
 constexpr int kEmailRow = 0;
+constexpr int kMeasurementSection = 3;
+constexpr int kDiagnosticsRow = 0;
 const char* const kEmailNotConfigured = "Your email is not configured on the device";
 
 std::string lowerCased(std::string text)
@@ -53,7 +58,7 @@ QLabel* sectionHeader(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(AppFonts::regular(13));
-    label->setStyleSheet(QStringLiteral("color: rgb(109,109,114); padding: 22px 16px 7px 16px;"));
+    label->setStyleSheet(QStringLiteral("color: %1; padding: 22px 16px 7px 16px;").arg(css(Palette::current().textSecondary)));
     return label;
 }
 
@@ -77,6 +82,8 @@ const std::vector<TableViewController::Section>& TableViewController::sections()
          {{QStringLiteral("Your email"), QStringLiteral("Optional, for better support"), nullptr},
           {QStringLiteral("Terms of use"), QString(), InfoScreenNames::kTerms},
           {QStringLiteral("About"), QString(), InfoScreenNames::kAbout}}},
+        {QStringLiteral("MEASUREMENT"),
+         {{QStringLiteral("Show diagnostics"), QStringLiteral("The SpO2 estimator's figures below START"), nullptr}}},
     };
     return list;
 }
@@ -98,7 +105,7 @@ void TableViewController::buildList()
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("optionsContent"));
-    content->setStyleSheet(QStringLiteral("#optionsContent { background: rgb(239,239,244); }"));
+    content->setStyleSheet(QStringLiteral("#optionsContent { background: %1; }").arg(css(Palette::current().groupedBackground)));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);
@@ -110,13 +117,23 @@ void TableViewController::buildList()
         for (std::size_t r = 0; r < list[s].rows.size(); ++r) {
             const Row& row = list[s].rows[r];
             const bool isEmailRow = s == kEmailSection && r == kEmailRow;
-            auto* view = new OptionsRowView(row.title, row.subtitle, !isEmailRow, content);
+            const bool isDiagnosticsRow = s == kMeasurementSection && r == kDiagnosticsRow;
+            auto* view = new OptionsRowView(row.title, row.subtitle, !isEmailRow && !isDiagnosticsRow, content);
             view->setObjectName(QStringLiteral("row%1_%2").arg(s).arg(r));
             view->setSeparatorVisible(r + 1 < list[s].rows.size());
             connect(view, &OptionsRowView::tapped, this,
                     [this, s, r] { tapRow(static_cast<int>(s), static_cast<int>(r)); });
             column->addWidget(view);
             rowWidgets_[s].push_back(view);
+            if (isDiagnosticsRow) {
+                auto* toggle = new ToggleSwitch(view);
+                toggle->setObjectName(QStringLiteral("diagnosticsSwitch"));
+                toggle->setAccessibleName(row.title);
+                toggle->setToolTip(QStringLiteral("Show the SpO2 estimator's figures on the measurement screen"));
+                toggle->setChecked(Utils::showsDiagnostics());
+                connect(toggle, &QAbstractButton::toggled, this, [](bool on) { Utils::setShowsDiagnostics(on); });
+                view->setAccessoryView(toggle);
+            }
             if (isEmailRow) {
                 cellEmail_ = view;
                 labelEmailTitle_ = view->titleLabel();
@@ -130,7 +147,7 @@ void TableViewController::buildList()
     footer->setWordWrap(true);
     footer->setAlignment(Qt::AlignCenter);
     footer->setFont(AppFonts::regular(12));
-    footer->setStyleSheet(QStringLiteral("color: rgb(142,142,147); padding: 18px 24px 0 24px;"));
+    footer->setStyleSheet(QStringLiteral("color: %1; padding: 18px 24px 0 24px;").arg(css(Palette::current().textSecondary)));
     column->addWidget(footer);
     column->addStretch(1);
     scroll_->setWidget(content);
@@ -152,14 +169,14 @@ QWidget* TableViewController::rowWidget(int section, int row) const
 
 void TableViewController::viewDidLoad()
 {
-    LUMITRA_INFO("viewDidLoad: Options");
+    LUMITRA_DEBUG("viewDidLoad: Options");
     setEmailAccesoryButton();
 }
 
 void TableViewController::viewWillAppear(bool)
 {
-    LUMITRA_INFO("Options: viewWillAppear");
-    NavigationBar::setAppearanceTintColor(Qt::white);
+    LUMITRA_DEBUG("Options: viewWillAppear");
+    NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 
 void TableViewController::setEmailAccesoryButton()
@@ -261,6 +278,11 @@ void TableViewController::tableViewDidSelectRowAtIndexPath(int section, int row)
 
 void TableViewController::tapRow(int section, int row)
 {
+    if (section == kMeasurementSection && row == kDiagnosticsRow) {
+        if (auto* toggle = findChild<ToggleSwitch*>(QStringLiteral("diagnosticsSwitch")))
+            toggle->toggle();
+        return;
+    }
     tableViewDidSelectRowAtIndexPath(section, row);
     const auto& list = sections();
     if (section >= 0 && section < static_cast<int>(list.size()) && row >= 0 &&
@@ -308,9 +330,9 @@ void TableViewController::rateMyApp() { Utils::openURL(reviewPageAddress(Applica
 void TableViewController::mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error)
 {
     switch (result) {
-    case MailComposeResult::Cancelled: LUMITRA_INFO("Mail cancelled"); break;
-    case MailComposeResult::Saved: LUMITRA_INFO("Mail saved"); break;
-    case MailComposeResult::Sent: LUMITRA_INFO("Mail sent"); break;
+    case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
+    case MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
+    case MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
     case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
     }
 }

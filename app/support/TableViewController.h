@@ -21,7 +21,7 @@ class NavigationBar;
 class TableViewController final : public ScreenController {
     Q_OBJECT
 public:
-    static constexpr const char* kIdentifier = "SettingsViewController";
+    static constexpr const char* kIdentifier = "TableViewController";
 
     explicit TableViewController(QWidget* parent = nullptr);
 

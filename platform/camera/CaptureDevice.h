@@ -15,6 +15,8 @@ public:
     virtual ~FrameStreamSink() = default;
     virtual void frameDelivered(const SampleBuffer& sample) = 0;
     virtual void frameDropped(const SampleBuffer& sample) = 0;
+    // A source with an end (a recording) has delivered its last frame.
+    virtual void streamEnded() {}
 };
 
 // A camera with its torch: what the application calls on the back camera.

@@ -40,6 +40,12 @@ void VideoDataOutput::frameDelivered(const SampleBuffer& sample)
         delegate_->captureOutputDidOutputSampleBuffer(*this, sample);
 }
 
+void VideoDataOutput::streamEnded()
+{
+    if (delegate_)
+        delegate_->captureOutputDidReachEnd(*this);
+}
+
 void VideoDataOutput::frameDropped(const SampleBuffer& sample)
 {
     if (delegate_)

@@ -18,6 +18,8 @@ public:
     virtual ~VideoDataOutputDelegate() = default;
     virtual void captureOutputDidOutputSampleBuffer(VideoDataOutput& output, const SampleBuffer& sampleBuffer) = 0;
     virtual void captureOutputDidDropSampleBuffer(VideoDataOutput& output, const SampleBuffer& sampleBuffer) = 0;
+    // The input was a recording and it has ended.
+    virtual void captureOutputDidReachEnd(VideoDataOutput&) {}
 };
 
 // A camera as an input of a session; created only when the device can
@@ -51,6 +53,7 @@ public:
 
     void frameDelivered(const SampleBuffer& sample) override;
     void frameDropped(const SampleBuffer& sample) override;
+    void streamEnded() override;
 
 private:
     bool discardsLateFrames_ = false;

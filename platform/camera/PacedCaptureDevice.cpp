@@ -15,6 +15,7 @@ bool PacedCaptureDevice::startStream(FrameSize size, MainQueue& queue, FrameStre
     sink_ = &sink;
     startTime_ = queue.now();
     delivered_ = 0;
+    ended_ = false;
     token_ = std::make_shared<int>(0);
     if (lookAhead())
         schedule(0);
@@ -37,8 +38,10 @@ bool PacedCaptureDevice::lookAhead()
     // A drop callback may have stopped the stream.
     if (token.expired())
         return false;
-    if (!more)
+    if (!more) {
         token_.reset();
+        ended_ = true;
+    }
     return more;
 }
 
@@ -59,8 +62,12 @@ void PacedCaptureDevice::tick(std::int64_t k)
     ++delivered_;
     sink_->frameDelivered(currentFrame());
     // The delegate may have stopped or restarted the stream.
-    if (!token.expired() && lookAhead())
+    if (token.expired())
+        return;
+    if (lookAhead())
         schedule(k + 1);
+    else if (ended_ && sink_)
+        sink_->streamEnded();
 }
 
 } // namespace lumitra

@@ -13,8 +13,8 @@ namespace lumitra {
 // pulse model) rather than a sensor. It keeps the camera's pace on the main
 // queue: started at time T, it delivers its frame k at
 // T + FrameTiming::frameOffset(k), that is (k + 1)/15 s after the start.
-// When the source runs out the frames simply stop, with the last frame:
-// nothing is left on the queue after it.
+// When the source runs out the frames stop with the last frame, the sink is
+// told the stream ended, and nothing is left on the queue after it.
 class PacedCaptureDevice : public ConfigurableCaptureDevice {
 public:
     using ConfigurableCaptureDevice::ConfigurableCaptureDevice;
@@ -47,6 +47,7 @@ private:
     FrameStreamSink* sink_ = nullptr;
     MainQueue::Duration startTime_{0};
     std::int64_t delivered_ = 0;
+    bool ended_ = false;
     // Pending ticks hold a weak reference: stopping or destroying the device
     // makes them do nothing.
     std::shared_ptr<int> token_;

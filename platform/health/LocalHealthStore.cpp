@@ -165,6 +165,13 @@ LocalHealthPlatform::LocalHealthPlatform(std::shared_ptr<HealthPermissionPrompt>
 {
 }
 
+void LocalHealthPlatform::waitUntilIdle()
+{
+    for (const auto& weak : created_)
+        if (const auto store = weak.lock())
+            store->waitUntilIdle();
+}
+
 std::filesystem::path LocalHealthPlatform::defaultFile() { return DataDirectory::path() / "health.sqlite"; }
 
 std::shared_ptr<HKHealthStore> LocalHealthPlatform::createHealthStore()
@@ -180,6 +187,7 @@ std::shared_ptr<HKHealthStore> LocalHealthPlatform::createHealthStore()
             if (auto* presenter = frontAlertPresenter())
                 presenter->showOkAlert(message, "Health store replaced");
         }
+        created_.push_back(store);
         return store;
     } catch (const std::exception& error) {
         LUMITRA_ERROR("The health store %s cannot be opened: %s", file.c_str(), error.what());

@@ -62,8 +62,13 @@ public:
     // nullptr (logged) when the store cannot be opened.
     std::shared_ptr<HKHealthStore> createHealthStore() override;
 
+    // Returns once the stores still open have done what was asked of them
+    // so far, the permission question included.
+    void waitUntilIdle();
+
 private:
     std::shared_ptr<HealthPermissionPrompt> prompt_;
+    std::vector<std::weak_ptr<LocalHealthStore>> created_;
     std::optional<std::filesystem::path> file_;
 };
 

@@ -42,7 +42,7 @@ std::optional<std::vector<bool>> TerminalPermissionPrompt::askToShare(const std:
     if (choice_ != HealthChoice::Ask) {
         const bool allowed = choice_ == HealthChoice::Allow;
         for (const auto& identifier : typeIdentifiers)
-            LUMITRA_INFO("Health store: writing %s %s (fixed answer)", healthTypeDisplayName(identifier).c_str(),
+            LUMITRA_DEBUG("Health store: writing %s %s (fixed answer)", healthTypeDisplayName(identifier).c_str(),
                          allowed ? "allowed" : "denied");
         return std::vector<bool>(typeIdentifiers.size(), allowed);
     }

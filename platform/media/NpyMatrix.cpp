@@ -1,12 +1,14 @@
 #include "platform/media/NpyMatrix.h"
 
 #include "platform/foundation/TextFile.h"
+#include "platform/foundation/PrintableText.h"
 #include "platform/foundation/TextTrim.h"
 
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace lumitra {
@@ -107,13 +109,13 @@ std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::str
     const bool littleEndian = type == "<f8" || (native && std::endian::native == std::endian::little);
     const bool bigEndian = type == ">f8" || (native && std::endian::native == std::endian::big);
     if (!littleEndian && !bigEndian) {
-        error = name + ": holds " + type + " values, expected float64 ('<f8')";
+        error = name + ": holds " + printable(type) + " values, expected float64 ('<f8')";
         return std::nullopt;
     }
     std::vector<long long> shape;
     if (!parseShape(*shapeText, shape) || shape.size() != 2 ||
         (columns && static_cast<std::size_t>(shape[1]) != *columns)) {
-        error = name + ": has the shape " + std::string(*shapeText) + ", expected " +
+        error = name + ": has the shape " + printable(*shapeText) + ", expected " +
                 (columns ? "(N, " + std::to_string(*columns) + ")" : std::string("a table (rows, columns)"));
         return std::nullopt;
     }
@@ -124,13 +126,23 @@ std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::str
     NpyMatrix matrix;
     matrix.rows = static_cast<std::size_t>(shape[0]);
     matrix.columns = static_cast<std::size_t>(shape[1]);
-    const std::size_t count = matrix.rows * matrix.columns;
-    const std::size_t dataStart = headerStart + headerLength;
-    if ((bytes.size() - dataStart) / 8 < count) {
-        error = name + ": holds " + std::to_string((bytes.size() - dataStart) / 8) + " values, its header promises " +
-                std::to_string(count) + " (file cut short)";
+    if (matrix.columns == 0 && matrix.rows > 0) {
+        // Rows of nothing hold no data to check against, so any count would pass.
+        error = name + ": has the shape " + printable(*shapeText) + ", a table without columns";
         return std::nullopt;
     }
+    const std::size_t dataStart = headerStart + headerLength;
+    const std::size_t available = (bytes.size() - dataStart) / 8;
+    // Compared by division: rows x columns may not fit in a size_t.
+    if (matrix.columns > 0 && matrix.rows > available / matrix.columns) {
+        const bool countFits = matrix.rows <= std::numeric_limits<std::size_t>::max() / matrix.columns;
+        const std::string promised = countFits ? std::to_string(matrix.rows * matrix.columns)
+                                               : std::to_string(matrix.rows) + " x " + std::to_string(matrix.columns);
+        error = name + ": holds " + std::to_string(available) + " values, its header promises " + promised +
+                " (file cut short)";
+        return std::nullopt;
+    }
+    const std::size_t count = matrix.rows * matrix.columns;
     const bool fortranOrder = *order == "True";
     const bool swap = (std::endian::native == std::endian::little) != littleEndian;
     matrix.values.resize(count);

@@ -2,11 +2,13 @@
 
 #include "platform/media/NpyMatrix.h"
 #include "platform/foundation/TextFile.h"
+#include "platform/foundation/PrintableText.h"
 #include "platform/foundation/TextTrim.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -24,6 +26,9 @@ bool parseNumber(std::string_view text, double& value)
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     return status == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
+
+// A mean colour is kept as a float; a value beyond its range would turn into infinity.
+bool fitsFloat(double value) { return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max(); }
 
 } // namespace
 
@@ -51,7 +56,7 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
             timed = header == "time,R,G,B";
             if (header != "R,G,B" && !timed) {
                 error = name + ": expected the header \"R,G,B\" or \"time,R,G,B\" on line 1, found \"" +
-                        std::string(row) + "\"";
+                        printable(row) + "\"";
                 return std::nullopt;
             }
             if (timed && !timesMs) {
@@ -85,11 +90,14 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
         std::size_t count = 0;
         std::size_t start = 0;
         bool bad = false;
+        bool tooLarge = false;
         while (true) {
             const auto comma = row.find(',', start);
             const auto field = row.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
             if (count < 3 && !parseNumber(field, values[count]))
                 bad = true;
+            else if (count < 3 && !fitsFloat(values[count]))
+                tooLarge = true;
             ++count;
             if (comma == std::string_view::npos)
                 break;
@@ -102,7 +110,12 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
         }
         if (bad) {
             error = name + ": line " + std::to_string(lineNumber) + " holds something that is not a number: \"" +
-                    std::string(row) + "\"";
+                    printable(row) + "\"";
+            return std::nullopt;
+        }
+        if (tooLarge) {
+            error = name + ": line " + std::to_string(lineNumber) + " holds a value beyond the float range: \"" +
+                    printable(row) + "\"";
             return std::nullopt;
         }
         samples.push_back({static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2])});
@@ -126,6 +139,10 @@ std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, c
         const double red = matrix->at(row, 0), green = matrix->at(row, 1), blue = matrix->at(row, 2);
         if (!std::isfinite(red) || !std::isfinite(green) || !std::isfinite(blue)) {
             error = name + ": row " + std::to_string(row) + " holds a value that is not a finite number";
+            return std::nullopt;
+        }
+        if (!fitsFloat(red) || !fitsFloat(green) || !fitsFloat(blue)) {
+            error = name + ": row " + std::to_string(row) + " holds a value beyond the float range";
             return std::nullopt;
         }
         samples.push_back({static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue)});

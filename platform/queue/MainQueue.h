@@ -38,10 +38,20 @@ public:
     static void setMain(std::shared_ptr<MainQueue> queue);
 };
 
-// Seconds as a main-queue duration, truncated to whole microseconds.
+// Seconds as a main-queue duration, truncated to whole microseconds. Held
+// within a thousand years either way (not a number: 0), so that the
+// conversion and the clock arithmetic after it cannot overflow.
 constexpr MainQueue::Duration secondsToDuration(double seconds)
 {
-    return MainQueue::Duration(static_cast<MainQueue::Duration::rep>(seconds * 1e6));
+    constexpr double kLimit = 1000.0 * 365.25 * 86400.0 * 1e6;
+    const double microseconds = seconds * 1e6;
+    if (!(microseconds == microseconds))
+        return MainQueue::Duration(0);
+    if (microseconds >= kLimit)
+        return MainQueue::Duration(static_cast<MainQueue::Duration::rep>(kLimit));
+    if (microseconds <= -kLimit)
+        return MainQueue::Duration(-static_cast<MainQueue::Duration::rep>(kLimit));
+    return MainQueue::Duration(static_cast<MainQueue::Duration::rep>(microseconds));
 }
 
 constexpr double durationToSeconds(MainQueue::Duration duration)

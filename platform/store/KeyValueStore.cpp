@@ -50,7 +50,7 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SqliteD
 {
 }
 
-std::optional<StoreValue> KeyValueStore::value(std::string_view key) const
+std::optional<StoreValue> KeyValueStore::value(std::string_view key, std::string* error) const
 {
     std::lock_guard lock(mutex_);
     try {
@@ -81,9 +81,11 @@ std::optional<StoreValue> KeyValueStore::value(std::string_view key) const
                               key.data(), file_.c_str(), problem.c_str());
         }
         return StoreValue(std::move(items));
-    } catch (const SqliteError& error) {
+    } catch (const SqliteError& failure) {
         LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file_.c_str(),
-                      error.what());
+                      failure.what());
+        if (error)
+            *error = "reading " + file_.string() + " failed: " + failure.what();
         return std::nullopt;
     }
 }
@@ -140,17 +142,66 @@ void KeyValueStore::Batch::append(std::string_view key, const StoreValue& item)
         .step();
 }
 
-bool KeyValueStore::write(const std::function<void(Batch&)>& changes)
+std::optional<std::int64_t> KeyValueStore::Batch::findListItem(std::string_view key, const StoreValue& expected)
+{
+    // The stored bytes first: the codec writes one form for each value.
+    auto same = database_.prepare("SELECT position FROM list_items WHERE key = ?1 AND value = ?2 ORDER BY position LIMIT 1");
+    same.bindText(1, key).bindBlob(2, StoreValueCodec::encode(expected));
+    if (same.step())
+        return same.columnInteger(0);
+    // An item written in another form still decodes to an equal value.
+    auto rows = database_.prepare("SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position");
+    rows.bindText(1, key);
+    while (rows.step()) {
+        const auto item = StoreValueCodec::decode(rows.columnBlob(1));
+        if (item && *item == expected)
+            return rows.columnInteger(0);
+    }
+    return std::nullopt;
+}
+
+bool KeyValueStore::Batch::replaceListItem(std::string_view key, const StoreValue& expected,
+                                           const StoreValue& replacement)
+{
+    const auto position = findListItem(key, expected);
+    if (!position)
+        return false;
+    database_.prepare("UPDATE list_items SET value = ?3 WHERE key = ?1 AND position = ?2")
+        .bindText(1, key)
+        .bindInteger(2, *position)
+        .bindBlob(3, StoreValueCodec::encode(replacement))
+        .step();
+    return true;
+}
+
+bool KeyValueStore::Batch::removeListItem(std::string_view key, const StoreValue& expected)
+{
+    const auto position = findListItem(key, expected);
+    if (!position)
+        return false;
+    // The gap it leaves is harmless: items are read in position order.
+    database_.prepare("DELETE FROM list_items WHERE key = ?1 AND position = ?2")
+        .bindText(1, key)
+        .bindInteger(2, *position)
+        .step();
+    return true;
+}
+
+bool KeyValueStore::write(const std::function<void(Batch&)>& changes, std::string* error)
 {
     std::lock_guard lock(mutex_);
     try {
         SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Write);
         Batch batch(*database_);
         changes(batch);
+        if (batch.abandoned_)
+            return false;
         transaction.commit();
         return true;
-    } catch (const SqliteError& error) {
-        LUMITRA_ERROR("Writing to %s failed, nothing was changed: %s", file_.c_str(), error.what());
+    } catch (const SqliteError& failure) {
+        LUMITRA_ERROR("Writing to %s failed, nothing was changed: %s", file_.c_str(), failure.what());
+        if (error)
+            *error = "writing to " + file_.string() + " failed: " + failure.what();
         return false;
     }
 }

@@ -31,7 +31,8 @@ public:
 
     // The value under `key`; nullopt when absent, or when it cannot be read
     // (logged). An item of a list that cannot be decoded is left out (logged).
-    std::optional<StoreValue> value(std::string_view key) const;
+    // With `error`, a read that failed sets it (and an absent key leaves it empty).
+    std::optional<StoreValue> value(std::string_view key, std::string* error = nullptr) const;
     bool contains(std::string_view key) const;
 
     // The changes of one write transaction.
@@ -42,16 +43,27 @@ public:
         // Appends to the list under `key`; when the key is absent or holds no
         // list, it then holds a list of this one item.
         void append(std::string_view key, const StoreValue& item);
+        // The first item of the list under `key` equal to `expected` is
+        // replaced or removed; false, with nothing changed, when there is
+        // none. The other items, those that cannot be decoded included, stay
+        // as and where they are.
+        bool replaceListItem(std::string_view key, const StoreValue& expected, const StoreValue& replacement);
+        bool removeListItem(std::string_view key, const StoreValue& expected);
+        // Nothing of this transaction is kept; write() then gives false.
+        void abandon() { abandoned_ = true; }
 
     private:
         friend class KeyValueStore;
         explicit Batch(SqliteDatabase& database) : database_(database) {}
+        std::optional<std::int64_t> findListItem(std::string_view key, const StoreValue& expected);
         SqliteDatabase& database_;
+        bool abandoned_ = false;
     };
 
-    // Runs `changes` in one transaction, all or nothing. False (logged) when
-    // it failed; the store is then as before.
-    bool write(const std::function<void(Batch&)>& changes);
+    // Runs `changes` in one transaction, all or nothing. False when it
+    // failed (logged, and said in `error` when given) or was abandoned; the
+    // store is then as before.
+    bool write(const std::function<void(Batch&)>& changes, std::string* error = nullptr);
     bool set(std::string_view key, const StoreValue& value);
     bool remove(std::string_view key);
     bool append(std::string_view key, const StoreValue& item);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +14,7 @@ enum class PopupKind { Warning, Info, Error, Notice, Edit, Waiting };
 // The look every styled pop-up shares; presenters map the kinds to their
 // own animations and backgrounds.
 struct PopupStyle {
-    int red = 200, green = 2, blue = 0; // the application's red, opaque
+    Colour colour = Palette::current().brand;
     bool whiteIconTint = true;
     int showAnimationKind = 2;
     int hideAnimationKind = 1;

@@ -19,7 +19,7 @@ void Utils::openURL(const std::string& address)
     if (UrlOpener* opener = defaultUrlOpener())
         opener->openURL(address);
     else
-        LUMITRA_INFO("no way to open %s here", address.c_str());
+        LUMITRA_WARNING("no way to open %s here", address.c_str());
 }
 
 } // namespace lumitra

@@ -1,3 +1,4 @@
+#include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/support/AboutViewController.h"
@@ -92,7 +93,7 @@ TEST_F(IntroTest, FourStepsAndTheFirstShownAtOnce)
     EXPECT_FALSE(intro->imageView()->pixmap().isNull());
     EXPECT_EQ(intro->pageControl()->numberOfPages(), 4);
     EXPECT_EQ(intro->pageControl()->currentPage(), 0);
-    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), QColor(200, 2, 0));
+    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), qColour(Palette::current().brand));
 }
 
 TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
@@ -293,7 +294,7 @@ TEST_F(HealthHowtoTest, WalkThroughStopsAtItsEndsAndStartsAgain)
     pages->showNextPage();
     pages->showNextPage();
     settle(howto);
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     QTest::mouseClick(howto->startButton(), Qt::LeftButton);
     EXPECT_EQ(log->count("start walk through"), 1u);
     EXPECT_EQ(howto->currentPageIndex(), 0u);
@@ -311,10 +312,10 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
         const char* screen;
         const char* heading;
         bool logsHertil;
-    } cases[] = {{"HowItWorksViewController", "How Lumitra works", true}, {"TermsViewController", "Terms of use", false}};
+    } cases[] = {{"DocumentViewController:howItWorks", "How Lumitra works", true}, {"DocumentViewController:terms", "Terms of use", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        LogCapture log(LogLevel::Info);
+        LogCapture log(LogLevel::Debug);
         auto* page = qobject_cast<DocumentViewController*>(
             navigator.instantiateViewControllerWithIdentifier(QString::fromLatin1(c.screen)));
         ASSERT_NE(page, nullptr);
@@ -326,7 +327,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
         delete page;
     }
     auto* howItWorks = qobject_cast<DocumentViewController*>(
-        navigator.instantiateViewControllerWithIdentifier(QStringLiteral("HowItWorksViewController")));
+        navigator.instantiateViewControllerWithIdentifier(QStringLiteral("DocumentViewController:howItWorks")));
     for (const char* figure : {"images/howitworks_light.png", "images/howitworks_trace.png"}) {
         const QVariant image =
             howItWorks->webView()->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(figure)));

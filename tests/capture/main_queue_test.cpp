@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,23 @@ TEST(VirtualClockQueue, TimeStandsStillInsideAnEventAndDelaysCountFromIt)
     queue.postAfter(milliseconds(30), [&] { seen.push_back(queue.now()); });
     queue.run();
     EXPECT_EQ(seen, (std::vector<microseconds>{milliseconds(20), milliseconds(20), milliseconds(30), milliseconds(40)}));
+}
+
+TEST(VirtualClockQueue, DurationsBeyondAnySensibleRangeSaturateInsteadOfOverflowing)
+{
+    constexpr auto kMillennium = MainQueue::Duration(31557600000000000);
+    EXPECT_EQ(secondsToDuration(1.5), MainQueue::Duration(1500000));
+    EXPECT_EQ(secondsToDuration(1e300), kMillennium);
+    EXPECT_EQ(secondsToDuration(std::numeric_limits<double>::infinity()), kMillennium);
+    EXPECT_EQ(secondsToDuration(-1e300), -kMillennium);
+    EXPECT_EQ(secondsToDuration(std::numeric_limits<double>::quiet_NaN()), MainQueue::Duration(0));
+    // a delay that far away still orders after everything else
+    VirtualClockQueue queue;
+    std::vector<int> order;
+    queue.postAfter(secondsToDuration(1e300), [&] { order.push_back(2); });
+    queue.postAfter(secondsToDuration(1), [&] { order.push_back(1); });
+    queue.run();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST(VirtualClockQueue, RunUntilStopsAtTheTimeAndStopEndsRun)

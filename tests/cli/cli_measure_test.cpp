@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace lumitra {
 namespace {
 
@@ -140,6 +145,97 @@ TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
     const auto chart = lumitra({"chart", "--period", "all", "--label", "resting"});
     EXPECT_EQ(chart.exitCode, 0);
     EXPECT_NE(chart.output.find("heartrate"), std::string::npos);
+}
+
+// A terminal session: `lumitra` on a pseudo-terminal, answering each
+// question as it comes, as a user at the keyboard would.
+std::string runOnTerminal(std::vector<std::string> arguments, std::vector<std::string> answers)
+{
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    std::string seen;
+    std::size_t asked = 0;
+    for (;;) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 20000) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t got = read(terminal, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        seen.append(buffer, static_cast<std::size_t>(got));
+        // Answer a question once it stands at the end of what was printed.
+        const std::size_t questions = [&] {
+            std::size_t count = 0;
+            for (std::size_t at = seen.find("[y/n] "); at != std::string::npos; at = seen.find("[y/n] ", at + 1))
+                ++count;
+            return count;
+        }();
+        if (questions > asked && asked < answers.size()) {
+            const std::string answer = answers[asked++] + "\n";
+            EXPECT_EQ(write(terminal, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+        }
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return seen;
+}
+
+TEST_F(CommandLineTest, OnATerminalQuestionsAndMessagesAreNotDrawnOver)
+{
+    const std::string seen = runOnTerminal({LUMITRA_CLI_BINARY, "measure", "--data-dir", dataDirectory_.string()},
+                                           {"y", "n"});
+    const std::size_t lastQuestion = seen.rfind("[y/n] ");
+    ASSERT_NE(lastQuestion, std::string::npos) << seen;
+    // Both questions are answered before the progress line starts.
+    const std::size_t firstProgress = seen.find(" s  HR ");
+    ASSERT_NE(firstProgress, std::string::npos) << seen;
+    EXPECT_LT(lastQuestion, firstProgress);
+    // The instruction starts a clean line rather than the progress line's end.
+    const std::size_t instruction = seen.find("Starting ...: Cover flash and camera lens with finger...");
+    ASSERT_NE(instruction, std::string::npos) << seen;
+    EXPECT_EQ(seen.substr(instruction - 4, 4), "\r\033[K") << seen.substr(firstProgress, instruction - firstProgress);
+    EXPECT_NE(seen.find("outcome: finished"), std::string::npos) << seen;
+}
+
+TEST_F(CommandLineTest, SettingsSayWhichTuningRowsServeTheMachineAndWhy)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* says;
+    } cases[] = {
+        {{"settings", "--machine", "x86_64"}, "\"iphone6\", the rows for any machine that is not a phone model"},
+        {{"settings", "--machine", "iPhone9,1"}, "\"iphone7\", the rows of the phone model iPhone9,1"},
+        {{"settings", "--machine", "iPhone7,2"}, "\"iphone6\", the rows of the phone model iPhone7,2"},
+    };
+    for (const auto& c : cases) {
+        const auto result = lumitra(c.arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+    }
+}
+
+TEST_F(CommandLineTest, TheBuiltInTraceReadsAsAHealthyFingertip)
+{
+    for (const char* bpm : {"50", "72", "140"}) {
+        const auto result = lumitra({"estimate", "--hr", bpm});
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const std::size_t at = result.output.find("SpO2: ");
+        ASSERT_NE(at, std::string::npos) << result.output;
+        const int spo2 = std::stoi(result.output.substr(at + 6));
+        EXPECT_GE(spo2, 95) << bpm << " bpm";
+        EXPECT_LE(spo2, 99) << bpm << " bpm";
+        EXPECT_NE(result.output.find(std::string("heart rate: ") + bpm + " bpm"), std::string::npos) << result.output;
+    }
 }
 
 TEST_F(CommandLineTest, FramesWritesTheRawTrace)

@@ -4,6 +4,8 @@
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
 #include "platform/foundation/CapturingLogSink.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/SqliteDatabase.h"
 #include "testing/LocalTime.h"
 #include "testing/TemporaryDataDirectory.h"
 
@@ -89,6 +91,76 @@ TEST_F(HistoryStoreTest, SetValuesReplacesTheWholeList)
     Utils::setValues(edited);
     directory.restart();
     EXPECT_EQ(*Utils::getValues(), edited);
+}
+
+StoreValue numbered(double heartrate) { return MeasurementRecord::make(heartrate, 97, Instant{}, MeasurementRecord::noLabels()); }
+
+TEST_F(HistoryStoreTest, EditsKeepRecordsAddedElsewhereSinceTheyWereRead)
+{
+    Utils::saveHeartrate(1, 97, Instant{});
+    Utils::saveHeartrate(2, 97, Instant{});
+    const StoreValue::List read = *Utils::getValues();
+    // Another process appends after this one read the list.
+    KeyValueStore::open(directory.defaultsFile())->append(HistoryKey::kValues, numbered(3));
+
+    StoreValue labelled = read[0];
+    labelled.dictionary()->insert_or_assign("labels", StoreValue(labelsWith(1)));
+    EXPECT_EQ(Utils::replaceValue(read[0], labelled), Utils::HistoryEdit::Done);
+    EXPECT_EQ(Utils::removeValues({read[1]}), Utils::HistoryEdit::Done);
+    directory.restart();
+    const auto values = *Utils::getValues();
+    EXPECT_EQ(heartratesOf(values), (std::vector<double>{1, 3}));
+    EXPECT_TRUE(MeasurementRecord::hasLabel(values[0], 1));
+}
+
+TEST_F(HistoryStoreTest, AnEditOfARecordChangedElsewhereChangesNothing)
+{
+    Utils::saveHeartrate(1, 97, Instant{});
+    Utils::saveHeartrate(2, 97, Instant{});
+    const StoreValue::List read = *Utils::getValues();
+    EXPECT_EQ(Utils::removeValues({read[1]}), Utils::HistoryEdit::Done);
+    // the second removal finds its record gone, so the first is kept too
+    EXPECT_EQ(Utils::removeValues({read[0], read[1]}), Utils::HistoryEdit::Missing);
+    EXPECT_EQ(Utils::replaceValue(read[1], numbered(9)), Utils::HistoryEdit::Missing);
+    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{1});
+    // two equal records given remove two
+    Utils::saveHeartrate(1, 97, Instant{});
+    Utils::saveHeartrate(1, 97, Instant{});
+    EXPECT_EQ(Utils::removeValues({read[0], read[0]}), Utils::HistoryEdit::Done);
+    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{1});
+}
+
+TEST_F(HistoryStoreTest, ARecordThatCannotBeDecodedSurvivesEditsOfTheOthers)
+{
+    for (double heartrate : {1.0, 2.0, 3.0})
+        Utils::saveHeartrate(heartrate, 97, Instant{});
+    SqliteDatabase(directory.defaultsFile()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
+    const auto read = *Utils::getValues();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(Utils::replaceValue(read[1], numbered(30)), Utils::HistoryEdit::Done);
+    EXPECT_EQ(Utils::removeValues({read[0]}), Utils::HistoryEdit::Done);
+    Utils::saveHeartrate(4, 97, Instant{});
+    SqliteDatabase database(directory.defaultsFile());
+    auto rows = database.prepare("SELECT position, hex(value) FROM list_items ORDER BY position");
+    std::vector<std::pair<std::int64_t, std::string>> items;
+    while (rows.step())
+        items.emplace_back(rows.columnInteger(0), std::string(rows.columnText(1)));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], std::make_pair(std::int64_t{1}, std::string("00FF")));
+    EXPECT_EQ(heartratesOf(*Utils::getValues()), (std::vector<double>{30, 4}));
+}
+
+TEST_F(HistoryStoreTest, AStoreThatCannotBeUsedIsSaidNotReadAsEmpty)
+{
+    std::filesystem::create_directory(directory.defaultsFile());
+    directory.restart();
+    std::string problem;
+    EXPECT_FALSE(Utils::readValues(problem));
+    EXPECT_NE(problem.find(directory.defaultsFile().string()), std::string::npos) << problem;
+    problem.clear();
+    Utils::saveHeartrate(70, 97, Instant{}, std::nullopt, &problem);
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(Utils::removeValues({numbered(70)}, &problem), Utils::HistoryEdit::Failed);
 }
 
 TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <numeric>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -55,6 +56,40 @@ using testing::TemporaryDataDirectory;
             ::usleep(2000);
     }
     ::_exit(0);
+}
+
+// Runs in a forked child: until every record numbered from `first` is
+// gone, deletes one of them and labels a record of the other writer, each
+// as `history delete` and `history label` do it: read, then edit by contents.
+[[noreturn]] void deleteAndLabel(std::int64_t first, int startSignal)
+{
+    Log::setLevel(LogLevel::Off);
+    Utils::getValues();
+    char ignored = 0;
+    if (::read(startSignal, &ignored, 1) != 0)
+        ::_exit(4);
+    std::mt19937 random(7);
+    for (int round = 0; round < 10000; ++round) {
+        const auto values = Utils::getValues().value_or(StoreValue::List{});
+        std::vector<const StoreValue*> mine, theirs;
+        for (const auto& record : values)
+            (MeasurementRecord::number(record, MeasurementRecord::kHeartrate) >= static_cast<double>(first) ? mine
+                                                                                                       : theirs)
+                .push_back(&record);
+        if (mine.empty())
+            ::_exit(0);
+        if (Utils::removeValues({*mine[random() % mine.size()]}) == Utils::HistoryEdit::Failed)
+            ::_exit(5);
+        if (!theirs.empty()) {
+            const StoreValue& chosen = *theirs[random() % theirs.size()];
+            StoreValue labelled = chosen;
+            labelled.dictionary()->insert_or_assign("labels", StoreValue(StoreValue::List(7, StoreValue(true))));
+            if (Utils::replaceValue(chosen, labelled) == Utils::HistoryEdit::Failed)
+                ::_exit(6);
+        }
+        ::usleep(1000);
+    }
+    ::_exit(7);
 }
 
 // The heart rates of the stored history, read by a connection of our own.
@@ -156,6 +191,43 @@ TEST(KeyValueStoreCrashTest, TwoProcessesAppendingAtOnceLoseNothing)
         }
         EXPECT_EQ(expected, first + kEach);
     }
+}
+
+TEST(KeyValueStoreCrashTest, LabelsAndDeletionsDuringAppendsLoseNoOtherRecord)
+{
+    TemporaryDataDirectory directory;
+    constexpr int kAppended = 200;
+    constexpr std::int64_t kDoomed = 1000000;
+    for (int i = 0; i < 60; ++i)
+        Utils::saveHeartrate(static_cast<double>(kDoomed + i), 0.0, Instant{});
+    int start[2];
+    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
+    std::vector<pid_t> children;
+    for (int which = 0; which < 2; ++which) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            if (which == 0)
+                appendNumbered(0, kAppended, start[0]);
+            deleteAndLabel(kDoomed, start[0]);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    // every appended record is there, in order; every doomed one is gone
+    const auto numbers = storedNumbers(directory.defaultsFile());
+    std::vector<std::int64_t> expected(kAppended);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(numbers, expected);
 }
 
 } // namespace

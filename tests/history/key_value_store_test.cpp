@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace lumitra {
@@ -199,6 +200,68 @@ TEST_F(KeyValueStoreTest, AnUnreadableListItemIsLeftOutAndLogged)
     EXPECT_EQ(capture->countPrefix("Item 1 of \"values\""), 1u);
 }
 
+// Each stored item's position and bytes, as a second process would see them.
+std::vector<std::pair<std::int64_t, std::string>> rawItems(const std::filesystem::path& file)
+{
+    std::vector<std::pair<std::int64_t, std::string>> items;
+    SqliteDatabase database(file);
+    auto rows = database.prepare("SELECT position, value FROM list_items WHERE key = 'values' ORDER BY position");
+    while (rows.step())
+        items.emplace_back(rows.columnInteger(0), std::string(rows.columnBlob(1)));
+    return items;
+}
+
+TEST_F(KeyValueStoreTest, ListItemEditsTouchOnlyTheItemTheyFind)
+{
+    auto store = open();
+    ASSERT_TRUE(store->set("values", StoreValue::List{1.0, 2.0, 2.0, 3.0, 4.0}));
+    SqliteDatabase(directory.defaultsFile()).execute("UPDATE list_items SET value = x'ff' WHERE position = 3");
+    struct Case {
+        const char* name;
+        std::function<bool(KeyValueStore::Batch&)> edit;
+        bool found;
+        StoreValue::List after;
+    };
+    const std::vector<Case> cases = {
+        {"replace the first of two equal items",
+         [](KeyValueStore::Batch& batch) { return batch.replaceListItem("values", 2.0, 20.0); }, true,
+         {1.0, 20.0, 2.0, 4.0}},
+        {"remove", [](KeyValueStore::Batch& batch) { return batch.removeListItem("values", 1.0); }, true,
+         {20.0, 2.0, 4.0}},
+        {"an item that is not there", [](KeyValueStore::Batch& batch) { return batch.removeListItem("values", 7.0); },
+         false, {20.0, 2.0, 4.0}},
+        {"a value of another kind is another item",
+         [](KeyValueStore::Batch& batch) { return batch.replaceListItem("values", 2.0f, 5.0); }, false,
+         {20.0, 2.0, 4.0}},
+        {"a key without a list", [](KeyValueStore::Batch& batch) { return batch.removeListItem("other", 2.0); },
+         false, {20.0, 2.0, 4.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool found = false;
+        EXPECT_TRUE(store->write([&](KeyValueStore::Batch& batch) { found = c.edit(batch); }));
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(store->value("values"), StoreValue(c.after));
+    }
+    // the item that cannot be decoded is still there, where it was
+    const auto items = rawItems(directory.defaultsFile());
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[2], std::make_pair(std::int64_t{3}, std::string("\xff")));
+}
+
+TEST_F(KeyValueStoreTest, AnAbandonedBatchKeepsNothing)
+{
+    auto store = open();
+    ASSERT_TRUE(store->set("values", StoreValue::List{1.0, 2.0}));
+    EXPECT_FALSE(store->write([](KeyValueStore::Batch& batch) {
+        batch.removeListItem("values", 1.0);
+        batch.set("email", "a@example.com");
+        batch.abandon();
+    }));
+    EXPECT_EQ(store->value("values"), StoreValue(StoreValue::List{1.0, 2.0}));
+    EXPECT_FALSE(store->contains("email"));
+}
+
 void writeFile(const std::filesystem::path& file, const std::string& bytes)
 {
     std::ofstream(file, std::ios::binary) << bytes;
@@ -336,6 +399,13 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheStoreChangesNothingAndDoesNotC
     Log::removeSink(id);
     EXPECT_EQ(capture->countPrefix("The settings store " + directory.defaultsFile().string() + " cannot be opened"), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(directory.defaultsFile()));
+    // and every write says that it failed, and why
+    std::string error;
+    EXPECT_FALSE(defaults.addObject(StoreValue(1.0), "values", &error));
+    EXPECT_NE(error.find(directory.defaultsFile().string() + " cannot be opened"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(defaults.valueForKey("values", &error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(UserDefaultsTest, ValuesOfTheWrongKindReadAsAbsent)

@@ -27,7 +27,7 @@ TEST(CameraAccessTest, OnlyGrantedAccessAllowsTheCameraAndEveryRefusalSaysWhy)
         {static_cast<AuthorizationStatus>(99), false, {"No camera...."}},
     };
     for (const auto& c : cases) {
-        testing::LogCapture log(LogLevel::Info);
+        testing::LogCapture log(LogLevel::Debug);
         EXPECT_EQ(Utils::isCameraAllowed(c.status), c.allowed);
         EXPECT_EQ(log->lines(), c.lines);
     }

@@ -276,7 +276,7 @@ TEST_F(MeasurementControlTest, FinalValuesAreMediansAndAreStored)
     for (int i = 0; i < 15; ++i)
         heartrate_.script.push_back({60.0f + static_cast<float>(i), 90.0f});
     heartrate_.script.erase(heartrate_.script.begin());
-    testing::LogCapture log(LogLevel::Info);
+    testing::LogCapture log(LogLevel::Debug);
     startMeasuring();
     frames(200);
 
@@ -299,6 +299,33 @@ TEST_F(MeasurementControlTest, FinalValuesAreMediansAndAreStored)
     EXPECT_EQ(log->count("Done Spo2"), 1u);
     EXPECT_EQ(log->count("spo2 values: (96, 99, 97)"), 1u);
     EXPECT_EQ(log->count("Done Both"), 1u);
+}
+
+// A recording that runs out stops the measurement with a message naming
+// what is missing; one that ends after the result changes nothing.
+TEST_F(MeasurementControlTest, RecordingEndingEndsTheMeasurement)
+{
+    Tuning tuning;
+    tuning.spo2Skip = 7;
+    tuning.neededHeartrates = 1000;
+    configure(tuning);
+    spo2_.script = {96.0f, 99.0f, 97.0f};
+    startMeasuring();
+    frames(40);
+    ASSERT_TRUE(control_.isSpo2Done());
+    const std::size_t popups = alerts_.popups.size();
+    control_.videoEnded();
+
+    EXPECT_TRUE(control_.isDone());
+    EXPECT_FALSE(camera_.recording);
+    EXPECT_EQ(display_.calls.back(), "state sourceEnded");
+    ASSERT_EQ(alerts_.popups.size(), popups + 1);
+    EXPECT_EQ(alerts_.popups.back().title, "Recording ended");
+    EXPECT_NE(alerts_.popups.back().subtitle.find("before a heart rate was found"), std::string::npos);
+    EXPECT_TRUE(recorder_.records.empty());
+
+    control_.videoEnded();
+    EXPECT_EQ(alerts_.popups.size(), popups + 1);
 }
 
 TEST_F(MeasurementControlTest, StoredRecordFollowsTheSelection)
@@ -353,7 +380,7 @@ TEST_F(MeasurementControlTest, BothSidesCompletingOnOneFrameFinishOnce)
     tuning.neededHeartrates = 2;
     tuning.neededSpo2 = 2;
     configure(tuning);
-    testing::LogCapture log(LogLevel::Info);
+    testing::LogCapture log(LogLevel::Debug);
     startMeasuring();
     frames(6);
     EXPECT_TRUE(control_.isHeartrateDone());
@@ -390,7 +417,10 @@ TEST_F(MeasurementControlTest, StartRefusals)
     ASSERT_EQ(alerts_.popups.size(), 3u);
     EXPECT_EQ(alerts_.popups[2].title, "Error");
     EXPECT_EQ(alerts_.popups[2].kind, PopupKind::Error);
-    EXPECT_EQ(display_.calls.back(), "state tappedStart");
+    // The screen goes back to START instead of waiting for a camera that
+    // will not come.
+    EXPECT_EQ(display_.calls.back(), "state afterLowSig");
+    EXPECT_TRUE(control_.isDone());
 }
 
 TEST_F(MeasurementControlTest, ZeroNeededSpo2WithOnlyLowValuesDoesNotCrash)

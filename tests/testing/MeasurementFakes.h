@@ -77,6 +77,7 @@ public:
     void showStateTappedStop() override { calls.push_back("state tappedStop"); }
     void showStateAfterNoPulse(const std::string& advice) override { calls.push_back("state afterNoPulse " + advice); }
     void showSignalAdvice(const std::string& advice) override { calls.push_back("advice " + advice); }
+    void showStateSourceEnded() override { calls.push_back("state sourceEnded"); }
     void showHeartrate(float value) override { calls.push_back("hr " + number(value)); }
     void showSpo2(float value) override { calls.push_back("spo2 " + number(value)); }
     void showHeartrateDefault() override { calls.push_back("hr --"); }

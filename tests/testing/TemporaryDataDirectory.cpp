@@ -1,6 +1,5 @@
 #include "testing/TemporaryDataDirectory.h"
 
-#include "history/UserDefaults.h"
 #include "platform/store/DataDirectory.h"
 
 #include <cstdlib>
@@ -8,6 +7,23 @@
 #include <string>
 
 namespace lumitra::testing {
+namespace {
+
+std::function<void()>& restartHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void runRestartHook()
+{
+    if (restartHook())
+        restartHook()();
+}
+
+} // namespace
+
+void TemporaryDataDirectory::setRestartHook(std::function<void()> hook) { restartHook() = std::move(hook); }
 
 TemporaryDataDirectory::TemporaryDataDirectory()
 {
@@ -16,17 +32,17 @@ TemporaryDataDirectory::TemporaryDataDirectory()
         throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;
     DataDirectory::setOverride(path_);
-    UserDefaults::resetStandardUserDefaults();
+    runRestartHook();
 }
 
 TemporaryDataDirectory::~TemporaryDataDirectory()
 {
-    UserDefaults::resetStandardUserDefaults();
+    runRestartHook();
     DataDirectory::setOverride(std::nullopt);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
-void TemporaryDataDirectory::restart() const { UserDefaults::resetStandardUserDefaults(); }
+void TemporaryDataDirectory::restart() const { runRestartHook(); }
 
 } // namespace lumitra::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 namespace lumitra::testing {
 
@@ -18,6 +19,10 @@ public:
     std::filesystem::path defaultsFile() const { return path_ / "defaults.sqlite"; }
     // Closes and reopens the standard user defaults, as a restart would.
     void restart() const;
+
+    // What closes the stores opened in the data directory; the history
+    // layer's kit installs the user defaults' reset.
+    static void setRestartHook(std::function<void()> hook);
 
 private:
     std::filesystem::path path_;

@@ -52,7 +52,7 @@ TEST(DeviceModelTest, OverrideAndEnvironmentChooseTheIdentifier)
 
 TEST(SettingsRowTest, LastMatchingRowWinsAndEachMatchIsLogged)
 {
-    testing::LogCapture log(LogLevel::Info);
+    testing::LogCapture log(LogLevel::Debug);
     const auto row = selectSettingsRow(R"({"results": [
         {"iPhoneModel": "iphone6", "rawDataSize": 100},
         {"iPhoneModel": "iphone7", "rawDataSize": 200},
@@ -123,14 +123,38 @@ TEST_F(BundledSettingsTest, EveryModelKeyHasARowInEveryResource)
     EXPECT_TRUE(selectSettingsRow(*text, "iphoneSE").has_value());
 }
 
-TEST_F(BundledSettingsTest, MissingSettingsFolderLeavesEveryKeyAtZero)
+TEST_F(BundledSettingsTest, MissingSettingsFolderIsNamedAndLeavesEveryKeyAtZero)
 {
-    Resources::setSettingsDirectory(std::filesystem::temp_directory_path() / "lumitra-no-such-folder");
-    Utils::loadAllSettings();
+    const auto folder = std::filesystem::temp_directory_path() / "lumitra-no-such-folder";
+    Resources::setSettingsDirectory(folder);
+    const auto problems = Utils::loadAllSettings();
+    ASSERT_TRUE(problems);
+    for (const char* name : {"Spo2Settings", "HeartrateSettings", "CameraSettings"})
+        EXPECT_NE(problems->find((folder / name).string() + ".json: no such file"), std::string::npos) << *problems;
     EXPECT_FALSE(TuningSettings::shared().spo2().present());
     EXPECT_EQ(TuningSettings::shared().spo2().integer("neededValidSpo2"), 0);
     EXPECT_FALSE(TuningSettings::shared().spo2().boolean("useTrend"));
     EXPECT_EQ(Utils::getHeartrateSettings("rawDataSize"), nullptr);
+}
+
+TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("lumitra-broken-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Spo2Settings.json") << "{\"results\": [\n  {\"iPhoneModel\": \"iphone6\",}\n]}";
+    std::ofstream(folder / "HeartrateSettings.json") << "";
+    std::ofstream(folder / "CameraSettings.json") << R"({"rows": []})";
+    Resources::setSettingsDirectory(folder);
+    const auto problems = Utils::loadAllSettings();
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(problems);
+    for (const std::string& expected : {(folder / "Spo2Settings.json").string() + ": line 2, column 29: ",
+                                       (folder / "HeartrateSettings.json").string() + ": empty file",
+                                       (folder / "CameraSettings.json").string() + ": holds no \"results\" list"})
+        EXPECT_NE(problems->find(expected), std::string::npos) << *problems;
+    // the bundled files load without a problem
+    Resources::setSettingsDirectory(std::nullopt);
+    EXPECT_FALSE(Utils::loadAllSettings());
 }
 
 TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)

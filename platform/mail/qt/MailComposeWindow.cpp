@@ -2,6 +2,7 @@
 
 #include "platform/mail/MimeMessage.h"
 #include "platform/mail/EmailUtils.h"
+#include "platform/ui/qt/QtPalette.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -80,8 +81,8 @@ void MailComposeWindow::build()
     setWindowTitle(message_.subject.empty() ? QStringLiteral("New Message") : fromUtf8(message_.subject));
     resize(460, 540);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Window, qColour(Palette::current().background));
+    palette.setColor(QPalette::WindowText, qColour(Palette::current().textPrimary));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -234,7 +235,7 @@ void MailComposeWindow::send()
     const EmailUtils check;
     for (const QString& recipient : recipients()) {
         if (recipient.startsWith(QLatin1Char('-')) || !check.isEmailWithEmail(recipient.toStdString())) {
-            status_->setStyleSheet(QStringLiteral("color: rgb(200,2,0);"));
+            status_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().brandText)));
             status_->setText(QStringLiteral("\u201c%1\u201d is not an e-mail address.").arg(recipient));
             status_->show();
             to_->setFocus();

@@ -1,6 +1,7 @@
 #include "platform/ui/qt/ActionSheet.h"
 
 #include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/QtPalette.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ QFrame* makeGroup(QWidget* parent)
 {
     auto* group = new QFrame(parent);
     group->setObjectName(QStringLiteral("actionSheetGroup"));
-    group->setStyleSheet(QStringLiteral("#actionSheetGroup { background: rgba(248,248,248,250); border-radius: 13px; }"));
+    group->setStyleSheet(QStringLiteral("#actionSheetGroup { background: %1; border-radius: 13px; }").arg(css(Palette::current().barBackground)));
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -34,7 +35,7 @@ QFrame* hairline(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: rgb(219,219,222);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(css(Palette::current().divider)));
     return line;
 }
 
@@ -81,8 +82,8 @@ void ActionSheet::build()
         header->setWordWrap(true);
         header->setTextFormat(Qt::PlainText);
         header->setText(message_.isEmpty() ? title_ : title_.isEmpty() ? message_ : title_ + QLatin1Char('\n') + message_);
-        header->setStyleSheet(QStringLiteral("color: rgb(143,143,143); font-size: 13px; font-weight: 600;"
-                                             " padding: 14px 16px;"));
+        header->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;"
+                                             " padding: 14px 16px;").arg(css(Palette::current().textSecondary)));
         layout->addWidget(header);
     }
     const bool hasCancel = std::any_of(actions_.begin(), actions_.end(),
@@ -101,11 +102,12 @@ void ActionSheet::build()
         button->setFixedHeight(kButtonHeight);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus);
-        const QColor colour = action.style == Style::Destructive ? QColor(255, 59, 48) : tint_;
+        const QColor colour = action.style == Style::Destructive ? qColour(Palette::current().destructiveText) : tint_;
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
                                              " font-size: 20px; %2 }"
-                                             " QPushButton:pressed { background: rgba(0,0,0,20); }")
-                                  .arg(colour.name(), cancel ? QStringLiteral("font-weight: 600;") : QString()));
+                                             " QPushButton:pressed { background: %3; }")
+                                  .arg(colour.name(), cancel ? QStringLiteral("font-weight: 600;") : QString(),
+                                       css(Palette::current().rowPressed)));
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         auto* target = static_cast<QVBoxLayout*>(group->layout());
         if (!cancel) {
@@ -158,7 +160,7 @@ void ActionSheet::close(std::function<void()> then)
 void ActionSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 102));
+    painter.fillRect(rect(), qColour(Palette::current().scrim));
 }
 
 void ActionSheet::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #include "platform/ui/qt/AlertPopup.h"
 
 #include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/QtPalette.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -49,7 +50,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF outer = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(QPen(Qt::white, 4));
+        p.setPen(QPen(qColour(Palette::current().background), 4));
         p.setBrush(colour_);
         p.drawEllipse(outer.adjusted(1, 1, -1, -1));
         const QPointF c = outer.center();
@@ -114,11 +115,13 @@ private:
 
 QString styledButtonSheet(const QColor& colour)
 {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px;"
+    const Colour onBrand = Palette::current().onBrand;
+    return QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 4px;"
                           " padding: 9px; font-size: 15px; }"
                           " QPushButton:pressed { background: %2; }"
-                          " QPushButton:disabled { background: %3; color: rgba(255,255,255,160); }")
-        .arg(colour.name(), colour.darker(125).name(), QColor(colour.red(), colour.green(), colour.blue(), 90).name(QColor::HexArgb));
+                          " QPushButton:disabled { background: %3; color: %5; }")
+        .arg(colour.name(), colour.darker(125).name(), QColor(colour.red(), colour.green(), colour.blue(), 90).name(QColor::HexArgb),
+             css(onBrand), css(onBrand.withAlpha(160)));
 }
 
 int scaled(int milliseconds) { return static_cast<int>(std::lround(milliseconds * AnimatedElement::durationScale())); }
@@ -159,17 +162,17 @@ AlertPopup::AlertPopup(PopupRequest request, QWidget* host) : QWidget(host), req
 
 QColor AlertPopup::customColor() const
 {
-    return QColor(request_.style.red, request_.style.green, request_.style.blue);
+    return qColour(request_.style.colour);
 }
 
 void AlertPopup::build()
 {
     const QColor colour = customColor();
-    const QColor glyph = request_.style.whiteIconTint ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor glyph = request_.style.whiteIconTint ? qColour(Palette::current().onBrand) : qColour(Palette::current().textPrimary);
 
     card_ = new QFrame(this);
     card_->setObjectName(QStringLiteral("popupCard"));
-    card_->setStyleSheet(QStringLiteral("#popupCard { background: white; border-radius: 8px; }"));
+    card_->setStyleSheet(QStringLiteral("#popupCard { background: %1; border-radius: 8px; }").arg(css(Palette::current().background)));
     card_->setFixedWidth(kCardWidth);
     auto* layout = new QVBoxLayout(card_);
     layout->setContentsMargins(16, kIconDiameter / 2 + 14, 16, 16);
@@ -178,14 +181,14 @@ void AlertPopup::build()
     title_ = new QLabel(QString::fromStdString(request_.title), card_);
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
-    title_->setStyleSheet(QStringLiteral("color: #4d4d4d; font-size: 19px; font-weight: 500;"));
+    title_->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 500;").arg(css(Palette::current().textBody)));
     title_->setVisible(!request_.title.empty());
     layout->addWidget(title_);
 
     subtitle_ = new QLabel(QString::fromStdString(request_.subtitle), card_);
     subtitle_->setAlignment(Qt::AlignCenter);
     subtitle_->setWordWrap(true);
-    subtitle_->setStyleSheet(QStringLiteral("color: #4d4d4d; font-size: 14px;"));
+    subtitle_->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(css(Palette::current().textBody)));
     subtitle_->setVisible(!request_.subtitle.empty());
     // A long text makes the card taller instead of being cut off.
     subtitle_->ensurePolished();
@@ -195,10 +198,11 @@ void AlertPopup::build()
     if (request_.kind == PopupKind::Edit) {
         field_ = new QLineEdit(QString::fromStdString(request_.fieldText), card_);
         field_->setPlaceholderText(QString::fromStdString(request_.fieldPlaceholder));
-        field_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #cccccc; border-radius: 3px;"
-                                             " padding: 7px; font-size: 15px; color: #333333; }"
+        field_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %2; border-radius: 3px;"
+                                             " padding: 7px; font-size: 15px; color: %3; background: %4; }"
                                              " QLineEdit:focus { border-color: %1; }")
-                                  .arg(colour.name()));
+                                  .arg(colour.name(), css(Palette::current().fieldBorder), css(Palette::current().textPrimary),
+                                       css(Palette::current().background)));
         layout->addWidget(field_);
         connect(field_, &QLineEdit::textChanged, this, [this] { updateValidation(); });
     }
@@ -347,7 +351,7 @@ void AlertPopup::paintEvent(QPaintEvent*)
     if (alpha == 0)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, alpha));
+    painter.fillRect(rect(), qColour(Palette::current().scrim.withAlpha(static_cast<std::uint8_t>(alpha))));
 }
 
 void AlertPopup::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/CircularProgressBar.h"
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -93,7 +95,7 @@ void CircularProgressBar::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(settings_.hintViewBackgroundColor);
         painter.drawEllipse(hintRect);
-        painter.setPen(Qt::white);
+        painter.setPen(qColour(Palette::current().onBrand));
         painter.drawText(hintRect, Qt::AlignCenter, hint);
     }
 }
@@ -103,10 +105,10 @@ namespace Utils {
 CircularProgressBarSettings measurementProgressBarSettings()
 {
     CircularProgressBarSettings s;
-    const QColor red(200, 2, 0, 255);
+    const QColor red = qColour(Palette::current().brand);
     s.barWidth = 5.0;
     s.startAngle = 270.0;
-    s.trackColor = QColor::fromRgbF(0, 0, 0, 0.2f);
+    s.trackColor = qColour(Palette::current().shadow.withAlpha(51));
     s.progressColor = red;
     s.hintViewBackgroundColor = red;
     s.hintViewSpacing = 1.0;

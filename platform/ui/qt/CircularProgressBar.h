@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include <QColor>
 #include <functional>
 #include <QString>
@@ -14,9 +16,9 @@ namespace lumitra {
 struct CircularProgressBarSettings {
     double barWidth = 3.0;
     double startAngle = 270.0;
-    QColor trackColor = QColor(0, 0, 0, 25);
-    QColor progressColor = QColor(0, 122, 255);
-    QColor hintViewBackgroundColor = QColor(0, 122, 255);
+    QColor trackColor = qColour(Palette::current().shadow);
+    QColor progressColor = qColour(Palette::current().accent);
+    QColor hintViewBackgroundColor = qColour(Palette::current().accent);
     double hintViewSpacing = 0.0;
     // The text in the middle for a progress; empty hides it.
     std::function<QString(double progress)> hintText = [](double progress) {

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/GaugeView.h"
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -117,7 +119,7 @@ void GaugeView::paintEvent(QPaintEvent*)
         painter.setFont(font);
 
         if (s.showScaleShadow) {
-            painter.setPen(QPen(QColor(0, 0, 0, 40), diameter * 0.01));
+            painter.setPen(QPen(qColour(Palette::current().shadow), diameter * 0.01));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(centre, rim, rim);
         }
@@ -183,9 +185,9 @@ void GaugeView::paintEvent(QPaintEvent*)
     const double screw = s.needleScrewRadius * diameter;
     if (s.needleScrewStyle == 1) {
         painter.setBrush(s.needleColor);
-        painter.setPen(QPen(QColor(255, 255, 255, 200), std::max(1.0, screw * 0.3)));
+        painter.setPen(QPen(qColour(Palette::current().highlight), std::max(1.0, screw * 0.3)));
     } else {
-        painter.setBrush(QColor(120, 120, 120));
+        painter.setBrush(qColour(Palette::current().gaugeScrew));
         painter.setPen(Qt::NoPen);
     }
     painter.drawEllipse(centre, screw, screw);
@@ -212,7 +214,7 @@ GaugeSettings measurementGaugeSettings(float minValue, float maxValue, float div
     s.scaleDivisionsLength = 0.05f;
     s.unitOfMeasurementFontFamily = QStringLiteral("Helvetica Neue");
     s.unitOfMeasurementFontSize = 0.07f;
-    s.unitOfMeasurementColor = Qt::black;
+    s.unitOfMeasurementColor = qColour(Palette::current().textPrimary);
     s.showUnitOfMeasurement = false;
     s.needleStyle = 1;
     s.needleWidth = 0.02f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -28,7 +30,7 @@ struct GaugeSettings {
     float scaleDivisionsLength = 0.07f;
     QString unitOfMeasurementFontFamily = QStringLiteral("Helvetica Neue");
     float unitOfMeasurementFontSize = 0.07f;
-    QColor unitOfMeasurementColor = Qt::black;
+    QColor unitOfMeasurementColor = qColour(Palette::current().textPrimary);
     QString unitOfMeasurement;
     bool showUnitOfMeasurement = true;
     int needleStyle = 0;        // 0: plain triangle, 1: flat needle with a counterweight
@@ -40,9 +42,9 @@ struct GaugeSettings {
     int innerBackgroundStyle = 0; // 0: gradient, 1: flat
     bool showInnerBackground = true;
     int scaleSubdivisionsAligment = 0; // 0: marks from the rim inward, 1: centred on the division ring
-    QColor scaleColor = QColor(60, 60, 60);
-    QColor needleColor = QColor(200, 2, 0);
-    QColor faceColor = Qt::white;
+    QColor scaleColor = qColour(Palette::current().gaugeScale);
+    QColor needleColor = qColour(Palette::current().brand);
+    QColor faceColor = qColour(Palette::current().background);
 };
 
 // A round gauge: a scale with divisions and subdivisions along an arc and a

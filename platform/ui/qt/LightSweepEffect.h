@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QGraphicsEffect>
@@ -10,7 +12,7 @@ class QWidget;
 namespace lumitra {
 
 struct LightSweepSettings {
-    QColor highlight = QColor(255, 255, 255, 230);
+    QColor highlight = qColour(Palette::current().highlight);
     double bandWidth = 0.35;   // share of the text's width
     int sweepMilliseconds = 1400;
     int pauseMilliseconds = 500;

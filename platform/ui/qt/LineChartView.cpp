@@ -1,6 +1,7 @@
 #include "platform/ui/qt/LineChartView.h"
 
 #include "platform/ui/ChartAxisValues.h"
+#include "platform/ui/qt/QtPalette.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -68,10 +69,10 @@ LineChartView::LineChartView(QWidget* parent) : QChartView(new QChart, parent)
     c->legend()->hide();
     c->setMargins(QMargins());
     c->setBackgroundRoundness(0);
-    c->setBackgroundBrush(Qt::white);
+    c->setBackgroundBrush(qColour(Palette::current().background));
     c->setBackgroundPen(Qt::NoPen);
     c->setAnimationOptions(QChart::NoAnimation);
-    setBackgroundBrush(Qt::white);
+    setBackgroundBrush(qColour(Palette::current().background));
     rebuild();
 }
 
@@ -394,7 +395,7 @@ void LineChartView::drawLegend(QPainter* painter) const
         }
         painter->restore();
         x += formSize + 5.0;
-        painter->setPen(Qt::black);
+        painter->setPen(legendTextColor);
         const double w = metrics.horizontalAdvance(set.label);
         painter->drawText(QRectF(x, y - metrics.height() / 2, w + 1, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           set.label);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include <QChartView>
 #include <QColor>
 #include <QFont>
@@ -24,9 +26,9 @@ struct LineChartDataSet {
 
     std::vector<QPointF> entries;
     QString label;
-    QColor color = QColor(140, 234, 255);
-    QColor circleColor = QColor(140, 234, 255);
-    QColor circleHoleColor = Qt::white;
+    QColor color = qColour(Palette::current().spo2Line);
+    QColor circleColor = qColour(Palette::current().spo2Line);
+    QColor circleHoleColor = qColour(Palette::current().background);
     double lineWidth = 1.0;
     double circleRadius = 8.0;
     double circleHoleRadius = 4.0;
@@ -35,7 +37,7 @@ struct LineChartDataSet {
     QFont valueFont;
     bool drawValues = true;
     bool drawFilled = false;
-    QColor fillColor = QColor(140, 234, 255);
+    QColor fillColor = qColour(Palette::current().spo2Line);
     double fillAlpha = 0.33;
     Mode mode = Mode::Linear;
     AxisDependency axisDependency = AxisDependency::Left;
@@ -49,12 +51,12 @@ struct ChartAxisSettings {
     std::optional<double> axisMinimum;
     std::optional<double> axisMaximum;
     bool drawGridLines = true;
-    QColor gridColor = QColor(128, 128, 128, 230);
+    QColor gridColor = qColour(Palette::current().chartAxis.withAlpha(230));
     std::vector<double> gridDashLengths; // on, off, ... in points; empty: solid
     bool drawAxisLine = true;
-    QColor axisLineColor = QColor(128, 128, 128);
+    QColor axisLineColor = qColour(Palette::current().chartAxis);
     bool drawLabels = true;
-    QColor labelTextColor = Qt::black;
+    QColor labelTextColor = qColour(Palette::current().textPrimary);
     QFont labelFont;
     bool drawTopYLabelEntry = true;
     int labelCount = 6;
@@ -86,9 +88,10 @@ public:
     ~LineChartView() override;
 
     QString descriptionText;
-    QColor descriptionTextColor = Qt::black;
+    QColor descriptionTextColor = qColour(Palette::current().textPrimary);
+    QColor legendTextColor = qColour(Palette::current().textPrimary);
     QString noDataText = QStringLiteral("No chart data available.");
-    QColor noDataTextColor = QColor(247, 189, 51);
+    QColor noDataTextColor = qColour(Palette::current().textSecondary);
     bool scaleXEnabled = true;
     bool scaleYEnabled = true;
     bool dragEnabled = true;
@@ -97,7 +100,7 @@ public:
     bool legendEnabled = true;
     LegendForm legendForm = LegendForm::Square;
     bool drawGridBackground = false;
-    QColor gridBackgroundColor = QColor(240, 240, 240);
+    QColor gridBackgroundColor = qColour(Palette::current().groupedBackground);
 
     ChartAxisSettings& leftAxis() { return left_; }
     ChartAxisSettings& rightAxis() { return right_; }

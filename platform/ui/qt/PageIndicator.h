@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -29,8 +31,8 @@ protected:
 private:
     int pages_ = 0;
     int current_ = 0;
-    QColor currentTint_{Qt::black};
-    QColor tint_{210, 210, 214};
+    QColor currentTint_ = qColour(Palette::current().pageDotCurrent);
+    QColor tint_ = qColour(Palette::current().pageDot);
 };
 
 } // namespace lumitra

@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt/AnimatedElement.h"
 #include "platform/ui/qt/PageIndicator.h"
+#include "platform/ui/qt/QtPalette.h"
 #include "platform/ui/qt/SwipeGesture.h"
 
 #include <QPainter>
@@ -16,7 +17,7 @@ constexpr int kIndicatorHeight = 36;
 PageViewController::PageViewController(QString identifier, QWidget* parent)
     : ScreenController(std::move(identifier), parent), indicator_(new PageIndicator(this))
 {
-    indicator_->setCurrentPageIndicatorTintColor(QColor(200, 2, 0));
+    indicator_->setCurrentPageIndicatorTintColor(qColour(Palette::current().brand));
     setFocusPolicy(Qt::StrongFocus);
     swipe_ = new SwipeGesture(this, SwipeGesture::ArrowKeys::AsPages, [this](SwipeGesture::Direction direction) {
         direction == SwipeGesture::Direction::Left ? showNextPage() : showPreviousPage();
@@ -110,7 +111,7 @@ void PageViewController::layoutSubviews()
 void PageViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
 } // namespace lumitra

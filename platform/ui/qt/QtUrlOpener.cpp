@@ -22,7 +22,7 @@ void QtUrlOpener::openURL(const std::string& address)
         return;
     }
     if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address))))
-        LUMITRA_INFO("the desktop could not open %s", address.c_str());
+        LUMITRA_WARNING("the desktop could not open %s", address.c_str());
 }
 
 } // namespace lumitra

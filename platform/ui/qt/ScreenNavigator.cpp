@@ -28,6 +28,14 @@ void ScreenRegistry::add(const QString& identifier, Factory factory) { factories
 bool ScreenRegistry::contains(const QString& identifier) { return factories().count(identifier) != 0; }
 void ScreenRegistry::remove(const QString& identifier) { factories().erase(identifier); }
 
+std::vector<QString> ScreenRegistry::identifiers()
+{
+    std::vector<QString> names;
+    for (const auto& [name, factory] : factories())
+        names.push_back(name);
+    return names;
+}
+
 ScreenController* ScreenRegistry::instantiate(const QString& identifier)
 {
     const auto found = factories().find(identifier);

@@ -24,6 +24,7 @@ public:
     // A new screen, or null when none is registered under the name.
     static ScreenController* instantiate(const QString& identifier);
     static void remove(const QString& identifier);
+    static std::vector<QString> identifiers();
 };
 
 struct ScreenRegistration {

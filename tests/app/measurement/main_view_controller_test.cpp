@@ -2,6 +2,7 @@
 
 #include "support/FirstTimeNote.h"
 #include "testing/TemporaryDataDirectory.h"
+#include "support/DiagnosticsOption.h"
 
 #include "app/measurement/AppCameras.h"
 #include "app/shared/MainLayout.h"
@@ -561,7 +562,7 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 {
     testing::TemporaryDataDirectory data;
     Utils::setFirstTimeNotePopup(); // not the first use: no introduction
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     ScreenNavigator navigator(MainLayout::layout());
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -576,10 +577,29 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
     EXPECT_FALSE(navigator.interactivePopGestureEnabled());
 }
 
-TEST(MainViewControllerTest, StartWithoutACameraShowsTheCameraError)
+// The diagnostic line is written always but shown only on request: the
+// option, or the --diagnostics flag for one run.
+TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
+{
+    testing::TemporaryDataDirectory data;
+    ScreenFixture f;
+    EXPECT_FALSE(f.e().testLabel->isVisible());
+    Utils::setShowsDiagnostics(true);
+    f.screen->viewWillAppear(false);
+    EXPECT_TRUE(f.e().testLabel->isVisible());
+    Utils::setShowsDiagnostics(false);
+    Utils::setShowsDiagnosticsForThisRun(true);
+    f.screen->viewWillAppear(false);
+    EXPECT_TRUE(f.e().testLabel->isVisible());
+    Utils::setShowsDiagnosticsForThisRun(false);
+    f.screen->viewWillAppear(false);
+    EXPECT_FALSE(f.e().testLabel->isVisible());
+}
+
+TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMeasures)
 {
     // The application's own services, with a chosen recording that is not
-    // there: the camera cannot start.
+    // there.
     testing::TemporaryDataDirectory data;
     MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
     appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
@@ -587,16 +607,35 @@ TEST(MainViewControllerTest, StartWithoutACameraShowsTheCameraError)
     MainViewController screen(makeMainScreenServices(alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
+    appCameraChoice().recording.reset();
+    ASSERT_EQ(alerts.popups.size(), 1u);
+    EXPECT_EQ(alerts.popups[0].kind, PopupKind::Warning);
+    EXPECT_NE(alerts.popups[0].subtitle.find("/nonexistent/lumitra-recording.mp4"), std::string::npos);
+    EXPECT_NE(alerts.popups[0].subtitle.find("instead"), std::string::npos);
     screen.show();
     screen.viewWillAppear(false);
     screen.beginButtonPush();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.popups.empty(); }, 2000));
-    EXPECT_EQ(alerts.popups[0].kind, PopupKind::Error);
-    EXPECT_EQ(alerts.popups[0].title, "Error");
-    EXPECT_EQ(alerts.popups[0].subtitle,
-              "There seems to be a problem with the video camera. Check your camera settings.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.popups.size() > 1; }, 2000));
+    EXPECT_EQ(alerts.popups[1].kind, PopupKind::Waiting);
+    screen.stopButtonPush();
     settle(&screen);
-    EXPECT_EQ(screen.elements().labelRed->text(), QStringLiteral("Will begin in a couple of seconds ..."));
+}
+
+TEST(MainViewControllerTest, ACameraThatCannotStartLeavesTheScreenReadyForStart)
+{
+    ScreenFixture f;
+    f.screen->beginButtonPush();
+    f.camera->startSucceeds = false;
+    f.queue.runAll();
+    ASSERT_FALSE(f.alerts.popups.empty());
+    EXPECT_EQ(f.alerts.popups.back().kind, PopupKind::Error);
+    settle(f.screen.get());
+    const Look look = lookOf(f.e());
+    EXPECT_EQ(look.redAlpha, 0.0); // no "Will begin ..." left behind
+    EXPECT_EQ(look.startAlpha, 1.0);
+    EXPECT_EQ(look.stopAlpha, 0.0);
+    EXPECT_EQ(look.greyText, kIdle);
+    EXPECT_TRUE(f.control().isDone());
 }
 
 struct CameraRequestCase {
@@ -616,7 +655,7 @@ TEST(MainViewControllerTest, CameraRequestLogsEachStatus)
     };
     ScreenFixture f;
     for (const auto& c : cases) {
-        LogCapture log(LogLevel::Info);
+        LogCapture log(LogLevel::Debug);
         f.authorization = c.status;
         f.screen->cameraRequest();
         EXPECT_EQ(log->lines(), c.lines);

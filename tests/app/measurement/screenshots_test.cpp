@@ -1,6 +1,6 @@
 // Screenshots of each state of the measurement screen and of each pop-up
 // kind, saved as test artefacts in $LUMITRA_SCREENSHOT_DIR (default:
-// ./screenshots).
+// the build tree).
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/QtTestSupport.h"
 

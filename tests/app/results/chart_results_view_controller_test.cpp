@@ -1,3 +1,4 @@
+#include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/ResultsTestSupport.h"
 
 #include "platform/ui/qt/ActionSheet.h"
@@ -30,7 +31,7 @@ class ChartRangeTest : public ::testing::TestWithParam<StoreValue::List> {};
 
 TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithFixedRanges)
 {
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     ChartsFixture f(GetParam());
     EXPECT_EQ(log->count("hertil"), 1u);
     EXPECT_EQ(f.screen->selectedPeriod(), 0);
@@ -85,7 +86,7 @@ TEST(ChartResultsTest, TheLabelSheetFiltersAndNoneShowsEverything)
     ActionSheet* sheet = f.screen->labelSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->title(), QStringLiteral("Choose label"));
-    EXPECT_EQ(sheet->tint(), QColor(200, 2, 0));
+    EXPECT_EQ(sheet->tint(), qColour(Palette::current().brandText));
     std::vector<QString> titles;
     for (const auto& action : sheet->actions()) {
         titles.push_back(action.title);

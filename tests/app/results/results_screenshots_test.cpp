@@ -1,6 +1,6 @@
 // Screenshots of the results list, its label pop-up and edit mode, and of
 // the charts for a week and for the whole history, saved in
-// $LUMITRA_SCREENSHOT_DIR (default: ./screenshots).
+// $LUMITRA_SCREENSHOT_DIR (default: the build tree).
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/ResultsTestSupport.h"
 

@@ -85,7 +85,7 @@ class DeleteRowTest : public ::testing::TestWithParam<DeleteWay> {};
 TEST_P(DeleteRowTest, LeavesTheOthersInTheStore)
 {
     ResultsFixture f(abc());
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     GetParam().deleteRowOne(f);
     settle(f.screen.get());
     EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 63}));
@@ -217,7 +217,7 @@ TEST(ResultsListTest, TheLabelPopupClosesFromItsControlAndFromTheDimLayer)
 TEST(ResultsEditTest, AllNoneAndTheToolbar)
 {
     ResultsFixture f(abc());
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     const int h = f.screen->height();
     QTest::mouseClick(f.e().buttonEdit, Qt::LeftButton);
     EXPECT_TRUE(f.screen->isEditing());
@@ -283,7 +283,7 @@ TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
     // B and its twin have the same content; only the selected one goes.
     const StoreValue twin = record(62, 96, daysBefore(2));
     ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     f.screen->setEditing(true);
     f.screen->setRowSelected(1, true); // the newer twin
     f.screen->setRowSelected(3, true); // A
@@ -394,7 +394,7 @@ TEST_F(ResultsMailTest, EveryResultIsLogged)
         f.mail->completions.clear();
         choose("Email (csv)");
         ASSERT_EQ(f.mail->completions.size(), 1u);
-        LogCapture log(LogLevel::Info);
+        LogCapture log(LogLevel::Debug);
         f.mail->completions[0](c.result, c.error);
         EXPECT_EQ(log->lines(), std::vector<std::string>{c.line});
     }
@@ -409,7 +409,7 @@ public:
 TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
 {
     StoredHistory history(abc());
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     ScreenRegistry::add(QStringLiteral("ResultsTestRoot"), [] { return new RootScreen; });
     ScreenLayout layout = MainLayout::layout();
     layout.initialScreen = QStringLiteral("ResultsTestRoot");

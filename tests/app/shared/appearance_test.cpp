@@ -1,5 +1,6 @@
 // The global appearance: what each kind of element looks like once it is
 // applied, and a broken "topbar.png".
+#include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/shared/Appearance.h"
@@ -87,9 +88,9 @@ TEST_F(AppearanceTest, EveryLaterElementOfAKindTakesIt)
     EXPECT_GT(top.red(), 180);
     EXPECT_LT(top.green(), 40);
     EXPECT_EQ(back->palette().color(QPalette::ButtonText), QColor(Qt::white));
-    EXPECT_EQ(dots->dotColor, QColor(211, 211, 211));
-    EXPECT_EQ(dots->currentDotColor, QColor(Qt::black));
-    EXPECT_EQ(table->palette().color(QPalette::Highlight), Appearance::kSystemRed);
+    EXPECT_EQ(dots->dotColor, qColour(Palette::current().pageDot));
+    EXPECT_EQ(dots->currentDotColor, qColour(Palette::current().pageDotCurrent));
+    EXPECT_EQ(table->palette().color(QPalette::Highlight), Appearance::destructive());
 }
 
 TEST_F(AppearanceTest, TintChangesReachBarsAlreadyShown)
@@ -103,7 +104,7 @@ TEST_F(AppearanceTest, TintChangesReachBarsAlreadyShown)
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white));
     Appearance::setNavigationBarTint(std::nullopt);
     QCoreApplication::processEvents();
-    EXPECT_EQ(button->palette().color(QPalette::ButtonText), Appearance::kDefaultTint);
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText), Appearance::defaultTint());
     Appearance::setNavigationBarTint(QColor(Qt::white));
     QCoreApplication::processEvents();
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white));

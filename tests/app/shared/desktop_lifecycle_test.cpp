@@ -56,7 +56,7 @@ TEST_F(DesktopLifecycleTest, MinimiseAndRestoreEndTheMeasurementAndShowTheInitia
     f.startMeasuring();
     ASSERT_FALSE(f.control().isDone());
     posted_.clear();
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
 
     f.screen->showMinimized();
     waitForWindowState(f.screen.get(), true);

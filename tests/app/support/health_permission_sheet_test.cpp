@@ -152,7 +152,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     SheetResponder responder(*prompt, [](HealthPermissionSheet& sheet) {
         // The sheet comes in the system's colours.
         EXPECT_EQ(Appearance::navigationBarTint(), std::nullopt);
-        EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(0, 122, 255)")));
+        EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(0, 102, 214)")));
         click(sheet.toggle(0));
         testing::saveScreenshot(&sheet, QStringLiteral("dialog-health-access"));
         click(sheet.allowButton());
@@ -163,7 +163,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     EXPECT_TRUE(responder.responded());
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(255, 255, 255)")));
 
-    testing::LogCapture log(LogLevel::Info);
+    testing::LogCapture log(LogLevel::Debug);
     HKUtils().writeHeartrateWithValue(72.4);
     HKUtils().writeSpo2WithValue(97.0);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);

@@ -1,5 +1,5 @@
 // Screenshots of the options screen and the information screens, saved in
-// $LUMITRA_SCREENSHOT_DIR (default: ./screenshots).
+// $LUMITRA_SCREENSHOT_DIR (default: the build tree).
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/QtTestSupport.h"
 
@@ -102,13 +102,13 @@ TEST_F(InfoScreenshotTest, HealthWalkThrough)
 
 TEST_F(InfoScreenshotTest, DocumentsAboutAndFaq)
 {
-    auto* howItWorks = qobject_cast<DocumentViewController*>(push("HowItWorksViewController"));
+    auto* howItWorks = qobject_cast<DocumentViewController*>(push("DocumentViewController:howItWorks"));
     ASSERT_NE(howItWorks, nullptr);
     shoot(QStringLiteral("howitworks"));
     howItWorks->webView()->verticalScrollBar()->setValue(500);
     shoot(QStringLiteral("howitworks-figure"));
     navigator.popViewController(false);
-    push("TermsViewController");
+    push("DocumentViewController:terms");
     shoot(QStringLiteral("terms"));
     navigator.popViewController(false);
     push("AboutViewController");

@@ -15,6 +15,8 @@
 #include "testing/PythonMimeParser.h"
 #include "support/StoreAddresses.h"
 #include "support/UserEmail.h"
+#include "support/DiagnosticsOption.h"
+#include "app/shared/ToggleSwitch.h"
 
 #include <QLineEdit>
 
@@ -244,7 +246,7 @@ TEST_F(OptionsScreenTest, NoMailWithoutAComposerThatCanSend)
 
 TEST_F(OptionsScreenTest, MailResultsAreLogged)
 {
-    LogCapture log(LogLevel::Info);
+    LogCapture log(LogLevel::Debug);
     screen.feedback();
     ASSERT_EQ(composer->completions.size(), 1u);
     const struct {
@@ -323,8 +325,8 @@ TEST_F(OptionsOnLayoutTest, LayoutLeadsFromRowsToTheInformationPages)
     const struct {
         int section, row;
         const char* screen;
-    } cases[] = {{1, 1, "HowItWorksViewController"}, {1, 2, "HKHowtoViewController"},
-                 {2, 1, "TermsViewController"},      {2, 2, "AboutViewController"}};
+    } cases[] = {{1, 1, "DocumentViewController:howItWorks"}, {1, 2, "HKHowtoViewController"},
+                 {2, 1, "DocumentViewController:terms"},      {2, 2, "AboutViewController"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         QTest::mouseClick(options->rowWidget(c.section, c.row), Qt::LeftButton);
@@ -351,6 +353,20 @@ TEST_F(OptionsOnLayoutTest, IntroductionAndFaqRowsPresentTheirScreens)
     options->tableViewDidSelectRowAtIndexPath(0, 1);
     ASSERT_EQ(alerts->popups.size(), 1u);
     EXPECT_EQ(alerts->popups[0].title, "What's new in v" LUMITRA_VERSION ":");
+}
+
+// The diagnostic line is off until the user turns it on here.
+TEST_F(OptionsScreenTest, DiagnosticsOptionIsOffUntilTurnedOn)
+{
+    auto* toggle = screen.findChild<ToggleSwitch*>(QStringLiteral("diagnosticsSwitch"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(Utils::showsDiagnostics());
+    toggle->click();
+    EXPECT_TRUE(Utils::showsDiagnostics());
+    screen.tapRow(3, 0); // the whole row toggles too
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(Utils::showsDiagnostics());
 }
 
 } // namespace

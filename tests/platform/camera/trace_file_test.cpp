@@ -1,4 +1,5 @@
 #include "platform/camera/TraceCaptureDevice.h"
+#include "platform/media/NpyMatrix.h"
 #include "platform/media/TraceFile.h"
 #include "testing/TemporaryDirectory.h"
 
@@ -83,6 +84,8 @@ TEST(TraceFile, RefusesMalformedCsvNamingFileAndLine)
         {"R,G,B\n1,,3\n", "trace.csv: line 2 holds something that is not a number: \"1,,3\""},
         {"R,G,B\n1,green,3\n", "trace.csv: line 2 holds something that is not a number: \"1,green,3\""},
         {"R,G,B\n1,nan,3\n", "trace.csv: line 2 holds something that is not a number: \"1,nan,3\""},
+        {"R,G,B\n1,6e51,3\n", "trace.csv: line 2 holds a value beyond the float range: \"1,6e51,3\""},
+        {"R,G,B\n-1e300,2,3\n", "trace.csv: line 2 holds a value beyond the float range: \"-1e300,2,3\""},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -156,12 +159,40 @@ TEST(TraceFile, RefusesNpyOfTheWrongShapeOrTypeOrLength)
         {npy("<f8", "(1, 3)", {1.0, std::numeric_limits<double>::infinity(), 2.0}),
          "s.npy: row 0 holds a value that is not a finite number"},
         {npy("<f8", "(1, 3)", {1, 2, 3}).substr(0, 20), "s.npy: the .npy header is cut short"},
+        {npy("<f8", "(1, 3)", {1.0, 1e300, 2.0}), "s.npy: row 0 holds a value beyond the float range"},
+        // rows x columns wraps around to a small number in 64 bits
+        {npy("<f8", "(6148914691236517206, 3)", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+         "s.npy: holds 10 values, its header promises 6148914691236517206 x 3 (file cut short)"},
+        {npy("<f8", "(9223372036854775807, 0)", {}), "s.npy: has the shape (9223372036854775807, 0), expected (N, 3)"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(parseTraceNpy(c.bytes, "s.npy", error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(NpyMatrix, RefusesShapesWhoseDataCannotBeThere)
+{
+    struct Case {
+        std::string bytes;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {npy("<f8", "(9223372036854775807, 0)", {}), "m.npy: has the shape (9223372036854775807, 0), a table without columns"},
+        {npy("<f8", "(4611686018427387904, 4)", {1, 2}),
+         "m.npy: holds 2 values, its header promises 4611686018427387904 x 4 (file cut short)"},
+        {npy("<f8", "(99999999999999999999, 2)", {}), "m.npy: has the shape (99999999999999999999, 2), expected a table (rows, columns)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseNpyMatrix(c.bytes, "m.npy", error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    const auto empty = parseNpyMatrix(npy("<f8", "(0, 0)", {}), "m.npy", error);
+    ASSERT_TRUE(empty) << error;
+    EXPECT_EQ(empty->values.size(), 0u);
 }
 
 TEST(TraceFile, ReadsFilesByTheirKindAndNamesMissingOnes)

@@ -50,9 +50,7 @@ public:
             camera = made.get();
             return made;
         };
-        services.setVideoDelegate = [this](MeasurementCamera&, MainScreenServices::FrameReceiver receiver) {
-            frames = std::move(receiver);
-        };
+        services.setVideoDelegate = [this](MeasurementCamera&, VideoDelegate& delegate) { video = &delegate; };
         services.cameraAccess.authorizationStatus = [this] { return authorization; };
         services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
         services.recorder = recorder;
@@ -90,7 +88,8 @@ public:
     RecordingAlertPresenter alerts;
     ManualQueue queue;
     FakeCamera* camera = nullptr;
-    MainScreenServices::FrameReceiver frames;
+    VideoDelegate* video = nullptr;
+    void frames(float red, float green, float blue, float hr) { video->updateMeasurementsWithRed(red, green, blue, hr); }
     AuthorizationStatus authorization = AuthorizationStatus::Authorized;
     int healthSetups = 0;
     std::unique_ptr<MainViewController> screen;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Screenshots as test artefacts, in $LUMITRA_SCREENSHOT_DIR (default:
-// ./screenshots).
+// Screenshots as test artefacts, in $LUMITRA_SCREENSHOT_DIR (default: the
+// build tree's screenshots folder; `make screenshots` points it at
+// docs/screenshots).
 #include <QDir>
 #include <QPixmap>
 #include <QString>
@@ -14,7 +15,7 @@ namespace lumitra::testing {
 inline QString screenshotDirectory()
 {
     const QByteArray fromEnvironment = qgetenv("LUMITRA_SCREENSHOT_DIR");
-    const QString dir = fromEnvironment.isEmpty() ? QDir::currentPath() + QStringLiteral("/screenshots")
+    const QString dir = fromEnvironment.isEmpty() ? QStringLiteral(LUMITRA_DEFAULT_SCREENSHOT_DIR)
                                                   : QString::fromLocal8Bit(fromEnvironment);
     QDir().mkpath(dir);
     return dir;

@@ -1,3 +1,4 @@
+#include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/QtApplication.h"
 
 #include "platform/ui/AlertHelpers.h"
@@ -194,7 +195,7 @@ TEST_F(AlertPopupTest, TypedAlertsShowTheirKindInTheCommonStyle)
         ASSERT_EQ(open.size(), 1u) << c.type;
         AlertPopup* popup = open[0];
         EXPECT_EQ(popup->kind(), *c.kind);
-        EXPECT_EQ(popup->customColor(), QColor(200, 2, 0));
+        EXPECT_EQ(popup->customColor(), qColour(Palette::current().brand));
         EXPECT_FALSE(popup->titleLabel()->isVisibleTo(popup)); // empty title: only the text
         EXPECT_EQ(popup->subtitleLabel()->text(), QStringLiteral("Only the text"));
         EXPECT_EQ(popup->closeButton()->text(), QStringLiteral("Done"));

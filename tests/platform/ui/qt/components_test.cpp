@@ -1,3 +1,4 @@
+#include "platform/ui/qt/QtPalette.h"
 #include "platform/ui/qt/CircularProgressBar.h"
 #include "platform/ui/qt/GaugeView.h"
 #include "platform/ui/qt/QtChartFourierView.h"
@@ -53,8 +54,8 @@ TEST(CircularProgressBarTest, MeasurementLookAndClampedProgress)
     EXPECT_EQ(s.barWidth, 5.0);
     EXPECT_EQ(s.startAngle, 270.0);
     EXPECT_EQ(s.trackColor, QColor::fromRgbF(0, 0, 0, 0.2f));
-    EXPECT_EQ(s.progressColor, QColor(200, 2, 0));
-    EXPECT_EQ(s.hintViewBackgroundColor, QColor(200, 2, 0));
+    EXPECT_EQ(s.progressColor, qColour(Palette::current().brand));
+    EXPECT_EQ(s.hintViewBackgroundColor, qColour(Palette::current().brand));
     EXPECT_EQ(s.hintViewSpacing, 1.0);
     for (const double progress : {0.0, 0.5, 1.0})
         EXPECT_EQ(s.hintText(progress), QString());

@@ -2,7 +2,7 @@
 // with the desktop's screen saver played by a small service object.
 #include "testing/qt/QtApplication.h"
 
-#include "platform/ui/qt/ScreenSaverInhibitor.h"
+#include "platform/ui/qt/DBusScreenSaverInhibitor.h"
 #include "testing/LogCapture.h"
 
 #include <QDBusConnection>
@@ -89,12 +89,12 @@ TEST_P(ScreenSaverInhibitorTest, AsksTheSessionsScreenSaverOrSaysItCannot)
         if (c.servedAt) {
             ASSERT_TRUE(service.registerObject(QString::fromLatin1(*c.servedAt), &screenSaver,
                                                QDBusConnection::ExportAllSlots));
-            ASSERT_TRUE(service.registerService(QString::fromLatin1(ScreenSaverInhibitor::kService)));
+            ASSERT_TRUE(service.registerService(QString::fromLatin1(DBusScreenSaverInhibitor::kService)));
         }
     }
-    LogCapture log(LogLevel::Info);
-    ScreenSaverInhibitor inhibitor(bus.connect(clientName));
-    QSignalSpy finished(&inhibitor, &ScreenSaverInhibitor::finished);
+    LogCapture log(LogLevel::Debug);
+    DBusScreenSaverInhibitor inhibitor(bus.connect(clientName));
+    QSignalSpy finished(&inhibitor, &DBusScreenSaverInhibitor::finished);
     inhibitor.inhibit(QStringLiteral("Lumitra"), QStringLiteral("Measuring heart rate and SpO2"));
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(finished.at(0).at(0).toBool(), c.inhibits);
@@ -125,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScreenSaverInhibitorWithoutBusTest, SaysSoInTheLog)
 {
-    LogCapture log(LogLevel::Info);
-    ScreenSaverInhibitor inhibitor(
+    LogCapture log(LogLevel::Debug);
+    DBusScreenSaverInhibitor inhibitor(
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/lumitra-bus"), QStringLiteral("nobus")));
-    QSignalSpy finished(&inhibitor, &ScreenSaverInhibitor::finished);
+    QSignalSpy finished(&inhibitor, &DBusScreenSaverInhibitor::finished);
     inhibitor.inhibit(QStringLiteral("Lumitra"), QStringLiteral("Measuring"));
     ASSERT_TRUE(finished.count() == 1 || finished.wait(5000));
     EXPECT_FALSE(inhibitor.isInhibiting());
@@ -139,4 +139,4 @@ TEST(ScreenSaverInhibitorWithoutBusTest, SaysSoInTheLog)
 } // namespace
 } // namespace lumitra
 
-#include "screen_saver_inhibitor_test.moc"
+#include "dbus_screen_saver_inhibitor_test.moc"

@@ -1,4 +1,4 @@
-#include "platform/ui/qt/ScreenSaverInhibitor.h"
+#include "platform/ui/qt/DBusScreenSaverInhibitor.h"
 
 #include "platform/foundation/Log.h"
 
@@ -18,11 +18,11 @@ constexpr int kTimeoutMilliseconds = 5000;
 
 } // namespace
 
-ScreenSaverInhibitor::ScreenSaverInhibitor(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus))
+DBusScreenSaverInhibitor::DBusScreenSaverInhibitor(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus))
 {
 }
 
-void ScreenSaverInhibitor::inhibit(const QString& applicationName, const QString& reason)
+void DBusScreenSaverInhibitor::inhibit(const QString& applicationName, const QString& reason)
 {
     if (!bus_.isConnected()) {
         const QDBusError error = bus_.lastError();
@@ -32,7 +32,7 @@ void ScreenSaverInhibitor::inhibit(const QString& applicationName, const QString
     tryPath(0, applicationName, reason);
 }
 
-void ScreenSaverInhibitor::tryPath(int index, const QString& applicationName, const QString& reason)
+void DBusScreenSaverInhibitor::tryPath(int index, const QString& applicationName, const QString& reason)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPaths[index]),
                                                        QString::fromLatin1(kInterface), QStringLiteral("Inhibit"));
@@ -55,12 +55,12 @@ void ScreenSaverInhibitor::tryPath(int index, const QString& applicationName, co
                     return;
                 }
                 cookie_ = reply.value();
-                LUMITRA_INFO("screen saver: inhibited while Lumitra runs (%s %s)", kService, kPaths[index]);
+                LUMITRA_DEBUG("screen saver: inhibited while Lumitra runs (%s %s)", kService, kPaths[index]);
                 emit finished(true);
             });
 }
 
-void ScreenSaverInhibitor::notAvailable(const QString& why)
+void DBusScreenSaverInhibitor::notAvailable(const QString& why)
 {
     LUMITRA_WARNING("screen saver: cannot keep the screen awake, %s is not available (%s)", kService,
                     why.toUtf8().constData());

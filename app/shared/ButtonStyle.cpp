@@ -1,0 +1,28 @@
+#include "app/shared/ButtonStyle.h"
+
+#include "platform/ui/qt/QtPalette.h"
+
+namespace lumitra::ButtonStyle {
+
+QString filled(int cornerRadius)
+{
+    const Palette& p = Palette::current();
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; padding: 0px 9px; }"
+                          " QPushButton:pressed { background: %4; }")
+        .arg(css(p.brand), css(p.onBrand))
+        .arg(cornerRadius)
+        .arg(css(p.brandPressed));
+}
+
+QString outlined(int cornerRadius, int borderWidth, const QString& padding)
+{
+    const Palette& p = Palette::current();
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %2; border-radius: %4px; %5 }"
+                          " QPushButton:pressed { background: %6; }")
+        .arg(css(p.background), css(p.brandText))
+        .arg(borderWidth)
+        .arg(cornerRadius)
+        .arg(padding.isEmpty() ? QString() : QStringLiteral("padding: %1;").arg(padding), css(p.brandWash));
+}
+
+} // namespace lumitra::ButtonStyle

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumitra {
+
+// How much a JSON text from outside may hold. The parsed value is copied,
+// compared and printed by recursion, so its nesting must stay shallow.
+struct JsonLimits {
+    std::size_t maximumBytes = 16u << 20;
+    int maximumDepth = 64;
+};
+
+// Parses one JSON document. None, with `error` starting with `name`, when it
+// is empty, too large, nested too deep or malformed; the error then gives
+// the line and column ("Spo2Settings.json: line 3, column 7: ...").
+std::optional<nlohmann::json> parseJsonDocument(std::string_view text, const std::string& name, std::string& error,
+                                                const JsonLimits& limits = {});
+
+// The same for a whole file, named by its path; a missing, unreadable or
+// oversized file is refused before anything is read.
+std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file, std::string& error,
+                                               const JsonLimits& limits = {});
+
+} // namespace lumitra

@@ -1,1 +1,0 @@
-// Shared test helpers live in headers beside this file.
