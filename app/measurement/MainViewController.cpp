@@ -184,6 +184,8 @@ void MainViewController::buildElements()
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
     e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brand));
+    // The finger check's advice may take two lines.
+    e_.labelRed->setWordWrap(true);
 
     e_.beginButton = new QPushButton(QStringLiteral("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
@@ -228,7 +230,7 @@ void MainViewController::layoutSubviews()
     e_.viewLastMeasurements->setGeometry(0, 0, 335, 100);
     e_.chartFourierView->setGeometry((335 - 270) / 2, 0, 270, 100);
     e_.labelGrey->setGeometry(ox + 20, 432, 335, 40);
-    e_.labelRed->setGeometry(ox + 20, 474, 335, 24);
+    e_.labelRed->setGeometry(ox + 20, 472, 335, 42);
     e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
     e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
     e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
