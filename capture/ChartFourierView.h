@@ -27,6 +27,13 @@ struct TraceStyle {
 // fewer than 10 values or when all values are equal.
 std::vector<TracePoint> pulseTracePoints(std::span<const int> values, double viewHeight);
 
+// The same trace drawn as the pulse wave a user knows: from the unrounded
+// levels, the slow drift of the light taken out (a one-second mean) and
+// turned over, so that each beat's rise of blood rises on the screen;
+// lightly smoothed and scaled to the view like pulseTracePoints(). Empty
+// with fewer than 10 values or a flat trace.
+std::vector<TracePoint> pulseWavePoints(std::span<const float> levels, double viewHeight);
+
 // The live pulse trace's model: the newest 90 pulse values, oldest first.
 // The Qt widget on the measurement screen strokes pulseTracePoints() of it
 // whenever updateChart() asks for a redraw.
@@ -52,12 +59,16 @@ public:
 
     const std::vector<int>& data() const { return data_; }
     std::vector<TracePoint> tracePoints(double viewHeight) const { return pulseTracePoints(data_, viewHeight); }
+    // The held values before truncation, oldest first.
+    const std::vector<float>& levels() const { return levels_; }
+    std::vector<TracePoint> wavePoints(double viewHeight) const { return pulseWavePoints(levels_, viewHeight); }
 
     // Called by updateChart(); the widget schedules its repaint here.
     void setNeedsDisplayHandler(std::function<void()> handler) { needsDisplay_ = std::move(handler); }
 
 private:
     std::vector<int> data_;
+    std::vector<float> levels_;
     std::function<void()> needsDisplay_;
 };
 

@@ -9,6 +9,10 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/ResultsMail.h"
+#include "exchange/ExportFile.h"
+#include "exchange/FhirExport.h"
+#include "exchange/HistoryImport.h"
+#include "exchange/HistoryJsonExport.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/mail/MimeMessage.h"
@@ -30,6 +34,8 @@ constexpr const char* kUsage =
     "       lumitra history delete POSITION\n"
     "       lumitra history export --csv FILE\n"
     "       lumitra history export --eml FILE [--format text|csv] [--positions LIST]\n"
+    "       lumitra history export --fhir FILE|--json FILE [--period P] [--label NAME]\n"
+    "       lumitra history import FILE [--skip-bad]\n"
     "\n"
     "Positions count from 1, newest first, as 'history list' shows them.\n"
     "Label names: Resting, Active, Working, \"Training (Before)\", \"Training (After)\",\n"
@@ -39,7 +45,15 @@ constexpr const char* kUsage =
     "'export --eml' writes the mail the results screen composes, as an .eml file\n"
     "that any mail client opens: the records as HTML text, or (csv, the default)\n"
     "as a CSV attachment. LIST picks records by position, e.g. 1,3,5-7 (default:\n"
-    "all).\n";
+    "all).\n"
+    "'export --fhir' writes a FHIR R4 Bundle of heart-rate and SpO2 Observations\n"
+    "for other health software; 'export --json' writes the records as they are\n"
+    "stored. Both take the chart's --period (week, month, 3months, all; default\n"
+    "all) and --label.\n"
+    "'import' reads a CSV, JSON or FHIR export (heart rate and SpO2 of any FHIR R4\n"
+    "source) and merges its records into the history by date; records already\n"
+    "there are not added again. Nothing is imported when any entry cannot be\n"
+    "read, unless --skip-bad says to import the rest.\n";
 
 int usageError(const std::string& message)
 {
@@ -306,13 +320,106 @@ int exportMail(const std::vector<std::string>& args)
     return kExitOk;
 }
 
+// `export --fhir FILE` and `export --json FILE`, for a period and a label.
+int exportDocument(const std::vector<std::string>& args)
+{
+    std::string path;
+    bool fhir = false;
+    ChartPeriod period = ChartPeriod::All;
+    int label = -1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--fhir" || args[i] == "--json") && i + 1 < args.size() && path.empty()) {
+            fhir = args[i] == "--fhir";
+            path = args[++i];
+        } else if (args[i] == "--period" && i + 1 < args.size()) {
+            const auto parsed = parseChartPeriod(args[++i]);
+            if (!parsed)
+                return usageError("--period takes week, month, 3months or all");
+            period = *parsed;
+        } else if (args[i] == "--label" && i + 1 < args.size()) {
+            const auto parsed = parseLabelName(args[++i]);
+            if (!parsed)
+                return usageError("unknown label '" + args[i] + "'");
+            label = *parsed;
+        } else {
+            return usageError("unknown or incomplete option '" + args[i] + "'");
+        }
+    }
+    // An unreadable history is said, not exported as an empty one.
+    if (!storedValues())
+        return kExitFailure;
+    const auto records = recordsForChartPeriod(period, label);
+    const DeviceLocale locale = DeviceLocale::current();
+    std::string contents;
+    size_t leftOut = 0;
+    size_t observations = 0;
+    if (fhir) {
+        const FhirExport exported = fhirExportOfRecords(records, locale);
+        contents = exported.bundle.dump(2) + "\n";
+        leftOut = exported.leftOut;
+        observations = exported.observations;
+    } else {
+        contents = historyJsonExport(records, locale, &leftOut);
+    }
+    std::string problem;
+    if (!writeExportFile(path, contents, problem)) {
+        std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
+        return kExitFailure;
+    }
+    if (leftOut > 0)
+        std::fprintf(stderr, "lumitra history: %zu records without a readable date were left out\n", leftOut);
+    if (fhir)
+        std::printf("%zu records written to %s as FHIR (%zu observations)\n", records.size() - leftOut, path.c_str(),
+                    observations);
+    else
+        std::printf("%zu records written to %s as JSON\n", records.size() - leftOut, path.c_str());
+    return kExitOk;
+}
+
+int importRecords(const std::vector<std::string>& args)
+{
+    std::string path;
+    HistoryImportOptions options;
+    for (const auto& arg : args) {
+        if (arg == "--skip-bad")
+            options.skipBad = true;
+        else if (!arg.starts_with("--") && path.empty())
+            path = arg;
+        else
+            return usageError("unknown or extra argument '" + arg + "'");
+    }
+    if (path.empty())
+        return usageError("import needs a FILE");
+    const HistoryImportResult result = importHistoryFile(path, options);
+    constexpr size_t kShownProblems = 20;
+    for (size_t i = 0; i < result.problems.size() && i < kShownProblems; ++i)
+        std::fprintf(stderr, "lumitra history: %s: %s\n", path.c_str(), result.problems[i].c_str());
+    if (result.problems.size() > kShownProblems)
+        std::fprintf(stderr, "lumitra history: ... and %zu more\n", result.problems.size() - kShownProblems);
+    if (!result.succeeded) {
+        std::fprintf(stderr, "lumitra history: %s\n", result.error.c_str());
+        return result.badFile ? kExitUsage : kExitFailure;
+    }
+    std::printf("%s: %zu records read from %s, %zu added, %zu already in the history", result.format.c_str(),
+                result.read, path.c_str(), result.added, result.alreadyPresent);
+    if (!result.problems.empty())
+        std::printf(", %zu entries that cannot be read left out", result.problems.size());
+    if (result.ignored > 0)
+        std::printf(", %zu other observations ignored", result.ignored);
+    std::printf("\n");
+    return kExitOk;
+}
+
 int exportRecords(const std::vector<std::string>& args)
 {
-    for (const auto& arg : args)
+    for (const auto& arg : args) {
         if (arg == "--eml")
             return exportMail(args);
+        if (arg == "--fhir" || arg == "--json")
+            return exportDocument(args);
+    }
     if (args.size() != 2 || args[0] != "--csv")
-        return usageError("export needs --csv FILE or --eml FILE");
+        return usageError("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE");
     const auto stored = storedValues();
     if (!stored)
         return kExitFailure;
@@ -360,10 +467,12 @@ int run(const std::vector<std::string>& args)
         return remove(rest);
     if (action == "export")
         return exportRecords(rest);
+    if (action == "import")
+        return importRecords(rest);
     return usageError("unknown action '" + action + "'");
 }
 
-const CommandRegistration registration{{"history", "list, label, delete and export the stored measurements", run}};
+const CommandRegistration registration{{"history", "list, label, delete, export and import the stored measurements", run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -1,7 +1,10 @@
 #include "evaluation/BatchEvaluation.h"
 
 #include "evaluation/EstimatorWarmUp.h"
+#include "evaluation/TemporaryFolder.h"
 #include "evaluation/WorkerPool.h"
+
+#include <memory>
 
 namespace lumitra {
 
@@ -11,11 +14,19 @@ std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>
                                           const std::function<void(std::size_t, std::size_t)>& progress)
 {
     warmUpEstimators();
+    // One folder, made here before the workers start, holds every
+    // measurement's data directory.
+    std::unique_ptr<TemporaryFolder> dataDirectories;
+    EvaluationOptions each = options;
+    if (options.storeInFreshDataDirectory && options.dataDirectoriesInside.empty()) {
+        dataDirectories = std::make_unique<TemporaryFolder>("lumitra-evaluate");
+        each.dataDirectoriesInside = dataDirectories->path();
+    }
     const auto lines = WorkerPool(jobs).run(
         plan.size(),
         [&](std::size_t index) {
             const auto& planned = plan[index];
-            return evaluateMeasurement(recordings[planned.recording], planned.startSecond, settings, options)
+            return evaluateMeasurement(recordings[planned.recording], planned.startSecond, settings, each)
                 .toJson()
                 .dump();
         },

@@ -3,30 +3,45 @@
 #include "history/UserDefaults.h"
 #include "platform/store/DataDirectory.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <atomic>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace lumitra {
+namespace {
 
-FreshDataDirectory::FreshDataDirectory() : previous_(DataDirectory::path())
+// Unique among the worker processes sharing the caller's folder.
+std::string freshName()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumitra-evaluate-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::filesystem::filesystem_error("cannot make a fresh data directory", pattern,
-                                                std::error_code(errno, std::generic_category()));
-    path_ = pattern;
+    static std::atomic<unsigned long> made{0};
+    return std::to_string(::getpid()) + "-" + std::to_string(++made);
+}
+
+} // namespace
+
+FreshDataDirectory::FreshDataDirectory(const std::filesystem::path& inside) : previous_(DataDirectory::path())
+{
+    if (inside.empty()) {
+        own_ = std::make_unique<TemporaryFolder>("lumitra-evaluate");
+        path_ = own_->path();
+    } else {
+        path_ = inside / freshName();
+    }
     DataDirectory::setOverride(path_);
-    UserDefaults::resetStandardUserDefaults();
+    // The defaults (history included) need not outlive the measurement, so
+    // they pay no file or disk sync.
+    UserDefaults::useInMemoryStandardUserDefaults();
 }
 
 FreshDataDirectory::~FreshDataDirectory()
 {
     UserDefaults::resetStandardUserDefaults();
     DataDirectory::setOverride(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    if (!own_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
 }
 
 } // namespace lumitra

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "evaluation/TemporaryFolder.h"
+
 #include <filesystem>
+#include <memory>
 
 namespace lumitra {
 
-// A new, empty data directory under the system's temporary folder, put in
-// force (with the standard user defaults reopened there) for as long as the
-// object lives; afterwards the previous data directory is in force again and
-// the folder is removed with everything stored in it. Throws
+// A new, empty data directory put in force (with fresh standard user
+// defaults in memory) for as long as the object lives; afterwards the
+// previous data directory is in force again and the new one is removed with
+// everything stored in it. It is a new folder of its own under the system's
+// temporary folder, or, given `inside` (a private folder of the caller's), a
+// new name there that becomes a folder only when something is stored in it:
+// making and removing a folder per measurement costs more than the
+// measurement and serialises parallel workers on the parent folder. Throws
 // std::filesystem::filesystem_error when no folder can be made.
 class FreshDataDirectory {
 public:
-    FreshDataDirectory();
+    explicit FreshDataDirectory(const std::filesystem::path& inside = {});
     ~FreshDataDirectory();
     FreshDataDirectory(const FreshDataDirectory&) = delete;
     FreshDataDirectory& operator=(const FreshDataDirectory&) = delete;
@@ -20,6 +27,7 @@ public:
 
 private:
     std::filesystem::path previous_;
+    std::unique_ptr<TemporaryFolder> own_;
     std::filesystem::path path_;
 };
 

@@ -189,7 +189,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     MeasurementReport report;
     try {
         if (options.storeInFreshDataDirectory) {
-            FreshDataDirectory folder;
+            FreshDataDirectory folder(options.dataDirectoriesInside);
             StoredMeasurementRecorder recorder;
             run.recorder = &recorder;
             report = runMeasurement(run, settings);

@@ -3,6 +3,7 @@
 #include "evaluation/EvaluationRecording.h"
 #include "evaluation/RecordingResult.h"
 
+#include <filesystem>
 #include <string>
 
 namespace lumitra {
@@ -22,6 +23,9 @@ struct EvaluationOptions {
     // directory made for this measurement alone and removed afterwards. When
     // false nothing is stored anywhere (tuning sweeps).
     bool storeInFreshDataDirectory = true;
+    // Where those data directories go (see FreshDataDirectory); empty: each
+    // is a new temporary folder.
+    std::filesystem::path dataDirectoriesInside;
 };
 
 // One whole measurement of a recording with the given settings (START at

@@ -48,6 +48,16 @@ void UserDefaults::resetStandardUserDefaults()
     state.defaults.reset();
 }
 
+std::filesystem::path UserDefaults::standardFile() { return DataDirectory::path() / kStoreFileName; }
+void UserDefaults::useInMemoryStandardUserDefaults()
+{
+    auto& state = standardState();
+    std::lock_guard lock(state.mutex);
+    state.defaults.reset(new UserDefaults(KeyValueStore::openInMemory()));
+}
+
+UserDefaults::UserDefaults(std::unique_ptr<KeyValueStore> store) : store_(std::move(store)) {}
+
 UserDefaults::UserDefaults(const std::filesystem::path& file)
 {
     try {

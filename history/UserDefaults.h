@@ -23,6 +23,11 @@ public:
     // Forgets the open store, so the next standardUserDefaults() opens the
     // one of the data directory as it is then (a fresh test folder, --data-dir).
     static void resetStandardUserDefaults();
+    // Where the standard user defaults live: defaults.sqlite in the data directory.
+    static std::filesystem::path standardFile();
+    // Until the next reset, the standard defaults are a fresh, empty store in
+    // memory only: for runs that must leave nothing behind (the evaluation).
+    static void useInMemoryStandardUserDefaults();
 
     // Opens the store at `file`. When it can be neither opened nor moved
     // aside, every read gives nothing and every write fails (both logged).
@@ -59,6 +64,8 @@ public:
     std::filesystem::path file() const;
 
 private:
+    explicit UserDefaults(std::unique_ptr<KeyValueStore> store);
+
     std::unique_ptr<KeyValueStore> store_;
     std::string openProblem_; // why the store is not open
 };

@@ -36,9 +36,10 @@ public:
     virtual void setHeartrateProgress(double progress, bool animated) = 0;
     virtual void setSpo2Progress(double progress, bool animated) = 0;
 
-    // A side has completed: its value label in the final style and its
-    // last-value label set to the value, both zooming in, and the light
-    // sweep on its measuring caption stopped.
+    // A side has completed: its value label in the final style, zooming
+    // in, the value kept for the last-measurement panel (which changes
+    // when the measurement is done), and the light sweep on its measuring
+    // caption stopped.
     virtual void showFinalHeartrate(float value) = 0;
     virtual void showFinalSpo2(float value) = 0;
     // Stops the light sweep on both measuring captions.

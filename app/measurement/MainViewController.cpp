@@ -284,7 +284,7 @@ void MainViewController::viewDidLoad()
     trace_.setNeedsDisplayHandler([this] {
         QtChartFourierView& view = *e_.chartFourierView;
         QPolygonF polyline;
-        for (const TracePoint& point : trace_.tracePoints(view.height()))
+        for (const TracePoint& point : trace_.wavePoints(view.height()))
             polyline << QPointF(point.x, point.y);
         view.setPolyline(std::move(polyline));
     });
@@ -501,6 +501,8 @@ void MainViewController::showStateInitial()
 
 void MainViewController::showStateTappedStart()
 {
+    pendingLastHeartrate_.reset();
+    pendingLastSpo2_.reset();
     e_.chartFourierView->hide();
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->hide();
@@ -556,6 +558,14 @@ void MainViewController::showStateDone()
     anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
     e_.labelRed->setText(QString::fromLatin1(kStatusFinished));
     anim(e_.labelRed)->run(QStringLiteral("fadeIn"));
+    if (!pendingLastHeartrate_ && !pendingLastSpo2_)
+        return;
+    for (auto [pending, label] : {std::pair{&pendingLastHeartrate_, e_.labelLastHeartrate},
+                                  std::pair{&pendingLastSpo2_, e_.labelLastSpo2}}) {
+        label->setText(*pending ? valueText(**pending) : QStringLiteral("--"));
+        anim(label)->run(QStringLiteral("zoomIn"));
+        pending->reset();
+    }
 }
 
 void MainViewController::showStateAfterLowSig()
@@ -650,8 +660,9 @@ void MainViewController::showFinalHeartrate(float value)
 {
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelHeartrate)->run(QStringLiteral("zoomIn"));
-    e_.labelLastHeartrate->setText(valueText(value));
-    anim(e_.labelLastHeartrate)->run(QStringLiteral("zoomIn"));
+    // The last-measurement panel keeps one whole measurement: it changes
+    // when this one is done, not side by side.
+    pendingLastHeartrate_ = value;
     LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
 }
 
@@ -659,8 +670,7 @@ void MainViewController::showFinalSpo2(float value)
 {
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelSpo2)->run(QStringLiteral("zoomIn"));
-    e_.labelLastSpo2->setText(valueText(value));
-    anim(e_.labelLastSpo2)->run(QStringLiteral("zoomIn"));
+    pendingLastSpo2_ = value;
     LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 

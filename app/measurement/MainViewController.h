@@ -10,6 +10,7 @@
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -121,6 +122,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::optional<float> pendingLastHeartrate_;
+    std::optional<float> pendingLastSpo2_;
     void setText(const std::string& text) override;
     void buildElements();
     void setCheckboxImage(QPushButton* button, bool marked);

@@ -8,6 +8,10 @@
 #include "app/results/ResultsIcons.h"
 #include "app/results/ResultsLabelsView.h"
 #include "app/results/ResultsListModel.h"
+#include "app/shared/FileChooser.h"
+#include "exchange/ExportFile.h"
+#include "exchange/FhirExport.h"
+#include "exchange/FhirMail.h"
 #include "history/DeviceDateFormatter.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
@@ -646,8 +650,59 @@ void ResultsViewController::clickShare()
         {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
         {QStringLiteral("Email (text)"), ActionSheet::Style::Default, [this] { emailRawResults(); }},
         {QStringLiteral("Email (csv)"), ActionSheet::Style::Default, [this] { emailCSVResults(); }},
+        {QStringLiteral("FHIR (JSON)"), ActionSheet::Style::Default, [this] { shareFhirResults(); }},
     };
     shareSheet_ = ActionSheet::present(this, QString(), QString(), std::move(actions), qColour(Palette::current().accent));
+}
+
+void ResultsViewController::shareFhirResults()
+{
+    std::vector<ActionSheet::Action> actions{
+        {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
+        {QStringLiteral("Save to a file"), ActionSheet::Style::Default, [this] { saveFhirResults(); }},
+        {QStringLiteral("Attach to a mail"), ActionSheet::Style::Default, [this] { emailFhirResults(); }},
+    };
+    fhirSheet_ = ActionSheet::present(this, QStringLiteral("FHIR (JSON)"),
+                                      QStringLiteral("For health software that reads FHIR R4"), std::move(actions),
+                                      qColour(Palette::current().accent));
+}
+
+void ResultsViewController::saveFhirResults()
+{
+    const DeviceLocale locale = DeviceLocale::current();
+    FileChooser::Request request;
+    request.purpose = FileChooser::Request::Purpose::Save;
+    request.title = QStringLiteral("Save as FHIR");
+    request.suggestedName = QString::fromStdString(fhirFileName(Clock::now(), locale));
+    request.filter = QStringLiteral("FHIR JSON (*.json)");
+    const auto path = FileChooser::choose(this, request);
+    if (!path)
+        return;
+    StoreValue::List records;
+    for (const StoreValue* record : selectedRecords())
+        records.push_back(*record);
+    const FhirExport exported = fhirExportOfRecords(records, locale);
+    std::string problem;
+    if (!writeExportFile(path->toStdString(), exported.bundle.dump(2) + "\n", problem)) {
+        LUMITRA_ERROR("%s", problem.c_str());
+        Utils::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
+        return;
+    }
+    Utils::showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
+                           " saved to " + path->toStdString(),
+                       "Saved", alerts_);
+}
+
+void ResultsViewController::emailFhirResults()
+{
+    if (!Utils::isEmailConfiguredOnDevice()) {
+        Utils::showAlertWithTitle("", kNotConfigured, "error", alerts_);
+        return;
+    }
+    StoreValue::List records;
+    for (const StoreValue* record : selectedRecords())
+        records.push_back(*record);
+    composeMail(fhirMail(records, ApplicationSettings::shared().storePageAddress, Clock::now(), DeviceLocale::current()));
 }
 
 // ---- mail ----

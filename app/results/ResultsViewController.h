@@ -66,6 +66,7 @@ public:
     // The selected rows in list order.
     std::vector<int> selectedRows() const;
     ActionSheet* shareSheet() const { return shareSheet_.data(); }
+    ActionSheet* fhirSheet() const { return fhirSheet_.data(); }
 
     // Lifecycle.
     void viewDidLoad() override;
@@ -98,6 +99,10 @@ public:
     // Mail.
     void emailCSVResults();
     void emailRawResults();
+    // The selected records as FHIR: offers a file or a mail.
+    void shareFhirResults();
+    void saveFhirResults();
+    void emailFhirResults();
 
     // After an edit of the history: when it was not stored, says so and shows what is stored.
     void storeEdit(Utils::HistoryEdit outcome);
@@ -141,6 +146,7 @@ private:
     bool pressSwiped_ = false;
     bool pressOnSwipeAction_ = false;
     QPointer<ActionSheet> shareSheet_;
+    QPointer<ActionSheet> fhirSheet_;
 };
 
 } // namespace lumitra

@@ -2,6 +2,10 @@
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
+#include "app/shared/FileChooser.h"
+#include "exchange/HistoryImport.h"
+#include "exchange/StoreBackup.h"
+#include "platform/foundation/Clock.h"
 #include "app/shared/ImageResources.h"
 #include "app/support/FaqTableViewController.h"
 #include "app/support/InfoScreenNames.h"
@@ -45,6 +49,7 @@ constexpr int kEmailSection = 2;
 constexpr int kEmailRow = 0;
 constexpr int kMeasurementSection = 3;
 constexpr int kDiagnosticsRow = 0;
+constexpr int kDataSection = 4;
 const char* const kEmailNotConfigured = "Your email is not configured on the device";
 
 std::string lowerCased(std::string text)
@@ -84,6 +89,10 @@ const std::vector<TableViewController::Section>& TableViewController::sections()
           {QStringLiteral("About"), QString(), InfoScreenNames::kAbout}}},
         {QStringLiteral("MEASUREMENT"),
          {{QStringLiteral("Show diagnostics"), QStringLiteral("The SpO2 estimator's figures below START"), nullptr}}},
+        {QStringLiteral("YOUR DATA"),
+         {{QStringLiteral("Import"), QStringLiteral("Measurements from a CSV, JSON or FHIR export"), nullptr},
+          {QStringLiteral("Back up"), QStringLiteral("History, settings and health data in one file"), nullptr},
+          {QStringLiteral("Restore"), QStringLiteral("Everything as it was in a backup"), nullptr}}},
     };
     return list;
 }
@@ -274,6 +283,98 @@ void TableViewController::tableViewDidSelectRowAtIndexPath(int section, int row)
         Utils::showFaq(*this);
     else if (section == 1 && row == 6)
         Utils::openURL(ApplicationSettings::shared().socialPageAddress);
+    else if (section == kDataSection && row == 0)
+        importHistory();
+    else if (section == kDataSection && row == 1)
+        backUp();
+    else if (section == kDataSection && row == 2)
+        restore();
+}
+
+void TableViewController::importHistory()
+{
+    FileChooser::Request request;
+    request.title = QStringLiteral("Import measurements");
+    request.filter = QStringLiteral("Lumitra exports (*.csv *.json);;All files (*)");
+    const auto path = FileChooser::choose(this, request);
+    if (!path)
+        return;
+    const HistoryImportResult result = importHistoryFile(path->toStdString(), HistoryImportOptions{});
+    if (!result.succeeded) {
+        std::string message = result.error;
+        for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
+            message += "\n" + result.problems[i];
+        if (result.problems.size() > 3)
+            message += "\n... and " + std::to_string(result.problems.size() - 3) + " more";
+        LUMITRA_ERROR("Import: %s", message.c_str());
+        Utils::showOkAlert(message, "Nothing imported");
+        return;
+    }
+    std::string summary = std::to_string(result.added) + (result.added == 1 ? " measurement" : " measurements") +
+                          " added, " + std::to_string(result.alreadyPresent) + " already in your history.";
+    if (result.ignored > 0)
+        summary += " " + std::to_string(result.ignored) + " other observations were not for Lumitra.";
+    LUMITRA_INFO("Import of %s (%s): %s", path->toUtf8().constData(), result.format.c_str(), summary.c_str());
+    Utils::showOkAlert(summary, "Imported");
+}
+
+void TableViewController::backUp()
+{
+    FileChooser::Request request;
+    request.purpose = FileChooser::Request::Purpose::Save;
+    request.title = QStringLiteral("Back up");
+    const auto today = std::chrono::floor<std::chrono::days>(Clock::now());
+    const std::chrono::year_month_day date(today);
+    request.suggestedName = QStringLiteral("lumitra-%1-%2-%3.backup")
+                                .arg(static_cast<int>(date.year()))
+                                .arg(static_cast<unsigned>(date.month()), 2, 10, QLatin1Char('0'))
+                                .arg(static_cast<unsigned>(date.day()), 2, 10, QLatin1Char('0'));
+    request.filter = QStringLiteral("Lumitra backups (*.backup);;All files (*)");
+    const auto path = FileChooser::choose(this, request);
+    if (!path)
+        return;
+    const BackupResult result = backupStores(standardStoreFiles(), path->toStdString());
+    if (!result.succeeded) {
+        LUMITRA_ERROR("Backup: %s", result.error.c_str());
+        Utils::showOkAlert(result.error + "; no backup was written.", "Not backed up");
+        return;
+    }
+    Utils::showOkAlert("Your history, settings and health data are in " + path->toStdString() + ".", "Backed up");
+}
+
+void TableViewController::restore()
+{
+    FileChooser::Request request;
+    request.title = QStringLiteral("Restore a backup");
+    request.filter = QStringLiteral("Lumitra backups (*.backup);;All files (*)");
+    const auto path = FileChooser::choose(this, request);
+    if (!path)
+        return;
+    PopupRequest confirm;
+    confirm.kind = PopupKind::Warning;
+    confirm.title = "Restore";
+    confirm.subtitle = "Your history, settings and health data will be replaced by those in the backup. "
+                       "The current ones are kept beside them.";
+    confirm.closeButtonTitle = "Cancel";
+    confirm.durationSeconds = 0.0;
+    const std::string file = path->toStdString();
+    confirm.buttons.push_back({"Restore", [file] {
+                                   const RestoreResult result = restoreStores(standardStoreFiles(), file);
+                                   if (!result.succeeded) {
+                                       LUMITRA_ERROR("Restore: %s", result.error.c_str());
+                                       Utils::showOkAlert(result.error, "Not restored");
+                                       return;
+                                   }
+                                   std::string kept;
+                                   for (const auto& aside : result.keptAside)
+                                       kept += "\n" + aside.string();
+                                   Utils::showOkAlert("Restored from " + file + "." +
+                                                          (kept.empty() ? "" : " What was there before is kept in:" + kept),
+                                                      "Restored");
+                               },
+                               {}});
+    if (AlertPresenter* presenter = frontAlertPresenter())
+        presenter->showPopup(std::move(confirm));
 }
 
 void TableViewController::tapRow(int section, int row)

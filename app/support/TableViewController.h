@@ -17,7 +17,8 @@ class NavigationBar;
 
 // The options screen: a grouped list for feedback, what's new, the
 // introduction and the other information pages, rating, invitations, the
-// social page, and the user's own e-mail address.
+// social page, the user's own e-mail address, and the user's data: import,
+// backup and restore.
 class TableViewController final : public ScreenController {
     Q_OBJECT
 public:
@@ -53,6 +54,9 @@ public:
     void feedback();
     void inviteFriends();
     void rateMyApp();
+    void importHistory();
+    void backUp();
+    void restore();
     static void mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error);
     void buttonCloseTap();
 

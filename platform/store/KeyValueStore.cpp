@@ -45,6 +45,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, std::move(opened.database)));
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory()
+{
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(":memory:", openSqliteStoreInMemory(format())));
+}
+
 KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SqliteDatabase> database)
     : file_(std::move(file)), database_(std::move(database))
 {
@@ -140,6 +145,33 @@ void KeyValueStore::Batch::append(std::string_view key, const StoreValue& item)
         .bindText(1, key)
         .bindBlob(2, StoreValueCodec::encode(item))
         .step();
+}
+
+std::optional<std::vector<std::string>> KeyValueStore::Batch::encodedItems(std::string_view key)
+{
+    auto entry = database_.prepare("SELECT kind FROM entries WHERE key = ?1");
+    entry.bindText(1, key);
+    if (!entry.step() || entry.columnText(0) != "list")
+        return std::nullopt;
+    std::vector<std::string> items;
+    auto rows = database_.prepare("SELECT value FROM list_items WHERE key = ?1 ORDER BY position");
+    rows.bindText(1, key);
+    while (rows.step())
+        items.emplace_back(rows.columnBlob(0));
+    return items;
+}
+
+void KeyValueStore::Batch::setEncodedItems(std::string_view key, const std::vector<std::string>& items)
+{
+    removeKey(database_, key);
+    database_.prepare("INSERT INTO entries (key, kind, value) VALUES (?1, 'list', NULL)").bindText(1, key).step();
+    auto insert = database_.prepare("INSERT INTO list_items (key, position, value) VALUES (?1, ?2, ?3)");
+    std::int64_t position = 0;
+    for (const auto& item : items) {
+        insert.bindText(1, key).bindInteger(2, position++).bindBlob(3, item);
+        insert.step();
+        insert.reset();
+    }
 }
 
 std::optional<std::int64_t> KeyValueStore::Batch::findListItem(std::string_view key, const StoreValue& expected)

@@ -8,7 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumitra {
 
@@ -27,6 +29,9 @@ public:
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file,
                                                std::optional<MovedAsideFile>* movedAside = nullptr);
 
+    // A fresh, empty store in memory only (file() is ":memory:").
+    static std::unique_ptr<KeyValueStore> openInMemory();
+
     const std::filesystem::path& file() const { return file_; }
 
     // The value under `key`; nullopt when absent, or when it cannot be read
@@ -43,6 +48,12 @@ public:
         // Appends to the list under `key`; when the key is absent or holds no
         // list, it then holds a list of this one item.
         void append(std::string_view key, const StoreValue& item);
+        // The list items under `key` as stored, undecoded and in order, so
+        // a rewrite keeps an item that no longer decodes; nullopt when the
+        // key holds no list.
+        std::optional<std::vector<std::string>> encodedItems(std::string_view key);
+        // Makes `key` a list of exactly these encoded items.
+        void setEncodedItems(std::string_view key, const std::vector<std::string>& items);
         // The first item of the list under `key` equal to `expected` is
         // replaced or removed; false, with nothing changed, when there is
         // none. The other items, those that cannot be decoded included, stay

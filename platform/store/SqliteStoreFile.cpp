@@ -203,6 +203,13 @@ OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const Sqlit
     return opened;
 }
 
+std::unique_ptr<SqliteDatabase> openSqliteStoreInMemory(const SqliteStoreFormat& format)
+{
+    auto database = std::make_unique<SqliteDatabase>(":memory:");
+    createSchema(*database, format);
+    return database;
+}
+
 std::string describeMovedAside(const MovedAsideFile& moved, const std::string& storeDescription)
 {
     return "The " + storeDescription + " " + moved.original.string() + " could not be used: " + moved.problem +

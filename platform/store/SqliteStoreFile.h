@@ -42,6 +42,10 @@ struct OpenedSqliteStore {
 // moved aside (then nothing is changed).
 OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format);
 
+// A new store of that format that lives in memory only, gone when closed;
+// for runs that must leave nothing behind and need no disk syncs.
+std::unique_ptr<SqliteDatabase> openSqliteStoreInMemory(const SqliteStoreFormat& format);
+
 // The message for the user: what was wrong, where the old file now is.
 std::string describeMovedAside(const MovedAsideFile& moved, const std::string& storeDescription);
 

@@ -42,6 +42,7 @@ constexpr Palette makeLight()
     p.textSecondary = rgb(102, 102, 108);
     p.textDisabled = rgb(190, 190, 195);
     p.heartRateLine = rgb(214, 0, 0);
+    p.pulseTrace = rgb(252, 61, 57);
     p.spo2Line = rgb(0, 90, 220);
     p.chartGrid = rgb(0, 0, 0);
     p.chartAxis = rgb(128, 128, 128);
@@ -84,6 +85,7 @@ constexpr Palette makeDark()
     p.textSecondary = rgb(160, 160, 168);
     p.textDisabled = rgb(99, 99, 102);
     p.heartRateLine = rgb(255, 90, 80);
+    p.pulseTrace = rgb(255, 100, 90);
     p.spo2Line = rgb(90, 170, 255);
     p.chartGrid = rgb(200, 200, 205);
     p.chartAxis = rgb(142, 142, 147);

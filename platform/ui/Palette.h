@@ -58,6 +58,7 @@ struct Palette {
     Colour textDisabled;
 
     Colour heartRateLine;
+    Colour pulseTrace;
     Colour spo2Line;
     Colour chartGrid;
     Colour chartAxis;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <cmath>
+#include <algorithm>
 
 namespace lumitra {
 namespace {
@@ -92,6 +94,48 @@ TEST(ChartFourierView, UpdateChartAsksForARedrawAndResetEmptiesIt)
     view.updateChart();
     EXPECT_EQ(redraws, 1);
     EXPECT_TRUE(view.tracePoints(110).empty());
+}
+
+// A pulse whose swing is a fraction of one level, as a fingertip gives: the
+// model's integers make steps, the wave is smooth, and each beat's darkest
+// frame (most blood) is a crest.
+TEST(ChartFourierView, TheWaveIsSmoothAndItsCrestsAreTheBeats)
+{
+    ChartFourierView view;
+    constexpr double kPi = 3.14159265358979;
+    std::vector<std::size_t> darkest;
+    for (int i = 0; i < 90; ++i) {
+        const double phase = 2.0 * kPi * i / 12.5; // 72 bpm at 15 frames a second
+        view.addDataPoint(static_cast<float>(228.4 - 0.6 * std::cos(phase) + 0.002 * i));
+    }
+    const auto steps = view.tracePoints(110);
+    const auto wave = view.wavePoints(110);
+    ASSERT_EQ(wave.size(), 90u);
+    const auto distinct = [](const std::vector<TracePoint>& points) {
+        std::vector<float> ys;
+        for (const auto& p : points)
+            ys.push_back(p.y);
+        std::sort(ys.begin(), ys.end());
+        return static_cast<std::size_t>(std::unique(ys.begin(), ys.end()) - ys.begin());
+    };
+    EXPECT_LE(distinct(steps), 3u);
+    EXPECT_GE(distinct(wave), 30u);
+    // Crests (small y) fall where the level is lowest: frames 0, 12.5, 25, ...
+    for (std::size_t i = 20; i + 20 < wave.size(); ++i) {
+        const bool crest = wave[i].y < wave[i - 1].y && wave[i].y <= wave[i + 1].y;
+        if (crest) {
+            const double beat = static_cast<double>(i) / 12.5;
+            EXPECT_NEAR(beat, std::round(beat), 0.12) << "crest at frame " << i;
+        }
+    }
+    for (const auto& p : wave) {
+        EXPECT_GE(p.y, 5.0f);
+        EXPECT_LE(p.y, 105.0f);
+    }
+    EXPECT_TRUE(pulseWavePoints(std::vector<float>(9, 1.0f), 110).empty());
+    EXPECT_TRUE(pulseWavePoints(std::vector<float>(40, 180.0f), 110).empty());
+    view.reset();
+    EXPECT_TRUE(view.levels().empty());
 }
 
 } // namespace

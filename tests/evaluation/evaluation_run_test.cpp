@@ -100,6 +100,36 @@ TEST_F(EvaluationRunTest, ReferencesFollowTheStretchOfRecordingMeasured)
     EXPECT_EQ(results[1].outcome, "finished");
 }
 
+TEST_F(EvaluationRunTest, EveryMeasurementOfAPlanStoresInAStoreOfItsOwnAndLeavesNoFolder)
+{
+    // The plan's folder goes under TMPDIR; point it at a folder of this test's.
+    testing::TemporaryDirectory temporary;
+    const char* previous = std::getenv("TMPDIR");
+    const std::string restore = previous ? previous : "";
+    ::setenv("TMPDIR", temporary.path().c_str(), 1);
+
+    std::vector<EvaluationRecording> recordings;
+    for (const char* name : {"signal_1.npy", "signal_2.npy", "signal_3.npy"})
+        recordings.push_back(recordingOf(name, testing::pulseTrace(72, 70), std::vector<double>(70, 72.0),
+                                         std::vector<double>(70, 97.0)));
+    for (int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        const auto results = evaluatePlan(recordings, planMeasurements(recordings, {}), fixedSettings(), {}, jobs);
+        ASSERT_EQ(results.size(), 3u);
+        for (const auto& result : results) {
+            EXPECT_EQ(result.outcome, "finished");
+            EXPECT_EQ(result.storedRecords, 1); // not the records of the measurements before
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+    }
+    if (previous)
+        ::setenv("TMPDIR", restore.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(DataDirectory::path(), usersData.path());
+    EXPECT_FALSE(std::filesystem::exists(usersData.defaultsFile()));
+}
+
 TEST_F(EvaluationRunTest, AMeasurementWithoutResultIsStoppedAtTheLimitAndComparedOverWhatItMeasured)
 {
     // A flat trace gives no heart rate; STOP comes at the limit.

@@ -428,5 +428,25 @@ TEST(UserDefaultsTest, ValuesOfTheWrongKindReadAsAbsent)
     EXPECT_TRUE(defaults.synchronize());
 }
 
+TEST(UserDefaultsTest, InMemoryStandardDefaultsStartEmptyAndTouchNoFile)
+{
+    TemporaryDataDirectory directory;
+    UserDefaults::standardUserDefaults().setObject(StoreValue("kept"), "email");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        UserDefaults::useInMemoryStandardUserDefaults();
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        EXPECT_FALSE(defaults.hasValueForKey("email"));
+        EXPECT_FALSE(defaults.hasValueForKey("values")); // nothing from the round before
+        defaults.addObject(StoreValue(72.0), "values");
+        defaults.addObject(StoreValue(73.0), "values");
+        EXPECT_EQ(defaults.arrayForKey("values"), (StoreValue::List{72.0, 73.0}));
+    }
+    UserDefaults::resetStandardUserDefaults();
+    // The file in the data directory never saw the in-memory writes.
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("email"), "kept");
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey("values"));
+}
+
 } // namespace
 } // namespace lumitra

@@ -164,7 +164,13 @@ void GaugeView::paintEvent(QPaintEvent*)
     painter.translate(centre);
     painter.rotate(static_cast<double>(angleForValue(needleValue_)) + 180.0);
     const double halfWidth = s.needleWidth * diameter / 2.0;
-    const double length = s.needleHeight * diameter;
+    // The needle ends inside the tick labels, so that it never covers them.
+    double length = s.needleHeight * diameter;
+    if (s.showScale) {
+        const double labelSize = std::max(6.0, std::round(s.scaleFontSize * diameter));
+        const double inner = radius * 0.94 - s.scaleDivisionsLength * diameter - labelSize * 1.9;
+        length = std::min(length, std::max(inner, radius * 0.3));
+    }
     QPainterPath needle;
     if (s.needleStyle == 1) {
         needle.moveTo(-halfWidth * 0.35, -length);

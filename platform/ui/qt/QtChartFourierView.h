@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include <QColor>
 #include <QPolygonF>
 #include <QWidget>
@@ -8,7 +10,7 @@ namespace lumitra {
 
 struct TraceLineStyle {
     double lineWidth = 2.0;
-    QColor lineColor = QColor::fromRgbF(252 / 255.0f, 61 / 255.0f, 57 / 255.0f, 1.0f);
+    QColor lineColor = qColour(Palette::current().pulseTrace);
 };
 
 // Draws the live pulse trace: a polyline in the view's own coordinates.

@@ -388,15 +388,31 @@ TEST(MainViewControllerTest, ValuesAreShownAsWholeNumbers)
     }
 }
 
-TEST(MainViewControllerTest, FinalValuesReachTheLastValueLabelsAndStopTheSweep)
+// The last-measurement panel shows one whole measurement: the earlier one
+// until this one is done, then both of this one's values.
+TEST(MainViewControllerTest, FinalValuesReachTheLastValuePanelTogetherAndStopTheSweep)
 {
-    ScreenFixture f;
+    ScreenFixture f(70.0f, 95.0f);
     f.startMeasuring();
     f.screen->showFinalSpo2(96.6f);
     settle(f.screen.get());
-    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("97"));
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("95"));
+    EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("70"));
     EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
     EXPECT_TRUE(sweeping(f.e().labelMeasuringHeartrate));
+    f.screen->showFinalHeartrate(71.6f);
+    f.screen->showStateDone();
+    settle(f.screen.get());
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("97"));
+    EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("72"));
+
+    // A heart-rate-only measurement has no SpO2 of its own.
+    f.startMeasuring();
+    f.screen->showFinalHeartrate(65.0f);
+    f.screen->showStateDone();
+    settle(f.screen.get());
+    EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("65"));
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("--"));
 }
 
 TEST(MainViewControllerTest, LastValuesWithAndWithoutStoredOnes)

@@ -80,6 +80,9 @@ TEST(ResultsScreenshotTest, ShareSheet)
     f.screen->clickShare();
     settle(f.screen.get());
     save(f.screen.get(), QStringLiteral("results-share"));
+    f.screen->shareFhirResults();
+    settle(f.screen.get());
+    save(f.screen.get(), QStringLiteral("results-share-fhir"));
 }
 
 struct ChartShot {

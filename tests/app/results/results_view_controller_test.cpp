@@ -1,6 +1,7 @@
 #include "testing/qt/ResultsTestSupport.h"
 
 #include "app/results/HistoryTableViewCell.h"
+#include "app/shared/FileChooser.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
 #include "app/results/ResultsLabelsView.h"
@@ -9,10 +10,14 @@
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "testing/LogCapture.h"
 #include "testing/MimeParsing.h"
+#include "testing/TemporaryDirectory.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QListView>
 #include <QMenu>
 
+#include <fstream>
 #include <functional>
 
 namespace lumitra {
@@ -320,16 +325,17 @@ protected:
     ResultsFixture f;
 };
 
-TEST_F(ResultsMailTest, TheSheetOffersCancelAndTheTwoMails)
+TEST_F(ResultsMailTest, TheSheetOffersCancelTheTwoMailsAndFhir)
 {
     f.screen->clickShare();
     ActionSheet* sheet = f.screen->shareSheet();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->actions().size(), 3u);
+    ASSERT_EQ(sheet->actions().size(), 4u);
     EXPECT_EQ(sheet->actions()[0].title, QStringLiteral("Cancel"));
     EXPECT_EQ(sheet->actions()[0].style, ActionSheet::Style::Cancel);
     EXPECT_EQ(sheet->actions()[1].title, QStringLiteral("Email (text)"));
     EXPECT_EQ(sheet->actions()[2].title, QStringLiteral("Email (csv)"));
+    EXPECT_EQ(sheet->actions()[3].title, QStringLiteral("FHIR (JSON)"));
     EXPECT_TRUE(sheet->title().isEmpty());
     QTest::mouseClick(sheet->buttons()[0], Qt::LeftButton);
     settle(f.screen.get());
@@ -351,6 +357,79 @@ TEST_F(ResultsMailTest, CsvMailOfTwoRowsHasThreeLines)
     EXPECT_EQ(parsed["parts"][1]["text"], "Date,Heart Rate,Saturation\n"
                                           "2024-03-19 15:30:00,63,97\n"
                                           "2024-03-18 15:30:00,0,96");
+}
+
+// The FHIR choice, to a file or a mail, of the two selected rows.
+class ResultsFhirTest : public ResultsMailTest {
+protected:
+    void TearDown() override { FileChooser::setChooser(nullptr); }
+
+    void chooseFhir(const char* title)
+    {
+        choose("FHIR (JSON)");
+        ActionSheet* sheet = f.screen->fhirSheet();
+        ASSERT_NE(sheet, nullptr);
+        for (std::size_t i = 0; i < sheet->actions().size(); ++i)
+            if (sheet->actions()[i].title == QLatin1String(title))
+                QTest::mouseClick(sheet->buttons()[i], Qt::LeftButton);
+        settle(f.screen.get());
+    }
+    static std::vector<std::string> loincCodes(const nlohmann::json& bundle)
+    {
+        std::vector<std::string> codes;
+        for (const auto& entry : bundle["entry"])
+            if (entry["resource"]["resourceType"] == "Observation")
+                codes.push_back(entry["resource"]["code"]["coding"][0]["code"]);
+        return codes;
+    }
+
+    testing::TemporaryDirectory folder;
+};
+
+TEST_F(ResultsFhirTest, SavedToTheChosenFile)
+{
+    const auto file = folder.path() / "chosen.json";
+    FileChooser::Request asked;
+    FileChooser::setChooser([&](const FileChooser::Request& request) {
+        asked = request;
+        return std::optional<QString>(QString::fromStdString(file.string()));
+    });
+    chooseFhir("Save to a file");
+    EXPECT_EQ(asked.purpose, FileChooser::Request::Purpose::Save);
+    EXPECT_EQ(asked.suggestedName, QStringLiteral("lumitra-data-20240320.fhir.json"));
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << "nothing saved";
+    const auto bundle = nlohmann::json::parse(in);
+    EXPECT_EQ(loincCodes(bundle), (std::vector<std::string>{"8867-4", "59408-5", "59408-5"}))
+        << "63 bpm with 97 %, then 96 % alone";
+    ASSERT_EQ(f.alerts.okAlerts.size(), 1u);
+    EXPECT_EQ(f.alerts.okAlerts[0].title, "Saved");
+
+    f.alerts.okAlerts.clear();
+    FileChooser::setChooser([&](const FileChooser::Request&) {
+        return std::optional<QString>(QString::fromStdString((folder.path() / "no-folder" / "x.json").string()));
+    });
+    chooseFhir("Save to a file");
+    ASSERT_EQ(f.alerts.okAlerts.size(), 1u);
+    EXPECT_EQ(f.alerts.okAlerts[0].title, "Not saved");
+
+    f.alerts.okAlerts.clear();
+    FileChooser::setChooser([](const FileChooser::Request&) { return std::optional<QString>(); });
+    chooseFhir("Save to a file");
+    EXPECT_TRUE(f.alerts.okAlerts.empty()) << "cancelled: nothing to say";
+}
+
+TEST_F(ResultsFhirTest, AttachedToAMail)
+{
+    chooseFhir("Attach to a mail");
+    ASSERT_EQ(f.mail->composed.size(), 1u);
+    const MailMessage& mail = f.mail->composed[0];
+    EXPECT_EQ(mail.subject, "Lumitra data");
+    ASSERT_EQ(mail.attachments.size(), 1u);
+    EXPECT_EQ(mail.attachments[0].mimeType, "application/fhir+json");
+    EXPECT_EQ(mail.attachments[0].fileName, "lumitra-data-20240320.fhir.json");
+    EXPECT_EQ(loincCodes(nlohmann::json::parse(mail.attachments[0].data)),
+              (std::vector<std::string>{"8867-4", "59408-5", "59408-5"}));
 }
 
 TEST_F(ResultsMailTest, TextMailHasTheLinesInTheBody)

@@ -69,7 +69,9 @@ TEST_F(InfoScreenshotTest, Options)
     shoot(QStringLiteral("options"));
     auto* options = qobject_cast<TableViewController*>(navigator.topScreen());
     ASSERT_NE(options, nullptr);
-    options->findChild<QScrollArea*>()->ensureWidgetVisible(options->rowWidget(2, 2));
+    const int last = static_cast<int>(TableViewController::sections().size()) - 1;
+    options->findChild<QScrollArea*>()->ensureWidgetVisible(
+        options->rowWidget(last, static_cast<int>(TableViewController::sections()[last].rows.size()) - 1));
     shoot(QStringLiteral("options-end"));
     options->getEmailFromUser();
     shoot(QStringLiteral("options-email"));

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <cmath>
+
 namespace lumitra {
 namespace {
 
@@ -44,6 +46,36 @@ TEST(GaugeViewTest, AnimatedValueSweepsTheNeedleThere)
     EXPECT_EQ(gauge->value(), 80.0f);
     EXPECT_LT(gauge->needleValue(), 80.0f);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gauge->needleValue() == 80.0f; }, 2000));
+}
+
+// The needle stops short of the tick labels at either end of the scale,
+// also for a value beyond it.
+TEST(GaugeViewTest, TheNeedleStaysInsideTheTickLabels)
+{
+    for (const float value : {50.0f, 100.0f, 250.0f}) {
+        GaugeView gauge;
+        Utils::gaugeSettings(gauge, 50, 100, 10);
+        gauge.resize(200, 200);
+        gauge.setValue(value, false);
+        const QImage drawn = gauge.grab().toImage();
+        const double angle = gauge.angleForValue(value) * 3.14159265358979 / 180.0;
+        const QPointF direction(-std::sin(angle), std::cos(angle));
+        const GaugeSettings& s = gauge.settings();
+        const double labelsStart = 100.0 * 0.94 - s.scaleDivisionsLength * 200.0 - std::round(s.scaleFontSize * 200.0) * 1.9;
+        const QColor needle = s.needleColor;
+        int needlePixels = 0;
+        for (double r = 10; r < 95; r += 1.0) {
+            const QPoint at = (QPointF(100, 100) + direction * r).toPoint();
+            const QColor c = drawn.pixelColor(at);
+            const bool isNeedle = std::abs(c.red() - needle.red()) < 30 && std::abs(c.green() - needle.green()) < 30 &&
+                                  std::abs(c.blue() - needle.blue()) < 30;
+            if (isNeedle) {
+                ++needlePixels;
+                EXPECT_LT(r, labelsStart + 1.0) << "value " << value;
+            }
+        }
+        EXPECT_GT(needlePixels, 20) << "value " << value;
+    }
 }
 
 TEST(CircularProgressBarTest, MeasurementLookAndClampedProgress)

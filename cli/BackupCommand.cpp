@@ -1,0 +1,84 @@
+// `lumitra backup` and `lumitra restore`: both stores in one file, and back.
+#include "cli/Command.h"
+#include "cli/SharedOptions.h"
+#include "exchange/StoreBackup.h"
+
+#include <cstdio>
+
+namespace lumitra::cli {
+namespace {
+
+constexpr const char* kBackupUsage =
+    "usage: lumitra backup FILE\n"
+    "\n"
+    "Writes a consistent copy of the history, the settings and the health store\n"
+    "into FILE, also while the app or a measurement is running.\n";
+
+constexpr const char* kRestoreUsage =
+    "usage: lumitra restore FILE\n"
+    "\n"
+    "Replaces the history, the settings and the health store with those in the\n"
+    "backup FILE, after checking it. The stores as they were are kept beside\n"
+    "them, named ...-before-restore-DATE.sqlite.\n";
+
+// The FILE among the arguments; the shared flags are taken and applied.
+std::optional<int> takeFile(const std::vector<std::string>& args, const char* command, const char* usage,
+                            std::string& file)
+{
+    SharedOptions shared;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(usage, stdout);
+            std::fputs(kSharedOptionsHelp, stdout);
+            return kExitOk;
+        }
+        if (!args[i].starts_with("--") && file.empty()) {
+            file = args[i];
+            continue;
+        }
+        if (const auto rejected = shared.takeOrReject(args, i, command))
+            return *rejected;
+    }
+    if (file.empty()) {
+        std::fprintf(stderr, "lumitra %s: a FILE is needed\n(see 'lumitra %s --help')\n", command, command);
+        return kExitUsage;
+    }
+    shared.apply();
+    return std::nullopt;
+}
+
+int backup(const std::vector<std::string>& args)
+{
+    std::string file;
+    if (const auto done = takeFile(args, "backup", kBackupUsage, file))
+        return *done;
+    const auto result = backupStores(standardStoreFiles(), file);
+    if (!result.succeeded) {
+        std::fprintf(stderr, "lumitra backup: %s; no backup was written\n", result.error.c_str());
+        return kExitFailure;
+    }
+    std::printf("backed up to %s\n", file.c_str());
+    return kExitOk;
+}
+
+int restore(const std::vector<std::string>& args)
+{
+    std::string file;
+    if (const auto done = takeFile(args, "restore", kRestoreUsage, file))
+        return *done;
+    const auto result = restoreStores(standardStoreFiles(), file);
+    for (const auto& aside : result.keptAside)
+        std::printf("the store as it was is kept in %s\n", aside.c_str());
+    if (!result.succeeded) {
+        std::fprintf(stderr, "lumitra restore: %s\n", result.error.c_str());
+        return result.badBackup ? kExitUsage : kExitFailure;
+    }
+    std::printf("restored from %s\n", file.c_str());
+    return kExitOk;
+}
+
+const CommandRegistration backupRegistration{{"backup", "copy the history, settings and health store to a file", backup}};
+const CommandRegistration restoreRegistration{{"restore", "replace the stores with those of a backup", restore}};
+
+} // namespace
+} // namespace lumitra::cli

@@ -1,0 +1,93 @@
+// `lumitra health`: the health store's samples, exported for other health software.
+#include "cli/Command.h"
+#include "cli/SharedOptions.h"
+#include "exchange/ExportFile.h"
+#include "exchange/FhirExport.h"
+#include "history/ChartPeriod.h"
+#include "history/DeviceCalendar.h"
+#include "platform/foundation/Clock.h"
+#include "platform/health/LocalHealthStore.h"
+
+#include <cstdio>
+
+namespace lumitra::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lumitra health export --fhir FILE [--period week|month|3months|all]\n"
+    "\n"
+    "Writes the heart rates and SpO2 values of the health store (those the\n"
+    "measurements wrote there when allowed) as a FHIR R4 Bundle of Observations,\n"
+    "for the period (default: all).\n";
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "lumitra health: %s\n(see 'lumitra health --help')\n", message.c_str());
+    return kExitUsage;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    SharedOptions shared;
+    std::string path;
+    ChartPeriod period = ChartPeriod::All;
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::fputs(kUsage, args.empty() ? stderr : stdout);
+        std::fputs(kSharedOptionsHelp, args.empty() ? stderr : stdout);
+        return args.empty() ? kExitUsage : kExitOk;
+    }
+    if (args[0] != "export")
+        return usageError("unknown action '" + args[0] + "'");
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--fhir" && i + 1 < args.size()) {
+            path = args[++i];
+        } else if (args[i] == "--period" && i + 1 < args.size()) {
+            const auto parsed = parseChartPeriod(args[++i]);
+            if (!parsed)
+                return usageError("--period takes week, month, 3months or all");
+            period = *parsed;
+        } else if (args[i] == "--label") {
+            return usageError("the health store keeps no labels; --label is for 'lumitra history export'");
+        } else if (const auto rejected = shared.takeOrReject(args, i, "health")) {
+            return *rejected;
+        }
+    }
+    if (path.empty())
+        return usageError("export needs --fhir FILE");
+    shared.apply();
+
+    std::vector<HKQuantitySample> samples;
+    const auto file = LocalHealthPlatform::defaultFile();
+    std::error_code missing;
+    if (std::filesystem::exists(file, missing)) {
+        try {
+            LocalHealthStore store(file, nullptr);
+            samples = store.samples();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "lumitra health: the health store %s cannot be read: %s\n", file.c_str(),
+                         error.what());
+            return kExitFailure;
+        }
+    }
+    const int days = chartPeriodDays(period);
+    if (days >= 0) {
+        DeviceCalendar calendar;
+        const Instant now = Clock::now();
+        std::erase_if(samples, [&](const HKQuantitySample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
+    }
+    const FhirExport exported = fhirExportOfSamples(samples, DeviceLocale::current());
+    std::string problem;
+    if (!writeExportFile(path, exported.bundle.dump(2) + "\n", problem)) {
+        std::fprintf(stderr, "lumitra health: %s\n", problem.c_str());
+        return kExitFailure;
+    }
+    if (exported.leftOut > 0)
+        std::fprintf(stderr, "lumitra health: %zu samples of other types or units were left out\n", exported.leftOut);
+    std::printf("%zu health samples written to %s as FHIR\n", exported.observations, path.c_str());
+    return kExitOk;
+}
+
+const CommandRegistration registration{{"health", "export the health store's samples as FHIR", run}};
+
+} // namespace
+} // namespace lumitra::cli

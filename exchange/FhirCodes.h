@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace lumitra::Fhir {
+
+inline constexpr std::string_view kLoinc = "http://loinc.org";
+inline constexpr std::string_view kUcum = "http://unitsofmeasure.org";
+inline constexpr std::string_view kObservationCategory = "http://terminology.hl7.org/CodeSystem/observation-category";
+inline constexpr std::string_view kUriIdentifier = "urn:ietf:rfc:3986";
+
+inline constexpr std::string_view kHeartRate = "8867-4";
+inline constexpr std::string_view kPulseOximetry = "59408-5";
+inline constexpr std::string_view kOxygenSaturation = "2708-6";
+
+inline constexpr std::string_view kPerMinute = "/min";
+inline constexpr std::string_view kPercent = "%";
+
+// Our own code system for the labels, and the extension that carries one on a note.
+inline constexpr std::string_view kLabelSystem = "https://lumitra.app/fhir/CodeSystem/label";
+inline constexpr std::string_view kLabelExtension = "https://lumitra.app/fhir/StructureDefinition/label";
+// In label order, as the records keep the flags.
+inline constexpr std::array<std::string_view, 7> kLabelCodes = {
+    "resting", "active", "working", "training-before", "training-after", "sleep-before", "sleep-after"};
+
+} // namespace lumitra::Fhir

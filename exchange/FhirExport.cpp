@@ -1,0 +1,183 @@
+#include "exchange/FhirExport.h"
+
+#include "exchange/FhirCodes.h"
+#include "exchange/IsoDateTime.h"
+#include "exchange/NameBasedUuid.h"
+#include "history/MeasurementRecord.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace lumitra {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+enum class Vital { Heartrate, Spo2 };
+
+std::string exactNumber(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+struct Effective {
+    Instant start;
+    Instant end;
+};
+
+class BundleBuilder {
+public:
+    explicit BundleBuilder(const DeviceLocale& locale) : locale_(locale)
+    {
+        deviceId_ = nameBasedUuid(lumitraUuidNamespace(), "device:lumitra");
+        Json device = {{"resourceType", "Device"},
+                       {"id", deviceId_},
+                       {"identifier", Json::array({{{"system", Fhir::kUriIdentifier}, {"value", "urn:uuid:" + deviceId_}}})},
+                       {"manufacturer", "Lumitra"},
+                       {"deviceName", Json::array({{{"name", "Lumitra"}, {"type", "user-friendly-name"}}})},
+                       {"type", {{"text", "Heart rate and SpO2 from a fingertip on the camera lens"}}}};
+        entries_.push_back({{"fullUrl", "urn:uuid:" + deviceId_}, {"resource", std::move(device)}});
+    }
+
+    // `key` names the measured value; the same key twice (two identical
+    // records) is told apart by its occurrence, in history order.
+    void add(Vital vital, const std::string& key, double value, Effective effective, const Json& notes)
+    {
+        const int occurrence = occurrences_[key]++;
+        const std::string id =
+            nameBasedUuid(lumitraUuidNamespace(), key + (occurrence > 0 ? ":" + std::to_string(occurrence) : ""));
+        Json coding = Json::array();
+        if (vital == Vital::Heartrate) {
+            coding.push_back({{"system", Fhir::kLoinc}, {"code", Fhir::kHeartRate}, {"display", "Heart rate"}});
+        } else {
+            coding.push_back({{"system", Fhir::kLoinc},
+                              {"code", Fhir::kPulseOximetry},
+                              {"display", "Oxygen saturation in Arterial blood by Pulse oximetry"}});
+            coding.push_back(
+                {{"system", Fhir::kLoinc}, {"code", Fhir::kOxygenSaturation}, {"display", "Oxygen saturation in Arterial blood"}});
+        }
+        Json observation = {
+            {"resourceType", "Observation"},
+            {"id", id},
+            {"identifier", Json::array({{{"system", Fhir::kUriIdentifier}, {"value", "urn:uuid:" + id}}})},
+            {"status", "final"},
+            {"category", Json::array({{{"coding", Json::array({{{"system", Fhir::kObservationCategory},
+                                                                 {"code", "vital-signs"},
+                                                                 {"display", "Vital Signs"}}})},
+                                       {"text", "Vital Signs"}}})},
+            {"code", {{"coding", coding}, {"text", vital == Vital::Heartrate ? "Heart rate" : "Oxygen saturation"}}},
+        };
+        if (effective.start == effective.end)
+            observation["effectiveDateTime"] = isoDateTime(effective.start, locale_);
+        else
+            observation["effectivePeriod"] = {{"start", isoDateTime(effective.start, locale_)},
+                                              {"end", isoDateTime(effective.end, locale_)}};
+        const std::string_view unit = vital == Vital::Heartrate ? Fhir::kPerMinute : Fhir::kPercent;
+        observation["valueQuantity"] = {{"value", value},
+                                        {"unit", vital == Vital::Heartrate ? "beats/minute" : "%"},
+                                        {"system", Fhir::kUcum},
+                                        {"code", unit}};
+        observation["device"] = {{"reference", "urn:uuid:" + deviceId_}, {"display", "Lumitra"}};
+        if (!notes.empty())
+            observation["note"] = notes;
+        ids_ += id;
+        entries_.push_back({{"fullUrl", "urn:uuid:" + id}, {"resource", std::move(observation)}});
+        ++observations_;
+    }
+
+    FhirExport finish(size_t leftOut)
+    {
+        FhirExport result;
+        result.bundle = {{"resourceType", "Bundle"},
+                         {"id", nameBasedUuid(lumitraUuidNamespace(), "bundle:" + ids_)},
+                         {"type", "collection"},
+                         {"entry", std::move(entries_)}};
+        result.observations = observations_;
+        result.leftOut = leftOut;
+        return result;
+    }
+
+private:
+    const DeviceLocale& locale_;
+    std::string deviceId_;
+    std::string ids_;
+    Json entries_ = Json::array();
+    std::map<std::string, int> occurrences_;
+    size_t observations_ = 0;
+};
+
+Json labelNotes(const StoreValue& record)
+{
+    Json notes = Json::array();
+    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label) {
+        if (!MeasurementRecord::hasLabel(record, label))
+            continue;
+        const auto index = static_cast<size_t>(label);
+        const std::string name(MeasurementRecord::kLabelNames[index]);
+        notes.push_back({{"extension", Json::array({{{"url", Fhir::kLabelExtension},
+                                                     {"valueCoding", {{"system", Fhir::kLabelSystem},
+                                                                      {"code", Fhir::kLabelCodes[index]},
+                                                                      {"display", name}}}}})},
+                         {"text", name}});
+    }
+    return notes;
+}
+
+} // namespace
+
+FhirExport fhirExportOfRecords(const StoreValue::List& records, const DeviceLocale& locale)
+{
+    BundleBuilder builder(locale);
+    size_t leftOut = 0;
+    for (const auto& record : records) {
+        const auto date = MeasurementRecord::date(record);
+        const double heartrate = MeasurementRecord::number(record, MeasurementRecord::kHeartrate);
+        const double spo2 = MeasurementRecord::number(record, MeasurementRecord::kSpo2);
+        if (!date || !std::isfinite(heartrate) || !std::isfinite(spo2)) {
+            ++leftOut;
+            continue;
+        }
+        std::string key = "record:" + std::to_string(microsecondsSince1970(*date)) + ":" + exactNumber(heartrate) +
+                          ":" + exactNumber(spo2) + ":";
+        for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
+            key += MeasurementRecord::hasLabel(record, label) ? '1' : '0';
+        const Json notes = labelNotes(record);
+        if (heartrate != 0)
+            builder.add(Vital::Heartrate, key + ":heart-rate", heartrate, {*date, *date}, notes);
+        if (spo2 != 0)
+            builder.add(Vital::Spo2, key + ":oxygen-saturation", spo2, {*date, *date}, notes);
+    }
+    return builder.finish(leftOut);
+}
+
+FhirExport fhirExportOfSamples(const std::vector<HKQuantitySample>& samples, const DeviceLocale& locale)
+{
+    BundleBuilder builder(locale);
+    size_t leftOut = 0;
+    for (const auto& sample : samples) {
+        const std::string& type = sample.quantityType.identifier;
+        const std::string& unit = sample.quantity.unit.unitString;
+        const double value = sample.quantity.value;
+        const std::string key = "sample:" + type + ":" + unit + ":" + exactNumber(value) + ":" +
+                                std::to_string(microsecondsSince1970(sample.startDate)) + ":" +
+                                std::to_string(microsecondsSince1970(sample.endDate));
+        const Effective effective{sample.startDate, sample.endDate};
+        if (!std::isfinite(value) || sample.endDate < sample.startDate) {
+            ++leftOut;
+        } else if (type == HKQuantityTypeIdentifierHeartRate && unit == HKUnit::unitFromString("count/min").unitString) {
+            builder.add(Vital::Heartrate, key, value, effective, Json::array());
+        } else if (type == HKQuantityTypeIdentifierOxygenSaturation && unit == HKUnit::percentUnit().unitString) {
+            // The store keeps a fraction; FHIR's % is a percentage.
+            builder.add(Vital::Spo2, key, std::round(value * 100 * 1e6) / 1e6, effective, Json::array());
+        } else {
+            ++leftOut;
+        }
+    }
+    return builder.finish(leftOut);
+}
+
+} // namespace lumitra

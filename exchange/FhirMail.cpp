@@ -1,0 +1,28 @@
+#include "exchange/FhirMail.h"
+
+#include "exchange/FhirExport.h"
+#include "history/ResultsMail.h"
+
+namespace lumitra {
+
+std::string fhirFileName(Instant today, const DeviceLocale& locale)
+{
+    std::string name = ResultsMail::attachmentFileName(today, locale);
+    if (name.ends_with(".csv"))
+        name.resize(name.size() - 4);
+    return name + ".fhir.json";
+}
+
+MailMessage fhirMail(const StoreValue::List& records, const std::string& storeAddress, Instant today,
+                     const DeviceLocale& locale)
+{
+    MailMessage mail;
+    mail.subject = ResultsMail::kSubject;
+    mail.body = ResultsMail::invitationHtml(storeAddress);
+    mail.bodyIsHTML = true;
+    mail.attachments.push_back(
+        {fhirExportOfRecords(records, locale).bundle.dump(2) + "\n", kFhirMimeType, fhirFileName(today, locale)});
+    return mail;
+}
+
+} // namespace lumitra

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/Instant.h"
+#include "platform/mail/MailMessage.h"
+#include "platform/store/StoreValue.h"
+
+#include <string>
+
+namespace lumitra {
+
+inline constexpr const char* kFhirMimeType = "application/fhir+json";
+
+// "lumitra-data-yyyyMMdd.fhir.json" for the day of `today` in the user's time zone.
+std::string fhirFileName(Instant today, const DeviceLocale& locale);
+
+// The results mail with the records as a FHIR R4 Bundle attached, beside
+// the text and CSV mails.
+MailMessage fhirMail(const StoreValue::List& records, const std::string& storeAddress, Instant today,
+                     const DeviceLocale& locale);
+
+} // namespace lumitra

@@ -1,0 +1,87 @@
+#include "exchange/HistoryFileReader.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace lumitra {
+namespace {
+
+// Deeper nesting than any export has: refused before it costs anything.
+constexpr std::size_t kMaxJsonDepth = 64;
+
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return text;
+}
+
+std::string number(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+} // namespace
+
+std::string quotedForMessage(std::string_view text)
+{
+    constexpr size_t kShown = 40;
+    std::string result = "'";
+    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            result += escaped;
+        } else {
+            result += static_cast<char>(c);
+        }
+    }
+    return result + (text.size() > kShown ? "...'" : "'");
+}
+
+std::string recordValueProblem(double heartrate, double spo2)
+{
+    if (!std::isfinite(heartrate) || heartrate < 0 || heartrate > 300)
+        return "heart rate " + number(heartrate) + " is not between 0 and 300 beats a minute";
+    if (!std::isfinite(spo2) || spo2 < 0 || spo2 > 100)
+        return "SpO2 " + number(spo2) + " is not between 0 and 100 %";
+    return {};
+}
+
+HistoryFileContents readHistoryFile(std::string_view contents, const DeviceLocale& locale)
+{
+    contents = withoutByteOrderMark(contents);
+    const size_t first = contents.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || contents[first] != '{') {
+        auto csv = readHistoryCsv(contents, locale);
+        return csv;
+    }
+    HistoryFileContents failed;
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(contents, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (static_cast<std::size_t>(depth) > kMaxJsonDepth)
+                throw std::length_error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+            return true;
+        });
+    } catch (const nlohmann::json::parse_error& error) {
+        // The message names the line and column.
+        failed.problems.push_back(std::string("not valid JSON: ") + error.what());
+        return failed;
+    } catch (const std::length_error& error) {
+        failed.problems.push_back(std::string("not valid JSON: ") + error.what());
+        return failed;
+    }
+    if (document.contains("resourceType"))
+        return readFhirResource(document);
+    if (document.contains("format"))
+        return readHistoryJsonExport(document);
+    failed.problems.push_back("a JSON document that is neither a Lumitra history export (no \"format\") "
+                              "nor a FHIR resource (no \"resourceType\")");
+    return failed;
+}
+
+} // namespace lumitra

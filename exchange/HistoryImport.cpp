@@ -1,0 +1,76 @@
+#include "exchange/HistoryImport.h"
+
+#include "exchange/HistoryFileReader.h"
+#include "exchange/HistoryMerge.h"
+#include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
+#include "platform/foundation/TextFile.h"
+
+#include <system_error>
+
+namespace lumitra {
+namespace {
+
+// Far beyond any history's export (10,000 records of FHIR are ~15 MB).
+constexpr std::uintmax_t kMaxFileBytes = 256u * 1024 * 1024;
+
+} // namespace
+
+HistoryImportResult importHistoryFile(const std::filesystem::path& file, const HistoryImportOptions& options,
+                                      const DeviceLocale& locale)
+{
+    HistoryImportResult result;
+    result.badFile = true;
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && size > kMaxFileBytes) {
+        result.error = file.string() + " is " + std::to_string(size / (1024 * 1024)) +
+                       " MB, more than any history export; nothing was imported";
+        return result;
+    }
+    std::string readError;
+    const auto contents = readWholeFile(file, readError);
+    if (!contents) {
+        result.error = readError;
+        return result;
+    }
+    HistoryFileContents read = readHistoryFile(*contents, locale);
+    result.format = read.format;
+    result.read = read.records.size();
+    result.ignored = read.ignored;
+    result.problems = std::move(read.problems);
+    if (read.format.empty() || (read.records.empty() && !result.problems.empty())) {
+        result.error = file.string() + " cannot be read as a history export; nothing was imported";
+        return result;
+    }
+    if (!result.problems.empty() && !options.skipBad) {
+        result.error = std::to_string(result.problems.size()) + " of the entries in " + file.string() +
+                       " cannot be read; nothing was imported (--skip-bad imports the rest)";
+        return result;
+    }
+
+    result.badFile = false;
+    MergedHistory merged;
+    bool ran = false;
+    std::string writeError;
+    const bool written = UserDefaults::standardUserDefaults().writeTogether([&](KeyValueStore::Batch& batch) {
+        // Read and written in one transaction: a record appended meanwhile by
+        // another process is neither lost nor doubled.
+        const auto stored = batch.encodedItems(HistoryKey::kValues).value_or(std::vector<std::string>{});
+        merged = mergeIntoHistory(stored, read.records);
+        if (merged.added > 0)
+            batch.setEncodedItems(HistoryKey::kValues, merged.items);
+        ran = true;
+    }, &writeError);
+    if (!written || !ran) {
+        result.error = "the history could not be written, nothing was imported: " +
+                       (writeError.empty() ? std::string("the settings store is not open") : writeError);
+        return result;
+    }
+    result.added = merged.added;
+    result.alreadyPresent = merged.alreadyPresent;
+    result.succeeded = true;
+    return result;
+}
+
+} // namespace lumitra

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/foundation/DeviceLocale.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lumitra {
+
+struct HistoryImportOptions {
+    // Import what can be read and leave out the entries that cannot, instead
+    // of importing nothing.
+    bool skipBad = false;
+};
+
+struct HistoryImportResult {
+    bool succeeded = false;
+    std::string format;   // "CSV", "JSON", "FHIR"
+    size_t read = 0;      // records read from the file
+    size_t added = 0;
+    size_t alreadyPresent = 0;
+    size_t ignored = 0;   // readable entries that are not heart rate or SpO2
+    std::vector<std::string> problems; // entries that cannot be read
+    std::string error;    // why nothing was imported, when it was not
+    bool badFile = false; // the error lies in the file, not in the store
+};
+
+// Reads an export (our CSV, our JSON, FHIR R4) and merges its records into
+// the history in one transaction. Nothing is written when any entry cannot
+// be read (unless skipBad), when the file cannot be read at all, or when
+// the write fails.
+HistoryImportResult importHistoryFile(const std::filesystem::path& file, const HistoryImportOptions& options,
+                                      const DeviceLocale& locale = DeviceLocale::current());
+
+} // namespace lumitra

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/foundation/Instant.h"
+
+#include <array>
+#include <string>
+
+namespace lumitra {
+
+// A record read from an export, before it joins the history.
+struct ImportedRecord {
+    Instant date;
+    double heartrate = 0; // 0: none
+    double spo2 = 0;      // 0: none
+    std::array<bool, 7> labels{};
+    // Our CSV keeps whole seconds, whole numbers and no labels: such a record
+    // is already present when a stored one rounds to it, whatever its labels.
+    bool rounded = false;
+    std::string source; // "line 3", "entry 5", for messages
+};
+
+} // namespace lumitra

@@ -1,0 +1,115 @@
+#include "exchange/IsoDateTime.h"
+
+#include <unicode/timezone.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace lumitra {
+namespace {
+
+using namespace std::chrono;
+
+// The zone's offset from UTC at the instant, in seconds.
+int offsetSeconds(Instant instant, const DeviceLocale& locale)
+{
+    auto zone = locale.icuTimeZone();
+    int32_t raw = 0;
+    int32_t daylight = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    // Whole milliseconds: ICU wants no fractions here.
+    const auto milliseconds = floor<std::chrono::milliseconds>(instant).time_since_epoch().count();
+    zone->getOffset(static_cast<UDate>(milliseconds), false, raw, daylight, status);
+    if (U_FAILURE(status))
+        return 0;
+    return (raw + daylight) / 1000;
+}
+
+bool digits(std::string_view text, size_t at, size_t count, int& value)
+{
+    if (at + count > text.size())
+        return false;
+    value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+std::string isoDateTime(Instant instant, const DeviceLocale& locale)
+{
+    const int offset = offsetSeconds(instant, locale);
+    const auto local = instant + seconds(offset);
+    const auto day = floor<days>(local);
+    const year_month_day date(day);
+    const hh_mm_ss time(local - day);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    std::string result = text;
+    if (const auto micros = time.subseconds().count(); micros != 0) {
+        std::snprintf(text, sizeof text, ".%06lld", static_cast<long long>(micros));
+        std::string fraction = text;
+        while (fraction.back() == '0')
+            fraction.pop_back();
+        result += fraction;
+    }
+    const int magnitude = offset < 0 ? -offset : offset;
+    std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
+    return result + text;
+}
+
+std::optional<Instant> parseIsoDateTime(std::string_view text, std::string& problem)
+{
+    problem = "not a date and time with an offset (2024-03-20T15:30:00+01:00)";
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!digits(text, 0, 4, year) || text.size() < 19 || text[4] != '-' || !digits(text, 5, 2, month) ||
+        text[7] != '-' || !digits(text, 8, 2, day) || text[10] != 'T' || !digits(text, 11, 2, hour) ||
+        text[13] != ':' || !digits(text, 14, 2, minute) || text[16] != ':' || !digits(text, 17, 2, second))
+        return std::nullopt;
+    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                              std::chrono::day(static_cast<unsigned>(day))};
+    // A leap second (:60) is allowed by the format; it is taken as the next second.
+    if (!date.ok() || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
+    size_t at = 19;
+    std::int64_t micros = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        const size_t start = at;
+        std::int64_t scale = 100000;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            micros += (text[at] - '0') * scale; // digits beyond the microsecond are dropped
+            scale /= 10;
+            ++at;
+        }
+        if (at == start)
+            return std::nullopt;
+    }
+    int offset = 0;
+    if (at < text.size() && text[at] == 'Z') {
+        ++at;
+    } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        int offsetHours = 0, offsetMinutes = 0;
+        if (!digits(text, at + 1, 2, offsetHours) || at + 3 >= text.size() || text[at + 3] != ':' ||
+            !digits(text, at + 4, 2, offsetMinutes) || offsetHours > 23 || offsetMinutes > 59)
+            return std::nullopt;
+        offset = (offsetHours * 3600 + offsetMinutes * 60) * (text[at] == '-' ? -1 : 1);
+        at += 6;
+    } else {
+        return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    const auto local = sys_days(date) + hours(hour) + minutes(minute) + seconds(second) + microseconds(micros);
+    problem.clear();
+    return Instant(local - seconds(offset));
+}
+
+} // namespace lumitra

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/Instant.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumitra {
+
+// "2024-03-20T15:30:00+01:00": the instant as the wall clock of the zone
+// showed it, with the zone's offset at that instant; microseconds follow the
+// seconds when there are any (".250", trailing zeros dropped). The text
+// names the same instant in any zone it is read in.
+std::string isoDateTime(Instant instant, const DeviceLocale& locale);
+
+// Reads an ISO 8601 date and time with seconds and an offset ("Z" or
+// "+hh:mm"), fractions of a second to the microsecond; nullopt with
+// `problem` set for anything else, a date without a time or without an
+// offset included.
+std::optional<Instant> parseIsoDateTime(std::string_view text, std::string& problem);
+
+} // namespace lumitra

@@ -1,0 +1,132 @@
+#include "testing/qt/QtTestSupport.h"
+
+#include "app/shared/FileChooser.h"
+#include "app/support/TableViewController.h"
+#include "exchange/HistoryJsonExport.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "testing/qt/InfoScreenFixture.h"
+#include "testing/TemporaryDirectory.h"
+
+#include <fstream>
+
+namespace lumitra {
+namespace {
+
+constexpr int kDataSection = 4;
+const Instant kDate = instantFromMicroseconds(1710945000000000);
+
+// The options screen's rows for the user's data, with the file dialogs answered by the test.
+class OptionsDataTest : public testing::InfoScreenTest {
+protected:
+    void SetUp() override
+    {
+        InfoScreenTest::SetUp();
+        screen.resize(375, 667);
+        screen.loadViewIfNeeded();
+        FileChooser::setChooser([this](const FileChooser::Request& request) {
+            asked.push_back(request);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        FileChooser::setChooser(nullptr);
+        InfoScreenTest::TearDown();
+    }
+    void tapRow(int row) { QTest::mouseClick(screen.rowWidget(kDataSection, row), Qt::LeftButton); }
+    void answerWith(const std::filesystem::path& file) { answer = QString::fromStdString(file.string()); }
+    static std::vector<double> heartrates()
+    {
+        std::vector<double> values;
+        for (const auto& record : Utils::getValues().value_or(StoreValue::List{}))
+            values.push_back(MeasurementRecord::number(record, MeasurementRecord::kHeartrate));
+        return values;
+    }
+
+    TableViewController screen;
+    testing::TemporaryDirectory folder;
+    std::optional<QString> answer;
+    std::vector<FileChooser::Request> asked;
+};
+
+TEST_F(OptionsDataTest, TheRowsAreThere)
+{
+    const auto& section = TableViewController::sections()[kDataSection];
+    EXPECT_EQ(section.header, QStringLiteral("YOUR DATA"));
+    ASSERT_EQ(section.rows.size(), 3u);
+    EXPECT_EQ(section.rows[0].title, QStringLiteral("Import"));
+    EXPECT_EQ(section.rows[1].title, QStringLiteral("Back up"));
+    EXPECT_EQ(section.rows[2].title, QStringLiteral("Restore"));
+}
+
+TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
+{
+    Utils::saveHeartrate(70, 98, kDate - std::chrono::hours(24), MeasurementRecord::noLabels());
+    const auto file = folder.path() / "export.json";
+    std::ofstream(file) << historyJsonExport({MeasurementRecord::make(72, 97, kDate, MeasurementRecord::noLabels())},
+                                             DeviceLocale{"en_US", "UTC"});
+    answerWith(file);
+    tapRow(0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].purpose, FileChooser::Request::Purpose::Open);
+    ASSERT_EQ(alerts->okAlerts.size(), 1u);
+    EXPECT_EQ(alerts->okAlerts[0].title, "Imported");
+    EXPECT_EQ(alerts->okAlerts[0].message, "1 measurement added, 0 already in your history.");
+    EXPECT_EQ(heartrates(), (std::vector<double>{70, 72}));
+
+    std::ofstream(file) << "Date,Heart Rate,Saturation\nsoon,72,97\n";
+    alerts->okAlerts.clear();
+    tapRow(0);
+    ASSERT_EQ(alerts->okAlerts.size(), 1u);
+    EXPECT_EQ(alerts->okAlerts[0].title, "Nothing imported");
+    EXPECT_NE(alerts->okAlerts[0].message.find("line 2: 'soon' is not a date"), std::string::npos)
+        << alerts->okAlerts[0].message;
+    EXPECT_EQ(heartrates(), (std::vector<double>{70, 72}));
+
+    answer.reset();
+    alerts->okAlerts.clear();
+    tapRow(0);
+    EXPECT_TRUE(alerts->okAlerts.empty()) << "cancelled: nothing to say";
+}
+
+TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
+{
+    Utils::saveHeartrate(70, 98, kDate, MeasurementRecord::noLabels());
+    const auto backup = folder.path() / "mine.backup";
+    answerWith(backup);
+    tapRow(1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].purpose, FileChooser::Request::Purpose::Save);
+    EXPECT_TRUE(asked[0].suggestedName.endsWith(QStringLiteral(".backup")));
+    ASSERT_EQ(alerts->okAlerts.size(), 1u);
+    EXPECT_EQ(alerts->okAlerts[0].title, "Backed up");
+    EXPECT_TRUE(std::filesystem::exists(backup));
+
+    Utils::saveHeartrate(99, 99, kDate, MeasurementRecord::noLabels());
+    tapRow(2);
+    ASSERT_EQ(alerts->popups.size(), 1u);
+    const PopupRequest confirm = alerts->popups[0];
+    EXPECT_EQ(confirm.title, "Restore");
+    EXPECT_EQ(confirm.closeButtonTitle, "Cancel");
+    EXPECT_EQ(heartrates(), (std::vector<double>{70, 99})) << "nothing before the confirmation";
+    ASSERT_TRUE(tap(confirm, "Restore", ""));
+    EXPECT_EQ(heartrates(), (std::vector<double>{70}));
+    ASSERT_EQ(alerts->okAlerts.size(), 2u);
+    EXPECT_EQ(alerts->okAlerts[1].title, "Restored");
+    EXPECT_NE(alerts->okAlerts[1].message.find("-before-restore-"), std::string::npos) << alerts->okAlerts[1].message;
+
+    const auto notABackup = folder.path() / "notes.txt";
+    std::ofstream(notABackup) << "hello\n";
+    answerWith(notABackup);
+    alerts->popups.clear();
+    tapRow(2);
+    ASSERT_EQ(alerts->popups.size(), 1u);
+    ASSERT_TRUE(tap(alerts->popups[0], "Restore", ""));
+    EXPECT_EQ(alerts->okAlerts.back().title, "Not restored");
+    EXPECT_NE(alerts->okAlerts.back().message.find("nothing was restored"), std::string::npos);
+    EXPECT_EQ(heartrates(), (std::vector<double>{70}));
+}
+
+} // namespace
+} // namespace lumitra

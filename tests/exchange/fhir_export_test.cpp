@@ -1,0 +1,200 @@
+#include "exchange/FhirExport.h"
+#include "history/MeasurementRecord.h"
+#include "testing/LocalTime.h"
+#include "testing/ProcessRunner.h"
+#include "testing/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+namespace lumitra {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using testing::localInstant;
+
+const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+
+StoreValue record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
+{
+    StoreValue::List flags = MeasurementRecord::noLabels();
+    for (int label : labels)
+        flags[static_cast<size_t>(label)] = StoreValue(true);
+    return MeasurementRecord::make(heartrate, spo2, date, flags);
+}
+
+StoreValue::List someHistory()
+{
+    return {record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0}),
+            record(0, 95, localInstant("Europe/Berlin", 2024, 7, 2, 6, 45) + std::chrono::microseconds(250000), {5}),
+            record(58, 0, localInstant("Europe/Berlin", 2024, 7, 3, 22, 10))};
+}
+
+std::vector<Json> resourcesOf(const Json& bundle, const char* type)
+{
+    std::vector<Json> found;
+    for (const auto& entry : bundle["entry"])
+        if (entry["resource"]["resourceType"] == type)
+            found.push_back(entry["resource"]);
+    return found;
+}
+
+std::set<std::string> loincCodes(const Json& observation)
+{
+    std::set<std::string> codes;
+    for (const auto& coding : observation["code"]["coding"]) {
+        EXPECT_EQ(coding["system"], "http://loinc.org");
+        codes.insert(coding["code"].get<std::string>());
+    }
+    return codes;
+}
+
+// What the FHIR R4 JSON schema says of the documents: one line per violation.
+testing::ProcessResult validateWithSchema(const std::vector<Json>& documents)
+{
+    testing::TemporaryDirectory folder;
+    std::vector<std::string> command{"python3", LUMITRA_TEST_SOURCE_DIR "/exchange/validate_fhir.py",
+                                     LUMITRA_TEST_SOURCE_DIR "/exchange/fhir-schema/fhir-r4-subset.schema.json"};
+    for (size_t i = 0; i < documents.size(); ++i) {
+        const auto file = folder.path() / ("bundle-" + std::to_string(i) + ".json");
+        std::ofstream(file) << documents[i].dump(2);
+        command.push_back(file.string());
+    }
+    return testing::runProcess(command);
+}
+
+TEST(FhirExportTest, EachValueIsAVitalSignsObservationWithItsCodeAndUnit)
+{
+    const FhirExport exported = fhirExportOfRecords(someHistory(), kBerlin);
+    EXPECT_EQ(exported.bundle["resourceType"], "Bundle");
+    EXPECT_EQ(exported.bundle["type"], "collection");
+    const auto devices = resourcesOf(exported.bundle, "Device");
+    ASSERT_EQ(devices.size(), 1u);
+    const auto observations = resourcesOf(exported.bundle, "Observation");
+    ASSERT_EQ(observations.size(), 4u) << "a value of 0 is no observation";
+    EXPECT_EQ(exported.observations, 4u);
+
+    const struct {
+        std::set<std::string> codes;
+        double value;
+        const char* unit;
+        const char* date;
+    } expected[] = {
+        {{"8867-4"}, 72.4, "/min", "2024-03-20T15:30:00+01:00"},
+        {{"59408-5", "2708-6"}, 97, "%", "2024-03-20T15:30:00+01:00"},
+        {{"59408-5", "2708-6"}, 95, "%", "2024-07-02T06:45:00.25+02:00"},
+        {{"8867-4"}, 58, "/min", "2024-07-03T22:10:00+02:00"},
+    };
+    for (size_t i = 0; i < observations.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Json& observation = observations[i];
+        EXPECT_EQ(loincCodes(observation), expected[i].codes);
+        EXPECT_EQ(observation["status"], "final");
+        EXPECT_EQ(observation["category"][0]["coding"][0]["system"],
+                  "http://terminology.hl7.org/CodeSystem/observation-category");
+        EXPECT_EQ(observation["category"][0]["coding"][0]["code"], "vital-signs");
+        EXPECT_EQ(observation["effectiveDateTime"], expected[i].date);
+        EXPECT_EQ(observation["valueQuantity"]["value"], expected[i].value);
+        EXPECT_EQ(observation["valueQuantity"]["system"], "http://unitsofmeasure.org");
+        EXPECT_EQ(observation["valueQuantity"]["code"], expected[i].unit);
+        EXPECT_EQ(observation["device"]["reference"], "urn:uuid:" + devices[0]["id"].get<std::string>());
+    }
+}
+
+TEST(FhirExportTest, LabelsAreCodedNotesOnEveryObservationOfTheRecord)
+{
+    const auto observations = resourcesOf(fhirExportOfRecords(someHistory(), kBerlin).bundle, "Observation");
+    for (size_t i : {0u, 1u}) {
+        ASSERT_EQ(observations[i]["note"].size(), 1u);
+        const Json& note = observations[i]["note"][0];
+        EXPECT_EQ(note["text"], "Resting");
+        EXPECT_EQ(note["extension"][0]["valueCoding"]["code"], "resting");
+        EXPECT_EQ(note["extension"][0]["valueCoding"]["system"], "https://lumitra.app/fhir/CodeSystem/label");
+    }
+    EXPECT_EQ(observations[2]["note"][0]["text"], "Sleep (Before)");
+    EXPECT_FALSE(observations[3].contains("note")) << "no labels, no notes";
+}
+
+TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)
+{
+    const StoreValue::List history = someHistory();
+    const Json first = fhirExportOfRecords(history, kBerlin).bundle;
+    EXPECT_EQ(fhirExportOfRecords(history, kBerlin).bundle, first) << "a second export is the same";
+    EXPECT_EQ(fhirExportOfRecords(history, DeviceLocale{"en_US", "Asia/Tokyo"}).bundle["entry"][1]["fullUrl"],
+              first["entry"][1]["fullUrl"])
+        << "another time zone writes the same instant";
+
+    StoreValue::List changed = history;
+    changed[2] = record(59, 0, localInstant("Europe/Berlin", 2024, 7, 3, 22, 10));
+    changed.push_back(changed[0]); // the same record twice
+    const Json second = fhirExportOfRecords(changed, kBerlin).bundle;
+    for (size_t entry = 0; entry < 4; ++entry)
+        EXPECT_EQ(second["entry"][entry]["fullUrl"], first["entry"][entry]["fullUrl"]) << entry;
+    EXPECT_NE(second["entry"][4]["fullUrl"], first["entry"][4]["fullUrl"]) << "a changed value, a new id";
+    std::set<std::string> urls;
+    for (const auto& entry : second["entry"]) {
+        urls.insert(entry["fullUrl"].get<std::string>());
+        EXPECT_EQ(entry["fullUrl"], "urn:uuid:" + entry["resource"]["id"].get<std::string>());
+        EXPECT_EQ(entry["resource"]["id"].get<std::string>().size(), 36u);
+    }
+    EXPECT_EQ(urls.size(), second["entry"].size()) << "even the same record twice gets ids of its own";
+}
+
+TEST(FhirExportTest, HealthSamplesInPercentAndPerMinute)
+{
+    const Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
+    const std::vector<HKQuantitySample> samples = {
+        HKQuantitySample::quantitySampleWithType({std::string(HKQuantityTypeIdentifierOxygenSaturation)},
+                                                 HKQuantity::quantityWithUnit(HKUnit::percentUnit(), 0.97), start,
+                                                 start),
+        HKQuantitySample::quantitySampleWithType({std::string(HKQuantityTypeIdentifierHeartRate)},
+                                                 HKQuantity::quantityWithUnit(HKUnit::unitFromString("count/min"), 64),
+                                                 start, start + std::chrono::seconds(30)),
+        HKQuantitySample::quantitySampleWithType({"HKQuantityTypeIdentifierStepCount"},
+                                                 HKQuantity::quantityWithUnit(HKUnit::unitFromString("count"), 10),
+                                                 start, start),
+    };
+    const FhirExport exported = fhirExportOfSamples(samples, kBerlin);
+    EXPECT_EQ(exported.leftOut, 1u);
+    const auto observations = resourcesOf(exported.bundle, "Observation");
+    ASSERT_EQ(observations.size(), 2u);
+    EXPECT_EQ(observations[0]["valueQuantity"]["value"], 97.0) << "the store's fraction is a percentage in FHIR";
+    EXPECT_EQ(observations[0]["valueQuantity"]["code"], "%");
+    EXPECT_EQ(observations[1]["valueQuantity"]["code"], "/min");
+    EXPECT_EQ(observations[1]["effectivePeriod"]["start"], "2024-03-20T15:30:00+01:00");
+    EXPECT_EQ(observations[1]["effectivePeriod"]["end"], "2024-03-20T15:30:30+01:00");
+}
+
+TEST(FhirExportTest, PassesTheFhirR4Schema)
+{
+    const Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
+    const std::vector<HKQuantitySample> samples = {HKQuantitySample::quantitySampleWithType(
+        {std::string(HKQuantityTypeIdentifierHeartRate)},
+        HKQuantity::quantityWithUnit(HKUnit::unitFromString("count/min"), 64), start, start + std::chrono::seconds(30))};
+    const Json records = fhirExportOfRecords(someHistory(), kBerlin).bundle;
+    const Json empty = fhirExportOfRecords({}, kBerlin).bundle;
+    const Json health = fhirExportOfSamples(samples, kBerlin).bundle;
+    const auto valid = validateWithSchema({records, empty, health});
+    EXPECT_EQ(valid.exitCode, 0) << valid.output << valid.errors;
+
+    // The schema is read and applied: faults of the kind an export could make are caught.
+    const struct {
+        const char* fault;
+        std::function<void(Json&)> make;
+    } faults[] = {
+        {"unknown status", [](Json& b) { b["entry"][1]["resource"]["status"] = "done"; }},
+        {"misspelt field", [](Json& b) { b["entry"][1]["resource"]["valueQuantiy"] = b["entry"][1]["resource"]["valueQuantity"]; }},
+        {"value as text", [](Json& b) { b["entry"][1]["resource"]["valueQuantity"]["value"] = "72"; }},
+        {"id too long", [](Json& b) { b["entry"][1]["resource"]["id"] = std::string(65, 'a'); }},
+    };
+    for (const auto& fault : faults) {
+        Json broken = records;
+        fault.make(broken);
+        EXPECT_NE(validateWithSchema({broken}).exitCode, 0) << fault.fault;
+    }
+}
+
+} // namespace
+} // namespace lumitra

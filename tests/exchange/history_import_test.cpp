@@ -1,0 +1,180 @@
+#include "exchange/FhirExport.h"
+#include "exchange/HistoryImport.h"
+#include "exchange/HistoryJsonExport.h"
+#include "history/DeviceDateFormatter.h"
+#include "history/HistoryExport.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
+#include "testing/LocalTime.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace lumitra {
+namespace {
+
+using testing::localInstant;
+using testing::TemporaryDataDirectory;
+
+const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+
+Instant at(int day, int hour, int minute = 0) { return localInstant("Europe/Berlin", 2024, 3, day, hour, minute); }
+
+StoreValue record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
+{
+    StoreValue::List flags = MeasurementRecord::noLabels();
+    for (int label : labels)
+        flags[static_cast<size_t>(label)] = StoreValue(true);
+    return MeasurementRecord::make(heartrate, spo2, date, flags);
+}
+
+std::string jsonOf(const StoreValue::List& records) { return historyJsonExport(records, kBerlin); }
+
+std::string csvOf(const StoreValue::List& records)
+{
+    std::vector<const StoreValue*> pointers;
+    for (const auto& r : records)
+        pointers.push_back(&r);
+    return joinLines(exportLines(pointers, DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", kBerlin)), "\n") +
+           "\n";
+}
+
+class HistoryImportTest : public ::testing::Test {
+protected:
+    std::filesystem::path write(const std::string& name, const std::string& contents)
+    {
+        const auto file = directory.path() / name;
+        std::ofstream(file, std::ios::binary) << contents;
+        return file;
+    }
+    HistoryImportResult import(const std::string& contents, bool skipBad = false)
+    {
+        return importHistoryFile(write("import.txt", contents), HistoryImportOptions{skipBad}, kBerlin);
+    }
+    StoreValue::List history() { return Utils::getValues().value_or(StoreValue::List{}); }
+
+    TemporaryDataDirectory directory;
+};
+
+TEST_F(HistoryImportTest, MergesByDateAndAddsNothingTwice)
+{
+    Utils::saveHeartrate(70, 98, at(10, 8));
+    Utils::saveHeartrate(71, 97, at(12, 8));
+    const StoreValue::List incoming = {record(80, 96, at(13, 9)), record(60, 99, at(9, 7), {1}),
+                                       record(71, 97, at(12, 8)), record(65, 95, at(11, 20))};
+    const auto result = import(jsonOf(incoming));
+    ASSERT_TRUE(result.succeeded) << result.error;
+    EXPECT_EQ(result.format, "JSON");
+    EXPECT_EQ(result.added, 3u);
+    EXPECT_EQ(result.alreadyPresent, 1u);
+    const StoreValue::List expected = {record(60, 99, at(9, 7), {1}), record(70, 98, at(10, 8)),
+                                       record(65, 95, at(11, 20)), record(71, 97, at(12, 8)),
+                                       record(80, 96, at(13, 9))};
+    EXPECT_EQ(history(), expected);
+
+    const auto again = import(jsonOf(incoming));
+    ASSERT_TRUE(again.succeeded) << again.error;
+    EXPECT_EQ(again.added, 0u);
+    EXPECT_EQ(again.alreadyPresent, 4u);
+    EXPECT_EQ(history(), expected) << "the same file twice changes nothing";
+}
+
+TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
+{
+    const StoreValue::List measured = {record(72.4, 97.25, at(20, 15, 30) + std::chrono::microseconds(123456), {0}),
+                                       record(0, 95, at(21, 6, 45), {5}), record(58, 0, at(22, 22, 10), {3, 1})};
+    const struct {
+        const char* format;
+        std::string contents;
+        bool exact;
+    } exports[] = {
+        {"JSON", jsonOf(measured), true},
+        {"FHIR", fhirExportOfRecords(measured, kBerlin).bundle.dump(), true},
+        {"CSV", csvOf(measured), false},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.format);
+        TemporaryDataDirectory fresh;
+        const auto result = importHistoryFile(write(std::string("export.") + e.format, e.contents), {}, kBerlin);
+        ASSERT_TRUE(result.succeeded) << result.error;
+        EXPECT_EQ(result.format, e.format);
+        EXPECT_EQ(result.added, 3u);
+        const auto imported = history();
+        ASSERT_EQ(imported.size(), 3u);
+        if (e.exact) {
+            EXPECT_EQ(imported, measured);
+        } else {
+            // Our CSV keeps whole seconds and numbers, and no labels.
+            EXPECT_EQ(imported[0], record(72, 97, at(20, 15, 30)));
+            EXPECT_EQ(imported[2], record(58, 0, at(22, 22, 10)));
+        }
+        // Into the history it came from, it adds nothing.
+        const auto again = importHistoryFile(write(std::string("export.") + e.format, e.contents), {}, kBerlin);
+        EXPECT_EQ(again.added, 0u);
+    }
+}
+
+TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
+{
+    Utils::saveHeartrate(72.4, 97.6, at(20, 15, 30) + std::chrono::milliseconds(700), MeasurementRecord::noLabels());
+    const StoreValue::List before = history();
+    const auto result = import(csvOf(before));
+    ASSERT_TRUE(result.succeeded) << result.error;
+    EXPECT_EQ(result.added, 0u) << "72.4 bpm at 15:30:00.7 is the row 72 at 15:30:00";
+    EXPECT_EQ(history(), before);
+}
+
+TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
+{
+    Utils::saveHeartrate(70, 98, at(10, 8));
+    const StoreValue::List before = history();
+    const std::string file = "Date,Heart Rate,Saturation\n2024-03-11 08:00:00,71,97\n2024-03-12 08:00:00,x,97\n";
+    const auto refused = import(file);
+    EXPECT_FALSE(refused.succeeded);
+    ASSERT_EQ(refused.problems.size(), 1u);
+    EXPECT_NE(refused.problems[0].find("line 3"), std::string::npos);
+    EXPECT_NE(refused.error.find("nothing was imported"), std::string::npos);
+    EXPECT_EQ(history(), before);
+
+    const auto skipped = import(file, /*skipBad=*/true);
+    ASSERT_TRUE(skipped.succeeded) << skipped.error;
+    EXPECT_EQ(skipped.added, 1u);
+    EXPECT_EQ(skipped.problems.size(), 1u);
+    EXPECT_EQ(history().size(), 2u);
+
+    for (const char* unreadable : {"", "{]", "Name,Age\n"}) {
+        const auto result = import(unreadable, /*skipBad=*/true);
+        EXPECT_FALSE(result.succeeded) << unreadable;
+        EXPECT_EQ(history().size(), 2u);
+    }
+    const auto missing = importHistoryFile(directory.path() / "no-such-file.csv", {}, kBerlin);
+    EXPECT_FALSE(missing.succeeded);
+    EXPECT_NE(missing.error.find("no-such-file.csv"), std::string::npos);
+}
+
+TEST_F(HistoryImportTest, AStoredItemThatNoLongerDecodesStaysInPlace)
+{
+    Utils::saveHeartrate(70, 98, at(10, 8));
+    Utils::saveHeartrate(72, 97, at(14, 8));
+    // A record whose bytes have gone bad: an unknown tag.
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().writeTogether([](KeyValueStore::Batch& batch) {
+        auto items = *batch.encodedItems(HistoryKey::kValues);
+        items.insert(items.begin() + 1, std::string("\x01garbage", 8));
+        batch.setEncodedItems(HistoryKey::kValues, items);
+    }));
+    ASSERT_TRUE(import(jsonOf({record(65, 95, at(9, 8)), record(66, 95, at(12, 8))})).succeeded);
+    std::vector<std::string> items;
+    UserDefaults::standardUserDefaults().writeTogether(
+        [&](KeyValueStore::Batch& batch) { items = *batch.encodedItems(HistoryKey::kValues); });
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[2], std::string("\x01garbage", 8)) << "kept, behind the record it followed";
+    const StoreValue::List expected = {record(65, 95, at(9, 8)), record(70, 98, at(10, 8)), record(66, 95, at(12, 8)),
+                                       record(72, 97, at(14, 8))};
+    EXPECT_EQ(history(), expected);
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,72 @@
+#include "exchange/IsoDateTime.h"
+#include "testing/LocalTime.h"
+
+#include <gtest/gtest.h>
+
+namespace lumitra {
+namespace {
+
+using testing::localInstant;
+
+TEST(IsoDateTimeTest, WritesTheWallClockOfTheZoneWithItsOffset)
+{
+    const struct {
+        const char* name;
+        const char* zone;
+        Instant instant;
+        const char* expected;
+    } cases[] = {
+        {"winter in Berlin", "Europe/Berlin", localInstant("Europe/Berlin", 2024, 1, 15, 8, 5, 9),
+         "2024-01-15T08:05:09+01:00"},
+        {"summer in Berlin", "Europe/Berlin", localInstant("Europe/Berlin", 2024, 7, 1, 23, 59, 59),
+         "2024-07-01T23:59:59+02:00"},
+        {"west of Greenwich, half hours", "America/St_Johns", localInstant("America/St_Johns", 2024, 2, 29, 0, 0),
+         "2024-02-29T00:00:00-03:30"},
+        {"UTC", "UTC", instantFromMicroseconds(0), "1970-01-01T00:00:00+00:00"},
+        {"microseconds, trailing zeros dropped", "UTC", instantFromMicroseconds(1710945000250000),
+         "2024-03-20T14:30:00.25+00:00"},
+        {"every microsecond digit", "UTC", instantFromMicroseconds(1710945000000001),
+         "2024-03-20T14:30:00.000001+00:00"},
+        {"before 1970", "UTC", instantFromMicroseconds(-1500000), "1969-12-31T23:59:58.5+00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = isoDateTime(c.instant, DeviceLocale{"en_US", c.zone});
+        EXPECT_EQ(text, c.expected);
+        std::string problem;
+        EXPECT_EQ(parseIsoDateTime(text, problem), c.instant) << problem;
+    }
+}
+
+TEST(IsoDateTimeTest, ReadsOffsetsAndFractions)
+{
+    const Instant noon = instantFromMicroseconds(1710936000000000); // 2024-03-20 12:00:00 UTC
+    const struct {
+        const char* text;
+        Instant expected;
+    } cases[] = {
+        {"2024-03-20T12:00:00Z", noon},
+        {"2024-03-20T13:00:00+01:00", noon},
+        {"2024-03-20T07:30:00-04:30", noon},
+        {"2024-03-20T12:00:00.5Z", noon + std::chrono::milliseconds(500)},
+        {"2024-03-20T12:00:00.1234569Z", noon + std::chrono::microseconds(123456)},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        EXPECT_EQ(parseIsoDateTime(c.text, problem), c.expected) << c.text << ": " << problem;
+    }
+}
+
+TEST(IsoDateTimeTest, RefusesWhatIsNoInstant)
+{
+    for (const char* text : {"", "2024-03-20", "2024-03-20T12:00", "2024-03-20T12:00:00", "2024-03-20 12:00:00Z",
+                             "2024-02-30T12:00:00Z", "2024-03-20T24:00:00Z", "2024-03-20T12:00:00+1:00",
+                             "2024-03-20T12:00:00.Z", "2024-03-20T12:00:00Zjunk", "20240320T120000Z"}) {
+        std::string problem;
+        EXPECT_FALSE(parseIsoDateTime(text, problem)) << text;
+        EXPECT_NE(problem.find("not a date and time with an offset"), std::string::npos) << text;
+    }
+}
+
+} // namespace
+} // namespace lumitra

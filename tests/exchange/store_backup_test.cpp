@@ -1,0 +1,176 @@
+#include "exchange/StoreBackup.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
+#include "platform/health/LocalHealthStore.h"
+#include "platform/store/SqliteDatabase.h"
+#include "testing/TemporaryDataDirectory.h"
+#include "testing/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace lumitra {
+namespace {
+
+using testing::TemporaryDataDirectory;
+using testing::TemporaryDirectory;
+
+const Instant kDate = instantFromMicroseconds(1710945000123456);
+
+struct AllowingPrompt : HealthPermissionPrompt {
+    std::optional<std::vector<bool>> askToShare(const std::vector<std::string>& types) override
+    {
+        return std::vector<bool>(types.size(), true);
+    }
+};
+
+void saveSample(double heartrate)
+{
+    LocalHealthStore store(LocalHealthPlatform::defaultFile(), std::make_shared<AllowingPrompt>());
+    const HKQuantityType type{std::string(HKQuantityTypeIdentifierHeartRate)};
+    store.requestAuthorizationToShareTypes({type}, {}, [](bool, std::optional<HealthStoreError>) {});
+    store.saveObject(HKQuantitySample::quantitySampleWithType(
+                         {std::string(HKQuantityTypeIdentifierHeartRate)},
+                         HKQuantity::quantityWithUnit(HKUnit::unitFromString("count/min"), heartrate), kDate, kDate),
+                     [](bool, std::optional<HealthStoreError>) {});
+    store.waitUntilIdle();
+}
+
+std::vector<double> healthHeartrates()
+{
+    LocalHealthStore store(LocalHealthPlatform::defaultFile(), nullptr);
+    std::vector<double> values;
+    for (const auto& sample : store.samples())
+        values.push_back(sample.quantity.value);
+    return values;
+}
+
+std::vector<double> historyHeartrates()
+{
+    std::vector<double> values;
+    for (const auto& record : Utils::getValues().value_or(StoreValue::List{}))
+        values.push_back(MeasurementRecord::number(record, MeasurementRecord::kHeartrate));
+    return values;
+}
+
+class StoreBackupTest : public ::testing::Test {
+protected:
+    TemporaryDirectory elsewhere;
+    std::filesystem::path backupFile = elsewhere.path() / "lumitra.backup";
+};
+
+TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
+{
+    {
+        TemporaryDataDirectory original;
+        Utils::saveHeartrate(72, 97, kDate, MeasurementRecord::noLabels());
+        Utils::saveHeartrate(64, 98, kDate, MeasurementRecord::noLabels());
+        saveSample(72);
+        // The app may be running: its connection stays open across the backup.
+        const auto result = backupStores(standardStoreFiles(), backupFile);
+        ASSERT_TRUE(result.succeeded) << result.error;
+        Utils::saveHeartrate(99, 99, kDate, MeasurementRecord::noLabels());
+        EXPECT_EQ(historyHeartrates(), (std::vector<double>{72, 64, 99}));
+    }
+    {
+        TemporaryDataDirectory fresh;
+        const auto result = restoreStores(standardStoreFiles(), backupFile);
+        ASSERT_TRUE(result.succeeded) << result.error;
+        EXPECT_TRUE(result.keptAside.empty()) << "nothing was there to keep";
+        EXPECT_EQ(historyHeartrates(), (std::vector<double>{72, 64}));
+        EXPECT_EQ(healthHeartrates(), (std::vector<double>{72}));
+    }
+    TemporaryDataDirectory used;
+    Utils::saveHeartrate(50, 90, kDate, MeasurementRecord::noLabels());
+    saveSample(50);
+    // An open store, as in a running app, sees the restored history.
+    ASSERT_EQ(historyHeartrates(), (std::vector<double>{50}));
+    const auto result = restoreStores(standardStoreFiles(), backupFile);
+    ASSERT_TRUE(result.succeeded) << result.error;
+    EXPECT_EQ(historyHeartrates(), (std::vector<double>{72, 64}));
+    EXPECT_EQ(healthHeartrates(), (std::vector<double>{72}));
+    ASSERT_EQ(result.keptAside.size(), 2u);
+    for (const auto& aside : result.keptAside) {
+        EXPECT_EQ(aside.parent_path(), used.path());
+        EXPECT_NE(aside.filename().string().find("-before-restore-"), std::string::npos) << aside;
+    }
+    auto keptDefaults = KeyValueStore::open(result.keptAside[0]);
+    const auto kept = keptDefaults->value(HistoryKey::kValues);
+    ASSERT_TRUE(kept && kept->list());
+    EXPECT_EQ(MeasurementRecord::number(kept->list()->at(0), MeasurementRecord::kHeartrate), 50);
+}
+
+TEST_F(StoreBackupTest, ABadBackupChangesNothing)
+{
+    {
+        TemporaryDataDirectory original;
+        Utils::saveHeartrate(72, 97, kDate, MeasurementRecord::noLabels());
+        ASSERT_TRUE(backupStores(standardStoreFiles(), backupFile).succeeded);
+    }
+    // A backup whose settings copy is another program's database.
+    const auto foreign = elsewhere.path() / "foreign.backup";
+    std::filesystem::copy_file(backupFile, foreign);
+    {
+        SqliteDatabase other(elsewhere.path() / "other.sqlite");
+        other.execute("CREATE TABLE t (x); PRAGMA application_id = 42;");
+    }
+    {
+        std::ifstream in(elsewhere.path() / "other.sqlite", std::ios::binary);
+        const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SqliteDatabase backup(foreign);
+        backup.prepare("UPDATE stores SET image = ?1 WHERE name = 'defaults.sqlite'").bindBlob(1, image).step();
+    }
+    const auto truncated = elsewhere.path() / "truncated.backup";
+    {
+        std::ifstream in(backupFile, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    const auto text = elsewhere.path() / "notes.txt";
+    std::ofstream(text) << "not a backup\n";
+
+    TemporaryDataDirectory used;
+    Utils::saveHeartrate(50, 90, kDate, MeasurementRecord::noLabels());
+    const struct {
+        std::filesystem::path file;
+        const char* problem;
+    } cases[] = {
+        {foreign, "it is not a Lumitra settings store"},
+        {truncated, "cannot be restored"},
+        {text, "not a Lumitra backup"},
+        {elsewhere.path() / "missing.backup", "does not exist"},
+        {used.defaultsFile(), "not a Lumitra backup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        const auto result = restoreStores(standardStoreFiles(), c.file);
+        EXPECT_FALSE(result.succeeded);
+        EXPECT_NE(result.error.find(c.problem), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("nothing was restored"), std::string::npos) << result.error;
+        EXPECT_EQ(historyHeartrates(), (std::vector<double>{50}));
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(used.path()))
+        ++files;
+    EXPECT_LE(files, 3u) << "no file set aside: defaults.sqlite with its -wal and -shm";
+}
+
+TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
+{
+    TemporaryDataDirectory used;
+    Utils::saveHeartrate(50, 90, kDate, MeasurementRecord::noLabels());
+    for (const auto& target : {used.defaultsFile(), std::filesystem::path(used.defaultsFile().string() + "-wal")}) {
+        const auto result = backupStores(standardStoreFiles(), target);
+        EXPECT_FALSE(result.succeeded) << target;
+        EXPECT_NE(result.error.find("itself"), std::string::npos) << result.error;
+    }
+    EXPECT_EQ(historyHeartrates(), (std::vector<double>{50}));
+    const auto unwritable = backupStores(standardStoreFiles(), elsewhere.path() / "no-folder" / "file.backup");
+    EXPECT_FALSE(unwritable.succeeded);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "no-folder"));
+}
+
+} // namespace
+} // namespace lumitra
