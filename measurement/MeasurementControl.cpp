@@ -62,7 +62,10 @@ void MeasurementControl::beginButtonPush()
                                                           "Enable at least one of them before tapping START."));
         return;
     }
-    parts_.runAfter(kTapDelaySeconds, [this] { startAfterTap(); });
+    parts_.runAfter(kTapDelaySeconds, [this, alive = std::weak_ptr<int>(lifetime_)] {
+        if (!alive.expired())
+            startAfterTap();
+    });
 }
 
 void MeasurementControl::startAfterTap()
@@ -113,7 +116,10 @@ void MeasurementControl::startAfterTap()
     waiting.title = "Starting ...";
     waiting.subtitle = "Cover flash and camera lens with finger...";
     waiting.durationSeconds = countDown_;
-    waiting.onDismiss = [this] { countdownEnded(); };
+    waiting.onDismiss = [this, alive = std::weak_ptr<int>(lifetime_)] {
+        if (!alive.expired())
+            countdownEnded();
+    };
     parts_.alerts.showPopup(std::move(waiting));
 }
 
@@ -334,7 +340,9 @@ void MeasurementControl::done()
 
 void MeasurementControl::stopButtonPush()
 {
-    parts_.runAfter(kTapDelaySeconds, [this] {
+    parts_.runAfter(kTapDelaySeconds, [this, alive = std::weak_ptr<int>(lifetime_)] {
+        if (alive.expired())
+            return;
         stopRunning();
         parts_.display.showStateTappedStop();
     });

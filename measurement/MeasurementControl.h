@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace lumitra {
@@ -103,6 +104,9 @@ private:
     std::size_t framesWhereLowSig_ = 0;
     PulseCheck pulseCheck_ = PulseCheck::Collecting;
     std::vector<double> finalBeatFrames_;
+    // The delayed taps and the countdown's end may come after the control
+    // is gone (a screen closed meanwhile); they check this first.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
 };
 

@@ -528,3 +528,29 @@ TEST_F(MeasurementPulseCheckTest, AcceptanceThresholdIsARowSetting)
 
 } // namespace
 } // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+// A screen closed between a tap and its delayed step, or during the
+// countdown, leaves nothing behind that touches the gone control.
+TEST_F(MeasurementControlTest, DelayedStepsAfterTheControlIsGoneDoNothing)
+{
+    ManualQueue queue;
+    RecordingDisplay display;
+    auto control = std::make_unique<MeasurementControl>(MeasurementControl::Parts{
+        settings_, data_, heartrate_, spo2_, camera_, display, trace_, recorder_, alerts_, queue.runAfter(),
+        [] { return true; }, [] {}});
+    control->beginButtonPush();
+    queue.runAll(); // the countdown pop-up is up
+    ASSERT_FALSE(alerts_.popups.empty());
+    control->stopButtonPush();
+    control.reset();
+    queue.runAll();
+    alerts_.popups.back().onDismiss();
+    EXPECT_EQ(display.count("state tappedStop"), 0u);
+    EXPECT_EQ(display.count("state measuring"), 0u);
+}
+
+} // namespace
+} // namespace lumitra
