@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QShortcut>
 
 #include <cstdio>
 
@@ -100,6 +101,11 @@ int main(int argc, char** argv)
         return 1;
     }
     desktop.attach(delegate, window);
+    // The desktop's quit keys, whatever screen is in front.
+    const QKeySequence quitKeys(QKeySequence::Quit);
+    auto* quit = new QShortcut(quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys, &window);
+    quit->setContext(Qt::ApplicationShortcut);
+    QObject::connect(quit, &QShortcut::activated, &app, &QApplication::quit);
     window.show();
     return app.exec();
 }

@@ -163,6 +163,8 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
     if (sampleBuffer.meanColour) {
         // Colour levels from the source: no pixels to reduce.
         const MeanColour& colour = *sampleBuffer.meanColour;
+        if (frameObserver_)
+            frameObserver_(sampleBuffer.presentationTime, colour.red, true);
         if (delegate_)
             delegate_->updateMeasurementsWithRed(colour.red, colour.green, colour.blue, colour.red);
         return;
@@ -182,6 +184,8 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
                             pixels->width(), pixels->height());
         }
     }
+    if (levels && frameObserver_)
+        frameObserver_(sampleBuffer.presentationTime, levels->pulse, true);
     if (levels && delegate_)
         delegate_->updateMeasurementsWithRed(levels->red, levels->green, levels->blue, levels->pulse);
 }
@@ -192,8 +196,10 @@ void VideoProcessing::captureOutputDidReachEnd(VideoDataOutput&)
         delegate_->videoEnded();
 }
 
-void VideoProcessing::captureOutputDidDropSampleBuffer(VideoDataOutput&, const SampleBuffer&)
+void VideoProcessing::captureOutputDidDropSampleBuffer(VideoDataOutput&, const SampleBuffer& sampleBuffer)
 {
+    if (sampleBuffer.meanColour && frameObserver_)
+        frameObserver_(sampleBuffer.presentationTime, sampleBuffer.meanColour->red, false);
     ++framedrops_;
     LUMITRA_DEBUG("frame dropped: %i, counter: %i", framedrops_, counter_);
 }

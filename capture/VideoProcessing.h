@@ -7,6 +7,7 @@
 #include "platform/camera/CaptureSession.h"
 #include "platform/queue/MainQueue.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ public:
     VideoDelegate* delegate() const { return delegate_; }
     void setDelegate(VideoDelegate* delegate) { delegate_ = delegate; }
 
+    // Sees every frame that has a pulse value, the ones thinned out to 15 a
+    // second too (a trace's; a video's are not converted), with its time in
+    // the source: the beat timer wants more than the measurement keeps.
+    // Called before the delegate; `delivered` is false for a thinned-out one.
+    using FrameObserver = std::function<void(MainQueue::Duration time, float pulse, bool delivered)>;
+    void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+
     void captureOutputDidOutputSampleBuffer(VideoDataOutput& output, const SampleBuffer& sampleBuffer) override;
     void captureOutputDidDropSampleBuffer(VideoDataOutput& output, const SampleBuffer& sampleBuffer) override;
     void captureOutputDidReachEnd(VideoDataOutput& output) override;
@@ -79,6 +87,7 @@ private:
     int counter_ = 0;
     int framedrops_ = 0;
     VideoDelegate* delegate_ = nullptr;
+    FrameObserver frameObserver_;
     MainQueue::Duration before_{0};
     MainQueue::Duration after_{0};
 

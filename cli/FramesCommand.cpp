@@ -32,8 +32,9 @@ constexpr const char* kUsage =
     "it ends in .csv or .npy, else a video.\n"
     "\n"
     "  --video FILE   a video recording (any format FFmpeg reads)\n"
-    "  --trace FILE   mean colours per frame: CSV with header R,G,B, or .npy (N x 3)\n"
-    "  --rate HZ      samples a second of a trace file (default 30)\n"
+    "  --trace FILE   mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
+    "                 a CSV with header time,R,G,B (milliseconds) plays at its own times\n"
+    "  --rate HZ      samples a second of a trace file without times (default 30)\n"
     "  --synthetic    the synthetic fingertip for 60 s, at --hr BPM (default 72)\n"
     "  --csv OUT      write the CSV to OUT instead of standard output\n";
 
@@ -70,6 +71,7 @@ int run(const std::vector<std::string>& args)
     std::optional<std::filesystem::path> file;
     std::optional<std::string> output;
     double rate = TraceCaptureDevice::kDefaultSampleRate;
+    bool rateGiven = false;
     double heartrate = 72.0;
     int sources = 0;
     SharedOptions shared;
@@ -91,6 +93,7 @@ int run(const std::vector<std::string>& args)
         } else if (arg == "--rate") {
             if (!hasValue || !parseNumberWithin(args[i + 1], kLowestRate, kHighestRate, rate))
                 return usageError(std::string("--rate needs a number of samples a second ") + kRateRange);
+            rateGiven = true;
             ++i;
         } else if (arg == "--hr") {
             if (!hasValue || !parseNumber(args[i + 1], heartrate) || heartrate < 20 || heartrate > 250)
@@ -132,6 +135,9 @@ int run(const std::vector<std::string>& args)
         std::fprintf(stderr, "lumitra frames: %s\n", error.c_str());
         return kExitUsage;
     }
+    if (const auto* trace = dynamic_cast<const TraceCaptureDevice*>(device.get()); trace && trace->hasTimes() && rateGiven)
+        return usageError(file->string() + " has a time column, so its frames come at their own times; --rate is only for "
+                                  "traces without times");
 
     std::FILE* out = stdout;
     if (output) {

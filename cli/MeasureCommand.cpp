@@ -47,9 +47,9 @@ constexpr const char* kUsage =
     "are stored in the history and written to the health store when allowed.\n"
     "\n"
     "  --video FILE        a video recording of a fingertip (any common format)\n"
-    "  --trace FILE        mean colours per frame: CSV with header R,G,B, or .npy (N x 3)\n"
-    "  --rate HZ           the trace's frame rate (default 30); a trace with a time\n"
-    "                      column (time,R,G,B, milliseconds) plays at its own times\n"
+    "  --trace FILE        mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
+    "                      a CSV with header time,R,G,B (milliseconds) plays at its own times\n"
+    "  --rate HZ           the frame rate of a trace without times (default 30)\n"
     "  --synthetic         the synthetic fingertip, 60 s, at --hr BPM (default 72)\n"
     "  --camera            the machine's camera, in real time (cover it and its light)\n"
     "  --external-light    with --camera: the finger is lit by a lamp, the camera has no torch\n"
@@ -116,8 +116,9 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, std::string& e
         auto device = std::make_shared<TraceCaptureDevice>(options.file, options.rate);
         if (!device->openInput(error))
             return nullptr;
-        if (device->timed() && options.rateGiven) {
-            error = options.file + ": has its own frame times; --rate is for traces without a time column";
+        if (device->hasTimes() && options.rateGiven) {
+            error = options.file + ": has a time column, so its frames come at their own times; --rate is only "
+                                   "for traces without times";
             return nullptr;
         }
         return device;
@@ -234,7 +235,7 @@ int run(const std::vector<std::string>& args)
     }
     if (sources > 1)
         return usageError("choose one source: --video, --trace or --synthetic");
-    if (options.source != Options::Source::Trace && options.rate != TraceCaptureDevice::kDefaultSampleRate)
+    if (options.source != Options::Source::Trace && options.rateGiven)
         return usageError("--rate belongs to --trace");
     options.shared.apply();
 

@@ -52,6 +52,16 @@ std::string sideLine(const char* name, const SideSummary& side, const char* unit
     return line + "\n";
 }
 
+std::string hrvLine(const HrvSummary& hrv)
+{
+    if (hrv.measured == 0)
+        return "";
+    return "beat-to-beat variability against the strap (" + std::to_string(hrv.measured) + "): SDNN MAE " +
+           cell(hrv.sdnnMeanAbsoluteError, "%.1f ms") + " (" + std::to_string(hrv.comparedSdnn) + ", bias " +
+           cell(hrv.sdnnMeanError, "%+.1f") + "), RMSSD MAE " + cell(hrv.rmssdMeanAbsoluteError, "%.1f ms") + " (" +
+           std::to_string(hrv.comparedRmssd) + ", bias " + cell(hrv.rmssdMeanError, "%+.1f") + ")\n";
+}
+
 } // namespace
 
 nlohmann::ordered_json evaluationJson(const EvaluationSummary& summary, const std::vector<RecordingResult>& results)
@@ -80,10 +90,7 @@ std::string summaryText(const EvaluationSummary& summary)
     text += "\n";
     text += sideLine("heart rate", summary.heartrate, "bpm");
     text += sideLine("SpO2", summary.spo2, "points");
-    if (summary.hrv.compared > 0)
-        text += "beat-to-beat variability against the strap (" + std::to_string(summary.hrv.compared) +
-                "): SDNN MAE " + cell(summary.hrv.sdnnMeanAbsoluteError, "%.1f") + " ms, RMSSD MAE " +
-                cell(summary.hrv.rmssdMeanAbsoluteError, "%.1f") + " ms\n";
+    text += hrvLine(summary.hrv);
     return text;
 }
 

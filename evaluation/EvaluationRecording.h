@@ -26,15 +26,16 @@ struct EvaluationRecording {
     bool isVideo = false;
     double sampleRate = 30.0;                               // traces only
     std::shared_ptr<const std::vector<MeanColour>> samples; // traces only
-    std::shared_ptr<const std::vector<double>> timesMs;     // a timed trace's frame times; null: sampleRate
-    std::vector<double> rrIntervalsMs;                      // a chest strap's beat intervals, when there are
+    // The samples' capture times in milliseconds from the first; empty for a
+    // trace at `sampleRate`.
+    std::shared_ptr<const std::vector<double>> timesMs;
     ReferenceSeries reference;
 
     // Seconds of recording; 0 for a video (its length is not read up front).
     double lengthSeconds() const
     {
         if (timesMs && !timesMs->empty())
-            return timesMs->back() / 1000.0;
+            return timesMs->back() / 1000.0 + 1.0 / sampleRate;
         return samples ? static_cast<double>(samples->size()) / sampleRate : 0.0;
     }
 };

@@ -55,20 +55,34 @@ nlohmann::ordered_json sideToJson(const SideSummary& side)
             {"grossErrors", side.grossErrors}};
 }
 
+void addError(const std::optional<double>& value, const std::optional<double>& reference, int& count,
+              double& absolute, double& signedSum)
+{
+    if (!value || !reference)
+        return;
+    ++count;
+    absolute += std::abs(*value - *reference);
+    signedSum += *value - *reference;
+}
+
 HrvSummary summarizeHrv(const std::vector<RecordingResult>& results)
 {
     HrvSummary summary;
-    double sdnn = 0.0, rmssd = 0.0;
+    double sdnnAbsolute = 0, sdnnSigned = 0, rmssdAbsolute = 0, rmssdSigned = 0;
     for (const auto& result : results) {
-        if (!result.hrv || !result.hrv->sdnn || !result.hrv->referenceSdnn)
+        if (result.outcome == "error" || !result.hrv || result.hrv->referenceIntervals == 0)
             continue;
-        ++summary.compared;
-        sdnn += std::abs(*result.hrv->sdnn - *result.hrv->referenceSdnn);
-        rmssd += std::abs(*result.hrv->rmssd - *result.hrv->referenceRmssd);
+        ++summary.measured;
+        addError(result.hrv->sdnn, result.hrv->referenceSdnn, summary.comparedSdnn, sdnnAbsolute, sdnnSigned);
+        addError(result.hrv->rmssd, result.hrv->referenceRmssd, summary.comparedRmssd, rmssdAbsolute, rmssdSigned);
     }
-    if (summary.compared > 0) {
-        summary.sdnnMeanAbsoluteError = sdnn / summary.compared;
-        summary.rmssdMeanAbsoluteError = rmssd / summary.compared;
+    if (summary.comparedSdnn > 0) {
+        summary.sdnnMeanAbsoluteError = sdnnAbsolute / summary.comparedSdnn;
+        summary.sdnnMeanError = sdnnSigned / summary.comparedSdnn;
+    }
+    if (summary.comparedRmssd > 0) {
+        summary.rmssdMeanAbsoluteError = rmssdAbsolute / summary.comparedRmssd;
+        summary.rmssdMeanError = rmssdSigned / summary.comparedRmssd;
     }
     return summary;
 }
@@ -117,9 +131,16 @@ nlohmann::ordered_json EvaluationSummary::toJson() const
             {"outcomes", std::move(outcomeCounts)},
             {"heartrate", sideToJson(heartrate)},
             {"spo2", sideToJson(spo2)},
-            {"hrv", {{"compared", hrv.compared},
-                     {"sdnnMae", optionalNumber(hrv.sdnnMeanAbsoluteError)},
-                     {"rmssdMae", optionalNumber(hrv.rmssdMeanAbsoluteError)}}}};
+            {"hrv",
+             {{"measured", hrv.measured},
+              {"sdnn",
+               {{"compared", hrv.comparedSdnn},
+                {"mae", optionalNumber(hrv.sdnnMeanAbsoluteError)},
+                {"bias", optionalNumber(hrv.sdnnMeanError)}}},
+              {"rmssd",
+               {{"compared", hrv.comparedRmssd},
+                {"mae", optionalNumber(hrv.rmssdMeanAbsoluteError)},
+                {"bias", optionalNumber(hrv.rmssdMeanError)}}}}}};
 }
 
 } // namespace lumitra

@@ -22,11 +22,17 @@ struct SideSummary {
     int grossErrors = 0; // |error| above 10 (bpm or percentage points)
 };
 
-// How far the measured beat-to-beat variability is from the strap's.
+
+// Errors of the variability figures against the strap's, in milliseconds,
+// over the measurements where both have the figure.
 struct HrvSummary {
-    int compared = 0; // measurements with both
+    int measured = 0; // measurements with a strap reference
+    int comparedSdnn = 0;
+    int comparedRmssd = 0;
     std::optional<double> sdnnMeanAbsoluteError;
+    std::optional<double> sdnnMeanError;
     std::optional<double> rmssdMeanAbsoluteError;
+    std::optional<double> rmssdMeanError;
 };
 
 struct EvaluationSummary {

@@ -2,6 +2,7 @@
 
 #include "evaluation/FreshDataDirectory.h"
 #include "evaluation/NoHistoryRecorder.h"
+#include "processing/BeatTimer.h"
 #include "processing/SelectedEstimators.h"
 #include "history/HistoryStore.h"
 #include "measurement/MeasurementRun.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -31,26 +33,35 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
             return nullptr;
         return device;
     }
-    const auto& all = *recording.samples;
-    if (recording.timesMs) {
-        // The frames from the start second on, their times counted from it.
+    if (recording.timesMs && !recording.timesMs->empty()) {
+        // A timed trace is cut by its times and keeps them, counted from the
+        // cut. Slots its frames leave empty do not take clock time, so the cut
+        // counts the slots filled, enough for the limit.
         const auto& times = *recording.timesMs;
-        const double from = startSecond * 1000.0;
-        const double to = limitSeconds > 0 ? from + (limitSeconds + kSliceSlackSeconds) * 1000.0
-                                           : std::numeric_limits<double>::infinity();
-        std::vector<MeanColour> slice;
-        std::vector<double> sliceTimes;
-        for (std::size_t i = 0; i < all.size() && i < times.size(); ++i) {
-            if (times[i] >= from && times[i] < to) {
-                slice.push_back(all[i]);
-                sliceTimes.push_back(times[i] - from);
+        const double fromMs = startSecond * 1000.0;
+        const auto first = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), fromMs) - times.begin());
+        const double slotsNeeded = limitSeconds > 0 ? std::ceil((limitSeconds + kSliceSlackSeconds) * kFramesPerSecond)
+                                                    : std::numeric_limits<double>::infinity();
+        Trace slice;
+        double slots = 0;
+        std::int64_t lastSlot = -1;
+        for (std::size_t i = first; i < times.size(); ++i) {
+            const double ms = times[i] - fromMs;
+            const auto slot = static_cast<std::int64_t>(std::floor(ms * kFramesPerSecond / 1000.0 + 1e-9));
+            if (slot > lastSlot) {
+                if (++slots > slotsNeeded)
+                    break;
+                lastSlot = slot;
             }
+            slice.samples.push_back((*recording.samples)[i]);
+            slice.timesMs.push_back(ms);
         }
-        auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), std::move(sliceTimes));
+        auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
         if (!device->openInput(error))
             return nullptr;
         return device;
     }
+    const auto& all = *recording.samples;
     const auto first = std::min(all.size(), static_cast<std::size_t>(std::llround(startSecond * recording.sampleRate)));
     auto last = all.size();
     if (limitSeconds > 0)
@@ -73,15 +84,40 @@ int spo2WindowFrames(const TuningSettings& settings, const std::string& modelKey
     return modelKey == "iphone4" || modelKey == "iphone4s" ? 150 : 90;
 }
 
+// Frame counter c covers [(c - 1)/15, c/15) s; a trace with times puts it
+// at its own time instead, for a phone's frames do not fill every slot.
+class FrameClock {
+public:
+    FrameClock(const MeasurementReport& report, bool timed) : times_(timed ? &report.frameSeconds : nullptr) {}
+
+    double start(long long counter) const
+    {
+        if (times_ && counter >= 1 && static_cast<std::size_t>(counter) <= times_->size())
+            return (*times_)[static_cast<std::size_t>(counter - 1)];
+        if (times_ && !times_->empty() && counter >= 1)
+            return times_->back() + static_cast<double>(counter - static_cast<long long>(times_->size())) / kFramesPerSecond;
+        return static_cast<double>(counter - 1) / kFramesPerSecond;
+    }
+    double end(long long counter) const
+    {
+        if (times_ && counter >= 1)
+            return start(counter) + 1.0 / kFramesPerSecond;
+        return static_cast<double>(counter) / kFramesPerSecond;
+    }
+
+private:
+    const std::vector<double>* times_;
+};
+
 // The stretch covered by the windows ending at the given frames.
-void coverWindows(EvaluatedSide& side, int firstFrame, int lastFrame, int windowFrames)
+void coverWindows(EvaluatedSide& side, int firstFrame, int lastFrame, int windowFrames, const FrameClock& clock)
 {
-    side.fromSeconds = std::max(0.0, (firstFrame - std::max(windowFrames, 1)) / kFramesPerSecond);
-    side.toSeconds = lastFrame / kFramesPerSecond;
+    side.fromSeconds = std::max(0.0, clock.start(firstFrame - std::max(windowFrames, 1) + 1));
+    side.toSeconds = clock.end(lastFrame);
 }
 
 EvaluatedSide evaluateSide(const MeasurementSide& side, const MeasurementReport& report, std::size_t valuesUsed,
-                           int windowFrames, const std::vector<double>& readings)
+                           int windowFrames, const std::vector<double>& readings, const FrameClock& clock)
 {
     EvaluatedSide result;
     result.selected = side.selected;
@@ -91,45 +127,39 @@ EvaluatedSide evaluateSide(const MeasurementSide& side, const MeasurementReport&
         result.finalValue = *side.finalValue;
     if (side.done && !side.accepted.empty()) {
         const std::size_t used = std::min(valuesUsed, side.accepted.size());
-        coverWindows(result, side.accepted[side.accepted.size() - used].frame, side.accepted.back().frame, windowFrames);
+        coverWindows(result, side.accepted[side.accepted.size() - used].frame, side.accepted.back().frame, windowFrames,
+                     clock);
     } else {
-        result.fromSeconds = static_cast<double>(report.framesDelivered - report.framesStored) / kFramesPerSecond;
-        result.toSeconds = static_cast<double>(report.framesDelivered) / kFramesPerSecond;
+        result.fromSeconds = clock.start(report.framesDelivered - report.framesStored + 1);
+        result.toSeconds = clock.end(report.framesDelivered);
     }
     if (side.selected)
         result.reference = referenceMedian(readings, result.fromSeconds, result.toSeconds);
     return result;
 }
 
-// A beat at t s from START was seen in the frame of recording time
-// startSecond + t - (camera start + one frame).
-constexpr double kBeatToRecordingSeconds = 0.02 + 1.0 / kFramesPerSecond;
-
-EvaluatedHrv evaluateHrv(const MeasurementReport& report, const EvaluationRecording& recording, int startSecond)
+// The measured variability beside the strap's over the same stretch.
+std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const std::vector<double>& strapBeats,
+                                        int startSecond)
 {
+    if (!report.hrv)
+        return std::nullopt;
     EvaluatedHrv hrv;
-    if (report.hrv) {
-        hrv.sdnn = report.hrv->sdnnMs;
-        hrv.rmssd = report.hrv->rmssdMs;
-        hrv.intervals = report.hrv->intervals;
-        hrv.rejected = report.hrv->rejected;
-    }
-    hrv.fromSeconds = startSecond + report.beats.front() - kBeatToRecordingSeconds;
-    hrv.toSeconds = startSecond + report.beats.back() - kBeatToRecordingSeconds;
-    if (!recording.rrIntervalsMs.empty()) {
-        // The strap's intervals between beats inside the same span.
-        std::vector<double> intervals;
-        double beat = 0.0;
-        for (const double interval : recording.rrIntervalsMs) {
-            const double next = beat + interval / 1000.0;
-            if (beat >= hrv.fromSeconds && next <= hrv.toSeconds)
-                intervals.push_back(interval);
-            beat = next;
-        }
-        if (const auto reference = variabilityOfIntervals(intervals)) {
-            hrv.referenceSdnn = reference->sdnnMs;
-            hrv.referenceRmssd = reference->rmssdMs;
-        }
+    hrv.sdnn = report.hrv->figures.sdnn;
+    hrv.rmssd = report.hrv->figures.rmssd;
+    hrv.intervals = report.hrv->figures.intervals;
+    hrv.rejected = report.hrv->figures.rejected;
+    hrv.fromSeconds = report.hrv->fromSeconds;
+    hrv.toSeconds = report.hrv->toSeconds;
+    std::vector<double> beats;
+    for (const double beat : strapBeats)
+        if (beat - startSecond >= hrv.fromSeconds && beat - startSecond < hrv.toSeconds)
+            beats.push_back(beat - startSecond);
+    if (beats.size() >= 2) {
+        const auto reference = BeatTimer::variability(beats, {}, BeatTimerSettings{});
+        hrv.referenceSdnn = reference.sdnn;
+        hrv.referenceRmssd = reference.rmssd;
+        hrv.referenceIntervals = reference.intervals;
     }
     return hrv;
 }
@@ -213,14 +243,15 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     }
     const auto heartrateReadings = readingsFrom(recording.reference.heartrate, startSecond);
     const auto spo2Readings = readingsFrom(recording.reference.spo2, startSecond);
+    const FrameClock clock(report, recording.timesMs != nullptr);
     result.heartrate = evaluateSide(report.heartrate, report, kNewestHeartrates,
-                                    std::clamp(settings.heartrate().integer("rawDataSize"), 0, 1024), heartrateReadings);
+                                    std::clamp(settings.heartrate().integer("rawDataSize"), 0, 1024), heartrateReadings,
+                                    clock);
     result.heartrate.noResult = noResultReason(result.heartrate, report, "the SpO2 side's weak-signal stop");
     result.spo2 = evaluateSide(report.spo2, report, report.spo2.accepted.size(),
-                               spo2WindowFrames(settings, options.deviceModelKey), spo2Readings);
+                               spo2WindowFrames(settings, options.deviceModelKey), spo2Readings, clock);
     result.spo2.noResult = noResultReason(result.spo2, report, "the weak-signal stop");
-    if (report.beats.size() >= 2)
-        result.hrv = evaluateHrv(report, recording, startSecond);
+    result.hrv = evaluateHrv(report, recording.reference.beats, startSecond);
     return result;
 }
 

@@ -1,7 +1,7 @@
 #include "evaluation/RecordingFinder.h"
 
-#include "platform/media/NpyMatrix.h"
 #include "evaluation/RrReference.h"
+#include "platform/media/NpyMatrix.h"
 #include "platform/media/TraceFile.h"
 
 #include <algorithm>
@@ -87,9 +87,13 @@ bool isFile(const fs::path& path)
 
 bool isUwFolder(const fs::path& folder) { return isDirectory(folder / "ppg") && isDirectory(folder / "gt"); }
 
-// The Welltory layout: a subject's folder with PPG.csv (time,R,G,B) and the
-// chest strap's RR.txt.
-bool isWelltoryFolder(const fs::path& folder) { return isFile(folder / "PPG.csv") && isFile(folder / "RR.txt"); }
+// The Welltory layout: subject_NN/PPG.csv (time,R,G,B) with the strap's RR.txt.
+constexpr const char* kWelltorySignal = "PPG.csv";
+constexpr const char* kWelltoryIntervals = "RR.txt";
+bool isWelltoryFolder(const fs::path& folder)
+{
+    return isFile(folder / kWelltorySignal) && isFile(folder / kWelltoryIntervals);
+}
 
 fs::path ownReferenceFor(const fs::path& recording)
 {
@@ -112,8 +116,8 @@ public:
             folder(given);
             if (found_.recordings.size() == before)
                 problem(given.string() + ": no recordings found (expected signal_N.npy with label_N.npy, "
-                                         "ppg/ID.csv with gt/ID.csv, subject folders with PPG.csv and RR.txt, "
-                                         "or a video or trace NAME.EXT with NAME" +
+                                         "ppg/ID.csv with gt/ID.csv, PPG.csv with RR.txt, or a video or trace "
+                                         "NAME.EXT with NAME" +
                         std::string(kOwnReferenceSuffix) + " beside it)");
             return;
         }
@@ -139,7 +143,7 @@ private:
             return;
         }
         if (isWelltoryFolder(directory)) {
-            welltorySubject(directory);
+            welltoryPair(directory);
             return;
         }
         std::vector<fs::path> files, folders;
@@ -189,9 +193,7 @@ private:
     void file(const fs::path& given)
     {
         const fs::path parent = given.parent_path().empty() ? fs::path(".") : given.parent_path();
-        if ((given.filename() == "PPG.csv" || given.filename() == "RR.txt") && isWelltoryFolder(parent)) {
-            welltorySubject(parent);
-        } else if (mthsNumber(given, "signal_")) {
+        if (mthsNumber(given, "signal_")) {
             mthsPair(given);
         } else if (const auto number = mthsNumber(given, "label_")) {
             mthsPair(parent / ("signal_" + std::to_string(*number) + ".npy"));
@@ -201,6 +203,9 @@ private:
                 problem(given.string() + ": the UW layout's metadata, not a recording");
             else
                 uwPair(parent.parent_path() / "ppg" / given.filename());
+        } else if ((given.filename() == kWelltorySignal || given.filename() == kWelltoryIntervals) &&
+                   isWelltoryFolder(parent)) {
+            welltoryPair(parent);
         } else if (isOwnReference(given)) {
             const std::string stem = given.filename().string();
             const std::string base = stem.substr(0, stem.size() - std::string_view(kOwnReferenceSuffix).size());
@@ -282,37 +287,35 @@ private:
         addTrace(RecordingLayout::UwOximetry, signal, reference, kDataSetFrameRate, std::move(*series));
     }
 
-    void welltorySubject(const fs::path& directory)
+    void welltoryPair(const fs::path& directory)
     {
-        const fs::path signal = directory / "PPG.csv";
+        const fs::path signal = directory / kWelltorySignal;
         if (!firstTime(signal))
             return;
+        const fs::path intervalsFile = directory / kWelltoryIntervals;
         std::string error;
-        const auto intervals = readRrIntervals(directory / "RR.txt", error);
+        const auto intervals = readRrIntervals(intervalsFile, error);
         if (!intervals) {
             problem(error);
             return;
         }
-        std::vector<double> times;
-        auto samples = readTraceFile(signal, error, &times);
-        if (!samples) {
-            problem(error);
+        ReferenceSeries reference;
+        reference.beats = beatTimesFromIntervals(*intervals);
+        reference.heartrate = heartrateEachSecond(reference.beats);
+        const std::size_t before = found_.recordings.size();
+        addTrace(RecordingLayout::Welltory, signal, intervalsFile, kDataSetFrameRate, std::move(reference));
+        if (found_.recordings.size() == before)
+            return;
+        auto& entry = found_.recordings.back();
+        if (!entry.timesMs) {
+            found_.recordings.pop_back();
+            problem(signal.string() + ": has no time column (expected the header \"time,R,G,B\")");
             return;
         }
-        if (samples->empty() || times.empty()) {
-            problem(signal.string() + (samples->empty() ? ": holds no frames" : ": has no time column (time,R,G,B)"));
-            return;
-        }
-        EvaluationRecording entry;
-        entry.name = directory.filename().string();
-        entry.layout = RecordingLayout::Welltory;
-        entry.signalFile = signal;
-        entry.referenceFile = directory / "RR.txt";
-        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(*samples));
-        entry.timesMs = std::make_shared<const std::vector<double>>(std::move(times));
-        entry.rrIntervalsMs = *intervals;
-        entry.reference.heartrate = heartratePerSecond(*intervals);
-        found_.recordings.push_back(std::move(entry));
+        // Every subject's file is PPG.csv: the folder names the recording.
+        std::error_code ignored;
+        const auto canonical = fs::weakly_canonical(directory, ignored);
+        entry.name = (canonical.empty() ? directory : canonical).filename().string();
     }
 
     void ownRecording(const fs::path& recording)
@@ -348,12 +351,12 @@ private:
                   ReferenceSeries reference)
     {
         std::string error;
-        auto samples = readTraceFile(signal, error);
-        if (!samples) {
+        auto trace = readTraceFile(signal, error);
+        if (!trace) {
             problem(error);
             return;
         }
-        if (samples->empty()) {
+        if (trace->samples.empty()) {
             problem(signal.string() + ": holds no frames");
             return;
         }
@@ -367,7 +370,9 @@ private:
         entry.signalFile = signal;
         entry.referenceFile = referenceFile;
         entry.sampleRate = rate;
-        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(*samples));
+        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(trace->samples));
+        if (trace->hasTimes())
+            entry.timesMs = std::make_shared<const std::vector<double>>(std::move(trace->timesMs));
         entry.reference = std::move(reference);
         found_.recordings.push_back(std::move(entry));
     }

@@ -46,13 +46,16 @@ nlohmann::ordered_json hrvToJson(const std::optional<EvaluatedHrv>& hrv)
 {
     if (!hrv)
         return nullptr;
-    nlohmann::ordered_json reference = nullptr;
-    if (hrv->referenceSdnn || hrv->referenceRmssd)
-        reference = {{"sdnn", optionalNumber(hrv->referenceSdnn)}, {"rmssd", optionalNumber(hrv->referenceRmssd)}};
-    return {{"sdnn", optionalNumber(hrv->sdnn)}, {"rmssd", optionalNumber(hrv->rmssd)},
-            {"intervals", hrv->intervals},       {"rejected", hrv->rejected},
-            {"from", hrv->fromSeconds},          {"to", hrv->toSeconds},
-            {"reference", reference}};
+    return {{"sdnn", optionalNumber(hrv->sdnn)},
+            {"rmssd", optionalNumber(hrv->rmssd)},
+            {"intervals", hrv->intervals},
+            {"rejected", hrv->rejected},
+            {"reference",
+             {{"sdnn", optionalNumber(hrv->referenceSdnn)},
+              {"rmssd", optionalNumber(hrv->referenceRmssd)},
+              {"intervals", hrv->referenceIntervals}}},
+            {"from", hrv->fromSeconds},
+            {"to", hrv->toSeconds}};
 }
 
 std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
@@ -64,12 +67,13 @@ std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
     hrv.rmssd = readOptional(json, "rmssd");
     hrv.intervals = json.value("intervals", 0);
     hrv.rejected = json.value("rejected", 0);
+    if (const auto reference = json.find("reference"); reference != json.end() && reference->is_object()) {
+        hrv.referenceSdnn = readOptional(*reference, "sdnn");
+        hrv.referenceRmssd = readOptional(*reference, "rmssd");
+        hrv.referenceIntervals = reference->value("intervals", 0);
+    }
     hrv.fromSeconds = json.value("from", 0.0);
     hrv.toSeconds = json.value("to", 0.0);
-    if (const auto found = json.find("reference"); found != json.end() && found->is_object()) {
-        hrv.referenceSdnn = readOptional(*found, "sdnn");
-        hrv.referenceRmssd = readOptional(*found, "rmssd");
-    }
     return hrv;
 }
 

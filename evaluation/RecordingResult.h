@@ -28,14 +28,17 @@ struct EvaluatedSide {
     }
 };
 
-// The beat-to-beat variability of the final heart rate's window, and the
-// chest strap's over the same span.
+// Beat-to-beat variability measured over a stretch of recording, and the
+// strap's over the same stretch, in milliseconds.
 struct EvaluatedHrv {
-    std::optional<double> sdnn, rmssd; // ms; none with too few clean intervals
+    std::optional<double> sdnn;
+    std::optional<double> rmssd;
     int intervals = 0;
     int rejected = 0;
-    std::optional<double> referenceSdnn, referenceRmssd;
-    double fromSeconds = 0.0; // the span of the beats, seconds into the recording
+    std::optional<double> referenceSdnn;
+    std::optional<double> referenceRmssd;
+    int referenceIntervals = 0;
+    double fromSeconds = 0.0;
     double toSeconds = 0.0;
 };
 
@@ -43,7 +46,7 @@ struct EvaluatedHrv {
 struct RecordingResult {
     std::string recording; // file name, with "@Ns" for a measurement started N s in
     std::string file;      // the signal file as found
-    std::string layout;    // "mths", "uw-oximetry", "own"
+    std::string layout;    // "mths", "uw-oximetry", "welltory", "own"
     int startSecond = 0;
     std::string outcome;   // as `lumitra measure` names it, or "error"
     double seconds = 0.0;  // START to the end
@@ -51,7 +54,7 @@ struct RecordingResult {
     std::string problem;   // what went wrong when outcome is "error"
     EvaluatedSide heartrate;
     EvaluatedSide spo2;
-    std::optional<EvaluatedHrv> hrv; // when the heart-rate side found beats
+    std::optional<EvaluatedHrv> hrv; // when the heart rate was measured
 
     bool finished() const { return outcome == "finished"; }
 

@@ -10,6 +10,9 @@ namespace lumitra {
 struct ReferenceSeries {
     std::vector<double> heartrate; // beats per minute
     std::vector<double> spo2;      // percent
+    // A chest strap's beat times in seconds from the start; empty when the
+    // reference has no beats.
+    std::vector<double> beats;
 
     bool hasHeartrate() const;
     bool hasSpo2() const;

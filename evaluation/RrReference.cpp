@@ -1,41 +1,34 @@
 #include "evaluation/RrReference.h"
 
+#include "platform/foundation/PrintableText.h"
 #include "platform/foundation/TextFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace lumitra {
 
 std::optional<std::vector<double>> parseRrIntervals(const std::string& text, const std::string& name,
                                                     std::string& error)
 {
+    std::istringstream words(text);
+    std::string word;
     std::vector<double> intervals;
-    std::size_t position = 0;
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    if (text.starts_with("\xEF\xBB\xBF"))
-        position = 3;
-    while (position < text.size()) {
-        while (position < text.size() && isSpace(text[position]))
-            ++position;
-        if (position >= text.size())
-            break;
-        std::size_t end = position;
-        while (end < text.size() && !isSpace(text[end]))
-            ++end;
-        double value = 0.0;
-        const auto [last, status] = std::from_chars(text.data() + position, text.data() + end, value);
-        if (status != std::errc() || last != text.data() + end || !std::isfinite(value) || value <= 0.0) {
-            error = name + ": \"" + text.substr(position, end - position) +
-                    "\" is not an interval in milliseconds (interval " + std::to_string(intervals.size() + 1) + ")";
+    while (words >> word) {
+        double value = 0;
+        const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (status != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || !(value > 0)) {
+            error = name + ": interval " + std::to_string(intervals.size() + 1) + " is \"" + printable(word) +
+                    "\", expected a positive number of milliseconds";
             return std::nullopt;
         }
         intervals.push_back(value);
-        position = end;
     }
     if (intervals.empty()) {
-        error = name + ": holds no RR intervals";
+        error = name + ": holds no RR interval";
         return std::nullopt;
     }
     return intervals;
@@ -49,29 +42,38 @@ std::optional<std::vector<double>> readRrIntervals(const std::filesystem::path& 
     return parseRrIntervals(*contents, file.string(), error);
 }
 
-std::vector<double> heartratePerSecond(const std::vector<double>& intervalsMs)
+std::vector<double> beatTimesFromIntervals(const std::vector<double>& intervalsMs)
 {
-    double total = 0.0;
-    for (const double interval : intervalsMs)
-        total += interval;
-    const auto seconds = static_cast<std::size_t>(std::floor(total / 1000.0));
-    std::vector<double> weighted(seconds, 0.0), covered(seconds, 0.0);
-    double start = 0.0;
+    std::vector<double> beats{0.0};
+    double sum = 0.0;
     for (const double interval : intervalsMs) {
-        const double end = start + interval / 1000.0;
-        for (auto second = static_cast<std::size_t>(std::floor(start)); second < seconds && second < end; ++second) {
-            const double overlap = std::min(end, second + 1.0) - std::max(start, static_cast<double>(second));
-            if (overlap <= 0.0)
-                continue;
-            weighted[second] += overlap * 60000.0 / interval;
-            covered[second] += overlap;
-        }
-        start = end;
+        sum += interval;
+        beats.push_back(sum / 1000.0);
     }
+    return beats;
+}
+
+std::vector<double> heartrateEachSecond(const std::vector<double>& beatSeconds)
+{
+    if (beatSeconds.size() < 2)
+        return {};
+    const auto seconds = static_cast<std::size_t>(std::ceil(beatSeconds.back()));
     std::vector<double> rates(seconds, std::numeric_limits<double>::quiet_NaN());
-    for (std::size_t second = 0; second < seconds; ++second)
-        if (covered[second] > 0.0)
-            rates[second] = weighted[second] / covered[second];
+    std::size_t interval = 0; // the first interval that may still reach the second
+    for (std::size_t second = 0; second < seconds; ++second) {
+        const double from = static_cast<double>(second), to = from + 1.0;
+        if (from < beatSeconds.front() || to > beatSeconds.back())
+            continue;
+        while (beatSeconds[interval + 1] <= from)
+            ++interval;
+        double weighted = 0.0;
+        for (std::size_t k = interval; k + 1 < beatSeconds.size() && beatSeconds[k] < to; ++k) {
+            const double length = beatSeconds[k + 1] - beatSeconds[k];
+            const double covered = std::min(to, beatSeconds[k + 1]) - std::max(from, beatSeconds[k]);
+            weighted += covered * 60.0 / length;
+        }
+        rates[second] = weighted;
+    }
     return rates;
 }
 

@@ -140,7 +140,7 @@ ChartSeries makeChartDataSets2(StoreValue::List& records, std::int32_t daysAgo)
 
     size_t cursor = 0;
     for (int k = 0; k <= daysFrom; ++k) {
-        const Instant day = start + std::chrono::seconds(static_cast<std::int64_t>(k) * 86400);
+        const Instant day = calendar.addingDays(start, k);
         if (cursor >= aggregates.size())
             continue;
         const DailyAggregate& aggregate = aggregates[cursor];

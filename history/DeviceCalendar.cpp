@@ -46,9 +46,9 @@ const DeviceCalendar::Day& DeviceCalendar::dayOf(Instant date)
         return day_;
     UErrorCode status = U_ZERO_ERROR;
     calendar_->setTime(toUDate(date), status);
-    char key[16];
-    std::snprintf(key, sizeof key, "%02d/%02d", calendar_->get(UCAL_DATE, status),
-                  calendar_->get(UCAL_MONTH, status) + 1);
+    char key[48];
+    std::snprintf(key, sizeof key, "%02d/%02d/%04d", calendar_->get(UCAL_DATE, status),
+                  calendar_->get(UCAL_MONTH, status) + 1, calendar_->get(UCAL_YEAR, status));
     calendar_->set(UCAL_HOUR_OF_DAY, 0);
     calendar_->set(UCAL_MINUTE, 0);
     calendar_->set(UCAL_SECOND, 0);
@@ -89,5 +89,16 @@ int DeviceCalendar::daysAgo(Instant date, Instant now)
 }
 
 std::string DeviceCalendar::dayKey(Instant date) { return dayOf(date).key; }
+
+Instant DeviceCalendar::addingDays(Instant date, int days)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(toUDate(date), status);
+    calendar_->add(UCAL_DATE, days, status);
+    const UDate moved = calendar_->getTime(status);
+    if (U_FAILURE(status))
+        return date + std::chrono::seconds(static_cast<std::int64_t>(days) * 86400);
+    return fromUDate(moved);
+}
 
 } // namespace lumitra

@@ -33,8 +33,12 @@ public:
     // -86400 and truncated. Today and tomorrow give 0, yesterday 1, two days
     // ahead -1.
     int daysAgo(Instant date, Instant now);
-    // "dd/MM" of the date: day of month and month, two digits each.
+    // "dd/MM/yyyy" of the date: its calendar day, so that the same day and
+    // month of two years are two days.
     std::string dayKey(Instant date);
+    // The same time of day `days` calendar days later (earlier when
+    // negative), whatever clock changes lie between.
+    Instant addingDays(Instant date, int days);
 
 private:
     // The calendar day last looked up: consecutive dates mostly share a day,

@@ -88,7 +88,6 @@ void MeasurementControl::startAfterTap()
     framesWhereLowSig_ = 0;
     countDown_ = kCountDownSeconds;
     pulseCheck_ = PulseCheck::Collecting;
-    finalBeatFrames_.clear();
 
     parts_.heartrateProcessing.reset();
     parts_.spo2Processing.reset();
@@ -299,8 +298,6 @@ void MeasurementControl::doneHeartrate()
 {
     LUMITRA_DEBUG("Done HR");
     isHeartrateDone_ = true;
-    const auto beats = parts_.heartrateProcessing.beatFrames();
-    finalBeatFrames_.assign(beats.begin(), beats.end());
     finalHeartrate_ = medianOfNewest(parts_.data.heartrateValues(), kDisplayedMedianCount);
     parts_.recorder.setLastHeartrate(finalHeartrate_);
     parts_.display.showHeartrate(finalHeartrate_);

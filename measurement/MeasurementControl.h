@@ -68,9 +68,6 @@ public:
     bool isSpo2Done() const { return isSpo2Done_; }
     float finalHeartrate() const { return finalHeartrate_; }
     float finalSpo2() const { return finalSpo2_; }
-    // The beats of the window of the final heart rate, as positions in the
-    // stored pulse trace.
-    const std::vector<double>& finalBeatFrames() const { return finalBeatFrames_; }
     std::int32_t failedHeartratesCounter() const { return failedHeartratesCounter_; }
     std::int32_t failedSpo2Counter() const { return failedSpo2Counter_; }
     std::size_t framesWhereLowSig() const { return framesWhereLowSig_; }
@@ -103,7 +100,6 @@ private:
     std::int32_t countDown_ = kCountDownSeconds;
     std::size_t framesWhereLowSig_ = 0;
     PulseCheck pulseCheck_ = PulseCheck::Collecting;
-    std::vector<double> finalBeatFrames_;
     // The delayed taps and the countdown's end may come after the control
     // is gone (a screen closed meanwhile); they check this first.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

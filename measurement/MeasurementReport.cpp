@@ -35,6 +35,23 @@ nlohmann::ordered_json sideToJson(const MeasurementSide& side, bool withDiffPerc
             {"accepted", std::move(accepted)}};
 }
 
+nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
+{
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json hrvToJson(const std::optional<MeasurementReport::Variability>& hrv)
+{
+    if (!hrv)
+        return nullptr;
+    return {{"sdnn", optionalNumber(hrv->figures.sdnn)},
+            {"rmssd", optionalNumber(hrv->figures.rmssd)},
+            {"intervals", hrv->figures.intervals},
+            {"rejected", hrv->figures.rejected},
+            {"from", hrv->fromSeconds},
+            {"to", hrv->toSeconds}};
+}
+
 } // namespace
 
 const char* outcomeName(MeasurementOutcome outcome)
@@ -54,11 +71,7 @@ nlohmann::ordered_json MeasurementReport::toJson() const
             {"spo2", sideToJson(spo2, false)},
             {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)},
             {"beats", beats},
-            {"hrv", hrv ? nlohmann::ordered_json{{"sdnn", hrv->sdnnMs},
-                                                 {"rmssd", hrv->rmssdMs},
-                                                 {"intervals", hrv->intervals},
-                                                 {"rejected", hrv->rejected}}
-                        : nlohmann::ordered_json(nullptr)}};
+            {"hrv", hrvToJson(hrv)}};
 }
 
 } // namespace lumitra

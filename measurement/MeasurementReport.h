@@ -1,11 +1,12 @@
 #pragma once
 
+#include "processing/BeatTimer.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
 
-#include "processing/BeatIntervals.h"
 #include <vector>
 
 namespace lumitra {
@@ -32,7 +33,11 @@ struct MeasurementSide {
 // evaluation reads it. The JSON layout is a stable interface:
 // {"outcome", "seconds", "frames": {"delivered", "stored", "dropped"},
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
-//  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}]}}
+//  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}]},
+//  "advice": text or null,
+//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "from", "to"} or null}
+// Beat times are the source's frame times, which a replay takes as time
+// from START, as the frame counter's seconds are.
 struct MeasurementReport {
     MeasurementOutcome outcome = MeasurementOutcome::Stopped;
     double seconds = 0.0; // clock time from START to the end
@@ -42,8 +47,19 @@ struct MeasurementReport {
     MeasurementSide heartrate;
     MeasurementSide spo2;
     std::string advice; // the newest finger advice ("Hold still", ...), or empty
-    std::vector<double> beats; // seconds from START of the beats of the final heart rate's window
-    std::optional<HeartRateVariability> hrv; // of those beats, when enough are clean
+    // The beats in the window of the newest heart-rate estimate (or the
+    // newest window measured), in seconds.
+    std::vector<double> beats;
+    // Beat-to-beat variability over all frames measured; none when the heart
+    // rate was not measured.
+    struct Variability {
+        HeartrateVariability figures;
+        double fromSeconds = 0.0;
+        double toSeconds = 0.0;
+    };
+    std::optional<Variability> hrv;
+    // The source's time of each delivered frame, frame counter c at c - 1.
+    std::vector<double> frameSeconds;
 
     nlohmann::ordered_json toJson() const;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/ConsoleAlertPresenter.h"
 #include "platform/foundation/TextSink.h"
 #include "platform/queue/VirtualClockQueue.h"
+#include "processing/BeatTimer.h"
 #include "processing/SelectedEstimators.h"
 
 #include <chrono>
@@ -164,6 +165,35 @@ private:
     AlertPresenter& inner_;
 };
 
+// The beats and their variability, from every frame since the first one
+// measured; the beats listed are those of the newest heart-rate window.
+void timeBeats(MeasurementReport& report, const BeatTimer& timer, const TuningSettings& settings)
+{
+    const auto& times = report.frameSeconds;
+    const auto firstStored = static_cast<std::size_t>(std::max(0LL, report.framesDelivered - report.framesStored));
+    if (!report.heartrate.selected || report.framesStored == 0 || firstStored >= times.size())
+        return;
+    constexpr double kFrameSeconds = 1.0 / 15.0;
+    const double from = times[firstStored];
+    const double to = times.back() + kFrameSeconds;
+    const std::vector<double> beats = timer.beats(from, to);
+    report.hrv = MeasurementReport::Variability{
+        BeatTimer::variability(beats, timer.frameGaps(beats), timer.settings()), from, to};
+
+    // The newest estimate's window: its frames up to the one it was made on.
+    const auto window = static_cast<std::size_t>(std::max(1, settings.heartrate().integer("rawDataSize")));
+    const std::size_t last = report.heartrate.accepted.empty()
+                                 ? times.size()
+                                 : std::min(times.size(), static_cast<std::size_t>(report.heartrate.accepted.back().frame));
+    const std::size_t first = std::max(firstStored, last > window ? last - window : 0);
+    if (first >= last)
+        return;
+    const double windowFrom = times[first], windowTo = times[last - 1] + kFrameSeconds;
+    for (const double beat : beats)
+        if (beat >= windowFrom && beat < windowTo)
+            report.beats.push_back(beat);
+}
+
 // Runs the queue at the wall clock's pace; `eachStep` runs between steps,
 // so that a clock on the screen keeps moving while nothing else happens.
 void runPaced(VirtualClockQueue& queue, const std::function<void()>& eachStep)
@@ -211,6 +241,16 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     video.setDelegate(&control);
 
     MeasurementReport report;
+    // The beat timer reads every frame, the thinned-out ones too.
+    BeatTimer beatTimer;
+    video.setFrameObserver([&](MainQueue::Duration time, float pulse, bool delivered) {
+        const double seconds = durationToSeconds(time);
+        if (delivered)
+            report.frameSeconds.push_back(seconds);
+        if (options.runHeartrate)
+            beatTimer.addFrame(seconds, pulse);
+    });
+
     report.heartrate.selected = options.runHeartrate;
     report.spo2.selected = options.runSpo2;
     control.onHeartrateAccepted = [&](int frame, float value, float diffPercent) {
@@ -246,16 +286,11 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     report.framesDropped = video.framedrops();
     report.heartrate.done = control.isHeartrateDone();
     report.spo2.done = control.isSpo2Done();
-    if (control.isHeartrateDone()) {
+    if (control.isHeartrateDone())
         report.heartrate.finalValue = control.finalHeartrate();
-        // Stored frame i came with counter (delivered before storing) + i + 1.
-        const double before = static_cast<double>(report.framesDelivered - report.framesStored);
-        for (const double frame : control.finalBeatFrames())
-            report.beats.push_back(MeasurementControl::kTapDelaySeconds + (before + frame + 1.0) / 15.0);
-        report.hrv = variabilityOfBeats(report.beats);
-    }
     if (control.isSpo2Done())
         report.spo2.finalValue = control.finalSpo2();
+    timeBeats(report, beatTimer, settings);
     return report;
 }
 

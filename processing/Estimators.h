@@ -37,9 +37,6 @@ public:
     // What the newest estimate found on the lens; an estimator that does
     // not look stays "collecting".
     virtual PulseCheck pulseCheck() const { return PulseCheck::Collecting; }
-    // The beats of the newest estimate's window, as fractional positions in
-    // the pulse trace; none from an estimator that does not find beats.
-    virtual std::span<const double> beatFrames() const { return {}; }
 };
 
 class Spo2Estimator {

@@ -37,7 +37,6 @@ public:
     HeartrateEstimate calculateHeartrate(std::span<const float> pulse, const ColourTraces& colours) override;
     bool isDone(std::size_t acceptedEstimates) const override;
     PulseCheck pulseCheck() const override { return tracker_.check(); }
-    std::span<const double> beatFrames() const override { return tracker_.beats(); }
     const PulseRateTracker& tracker() const { return tracker_; }
 
 private:

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QTouchEvent>
 
@@ -112,6 +113,48 @@ void MainViewController::buildElements()
     // The global appearance draws the bar from "topbar.png"; the plain red
     // stays underneath for when it is not applied.
     e_.navBar->setProperty(Appearance::kKindProperty, QString::fromLatin1(Appearance::kNavigationBar));
+
+    // Buttons beside the swipes, and keys for everything on this screen.
+    auto makeBarButton = [this](const QString& name, const QString& title, const QString& tip) {
+        auto* button = new QPushButton(title, this);
+        button->setObjectName(name);
+        button->setFont(AppFonts::regular(16));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setToolTip(tip);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                             " padding: 0 10px; }"
+                                             " QPushButton:pressed { color: %2; }"
+                                             " QPushButton:focus { text-decoration: underline; }")
+                                  .arg(css(Palette::current().onBrand), css(Palette::current().onBrand.withAlpha(140))));
+        return button;
+    };
+    e_.buttonOptions = makeBarButton(QStringLiteral("buttonOptions"), QStringLiteral("Options"),
+                                     QStringLiteral("Options (Ctrl+,)"));
+    e_.buttonHistory = makeBarButton(QStringLiteral("buttonHistory"), QStringLiteral("History"),
+                                     QStringLiteral("Your measurements (Ctrl+H)"));
+    connect(e_.buttonOptions, &QPushButton::clicked, this, [this] { swipeLeft(); });
+    connect(e_.buttonHistory, &QPushButton::clicked, this, [this] { swipeRight(); });
+    const auto onKeys = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        // Only while this screen is the one in front.
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            if (isVisible() && (!navigator() || navigator()->topScreen() == this))
+                action();
+        });
+    };
+    onKeys(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { swipeLeft(); });
+    onKeys(QKeySequence(Qt::CTRL | Qt::Key_H), [this] { swipeRight(); });
+    onKeys(QKeySequence(Qt::Key_F1), [this] {
+        if (services_.showFaq)
+            services_.showFaq(*this);
+    });
+    onKeys(QKeySequence(Qt::CTRL | Qt::Key_Return), [this] {
+        if (anim(e_.stopButton)->alpha() > 0.5)
+            stopButtonPush();
+        else if (e_.beginButton->isEnabled())
+            beginButtonPush();
+    });
 
     auto makeCheckbox = [this](const QString& name) {
         auto* button = new QPushButton(this);
@@ -220,6 +263,8 @@ void MainViewController::layoutSubviews()
     const int rightX = ox + 20 + columnWidth;
 
     e_.navBar->setGeometry(0, 0, width(), 64);
+    e_.buttonOptions->setGeometry(4, 24, 90, 36);
+    e_.buttonHistory->setGeometry(width() - 94, 24, 90, 36);
     e_.buttonCheckboxHeartrate->setGeometry(leftX + 14, 80, kCheckboxSize + 4, kCheckboxSize + 4);
     e_.labelMeasuringHeartrate->setGeometry(leftX + 48, 80, columnWidth - 52, kCheckboxSize + 4);
     e_.buttonCheckboxSpo2->setGeometry(rightX + 14, 80, kCheckboxSize + 4, kCheckboxSize + 4);

@@ -59,6 +59,8 @@ public:
         QLabel* labelMeasuringHeartrate = nullptr;
         QLabel* labelMeasuringSpo2 = nullptr;
         QLabel* testLabel = nullptr;
+        QPushButton* buttonOptions = nullptr;
+        QPushButton* buttonHistory = nullptr;
     };
     const Elements& elements() const { return e_; }
     MeasurementControl* control() const { return control_.get(); }

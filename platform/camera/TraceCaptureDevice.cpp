@@ -18,21 +18,16 @@ TraceCaptureDevice::TraceCaptureDevice(std::string name, std::vector<MeanColour>
                                        CaptureCapabilities capabilities)
     : PacedCaptureDevice(std::move(name), CaptureDeviceType::WideAngleCamera, CaptureDevicePosition::Back,
                          std::move(capabilities)),
-      sampleRate_(sampleRate), samples_(std::move(samples)), loaded_(true)
+      sampleRate_(sampleRate), trace_{std::move(samples), {}}, loaded_(true)
 {
 }
 
-TraceCaptureDevice::TraceCaptureDevice(std::string name, std::vector<MeanColour> samples, std::vector<double> timesMs,
+TraceCaptureDevice::TraceCaptureDevice(std::string name, Trace trace, double sampleRate,
                                        CaptureCapabilities capabilities)
     : PacedCaptureDevice(std::move(name), CaptureDeviceType::WideAngleCamera, CaptureDevicePosition::Back,
                          std::move(capabilities)),
-      sampleRate_(kDefaultSampleRate), samples_(std::move(samples)), timesMs_(std::move(timesMs)), loaded_(true)
+      sampleRate_(sampleRate), trace_(std::move(trace)), loaded_(true)
 {
-}
-
-double TraceCaptureDevice::secondsOf(std::size_t index) const
-{
-    return timesMs_.empty() ? static_cast<double>(index) / sampleRate_ : timesMs_[index] / 1000.0;
 }
 
 bool TraceCaptureDevice::openInput(std::string& error)
@@ -41,24 +36,13 @@ bool TraceCaptureDevice::openInput(std::string& error)
         error = localizedName() + ": the sample rate must be a positive number of samples a second";
         return false;
     }
-    if (!loaded_) {
-        auto samples = readTraceFile(file_, error, &timesMs_);
-        if (!samples)
-            return false;
-        samples_ = std::move(*samples);
-        loaded_ = true;
-    }
-    if (timed() && timesMs_.size() != samples_.size()) {
-        error = localizedName() + ": " + std::to_string(timesMs_.size()) + " frame times for " +
-                std::to_string(samples_.size()) + " frames";
+    if (loaded_)
+        return true;
+    auto trace = readTraceFile(file_, error);
+    if (!trace)
         return false;
-    }
-    for (std::size_t i = 1; i < timesMs_.size(); ++i) {
-        if (!(timesMs_[i] > timesMs_[i - 1])) {
-            error = localizedName() + ": frame " + std::to_string(i) + "'s time is not after the previous frame's";
-            return false;
-        }
-    }
+    trace_ = std::move(*trace);
+    loaded_ = true;
     return true;
 }
 
@@ -71,26 +55,33 @@ bool TraceCaptureDevice::rewind(FrameSize, std::string& error)
     return true;
 }
 
+MainQueue::Duration TraceCaptureDevice::sampleTime(std::size_t index) const
+{
+    if (trace_.hasTimes())
+        return MainQueue::Duration(std::llround(trace_.timesMs[index] * 1000.0));
+    return secondsToDuration(static_cast<double>(index) / sampleRate_);
+}
 
 bool TraceCaptureDevice::advance(const DropReporter& dropped)
 {
-    while (next_ < samples_.size()) {
+    while (next_ < trace_.samples.size()) {
         const std::size_t index = next_++;
-        const double seconds = secondsOf(index);
+        const double seconds =
+            trace_.hasTimes() ? trace_.timesMs[index] / 1000.0 : static_cast<double>(index) / sampleRate_;
         // A hair of tolerance so that exact multiples are not lost to rounding.
         const auto slot = static_cast<std::int64_t>(std::floor(seconds * FrameTiming::kFramesPerSecond + 1e-9));
         if (slots_.admit(slot)) {
             current_ = index;
             return true;
         }
-        dropped(SampleBuffer{nullptr, secondsToDuration(seconds), std::nullopt});
+        dropped(SampleBuffer{nullptr, sampleTime(index), trace_.samples[index]});
     }
     return false;
 }
 
 SampleBuffer TraceCaptureDevice::currentFrame()
 {
-    return SampleBuffer{nullptr, secondsToDuration(secondsOf(current_)), samples_[current_]};
+    return SampleBuffer{nullptr, sampleTime(current_), trace_.samples[current_]};
 }
 
 } // namespace lumitra

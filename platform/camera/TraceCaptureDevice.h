@@ -2,6 +2,7 @@
 
 #include "platform/camera/FrameSlotFilter.h"
 #include "platform/camera/PacedCaptureDevice.h"
+#include "platform/media/TraceFile.h"
 
 #include <filesystem>
 #include <vector>
@@ -9,10 +10,11 @@
 namespace lumitra {
 
 // Mean colour levels of a recording (see TraceFile.h) standing in for the
-// back camera. Samples at `sampleRate` a second (30 by default) are thinned
-// to 15 a second by the slot rule of the recording device; the thinned-out
-// samples are reported as dropped frames. A trace with a time column is
-// slotted by its own frame times instead, and the sample rate is not used.
+// back camera. A trace with times presents each sample at its own time; one
+// without comes at `sampleRate` a second (30 by default). Either way the
+// samples are thinned to 15 a second by the slot rule of the recording
+// device; the thinned-out samples are reported as dropped frames, with their
+// colour.
 //
 // It bypasses the pixel path: its frames carry their mean colour and no
 // pixels, and VideoProcessing hands (r, g, b, r) straight to its delegate in
@@ -26,13 +28,13 @@ public:
     // A trace already in memory.
     TraceCaptureDevice(std::string name, std::vector<MeanColour> samples, double sampleRate = kDefaultSampleRate,
                        CaptureCapabilities capabilities = {});
-    // A trace in memory with each frame's time, milliseconds from the start.
-    TraceCaptureDevice(std::string name, std::vector<MeanColour> samples, std::vector<double> timesMs,
+    TraceCaptureDevice(std::string name, Trace trace, double sampleRate = kDefaultSampleRate,
                        CaptureCapabilities capabilities = {});
 
     double sampleRate() const { return sampleRate_; }
-    bool timed() const { return !timesMs_.empty(); }
-    std::size_t sampleCount() const { return samples_.size(); }
+    std::size_t sampleCount() const { return trace_.samples.size(); }
+    // Known once the input is open.
+    bool hasTimes() const { return trace_.hasTimes(); }
 
     bool openInput(std::string& error) override;
 
@@ -43,11 +45,11 @@ protected:
 
 private:
     std::filesystem::path file_;
+    MainQueue::Duration sampleTime(std::size_t index) const;
+
     double sampleRate_;
-    std::vector<MeanColour> samples_;
-    std::vector<double> timesMs_; // empty: samples at sampleRate_
+    Trace trace_;
     bool loaded_ = false;
-    double secondsOf(std::size_t index) const;
     std::size_t next_ = 0;
     std::size_t current_ = 0;
     FrameSlotFilter slots_;

@@ -32,17 +32,15 @@ bool fitsFloat(double value) { return std::isfinite(value) && std::fabs(value) <
 
 } // namespace
 
-std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, const std::string& name,
-                                                     std::string& error, std::vector<double>* timesMs)
+std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& name, std::string& error)
 {
     std::istringstream lines(text);
     std::string line;
     std::size_t lineNumber = 0;
-    std::vector<MeanColour> samples;
+    Trace trace;
     bool sawHeader = false;
     bool timed = false;
-    if (timesMs)
-        timesMs->clear();
+    double previousTime = 0.0;
     while (std::getline(lines, line)) {
         ++lineNumber;
         std::string_view row = trimmed(line);
@@ -53,40 +51,19 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
             for (const char c : row)
                 if (c != ' ' && c != '\t')
                     header += c;
-            timed = header == "time,R,G,B";
-            if (header != "R,G,B" && !timed) {
+            if (header != "R,G,B" && header != "time,R,G,B") {
                 error = name + ": expected the header \"R,G,B\" or \"time,R,G,B\" on line 1, found \"" +
                         printable(row) + "\"";
                 return std::nullopt;
             }
-            if (timed && !timesMs) {
-                error = name + ": has a time column, which this use of a trace does not take";
-                return std::nullopt;
-            }
+            timed = header != "R,G,B";
             sawHeader = true;
             continue;
         }
         if (row.empty())
             continue;
-        if (timed) {
-            const auto comma = row.find(',');
-            double time = 0.0;
-            if (comma == std::string_view::npos || !parseNumber(row.substr(0, comma), time)) {
-                error = name + ": line " + std::to_string(lineNumber) + " has no time in milliseconds: \"" +
-                        std::string(row) + "\"";
-                return std::nullopt;
-            }
-            if (!timesMs->empty() && !(time > timesMs->back())) {
-                char text[160];
-                std::snprintf(text, sizeof text, ": line %zu: the time %g ms is not after the previous frame's %g ms",
-                              lineNumber, time, timesMs->back());
-                error = name + text;
-                return std::nullopt;
-            }
-            timesMs->push_back(time);
-            row.remove_prefix(comma + 1);
-        }
-        double values[3] = {};
+        const std::size_t expected = timed ? 4 : 3;
+        double values[4] = {};
         std::size_t count = 0;
         std::size_t start = 0;
         bool bad = false;
@@ -94,37 +71,61 @@ std::optional<std::vector<MeanColour>> parseTraceCsv(const std::string& text, co
         while (true) {
             const auto comma = row.find(',', start);
             const auto field = row.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-            if (count < 3 && !parseNumber(field, values[count]))
+            if (count < expected && !parseNumber(field, values[count]))
                 bad = true;
-            else if (count < 3 && !fitsFloat(values[count]))
+            else if (count < expected && !fitsFloat(values[count]))
                 tooLarge = true;
             ++count;
             if (comma == std::string_view::npos)
                 break;
             start = comma + 1;
         }
-        if (count != 3) {
-            error = name + ": line " + std::to_string(lineNumber) + " has " + std::to_string(count) +
-                    " values, expected 3 (R,G,B)";
+        const std::string where = name + ": line " + std::to_string(lineNumber);
+        if (count != expected) {
+            error = where + " has " + std::to_string(count) + " values, expected " + std::to_string(expected) +
+                    (timed ? " (time,R,G,B)" : " (R,G,B)");
+            return std::nullopt;
+        }
+        if (timed && trimmed(row.substr(0, row.find(','))).empty()) {
+            error = where + " has no time";
             return std::nullopt;
         }
         if (bad) {
-            error = name + ": line " + std::to_string(lineNumber) + " holds something that is not a number: \"" +
-                    printable(row) + "\"";
+            error = where + " holds something that is not a number: \"" + printable(row) + "\"";
             return std::nullopt;
         }
         if (tooLarge) {
-            error = name + ": line " + std::to_string(lineNumber) + " holds a value beyond the float range: \"" +
-                    printable(row) + "\"";
+            error = where + " holds a value beyond the float range: \"" + printable(row) + "\"";
             return std::nullopt;
         }
-        samples.push_back({static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2])});
+        const double* colour = values;
+        if (timed) {
+            const double time = values[0];
+            if (!trace.timesMs.empty() && !(time > previousTime)) {
+                char text[160];
+                std::snprintf(text, sizeof text, " has the time %g ms, not after the previous frame's %g ms",
+                              time, previousTime);
+                error = where + text + " (times must increase)";
+                return std::nullopt;
+            }
+            previousTime = time;
+            trace.timesMs.push_back(time);
+            ++colour;
+        }
+        trace.samples.push_back(
+            {static_cast<float>(colour[0]), static_cast<float>(colour[1]), static_cast<float>(colour[2])});
     }
     if (!sawHeader) {
-        error = name + ": empty file, expected the header \"R,G,B\"";
+        error = name + ": empty file, expected the header \"R,G,B\" or \"time,R,G,B\"";
         return std::nullopt;
     }
-    return samples;
+    // Times count from the first frame, as a recording's presentation times do.
+    if (trace.hasTimes()) {
+        const double first = trace.timesMs.front();
+        for (double& time : trace.timesMs)
+            time -= first;
+    }
+    return trace;
 }
 
 std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, const std::string& name,
@@ -150,19 +151,20 @@ std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, c
     return samples;
 }
 
-std::optional<std::vector<MeanColour>> readTraceFile(const std::filesystem::path& file, std::string& error,
-                                                     std::vector<double>* timesMs)
+std::optional<Trace> readTraceFile(const std::filesystem::path& file, std::string& error)
 {
-    if (timesMs)
-        timesMs->clear();
     const std::string name = file.string();
     const auto contents = readWholeFile(file, error);
     if (!contents)
         return std::nullopt;
     const std::string& bytes = *contents;
-    if (file.extension() == ".npy" || bytes.starts_with("\x93NUMPY"))
-        return parseTraceNpy(bytes, name, error);
-    return parseTraceCsv(bytes, name, error, timesMs);
+    if (file.extension() == ".npy" || bytes.starts_with("\x93NUMPY")) {
+        auto samples = parseTraceNpy(bytes, name, error);
+        if (!samples)
+            return std::nullopt;
+        return Trace{std::move(*samples), {}};
+    }
+    return parseTraceCsv(bytes, name, error);
 }
 
 } // namespace lumitra

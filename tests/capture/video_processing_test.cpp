@@ -327,6 +327,44 @@ TEST_F(VideoProcessingTest, ThinningFollowsTheSampleRate)
     }
 }
 
+TEST_F(VideoProcessingTest, ATimedTraceIsThinnedByItsOwnTimesAndTheObserverSeesEveryFrame)
+{
+    // Slots of 1/15 s: 0, 0, 0 | 1, 1 | 2 | (3 empty) | 4, 4 | 5.
+    const std::vector<double> times = {0, 39, 62, 70, 130, 140, 300, 301, 334};
+    Trace timed;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        timed.samples.push_back({100.0f + static_cast<float>(i), 0, 0});
+    timed.timesMs = times;
+    cameras.addDevice(std::make_shared<TraceCaptureDevice>("phone", timed, /*sampleRate=*/90.0));
+    auto camera = makeCamera();
+    struct Seen {
+        double ms;
+        float pulse;
+        bool delivered;
+    };
+    std::vector<Seen> seen;
+    camera->setFrameObserver([&](MainQueue::Duration time, float pulse, bool delivered) {
+        seen.push_back({static_cast<double>(time.count()) / 1000.0, pulse, delivered});
+    });
+    ASSERT_TRUE(camera->startRecording());
+    queue.run();
+
+    const std::vector<std::size_t> kept = {0, 3, 5, 6, 8};
+    ASSERT_EQ(delegate->calls.size(), kept.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_FLOAT_EQ(delegate->calls[k].red, 100.0f + static_cast<float>(kept[k]));
+        // Paced as the camera is, whatever the source's times.
+        EXPECT_EQ(delegate->calls[k].time, FrameTiming::frameOffset(static_cast<std::int64_t>(k)));
+    }
+    EXPECT_EQ(camera->framedrops(), 4);
+    ASSERT_EQ(seen.size(), times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_DOUBLE_EQ(seen[i].ms, times[i]);
+        EXPECT_FLOAT_EQ(seen[i].pulse, 100.0f + static_cast<float>(i));
+        EXPECT_EQ(seen[i].delivered, std::find(kept.begin(), kept.end(), i) != kept.end()) << i;
+    }
+}
+
 TEST_F(VideoProcessingTest, ACameraThatCannotBeOpenedFailsTheStartAndSaysWhy)
 {
     cameras.addDevice(std::make_shared<RecordingCaptureDevice>("/nonexistent/recording.mp4"));

@@ -69,6 +69,8 @@ TEST_F(HostileInputTest, BadInputIsRefusedByNameWithoutCrashingOrHanging)
     const auto noColumns = write("nocolumns.npy", npyHeader("(9223372036854775807, 0)")).string();
     const auto beyondFloat = write("beyond.csv", "R,G,B\n1,6e51,3\n").string();
     const auto escapes = write("escapes.csv", "\x1b[2J\x1b]0;owned\x07\n").string();
+    const auto timed = write("timed.csv", "time,R,G,B\n0,1,2,3\n33,1,2,3\n").string();
+    const auto backwards = write("backwards.csv", "time,R,G,B\n0,1,2,3\n33,1,2,3\n20,1,2,3\n").string();
     struct Case {
         std::vector<std::string> arguments;
         std::string mentioned;
@@ -85,6 +87,9 @@ TEST_F(HostileInputTest, BadInputIsRefusedByNameWithoutCrashingOrHanging)
         {{"measure", "--trace", noColumns}, noColumns + ": has the shape"},
         {{"measure", "--trace", beyondFloat}, "beyond the float range"},
         {{"measure", "--trace", escapes}, "found \"\\x1b[2J\\x1b]0;owned\\x07\""},
+        {{"measure", "--trace", timed, "--rate", "30"}, "--rate is only for traces without times"},
+        {{"frames", "--trace", timed, "--rate", "60"}, "--rate is only for traces without times"},
+        {{"measure", "--trace", backwards}, "line 4 has the time 20 ms, not after the previous frame's 33 ms"},
         {{"settings", "--settings", settingsWith("Spo2Settings.json", std::string(50000, '[') + std::string(50000, ']'))},
          "Spo2Settings.json: line 1, column 65: nested more than 64 levels deep"},
         {{"measure", "--settings", settingsWith("HeartrateSettings.json", "{\"results\": [}")},

@@ -148,36 +148,3 @@ TEST_F(RecordingFinderTest, NamesEveryPathOrFileThatCannotBeUsed)
 
 } // namespace
 } // namespace lumitra
-
-namespace lumitra {
-namespace {
-
-// A Welltory subject folder: the timed trace and the strap's intervals, the
-// reference a rate per second from them; a folder given whole or by its file.
-TEST(WelltoryLayout, SubjectFoldersGiveTimedTracesWithTheStrapsRates)
-{
-    TemporaryDirectory folder;
-    const auto subject = folder.path() / "welltory" / "subject_03";
-    testing::writeFile(subject / "PPG.csv", "time,R,G,B\n0,250,0,1\n40,249,0,1\n70,250,0,1\n");
-    testing::writeFile(subject / "RR.txt", "1000 500 1500 ");
-    testing::writeFile(folder.path() / "welltory" / "subject_05" / "PPG.csv", "time,R,G,B\n0,1,2,3\n0,1,2,3\n");
-    testing::writeFile(folder.path() / "welltory" / "subject_05" / "RR.txt", "900 900");
-
-    const auto found = findRecordings({folder.path() / "welltory"});
-    ASSERT_EQ(found.recordings.size(), 1u);
-    const auto& recording = found.recordings[0];
-    EXPECT_EQ(recording.name, "subject_03");
-    EXPECT_EQ(recording.layout, RecordingLayout::Welltory);
-    ASSERT_TRUE(recording.timesMs);
-    EXPECT_EQ(*recording.timesMs, (std::vector<double>{0, 40, 70}));
-    EXPECT_EQ(recording.reference.heartrate, (std::vector<double>{60.0, 80.0, 40.0}));
-    EXPECT_FALSE(recording.reference.hasSpo2());
-    ASSERT_EQ(found.problems.size(), 1u);
-    EXPECT_NE(found.problems[0].find("subject_05/PPG.csv: line 3: the time 0 ms is not after"), std::string::npos)
-        << found.problems[0];
-
-    EXPECT_EQ(findRecordings({subject / "PPG.csv", subject / "RR.txt"}).recordings.size(), 1u);
-}
-
-} // namespace
-} // namespace lumitra

@@ -48,7 +48,7 @@ TEST(ReferenceMedian, SkipsSecondsWithoutAReading)
 
 TEST(ReferenceSeries, KnowsWhichSideHasReadings)
 {
-    ReferenceSeries series{{kNaN, 0}, {97}};
+    ReferenceSeries series{{kNaN, 0}, {97}, {}};
     EXPECT_FALSE(series.hasHeartrate());
     EXPECT_TRUE(series.hasSpo2());
 }
@@ -144,45 +144,6 @@ TEST(NpyMatrix, RefusesOtherFilesNamingTheProblem)
         std::string error;
         EXPECT_FALSE(parseNpyMatrix(c.bytes, "label.npy", error));
         EXPECT_TRUE(error.starts_with(c.message)) << error;
-    }
-}
-
-} // namespace
-} // namespace lumitra
-
-#include "evaluation/RrReference.h"
-
-namespace lumitra {
-namespace {
-
-// Intervals of 1000, 500 and 1500 ms: beats at 0, 1.0, 1.5 and 3.0 s.
-TEST(RrReference, EachSecondTakesTheIntervalsThatCoverIt)
-{
-    const auto rates = heartratePerSecond({1000, 500, 1500});
-    ASSERT_EQ(rates.size(), 3u);
-    EXPECT_DOUBLE_EQ(rates[0], 60.0);                      // all of the 1000 ms interval
-    EXPECT_DOUBLE_EQ(rates[1], 0.5 * 120.0 + 0.5 * 40.0);  // half 500 ms, half 1500 ms
-    EXPECT_DOUBLE_EQ(rates[2], 40.0);
-    // A last interval that ends inside a second leaves that second out.
-    EXPECT_EQ(heartratePerSecond({800, 800}).size(), 1u);
-    EXPECT_DOUBLE_EQ(heartratePerSecond({800, 800})[0], 75.0);
-}
-
-TEST(RrReference, ParsesSpaceSeparatedMillisecondsAndNamesBadOnes)
-{
-    std::string error;
-    EXPECT_EQ(parseRrIntervals("1203 1124\n974 \r\n", "RR.txt", error), (std::vector<double>{1203, 1124, 974}));
-    struct Case {
-        std::string text, error;
-    };
-    for (const auto& c : std::vector<Case>{
-             {"", "RR.txt: holds no RR intervals"},
-             {"1000 x 900", "RR.txt: \"x\" is not an interval in milliseconds (interval 2)"},
-             {"1000 -5", "RR.txt: \"-5\" is not an interval in milliseconds (interval 2)"},
-             {"1000,900", "RR.txt: \"1000,900\" is not an interval in milliseconds (interval 1)"},
-         }) {
-        EXPECT_FALSE(parseRrIntervals(c.text, "RR.txt", error)) << c.text;
-        EXPECT_EQ(error, c.error);
     }
 }
 

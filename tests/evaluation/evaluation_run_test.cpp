@@ -38,7 +38,7 @@ EvaluationRecording recordingOf(std::string name, std::vector<MeanColour> trace,
     recording.name = recording.signalFile = std::move(name);
     recording.layout = RecordingLayout::Mths;
     recording.samples = std::make_shared<const std::vector<MeanColour>>(std::move(trace));
-    recording.reference = {std::move(heartrate), std::move(spo2)};
+    recording.reference = {std::move(heartrate), std::move(spo2), {}};
     return recording;
 }
 

@@ -57,6 +57,35 @@ TEST(EvaluationSummary, ErrorFiguresOverTheValuesWithAReference)
     EXPECT_DOUBLE_EQ(*summary.spo2.shareWithin5, 1.0);
 }
 
+TEST(EvaluationSummary, VariabilityErrorsOverTheMeasurementsWithAStrap)
+{
+    const auto withHrv = [](RecordingResult r, std::optional<double> sdnn, std::optional<double> rmssd,
+                            std::optional<double> referenceSdnn, std::optional<double> referenceRmssd, int strapIntervals) {
+        r.hrv = EvaluatedHrv{sdnn, rmssd, 50, 2, referenceSdnn, referenceRmssd, strapIntervals, 2.0, 60.0};
+        return r;
+    };
+    const std::vector<RecordingResult> results = {
+        withHrv(result("a", "finished", 20, 72, 70), 50, 40, 45, 30, 60),    // +5, +10
+        withHrv(result("b", "stopped", 60, 60, 61), 30, 20, 40, 26, 70),     // -10, -6
+        withHrv(result("c", "stopped", 60, 60, 61), {}, {}, 40, 26, 70),     // too few clean intervals
+        withHrv(result("d", "finished", 20, 72, 70), 50, 40, {}, {}, 0),     // no strap
+        result("e", "finished", 20, 72, 70),
+    };
+    const auto hrv = summarize(results).hrv;
+    EXPECT_EQ(hrv.measured, 3);
+    EXPECT_EQ(hrv.comparedSdnn, 2);
+    EXPECT_DOUBLE_EQ(*hrv.sdnnMeanAbsoluteError, 7.5);
+    EXPECT_DOUBLE_EQ(*hrv.sdnnMeanError, -2.5);
+    EXPECT_DOUBLE_EQ(*hrv.rmssdMeanAbsoluteError, 8.0);
+    EXPECT_DOUBLE_EQ(*hrv.rmssdMeanError, 2.0);
+    const auto json = summarize(results).toJson();
+    EXPECT_EQ(json["hrv"]["sdnn"]["mae"], 7.5);
+    EXPECT_EQ(json["hrv"]["rmssd"]["compared"], 2);
+    EXPECT_NE(summaryText(summarize(results)).find("SDNN MAE 7.5 ms (2, bias -2.5), RMSSD MAE 8.0 ms (2, bias +2.0)"),
+              std::string::npos);
+    EXPECT_EQ(summaryText(summarize({results.back()})).find("variability"), std::string::npos);
+}
+
 TEST(EvaluationSummary, ErrorsAndMissingReferencesLeaveFiguresEmpty)
 {
     RecordingResult broken;
@@ -128,7 +157,7 @@ TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
     original.heartrate.fromSeconds = 12.5;
     original.heartrate.toSeconds = 31.0;
     original.spo2.noResult = "no pulse found (last finger check: \"Hold still\")";
-    original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 15.5, 31.0};
+    original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 16, 15.5, 31.0};
     const auto copy = RecordingResult::fromJson(nlohmann::json::parse(original.toJson().dump()));
     EXPECT_EQ(copy.toJson(), original.toJson());
 }

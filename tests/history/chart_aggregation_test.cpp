@@ -82,7 +82,7 @@ TEST_F(ChartSeriesTest, AWeekOfTodaysRecordsGivesOnePointAtNow)
     EXPECT_EQ(series.maxTimestamp, nowX);
     // The given list, not the history, gains the day keys.
     for (const auto& keyedRecord : records)
-        EXPECT_EQ(*keyedRecord.find("ddmm"), StoreValue("20/03"));
+        EXPECT_EQ(*keyedRecord.find("ddmm"), StoreValue("20/03/2024"));
 }
 
 TEST_F(ChartSeriesTest, PointsSitAtTheWalksTimeOfDayOnEachDayWithRecords)
@@ -136,12 +136,19 @@ TEST_F(ChartSeriesTest, TheWholeHistoryWalksFromTheFirstRecordToToday)
     EXPECT_EQ(series.maxTimestamp, firstX + 10 * kDay);
 }
 
-TEST_F(ChartSeriesTest, TheSameDayOfTwoYearsSharesOnePoint)
+// Days are calendar dates: 12 March of two years are two points, each on
+// its own date, and the walk keeps the time of day across clock changes.
+TEST_F(ChartSeriesTest, TheSameDayOfTwoYearsIsTwoPointsOnTheirOwnDates)
 {
     const Instant lastYear = localInstant(kBerlin, 2023, 3, 12, 10, 0);
-    StoreValue::List records{record(60, 0, lastYear), record(80, 0, localInstant(kBerlin, 2024, 3, 12, 18, 0))};
+    StoreValue::List records{record(60, 0, lastYear), record(0, 0, localInstant(kBerlin, 2023, 11, 5, 12, 0)),
+                             record(75, 0, localInstant(kBerlin, 2023, 11, 6, 12, 0)),
+                             record(80, 0, localInstant(kBerlin, 2024, 3, 12, 18, 0))};
     const ChartSeries series = Utils::makeChartDataSets2(records, -1);
-    EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{{secondsSince1970(lastYear), 70}}));
+    EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{
+                             {secondsSince1970(lastYear), 60},
+                             {secondsSince1970(localInstant(kBerlin, 2023, 11, 6, 10, 0)), 75}, // after the clocks went back
+                             {secondsSince1970(localInstant(kBerlin, 2024, 3, 12, 10, 0)), 80}}));
 }
 
 TEST_F(ChartSeriesTest, AWholeHistoryStartingInTheFutureHasNoWalk)

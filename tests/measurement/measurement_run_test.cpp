@@ -130,61 +130,118 @@ TEST(MeasurementRunTest, SyntheticFingertipGivesItsRate)
     EXPECT_NEAR(*report.heartrate.finalValue, 84.0f, 2.0f);
 }
 
+// A 30 Hz pulse whose rate wanders between 66 and 78 bpm, with its frames
+// either at the fixed rate or stamped with the same times.
+std::vector<MeanColour> wanderingPulse(double seconds)
+{
+    std::vector<MeanColour> samples;
+    double phase = 0.0;
+    for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
+        const double t = i / 30.0;
+        phase += 2.0 * std::numbers::pi * (72.0 + 6.0 * std::sin(t / 7.0)) / 60.0 / 30.0;
+        const double wave = std::sin(phase) + 0.3 * std::sin(2.0 * phase + 0.5);
+        samples.push_back({static_cast<float>(250.0 - 0.5 * wave), static_cast<float>(60.0 - 2.0 * wave),
+                           static_cast<float>(10.0 - 3.0 * wave)});
+    }
+    return samples;
+}
+
+TEST(MeasurementRunTest, ATimedTraceWithRegularTimesMeasuresAsTheSameFramesAtAFixedRate)
+{
+    const auto samples = wanderingPulse(60);
+    Trace timed{samples, {}};
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        timed.timesMs.push_back(static_cast<double>(i) * 100.0 / 3.0);
+    for (const bool newSpo2 : {false, true}) {
+        SCOPED_TRACE(newSpo2 ? "new SpO2 algorithm" : "old SpO2 algorithm");
+        auto settings = runSettings(8, 8);
+        auto spo2 = settings.spo2().row();
+        spo2["useNewAlgorithm"] = newSpo2;
+        settings.setSpo2(SettingsDictionary(spo2));
+        const auto measure = [&](std::shared_ptr<CaptureDevice> source) {
+            testing::FakeRecorder recorder;
+            MeasurementRunOptions options;
+            options.source = std::move(source);
+            options.recorder = &recorder;
+            options.deviceModelKey = "iphone6";
+            return runMeasurement(options, settings);
+        };
+        const auto fixed = measure(std::make_shared<TraceCaptureDevice>("fixed", samples, 30.0));
+        const auto stamped = measure(std::make_shared<TraceCaptureDevice>("timed", timed, 30.0));
+        ASSERT_TRUE(fixed.heartrate.finalValue && fixed.spo2.finalValue) << outcomeName(fixed.outcome);
+        // Everything the estimators and the control decided is the same.
+        auto withoutBeats = [](MeasurementReport report) {
+            report.beats.clear();
+            report.hrv.reset();
+            return report.toJson();
+        };
+        EXPECT_EQ(withoutBeats(stamped), withoutBeats(fixed));
+        ASSERT_EQ(stamped.beats.size(), fixed.beats.size());
+        for (std::size_t i = 0; i < fixed.beats.size(); ++i)
+            EXPECT_NEAR(stamped.beats[i], fixed.beats[i], 1e-5);
+    }
+}
+
+TEST(MeasurementRunTest, BeatsOfTheNewestWindowAndTheirVariabilityAreReported)
+{
+    const auto settings = runSettings(1000, 1000);
+    testing::FakeRecorder recorder;
+    MeasurementRunOptions options;
+    options.source = pulseTrace(60); // a beat every second
+    options.recorder = &recorder;
+    options.deviceModelKey = "iphone6";
+    options.stopAfterSeconds = 40;
+    const auto report = runMeasurement(options, settings);
+    ASSERT_FALSE(report.heartrate.accepted.empty());
+    // The newest estimate's window: 128 frames up to the one it was made on.
+    const double windowEnd = report.frameSeconds[report.heartrate.accepted.back().frame - 1] + 1.0 / 15.0;
+    ASSERT_GE(report.beats.size(), 7u);
+    EXPECT_GE(report.beats.front(), windowEnd - 128.0 / 15.0);
+    EXPECT_LT(report.beats.back(), windowEnd);
+    for (std::size_t i = 1; i < report.beats.size(); ++i)
+        EXPECT_NEAR(report.beats[i] - report.beats[i - 1], 1.0, 0.005);
+    ASSERT_TRUE(report.hrv);
+    EXPECT_TRUE(report.hrv->figures.sdnn && report.hrv->figures.rmssd);
+    EXPECT_LT(*report.hrv->figures.sdnn, 2.0);
+    EXPECT_EQ(report.hrv->figures.rejected, 0);
+    // From the first frame measured (the countdown's are not) to the end.
+    EXPECT_NEAR(report.hrv->fromSeconds, report.frameSeconds[29], 1e-9);
+    const auto json = report.toJson();
+    EXPECT_EQ(json["beats"].size(), report.beats.size());
+    EXPECT_TRUE(json["hrv"]["sdnn"].is_number());
+    EXPECT_EQ(json["hrv"]["intervals"], report.hrv->figures.intervals);
+
+    options.runHeartrate = false;
+    const auto spo2Only = runMeasurement(options, settings);
+    EXPECT_TRUE(spo2Only.beats.empty());
+    EXPECT_FALSE(spo2Only.hrv);
+    EXPECT_TRUE(spo2Only.toJson()["hrv"].is_null());
+}
+
 } // namespace
 } // namespace lumitra
 
 namespace lumitra {
 namespace {
 
-// A 60 bpm pulse sampled at the given frame times (milliseconds).
-std::vector<MeanColour> pulseAt(const std::vector<double>& timesMs, double bpm = 60.0)
+// A pulse with a steep dip and a slow return, sampled at the given frame
+// times (milliseconds).
+Trace pulseAt(const std::vector<double>& timesMs, double bpm)
 {
-    std::vector<MeanColour> samples;
+    Trace trace;
     for (const double time : timesMs) {
         const double phase = std::fmod(time / 1000.0 * bpm / 60.0, 1.0);
         const double dip = phase < 0.12 ? phase / 0.12 : std::exp(-(phase - 0.12) / 0.2);
-        samples.push_back({static_cast<float>(250.0 - 0.8 * dip), static_cast<float>(60.0 - 4.0 * dip),
-                           static_cast<float>(20.0 - 2.0 * dip)});
+        trace.samples.push_back({static_cast<float>(250.0 - 0.8 * dip), static_cast<float>(60.0 - 4.0 * dip),
+                                 static_cast<float>(20.0 - 2.0 * dip)});
     }
-    return samples;
+    trace.timesMs = timesMs;
+    return trace;
 }
 
-MeasurementReport measure(std::shared_ptr<CaptureDevice> source, const TuningSettings& settings)
-{
-    testing::FakeRecorder recorder;
-    MeasurementRunOptions options;
-    options.source = std::move(source);
-    options.recorder = &recorder;
-    options.deviceModelKey = "iphone6";
-    return runMeasurement(options, settings);
-}
-
-// With regular times a timed trace is the same camera as the fixed rate:
-// the specified estimators give the same values, frame for frame.
-TEST(TimedTraceTest, RegularTimesMeasureLikeTheFixedRate)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 60 * 30; ++i)
-        times.push_back(i * 1000.0 / 30.0);
-    const auto samples = pulseAt(times);
-    const auto settings = runSettings();
-    const auto fixed = measure(std::make_shared<TraceCaptureDevice>("fixed", samples, 30.0), settings);
-    const auto timed = measure(std::make_shared<TraceCaptureDevice>("timed", samples, times), settings);
-    EXPECT_EQ(timed.outcome, fixed.outcome);
-    EXPECT_EQ(timed.framesDelivered, fixed.framesDelivered);
-    EXPECT_EQ(timed.framesStored, fixed.framesStored);
-    ASSERT_EQ(timed.heartrate.accepted.size(), fixed.heartrate.accepted.size());
-    for (std::size_t i = 0; i < fixed.heartrate.accepted.size(); ++i) {
-        EXPECT_EQ(timed.heartrate.accepted[i].frame, fixed.heartrate.accepted[i].frame);
-        EXPECT_EQ(timed.heartrate.accepted[i].value, fixed.heartrate.accepted[i].value);
-    }
-    EXPECT_EQ(timed.heartrate.finalValue, fixed.heartrate.finalValue);
-    EXPECT_EQ(timed.spo2.finalValue, fixed.spo2.finalValue);
-}
-
-// A phone's irregular frames (jitter, gaps of up to 70 ms) are kept by their
-// times; the pulse-rate tracker still finds the rate.
-TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepTheRate)
+// A phone's irregular frames (jitter, gaps of 70 ms) are kept by their
+// times; the pulse-rate estimator still finds the rate.
+TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepThePulseRate)
 {
     std::vector<double> times;
     double time = 0.0;
@@ -195,17 +252,15 @@ TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepTheRate)
         const double jitter = static_cast<double>(state >> 16 & 0xff) / 255.0; // 0..1
         time += i % 97 == 50 ? 70.0 : 25.0 + 15.0 * jitter;
     }
-    auto settings = testing::makeSettings({{"estimator", "pulseRate"},
-                                           {"rawDataSize", 192},
-                                           {"skipFramesBetweenMeasurements", 5},
-                                           {"TTValidPercent", 30},
-                                           {"neededValidHeartrate", 20}});
+    const auto settings = testing::makeSettings({{"estimator", "pulseRate"},
+                                                 {"rawDataSize", 192},
+                                                 {"skipFramesBetweenMeasurements", 5},
+                                                 {"TTValidPercent", 30},
+                                                 {"neededValidHeartrate", 20}});
     for (const double bpm : {52.0, 75.0, 110.0}) {
-        const auto samples = pulseAt(times, bpm);
-        auto device = std::make_shared<TraceCaptureDevice>("jitter", samples, times);
-        MeasurementRunOptions options;
         testing::FakeRecorder recorder;
-        options.source = device;
+        MeasurementRunOptions options;
+        options.source = std::make_shared<TraceCaptureDevice>("jitter", pulseAt(times, bpm));
         options.recorder = &recorder;
         options.runSpo2 = false;
         const auto report = runMeasurement(options, settings);
@@ -213,29 +268,7 @@ TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepTheRate)
         ASSERT_TRUE(report.heartrate.finalValue) << bpm;
         EXPECT_NEAR(*report.heartrate.finalValue, bpm, 2.0);
         EXPECT_GT(report.framesDropped, 0);
-        // The beats of the final window come one period apart, give or take
-        // a frame's worth of the phone's irregular timing.
-        ASSERT_GE(report.beats.size(), 8u) << bpm;
-        for (std::size_t i = 1; i < report.beats.size(); ++i)
-            EXPECT_NEAR(report.beats[i] - report.beats[i - 1], 60.0 / bpm, 0.07) << bpm << " beat " << i;
-        // Ten clean intervals make a variability; a slow pulse's window holds fewer.
-        ASSERT_EQ(report.hrv.has_value(), report.beats.size() >= 11) << bpm;
-        // The pulse is perfectly regular: what remains is the 15 frames a
-        // second and the frames' own jitter, which the trace does not keep.
-        if (report.hrv)
-            EXPECT_LT(report.hrv->sdnnMs, 40.0);
     }
-}
-
-TEST(TimedTraceTest, TimesThatDoNotMatchTheFramesAreRefused)
-{
-    std::string error;
-    TraceCaptureDevice fewer("short", pulseAt({0, 33, 66}), {0.0, 33.0});
-    EXPECT_FALSE(fewer.openInput(error));
-    EXPECT_EQ(error, "short: 2 frame times for 3 frames");
-    TraceCaptureDevice backwards("back", pulseAt({0, 33, 66}), {0.0, 33.0, 20.0});
-    EXPECT_FALSE(backwards.openInput(error));
-    EXPECT_EQ(error, "back: frame 2's time is not after the previous frame's");
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScatterSeries>
 #include <QSplineSeries>
 #include <QValueAxis>
 #include <QWheelEvent>
@@ -130,6 +129,24 @@ QValueAxis* LineChartView::makeValueAxis(const ChartAxisSettings& settings, Qt::
     return axis;
 }
 
+QImage LineChartView::circleMarker(const LineChartDataSet& set, double pixelRatio)
+{
+    const double size = 2.0 * set.circleRadius;
+    const int pixels = std::max(1, static_cast<int>(std::ceil(size * pixelRatio)));
+    QImage marker(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    marker.setDevicePixelRatio(pixelRatio);
+    marker.fill(Qt::transparent);
+    QPainter painter(&marker);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A ring from the hole's radius out to the circle's radius.
+    const double ring = set.drawCircleHole ? std::max(0.5, set.circleRadius - set.circleHoleRadius) : 0.0;
+    painter.setPen(ring > 0 ? QPen(set.circleColor, ring) : QPen(Qt::NoPen));
+    painter.setBrush(set.drawCircleHole ? set.circleHoleColor : set.circleColor);
+    const double diameter = size - ring;
+    painter.drawEllipse(QRectF(ring / 2.0, ring / 2.0, diameter, diameter));
+    return marker;
+}
+
 void LineChartView::rebuild()
 {
     QChart* c = chart();
@@ -214,19 +231,15 @@ void LineChartView::rebuild()
         line->setPointLabelsFont(set.valueFont);
         line->setPointLabelsColor(set.color);
         line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        attach(line);
-
         if (set.drawCircles) {
-            auto* circles = new QScatterSeries;
-            circles->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-            // A ring from the hole's radius out to the circle's radius.
-            const double ring = set.drawCircleHole ? std::max(0.5, set.circleRadius - set.circleHoleRadius) : 0.0;
-            circles->setMarkerSize(2.0 * set.circleRadius - ring);
-            circles->setPen(ring > 0 ? QPen(set.circleColor, ring) : QPen(Qt::NoPen));
-            circles->setBrush(set.drawCircleHole ? set.circleHoleColor : set.circleColor);
-            circles->append(points);
-            attach(circles);
+            // The line stamps one picture at every point: a marker item per
+            // point (a scatter series) cost more than the rest of a redraw
+            // over years of days.
+            line->setMarkerSize(2.0 * set.circleRadius);
+            line->setLightMarker(circleMarker(set, devicePixelRatioF()));
+            line->setPointsVisible(true);
         }
+        attach(line);
     }
     viewport()->update();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/qt/QtPalette.h"
 
 #include <QChartView>
+#include <QImage>
 #include <QColor>
 #include <QFont>
 #include <QMarginsF>
@@ -137,6 +138,7 @@ protected:
 
 private:
     void rebuild();
+    static QImage circleMarker(const LineChartDataSet& set, double pixelRatio);
     void placePlotArea();
     void setXRange(double minimum, double maximum);
     QValueAxis* makeValueAxis(const ChartAxisSettings& settings, Qt::Alignment alignment, double minimum, double maximum,

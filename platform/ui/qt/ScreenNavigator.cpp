@@ -245,7 +245,9 @@ void ScreenNavigator::resizeEvent(QResizeEvent* event)
 
 void ScreenNavigator::goBack()
 {
-    if (popGestureEnabled_ && modals_.empty())
+    if (!modals_.empty())
+        dismissViewController(true);
+    else if (popGestureEnabled_)
         popViewController();
 }
 

@@ -79,8 +79,8 @@ public:
     const std::vector<ScreenController*>& stack() const { return stack_; }
     const std::vector<ScreenController*>& modals() const { return modals_; }
 
-    // The back gesture (Escape, or the back mouse button) pops a pushed
-    // screen; modal screens close themselves.
+    // The back gesture (Escape, or the back mouse button) closes the modal
+    // screen in front, else pops a pushed screen when the gesture is on.
     void setInteractivePopGestureEnabled(bool enabled) { popGestureEnabled_ = enabled; }
     bool interactivePopGestureEnabled() const { return popGestureEnabled_; }
 

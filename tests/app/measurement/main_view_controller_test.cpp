@@ -595,6 +595,31 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 
 // The diagnostic line is written always but shown only on request: the
 // option, or the --diagnostics flag for one run.
+// The keyboard reaches what the swipes and taps reach: Ctrl+Return starts
+// and stops, and the bar's buttons say their keys.
+TEST(MainViewControllerTest, KeysStartAndStopAndTheBarButtonsNameThem)
+{
+    ScreenFixture f;
+    QApplication::setActiveWindow(f.screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.screen.get()));
+    QTest::keyClick(f.screen.get(), Qt::Key_Return, Qt::ControlModifier);
+    f.queue.runAll();
+    ASSERT_FALSE(f.alerts.popups.empty());
+    EXPECT_EQ(f.alerts.popups.back().kind, PopupKind::Waiting);
+    f.alerts.popups.back().onDismiss();
+    settle(f.screen.get());
+    QTest::keyClick(f.screen.get(), Qt::Key_Return, Qt::ControlModifier);
+    f.queue.runAll();
+    settle(f.screen.get());
+    EXPECT_TRUE(f.control().isDone());
+    EXPECT_EQ(alphaOf(f.e().beginButton), 1.0);
+
+    EXPECT_EQ(f.e().buttonOptions->toolTip(), QStringLiteral("Options (Ctrl+,)"));
+    EXPECT_EQ(f.e().buttonHistory->toolTip(), QStringLiteral("Your measurements (Ctrl+H)"));
+    EXPECT_TRUE(f.e().buttonOptions->isVisible());
+    EXPECT_TRUE(f.e().buttonHistory->isVisible());
+}
+
 TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
 {
     testing::TemporaryDataDirectory data;

@@ -56,6 +56,13 @@ void expectSamples(const std::optional<std::vector<MeanColour>>& samples, const 
     }
 }
 
+void expectSamples(const std::optional<Trace>& trace, const std::vector<MeanColour>& expected, const std::string& error)
+{
+    ASSERT_TRUE(trace) << error;
+    EXPECT_FALSE(trace->hasTimes());
+    expectSamples(std::optional(trace->samples), expected, error);
+}
+
 TEST(TraceFile, ReadsCsvWithItsHeader)
 {
     const std::vector<MeanColour> expected = {{250.5f, 30.25f, 12.0f}, {249.0f, 31.0f, 1e-3f}};
@@ -76,9 +83,20 @@ TEST(TraceFile, RefusesMalformedCsvNamingFileAndLine)
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"", "trace.csv: empty file, expected the header \"R,G,B\""},
+        {"", "trace.csv: empty file, expected the header \"R,G,B\" or \"time,R,G,B\""},
         {"r,g,b\n1,2,3\n", "trace.csv: expected the header \"R,G,B\" or \"time,R,G,B\" on line 1, found \"r,g,b\""},
         {"1,2,3\n4,5,6\n", "trace.csv: expected the header \"R,G,B\" or \"time,R,G,B\" on line 1, found \"1,2,3\""},
+        {"R,G,B,time\n1,2,3,0\n",
+         "trace.csv: expected the header \"R,G,B\" or \"time,R,G,B\" on line 1, found \"R,G,B,time\""},
+        // the time column
+        {"time,R,G,B\n0,1,2,3\n33,4,5\n", "trace.csv: line 3 has 3 values, expected 4 (time,R,G,B)"},
+        {"time,R,G,B\n0,1,2,3\n,4,5,6\n", "trace.csv: line 3 has no time"},
+        {"time,R,G,B\n0,1,2,3\nsoon,4,5,6\n",
+         "trace.csv: line 3 holds something that is not a number: \"soon,4,5,6\""},
+        {"time,R,G,B\n0,1,2,3\n33,4,5,6\n33,7,8,9\n",
+         "trace.csv: line 4 has the time 33 ms, not after the previous frame's 33 ms (times must increase)"},
+        {"time,R,G,B\n0,1,2,3\n40,4,5,6\n39.5,7,8,9\n",
+         "trace.csv: line 4 has the time 39.5 ms, not after the previous frame's 40 ms (times must increase)"},
         {"R,G,B\n1,2,3\n4,5\n", "trace.csv: line 3 has 2 values, expected 3 (R,G,B)"},
         {"R,G,B\n1,2,3,4\n", "trace.csv: line 2 has 4 values, expected 3 (R,G,B)"},
         {"R,G,B\n1,,3\n", "trace.csv: line 2 holds something that is not a number: \"1,,3\""},
@@ -94,41 +112,15 @@ TEST(TraceFile, RefusesMalformedCsvNamingFileAndLine)
     }
 }
 
-TEST(TraceFile, ReadsATimeColumnInMilliseconds)
+TEST(TraceFile, ReadsTheTimeColumnFromTheFirstFrame)
 {
     std::string error;
-    std::vector<double> times;
-    expectSamples(parseTraceCsv("time,R,G,B\n0,250,0,1\n33.5,249,0,1\n101,248,0,2\n", "t.csv", error, &times),
-                  {{250, 0, 1}, {249, 0, 1}, {248, 0, 2}}, error);
-    EXPECT_EQ(times, (std::vector<double>{0.0, 33.5, 101.0}));
-    // A plain trace leaves the times empty.
-    expectSamples(parseTraceCsv("R,G,B\n1,2,3\n", "t.csv", error, &times), {{1, 2, 3}}, error);
-    EXPECT_TRUE(times.empty());
-}
-
-TEST(TraceFile, RefusesBadTimesNamingTheLine)
-{
-    struct Case {
-        std::string text;
-        std::string error;
-    };
-    const std::vector<Case> cases = {
-        {"time,R,G,B\n0,1,2,3\n0,1,2,3\n", "t.csv: line 3: the time 0 ms is not after the previous frame's 0 ms"},
-        {"time,R,G,B\n40,1,2,3\n20,1,2,3\n", "t.csv: line 3: the time 20 ms is not after the previous frame's 40 ms"},
-        {"time,R,G,B\n,1,2,3\n", "t.csv: line 2 has no time in milliseconds: \",1,2,3\""},
-        {"time,R,G,B\n5\n", "t.csv: line 2 has no time in milliseconds: \"5\""},
-        {"time,R,G,B\n0,1,2\n", "t.csv: line 2 has 2 values, expected 3 (R,G,B)"},
-    };
-    for (const auto& c : cases) {
-        std::string error;
-        std::vector<double> times;
-        EXPECT_FALSE(parseTraceCsv(c.text, "t.csv", error, &times)) << c.text;
-        EXPECT_EQ(error, c.error);
-    }
-    // A reader that takes no times says why it refuses the file.
-    std::string error;
-    EXPECT_FALSE(parseTraceCsv("time,R,G,B\n0,1,2,3\n", "t.csv", error));
-    EXPECT_EQ(error, "t.csv: has a time column, which this use of a trace does not take");
+    const auto trace = parseTraceCsv("time, R, G, B\r\n1000,250.5,0,12\r\n1039,249,0.5,1e-3\r\n1062.5,248,0,3\r\n",
+                                     "phone.csv", error);
+    ASSERT_TRUE(trace) << error;
+    ASSERT_TRUE(trace->hasTimes());
+    EXPECT_EQ(trace->timesMs, (std::vector<double>{0.0, 39.0, 62.5}));
+    expectSamples(std::optional(trace->samples), {{250.5f, 0, 12}, {249, 0.5f, 1e-3f}, {248, 0, 3}}, error);
 }
 
 TEST(TraceFile, ReadsNpyInEitherOrderAndVersion)

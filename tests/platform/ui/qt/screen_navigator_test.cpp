@@ -130,6 +130,19 @@ TEST_F(ScreenNavigatorTest, ModalScreenCoversTheStackUntilDismissed)
     EXPECT_TRUE(first->isVisible());
 }
 
+TEST_F(ScreenNavigatorTest, EscapeClosesTheModalScreenInFrontEvenWithoutTheBackGesture)
+{
+    showNavigator();
+    navigator_.setInteractivePopGestureEnabled(false);
+    navigator_.topScreen()->performSegueWithIdentifier(QStringLiteral("sheet"));
+    QTest::qWait(10);
+    ASSERT_EQ(navigator_.modals().size(), 1u);
+    QTest::keyClick(&navigator_, Qt::Key_Escape);
+    QTest::qWait(10);
+    EXPECT_TRUE(navigator_.modals().empty());
+    EXPECT_EQ(navigator_.stack().size(), 1u);
+}
+
 TEST_F(ScreenNavigatorTest, MissingTransitionsAndScreensLogAndDoNothing)
 {
     showNavigator();

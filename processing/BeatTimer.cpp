@@ -1,0 +1,252 @@
+#include "processing/BeatTimer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace lumitra {
+namespace {
+
+// A second-order section of the audio cookbook's filters, run over a whole
+// buffer.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+
+    static Biquad make(bool highPass, double cutoffHz, double sampleHz)
+    {
+        const double w = 2.0 * std::numbers::pi * cutoffHz / sampleHz;
+        const double alpha = std::sin(w) / std::numbers::sqrt2; // Q = 1/sqrt(2): Butterworth
+        const double c = std::cos(w);
+        const double a0 = 1.0 + alpha;
+        const double b = highPass ? (1.0 + c) / 2.0 : (1.0 - c) / 2.0;
+        return {b / a0, (highPass ? -2.0 * b : 2.0 * b) / a0, b / a0, -2.0 * c / a0, (1.0 - alpha) / a0};
+    }
+
+    void run(std::vector<double>& x) const
+    {
+        // Starting from the first value keeps the opening transient small.
+        const double start = x.empty() ? 0.0 : x.front();
+        double x1 = start, x2 = start, y1 = 0.0, y2 = 0.0;
+        // A low-pass passes the level through; a high-pass settles at 0.
+        if (std::fabs(b0 + b1 + b2) > 1e-9)
+            y1 = y2 = start;
+        for (double& value : x) {
+            const double y = b0 * value + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = value;
+            y2 = y1;
+            y1 = y;
+            value = y;
+        }
+    }
+};
+
+void bothWays(const Biquad& filter, std::vector<double>& x)
+{
+    filter.run(x);
+    std::reverse(x.begin(), x.end());
+    filter.run(x);
+    std::reverse(x.begin(), x.end());
+}
+
+double median(std::vector<double> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 == 1)
+        return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
+}
+
+// The pulse's period in grid steps: the lag of greatest self-likeness within
+// the rate bounds, or half of it when the trace is as alike there (a beat
+// skipped by the lag, not a slower pulse).
+double periodSteps(const std::vector<double>& x, double shortest, double longest)
+{
+    const auto first = static_cast<std::size_t>(std::max(1.0, std::floor(shortest)));
+    const auto last = std::min(x.size() / 2, static_cast<std::size_t>(std::ceil(longest)));
+    if (first >= last)
+        return 0.0;
+    std::vector<double> likeness(last + 1, 0.0);
+    double energy = 0.0;
+    for (const double v : x)
+        energy += v * v;
+    if (energy <= 0.0)
+        return 0.0;
+    std::size_t best = first;
+    for (std::size_t lag = first; lag <= last; ++lag) {
+        double sum = 0.0;
+        for (std::size_t i = lag; i < x.size(); ++i)
+            sum += x[i] * x[i - lag];
+        likeness[lag] = sum / energy * static_cast<double>(x.size()) / static_cast<double>(x.size() - lag);
+        if (likeness[lag] > likeness[best])
+            best = lag;
+    }
+    const std::size_t half = best / 2;
+    if (half >= first && std::max({likeness[half], likeness[half + 1], likeness[half > first ? half - 1 : half]}) >=
+                             0.8 * likeness[best])
+        return static_cast<double>(best) / 2.0;
+    return static_cast<double>(best);
+}
+
+} // namespace
+
+void BeatTimer::reset()
+{
+    seconds_.clear();
+    pulse_.clear();
+}
+
+void BeatTimer::addFrame(double seconds, float pulse)
+{
+    if (!std::isfinite(seconds) || !std::isfinite(pulse) || (!seconds_.empty() && !(seconds > seconds_.back())))
+        return;
+    seconds_.push_back(seconds);
+    pulse_.push_back(pulse);
+}
+
+std::vector<double> BeatTimer::beats(double fromSeconds, double toSeconds) const
+{
+    const auto begin = std::lower_bound(seconds_.begin(), seconds_.end(), fromSeconds) - seconds_.begin();
+    const auto end = std::lower_bound(seconds_.begin(), seconds_.end(), toSeconds) - seconds_.begin();
+    if (end - begin < 3)
+        return {};
+    const double fs = settings_.gridHz;
+    const double t0 = seconds_[static_cast<std::size_t>(begin)];
+    const double span = seconds_[static_cast<std::size_t>(end - 1)] - t0;
+    const auto steps = static_cast<std::size_t>(std::floor(span * fs)) + 1;
+    if (span < 2.0 * 60.0 / settings_.lowestBpm)
+        return {};
+
+    // Blood arriving darkens the finger: the pulse is the trace upside down.
+    std::vector<double> x(steps);
+    auto frame = static_cast<std::size_t>(begin);
+    for (std::size_t k = 0; k < steps; ++k) {
+        const double t = t0 + static_cast<double>(k) / fs;
+        while (frame + 2 < static_cast<std::size_t>(end) && seconds_[frame + 1] <= t)
+            ++frame;
+        const double a = seconds_[frame], b = seconds_[frame + 1];
+        const double share = std::clamp((t - a) / (b - a), 0.0, 1.0);
+        x[k] = -(pulse_[frame] + share * (pulse_[frame + 1] - pulse_[frame]));
+    }
+    bothWays(Biquad::make(true, 0.5, fs), x);
+    bothWays(Biquad::make(false, 5.0, fs), x);
+
+    const double period = periodSteps(x, fs * 60.0 / settings_.highestBpm, fs * 60.0 / settings_.lowestBpm);
+    if (period <= 0.0)
+        return {};
+    std::vector<double> slope(steps, 0.0);
+    for (std::size_t k = 1; k + 1 < steps; ++k)
+        slope[k] = (x[k + 1] - x[k - 1]) / 2.0;
+
+    std::vector<std::size_t> candidates;
+    for (std::size_t k = 2; k + 2 < steps; ++k)
+        if (slope[k] > 0.0 && slope[k] > slope[k - 1] && slope[k] >= slope[k + 1])
+            candidates.push_back(k);
+    std::sort(candidates.begin(), candidates.end(),
+              [&](std::size_t a, std::size_t b) { return slope[a] > slope[b]; });
+    // Premature beats come early, but not sooner than half a period.
+    const double closest = 0.5 * period;
+    std::vector<std::size_t> kept;
+    for (const std::size_t k : candidates) {
+        const bool near = std::any_of(kept.begin(), kept.end(), [&](std::size_t other) {
+            return std::fabs(static_cast<double>(k) - static_cast<double>(other)) < closest;
+        });
+        if (!near)
+            kept.push_back(k);
+    }
+    if (kept.empty())
+        return {};
+    std::vector<double> heights;
+    for (const std::size_t k : kept)
+        heights.push_back(slope[k]);
+    const double floor = 0.3 * median(heights);
+    std::sort(kept.begin(), kept.end());
+
+    // The filters have not settled within half a second of either end.
+    const auto edge = static_cast<std::size_t>(0.5 * fs);
+    std::vector<double> beats;
+    for (const std::size_t k : kept) {
+        if (slope[k] < floor || k < edge || k + edge >= steps)
+            continue;
+        const double before = slope[k - 1], at = slope[k], after = slope[k + 1];
+        const double curve = before - 2.0 * at + after;
+        const double offset = curve < 0.0 ? std::clamp(0.5 * (before - after) / curve, -0.5, 0.5) : 0.0;
+        beats.push_back(t0 + (static_cast<double>(k) + offset) / fs);
+    }
+    return beats;
+}
+
+std::vector<double> BeatTimer::frameGaps(std::span<const double> beats) const
+{
+    std::vector<double> gaps;
+    for (std::size_t i = 0; i + 1 < beats.size(); ++i) {
+        // From the last frame before the first beat to the first frame after the second.
+        auto first = std::upper_bound(seconds_.begin(), seconds_.end(), beats[i]);
+        if (first != seconds_.begin())
+            --first;
+        auto last = std::lower_bound(seconds_.begin(), seconds_.end(), beats[i + 1]);
+        if (last == seconds_.end())
+            last = seconds_.end() - 1;
+        double longest = 0.0;
+        for (auto it = first; it < last; ++it)
+            longest = std::max(longest, *(it + 1) - *it);
+        gaps.push_back(longest);
+    }
+    return gaps;
+}
+
+HeartrateVariability BeatTimer::variability(std::span<const double> beatSeconds, std::span<const double> gaps,
+                                            const BeatTimerSettings& settings)
+{
+    HeartrateVariability result;
+    if (beatSeconds.size() < 2)
+        return result;
+    const std::size_t count = beatSeconds.size() - 1;
+    std::vector<double> intervals(count);
+    std::vector<bool> plausible(count), clean(count);
+    const double shortest = 60000.0 / settings.highestBpm, longest = 60000.0 / settings.lowestBpm;
+    for (std::size_t k = 0; k < count; ++k) {
+        intervals[k] = (beatSeconds[k + 1] - beatSeconds[k]) * 1000.0;
+        plausible[k] = intervals[k] >= shortest && intervals[k] <= longest &&
+                       (gaps.size() != count || gaps[k] <= settings.longestGapSeconds);
+    }
+    const auto reach = static_cast<std::size_t>(std::max(1, settings.neighbours));
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!plausible[k])
+            continue;
+        std::vector<double> around;
+        for (std::size_t j = k > reach ? k - reach : 0; j <= std::min(count - 1, k + reach); ++j)
+            if (j != k && plausible[j])
+                around.push_back(intervals[j]);
+        clean[k] = around.size() < 2 ||
+                   std::fabs(intervals[k] - median(around)) <= settings.neighbourTolerance * median(around);
+    }
+    std::vector<double> kept, differences;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!clean[k])
+            continue;
+        kept.push_back(intervals[k]);
+        if (k + 1 < count && clean[k + 1])
+            differences.push_back(intervals[k + 1] - intervals[k]);
+    }
+    result.intervals = static_cast<int>(kept.size());
+    result.rejected = static_cast<int>(count - kept.size());
+    if (result.intervals < settings.minimumIntervals || differences.empty())
+        return result;
+    double mean = 0.0;
+    for (const double v : kept)
+        mean += v;
+    mean /= static_cast<double>(kept.size());
+    double squares = 0.0;
+    for (const double v : kept)
+        squares += (v - mean) * (v - mean);
+    result.sdnn = std::sqrt(squares / static_cast<double>(kept.size() - 1));
+    double successive = 0.0;
+    for (const double d : differences)
+        successive += d * d;
+    result.rmssd = std::sqrt(successive / static_cast<double>(differences.size()));
+    return result;
+}
+
+} // namespace lumitra

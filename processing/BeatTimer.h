@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace lumitra {
+
+struct BeatTimerSettings {
+    double lowestBpm = 40.0;
+    double highestBpm = 200.0;
+    double gridHz = 100.0;          // the frames are resampled onto this even grid
+    double longestGapSeconds = 0.25; // an interval over a longer gap between frames is not trusted
+    double neighbourTolerance = 0.2; // an interval further than this share from its neighbours' is an artefact
+    int neighbours = 4;              // intervals on each side that it is compared with
+    int minimumIntervals = 20;       // fewer clean ones give no variability figures
+};
+
+// Beat-to-beat variability of clean intervals, in milliseconds.
+struct HeartrateVariability {
+    std::optional<double> sdnn;  // none when there are too few clean intervals
+    std::optional<double> rmssd;
+    int intervals = 0; // clean intervals
+    int rejected = 0;  // intervals taken for artefacts
+};
+
+// Finds the beats in a pulse trace sampled at irregular times: the frames a
+// camera delivered, each with its time. The trace is resampled onto an even
+// grid, band-passed both ways (no delay), and each beat is timed at the
+// steepest darkening of the pulse (blood arriving), interpolated between grid
+// points. Beats closer than the pulse's own period allows are the weaker one
+// of a pair.
+class BeatTimer {
+public:
+    explicit BeatTimer(BeatTimerSettings settings = {}) : settings_(settings) {}
+
+    void reset();
+    // Frames in order of time; a frame not after the previous one is ignored.
+    void addFrame(double seconds, float pulse);
+
+    // The beat times, in the frames' seconds, of the frames in [from, to).
+    std::vector<double> beats(double fromSeconds, double toSeconds) const;
+    // The longest stretch without frames between two beats, for each interval
+    // of `beats` (consecutive pairs).
+    std::vector<double> frameGaps(std::span<const double> beats) const;
+
+    // Variability of the intervals between consecutive beats. Intervals
+    // outside the rate bounds, over a gap in the frames (`gaps`, one per
+    // interval, may be empty) or far from their neighbours are rejected;
+    // RMSSD uses only successive pairs of clean intervals.
+    static HeartrateVariability variability(std::span<const double> beatSeconds, std::span<const double> gaps,
+                                            const BeatTimerSettings& settings);
+
+    const BeatTimerSettings& settings() const { return settings_; }
+    std::size_t frameCount() const { return seconds_.size(); }
+
+private:
+    BeatTimerSettings settings_;
+    std::vector<double> seconds_;
+    std::vector<float> pulse_;
+};
+
+} // namespace lumitra

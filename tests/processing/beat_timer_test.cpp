@@ -1,0 +1,182 @@
+#include "processing/BeatTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace lumitra {
+namespace {
+
+// A fingertip's red level darkening with each beat: the blood volume rises
+// steeply for 120 ms after the beat, then ebbs away.
+double volumeAfterBeat(double since)
+{
+    if (since < 0)
+        return 0.0;
+    if (since < 0.12)
+        return 0.5 - 0.5 * std::cos(std::numbers::pi * since / 0.12);
+    return std::exp(-(since - 0.12) / 0.35);
+}
+
+// Beat times from intervals (ms), starting at 1 s.
+std::vector<double> beatsFrom(const std::vector<double>& intervalsMs)
+{
+    std::vector<double> beats{1.0};
+    for (const double interval : intervalsMs)
+        beats.push_back(beats.back() + interval / 1000.0);
+    return beats;
+}
+
+struct Frames {
+    std::vector<double> seconds;
+    std::vector<float> red;
+};
+
+// Frames at 30 a second with up to `jitterMs` of jitter in their times and
+// every `gapEvery`-th frame missing (0: none).
+Frames framesOf(const std::vector<double>& beats, double jitterMs, int gapEvery, unsigned seed = 7)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> jitter(-jitterMs, jitterMs);
+    Frames frames;
+    const double end = beats.back() + 1.0;
+    for (int i = 0; i / 30.0 < end; ++i) {
+        if (gapEvery > 0 && i % gapEvery == gapEvery - 1)
+            continue;
+        const double t = i / 30.0 + jitter(random) / 1000.0;
+        double volume = 0.0;
+        for (const double beat : beats)
+            volume += volumeAfterBeat(t - beat);
+        frames.seconds.push_back(t);
+        frames.red.push_back(static_cast<float>(230.0 - 2.0 * volume));
+    }
+    return frames;
+}
+
+BeatTimer timerWith(const Frames& frames)
+{
+    BeatTimer timer;
+    for (std::size_t i = 0; i < frames.seconds.size(); ++i)
+        timer.addFrame(frames.seconds[i], frames.red[i]);
+    return timer;
+}
+
+// Intervals like a resting heart's: 800 ms breathing up and down by 60 ms.
+std::vector<double> restingIntervals(int count)
+{
+    std::vector<double> intervals;
+    for (int k = 0; k < count; ++k)
+        intervals.push_back(800.0 + 60.0 * std::sin(k * 2.0 * std::numbers::pi / 5.0));
+    return intervals;
+}
+
+TEST(BeatTimer, TimesEveryBeatOfIrregularFrames)
+{
+    struct Case {
+        const char* name;
+        double jitterMs;
+        int gapEvery;
+    };
+    const auto truth = beatsFrom(restingIntervals(40));
+    for (const Case& c : {Case{"regular", 0, 0}, Case{"jittered", 8, 0}, Case{"gaps", 8, 7}}) {
+        SCOPED_TRACE(c.name);
+        const auto timer = timerWith(framesOf(truth, c.jitterMs, c.gapEvery));
+        const auto beats = timer.beats(0.0, 100.0);
+        // The ends of the trace give no trusted beat; the rest match one to one.
+        ASSERT_GE(beats.size(), truth.size() - 2);
+        ASSERT_LE(beats.size(), truth.size());
+        const auto first = static_cast<std::size_t>(
+            std::min_element(truth.begin(), truth.end(),
+                             [&](double a, double b) { return std::fabs(a - beats[0]) < std::fabs(b - beats[0]); }) -
+            truth.begin());
+        for (std::size_t i = 1; i < beats.size(); ++i) {
+            const double interval = beats[i] - beats[i - 1];
+            const double expected = truth[first + i] - truth[first + i - 1];
+            EXPECT_NEAR(interval, expected, 0.008) << "interval " << i;
+        }
+        const auto hrv = BeatTimer::variability(beats, timer.frameGaps(beats), timer.settings());
+        const auto exact = BeatTimer::variability(truth, {}, timer.settings());
+        ASSERT_TRUE(hrv.sdnn && hrv.rmssd && exact.sdnn && exact.rmssd);
+        EXPECT_EQ(hrv.rejected, 0);
+        EXPECT_NEAR(*hrv.sdnn, *exact.sdnn, 3.0);
+        EXPECT_NEAR(*hrv.rmssd, *exact.rmssd, 5.0);
+    }
+}
+
+TEST(BeatTimer, AnEctopicBeatIsFoundAndItsIntervalsRejected)
+{
+    // A premature beat 55 % into an interval, then the pause that makes up for it.
+    auto intervals = restingIntervals(40);
+    intervals[20] = 440.0;
+    intervals.insert(intervals.begin() + 21, 1160.0);
+    const auto truth = beatsFrom(intervals);
+    const auto timer = timerWith(framesOf(truth, 4, 0));
+    const auto beats = timer.beats(0.0, 100.0);
+    ASSERT_EQ(beats.size(), truth.size());
+    const auto hrv = BeatTimer::variability(beats, timer.frameGaps(beats), timer.settings());
+    EXPECT_EQ(hrv.rejected, 2);
+    EXPECT_EQ(hrv.intervals, static_cast<int>(beats.size()) - 3);
+    const auto clean = BeatTimer::variability(beatsFrom(restingIntervals(40)), {}, timer.settings());
+    ASSERT_TRUE(hrv.sdnn && clean.sdnn);
+    EXPECT_NEAR(*hrv.sdnn, *clean.sdnn, 4.0);
+}
+
+TEST(BeatTimer, AFlatOrShortTraceHasNoBeats)
+{
+    BeatTimer timer;
+    for (int i = 0; i < 300; ++i)
+        timer.addFrame(i / 30.0, 200.0f);
+    EXPECT_TRUE(timer.beats(0.0, 10.0).empty());
+    const auto truth = beatsFrom(restingIntervals(10));
+    const auto pulse = timerWith(framesOf(truth, 0, 0));
+    EXPECT_TRUE(pulse.beats(2.0, 3.0).empty());
+    // Frames out of order are ignored rather than trusted.
+    BeatTimer backwards;
+    backwards.addFrame(1.0, 1.0f);
+    backwards.addFrame(0.5, 1.0f);
+    EXPECT_EQ(backwards.frameCount(), 1u);
+}
+
+TEST(BeatTimerVariability, FiguresOfCleanIntervalsOnly)
+{
+    BeatTimerSettings settings;
+    settings.minimumIntervals = 3;
+    // Intervals 800, 820, 780, 800 ms: SDNN of those, RMSSD of 20, -40, 20.
+    const std::vector<double> beats = {0.0, 0.8, 1.62, 2.4, 3.2};
+    const auto plain = BeatTimer::variability(beats, {}, settings);
+    ASSERT_TRUE(plain.sdnn && plain.rmssd);
+    EXPECT_NEAR(*plain.sdnn, std::sqrt((0 + 400 + 400 + 0) / 3.0), 1e-6);
+    EXPECT_NEAR(*plain.rmssd, std::sqrt((400 + 1600 + 400) / 3.0), 1e-6);
+    EXPECT_EQ(plain.intervals, 4);
+    EXPECT_EQ(plain.rejected, 0);
+
+    struct Case {
+        const char* name;
+        std::vector<double> beats;
+        std::vector<double> gaps;
+        int intervals;
+        int rejected;
+    };
+    const std::vector<Case> cases = {
+        {"too fast for a heart", {0.0, 0.8, 1.6, 1.8, 2.6, 3.4}, {}, 4, 1},
+        {"too slow for a heart", {0.0, 0.8, 1.6, 3.3, 4.1, 4.9}, {}, 4, 1},
+        {"far from its neighbours", {0.0, 0.8, 1.6, 2.8, 3.6, 4.4, 5.2}, {}, 5, 1},
+        {"over a gap in the frames", {0.0, 0.8, 1.6, 2.4, 3.2}, {0.04, 0.04, 0.4, 0.04}, 3, 1},
+    };
+    for (const auto& c : cases) {
+        const auto figures = BeatTimer::variability(c.beats, c.gaps, settings);
+        EXPECT_EQ(figures.intervals, c.intervals) << c.name;
+        EXPECT_EQ(figures.rejected, c.rejected) << c.name;
+    }
+    // Too few clean intervals give counts but no figures.
+    settings.minimumIntervals = 5;
+    const auto few = BeatTimer::variability(beats, {}, settings);
+    EXPECT_FALSE(few.sdnn);
+    EXPECT_FALSE(few.rmssd);
+    EXPECT_EQ(few.intervals, 4);
+    EXPECT_FALSE(BeatTimer::variability(std::vector<double>{1.0}, {}, settings).sdnn);
+}
+
+} // namespace
+} // namespace lumitra
