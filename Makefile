@@ -30,11 +30,33 @@ test: build
 bench: build
 	$(BUILD)/bench/lumitra_bench
 
+# Not part of `make test`: each fuzz target for FUZZ_SECONDS (default 60), and
+# the whole suite under AddressSanitizer + UBSan, both built with clang-14.
+FUZZ_SECONDS ?= 60
+SANITIZERS = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+
+fuzz:
+	@scripts/setup-deps --sanitizers
+	cmake -S . -B build-fuzz -G Ninja $(SANITIZERS) -DLUMITRA_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
+sanitize:
+	@scripts/setup-deps --sanitizers
+	cmake -S . -B build-sanitize -G Ninja $(SANITIZERS) -DLUMITRA_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizer/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
 # Redraws the README's pictures in docs/screenshots from the screenshot tests.
 screenshots: build
-	for test in screenshots_test results_screenshots_test info_screenshots_test; do \
-	  LUMITRA_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots LUMITRA_RESOURCES=$(CURDIR)/resources \
-	    $(BUILD)/tests/$$test --gtest_brief=1 || exit 1; \
+	for scheme in light dark; do \
+	  for test in screenshots_test results_screenshots_test info_screenshots_test; do \
+	    LUMITRA_COLOUR_SCHEME=$$scheme LUMITRA_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots \
+	      LUMITRA_RESOURCES=$(CURDIR)/resources $(BUILD)/tests/$$test --gtest_brief=1 || exit 1; \
+	  done; \
 	done
 
 # Redraws the committed pictures in resources/images.
@@ -42,4 +64,4 @@ artwork: build
 	cmake --build $(BUILD) --target artwork
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-fuzz build-sanitize

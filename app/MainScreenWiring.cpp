@@ -57,7 +57,7 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
-    services.recorder = std::make_shared<StoredMeasurementRecorder>();
+    services.recorder = std::make_shared<StoredMeasurementRecorder>(/*alertOnFailure=*/true);
     services.lastHeartrate = [] {
         return Utils::hasLastHeartrate() ? std::optional<float>(Utils::getLastHeartrate()) : std::nullopt;
     };

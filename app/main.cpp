@@ -11,6 +11,7 @@
 #include "platform/store/DataDirectory.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/qt/DesktopColourScheme.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/mail/qt/QtMailComposer.h"
 #include "platform/queue/qt/QtMainQueue.h"
@@ -57,7 +58,10 @@ int main(int argc, char** argv)
     const QCommandLineOption diagnostics(
         QStringLiteral("diagnostics"),
         QStringLiteral("Show the SpO2 estimator's figures on the measurement screen (also an option in Options)."));
-    parser.addOptions({logLevel, machine, dataDir, video, externalLight, diagnostics});
+    const QCommandLineOption colourScheme(QStringLiteral("colour-scheme"),
+                                          QStringLiteral("light, dark or auto: follow the desktop (default)."),
+                                          QStringLiteral("SCHEME"), QStringLiteral("auto"));
+    parser.addOptions({logLevel, machine, dataDir, video, externalLight, diagnostics, colourScheme});
     parser.process(app);
 
     LogLevel level = LogLevel::Info;
@@ -66,6 +70,13 @@ int main(int argc, char** argv)
         return 2;
     }
     Log::setLevel(level);
+    std::optional<ColourScheme> scheme;
+    if (!parseColourSchemeChoice(parser.value(colourScheme).toStdString(), scheme)) {
+        std::fprintf(stderr, "lumitra-app: --colour-scheme takes light, dark or auto, not \"%s\"\n",
+                     parser.value(colourScheme).toUtf8().constData());
+        return 2;
+    }
+    useColourScheme(scheme.value_or(desktopColourScheme()));
     Log::addSink(makeStandardErrorSink());
     Log::addSink(makeSystemLogSink());
     // The platform's own prints are for developers: debug lines of the log.

@@ -164,7 +164,7 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
         // Colour levels from the source: no pixels to reduce.
         const MeanColour& colour = *sampleBuffer.meanColour;
         if (frameObserver_)
-            frameObserver_(sampleBuffer.presentationTime, colour.red, true);
+            frameObserver_(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, true);
         if (delegate_)
             delegate_->updateMeasurementsWithRed(colour.red, colour.green, colour.blue, colour.red);
         return;
@@ -185,7 +185,7 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
         }
     }
     if (levels && frameObserver_)
-        frameObserver_(sampleBuffer.presentationTime, levels->pulse, true);
+        frameObserver_(sampleBuffer.presentationTime, *levels, true);
     if (levels && delegate_)
         delegate_->updateMeasurementsWithRed(levels->red, levels->green, levels->blue, levels->pulse);
 }
@@ -199,7 +199,10 @@ void VideoProcessing::captureOutputDidReachEnd(VideoDataOutput&)
 void VideoProcessing::captureOutputDidDropSampleBuffer(VideoDataOutput&, const SampleBuffer& sampleBuffer)
 {
     if (sampleBuffer.meanColour && frameObserver_)
-        frameObserver_(sampleBuffer.presentationTime, sampleBuffer.meanColour->red, false);
+    {
+        const MeanColour& colour = *sampleBuffer.meanColour;
+        frameObserver_(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, false);
+    }
     ++framedrops_;
     LUMITRA_DEBUG("frame dropped: %i, counter: %i", framedrops_, counter_);
 }

@@ -59,11 +59,11 @@ public:
     VideoDelegate* delegate() const { return delegate_; }
     void setDelegate(VideoDelegate* delegate) { delegate_ = delegate; }
 
-    // Sees every frame that has a pulse value, the ones thinned out to 15 a
+    // Sees every frame that has colour levels, the ones thinned out to 15 a
     // second too (a trace's; a video's are not converted), with its time in
     // the source: the beat timer wants more than the measurement keeps.
     // Called before the delegate; `delivered` is false for a thinned-out one.
-    using FrameObserver = std::function<void(MainQueue::Duration time, float pulse, bool delivered)>;
+    using FrameObserver = std::function<void(MainQueue::Duration time, const FrameLevels& levels, bool delivered)>;
     void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
 
     void captureOutputDidOutputSampleBuffer(VideoDataOutput& output, const SampleBuffer& sampleBuffer) override;

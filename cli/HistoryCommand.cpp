@@ -126,6 +126,28 @@ std::string csvField(const std::string& text)
     return quoted + "\"";
 }
 
+// One record of `history list --json`, laid out as an element of the
+// array's dump(2); the scalars are nlohmann's own, so the bytes are too.
+std::string listedRecordJson(size_t position, const StoreValue& record, const std::optional<Instant>& date)
+{
+    std::string text = "  {\n    \"position\": " + std::to_string(position) + ",\n    \"date\": " +
+                       nlohmann::json(date ? describeInstant(*date) : std::string()).dump() + ",\n    \"hr\": " +
+                       nlohmann::json(MeasurementRecord::number(record, MeasurementRecord::kHeartrate)).dump() +
+                       ",\n    \"spo2\": " +
+                       nlohmann::json(MeasurementRecord::number(record, MeasurementRecord::kSpo2)).dump() +
+                       ",\n    \"labels\": [";
+    bool any = false;
+    for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag) {
+        if (!MeasurementRecord::hasLabel(record, flag))
+            continue;
+        text += any ? ",\n      " : "\n      ";
+        text += nlohmann::json(MeasurementRecord::kLabelNames[static_cast<size_t>(flag)]).dump();
+        any = true;
+    }
+    text += any ? "\n    ]\n  }" : "]\n  }";
+    return text;
+}
+
 int list(const std::vector<std::string>& args)
 {
     int label = -1;
@@ -149,40 +171,44 @@ int list(const std::vector<std::string>& args)
         }
     }
 
-    const auto stored = storedValues();
-    if (!stored)
-        return kExitFailure;
-    const auto& values = *stored;
+    // Newest first, one record at a time: a long history is never held whole,
+    // and the JSON array is written as it goes, laid out as one dump(2).
     const auto rowDates = DeviceDateFormatter::mediumDateShortTime();
     DeviceCalendar calendar;
     const Instant now = Clock::now();
-    nlohmann::ordered_json records = nlohmann::ordered_json::array();
-    for (size_t position = 1; position <= values.size(); ++position) {
-        const StoreValue& record = values[values.size() - position];
-        if (label >= 0 && !MeasurementRecord::hasLabel(record, label))
-            continue;
-        const auto date = MeasurementRecord::date(record);
-        if (days >= 0 && (!date || calendar.daysAgo(*date, now) >= days))
-            continue;
-        if (json) {
-            nlohmann::ordered_json labels = nlohmann::ordered_json::array();
-            for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag)
-                if (MeasurementRecord::hasLabel(record, flag))
-                    labels.push_back(MeasurementRecord::kLabelNames[static_cast<size_t>(flag)]);
-            records.push_back({{"position", position},
-                               {"date", date ? describeInstant(*date) : ""},
-                               {"hr", MeasurementRecord::number(record, MeasurementRecord::kHeartrate)},
-                               {"spo2", MeasurementRecord::number(record, MeasurementRecord::kSpo2)},
-                               {"labels", labels}});
-            continue;
-        }
-        const auto texts = historyRowTexts(record, rowDates);
-        std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
-                    texts.spo2.c_str(), texts.labelNames.c_str());
+    size_t position = 0;
+    size_t listed = 0;
+    std::string problem;
+    const bool read = Utils::visitValuesNewestFirst(
+        [&](StoreValue&& record) {
+            ++position;
+            if (label >= 0 && !MeasurementRecord::hasLabel(record, label))
+                return true;
+            const auto date = MeasurementRecord::date(record);
+            if (days >= 0 && (!date || calendar.daysAgo(*date, now) >= days))
+                return true;
+            if (json) {
+                std::fputs(listed == 0 ? "[\n" : ",\n", stdout);
+                std::fputs(listedRecordJson(position, record, date).c_str(), stdout);
+                ++listed;
+                return true;
+            }
+            const auto texts = historyRowTexts(record, rowDates);
+            std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
+                        texts.spo2.c_str(), texts.labelNames.c_str());
+            ++listed;
+            return true;
+        },
+        problem);
+    if (!read) {
+        // What was printed before the failure is cut off, and said to be.
+        if (json && listed > 0)
+            std::fputs("\n", stdout);
+        return failure("the history cannot be read: " + problem);
     }
     if (json)
-        std::printf("%s\n", records.dump(2).c_str());
-    else if (values.empty())
+        std::fputs(listed == 0 ? "[]\n" : "\n]\n", stdout);
+    else if (position == 0)
         std::printf("no measurements stored yet\n");
     return kExitOk;
 }

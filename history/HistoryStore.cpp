@@ -5,6 +5,7 @@
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace lumitra::Utils {
@@ -33,6 +34,12 @@ std::optional<StoreValue::List> readValues(std::string& problem)
     if (!value || !value->list())
         return StoreValue::List{};
     return std::move(*value->list());
+}
+
+bool visitValuesNewestFirst(const std::function<bool(StoreValue&&)>& visit, std::string& problem)
+{
+    problem.clear();
+    return UserDefaults::standardUserDefaults().visitListFromLast(HistoryKey::kValues, visit, &problem);
 }
 
 namespace {
@@ -85,22 +92,26 @@ void setValues(const StoreValue::List& values)
 
 StoreValue::List getLastValuesForLabel(int label, int days)
 {
+    // One record at a time, so that a long history is never held whole for
+    // the few records of a period.
     StoreValue::List selected;
-    auto values = getValues();
-    if (!values)
-        return selected;
     DeviceCalendar calendar;
     const Instant now = Clock::now();
-    for (auto& record : *values) {
-        if (days >= 0) {
-            const auto date = MeasurementRecord::date(record);
-            if (!date || calendar.daysAgo(*date, now) >= days)
-                continue;
-        }
-        if (label >= 0 && !MeasurementRecord::hasLabel(record, label))
-            continue;
-        selected.push_back(std::move(record));
-    }
+    std::string problem;
+    visitValuesNewestFirst(
+        [&](StoreValue&& record) {
+            if (days >= 0) {
+                const auto date = MeasurementRecord::date(record);
+                if (!date || calendar.daysAgo(*date, now) >= days)
+                    return true;
+            }
+            if (label >= 0 && !MeasurementRecord::hasLabel(record, label))
+                return true;
+            selected.push_back(std::move(record));
+            return true;
+        },
+        problem);
+    std::reverse(selected.begin(), selected.end());
     return selected;
 }
 

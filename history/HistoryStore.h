@@ -3,6 +3,7 @@
 #include "platform/foundation/Instant.h"
 #include "platform/store/StoreValue.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ std::optional<StoreValue::List> getValues();
 // The history, oldest first, empty when nothing is stored; nullopt, with
 // `problem` saying why, when the store cannot be read.
 std::optional<StoreValue::List> readValues(std::string& problem);
+// The history's records one at a time, newest first, until `visit` returns
+// false, without holding the whole history. False, with `problem` saying
+// why, when the store cannot be read.
+bool visitValuesNewestFirst(const std::function<bool(StoreValue&& record)>& visit, std::string& problem);
 // Replaces the whole history; records that could not be decoded go with it.
 void setValues(const StoreValue::List& values);
 

@@ -111,6 +111,10 @@ std::optional<Instant> LegacyDateParser::parse(std::string_view text) const
         if (!u_isWhitespace(unicode.char32At(i)))
             return std::nullopt;
     }
+    // A year far beyond any phone's history would not fit the microsecond count.
+    constexpr double kLimitMilliseconds = 1e15;
+    if (!std::isfinite(milliseconds) || std::fabs(milliseconds) > kLimitMilliseconds)
+        return std::nullopt;
     return instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
 }
 
@@ -119,27 +123,26 @@ namespace Utils {
 void convertOldValuesToNew()
 {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    const auto legacy = defaults.arrayForKey(HistoryKey::kLegacyHistory);
-    if (!legacy)
+    if (!defaults.arrayForKey(HistoryKey::kLegacyHistory))
         return;
     const LegacyDateParser parser;
-    StoreValue::List records;
-    StoreValue::List unreadable;
-    // The legacy list holds the newest entry first.
-    for (size_t i = legacy->size(); i-- > 0;) {
-        LegacyEntry entry = readEntry((*legacy)[i], parser);
-        if (entry.record) {
-            records.push_back(std::move(*entry.record));
-        } else {
-            LUMITRA_WARNING("Legacy history entry %zu skipped: %s", i, entry.problem.c_str());
-            unreadable.push_back((*legacy)[i]);
-        }
-    }
+    // Read again inside the write: a second process starting at the same
+    // time then finds the legacy list gone and migrates nothing twice.
     defaults.writeTogether([&](KeyValueStore::Batch& batch) {
-        for (const auto& record : records)
-            batch.append(HistoryKey::kValues, record);
-        for (const auto& entry : unreadable)
-            batch.append(HistoryKey::kUnmigratedLegacyHistory, entry);
+        const auto stored = batch.value(HistoryKey::kLegacyHistory);
+        if (!stored || !stored->list())
+            return;
+        const StoreValue::List& legacy = *stored->list();
+        // The legacy list holds the newest entry first.
+        for (size_t i = legacy.size(); i-- > 0;) {
+            LegacyEntry entry = readEntry(legacy[i], parser);
+            if (entry.record) {
+                batch.append(HistoryKey::kValues, *entry.record);
+            } else {
+                LUMITRA_WARNING("Legacy history entry %zu skipped: %s", i, entry.problem.c_str());
+                batch.append(HistoryKey::kUnmigratedLegacyHistory, legacy[i]);
+            }
+        }
         batch.remove(HistoryKey::kLegacyHistory);
     });
 }

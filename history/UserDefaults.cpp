@@ -110,6 +110,17 @@ std::optional<StoreValue> UserDefaults::valueForKey(std::string_view key, std::s
     return store_->value(key, error);
 }
 
+bool UserDefaults::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
+                                     std::string* error) const
+{
+    if (!store_) {
+        if (error)
+            *error = openProblem_;
+        return false;
+    }
+    return store_->visitListFromLast(key, visit, error);
+}
+
 bool UserDefaults::hasValueForKey(std::string_view key) const { return store_ && store_->contains(key); }
 
 bool UserDefaults::setObject(const StoreValue& value, std::string_view key)

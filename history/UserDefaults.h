@@ -44,6 +44,11 @@ public:
     std::optional<StoreValue> valueForKey(std::string_view key, std::string* error = nullptr) const;
     // Whether anything is stored under `key`, without reading it.
     bool hasValueForKey(std::string_view key) const;
+    // The items of the list under `key`, the last first, one at a time (see
+    // KeyValueStore::visitListFromLast). False, with `error`, when the store
+    // is not open or cannot be read.
+    bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
+                           std::string* error = nullptr) const;
 
     // Each write is true when it reached the disk; a failure is logged.
     bool setObject(const StoreValue& value, std::string_view key);

@@ -2,6 +2,7 @@
 
 #include "health/HKUtils.h"
 #include "history/HistoryStore.h"
+#include "platform/ui/AlertHelpers.h"
 #include "support/RatingPrompt.h"
 
 namespace lumitra {
@@ -15,6 +16,8 @@ void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
     storeProblem_.clear();
     Utils::saveHeartrate(heartrate, spo2, std::chrono::time_point_cast<std::chrono::microseconds>(date), flags,
                          &storeProblem_);
+    if (!storeProblem_.empty() && alertOnFailure_)
+        Utils::showOkAlert("The measurement could not be saved in your history: " + storeProblem_, "Not saved");
 }
 
 void StoredMeasurementRecorder::setLastHeartrate(float heartrate) { Utils::setLastHeartrate(heartrate); }

@@ -11,6 +11,10 @@ namespace lumitra {
 // significant event for the rating prompt.
 class StoredMeasurementRecorder final : public MeasurementRecorder {
 public:
+    // With `alertOnFailure`, a record that cannot be stored is also said in
+    // an alert (the app); the command line says it itself, once.
+    explicit StoredMeasurementRecorder(bool alertOnFailure = false) : alertOnFailure_(alertOnFailure) {}
+
     void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
                        const LabelFlags& labels) override;
     void setLastHeartrate(float heartrate) override;
@@ -23,6 +27,7 @@ public:
     const std::string& storeProblem() const { return storeProblem_; }
 
 private:
+    bool alertOnFailure_;
     std::string storeProblem_;
 };
 

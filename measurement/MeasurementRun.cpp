@@ -243,12 +243,12 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     MeasurementReport report;
     // The beat timer reads every frame, the thinned-out ones too.
     BeatTimer beatTimer;
-    video.setFrameObserver([&](MainQueue::Duration time, float pulse, bool delivered) {
+    video.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
         const double seconds = durationToSeconds(time);
         if (delivered)
             report.frameSeconds.push_back(seconds);
         if (options.runHeartrate)
-            beatTimer.addFrame(seconds, pulse);
+            beatTimer.addFrame(seconds, levels.red, levels.green, levels.blue);
     });
 
     report.heartrate.selected = options.runHeartrate;

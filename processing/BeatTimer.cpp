@@ -7,6 +7,8 @@
 namespace lumitra {
 namespace {
 
+double kPeriodLikeness = 0.8;
+
 // A second-order section of the audio cookbook's filters, run over a whole
 // buffer.
 struct Biquad {
@@ -58,35 +60,40 @@ double median(std::vector<double> values)
     return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
 }
 
-// The pulse's period in grid steps: the lag of greatest self-likeness within
-// the rate bounds, or half of it when the trace is as alike there (a beat
-// skipped by the lag, not a slower pulse).
+// The pulse's period in grid steps: the shortest lag within the rate bounds
+// at which the trace is nearly as alike itself as at its best lag. The best
+// lag alone may be two or three beats long.
 double periodSteps(const std::vector<double>& x, double shortest, double longest)
 {
     const auto first = static_cast<std::size_t>(std::max(1.0, std::floor(shortest)));
     const auto last = std::min(x.size() / 2, static_cast<std::size_t>(std::ceil(longest)));
-    if (first >= last)
+    if (first + 2 > last)
         return 0.0;
-    std::vector<double> likeness(last + 1, 0.0);
+    std::vector<double> likeness(last + 2, 0.0);
     double energy = 0.0;
     for (const double v : x)
         energy += v * v;
     if (energy <= 0.0)
         return 0.0;
-    std::size_t best = first;
-    for (std::size_t lag = first; lag <= last; ++lag) {
+    double best = 0.0;
+    std::size_t bestLag = first;
+    for (std::size_t lag = first - 1; lag <= last + 1; ++lag) {
         double sum = 0.0;
         for (std::size_t i = lag; i < x.size(); ++i)
             sum += x[i] * x[i - lag];
         likeness[lag] = sum / energy * static_cast<double>(x.size()) / static_cast<double>(x.size() - lag);
-        if (likeness[lag] > likeness[best])
-            best = lag;
+        if (lag >= first && lag <= last && likeness[lag] > best) {
+            best = likeness[lag];
+            bestLag = lag;
+        }
     }
-    const std::size_t half = best / 2;
-    if (half >= first && std::max({likeness[half], likeness[half + 1], likeness[half > first ? half - 1 : half]}) >=
-                             0.8 * likeness[best])
-        return static_cast<double>(best) / 2.0;
-    return static_cast<double>(best);
+    if (best <= 0.0)
+        return 0.0;
+    for (std::size_t lag = first; lag <= last; ++lag)
+        if (likeness[lag] >= kPeriodLikeness * best && likeness[lag] >= likeness[lag - 1] &&
+            likeness[lag] >= likeness[lag + 1])
+            return static_cast<double>(lag);
+    return static_cast<double>(bestLag);
 }
 
 } // namespace
@@ -94,40 +101,66 @@ double periodSteps(const std::vector<double>& x, double shortest, double longest
 void BeatTimer::reset()
 {
     seconds_.clear();
-    pulse_.clear();
+    for (auto& colour : colours_)
+        colour.clear();
 }
 
-void BeatTimer::addFrame(double seconds, float pulse)
+void BeatTimer::addFrame(double seconds, float red, float green, float blue)
 {
-    if (!std::isfinite(seconds) || !std::isfinite(pulse) || (!seconds_.empty() && !(seconds > seconds_.back())))
+    if (!std::isfinite(seconds) || !std::isfinite(red) || !std::isfinite(green) || !std::isfinite(blue) ||
+        (!seconds_.empty() && !(seconds > seconds_.back())))
         return;
     seconds_.push_back(seconds);
-    pulse_.push_back(pulse);
+    colours_[0].push_back(red);
+    colours_[1].push_back(green);
+    colours_[2].push_back(blue);
 }
 
-std::vector<double> BeatTimer::beats(double fromSeconds, double toSeconds) const
+std::vector<double> BeatTimer::beats(double fromSeconds, double toSeconds, int* channel) const
 {
-    const auto begin = std::lower_bound(seconds_.begin(), seconds_.end(), fromSeconds) - seconds_.begin();
-    const auto end = std::lower_bound(seconds_.begin(), seconds_.end(), toSeconds) - seconds_.begin();
-    if (end - begin < 3)
+    const auto begin = static_cast<std::size_t>(std::lower_bound(seconds_.begin(), seconds_.end(), fromSeconds) -
+                                                seconds_.begin());
+    const auto end =
+        static_cast<std::size_t>(std::lower_bound(seconds_.begin(), seconds_.end(), toSeconds) - seconds_.begin());
+    std::vector<double> best;
+    int bestScore = 0;
+    if (channel)
+        *channel = -1;
+    for (std::size_t c = 0; c < colours_.size(); ++c) {
+        auto found = channelBeats(begin, end, colours_[c]);
+        const auto figures = variability(found, frameGaps(found), settings_);
+        const int score = figures.intervals - figures.rejected;
+        if (score > bestScore) {
+            bestScore = score;
+            best = std::move(found);
+            if (channel)
+                *channel = static_cast<int>(c);
+        }
+    }
+    return best;
+}
+
+std::vector<double> BeatTimer::channelBeats(std::size_t begin, std::size_t end, const std::vector<float>& trace) const
+{
+    if (end < begin + 3)
         return {};
     const double fs = settings_.gridHz;
-    const double t0 = seconds_[static_cast<std::size_t>(begin)];
-    const double span = seconds_[static_cast<std::size_t>(end - 1)] - t0;
+    const double t0 = seconds_[begin];
+    const double span = seconds_[end - 1] - t0;
     const auto steps = static_cast<std::size_t>(std::floor(span * fs)) + 1;
     if (span < 2.0 * 60.0 / settings_.lowestBpm)
         return {};
 
     // Blood arriving darkens the finger: the pulse is the trace upside down.
     std::vector<double> x(steps);
-    auto frame = static_cast<std::size_t>(begin);
+    std::size_t frame = begin;
     for (std::size_t k = 0; k < steps; ++k) {
         const double t = t0 + static_cast<double>(k) / fs;
-        while (frame + 2 < static_cast<std::size_t>(end) && seconds_[frame + 1] <= t)
+        while (frame + 2 < end && seconds_[frame + 1] <= t)
             ++frame;
         const double a = seconds_[frame], b = seconds_[frame + 1];
         const double share = std::clamp((t - a) / (b - a), 0.0, 1.0);
-        x[k] = -(pulse_[frame] + share * (pulse_[frame + 1] - pulse_[frame]));
+        x[k] = -(trace[frame] + share * (trace[frame + 1] - trace[frame]));
     }
     bothWays(Biquad::make(true, 0.5, fs), x);
     bothWays(Biquad::make(false, 5.0, fs), x);
@@ -232,7 +265,8 @@ HeartrateVariability BeatTimer::variability(std::span<const double> beatSeconds,
     }
     result.intervals = static_cast<int>(kept.size());
     result.rejected = static_cast<int>(count - kept.size());
-    if (result.intervals < settings.minimumIntervals || differences.empty())
+    if (result.intervals < settings.minimumIntervals || differences.empty() ||
+        result.intervals < settings.minimumCleanShare * static_cast<double>(count))
         return result;
     double mean = 0.0;
     for (const double v : kept)

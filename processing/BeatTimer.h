@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,6 +15,7 @@ struct BeatTimerSettings {
     double neighbourTolerance = 0.2; // an interval further than this share from its neighbours' is an artefact
     int neighbours = 4;              // intervals on each side that it is compared with
     int minimumIntervals = 20;       // fewer clean ones give no variability figures
+    double minimumCleanShare = 2.0 / 3.0; // of all intervals; a noisier trace gives no figures
 };
 
 // Beat-to-beat variability of clean intervals, in milliseconds.
@@ -24,22 +26,24 @@ struct HeartrateVariability {
     int rejected = 0;  // intervals taken for artefacts
 };
 
-// Finds the beats in a pulse trace sampled at irregular times: the frames a
-// camera delivered, each with its time. The trace is resampled onto an even
-// grid, band-passed both ways (no delay), and each beat is timed at the
-// steepest darkening of the pulse (blood arriving), interpolated between grid
-// points. Beats closer than the pulse's own period allows are the weaker one
-// of a pair.
+// Finds the beats in the colour traces of frames at irregular times: the
+// frames a camera delivered, each with its time. Each trace is resampled onto
+// an even grid, band-passed both ways (no delay), and each beat is timed at
+// the steepest darkening (blood arriving), interpolated between grid points.
+// Beats closer than the pulse's own period allows are the weaker one of a
+// pair. The colour whose beats give the most clean intervals, net of the
+// rejected ones, is taken: a saturated red or a dark green shows no pulse.
 class BeatTimer {
 public:
     explicit BeatTimer(BeatTimerSettings settings = {}) : settings_(settings) {}
 
     void reset();
     // Frames in order of time; a frame not after the previous one is ignored.
-    void addFrame(double seconds, float pulse);
+    void addFrame(double seconds, float red, float green, float blue);
 
-    // The beat times, in the frames' seconds, of the frames in [from, to).
-    std::vector<double> beats(double fromSeconds, double toSeconds) const;
+    // The beat times, in the frames' seconds, of the frames in [from, to);
+    // `channel` (0 red, 1 green, 2 blue) says whose they are.
+    std::vector<double> beats(double fromSeconds, double toSeconds, int* channel = nullptr) const;
     // The longest stretch without frames between two beats, for each interval
     // of `beats` (consecutive pairs).
     std::vector<double> frameGaps(std::span<const double> beats) const;
@@ -55,9 +59,11 @@ public:
     std::size_t frameCount() const { return seconds_.size(); }
 
 private:
+    std::vector<double> channelBeats(std::size_t begin, std::size_t end, const std::vector<float>& trace) const;
+
     BeatTimerSettings settings_;
     std::vector<double> seconds_;
-    std::vector<float> pulse_;
+    std::array<std::vector<float>, 3> colours_;
 };
 
 } // namespace lumitra

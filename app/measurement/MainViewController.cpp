@@ -121,6 +121,7 @@ void MainViewController::buildElements()
         button->setFont(AppFonts::regular(16));
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(tip);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                                              " padding: 0 10px; }"
                                              " QPushButton:pressed { color: %2; }"
@@ -162,11 +163,19 @@ void MainViewController::buildElements()
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setIconSize(QSize(kCheckboxSize, kCheckboxSize));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+        // No hover square; a ring only when the keyboard brings the focus.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 6px;"
+                                             " background: transparent; }"
+                                             " QPushButton:hover, QPushButton:pressed { background: transparent; }"
+                                             " QPushButton:focus { border-color: %1; }")
+                                  .arg(css(Palette::current().brandText)));
         return button;
     };
     e_.buttonCheckboxHeartrate = makeCheckbox(QStringLiteral("buttonCheckboxHeartrate"));
     e_.buttonCheckboxSpo2 = makeCheckbox(QStringLiteral("buttonCheckboxSpo2"));
+    e_.buttonCheckboxHeartrate->setToolTip(QStringLiteral("Measure the heart rate"));
+    e_.buttonCheckboxSpo2->setToolTip(QStringLiteral("Measure SpO2"));
     connect(e_.buttonCheckboxHeartrate, &QPushButton::clicked, this, [this] { buttonCheckboxHeartrateTapped(); });
     connect(e_.buttonCheckboxSpo2, &QPushButton::clicked, this, [this] { buttonCheckboxSpo2Tapped(); });
 
@@ -226,7 +235,7 @@ void MainViewController::buildElements()
 
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
-    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brand));
+    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brandText));
     // The finger check's advice may take two lines.
     e_.labelRed->setWordWrap(true);
 
@@ -391,6 +400,8 @@ void MainViewController::viewWillAppear(bool)
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.testLabel->setVisible(Utils::showsDiagnostics());
     showStateInitial();
+    // The keyboard starts on START.
+    e_.beginButton->setFocus();
 }
 
 void MainViewController::viewDidAppear(bool)

@@ -1,5 +1,7 @@
 #include "app/support/DocumentViewController.h"
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include "app/support/InfoScreenNames.h"
 #include "app/shared/NavigationBar.h"
 #include "app/shared/ScreenPresentation.h"
@@ -31,7 +33,12 @@ DocumentViewController::DocumentViewController(const Page& page, QWidget* parent
     webView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     webView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     webView_->document()->setDocumentMargin(16);
-    webView_->setStyleSheet(QStringLiteral("QTextBrowser { background: white; }"));
+    // The documents carry no colours of their own: they take the palette's.
+    const Palette& p = Palette::current();
+    webView_->setStyleSheet(QStringLiteral("QTextBrowser { background: %1; }").arg(css(p.background)));
+    webView_->document()->setDefaultStyleSheet(QStringLiteral("body { color: %1; } h1, h2 { color: %2; } .note { color: %3; }"
+                                                              " a { color: %2; }")
+                                                   .arg(css(p.textPrimary), css(p.brandText), css(p.textSecondary)));
     connect(webView_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||
             url.scheme() == QLatin1String("mailto"))

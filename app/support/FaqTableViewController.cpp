@@ -1,5 +1,7 @@
 #include "app/support/FaqTableViewController.h"
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include "app/support/FaqCell.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
@@ -25,7 +27,7 @@ FaqTableViewController::FaqTableViewController(QWidget* parent)
     tableView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("faqContent"));
-    content->setStyleSheet(QStringLiteral("#faqContent { background: white; }"));
+    content->setStyleSheet(QStringLiteral("#faqContent { background: %1; }").arg(css(Palette::current().background)));
     rows_ = new QVBoxLayout(content);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
+#include "app/shared/ButtonStyle.h"
 #include "app/shared/ImageResources.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenPresentation.h"
@@ -61,6 +62,14 @@ IntroViewController::IntroViewController(std::function<void()> setupHK, QWidget*
                                         " QPushButton:pressed { color: %2; }")
                          .arg(css(Palette::current().brandText), css(Palette::current().brandPressed)));
     connect(skip_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
+
+    getStarted_ = new QPushButton(QStringLiteral("Get started"), this);
+    getStarted_->setObjectName(QStringLiteral("getStartedButton"));
+    getStarted_->setFont(AppFonts::regular(18));
+    getStarted_->setCursor(Qt::PointingHandCursor);
+    getStarted_->setStyleSheet(ButtonStyle::filled(22));
+    getStarted_->hide();
+    connect(getStarted_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
 }
 
 QString IntroViewController::readyTextForModel(const std::string& modelKey)
@@ -107,6 +116,9 @@ void IntroViewController::showEntry(QWidget* element)
 void IntroViewController::turnPage(const QString& outgoing, const QString& incoming)
 {
     pageControl_->setCurrentPage(currentPage_);
+    getStarted_->setVisible(currentPage_ == pages_ - 1);
+    if (getStarted_->isVisible())
+        getStarted_->setFocus();
     for (QWidget* element : {static_cast<QWidget*>(title_), static_cast<QWidget*>(image_),
                              static_cast<QWidget*>(text_)}) {
         QPointer<QWidget> target(element);
@@ -174,6 +186,7 @@ void IntroViewController::layoutSubviews()
     image_->setGeometry(ox + (kCanvasWidth - kImageSize) / 2, 128, kImageSize, kImageSize);
     text_->setGeometry(ox + 32, 128 + kImageSize + 24, kCanvasWidth - 64, 96);
     pageControl_->setGeometry(ox, height() - 72, kCanvasWidth, 28);
+    getStarted_->setGeometry(ox + 60, height() - 136, kCanvasWidth - 120, 44);
 }
 
 void IntroViewController::paintEvent(QPaintEvent*)

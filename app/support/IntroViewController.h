@@ -52,6 +52,8 @@ public:
     QLabel* textLabel() const { return text_; }
     PageIndicator* pageControl() const { return pageControl_; }
     QPushButton* skipButton() const { return skip_; }
+    // On the last page: leaves the introduction as Skip does.
+    QPushButton* getStartedButton() const { return getStarted_; }
 
 protected:
     void layoutSubviews() override;
@@ -73,6 +75,7 @@ private:
     QLabel* text_;
     PageIndicator* pageControl_;
     QPushButton* skip_;
+    QPushButton* getStarted_ = nullptr;
 };
 
 namespace Utils {

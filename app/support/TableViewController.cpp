@@ -202,10 +202,10 @@ void TableViewController::setEmailAccesoryButton()
     editButton_->setCursor(Qt::PointingHandCursor);
     const QString picture = QString::fromStdString((Resources::directory() / "images" / "emaileditbutton.png").string());
     editButton_->setStyleSheet(background.isNull()
-                                   ? QStringLiteral("QPushButton { color: white; background: transparent; border: none; }")
-                                   : QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+                                   ? QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(css(Palette::current().onBrand))
+                                   : QStringLiteral("QPushButton { color: %2; background: transparent; border: none;"
                                                     " border-image: url(\"%1\"); }")
-                                         .arg(picture));
+                                         .arg(picture, css(Palette::current().onBrand)));
     connect(editButton_, &QPushButton::clicked, this, [this] { accessoryButtonTapped(); });
     static_cast<OptionsRowView*>(cellEmail_.data())->setAccessoryView(editButton_);
 }

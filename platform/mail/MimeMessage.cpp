@@ -39,25 +39,41 @@ std::vector<std::string_view> utf8Chunks(std::string_view text, size_t maxBytes)
     return chunks;
 }
 
-// File names in parameters: RFC 2231 for anything outside plain ASCII.
+// The longest file name kept as one quoted parameter; longer ones are split.
+constexpr size_t kParameterPiece = 60;
+
+// File names in parameters: RFC 2231 for anything outside plain ASCII or
+// too long for one line, in numbered pieces on lines of their own.
 std::string fileNameParameters(std::string_view name, std::string_view parameter)
 {
-    bool plain = isPlainHeaderText(name);
+    bool plain = isPlainHeaderText(name) && name.size() <= kParameterPiece && name.find("=?") == std::string_view::npos;
     for (char c : name)
         plain = plain && c != '"' && c != '\\';
     if (plain)
         return std::string(parameter) + "=\"" + std::string(name) + "\"";
-    std::string encoded = std::string(parameter) + "*=UTF-8''";
+    std::vector<std::string> pieces(1);
     for (unsigned char c : name) {
+        std::string encoded;
         if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
-            encoded += static_cast<char>(c);
+            encoded = static_cast<char>(c);
         } else {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", c);
-            encoded += hex;
+            encoded = hex;
         }
+        if (pieces.back().size() + encoded.size() > kParameterPiece)
+            pieces.emplace_back();
+        pieces.back() += encoded;
     }
-    return encoded;
+    if (pieces.size() == 1)
+        return std::string(parameter) + "*=UTF-8''" + pieces[0];
+    std::string parameters;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            parameters += ";\r\n ";
+        parameters += std::string(parameter) + "*" + std::to_string(i) + "*=" + (i == 0 ? "UTF-8''" : "") + pieces[i];
+    }
+    return parameters;
 }
 
 std::string rfc5322Date(std::chrono::system_clock::time_point when)
@@ -81,15 +97,39 @@ std::string wrapBase64(std::string_view bytes)
     return wrapped;
 }
 
+// One recipient: the display name of "Name <address>" RFC 2047-encoded when
+// it is not plain ASCII; a recipient whose address itself is not becomes
+// encoded text too, so that no raw 8-bit byte reaches the header.
+std::string recipientText(const std::string& recipient)
+{
+    std::string cleaned;
+    // a line break inside an address must not start a header of its own
+    for (char c : recipient)
+        cleaned += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    if (isPlainHeaderText(cleaned))
+        return encodeHeaderText(cleaned); // folded when long
+    const auto open = cleaned.rfind('<');
+    if (open != std::string::npos && cleaned.back() == '>' && isPlainHeaderText(cleaned.substr(open)) &&
+        cleaned.size() - open < 900 && cleaned.find("=?", open) == std::string::npos) {
+        std::string name = cleaned.substr(0, open);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        return encodeHeaderText(name) + " " + cleaned.substr(open);
+    }
+    return encodeHeaderText(cleaned);
+}
+
+// Recipients separated by commas, each starting a folded line after the first.
 std::string recipientsHeader(const std::vector<std::string>& recipients)
 {
     std::string joined;
     for (const auto& recipient : recipients) {
+        const std::string text = recipientText(recipient);
+        if (text.find_first_not_of(' ') == std::string::npos)
+            continue; // nobody
         if (!joined.empty())
-            joined += ", ";
-        // a line break inside an address must not start a header of its own
-        for (char c : recipient)
-            joined += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+            joined += ",\r\n ";
+        joined += text;
     }
     return joined;
 }
@@ -123,8 +163,34 @@ std::string base64Encode(std::string_view bytes)
 
 std::string encodeHeaderText(std::string_view text)
 {
-    if (isPlainHeaderText(text))
-        return std::string(text);
+    // A plain text holding "=?" would be read as an encoded word.
+    if (isPlainHeaderText(text) && text.find("=?") == std::string_view::npos) {
+        // Folded at blanks into lines of about 76 characters; a word too
+        // long for any line is written as encoded words, which may be split.
+        std::string folded;
+        size_t lineLength = 0;
+        size_t start = 0;
+        bool foldable = true;
+        while (start < text.size()) {
+            size_t end = text.find(' ', start + 1);
+            if (end == std::string_view::npos)
+                end = text.size();
+            const auto word = text.substr(start, end - start); // with its leading blank
+            if (word.size() > 900) {
+                foldable = false;
+                break;
+            }
+            if (lineLength > 0 && lineLength + word.size() > 76 && word.front() == ' ') {
+                folded += "\r\n";
+                lineLength = 0;
+            }
+            folded += word;
+            lineLength += word.size();
+            start = end;
+        }
+        if (foldable)
+            return folded;
+    }
     std::string encoded;
     // 39 bytes make 52 base64 characters: with "=?UTF-8?B?", "?=" and a
     // header name the line stays within 78 characters
@@ -182,8 +248,8 @@ std::string buildMimeMessage(const MailMessage& message, const MimeEnvelope& env
     };
     if (!envelope.from.empty())
         header("From", envelope.from);
-    if (!message.toRecipients.empty())
-        header("To", recipientsHeader(message.toRecipients));
+    if (const std::string to = recipientsHeader(message.toRecipients); !to.empty())
+        header("To", to);
     header("Subject", encodeHeaderText(message.subject));
     header("Date", rfc5322Date(envelope.date));
     header("MIME-Version", "1.0");

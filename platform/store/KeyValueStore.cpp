@@ -55,43 +55,90 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SqliteD
 {
 }
 
+namespace {
+
+// The value under `key`, read inside a transaction the caller holds.
+std::optional<StoreValue> readValue(SqliteDatabase& database, std::string_view key, const std::filesystem::path& file)
+{
+    auto entry = database.prepare("SELECT kind, value FROM entries WHERE key = ?1");
+    entry.bindText(1, key);
+    if (!entry.step())
+        return std::nullopt;
+    std::string problem;
+    if (entry.columnText(0) != "list") {
+        auto decoded = StoreValueCodec::decode(entry.columnBlob(1), &problem);
+        if (!decoded)
+            LUMITRA_ERROR("The value of \"%.*s\" in %s cannot be read (%s); it reads as absent",
+                          static_cast<int>(key.size()), key.data(), file.c_str(), problem.c_str());
+        return decoded;
+    }
+    StoreValue::List items;
+    auto rows = database.prepare("SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position");
+    rows.bindText(1, key);
+    while (rows.step()) {
+        auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
+        if (item)
+            items.push_back(std::move(*item));
+        else
+            LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
+                          static_cast<long long>(rows.columnInteger(0)), static_cast<int>(key.size()), key.data(),
+                          file.c_str(), problem.c_str());
+    }
+    return StoreValue(std::move(items));
+}
+
+} // namespace
+
+std::optional<StoreValue> KeyValueStore::Batch::value(std::string_view key) { return readValue(database_, key, file_); }
+
 std::optional<StoreValue> KeyValueStore::value(std::string_view key, std::string* error) const
 {
     std::lock_guard lock(mutex_);
     try {
         // One snapshot for the entry and its items: another process may write meanwhile.
         SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Read);
-        auto entry = database_->prepare("SELECT kind, value FROM entries WHERE key = ?1");
-        entry.bindText(1, key);
-        if (!entry.step())
-            return std::nullopt;
-        std::string problem;
-        if (entry.columnText(0) != "list") {
-            auto decoded = StoreValueCodec::decode(entry.columnBlob(1), &problem);
-            if (!decoded)
-                LUMITRA_ERROR("The value of \"%.*s\" in %s cannot be read (%s); it reads as absent",
-                              static_cast<int>(key.size()), key.data(), file_.c_str(), problem.c_str());
-            return decoded;
-        }
-        StoreValue::List items;
-        auto rows = database_->prepare("SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position");
-        rows.bindText(1, key);
-        while (rows.step()) {
-            auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
-            if (item)
-                items.push_back(std::move(*item));
-            else
-                LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
-                              static_cast<long long>(rows.columnInteger(0)), static_cast<int>(key.size()),
-                              key.data(), file_.c_str(), problem.c_str());
-        }
-        return StoreValue(std::move(items));
+        return readValue(*database_, key, file_);
     } catch (const SqliteError& failure) {
         LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file_.c_str(),
                       failure.what());
         if (error)
             *error = "reading " + file_.string() + " failed: " + failure.what();
         return std::nullopt;
+    }
+}
+
+bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
+                                      std::string* error) const
+{
+    std::lock_guard lock(mutex_);
+    try {
+        SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Read);
+        auto entry = database_->prepare("SELECT kind FROM entries WHERE key = ?1");
+        entry.bindText(1, key);
+        if (!entry.step() || entry.columnText(0) != "list")
+            return true;
+        auto rows =
+            database_->prepare("SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC");
+        rows.bindText(1, key);
+        std::string problem;
+        while (rows.step()) {
+            auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
+            if (!item) {
+                LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
+                              static_cast<long long>(rows.columnInteger(0)), static_cast<int>(key.size()),
+                              key.data(), file_.c_str(), problem.c_str());
+                continue;
+            }
+            if (!visit(std::move(*item)))
+                break;
+        }
+        return true;
+    } catch (const SqliteError& failure) {
+        LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file_.c_str(),
+                      failure.what());
+        if (error)
+            *error = "reading " + file_.string() + " failed: " + failure.what();
+        return false;
     }
 }
 
@@ -224,7 +271,7 @@ bool KeyValueStore::write(const std::function<void(Batch&)>& changes, std::strin
     std::lock_guard lock(mutex_);
     try {
         SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Write);
-        Batch batch(*database_);
+        Batch batch(*database_, file_);
         changes(batch);
         if (batch.abandoned_)
             return false;

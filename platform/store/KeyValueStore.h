@@ -39,6 +39,14 @@ public:
     // With `error`, a read that failed sets it (and an absent key leaves it empty).
     std::optional<StoreValue> value(std::string_view key, std::string* error = nullptr) const;
     bool contains(std::string_view key) const;
+    // Hands the items of the list under `key` to `visit` one at a time, the
+    // last first, from one snapshot, until `visit` returns false; none when
+    // the key is absent or holds no list. Items that cannot be decoded are
+    // left out (logged), as value() leaves them out. So a long list is never
+    // held whole. `visit` must not use the store. False (with `error`) when
+    // the store cannot be read.
+    bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
+                           std::string* error = nullptr) const;
 
     // The changes of one write transaction.
     class Batch {
@@ -60,14 +68,18 @@ public:
         // as and where they are.
         bool replaceListItem(std::string_view key, const StoreValue& expected, const StoreValue& replacement);
         bool removeListItem(std::string_view key, const StoreValue& expected);
+        // The value under `key` as this transaction sees it (read as value() reads it),
+        // for a change that depends on what is stored.
+        std::optional<StoreValue> value(std::string_view key);
         // Nothing of this transaction is kept; write() then gives false.
         void abandon() { abandoned_ = true; }
 
     private:
         friend class KeyValueStore;
-        explicit Batch(SqliteDatabase& database) : database_(database) {}
+        Batch(SqliteDatabase& database, const std::filesystem::path& file) : database_(database), file_(file) {}
         std::optional<std::int64_t> findListItem(std::string_view key, const StoreValue& expected);
         SqliteDatabase& database_;
+        const std::filesystem::path& file_;
         bool abandoned_ = false;
     };
 

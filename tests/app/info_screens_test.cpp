@@ -163,6 +163,7 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
     settle(intro);
     EXPECT_EQ(intro->currentPage(), 0);
     EXPECT_EQ(animations, 0);
+    EXPECT_FALSE(intro->getStartedButton()->isVisible());
 
     for (int i = 0; i < 3; ++i) {
         intro->swipeleft();
@@ -177,6 +178,11 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
     EXPECT_EQ(intro->pageControl()->currentPage(), 3);
     EXPECT_EQ(intro->titleLabel()->text(), QStringLiteral("Step 4: Done"));
     EXPECT_EQ(animations, 0);
+    // The last page ends with a way on, as Skip.
+    EXPECT_TRUE(intro->getStartedButton()->isVisible());
+    intro->getStartedButton()->click();
+    ASSERT_FALSE(alerts->popups.empty());
+    EXPECT_EQ(alerts->popups.back().kind, PopupKind::Notice);
 }
 
 TEST_F(IntroTest, DragsAndArrowKeysSwipe)

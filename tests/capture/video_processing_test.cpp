@@ -343,8 +343,8 @@ TEST_F(VideoProcessingTest, ATimedTraceIsThinnedByItsOwnTimesAndTheObserverSeesE
         bool delivered;
     };
     std::vector<Seen> seen;
-    camera->setFrameObserver([&](MainQueue::Duration time, float pulse, bool delivered) {
-        seen.push_back({static_cast<double>(time.count()) / 1000.0, pulse, delivered});
+    camera->setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
+        seen.push_back({static_cast<double>(time.count()) / 1000.0, levels.red, delivered});
     });
     ASSERT_TRUE(camera->startRecording());
     queue.run();

@@ -6,6 +6,7 @@
 #include "testing/TemporaryDataDirectory.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,29 @@ TEST_F(CliResultsTest, BadExportRequestsAreRefusedAndLeaveTheStore)
     EXPECT_FALSE(std::filesystem::exists(file("a.eml")));
     directory.restart();
     EXPECT_EQ(Utils::getValues().value_or(StoreValue::List{}).size(), 4u);
+}
+
+TEST_F(CliResultsTest, TheListedJsonIsNewestFirstAndLaidOutAsOneDocument)
+{
+    ASSERT_EQ(run({"history", "label", "2", "resting", "Sleep (After)"}).exitCode, 0);
+    for (const auto& options : std::vector<std::vector<std::string>>{
+             {}, {"--label", "resting"}, {"--label", "active"}, {"--days", "0"}}) {
+        std::vector<std::string> arguments{"history", "list", "--json"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const auto listed = run(arguments);
+        ASSERT_EQ(listed.exitCode, 0) << listed.errors;
+        // Written record by record, yet byte for byte what a whole dump gives.
+        const auto parsed = nlohmann::ordered_json::parse(listed.output);
+        EXPECT_EQ(listed.output, parsed.dump(2) + "\n");
+        if (options.empty()) {
+            ASSERT_EQ(parsed.size(), 4u);
+            EXPECT_EQ(parsed[0]["hr"], 64.0);
+            EXPECT_EQ(parsed[3]["position"], 4);
+            EXPECT_EQ(parsed[1]["labels"], nlohmann::json({"Resting", "Sleep (After)"}));
+        }
+    }
+    const auto text = run({"history", "list"});
+    EXPECT_LT(text.output.find("   1  "), text.output.find("   4  "));
 }
 
 TEST_F(CliResultsTest, ChartPictureIsAPhoneSizedPng)

@@ -1,6 +1,7 @@
 // The store under hard failure: a process killed mid-write, and two
 // processes writing at once.
 #include "history/HistoryStore.h"
+#include "history/LegacyHistoryMigration.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
 #include "platform/store/KeyValueStore.h"
@@ -228,6 +229,44 @@ TEST(KeyValueStoreCrashTest, LabelsAndDeletionsDuringAppendsLoseNoOtherRecord)
     std::vector<std::int64_t> expected(kAppended);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(numbers, expected);
+}
+
+TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnce)
+{
+    TemporaryDataDirectory directory;
+    constexpr int kEntries = 50;
+    // Entries whose date never parses: each is kept aside, once.
+    StoreValue::List legacy(kEntries, StoreValue(StoreValue::List{"not a date", "72 bpm", "97%"}));
+    UserDefaults::standardUserDefaults().setObject(legacy, HistoryKey::kLegacyHistory);
+    int start[2];
+    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 4; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            Log::setLevel(LogLevel::Off);
+            Utils::getValues();
+            char ignored = 0;
+            if (::read(start[0], &ignored, 1) != 0)
+                ::_exit(4);
+            Utils::convertOldValuesToNew();
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const auto kept = KeyValueStore::open(directory.defaultsFile())->value(HistoryKey::kUnmigratedLegacyHistory);
+    ASSERT_TRUE(kept && kept->list());
+    EXPECT_EQ(kept->list()->size(), static_cast<size_t>(kEntries));
 }
 
 } // namespace

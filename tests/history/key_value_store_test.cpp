@@ -196,8 +196,37 @@ TEST_F(KeyValueStoreTest, AnUnreadableListItemIsLeftOutAndLogged)
     const int id = Log::addSink(capture);
     auto store = open();
     EXPECT_EQ(store->value("values"), StoreValue(StoreValue::List{1.0, 3.0}));
+    StoreValue::List visited;
+    EXPECT_TRUE(store->visitListFromLast("values", [&](StoreValue&& item) {
+        visited.push_back(std::move(item));
+        return true;
+    }));
+    EXPECT_EQ(visited, (StoreValue::List{3.0, 1.0})); // the same items, the last first
     Log::removeSink(id);
-    EXPECT_EQ(capture->countPrefix("Item 1 of \"values\""), 1u);
+    EXPECT_EQ(capture->countPrefix("Item 1 of \"values\""), 2u);
+}
+
+TEST_F(KeyValueStoreTest, AVisitGoesFromTheLastItemUntilItIsStopped)
+{
+    auto store = open();
+    ASSERT_TRUE(store->set("values", StoreValue::List{1.0, 2.0}));
+    ASSERT_TRUE(store->append("values", 3.0));
+    ASSERT_TRUE(store->set("text", "not a list"));
+    struct Case {
+        const char* key;
+        std::size_t stopAfter;
+        StoreValue::List expected;
+    };
+    for (const auto& c : {Case{"values", 10, {3.0, 2.0, 1.0}}, Case{"values", 2, {3.0, 2.0}},
+                          Case{"text", 10, {}}, Case{"absent", 10, {}}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stopAfter));
+        StoreValue::List visited;
+        EXPECT_TRUE(store->visitListFromLast(c.key, [&](StoreValue&& item) {
+            visited.push_back(std::move(item));
+            return visited.size() < c.stopAfter;
+        }));
+        EXPECT_EQ(visited, c.expected);
+    }
 }
 
 // Each stored item's position and bytes, as a second process would see them.

@@ -58,7 +58,7 @@ BeatTimer timerWith(const Frames& frames)
 {
     BeatTimer timer;
     for (std::size_t i = 0; i < frames.seconds.size(); ++i)
-        timer.addFrame(frames.seconds[i], frames.red[i]);
+        timer.addFrame(frames.seconds[i], frames.red[i], 0.0f, 40.0f);
     return timer;
 }
 
@@ -122,19 +122,41 @@ TEST(BeatTimer, AnEctopicBeatIsFoundAndItsIntervalsRejected)
     EXPECT_NEAR(*hrv.sdnn, *clean.sdnn, 4.0);
 }
 
+TEST(BeatTimer, TakesTheColourThatShowsThePulse)
+{
+    // Red saturated for the middle of the recording, green carrying the
+    // pulse throughout, blue only noise.
+    const auto truth = beatsFrom(restingIntervals(40));
+    const auto frames = framesOf(truth, 4, 0);
+    std::mt19937 random(3);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    BeatTimer timer;
+    for (std::size_t i = 0; i < frames.seconds.size(); ++i) {
+        const bool saturated = frames.seconds[i] > 8 && frames.seconds[i] < 28;
+        timer.addFrame(frames.seconds[i], saturated ? 255.0f : frames.red[i] + 25.0f, frames.red[i] - 170.0f,
+                       20.0f + noise(random));
+    }
+    int channel = -1;
+    const auto beats = timer.beats(0.0, 100.0, &channel);
+    EXPECT_EQ(channel, 1);
+    EXPECT_EQ(beats.size(), truth.size());
+}
+
 TEST(BeatTimer, AFlatOrShortTraceHasNoBeats)
 {
     BeatTimer timer;
     for (int i = 0; i < 300; ++i)
-        timer.addFrame(i / 30.0, 200.0f);
-    EXPECT_TRUE(timer.beats(0.0, 10.0).empty());
+        timer.addFrame(i / 30.0, 200.0f, 0.0f, 0.0f);
+    int channel = 0;
+    EXPECT_TRUE(timer.beats(0.0, 10.0, &channel).empty());
+    EXPECT_EQ(channel, -1);
     const auto truth = beatsFrom(restingIntervals(10));
     const auto pulse = timerWith(framesOf(truth, 0, 0));
     EXPECT_TRUE(pulse.beats(2.0, 3.0).empty());
     // Frames out of order are ignored rather than trusted.
     BeatTimer backwards;
-    backwards.addFrame(1.0, 1.0f);
-    backwards.addFrame(0.5, 1.0f);
+    backwards.addFrame(1.0, 1.0f, 1.0f, 1.0f);
+    backwards.addFrame(0.5, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ(backwards.frameCount(), 1u);
 }
 
@@ -164,12 +186,17 @@ TEST(BeatTimerVariability, FiguresOfCleanIntervalsOnly)
         {"far from its neighbours", {0.0, 0.8, 1.6, 2.8, 3.6, 4.4, 5.2}, {}, 5, 1},
         {"over a gap in the frames", {0.0, 0.8, 1.6, 2.4, 3.2}, {0.04, 0.04, 0.4, 0.04}, 3, 1},
     };
+    settings.minimumCleanShare = 0.0;
     for (const auto& c : cases) {
         const auto figures = BeatTimer::variability(c.beats, c.gaps, settings);
         EXPECT_EQ(figures.intervals, c.intervals) << c.name;
         EXPECT_EQ(figures.rejected, c.rejected) << c.name;
     }
-    // Too few clean intervals give counts but no figures.
+    // Too few clean intervals, or too small a share of them, give counts but
+    // no figures.
+    settings.minimumCleanShare = 0.9;
+    EXPECT_FALSE(BeatTimer::variability(cases[0].beats, {}, settings).sdnn); // 4 clean of 5
+    EXPECT_TRUE(BeatTimer::variability(beats, {}, settings).sdnn);
     settings.minimumIntervals = 5;
     const auto few = BeatTimer::variability(beats, {}, settings);
     EXPECT_FALSE(few.sdnn);

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/SegmentedControl.h"
 
+#include "platform/ui/qt/QtPalette.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -60,7 +62,7 @@ void SegmentedControl::restyle()
             QStringLiteral("QPushButton { border: 1px solid %1; %2 %3 background: %4; color: %5; font-size: 13px;"
                            " padding: 4px 6px; }")
                 .arg(tint, i == 0 ? QString() : QStringLiteral("border-left: none;"), radius,
-                     on ? tint : QStringLiteral("white"), on ? QStringLiteral("white") : tint));
+                     on ? tint : css(Palette::current().background), on ? css(Palette::current().background) : tint));
     }
 }
 

@@ -84,6 +84,36 @@ TEST(MimeMessageTest, NonAsciiTextsSurviveEncoding)
     EXPECT_EQ(parsed["parts"][1]["hex"], "0001ff2062696e617279");
 }
 
+TEST(MimeMessageTest, LongAndNonAsciiHeadersAreFoldedAndEncoded)
+{
+    MailMessage mail;
+    for (int i = 0; i < 40; ++i)
+        mail.toRecipients.push_back("Jörg Müller " + std::to_string(i) + " <joerg" + std::to_string(i) + "@example.org>");
+    mail.toRecipients.push_back("plain@example.org");
+    mail.toRecipients.push_back("ünïcode@example.org");
+    mail.subject = "word ";
+    for (int i = 0; i < 300; ++i)
+        mail.subject += "measurement ";
+    mail.subject += std::string(1200, 'y');
+    mail.body = "body";
+    const std::string longName = "Messung " + std::string(300, 'a') + " Äpfel.csv";
+    mail.attachments.push_back({"1,2\n", "text/csv", longName});
+
+    const std::string message = buildMimeMessage(mail);
+    const std::string headers = message.substr(0, message.find("\r\n\r\n"));
+    for (const char c : headers)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "raw 8-bit in the headers";
+    const auto parsed = parseWithPython(message);
+    EXPECT_LE(parsed["longest_line"].get<int>(), 998);
+    EXPECT_TRUE(parsed["defects"].empty()) << parsed["defects"];
+    EXPECT_EQ(parsed["subject"], mail.subject);
+    const std::string to = parsed["to"];
+    EXPECT_NE(to.find("Jörg Müller 39 <joerg39@example.org>"), std::string::npos) << to;
+    EXPECT_NE(to.find("plain@example.org"), std::string::npos) << to;
+    ASSERT_EQ(parsed["parts"].size(), 2u);
+    EXPECT_EQ(parsed["parts"][1]["filename"], longName);
+}
+
 TEST(MimeMessageTest, LineBreaksCannotInjectHeaders)
 {
     MailMessage mail;

@@ -3,6 +3,7 @@
 // Shared by the Qt tests: the application object, quick animations, and
 // waiting for them to end.
 #include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/DesktopColourScheme.h"
 #include "platform/ui/qt/LightSweepEffect.h"
 
 #include <QApplication>
@@ -30,6 +31,9 @@ public:
         if (!QApplication::instance())
             new QApplication(argc, argv);
         AnimatedElement::setDurationScale(0.0);
+        // `make screenshots` draws every screen in both schemes.
+        if (qgetenv("LUMITRA_COLOUR_SCHEME") == "dark")
+            useColourScheme(ColourScheme::Dark);
     }
 };
 

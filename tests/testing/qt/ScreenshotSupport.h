@@ -3,6 +3,8 @@
 // Screenshots as test artefacts, in $LUMITRA_SCREENSHOT_DIR (default: the
 // build tree's screenshots folder; `make screenshots` points it at
 // docs/screenshots).
+#include "platform/ui/Palette.h"
+
 #include <QDir>
 #include <QPixmap>
 #include <QString>
@@ -25,7 +27,8 @@ inline void saveScreenshot(QWidget* widget, const QString& name)
 {
     const QPixmap shot = widget->grab();
     ASSERT_FALSE(shot.isNull()) << name.toStdString();
-    const QString path = screenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QString suffix = Palette::current().scheme == ColourScheme::Dark ? QStringLiteral("-dark") : QString();
+    const QString path = screenshotDirectory() + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/ui/Palette.h"
+
+#include <optional>
+#include <string_view>
+
+namespace lumitra {
+
+// "light", "dark" or "auto" (nullopt: follow the desktop); false for
+// anything else.
+bool parseColourSchemeChoice(std::string_view text, std::optional<ColourScheme>& choice);
+
+// The desktop's light or dark preference: the platform theme's window
+// colour, GTK_THEME's ":dark", or GNOME's colour-scheme setting.
+ColourScheme desktopColourScheme();
+
+// Makes the scheme the palette's and the widgets' default colours. Call it
+// before the screens are made: they take their colours when built.
+void useColourScheme(ColourScheme scheme);
+
+} // namespace lumitra

@@ -1,0 +1,59 @@
+#include "FuzzSupport.h"
+
+#include "history/UserDefaults.h"
+#include "platform/foundation/Log.h"
+#include "platform/store/DataDirectory.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace lumitra::fuzz {
+
+void quiet()
+{
+    static const bool done = [] {
+        Log::removeAllSinks();
+        Log::setLevel(LogLevel::Off);
+        return true;
+    }();
+    (void)done;
+}
+
+void fail(const char* what, std::string_view detail)
+{
+    std::fprintf(stderr, "invariant broken: %s: %.*s\n", what, static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+void expectPrintable(const std::string& message, std::string_view prefix)
+{
+    if (message.empty())
+        fail("a refusal without a message");
+    if (!message.starts_with(prefix))
+        fail("the message does not name the input", message);
+    for (const char c : message)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n')
+            fail("a control character in a message", message);
+}
+
+const std::filesystem::path& scratchDirectory()
+{
+    static const std::filesystem::path directory = [] {
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        auto path = base / ("lumitra-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        DataDirectory::setOverride(path / "data");
+        UserDefaults::resetStandardUserDefaults();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(DataDirectory::path().parent_path(), ignored);
+        });
+        return path;
+    }();
+    return directory;
+}
+
+} // namespace lumitra::fuzz

@@ -1,0 +1,43 @@
+// JSON read from outside: tuning files (--settings), the sweep's grid
+// (--grid), the bundled application settings and FAQ, and the release-notes
+// answer from the network.
+#include "FuzzSupport.h"
+
+#include "evaluation/TuningGrid.h"
+#include "platform/foundation/JsonDocument.h"
+#include "support/ApplicationSettings.h"
+#include "support/ReleaseNotesLookup.h"
+#include "tuning/SettingsDictionary.h"
+#include "tuning/TuningSettings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace lumitra;
+    fuzz::quiet();
+    const std::string text = fuzz::bytesOf(data, size);
+    std::string error;
+    const auto document = parseJsonDocument(text, "f.json", error);
+    if (!document) {
+        fuzz::expectPrintable(error, "f.json: ");
+    } else {
+        (void)document->dump();
+        const nlohmann::json copy = *document;
+        if (copy != *document)
+            (void)copy; // not-a-number cannot be in JSON, but equality must still return
+        std::string problem;
+        if (const auto row = selectSettingsRow(*document, "iphone6", "f.json", problem)) {
+            const SettingsDictionary dictionary(*row);
+            for (const auto& [key, value] : row->items()) {
+                (void)dictionary.integer(key);
+                (void)dictionary.boolean(key);
+                (void)dictionary.number(key);
+                (void)dictionary.integerList(key);
+                (void)value;
+            }
+        }
+        (void)TuningGrid::fromJson(*document, problem);
+    }
+    (void)ApplicationSettings::parse(text);
+    (void)parseReleaseNotesLookup(text);
+    return 0;
+}
