@@ -139,6 +139,7 @@ const char* outcomeWords(MeasurementOutcome outcome)
     switch (outcome) {
     case MeasurementOutcome::Finished: return "finished";
     case MeasurementOutcome::WeakSignal: return "stopped, the signal was too weak,";
+    case MeasurementOutcome::NoPulse: return "stopped, no pulse was found,";
     case MeasurementOutcome::SourceEnded: return "the recording ended before a result,";
     case MeasurementOutcome::Stopped: return "stopped";
     case MeasurementOutcome::CameraError: return "the camera did not start;";

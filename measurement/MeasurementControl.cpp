@@ -390,7 +390,7 @@ void MeasurementControl::showNoPulseAlert(PulseCheck check)
     stopRunning();
     const std::string advice = adviceFor(check);
     parts_.display.showStateAfterNoPulse(advice);
-    PopupRequest request = warning("No pulse found", advice);
+    PopupRequest request = warning("Finger check", advice);
     request.buttons.push_back({"Read FAQ", parts_.showFaq, {}});
     parts_.alerts.showPopup(std::move(request));
 }

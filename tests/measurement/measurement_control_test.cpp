@@ -477,7 +477,7 @@ TEST_F(MeasurementPulseCheckTest, NoPulseEndsTheMeasurementWithItsAdvice)
     EXPECT_EQ(display_.calls.back(), "state afterNoPulse " + advice);
     EXPECT_FALSE(camera_.recording);
     ASSERT_FALSE(alerts_.popups.empty());
-    EXPECT_EQ(alerts_.popups.back().title, "No pulse found");
+    EXPECT_EQ(alerts_.popups.back().title, "Finger check");
     EXPECT_EQ(alerts_.popups.back().subtitle, advice);
     EXPECT_EQ(spo2_.calls, 0u);
     EXPECT_TRUE(recorder_.records.empty());
