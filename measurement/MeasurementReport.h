@@ -46,7 +46,7 @@ struct MeasurementReport {
     long long framesDropped = 0;
     MeasurementSide heartrate;
     MeasurementSide spo2;
-    std::string advice; // the newest finger advice ("Hold still", ...), or empty
+    std::string advice = {}; // the newest finger advice ("Hold still", ...), or empty
     // The beats in the window of the newest heart-rate estimate (or the
     // newest window measured), in seconds.
     std::vector<double> beats;
