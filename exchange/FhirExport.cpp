@@ -31,7 +31,7 @@ struct Effective {
 
 class BundleBuilder {
 public:
-    explicit BundleBuilder(const DeviceLocale& locale) : locale_(locale)
+    explicit BundleBuilder(const DeviceLocale& locale) : dates_(locale)
     {
         deviceId_ = nameBasedUuid(lumitraUuidNamespace(), "device:lumitra");
         Json device = {{"resourceType", "Device"},
@@ -72,10 +72,10 @@ public:
             {"code", {{"coding", coding}, {"text", vital == Vital::Heartrate ? "Heart rate" : "Oxygen saturation"}}},
         };
         if (effective.start == effective.end)
-            observation["effectiveDateTime"] = isoDateTime(effective.start, locale_);
+            observation["effectiveDateTime"] = dates_.format(effective.start);
         else
-            observation["effectivePeriod"] = {{"start", isoDateTime(effective.start, locale_)},
-                                              {"end", isoDateTime(effective.end, locale_)}};
+            observation["effectivePeriod"] = {{"start", dates_.format(effective.start)},
+                                              {"end", dates_.format(effective.end)}};
         const std::string_view unit = vital == Vital::Heartrate ? Fhir::kPerMinute : Fhir::kPercent;
         observation["valueQuantity"] = {{"value", value},
                                         {"unit", vital == Vital::Heartrate ? "beats/minute" : "%"},
@@ -102,7 +102,7 @@ public:
     }
 
 private:
-    const DeviceLocale& locale_;
+    IsoDateTimeFormatter dates_;
     std::string deviceId_;
     std::string ids_;
     Json entries_ = Json::array();

@@ -198,17 +198,17 @@ HistoryFileContents readFhirResource(const nlohmann::json& document)
             size_t index = 0;
             for (const auto& entry : *entries) {
                 const std::string source = "entry " + std::to_string(++index);
-                const Json& resource = entry.is_object() ? entry.value("resource", Json()) : Json();
-                if (!resource.is_object()) {
+                const auto resource = entry.is_object() ? entry.find("resource") : entry.end();
+                if (resource == entry.end() || !resource->is_object()) {
                     contents.problems.push_back(source + ": no resource");
                     continue;
                 }
-                if (resource.value("resourceType", Json()) == "Observation")
-                    readObservation(resource, source, contents, readings);
+                if (resource->value("resourceType", Json()) == "Observation")
+                    readObservation(*resource, source, contents, readings);
             }
         }
     } else {
-        contents.problems.push_back("a FHIR " + (type.is_string() ? type.get<std::string>() : std::string("resource")) +
+        contents.problems.push_back("a FHIR " + (type.is_string() ? quotedForMessage(type.get<std::string>()) : "resource") +
                                     ", not a Bundle or an Observation");
         return contents;
     }

@@ -11,6 +11,7 @@ std::string historyJsonExport(const StoreValue::List& records, const DeviceLocal
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     size_t withoutDate = 0;
+    const IsoDateTimeFormatter dates(locale);
     for (const auto& record : records) {
         const auto date = MeasurementRecord::date(record);
         if (!date) {
@@ -20,7 +21,7 @@ std::string historyJsonExport(const StoreValue::List& records, const DeviceLocal
         nlohmann::ordered_json labels = nlohmann::ordered_json::array();
         for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
             labels.push_back(MeasurementRecord::hasLabel(record, label));
-        list.push_back({{"date", isoDateTime(*date, locale)},
+        list.push_back({{"date", dates.format(*date)},
                         {"hr", MeasurementRecord::number(record, MeasurementRecord::kHeartrate)},
                         {"spo2", MeasurementRecord::number(record, MeasurementRecord::kSpo2)},
                         {"labels", std::move(labels)}});

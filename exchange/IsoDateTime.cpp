@@ -11,9 +11,10 @@ namespace {
 using namespace std::chrono;
 
 // The zone's offset from UTC at the instant, in seconds.
-int offsetSeconds(Instant instant, const DeviceLocale& locale)
+int offsetSeconds(Instant instant, const icu::TimeZone* zone)
 {
-    auto zone = locale.icuTimeZone();
+    if (!zone)
+        return 0;
     int32_t raw = 0;
     int32_t daylight = 0;
     UErrorCode status = U_ZERO_ERROR;
@@ -40,9 +41,14 @@ bool digits(std::string_view text, size_t at, size_t count, int& value)
 
 } // namespace
 
-std::string isoDateTime(Instant instant, const DeviceLocale& locale)
+std::string isoDateTime(Instant instant, const DeviceLocale& locale) { return IsoDateTimeFormatter(locale).format(instant); }
+
+IsoDateTimeFormatter::IsoDateTimeFormatter(const DeviceLocale& locale) : zone_(locale.icuTimeZone()) {}
+IsoDateTimeFormatter::~IsoDateTimeFormatter() = default;
+
+std::string IsoDateTimeFormatter::format(Instant instant) const
 {
-    const int offset = offsetSeconds(instant, locale);
+    const int offset = offsetSeconds(instant, zone_.get());
     const auto local = instant + seconds(offset);
     const auto day = floor<days>(local);
     const year_month_day date(day);

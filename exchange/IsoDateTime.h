@@ -3,6 +3,7 @@
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/foundation/Instant.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,20 @@ namespace lumitra {
 // seconds when there are any (".250", trailing zeros dropped). The text
 // names the same instant in any zone it is read in.
 std::string isoDateTime(Instant instant, const DeviceLocale& locale);
+
+// The same for many instants: the zone is looked up once.
+class IsoDateTimeFormatter {
+public:
+    explicit IsoDateTimeFormatter(const DeviceLocale& locale);
+    ~IsoDateTimeFormatter();
+    IsoDateTimeFormatter(const IsoDateTimeFormatter&) = delete;
+    IsoDateTimeFormatter& operator=(const IsoDateTimeFormatter&) = delete;
+
+    std::string format(Instant instant) const;
+
+private:
+    std::unique_ptr<icu::TimeZone> zone_;
+};
 
 // Reads an ISO 8601 date and time with seconds and an offset ("Z" or
 // "+hh:mm"), fractions of a second to the microsecond; nullopt with

@@ -25,8 +25,8 @@ std::string escapeHtml(const std::string& text)
 std::string invitationHtml(const std::string& storeAddress)
 {
     return "The heart rate and saturation data have been measured with the Lumitra app. "
-           "It can be downloaded on the App Store: <a href=\"" +
-           escapeHtml(storeAddress) + "\">iTunes link</a>.";
+           "It can be downloaded from <a href=\"" +
+           escapeHtml(storeAddress) + "\">the Lumitra download page</a>.";
 }
 
 std::string attachmentFileName(Instant today, const DeviceLocale& locale)

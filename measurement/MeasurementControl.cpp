@@ -75,7 +75,7 @@ void MeasurementControl::startAfterTap()
         parts_.alerts.showPopup(warning(
             "No Camera Access",
             "Without camera access this app won't work. It's essential for Lumitra to have access to the Camera. "
-            "Please go to the iOS Settings App, scroll down and find Lumitra, and allow Lumitra to access the Camera."));
+            "Please allow Lumitra to use the camera in your desktop's privacy settings."));
         return;
     }
 

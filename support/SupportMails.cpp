@@ -59,10 +59,10 @@ MailMessage invitationMail(const ApplicationSettings& settings)
 {
     MailMessage mail;
     mail.subject = "Check out Kestrel Lumitra app";
-    mail.body = "<p>This app turns your iPhone into a lumitra using the built-in camera.</p>"
+    mail.body = "<p>This app measures heart rate and SpO2 with your computer's camera.</p>"
                 "<p>Check out Kestrel Lumitra:</p>"
                 "<p><a href=\"" +
-                htmlEscaped(storeLinkAddress(settings)) + "\">iTunes link</a></p>";
+                htmlEscaped(storeLinkAddress(settings)) + "\">the Lumitra download page</a></p>";
     mail.bodyIsHTML = true;
     return mail;
 }

@@ -7,10 +7,11 @@
 namespace lumitra::Utils {
 namespace {
 
-void showWhatsNewPopup(const std::string& title, const std::string& text, AlertPresenter* presenter)
+void showWhatsNewPopup(const std::string& title, const std::string& text, AlertPresenter* presenter,
+                       PopupKind kind = PopupKind::Notice)
 {
     PopupRequest request;
-    request.kind = PopupKind::Notice;
+    request.kind = kind;
     request.title = title;
     request.subtitle = text;
     request.closeButtonTitle = "Done";
@@ -31,15 +32,16 @@ void showReleaseNotes(ReleaseNotesSource* source, const std::string& shortVersio
 {
     const std::string title = whatsNewTitle(shortVersion);
     if (!source) {
-        showWhatsNewPopup(title, kReleaseNotesOfflineText, presenter);
+        showWhatsNewPopup(title, kReleaseNotesOfflineText, presenter, PopupKind::Warning);
         return;
     }
     source->fetchReleaseNotes(storeIdentifier,
                               [title, presenter](std::optional<std::string> notes, const std::string& error) {
                                   if (!notes)
                                       LUMITRA_DEBUG("release notes: %s", error.c_str());
+                                  // No tick on a failure: the offline text is a warning.
                                   showWhatsNewPopup(title, notes ? *notes : std::string(kReleaseNotesOfflineText),
-                                                    presenter);
+                                                    presenter, notes ? PopupKind::Notice : PopupKind::Warning);
                               });
 }
 

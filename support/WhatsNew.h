@@ -10,7 +10,7 @@ class ReleaseNotesSource;
 namespace Utils {
 
 inline constexpr const char* kReleaseNotesOfflineText =
-    "Internet access is required to see version updates. Please try again when your iPhone is online.";
+    "Internet access is required to see version updates. Please try again when this computer is online.";
 
 // "What's new in v2.1:" for the short version 2.1.
 std::string whatsNewTitle(const std::string& shortVersion);

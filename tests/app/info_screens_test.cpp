@@ -380,7 +380,7 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
         EXPECT_EQ(alerts->popups[0].title, "What's new in v2.1:");
         EXPECT_EQ(alerts->popups[0].subtitle,
                   notes ? *notes
-                        : "Internet access is required to see version updates. Please try again when your iPhone is "
+                        : "Internet access is required to see version updates. Please try again when this computer is "
                           "online.");
     }
     EXPECT_EQ(source->asked.back(), ApplicationSettings::shared().storeIdentifier);

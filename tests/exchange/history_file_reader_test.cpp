@@ -62,6 +62,18 @@ TEST(HistoryFileReaderTest, ReadsHeartRateAndSpo2FromAnyFhirSource)
     EXPECT_TRUE(read.records[0].labels[0]) << "a note that names a label is that label";
 }
 
+TEST(HistoryFileReaderTest, ASingleObservationIsARecord)
+{
+    std::string single = observation("59408-5", R"({"value": 97.5, "code": "%"})");
+    single = single.substr(single.find(':') + 1); // the resource without its entry
+    single.pop_back();
+    const auto read = readHistoryFile(single, kBerlin);
+    ASSERT_TRUE(read.problems.empty()) << read.problems[0];
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0].spo2, 97.5);
+    EXPECT_EQ(read.records[0].heartrate, 0);
+}
+
 TEST(HistoryFileReaderTest, NamesEveryEntryThatCannotBeRead)
 {
     const std::string header = "Date,Heart Rate,Saturation\n";
@@ -96,7 +108,7 @@ TEST(HistoryFileReaderTest, NamesEveryEntryThatCannotBeRead)
          "entry 1: SpO2 observation without a valueQuantity number"},
         {"FHIR date only", bundle({R"({"resource": {"resourceType": "Observation", "code": {"coding": [{"system": "http://loinc.org", "code": "8867-4"}]}, "effectiveDateTime": "2024-03-20", "valueQuantity": {"value": 60}}})"}),
          "entry 1: effective date '2024-03-20'"},
-        {"FHIR resource of another kind", R"({"resourceType": "Patient"})", "a FHIR Patient, not a Bundle"},
+        {"FHIR resource of another kind", R"({"resourceType": "Patient"})", "a FHIR 'Patient', not a Bundle"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

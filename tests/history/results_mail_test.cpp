@@ -26,8 +26,8 @@ protected:
     const std::vector<const StoreValue*> records{&newest, &noHeartrate};
     const DeviceDateFormatter exportDates = DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", kUsInBerlin);
     const std::string invitation = "The heart rate and saturation data have been measured with the Lumitra app. "
-                                   "It can be downloaded on the App Store: <a href=\"https://example.org/app?id=1&amp;mt=8\">"
-                                   "iTunes link</a>.";
+                                   "It can be downloaded from <a href=\"https://example.org/app?id=1&amp;mt=8\">"
+                                   "the Lumitra download page</a>.";
 };
 
 TEST_F(ResultsMailTest, CsvMailCarriesTheExportLinesAsAnAttachment)

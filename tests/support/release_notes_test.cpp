@@ -62,8 +62,9 @@ TEST(WhatsNewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
     const struct {
         std::optional<std::string> notes;
         std::string shown;
-    } cases[] = {{std::string("Faster start."), "Faster start."},
-                 {std::nullopt, Utils::kReleaseNotesOfflineText}};
+        PopupKind kind; // no success tick on a failure
+    } cases[] = {{std::string("Faster start."), "Faster start.", PopupKind::Notice},
+                 {std::nullopt, Utils::kReleaseNotesOfflineText, PopupKind::Warning}};
     for (const auto& c : cases) {
         testing::RecordingAlertPresenter alerts;
         ScriptedReleaseNotes source;
@@ -73,7 +74,7 @@ TEST(WhatsNewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
         source.answers[0](c.notes, c.notes ? "" : "The Internet connection appears to be offline.");
         ASSERT_EQ(alerts.popups.size(), 1u);
         const PopupRequest& popup = alerts.popups[0];
-        EXPECT_EQ(popup.kind, PopupKind::Notice);
+        EXPECT_EQ(popup.kind, c.kind);
         EXPECT_EQ(popup.title, "What's new in v2.1:");
         EXPECT_EQ(popup.subtitle, c.shown);
         EXPECT_EQ(popup.closeButtonTitle, "Done");
@@ -84,6 +85,7 @@ TEST(WhatsNewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
     Utils::showReleaseNotes(nullptr, "2.1", "1234567", &alerts);
     ASSERT_EQ(alerts.popups.size(), 1u);
     EXPECT_EQ(alerts.popups[0].subtitle, Utils::kReleaseNotesOfflineText);
+    EXPECT_EQ(alerts.popups[0].kind, PopupKind::Warning);
 }
 
 } // namespace

@@ -76,9 +76,9 @@ TEST(InvitationMailTest, HtmlWithTheStoreLinkParsedByPython)
     ASSERT_EQ(parsed["parts"].size(), 1u);
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
     EXPECT_EQ(firstPartText(parsed),
-              "<p>This app turns your iPhone into a lumitra using the built-in camera.</p>"
+              "<p>This app measures heart rate and SpO2 with your computer's camera.</p>"
               "<p>Check out Kestrel Lumitra:</p>"
-              "<p><a href=\"https://store.example.org/us/app/lumitra/id1234567?ls=1&amp;mt=8\">iTunes link</a></p>");
+              "<p><a href=\"https://store.example.org/us/app/lumitra/id1234567?ls=1&amp;mt=8\">the Lumitra download page</a></p>");
 }
 
 TEST(StoreAddressesTest, PathsAndQueriesOnTheSettingsHosts)

@@ -78,6 +78,26 @@ TEST(ResultsListTest, ZeroValuesShowDashes)
     EXPECT_EQ(f.screen->cellForRow(1).spo2Label, QStringLiteral("97%"));
 }
 
+TEST(ResultsListTest, EditsKeepWhatAnotherProgramStoredMeanwhile)
+{
+    ResultsFixture f(abc());
+    // While the screen shows A, B and C, another program removes B and adds D.
+    ASSERT_EQ(Utils::removeValues({abc()[1]}), Utils::HistoryEdit::Done);
+    Utils::saveHeartrate(64, 98, daysBefore(0.5));
+
+    f.screen->didSelectRow(1); // B, as the screen still shows it
+    f.screen->tapLabelRow(0);
+    settle(f.screen.get());
+    ASSERT_EQ(f.alerts.okAlerts.size(), 1u);
+    EXPECT_EQ(f.alerts.okAlerts[0].title, "Not saved");
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{64, 63, 61})) << "the screen shows what is stored";
+
+    f.screen->deleteFromSwipe(1); // C
+    settle(f.screen.get());
+    EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 64}));
+    EXPECT_EQ(f.alerts.okAlerts.size(), 1u);
+}
+
 // Every way of deleting B, the middle record, leaves A and C in the store.
 struct DeleteWay {
     const char* name;
@@ -351,7 +371,7 @@ TEST_F(ResultsMailTest, CsvMailOfTwoRowsHasThreeLines)
     EXPECT_EQ(parsed["subject"], "Lumitra data");
     ASSERT_EQ(parsed["parts"].size(), 2u);
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
-    EXPECT_NE(parsed["parts"][0]["text"].get<std::string>().find(">iTunes link</a>."), std::string::npos);
+    EXPECT_NE(parsed["parts"][0]["text"].get<std::string>().find(">the Lumitra download page</a>."), std::string::npos);
     EXPECT_EQ(parsed["parts"][1]["content_type"], "text/csv");
     EXPECT_EQ(parsed["parts"][1]["filename"], "lumitra-data-20240320.csv");
     EXPECT_EQ(parsed["parts"][1]["text"], "Date,Heart Rate,Saturation\n"

@@ -219,7 +219,7 @@ TEST_F(OptionsScreenTest, InvitationMailLinksTheStore)
     EXPECT_EQ(parsed["subject"], "Check out Kestrel Lumitra app");
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
     const std::string link = storeLinkAddress(ApplicationSettings::shared());
-    EXPECT_NE(testing::firstPartText(parsed).find("?ls=1&amp;mt=8\">iTunes link</a>"), std::string::npos);
+    EXPECT_NE(testing::firstPartText(parsed).find("?ls=1&amp;mt=8\">the Lumitra download page</a>"), std::string::npos);
     EXPECT_NE(link.find("/us/app/lumitra/id" + ApplicationSettings::shared().storeIdentifier + "?ls=1&mt=8"),
               std::string::npos);
 }

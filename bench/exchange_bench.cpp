@@ -1,0 +1,90 @@
+#include "bench/BenchDataDirectory.h"
+#include "exchange/FhirExport.h"
+#include "exchange/HistoryImport.h"
+#include "exchange/HistoryJsonExport.h"
+#include "exchange/StoreBackup.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace lumitra;
+using bench::BenchDataDirectory;
+
+const Instant kNow = instantFromSeconds(1710945000);
+const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+
+// `count` records an hour apart, ending `offset` hours before now.
+StoreValue::List records(int count, int offset = 0)
+{
+    StoreValue::List list;
+    for (int i = count - 1; i >= 0; --i) {
+        StoreValue::List labels = MeasurementRecord::noLabels();
+        labels[static_cast<size_t>(i % 7)] = StoreValue(true);
+        list.push_back(MeasurementRecord::make(60 + i % 40, 94 + i % 6, kNow - std::chrono::hours(2 * i + offset),
+                                               std::move(labels)));
+    }
+    return list;
+}
+
+void BM_FhirExport(benchmark::State& state)
+{
+    const auto history = records(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fhirExportOfRecords(history, kBerlin).bundle.dump(2));
+}
+BENCHMARK(BM_FhirExport)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// 10,000 records of a JSON or FHIR file merged into a history of 10,000
+// others, interleaved by date; then the same file again, which adds nothing.
+void BM_Import(benchmark::State& state)
+{
+    BenchDataDirectory directory;
+    const bool fhir = state.range(1) != 0;
+    const auto incoming = records(static_cast<int>(state.range(0)), 1);
+    const auto file = std::filesystem::temp_directory_path() / "lumitra-bench-import.json";
+    std::ofstream(file) << (fhir ? fhirExportOfRecords(incoming, kBerlin).bundle.dump() : historyJsonExport(incoming, kBerlin));
+    const auto stored = records(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Utils::setValues(stored);
+        state.ResumeTiming();
+        const auto result = importHistoryFile(file, {}, kBerlin);
+        if (result.added != incoming.size())
+            state.SkipWithError("not every record was added");
+    }
+    std::filesystem::remove(file);
+    state.SetLabel(fhir ? "FHIR" : "JSON");
+}
+BENCHMARK(BM_Import)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+
+void BM_ImportAgain(benchmark::State& state)
+{
+    BenchDataDirectory directory;
+    const auto history = records(static_cast<int>(state.range(0)));
+    const auto file = std::filesystem::temp_directory_path() / "lumitra-bench-again.json";
+    std::ofstream(file) << historyJsonExport(history, kBerlin);
+    Utils::setValues(history);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(importHistoryFile(file, {}, kBerlin));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ImportAgain)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Backup(benchmark::State& state)
+{
+    BenchDataDirectory directory;
+    Utils::setValues(records(static_cast<int>(state.range(0))));
+    const auto file = std::filesystem::temp_directory_path() / "lumitra-bench.backup";
+    for (auto _ : state)
+        if (!backupStores(standardStoreFiles(), file).succeeded)
+            state.SkipWithError("backup failed");
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_Backup)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
