@@ -58,10 +58,6 @@ public:
     PulseCheck check() const { return check_; }
     const PulseRateSettings& settings() const { return settings_; }
 
-    // Beat times (frame positions, fractional, from the start of the traces)
-    // of the newest analysed window.
-    std::span<const double> beats() const { return beats_; }
-
 private:
     struct ChannelPulse {
         int channel = -1;
