@@ -69,6 +69,24 @@ TEST(ResultsListTest, AnEmptyOrBrokenHistoryShowsNoRows)
     }
 }
 
+// An empty list says so, also once its last row is deleted.
+TEST(ResultsListTest, AnEmptiedListSaysThereIsNothingYet)
+{
+    {
+        ResultsFixture f({});
+        EXPECT_TRUE(f.e().labelEmpty->isVisible());
+    }
+    ResultsFixture f({record(70, 97, daysBefore(1))});
+    EXPECT_FALSE(f.e().labelEmpty->isVisible());
+    QListView* list = f.e().resultsTableView;
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    settle(f.screen.get());
+    ASSERT_EQ(list->model()->rowCount(), 0);
+    EXPECT_TRUE(f.e().labelEmpty->isVisible());
+    EXPECT_TRUE(f.e().labelEmpty->text().startsWith(QStringLiteral("No measurements yet.")));
+}
+
 TEST(ResultsListTest, ZeroValuesShowDashes)
 {
     ResultsFixture f({record(0, 97, daysBefore(1)), record(72, 0, daysBefore(0.5))});
