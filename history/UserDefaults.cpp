@@ -144,7 +144,8 @@ bool UserDefaults::addObject(const StoreValue& item, std::string_view key, std::
 bool UserDefaults::writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes, std::string* error)
 {
     if (!store_) {
-        LUMITRA_ERROR("The settings store is not open; a change was not kept");
+        // The opening already said that nothing will be kept, and why.
+        LUMITRA_DEBUG("The settings store is not open; a change was not kept");
         if (error)
             *error = openProblem_;
         return false;
