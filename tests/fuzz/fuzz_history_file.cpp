@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const DeviceLocale locale{"en_US", "Europe/Berlin"};
     const auto read = readHistoryFile(fuzz::bytesOf(data, size), locale);
     for (const auto& problem : read.problems)
-        fuzz::expectPrintable(problem, "a problem");
+        fuzz::expectPrintable(problem, "");
     if (read.format.empty() && !read.records.empty())
         fuzz::fail("records from a file of no format");
     for (const auto& record : read.records) {
