@@ -4,6 +4,7 @@
 #include "app/DesktopPlatform.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/shared/MainLayout.h"
+#include "history/UserDefaults.h"
 #include "lifecycle/AppDelegate.h"
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
@@ -26,6 +27,28 @@
 #include <QShortcut>
 
 #include <cstdio>
+
+namespace {
+
+constexpr std::string_view kWindowSizeKey = "windowSize";
+
+std::optional<QSize> rememberedWindowSize()
+{
+    const auto stored = lumitra::UserDefaults::standardUserDefaults().stringForKey(kWindowSizeKey);
+    int width = 0, height = 0;
+    if (!stored || std::sscanf(stored->c_str(), "%dx%d", &width, &height) != 2 || width < 375 || height < 667 ||
+        width > 10000 || height > 10000)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+void rememberWindowSize(QSize size)
+{
+    lumitra::UserDefaults::standardUserDefaults().setObject(
+        lumitra::StoreValue(std::to_string(size.width()) + "x" + std::to_string(size.height())), kWindowSizeKey);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -105,8 +128,10 @@ int main(int argc, char** argv)
 
     ScreenNavigator window(MainLayout::layout());
     window.setWindowTitle(QStringLiteral("Lumitra"));
-    // Phone-shaped: the screens are laid out for 375 x 667 points.
-    window.setFixedSize(375, 667);
+    // The screens are laid out for at least 375 x 667 points; the window
+    // grows from there and keeps its size between runs.
+    window.setMinimumSize(375, 667);
+    window.resize(rememberedWindowSize().value_or(QSize(375, 667)));
     if (!window.showInitialScreen()) {
         std::fprintf(stderr, "lumitra-app: the measurement screen is missing from this build\n");
         return 1;
@@ -118,5 +143,7 @@ int main(int argc, char** argv)
     quit->setContext(Qt::ApplicationShortcut);
     QObject::connect(quit, &QShortcut::activated, &app, &QApplication::quit);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    rememberWindowSize(window.size());
+    return status;
 }

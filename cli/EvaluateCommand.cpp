@@ -8,6 +8,7 @@
 #include "cli/SweepCommand.h"
 #include "evaluation/BatchEvaluation.h"
 #include "evaluation/EvaluationOutput.h"
+#include "evaluation/HrvFolds.h"
 #include "evaluation/RecordingFinder.h"
 #include "evaluation/WorkerPool.h"
 #include "tuning/TuningSettings.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "                        [--only hr|spo2] [--limit SECONDS] [--every SECONDS]\n"
     "                        [--rate HZ] [--jobs N] [shared options]\n"
     "       lumitra evaluate --sweep PATH... [--folds K] [--grid FILE] [--jobs N] [--json]\n"
+    "       lumitra evaluate --hrv-folds PATH... [--folds K] [--every SECONDS] [--json]\n"
     "\n"
     "Replays every recording found under the paths through the whole measurement\n"
     "(start-up settings, START at time 0, the 2 s countdown, both estimators,\n"
@@ -59,6 +61,8 @@ constexpr const char* kUsage =
     "  --sweep             search the tuning values instead (see docs/accuracy.md):\n"
     "  --folds K           held-out folds of the sweep (default 5)\n"
     "  --grid FILE         the sweep's candidate values as JSON (default: built in)\n"
+    "  --hrv-folds         choose the beat timer's way on held-out folds, against the\n"
+    "                      strap's intervals, and report the held-out variability\n"
     "\n"
     "exit codes: 0 all recordings measured, 1 some could not be read or measured,\n"
     "2 bad usage or nothing to evaluate.\n";
@@ -96,7 +100,7 @@ void quietLog(bool verbose)
 int run(const std::vector<std::string>& args)
 {
     std::vector<std::filesystem::path> paths;
-    bool json = false, sweep = false;
+    bool json = false, sweep = false, hrvFolds = false;
     std::optional<std::string> csvFile, gridFile;
     RecordingFinderOptions finder;
     EvaluationOptions evaluation;
@@ -116,6 +120,8 @@ int run(const std::vector<std::string>& args)
             json = true;
         } else if (arg == "--sweep") {
             sweep = true;
+        } else if (arg == "--hrv-folds") {
+            hrvFolds = true;
         } else if (arg == "--csv" && hasValue) {
             csvFile = value();
         } else if (arg == "--grid" && hasValue) {
@@ -158,8 +164,12 @@ int run(const std::vector<std::string>& args)
         return usageError("name at least one recording or folder");
     if (planning.everySeconds > 0 && evaluation.limitSeconds <= 0)
         return usageError("--every needs a --limit above 0");
-    if (!sweep && (foldsGiven || gridFile))
-        return usageError("--folds and --grid belong to --sweep");
+    if (sweep && hrvFolds)
+        return usageError("choose --sweep or --hrv-folds");
+    if ((!sweep && gridFile) || (!sweep && !hrvFolds && foldsGiven))
+        return usageError("--folds and --grid belong to --sweep (--folds also to --hrv-folds)");
+    if (hrvFolds && csvFile)
+        return usageError("--hrv-folds prints its own report; --csv does not apply");
     if (sweep && (csvFile || !evaluation.runHeartrate || !evaluation.runSpo2))
         return usageError("--sweep measures both sides and prints its own report; --csv and --only do not apply");
     shared.apply();
@@ -177,6 +187,20 @@ int run(const std::vector<std::string>& args)
     if (const auto failed = loadTuningSettings("evaluate"))
         return *failed;
     evaluation.deviceModelKey = Utils::platformString();
+    if (hrvFolds) {
+        const auto report =
+            chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, planning), TuningSettings::shared(),
+                                   evaluation, builtInBeatTimerCandidates(), static_cast<int>(folds), static_cast<int>(jobs));
+        if (json) {
+            std::printf("%s\n", report.toJson().dump(2).c_str());
+        } else {
+            for (std::size_t fold = 0; fold < report.chosen.size(); ++fold)
+                std::printf("fold %zu: %s\n", fold + 1, report.chosen[fold].c_str());
+            std::printf("held out: %s", summaryText(summarize(report.heldOut)).c_str());
+            std::printf("chosen on all: %s\n", report.chosenOnAll.c_str());
+        }
+        return found.problems.empty() ? kExitOk : kExitFailure;
+    }
     if (sweep)
         return runSweep({found.recordings, planning, evaluation, static_cast<int>(jobs), static_cast<int>(folds),
                          gridFile, json, !found.problems.empty()});

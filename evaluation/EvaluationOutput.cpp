@@ -119,14 +119,18 @@ std::string evaluationTable(const EvaluationSummary& summary, const std::vector<
 std::string evaluationCsv(const std::vector<RecordingResult>& results)
 {
     std::string text = "recording,file,layout,start,outcome,seconds,heartrate_final,heartrate_reference,"
-                       "heartrate_error,spo2_final,spo2_reference,spo2_error,problem\n";
+                       "heartrate_error,spo2_final,spo2_reference,spo2_error,problem,"
+                       "sdnn,sdnn_reference,rmssd,rmssd_reference\n";
     for (const auto& result : results) {
         text += csvText(result.recording) + "," + csvText(result.file) + "," + result.layout + "," +
                 std::to_string(result.startSecond) + "," + result.outcome + "," + format("%.3f", result.seconds) +
                 "," + cell(result.heartrate.finalValue, "%.4f", "") + "," +
                 cell(result.heartrate.reference, "%.4f", "") + "," + cell(result.heartrate.error(), "%.4f", "") +
                 "," + cell(result.spo2.finalValue, "%.4f", "") + "," + cell(result.spo2.reference, "%.4f", "") +
-                "," + cell(result.spo2.error(), "%.4f", "") + "," + csvText(result.problem) + "\n";
+                "," + cell(result.spo2.error(), "%.4f", "") + "," + csvText(result.problem);
+        const auto hrv = result.hrv.value_or(EvaluatedHrv{});
+        text += "," + cell(hrv.sdnn, "%.2f", "") + "," + cell(hrv.referenceSdnn, "%.2f", "") + "," +
+                cell(hrv.rmssd, "%.2f", "") + "," + cell(hrv.referenceRmssd, "%.2f", "") + "\n";
     }
     return text;
 }

@@ -153,6 +153,8 @@ std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const s
         if (beat - startSecond >= hrv.fromSeconds && beat - startSecond < hrv.toSeconds)
             beats.push_back(beat - startSecond);
     if (beats.size() >= 2) {
+        // The shipped rules, whatever the beat timer tried: the reference
+        // stays the same for every way of timing beats.
         const auto reference = BeatTimer::variability(beats, {}, BeatTimerSettings{});
         hrv.referenceSdnn = reference.sdnn;
         hrv.referenceRmssd = reference.rmssd;
@@ -187,6 +189,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     run.runHeartrate = options.runHeartrate;
     run.runSpo2 = options.runSpo2;
     run.deviceModelKey = options.deviceModelKey;
+    run.beatTimer = options.beatTimer;
     if (options.limitSeconds > 0)
         run.stopAfterSeconds = options.limitSeconds;
 

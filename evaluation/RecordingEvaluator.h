@@ -2,6 +2,7 @@
 
 #include "evaluation/EvaluationRecording.h"
 #include "evaluation/RecordingResult.h"
+#include "processing/BeatTimer.h"
 
 #include <filesystem>
 #include <string>
@@ -26,6 +27,8 @@ struct EvaluationOptions {
     // Where those data directories go (see FreshDataDirectory); empty: each
     // is a new temporary folder.
     std::filesystem::path dataDirectoriesInside;
+    // The beat timer's; the strap's intervals are always judged by the defaults.
+    BeatTimerSettings beatTimer;
 };
 
 // One whole measurement of a recording with the given settings (START at

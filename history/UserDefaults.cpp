@@ -111,14 +111,14 @@ std::optional<StoreValue> UserDefaults::valueForKey(std::string_view key, std::s
 }
 
 bool UserDefaults::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
-                                     std::string* error) const
+                                     std::string* error, std::optional<Instant> datedFrom) const
 {
     if (!store_) {
         if (error)
             *error = openProblem_;
         return false;
     }
-    return store_->visitListFromLast(key, visit, error);
+    return store_->visitListFromLast(key, visit, error, datedFrom);
 }
 
 bool UserDefaults::hasValueForKey(std::string_view key) const { return store_ && store_->contains(key); }
@@ -144,7 +144,8 @@ bool UserDefaults::addObject(const StoreValue& item, std::string_view key, std::
 bool UserDefaults::writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes, std::string* error)
 {
     if (!store_) {
-        LUMITRA_ERROR("The settings store is not open; a change was not kept");
+        // The opening already said that nothing will be kept, and why.
+        LUMITRA_DEBUG("The settings store is not open; a change was not kept");
         if (error)
             *error = openProblem_;
         return false;

@@ -229,7 +229,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
 
     MeasurementReport report;
     // The beat timer reads every frame, the thinned-out ones too.
-    BeatTimer beatTimer;
+    BeatTimer beatTimer(options.beatTimer);
     video.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
         const double seconds = durationToSeconds(time);
         if (delivered)

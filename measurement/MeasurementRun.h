@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurement/MeasurementReport.h"
+#include "processing/BeatTimer.h"
 
 #include <cstdio>
 #include <functional>
@@ -45,6 +46,7 @@ struct MeasurementRunOptions {
     AlertPresenter* alerts = nullptr;        // null: alerts are printed on `alertStream`
     std::FILE* alertStream = nullptr;        // null: nowhere
     std::function<void(const MeasurementProgress&)> onProgress;
+    BeatTimerSettings beatTimer;
 };
 
 MeasurementReport runMeasurement(const MeasurementRunOptions& options,

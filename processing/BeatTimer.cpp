@@ -7,7 +7,7 @@
 namespace lumitra {
 namespace {
 
-double kPeriodLikeness = 0.8;
+constexpr double kPeriodLikeness = 0.8; // of the best lag's likeness
 
 // A second-order section of the audio cookbook's filters, run over a whole
 // buffer.
@@ -123,14 +123,15 @@ std::vector<double> BeatTimer::beats(double fromSeconds, double toSeconds, int* 
     const auto end =
         static_cast<std::size_t>(std::lower_bound(seconds_.begin(), seconds_.end(), toSeconds) - seconds_.begin());
     std::vector<double> best;
-    int bestScore = 0;
+    // A colour that gives figures comes before one that does not.
+    std::pair<bool, int> bestScore{false, 0};
     if (channel)
         *channel = -1;
-    for (std::size_t c = 0; c < colours_.size(); ++c) {
+    for (std::size_t c = 0; c < (settings_.everyColour ? colours_.size() : 1); ++c) {
         auto found = channelBeats(begin, end, colours_[c]);
         const auto figures = variability(found, frameGaps(found), settings_);
-        const int score = figures.intervals - figures.rejected;
-        if (score > bestScore) {
+        const std::pair<bool, int> score{figures.sdnn.has_value(), figures.intervals - figures.rejected};
+        if (score > bestScore && score.second > 0) {
             bestScore = score;
             best = std::move(found);
             if (channel)

@@ -12,10 +12,11 @@ struct BeatTimerSettings {
     double highestBpm = 200.0;
     double gridHz = 100.0;          // the frames are resampled onto this even grid
     double longestGapSeconds = 0.25; // an interval over a longer gap between frames is not trusted
-    double neighbourTolerance = 0.2; // an interval further than this share from its neighbours' is an artefact
+    double neighbourTolerance = 0.15; // an interval further than this share from its neighbours' is an artefact
     int neighbours = 4;              // intervals on each side that it is compared with
     int minimumIntervals = 20;       // fewer clean ones give no variability figures
     double minimumCleanShare = 2.0 / 3.0; // of all intervals; a noisier trace gives no figures
+    bool everyColour = true;         // false: the red trace alone
 };
 
 // Beat-to-beat variability of clean intervals, in milliseconds.
@@ -32,7 +33,8 @@ struct HeartrateVariability {
 // the steepest darkening (blood arriving), interpolated between grid points.
 // Beats closer than the pulse's own period allows are the weaker one of a
 // pair. The colour whose beats give the most clean intervals, net of the
-// rejected ones, is taken: a saturated red or a dark green shows no pulse.
+// rejected ones, is taken (one that gives variability figures before one
+// that does not): a saturated red or a dark green shows no pulse.
 class BeatTimer {
 public:
     explicit BeatTimer(BeatTimerSettings settings = {}) : settings_(settings) {}

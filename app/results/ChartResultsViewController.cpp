@@ -249,9 +249,9 @@ void ChartResultsViewController::showChartData()
     e_.chartSpo2->xAxis().granularity = granularity;
 
     e_.chartHeartrate->setData(std::vector<LineChartDataSet>{
-        dataSet(result.hr, QStringLiteral("heartrate (data points are averaged for each day)"), qColour(Palette::current().heartRateLine))});
+        dataSet(result.hr, QStringLiteral("Heart rate in bpm, the mean of each day"), qColour(Palette::current().heartRateLine))});
     e_.chartSpo2->setData(std::vector<LineChartDataSet>{
-        dataSet(result.spo2, QStringLiteral("spo2 (data points are averaged for each day)"), qColour(Palette::current().spo2Line))});
+        dataSet(result.spo2, QStringLiteral("SpO2 in %, the mean of each day"), qColour(Palette::current().spo2Line))});
 }
 
 namespace {

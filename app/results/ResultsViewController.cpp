@@ -158,6 +158,18 @@ void ResultsViewController::buildElements()
                                               .arg(css(Palette::current().shadow.withAlpha(90)), css(Palette::current().background)));
     model_ = new ResultsListModel(data_, this);
     e_.resultsTableView->setModel(model_);
+    e_.labelEmpty = new QLabel(QStringLiteral("No measurements yet.\nEach finished measurement appears here."), this);
+    e_.labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
+    e_.labelEmpty->setAlignment(Qt::AlignCenter);
+    e_.labelEmpty->setWordWrap(true);
+    e_.labelEmpty->setFont(AppFonts::regular(15));
+    e_.labelEmpty->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textSecondary)));
+    e_.labelEmpty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const auto showWhetherEmpty = [this] { e_.labelEmpty->setVisible(model_->rowCount() == 0); };
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, signal, this, showWhetherEmpty);
+    connect(model_, &QAbstractItemModel::modelReset, this, showWhetherEmpty);
+    showWhetherEmpty();
     e_.resultsTableView->setItemDelegate(new HistoryCellDelegate(*model_, *this, e_.resultsTableView));
     e_.resultsTableView->viewport()->installEventFilter(this);
     e_.resultsTableView->installEventFilter(this);
@@ -239,6 +251,8 @@ void ResultsViewController::layoutSubviews()
     const int shift = static_cast<int>(std::lround(kToolbarHeight * toolbarShift_));
     e_.navigationBar->setGeometry(0, 0, w, NavigationBar::kHeight);
     e_.resultsTableView->setGeometry(0, NavigationBar::kHeight, w, std::max(0, h - NavigationBar::kHeight - shift));
+    e_.labelEmpty->setGeometry(24, NavigationBar::kHeight + 80, std::max(0, w - 48), 60);
+    e_.labelEmpty->raise();
     e_.resultsToolbar->setGeometry(0, h - shift, w, kToolbarHeight);
     e_.buttonTrash->setGeometry(8, 0, 52, kToolbarHeight);
     e_.buttonShare->setGeometry(w - 60, 0, 52, kToolbarHeight);

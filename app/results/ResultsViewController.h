@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
@@ -45,6 +46,8 @@ public:
         QPushButton* buttonEdit = nullptr;
         QPushButton* buttonChart = nullptr;
         QListView* resultsTableView = nullptr;
+        // Over the list while it has no rows.
+        QLabel* labelEmpty = nullptr;
         ResultsLabelsView* resultsTableViewForLabels = nullptr;
         QWidget* dimView = nullptr;
         QWidget* resultsToolbar = nullptr;

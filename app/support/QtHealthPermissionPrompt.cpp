@@ -3,9 +3,12 @@
 #include "app/support/HealthPermissionSheet.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
+#include "platform/ui/qt/QtPalette.h"
 
 #include <QCoreApplication>
 #include <QThread>
+
+#include <memory>
 
 namespace lumitra {
 
@@ -44,6 +47,20 @@ std::optional<std::vector<bool>> QtHealthPermissionPrompt::askOnGuiThread(
     if (closing_ || typeIdentifiers.empty())
         return std::nullopt;
     QWidget* window = window_ ? window_() : QtAlertPresenter::defaultFrontWindow();
+    // The window behind the sheet is dimmed while it asks, as behind every
+    // other sheet and pop-up.
+    std::unique_ptr<QWidget> dimmer;
+    if (window) {
+        dimmer = std::make_unique<QWidget>(window);
+        dimmer->setObjectName(QStringLiteral("healthSheetDimmer"));
+        dimmer->setGeometry(window->rect());
+        dimmer->setAutoFillBackground(true);
+        QPalette shade = dimmer->palette();
+        shade.setColor(QPalette::Window, qColour(Palette::current().scrim));
+        dimmer->setPalette(shade);
+        dimmer->show();
+        dimmer->raise();
+    }
     HealthPermissionSheet sheet(typeIdentifiers, window);
     sheet_ = &sheet;
     if (window) {

@@ -61,5 +61,20 @@ TEST(EvaluationDataSets, ShippedSettingsOnUwWindows)
     EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.6);
 }
 
+TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)
+{
+    const auto folder = dataSets() / "welltory";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no Welltory data set at " << folder;
+    const auto summary = evaluateShipped(folder, 0);
+    EXPECT_EQ(summary.measurements, 11);
+    EXPECT_EQ(summary.heartrate.compared, 11);
+    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 3.3);
+    EXPECT_EQ(summary.hrv.measured, 11);
+    EXPECT_GE(summary.hrv.comparedSdnn, 8);
+    EXPECT_LE(*summary.hrv.sdnnMeanAbsoluteError, 6.5);
+    EXPECT_LE(*summary.hrv.rmssdMeanAbsoluteError, 7.5);
+}
+
 } // namespace
 } // namespace lumitra

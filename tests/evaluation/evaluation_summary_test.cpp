@@ -129,11 +129,14 @@ TEST(EvaluationOutput, JsonHasTheSummaryAndOneEntryPerRecording)
 TEST(EvaluationOutput, CsvAndTableCarryEveryMeasurement)
 {
     auto odd = result("a,b \"c\".csv", "finished", 20, 72, 70);
+    odd.hrv = EvaluatedHrv{48.25, 36.5, 60, 1, 46.0, {}, 61, 2.0, 20.0};
     const std::vector<RecordingResult> results = {odd, result("signal_5.npy", "weak-signal", 30.7, {}, 80)};
     const auto csv = evaluationCsv(results);
     EXPECT_TRUE(csv.starts_with("recording,file,layout,start,outcome,seconds,heartrate_final,"));
     EXPECT_NE(csv.find("\"a,b \"\"c\"\".csv\""), std::string::npos);
     EXPECT_NE(csv.find("signal_5.npy,,,0,weak-signal,30.700,,80.0000,,"), std::string::npos);
+    EXPECT_NE(csv.find(",sdnn,sdnn_reference,rmssd,rmssd_reference\n"), std::string::npos);
+    EXPECT_NE(csv.find(",48.25,46.00,36.50,\n"), std::string::npos) << csv;
     const auto table = evaluationTable(summarize(results), results);
     EXPECT_NE(table.find("signal_5.npy"), std::string::npos);
     EXPECT_NE(table.find("+2.0"), std::string::npos);

@@ -1,3 +1,4 @@
+#include "evaluation/HrvFolds.h"
 #include "evaluation/RecordingEvaluator.h"
 #include "evaluation/RecordingFinder.h"
 #include "evaluation/RrReference.h"
@@ -175,6 +176,52 @@ TEST_F(WelltoryLayoutTest, MeasuresAtTheFramesOwnTimesAgainstTheStrap)
     const auto json = result.toReportJson();
     EXPECT_TRUE(json["hrv"]["reference"]["sdnn"].is_number());
     EXPECT_EQ(RecordingResult::fromJson(result.toJson()).hrv->referenceIntervals, result.hrv->referenceIntervals);
+}
+
+TEST(HrvFolds, CostsTheErrorsAndCountsAMissingFigureAsALargeOne)
+{
+    const auto withHrv = [](std::optional<double> sdnn, std::optional<double> rmssd, std::optional<double> strapSdnn,
+                            std::optional<double> strapRmssd) {
+        RecordingResult result;
+        result.outcome = "stopped";
+        result.hrv = EvaluatedHrv{sdnn, rmssd, 40, 1, strapSdnn, strapRmssd, 40, 2.0, 60.0};
+        return result;
+    };
+    EXPECT_DOUBLE_EQ(*hrvCost(withHrv(50, 30, 45, 34)), 9.0);
+    EXPECT_DOUBLE_EQ(*hrvCost(withHrv({}, {}, 45, 34)), 2 * kMissingHrvCost);
+    EXPECT_DOUBLE_EQ(*hrvCost(withHrv(50, {}, 45, {})), 5.0);
+    EXPECT_FALSE(hrvCost(withHrv(50, 30, {}, {})));
+    EXPECT_FALSE(hrvCost(RecordingResult{}));
+}
+
+TEST_F(WelltoryLayoutTest, FoldsChooseTheBeatTimerThatMatchesTheStrapAndReportItHeldOut)
+{
+    for (const char* subject : {"subject_02", "subject_03"}) {
+        const auto recording = phoneRecording(45);
+        testing::writeFile(folder.path() / subject / "PPG.csv", recording.ppg);
+        testing::writeFile(folder.path() / subject / "RR.txt", recording.rr);
+    }
+    const auto found = findRecordings({folder.path()});
+    ASSERT_EQ(found.recordings.size(), 3u);
+    const auto settings = testing::makeSettings(
+        {{"rawDataSize", 256}, {"skipFramesBetweenMeasurements", 5}, {"minimumBpm", 40}, {"TTValidPercent", 40},
+         {"TTMaxDistance", 5}, {"neededValidHeartrate", 1000}});
+    EvaluationOptions options;
+    options.limitSeconds = 40;
+    options.runSpo2 = false;
+    options.storeInFreshDataDirectory = false;
+    BeatTimerSettings silent;
+    silent.minimumIntervals = 1000; // never gives figures
+    const std::vector<BeatTimerCandidate> candidates = {{"silent", silent}, {"default", {}}};
+    const auto report = chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, {}), settings, options,
+                                               candidates, 3, 1);
+    EXPECT_EQ(report.chosen, (std::vector<std::string>{"default", "default", "default"}));
+    EXPECT_EQ(report.chosenOnAll, "default");
+    ASSERT_EQ(report.heldOut.size(), 3u);
+    EXPECT_EQ(report.heldOutSummary.comparedSdnn, 3);
+    ASSERT_TRUE(report.heldOutSummary.sdnnMeanAbsoluteError);
+    EXPECT_LT(*report.heldOutSummary.sdnnMeanAbsoluteError, 5.0);
+    EXPECT_EQ(report.toJson()["heldOut"]["sdnn"]["compared"], 3);
 }
 
 } // namespace

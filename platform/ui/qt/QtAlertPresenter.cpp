@@ -24,24 +24,18 @@ QWidget* QtAlertPresenter::defaultFrontWindow()
     return nullptr;
 }
 
+// One style for every pop-up: a plain alert is a styled pop-up with one
+// "OK" button, not the toolkit's own box.
 void QtAlertPresenter::showOkAlert(const std::string& message, const std::string& title)
 {
-    QWidget* parent = frontWindow_();
-    auto* box = new QMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setWindowTitle(title.empty() ? QApplication::applicationDisplayName() : QString::fromStdString(title));
-    if (title.empty()) {
-        box->setText(QString::fromStdString(message));
-    } else {
-        box->setText(QStringLiteral("<b>%1</b>").arg(QString::fromStdString(title).toHtmlEscaped()));
-        box->setInformativeText(QString::fromStdString(message));
-    }
-    auto* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box->setDefaultButton(ok);
-    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    okAlert_ = box;
-    box->open();
+    PopupRequest request;
+    request.kind = PopupKind::Info;
+    request.title = title;
+    request.subtitle = message;
+    request.closeButtonTitle = "OK";
+    request.closeOnTapOutside = false;
+    okAlert_ = AlertPopup::present(std::move(request), frontWindow_());
+    popups_.push_back(okAlert_);
 }
 
 void QtAlertPresenter::showPopup(PopupRequest request)

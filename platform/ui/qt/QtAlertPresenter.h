@@ -27,14 +27,15 @@ public:
 
     // What is on the screen now (closing ones too), newest last.
     std::vector<AlertPopup*> openPopups() const;
-    QMessageBox* openOkAlert() const { return okAlert_; }
+    // The plain alert on the screen, until it has closed.
+    AlertPopup* openOkAlert() const { return okAlert_ && !okAlert_->isFinished() ? okAlert_.data() : nullptr; }
 
     static QWidget* defaultFrontWindow();
 
 private:
     std::function<QWidget*()> frontWindow_;
     mutable std::vector<QPointer<AlertPopup>> popups_;
-    QPointer<QMessageBox> okAlert_;
+    QPointer<AlertPopup> okAlert_;
 };
 
 } // namespace lumitra

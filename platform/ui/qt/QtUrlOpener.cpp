@@ -1,6 +1,7 @@
 #include "platform/ui/qt/QtUrlOpener.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/AlertHelpers.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -21,8 +22,13 @@ void QtUrlOpener::openURL(const std::string& address)
         LUMITRA_WARNING("not opening \"%s\": only web and mail addresses are opened", address.c_str());
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address))))
+    if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address)))) {
         LUMITRA_WARNING("the desktop could not open %s", address.c_str());
+        // Not silently: the user asked for the page.
+        Utils::showOkAlert("No web browser or mail program opened " + address +
+                               ". You can open the address in one yourself.",
+                           "Could not open the page");
+    }
 }
 
 } // namespace lumitra

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OkAlertScreenshotTest, SystemDialog)
+TEST(OkAlertScreenshotTest, StyledLikeEveryPopup)
 {
     QWidget window;
     window.resize(375, 667);
@@ -186,7 +186,7 @@ TEST(OkAlertScreenshotTest, SystemDialog)
     presenter.showOkAlert("Your results were sent.", "Mail");
     ASSERT_NE(presenter.openOkAlert(), nullptr);
     QTest::qWait(50);
-    save(presenter.openOkAlert(), QStringLiteral("popup-okAlert"));
+    save(&window, QStringLiteral("popup-okAlert"));
 }
 
 } // namespace

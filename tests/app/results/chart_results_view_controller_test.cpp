@@ -140,8 +140,8 @@ TEST(ChartResultsTest, DrawsDailyMeansWithDateAndNumberCaptions)
     EXPECT_EQ(pointsOf(f.e().chartSpo2).size(), 2u);
 
     const LineChartDataSet& set = f.e().chartHeartrate->data()->front();
-    EXPECT_EQ(set.label, QStringLiteral("heartrate (data points are averaged for each day)"));
-    EXPECT_EQ(f.e().chartSpo2->data()->front().label, QStringLiteral("spo2 (data points are averaged for each day)"));
+    EXPECT_EQ(set.label, QStringLiteral("Heart rate in bpm, the mean of each day"));
+    EXPECT_EQ(f.e().chartSpo2->data()->front().label, QStringLiteral("SpO2 in %, the mean of each day"));
     EXPECT_EQ(set.axisDependency, Axis::Right);
 
     EXPECT_EQ(captionTexts(f.e().chartHeartrate->yCaptions(Axis::Right)),

@@ -69,6 +69,24 @@ TEST(ResultsListTest, AnEmptyOrBrokenHistoryShowsNoRows)
     }
 }
 
+// An empty list says so, also once its last row is deleted.
+TEST(ResultsListTest, AnEmptiedListSaysThereIsNothingYet)
+{
+    {
+        ResultsFixture f({});
+        EXPECT_TRUE(f.e().labelEmpty->isVisible());
+    }
+    ResultsFixture f({record(70, 97, daysBefore(1))});
+    EXPECT_FALSE(f.e().labelEmpty->isVisible());
+    QListView* list = f.e().resultsTableView;
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    settle(f.screen.get());
+    ASSERT_EQ(list->model()->rowCount(), 0);
+    EXPECT_TRUE(f.e().labelEmpty->isVisible());
+    EXPECT_TRUE(f.e().labelEmpty->text().startsWith(QStringLiteral("No measurements yet.")));
+}
+
 TEST(ResultsListTest, ZeroValuesShowDashes)
 {
     ResultsFixture f({record(0, 97, daysBefore(1)), record(72, 0, daysBefore(0.5))});
@@ -76,6 +94,26 @@ TEST(ResultsListTest, ZeroValuesShowDashes)
     EXPECT_EQ(f.screen->cellForRow(0).spo2Label, QStringLiteral("--"));
     EXPECT_EQ(f.screen->cellForRow(1).heartrateLabel, QStringLiteral("--"));
     EXPECT_EQ(f.screen->cellForRow(1).spo2Label, QStringLiteral("97%"));
+}
+
+TEST(ResultsListTest, EditsKeepWhatAnotherProgramStoredMeanwhile)
+{
+    ResultsFixture f(abc());
+    // While the screen shows A, B and C, another program removes B and adds D.
+    ASSERT_EQ(Utils::removeValues({abc()[1]}), Utils::HistoryEdit::Done);
+    Utils::saveHeartrate(64, 98, daysBefore(0.5));
+
+    f.screen->didSelectRow(1); // B, as the screen still shows it
+    f.screen->tapLabelRow(0);
+    settle(f.screen.get());
+    ASSERT_EQ(f.alerts.okAlerts.size(), 1u);
+    EXPECT_EQ(f.alerts.okAlerts[0].title, "Not saved");
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{64, 63, 61})) << "the screen shows what is stored";
+
+    f.screen->deleteFromSwipe(1); // C
+    settle(f.screen.get());
+    EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 64}));
+    EXPECT_EQ(f.alerts.okAlerts.size(), 1u);
 }
 
 // Every way of deleting B, the middle record, leaves A and C in the store.

@@ -152,7 +152,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     SheetResponder responder(*prompt, [](HealthPermissionSheet& sheet) {
         // The sheet comes in the system's colours.
         EXPECT_EQ(Appearance::navigationBarTint(), std::nullopt);
-        EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(0, 102, 214)")));
+        EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: ") + css(Palette::current().accent)));
         click(sheet.toggle(0));
         testing::saveScreenshot(&sheet, QStringLiteral("dialog-health-access"));
         click(sheet.allowButton());

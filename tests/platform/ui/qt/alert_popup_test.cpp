@@ -204,17 +204,20 @@ TEST_F(AlertPopupTest, TypedAlertsShowTheirKindInTheCommonStyle)
     }
 }
 
-TEST_F(AlertPopupTest, OkAlertIsASystemDialogWithOneOkButton)
+// A plain alert looks like every other pop-up: styled, over the window,
+// with one OK button that Escape presses too.
+TEST_F(AlertPopupTest, OkAlertIsAStyledPopupWithOneOkButton)
 {
     Utils::showOkAlert("The message", "The title", &presenter_);
-    QMessageBox* box = presenter_.openOkAlert();
+    AlertPopup* box = presenter_.openOkAlert();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("The title"));
-    EXPECT_EQ(box->informativeText(), QStringLiteral("The message"));
-    ASSERT_EQ(box->buttons().size(), 1);
-    EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral("OK"));
+    EXPECT_EQ(box->titleLabel()->text(), QStringLiteral("The title"));
+    EXPECT_EQ(box->subtitleLabel()->text(), QStringLiteral("The message"));
+    ASSERT_NE(box->closeButton(), nullptr);
+    EXPECT_EQ(box->closeButton()->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(box->buttons().empty());
     EXPECT_EQ(box->parentWidget(), &window_);
-    QTest::mouseClick(box->buttons()[0], Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return presenter_.openOkAlert() == nullptr; }, 2000));
 }
 
