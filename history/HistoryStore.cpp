@@ -36,10 +36,16 @@ std::optional<StoreValue::List> readValues(std::string& problem)
     return std::move(*value->list());
 }
 
-bool visitValuesNewestFirst(const std::function<bool(StoreValue&&)>& visit, std::string& problem)
+bool visitValuesNewestFirst(const std::function<bool(StoreValue&&)>& visit, std::string& problem,
+                            std::optional<int> days)
 {
     problem.clear();
-    return UserDefaults::standardUserDefaults().visitListFromLast(HistoryKey::kValues, visit, &problem);
+    // A record within the last `days` calendar days starts its day less than
+    // `days` days ago; two more days cover any clock change or zone.
+    std::optional<Instant> datedFrom;
+    if (days && *days >= 0)
+        datedFrom = Clock::now() - std::chrono::hours(24) * (static_cast<std::int64_t>(*days) + 2);
+    return UserDefaults::standardUserDefaults().visitListFromLast(HistoryKey::kValues, visit, &problem, datedFrom);
 }
 
 namespace {
@@ -110,7 +116,7 @@ StoreValue::List getLastValuesForLabel(int label, int days)
             selected.push_back(std::move(record));
             return true;
         },
-        problem);
+        problem, days >= 0 ? std::optional<int>(days) : std::nullopt);
     std::reverse(selected.begin(), selected.end());
     return selected;
 }

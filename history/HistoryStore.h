@@ -34,9 +34,12 @@ std::optional<StoreValue::List> getValues();
 // `problem` saying why, when the store cannot be read.
 std::optional<StoreValue::List> readValues(std::string& problem);
 // The history's records one at a time, newest first, until `visit` returns
-// false, without holding the whole history. False, with `problem` saying
-// why, when the store cannot be read.
-bool visitValuesNewestFirst(const std::function<bool(StoreValue&& record)>& visit, std::string& problem);
+// false, without holding the whole history. With `days`, records that are
+// certainly older than the last `days` calendar days may be passed over
+// unread; `visit` still picks the period exactly. False, with `problem`
+// saying why, when the store cannot be read.
+bool visitValuesNewestFirst(const std::function<bool(StoreValue&& record)>& visit, std::string& problem,
+                            std::optional<int> days = std::nullopt);
 // Replaces the whole history; records that could not be decoded go with it.
 void setValues(const StoreValue::List& values);
 

@@ -17,9 +17,92 @@ CREATE TABLE list_items (
     key TEXT NOT NULL,
     position INTEGER NOT NULL,
     value BLOB NOT NULL,
+    date INTEGER,
     PRIMARY KEY (key, position)
 ) WITHOUT ROWID;
+CREATE INDEX list_items_by_date ON list_items (key, date);
+CREATE TRIGGER list_items_date_follows_value AFTER UPDATE OF value ON list_items
+BEGIN
+    UPDATE list_items SET date = NULL WHERE key = NEW.key AND position = NEW.position;
+END;
 )sql";
+
+// An item's date (see KeyValueStore) lets a query pick the items of a period
+// without decoding the others. Stores made before it get the column once;
+// versions that do not know it still read and write the store, their new
+// items have no date, and a value they change loses its date (the trigger),
+// so a date is never stale: an item without one is always decoded.
+constexpr const char* kDateIndex = R"sql(
+CREATE INDEX IF NOT EXISTS list_items_by_date ON list_items (key, date);
+CREATE TRIGGER IF NOT EXISTS list_items_date_follows_value AFTER UPDATE OF value ON list_items
+BEGIN
+    UPDATE list_items SET date = NULL WHERE key = NEW.key AND position = NEW.position;
+END;
+)sql";
+
+std::optional<std::int64_t> itemDate(const StoreValue& item)
+{
+    const StoreValue* entry = item.find("date");
+    const Instant* date = entry ? entry->date() : nullptr;
+    if (!date)
+        return std::nullopt;
+    return microsecondsSince1970(*date);
+}
+
+bool hasItemDates(SqliteDatabase& database)
+{
+    return database.queryInteger("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                 "name = 'list_items_date_follows_value'") > 0;
+}
+
+bool hasDateColumn(SqliteDatabase& database)
+{
+    auto columns = database.prepare("SELECT 1 FROM pragma_table_info('list_items') WHERE name = 'date'");
+    return columns.step();
+}
+
+// Gives a store made before item dates its date column, index and trigger,
+// and every item its date, in one write (another process may be doing it
+// too). False, and the store is as it was, when it cannot be written (a
+// read-only store is still read, without dates).
+bool addItemDates(SqliteDatabase& database, const std::filesystem::path& file)
+{
+    try {
+        if (hasItemDates(database))
+            return true;
+        SqliteTransaction transaction(database, SqliteTransaction::Mode::Write);
+        if (hasItemDates(database))
+            return true;
+        if (!hasDateColumn(database))
+            database.execute("ALTER TABLE list_items ADD COLUMN date INTEGER");
+        // Read first, then written: no row changes under the running read.
+        struct Dated {
+            std::string key;
+            std::int64_t position;
+            std::int64_t date;
+        };
+        std::vector<Dated> dated;
+        auto rows = database.prepare("SELECT key, position, value FROM list_items");
+        while (rows.step()) {
+            const auto item = StoreValueCodec::decode(rows.columnBlob(2));
+            if (const auto date = item ? itemDate(*item) : std::nullopt)
+                dated.push_back({std::string(rows.columnText(0)), rows.columnInteger(1), *date});
+        }
+        auto update = database.prepare("UPDATE list_items SET date = ?3 WHERE key = ?1 AND position = ?2");
+        for (const auto& item : dated) {
+            update.bindText(1, item.key).bindInteger(2, item.position).bindInteger(3, item.date);
+            update.step();
+            update.reset();
+        }
+        database.execute(kDateIndex);
+        transaction.commit();
+        return true;
+    } catch (const SqliteError& error) {
+        LUMITRA_WARNING("The items of %s cannot be given their dates (%s); periods are read from every item",
+                        file.c_str(), error.what());
+        return false;
+    }
+}
 
 void removeKey(SqliteDatabase& database, std::string_view key)
 {
@@ -42,12 +125,17 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
     auto opened = openSqliteStore(file, format());
     if (movedAside)
         *movedAside = opened.movedAside;
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, std::move(opened.database)));
+    const bool dated = addItemDates(*opened.database, file);
+    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(file, std::move(opened.database)));
+    store->itemDates_ = dated;
+    return store;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory()
 {
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(":memory:", openSqliteStoreInMemory(format())));
+    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(":memory:", openSqliteStoreInMemory(format())));
+    store->itemDates_ = true;
+    return store;
 }
 
 KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SqliteDatabase> database)
@@ -108,7 +196,7 @@ std::optional<StoreValue> KeyValueStore::value(std::string_view key, std::string
 }
 
 bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
-                                      std::string* error) const
+                                      std::string* error, std::optional<Instant> datedFrom) const
 {
     std::lock_guard lock(mutex_);
     try {
@@ -117,9 +205,18 @@ bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<
         entry.bindText(1, key);
         if (!entry.step() || entry.columnText(0) != "list")
             return true;
-        auto rows =
-            database_->prepare("SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC");
+        const bool byDate = datedFrom && itemDates_;
+        auto rows = database_->prepare(
+            // Without statistics the planner would walk the whole list in
+            // position order rather than sort the period's few items.
+            byDate ? "SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                     "WHERE key = ?1 AND date >= ?2 "
+                     "UNION ALL SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                     "WHERE key = ?1 AND date IS NULL ORDER BY position DESC"
+                   : "SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC");
         rows.bindText(1, key);
+        if (byDate)
+            rows.bindInteger(2, microsecondsSince1970(*datedFrom));
         std::string problem;
         while (rows.step()) {
             auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
@@ -156,18 +253,33 @@ bool KeyValueStore::contains(std::string_view key) const
     }
 }
 
+void KeyValueStore::Batch::insertItem(std::string_view key, std::int64_t position, std::string_view encoded,
+                                      std::optional<std::int64_t> date)
+{
+    if (!itemDates_) {
+        database_.prepare("INSERT INTO list_items (key, position, value) VALUES (?1, ?2, ?3)")
+            .bindText(1, key)
+            .bindInteger(2, position)
+            .bindBlob(3, encoded)
+            .step();
+        return;
+    }
+    database_.prepare("INSERT INTO list_items (key, position, value, date) VALUES (?1, ?2, ?3, ?4)")
+        .bindText(1, key)
+        .bindInteger(2, position)
+        .bindBlob(3, encoded)
+        .bindInteger(4, date)
+        .step();
+}
+
 void KeyValueStore::Batch::set(std::string_view key, const StoreValue& value)
 {
     removeKey(database_, key);
     if (const StoreValue::List* items = value.list()) {
         database_.prepare("INSERT INTO entries (key, kind, value) VALUES (?1, 'list', NULL)").bindText(1, key).step();
-        auto insert = database_.prepare("INSERT INTO list_items (key, position, value) VALUES (?1, ?2, ?3)");
         std::int64_t position = 0;
-        for (const auto& item : *items) {
-            insert.bindText(1, key).bindInteger(2, position++).bindBlob(3, StoreValueCodec::encode(item));
-            insert.step();
-            insert.reset();
-        }
+        for (const auto& item : *items)
+            insertItem(key, position++, StoreValueCodec::encode(item), itemDate(item));
         return;
     }
     database_.prepare("INSERT INTO entries (key, kind, value) VALUES (?1, 'value', ?2)")
@@ -186,12 +298,10 @@ void KeyValueStore::Batch::append(std::string_view key, const StoreValue& item)
         set(key, StoreValue::List{item});
         return;
     }
-    database_
-        .prepare("INSERT INTO list_items (key, position, value) "
-                 "VALUES (?1, (SELECT coalesce(max(position) + 1, 0) FROM list_items WHERE key = ?1), ?2)")
-        .bindText(1, key)
-        .bindBlob(2, StoreValueCodec::encode(item))
-        .step();
+    auto last = database_.prepare("SELECT coalesce(max(position) + 1, 0) FROM list_items WHERE key = ?1");
+    last.bindText(1, key);
+    last.step();
+    insertItem(key, last.columnInteger(0), StoreValueCodec::encode(item), itemDate(item));
 }
 
 std::optional<std::vector<std::string>> KeyValueStore::Batch::encodedItems(std::string_view key)
@@ -212,12 +322,10 @@ void KeyValueStore::Batch::setEncodedItems(std::string_view key, const std::vect
 {
     removeKey(database_, key);
     database_.prepare("INSERT INTO entries (key, kind, value) VALUES (?1, 'list', NULL)").bindText(1, key).step();
-    auto insert = database_.prepare("INSERT INTO list_items (key, position, value) VALUES (?1, ?2, ?3)");
     std::int64_t position = 0;
     for (const auto& item : items) {
-        insert.bindText(1, key).bindInteger(2, position++).bindBlob(3, item);
-        insert.step();
-        insert.reset();
+        const auto decoded = StoreValueCodec::decode(item);
+        insertItem(key, position++, item, decoded ? itemDate(*decoded) : std::nullopt);
     }
 }
 
@@ -250,6 +358,13 @@ bool KeyValueStore::Batch::replaceListItem(std::string_view key, const StoreValu
         .bindInteger(2, *position)
         .bindBlob(3, StoreValueCodec::encode(replacement))
         .step();
+    // The trigger has cleared the date; the replacement's own is set after.
+    if (itemDates_)
+        database_.prepare("UPDATE list_items SET date = ?3 WHERE key = ?1 AND position = ?2")
+            .bindText(1, key)
+            .bindInteger(2, *position)
+            .bindInteger(3, itemDate(replacement))
+            .step();
     return true;
 }
 
@@ -271,7 +386,7 @@ bool KeyValueStore::write(const std::function<void(Batch&)>& changes, std::strin
     std::lock_guard lock(mutex_);
     try {
         SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Write);
-        Batch batch(*database_, file_);
+        Batch batch(*database_, file_, itemDates_);
         changes(batch);
         if (batch.abandoned_)
             return false;

@@ -44,9 +44,12 @@ public:
     // the key is absent or holds no list. Items that cannot be decoded are
     // left out (logged), as value() leaves them out. So a long list is never
     // held whole. `visit` must not use the store. False (with `error`) when
-    // the store cannot be read.
+    // the store cannot be read. With `datedFrom`, items dated before it may
+    // be passed over unread; an item's date is the date under "date" of a
+    // dictionary item. Items without a date are always visited, so the caller
+    // still picks its period itself.
     bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
-                           std::string* error = nullptr) const;
+                           std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt) const;
 
     // The changes of one write transaction.
     class Batch {
@@ -76,10 +79,16 @@ public:
 
     private:
         friend class KeyValueStore;
-        Batch(SqliteDatabase& database, const std::filesystem::path& file) : database_(database), file_(file) {}
+        Batch(SqliteDatabase& database, const std::filesystem::path& file, bool itemDates)
+            : database_(database), file_(file), itemDates_(itemDates)
+        {
+        }
+        void insertItem(std::string_view key, std::int64_t position, std::string_view encoded,
+                        std::optional<std::int64_t> date);
         std::optional<std::int64_t> findListItem(std::string_view key, const StoreValue& expected);
         SqliteDatabase& database_;
         const std::filesystem::path& file_;
+        bool itemDates_;
         bool abandoned_ = false;
     };
 
@@ -96,6 +105,9 @@ private:
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
+    // Whether list items carry their dates (a store that could not be
+    // given them is read without).
+    bool itemDates_ = false;
     std::unique_ptr<SqliteDatabase> database_;
 };
 

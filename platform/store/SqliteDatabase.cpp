@@ -49,6 +49,14 @@ SqliteStatement& SqliteStatement::bindInteger(int index, std::int64_t value)
     return *this;
 }
 
+SqliteStatement& SqliteStatement::bindInteger(int index, std::optional<std::int64_t> value)
+{
+    if (value)
+        return bindInteger(index, *value);
+    check(sqlite3_bind_null(statement_, index), "binding nothing");
+    return *this;
+}
+
 SqliteStatement& SqliteStatement::bindReal(int index, double value)
 {
     check(sqlite3_bind_double(statement_, index, value), "binding a number");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ public:
     SqliteStatement& bindText(int index, std::string_view text);
     SqliteStatement& bindBlob(int index, std::string_view bytes);
     SqliteStatement& bindInteger(int index, std::int64_t value);
+    // The integer, or NULL when there is none.
+    SqliteStatement& bindInteger(int index, std::optional<std::int64_t> value);
     SqliteStatement& bindReal(int index, double value);
 
     // True while there is a row; false when done. Throws SqliteError.

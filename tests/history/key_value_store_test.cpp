@@ -206,6 +206,81 @@ TEST_F(KeyValueStoreTest, AnUnreadableListItemIsLeftOutAndLogged)
     EXPECT_EQ(capture->countPrefix("Item 1 of \"values\""), 2u);
 }
 
+// The numbers of the list's items visited from `from` on, the last first: an
+// item's "n", or the item itself when it is a number.
+std::vector<double> visitedFrom(const KeyValueStore& store, Instant from)
+{
+    std::vector<double> numbers;
+    EXPECT_TRUE(store.visitListFromLast(
+        "values",
+        [&](StoreValue&& item) {
+            const StoreValue* n = item.find("n");
+            numbers.push_back((n ? n->number() : item.number()).value_or(-1));
+            return true;
+        },
+        nullptr, from));
+    return numbers;
+}
+
+TEST_F(KeyValueStoreTest, AStoreFromBeforeItemDatesGetsThemOnceAndWritersThatKnowNothingOfThemStayCorrect)
+{
+    const Instant old = instantFromSeconds(1000000);
+    const Instant recent = instantFromSeconds(2000000);
+    const auto dated = [](double n, Instant date) { return StoreValue(StoreValue::Dictionary{{"n", n}, {"date", date}}); };
+    const auto insert = [](SqliteDatabase& database, std::int64_t position, const StoreValue& item) {
+        database.prepare("INSERT INTO list_items (key, position, value) VALUES ('values', ?1, ?2)")
+            .bindInteger(1, position)
+            .bindBlob(2, StoreValueCodec::encode(item))
+            .step();
+    };
+    {
+        // The store as the version before item dates made it.
+        SqliteDatabase database(directory.defaultsFile());
+        database.execute(R"sql(
+            CREATE TABLE entries (
+                key TEXT NOT NULL PRIMARY KEY,
+                kind TEXT NOT NULL CHECK (kind IN ('value', 'list')),
+                value BLOB,
+                CHECK ((kind = 'value') = (value IS NOT NULL))
+            ) WITHOUT ROWID;
+            CREATE TABLE list_items (
+                key TEXT NOT NULL,
+                position INTEGER NOT NULL,
+                value BLOB NOT NULL,
+                PRIMARY KEY (key, position)
+            ) WITHOUT ROWID;
+            PRAGMA application_id = 1280658756;
+            PRAGMA user_version = 1;
+            INSERT INTO entries (key, kind, value) VALUES ('values', 'list', NULL);
+        )sql");
+        insert(database, 0, dated(1, old));
+        insert(database, 1, dated(2, recent));
+        insert(database, 2, StoreValue(3.0)); // no date at all
+    }
+    {
+        std::optional<MovedAsideFile> moved;
+        auto store = open(&moved);
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(visitedFrom(*store, recent), (std::vector<double>{3, 2})); // the old item is passed over
+        EXPECT_EQ(visitedFrom(*store, old), (std::vector<double>{3, 2, 1}));
+        ASSERT_TRUE(store->append("values", dated(4, old)));
+        EXPECT_EQ(visitedFrom(*store, recent), (std::vector<double>{3, 2}));
+    }
+    {
+        // A version that knows nothing of dates adds an item and changes the old one to a recent date.
+        SqliteDatabase database(directory.defaultsFile());
+        insert(database, 4, dated(5, old));
+        database.prepare("UPDATE list_items SET value = ?1 WHERE key = 'values' AND position = 0")
+            .bindBlob(1, StoreValueCodec::encode(dated(6, recent)))
+            .step();
+    }
+    auto store = open();
+    // Both are visited: neither has a date any more that could pass them over wrongly.
+    EXPECT_EQ(visitedFrom(*store, recent), (std::vector<double>{5, 3, 2, 6}));
+    EXPECT_EQ(store->value("values"),
+              StoreValue(StoreValue::List{dated(6, recent), dated(2, recent), 3.0, dated(4, old), dated(5, old)}));
+}
+
 TEST_F(KeyValueStoreTest, AVisitGoesFromTheLastItemUntilItIsStopped)
 {
     auto store = open();
