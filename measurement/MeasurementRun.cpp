@@ -252,6 +252,20 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                 control.stopButtonPush();
         });
     }
+    // A live camera runs in real time too: its clock moves between events.
+    // A tick left on that queue after this run does nothing.
+    const auto running = std::make_shared<bool>(true);
+    std::function<void()> tick;
+    if (options.queue && options.onProgress) {
+        tick = [&, alive = std::weak_ptr<bool>(running)] {
+            if (alive.expired())
+                return;
+            display.tick();
+            if (!display.endTime)
+                queue.postAfter(secondsToDuration(0.1), tick);
+        };
+        queue.postAfter(secondsToDuration(0.1), tick);
+    }
     if (options.realtime && !options.queue)
         runPaced(virtualQueue, [&display] { display.tick(); });
     else
