@@ -1,5 +1,7 @@
 #include "exchange/HistoryFileReader.h"
 
+#include "platform/foundation/JsonDocument.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -7,7 +9,7 @@ namespace lumitra {
 namespace {
 
 // Deeper nesting than any export has: refused before it costs anything.
-constexpr std::size_t kMaxJsonDepth = 64;
+constexpr int kMaxJsonDepth = 64;
 
 std::string_view withoutByteOrderMark(std::string_view text)
 {
@@ -60,21 +62,15 @@ HistoryFileContents readHistoryFile(std::string_view contents, const DeviceLocal
         return csv;
     }
     HistoryFileContents failed;
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(contents, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (static_cast<std::size_t>(depth) > kMaxJsonDepth)
-                throw std::length_error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-            return true;
-        });
-    } catch (const nlohmann::json::parse_error& error) {
-        // The message names the line and column.
-        failed.problems.push_back(std::string("not valid JSON: ") + error.what());
-        return failed;
-    } catch (const std::length_error& error) {
-        failed.problems.push_back(std::string("not valid JSON: ") + error.what());
+    std::string error;
+    // The import has checked the file's size already; only the nesting is bounded here.
+    const auto parsed = parseJsonDocument(contents, "JSON", error, JsonLimits{contents.size(), kMaxJsonDepth});
+    if (!parsed) {
+        // "JSON: line 3, column 7: ...", or what else is wrong.
+        failed.problems.push_back("not valid " + error);
         return failed;
     }
+    const nlohmann::json& document = *parsed;
     if (document.contains("resourceType"))
         return readFhirResource(document);
     if (document.contains("format"))

@@ -1,5 +1,7 @@
 #include "app/results/ResultsViewController.h"
 
+#include "app/shared/MailFallback.h"
+
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/results/HistoryTableViewCell.h"
@@ -46,7 +48,6 @@ constexpr double kFadeSeconds = 0.5;
 constexpr double kToolbarSeconds = 0.5;
 constexpr int kSwipeThreshold = 24;
 constexpr int kLabelListWidth = 300;
-constexpr const char* kNotConfigured = "Your email is not configured on the device";
 
 // Paints the rows as HistoryTableViewCell shows them.
 class HistoryCellDelegate : public QStyledItemDelegate {
@@ -709,10 +710,6 @@ void ResultsViewController::saveFhirResults()
 
 void ResultsViewController::emailFhirResults()
 {
-    if (!Utils::isEmailConfiguredOnDevice()) {
-        Utils::showAlertWithTitle("", kNotConfigured, "error", alerts_);
-        return;
-    }
     StoreValue::List records;
     for (const StoreValue* record : selectedRecords())
         records.push_back(*record);
@@ -731,6 +728,10 @@ std::vector<const StoreValue*> ResultsViewController::selectedRecords() const
 
 void ResultsViewController::composeMail(MailMessage message)
 {
+    if (!Utils::isEmailConfiguredOnDevice()) {
+        MailFallback::offerSaving(this, std::move(message), alerts_);
+        return;
+    }
     MailComposer* composer = defaultMailComposer();
     if (!composer)
         return;
@@ -739,10 +740,6 @@ void ResultsViewController::composeMail(MailMessage message)
 
 void ResultsViewController::emailCSVResults()
 {
-    if (!Utils::isEmailConfiguredOnDevice()) {
-        Utils::showAlertWithTitle("", kNotConfigured, "error", alerts_);
-        return;
-    }
     const DeviceLocale locale = DeviceLocale::current();
     composeMail(ResultsMail::csvMail(selectedRecords(), ApplicationSettings::shared().storePageAddress,
                                      DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), Clock::now(),
@@ -751,10 +748,6 @@ void ResultsViewController::emailCSVResults()
 
 void ResultsViewController::emailRawResults()
 {
-    if (!Utils::isEmailConfiguredOnDevice()) {
-        Utils::showAlertWithTitle("", kNotConfigured, "error", alerts_);
-        return;
-    }
     composeMail(ResultsMail::textMail(selectedRecords(), ApplicationSettings::shared().storePageAddress,
                                       DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
 }

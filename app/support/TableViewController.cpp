@@ -7,6 +7,7 @@
 #include "exchange/StoreBackup.h"
 #include "platform/foundation/Clock.h"
 #include "app/shared/ImageResources.h"
+#include "app/shared/MailFallback.h"
 #include "app/support/FaqTableViewController.h"
 #include "app/support/InfoScreenNames.h"
 #include "app/support/IntroViewController.h"
@@ -50,7 +51,6 @@ constexpr int kEmailRow = 0;
 constexpr int kMeasurementSection = 3;
 constexpr int kDiagnosticsRow = 0;
 constexpr int kDataSection = 4;
-const char* const kEmailNotConfigured = "Your email is not configured on the device";
 
 std::string lowerCased(std::string text)
 {
@@ -393,6 +393,10 @@ void TableViewController::tapRow(int section, int row)
 
 void TableViewController::compose(MailMessage mail)
 {
+    if (!Utils::isEmailConfiguredOnDevice()) {
+        MailFallback::offerSaving(this, std::move(mail));
+        return;
+    }
     MailComposer* composer = defaultMailComposer();
     if (!composer)
         return;
@@ -403,10 +407,6 @@ void TableViewController::compose(MailMessage mail)
 
 void TableViewController::feedback()
 {
-    if (!Utils::isEmailConfiguredOnDevice()) {
-        Utils::showAlertWithTitle("", kEmailNotConfigured, "error");
-        return;
-    }
     const ApplicationInfo info = ApplicationInfo::current();
     FeedbackFacts facts;
     facts.appName = info.name;
@@ -419,10 +419,6 @@ void TableViewController::feedback()
 
 void TableViewController::inviteFriends()
 {
-    if (!Utils::isEmailConfiguredOnDevice()) {
-        Utils::showAlertWithTitle("", kEmailNotConfigured, "error");
-        return;
-    }
     compose(invitationMail(ApplicationSettings::shared()));
 }
 

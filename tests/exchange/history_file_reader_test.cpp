@@ -94,6 +94,7 @@ TEST(HistoryFileReaderTest, NamesEveryEntryThatCannotBeRead)
         {"control characters are escaped", header + "\x1b[31m,72,97\n", "'\\x1B[31m' is not a date"},
         {"broken JSON", "{\"format\": ", "not valid JSON"},
         {"deeply nested JSON", std::string(1000, '{'), "not valid JSON"},
+        {"number beyond a double", R"({"format": "lumitra-history", "version": 1, "records": [{"hr": 1e999}]})", "not valid JSON"},
         {"foreign JSON", R"({"readings": []})", "neither a Lumitra history export"},
         {"newer JSON export", R"({"format": "lumitra-history", "version": 2, "records": []})", "newer than this Lumitra"},
         {"JSON date without offset", json + R"({"date": "2024-03-20T15:30:00", "hr": 72, "spo2": 97, "labels": [false,false,false,false,false,false,false]}]})",

@@ -1,4 +1,5 @@
 #include "testing/qt/ResultsTestSupport.h"
+#include "app/shared/MailFallback.h"
 
 #include "app/results/HistoryTableViewCell.h"
 #include "app/shared/FileChooser.h"
@@ -484,16 +485,16 @@ TEST_F(ResultsMailTest, TextMailHasTheLinesInTheBody)
         << mail.body;
 }
 
-TEST_F(ResultsMailTest, WithoutMailOnTheMachineAnErrorShowsAndNothingIsComposed)
+TEST_F(ResultsMailTest, WithoutMailOnTheMachineSavingIsOfferedAndNothingIsComposed)
 {
     f.mail->canSend = false;
     for (const char* choice : {"Email (text)", "Email (csv)"}) {
         f.alerts.popups.clear();
         choose(choice);
         ASSERT_EQ(f.alerts.popups.size(), 1u) << choice;
-        EXPECT_EQ(f.alerts.popups[0].kind, PopupKind::Error);
-        EXPECT_EQ(f.alerts.popups[0].title, "");
-        EXPECT_EQ(f.alerts.popups[0].subtitle, "Your email is not configured on the device");
+        EXPECT_EQ(f.alerts.popups[0].kind, PopupKind::Warning);
+        EXPECT_EQ(f.alerts.popups[0].subtitle, MailFallback::kNoMailProgram);
+        ASSERT_EQ(f.alerts.popups[0].buttons.size(), 1u) << "saving is offered instead";
     }
     EXPECT_TRUE(f.mail->composed.empty());
 }

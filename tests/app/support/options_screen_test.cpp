@@ -15,6 +15,11 @@
 #include "testing/PythonMimeParser.h"
 #include "support/StoreAddresses.h"
 #include "support/UserEmail.h"
+#include "app/shared/FileChooser.h"
+#include "app/shared/MailFallback.h"
+
+#include <fstream>
+#include <iterator>
 #include "support/DiagnosticsOption.h"
 #include "app/shared/ToggleSwitch.h"
 
@@ -224,7 +229,7 @@ TEST_F(OptionsScreenTest, InvitationMailLinksTheStore)
               std::string::npos);
 }
 
-TEST_F(OptionsScreenTest, NoMailWithoutAComposerThatCanSend)
+TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
 {
     for (const bool installed : {false, true}) {
         SCOPED_TRACE(installed ? "cannot send" : "no composer");
@@ -237,11 +242,26 @@ TEST_F(OptionsScreenTest, NoMailWithoutAComposerThatCanSend)
         EXPECT_TRUE(composer->mails.empty());
         ASSERT_EQ(alerts->popups.size(), 2u);
         for (const PopupRequest& popup : alerts->popups) {
-            EXPECT_EQ(popup.kind, PopupKind::Error);
-            EXPECT_EQ(popup.title, "");
-            EXPECT_EQ(popup.subtitle, "Your email is not configured on the device");
+            EXPECT_EQ(popup.kind, PopupKind::Warning);
+            EXPECT_EQ(popup.subtitle, MailFallback::kNoMailProgram);
+            ASSERT_EQ(popup.buttons.size(), 1u);
+            EXPECT_EQ(popup.buttons[0].title, "Save as a file\u2026");
         }
     }
+    // Saving writes the whole message, as a mail program reads it.
+    const auto file = data.path() / "feedback.eml";
+    FileChooser::setChooser([&](const FileChooser::Request& request) {
+        EXPECT_TRUE(request.suggestedName.endsWith(QStringLiteral(".eml")));
+        return std::optional<QString>(QString::fromStdString(file.string()));
+    });
+    alerts->popups[0].buttons[0].action();
+    FileChooser::setChooser(nullptr);
+    std::ifstream saved(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Subject: "), std::string::npos) << text;
+    EXPECT_NE(text.find("support@lumitra.app"), std::string::npos) << text;
+    ASSERT_FALSE(alerts->okAlerts.empty());
+    EXPECT_EQ(alerts->okAlerts.back().title, "Saved");
 }
 
 TEST_F(OptionsScreenTest, MailResultsAreLogged)

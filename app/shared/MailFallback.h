@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/mail/MailMessage.h"
+
+class QWidget;
+
+namespace lumitra {
+
+class AlertPresenter;
+
+namespace MailFallback {
+
+// Said when no mail program can send: the message can be saved instead.
+inline constexpr const char* kNoMailProgram =
+    "No mail program is set up on this computer. You can save the message as a file (.eml) that any mail "
+    "program or web mail opens, attachments included.";
+
+// Instead of a dead end when no mail program is set up: offers saving the
+// message, with its attachments, as an .eml file.
+void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts = nullptr);
+
+} // namespace MailFallback
+} // namespace lumitra

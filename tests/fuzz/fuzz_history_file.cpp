@@ -1,0 +1,35 @@
+// The readers of our exports (CSV, JSON, FHIR) and the merge of what they
+// read into a history: any bytes give records within range or named
+// problems, messages hold no control characters, and merging the records
+// into an empty history adds each one or finds it already there.
+#include "FuzzSupport.h"
+
+#include "exchange/HistoryFileReader.h"
+#include "exchange/HistoryMerge.h"
+
+#include <cmath>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace lumitra;
+    fuzz::quiet();
+    static const DeviceLocale locale{"en_US", "Europe/Berlin"};
+    const auto read = readHistoryFile(fuzz::bytesOf(data, size), locale);
+    for (const auto& problem : read.problems)
+        fuzz::expectPrintable(problem, "");
+    if (read.format.empty() && !read.records.empty())
+        fuzz::fail("records from a file of no format");
+    for (const auto& record : read.records) {
+        if (!recordValueProblem(record.heartrate, record.spo2).empty())
+            fuzz::fail("a record out of range", record.source);
+        if (record.source.empty())
+            fuzz::fail("a record that names no line or entry");
+    }
+    const auto merged = mergeIntoHistory({}, read.records);
+    if (merged.added + merged.alreadyPresent != read.records.size() || merged.items.size() != merged.added)
+        fuzz::fail("the merge lost or invented a record");
+    const auto again = mergeIntoHistory(merged.items, read.records);
+    if (again.added != 0 || again.items != merged.items)
+        fuzz::fail("merging the same records twice changed the history");
+    return 0;
+}
