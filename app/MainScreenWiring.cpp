@@ -20,8 +20,7 @@
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/ui/qt/QtChartFourierView.h"
 #include "platform/ui/qt/ScreenNavigator.h"
-#include "processing/HeartrateProcessing.h"
-#include "processing/Spo2Processing.h"
+#include "processing/SelectedEstimators.h"
 
 
 
@@ -37,8 +36,12 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     MainScreenServices services;
     services.settings = &TuningSettings::shared();
     services.data = &Data::instance();
-    services.heartrateProcessing = &HeartrateProcessing::instance();
-    services.spo2Processing = &Spo2Processing::instance();
+    // The rows in force choose the estimators; the settings are loaded at
+    // start-up, before the first screen.
+    static const auto heartrate = makeHeartrateEstimator(TuningSettings::shared().heartrate());
+    static const auto spo2 = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
+    services.heartrateProcessing = heartrate.get();
+    services.spo2Processing = spo2.get();
     services.alerts = &alerts;
     services.runAfter = [](double delaySeconds, std::function<void()> work) {
         MainQueue::main().postAfter(secondsToDuration(delaySeconds), std::move(work));

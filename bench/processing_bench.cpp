@@ -1,7 +1,9 @@
 #include "bench/AllocationCounter.h"
 #include "measurement/Data.h"
 #include "tuning/TuningSettings.h"
+#include "processing/CalibratedSpo2.h"
 #include "processing/HeartrateProcessing.h"
+#include "processing/PulseRateTracker.h"
 #include "processing/Spo2Processing.h"
 #include "processing/VectorUtils.h"
 
@@ -71,6 +73,47 @@ void BM_calculateSpo2(benchmark::State& state)
         benchmark::DoNotOptimize(processing.calculateSpo2(traces, nullptr));
     state.SetLabel(newAlgorithm ? "new algorithm, detrended" : "old algorithm");
 }
+// One update of the pulse-rate tracker on three colour traces of 1024
+// frames of a 72 bpm pulse (a steep dip, a slow return), at the window in
+// the argument: the whole path of an accepted estimate.
+void BM_pulseRateUpdate(benchmark::State& state)
+{
+    std::vector<float> red, green, blue;
+    unsigned seed = 12345;
+    for (int i = 0; i < 1024; ++i) {
+        const double phase = std::fmod(i * 1.2 / 15.0, 1.0);
+        const double dip = phase < 0.12 ? phase / 0.12 : std::exp(-(phase - 0.12) / 0.2);
+        seed = seed * 1103515245u + 12345u;
+        const double noise = 0.05 * (static_cast<double>(seed >> 16 & 0x7fff) / 32768.0 - 0.5);
+        red.push_back(static_cast<float>(240.0 - dip + noise));
+        green.push_back(static_cast<float>(60.0 - 4.0 * dip + noise));
+        blue.push_back(static_cast<float>(30.0 - 2.0 * dip + noise));
+    }
+    PulseRateSettings settings;
+    settings.windowFrames = static_cast<int>(state.range(0));
+    PulseRateTracker tracker(settings);
+    for (int i = 1; i < settings.agreeingEstimates; ++i)
+        tracker.update(red, green, blue);
+    if (tracker.update(red, green, blue).diffPercent <= 0.0f)
+        state.SkipWithError(pulseCheckName(tracker.check()));
+    const long long before = bench::allocationCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tracker.update(red, green, blue));
+    state.counters["allocs/call"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_pulseRateUpdate)->Arg(150)->Arg(192)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+void BM_calibratedSpo2(benchmark::State& state)
+{
+    Fixture fixture(256);
+    CalibratedSpo2 estimator{CalibratedSpo2Settings{}};
+    const auto& data = fixture.data;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(estimator.estimate(data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()));
+}
+BENCHMARK(BM_calibratedSpo2)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_calculateSpo2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_detrend256(benchmark::State& state)

@@ -139,6 +139,7 @@ const char* outcomeWords(MeasurementOutcome outcome)
     switch (outcome) {
     case MeasurementOutcome::Finished: return "finished";
     case MeasurementOutcome::WeakSignal: return "stopped, the signal was too weak,";
+    case MeasurementOutcome::NoPulse: return "stopped, no pulse was found,";
     case MeasurementOutcome::SourceEnded: return "the recording ended before a result,";
     case MeasurementOutcome::Stopped: return "stopped";
     case MeasurementOutcome::CameraError: return "the camera did not start;";
@@ -166,6 +167,8 @@ void printSummary(const MeasurementReport& report)
     };
     line("heart rate", report.heartrate, " bpm");
     line("SpO2", report.spo2, "%");
+    if (!report.advice.empty())
+        std::printf("%s\n", report.advice.c_str());
 }
 
 int run(const std::vector<std::string>& args)
@@ -280,7 +283,8 @@ int run(const std::vector<std::string>& args)
             char text[160];
             std::snprintf(text, sizeof text, "%5.1f s  HR %3s %s  SpO2 %3s %s  %s", progress.seconds,
                           progress.heartrateText.c_str(), bar(progress.heartrateProgress).c_str(),
-                          progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(), progress.state.c_str());
+                          progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(),
+                          progress.advice.empty() ? progress.state.c_str() : progress.advice.c_str());
             progressLine->draw(text);
         };
     }
@@ -327,7 +331,8 @@ int run(const std::vector<std::string>& args)
         if (!options.json)
             std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
         return kExitOk;
-    case MeasurementOutcome::WeakSignal: return kExitWeakSignal;
+    case MeasurementOutcome::WeakSignal:
+    case MeasurementOutcome::NoPulse: return kExitWeakSignal;
     case MeasurementOutcome::SourceEnded: return kExitSourceEnded;
     case MeasurementOutcome::Stopped: return kExitStopped;
     case MeasurementOutcome::CameraError: return kExitUsage;

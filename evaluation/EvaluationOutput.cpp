@@ -47,7 +47,8 @@ std::string sideLine(const char* name, const SideSummary& side, const char* unit
     line += "; against the reference (" + std::to_string(side.compared) + "): MAE " +
             cell(side.meanAbsoluteError, "%.2f") + " " + unit + ", RMSE " + cell(side.rootMeanSquareError, "%.2f") +
             ", bias " + cell(side.meanError, "%+.2f") + ", within 5 " + unit + " " +
-            cell(side.shareWithin5 ? std::optional<double>(*side.shareWithin5 * 100) : std::nullopt, "%.0f%%");
+            cell(side.shareWithin5 ? std::optional<double>(*side.shareWithin5 * 100) : std::nullopt, "%.0f%%") +
+            ", off by more than 10 " + unit + ": " + std::to_string(side.grossErrors);
     return line + "\n";
 }
 
@@ -112,6 +113,8 @@ std::string evaluationTable(const EvaluationSummary& summary, const std::vector<
                 padded(cell(result.spo2.error(), "%+.1f"), 7, true) + "\n";
         if (result.outcome == "error")
             text += "    " + result.problem + "\n";
+        else if (!result.heartrate.noResult.empty())
+            text += "    no heart rate: " + result.heartrate.noResult + "\n";
     }
     return text + "\n" + summaryText(summary);
 }

@@ -30,6 +30,8 @@ SideSummary summarizeSide(const std::vector<const EvaluatedSide*>& sides)
         signedSum += *error;
         if (std::abs(*error) <= 5.0)
             ++within;
+        if (std::abs(*error) > 10.0)
+            ++summary.grossErrors;
     }
     if (summary.compared > 0) {
         const double count = summary.compared;
@@ -49,7 +51,8 @@ nlohmann::ordered_json sideToJson(const SideSummary& side)
             {"mae", optionalNumber(side.meanAbsoluteError)},
             {"rmse", optionalNumber(side.rootMeanSquareError)},
             {"bias", optionalNumber(side.meanError)},
-            {"within5", optionalNumber(side.shareWithin5)}};
+            {"within5", optionalNumber(side.shareWithin5)},
+            {"grossErrors", side.grossErrors}};
 }
 
 void addError(const std::optional<double>& value, const std::optional<double>& reference, int& count,

@@ -19,7 +19,9 @@ struct SideSummary {
     std::optional<double> rootMeanSquareError;
     std::optional<double> meanError; // final minus reference: the bias
     std::optional<double> shareWithin5; // |error| at most 5 (bpm or percentage points)
+    int grossErrors = 0; // |error| above 10 (bpm or percentage points)
 };
+
 
 // Errors of the variability figures against the strap's, in milliseconds,
 // over the measurements where both have the figure.

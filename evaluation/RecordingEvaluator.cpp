@@ -3,6 +3,7 @@
 #include "evaluation/FreshDataDirectory.h"
 #include "evaluation/NoHistoryRecorder.h"
 #include "processing/BeatTimer.h"
+#include "processing/SelectedEstimators.h"
 #include "history/HistoryStore.h"
 #include "measurement/MeasurementRun.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
@@ -76,6 +77,8 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
 
 int spo2WindowFrames(const TuningSettings& settings, const std::string& modelKey)
 {
+    if (spo2EstimatorName(settings.spo2()) == kCalibratedSpo2Estimator)
+        return calibratedSpo2SettingsFrom(settings.spo2()).windowFrames;
     if (settings.spo2().boolean("useNewAlgorithm"))
         return settings.spo2().integer("rawDataSize");
     return modelKey == "iphone4" || modelKey == "iphone4s" ? 150 : 90;
@@ -163,6 +166,29 @@ std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const s
     return hrv;
 }
 
+// Why a side that was measured shows no value, in a few words.
+std::string noResultReason(const EvaluatedSide& side, const MeasurementReport& report, const char* otherSideStop)
+{
+    if (!side.selected || side.finalValue)
+        return "";
+    std::string reason;
+    switch (report.outcome) {
+    case MeasurementOutcome::NoPulse: reason = "no pulse found"; break;
+    case MeasurementOutcome::WeakSignal: reason = std::string(otherSideStop) + " ended the measurement"; break;
+    case MeasurementOutcome::Stopped:
+    case MeasurementOutcome::SourceEnded:
+        reason = (report.outcome == MeasurementOutcome::Stopped ? "stopped after " : "the recording ended after ") +
+                 std::to_string(static_cast<int>(report.seconds)) + " s with " + std::to_string(side.accepted) +
+                 " values accepted";
+        break;
+    case MeasurementOutcome::CameraError: reason = "the recording could not be replayed"; break;
+    case MeasurementOutcome::Finished: reason = "no value"; break;
+    }
+    if (!report.advice.empty())
+        reason += " (last finger check: \"" + report.advice + "\")";
+    return reason;
+}
+
 } // namespace
 
 RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int startSecond,
@@ -224,8 +250,10 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     result.heartrate = evaluateSide(report.heartrate, report, kNewestHeartrates,
                                     std::clamp(settings.heartrate().integer("rawDataSize"), 0, 1024), heartrateReadings,
                                     clock);
+    result.heartrate.noResult = noResultReason(result.heartrate, report, "the SpO2 side's weak-signal stop");
     result.spo2 = evaluateSide(report.spo2, report, report.spo2.accepted.size(),
                                spo2WindowFrames(settings, options.deviceModelKey), spo2Readings, clock);
+    result.spo2.noResult = noResultReason(result.spo2, report, "the weak-signal stop");
     result.hrv = evaluateHrv(report, recording.reference.beats, startSecond);
     return result;
 }

@@ -24,7 +24,8 @@ nlohmann::ordered_json sideToJson(const EvaluatedSide& side)
 {
     return {{"selected", side.selected}, {"done", side.done},
             {"final", optionalNumber(side.finalValue)}, {"reference", optionalNumber(side.reference)},
-            {"accepted", side.accepted}, {"from", side.fromSeconds}, {"to", side.toSeconds}};
+            {"accepted", side.accepted}, {"from", side.fromSeconds}, {"to", side.toSeconds},
+            {"noResult", side.noResult}};
 }
 
 EvaluatedSide sideFromJson(const nlohmann::json& json)
@@ -37,6 +38,7 @@ EvaluatedSide sideFromJson(const nlohmann::json& json)
     side.accepted = json.value("accepted", 0);
     side.fromSeconds = json.value("from", 0.0);
     side.toSeconds = json.value("to", 0.0);
+    side.noResult = json.value("noResult", "");
     return side;
 }
 
@@ -108,8 +110,10 @@ RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
 nlohmann::ordered_json RecordingResult::toReportJson() const
 {
     const auto side = [](const EvaluatedSide& value) {
-        return nlohmann::ordered_json{{"final", optionalNumber(value.finalValue)},
-                                      {"reference", optionalNumber(value.reference)}};
+        return nlohmann::ordered_json{
+            {"final", optionalNumber(value.finalValue)},
+            {"reference", optionalNumber(value.reference)},
+            {"noResult", value.noResult.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value.noResult)}};
     };
     return {{"recording", recording}, {"outcome", outcome}, {"seconds", seconds},
             {"heartrate", side(heartrate)}, {"spo2", side(spo2)}, {"hrv", hrvToJson(hrv)}};

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string>
 
 namespace lumitra {
 
@@ -17,6 +18,7 @@ struct EvaluatedSide {
     int accepted = 0;
     double fromSeconds = 0.0; // the stretch of recording the reference covers
     double toSeconds = 0.0;
+    std::string noResult = {}; // why a selected side gave no final value; empty when it gave one
 
     std::optional<double> error() const
     {

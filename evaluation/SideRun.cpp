@@ -25,7 +25,10 @@ std::optional<float> optionalFrom(const nlohmann::json& value)
 SideRun SideRun::from(const RecordingResult& result, const EvaluatedSide& side)
 {
     SideRun run;
-    run.end = result.outcome == "finished" ? End::Finished : result.outcome == "weak-signal" ? End::WeakSignal : End::Other;
+    run.end = result.outcome == "finished"      ? End::Finished
+              : result.outcome == "weak-signal" ? End::WeakSignal
+              : result.outcome == "no-pulse"    ? End::NoPulse
+                                                : End::Other;
     run.seconds = static_cast<float>(result.seconds);
     run.finalValue = single(side.finalValue);
     run.reference = single(side.reference);
@@ -43,7 +46,7 @@ SideRun SideRun::fromJson(const nlohmann::json& json)
     if (!json.is_array() || json.size() != 4)
         return run;
     const int end = json[0].is_number_integer() ? json[0].get<int>() : 2;
-    run.end = end == 0 ? End::Finished : end == 1 ? End::WeakSignal : End::Other;
+    run.end = end == 0 ? End::Finished : end == 1 ? End::WeakSignal : end == 3 ? End::NoPulse : End::Other;
     run.seconds = json[1].is_number() ? json[1].get<float>() : 0.0f;
     run.finalValue = optionalFrom(json[2]);
     run.reference = optionalFrom(json[3]);
@@ -56,14 +59,20 @@ CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2)
     combined.heartrateReference = heartrate.reference;
     combined.spo2Reference = spo2.reference;
     combined.weakSignal = spo2.end == SideRun::End::WeakSignal;
+    combined.noPulse = heartrate.end == SideRun::End::NoPulse && !(combined.weakSignal && spo2.seconds < heartrate.seconds);
+    if (combined.noPulse)
+        combined.weakSignal = false;
     const bool heartrateShown = heartrate.done() && !(combined.weakSignal && spo2.seconds < heartrate.seconds);
     if (heartrateShown)
         combined.heartrate = heartrate.finalValue;
-    if (spo2.done())
+    const bool spo2Shown = spo2.done() && !(combined.noPulse && heartrate.seconds < spo2.seconds);
+    if (spo2Shown)
         combined.spo2 = spo2.finalValue;
     combined.finished = heartrate.done() && spo2.done();
     if (combined.finished)
         combined.seconds = std::max(heartrate.seconds, spo2.seconds);
+    else if (combined.noPulse)
+        combined.seconds = heartrate.seconds;
     else if (combined.weakSignal)
         combined.seconds = spo2.seconds;
     else

@@ -11,7 +11,7 @@ namespace lumitra {
 // What a measurement of one side alone gave, kept small: a sweep holds
 // hundreds of thousands of them.
 struct SideRun {
-    enum class End : unsigned char { Finished, WeakSignal, Other };
+    enum class End : unsigned char { Finished, WeakSignal, Other, NoPulse };
     End end = End::Other;
     float seconds = 0.0f; // START to the end
     std::optional<float> finalValue;
@@ -28,7 +28,8 @@ struct SideRun {
 // one-side measurements of the same recording. The sides share nothing but
 // the frames: a measurement finishes when both complete, the weak-signal
 // stop of the SpO2 side ends it (and keeps a heart rate only when that side
-// completed first; on the same frame the heart rate comes first).
+// completed first; on the same frame the heart rate comes first), and so does
+// the heart-rate side's no-pulse stop (keeping an SpO2 completed before it).
 struct CombinedMeasurement {
     bool finished = false;
     bool weakSignal = false;
@@ -37,6 +38,7 @@ struct CombinedMeasurement {
     std::optional<float> heartrateReference;
     std::optional<float> spo2;
     std::optional<float> spo2Reference;
+    bool noPulse = false;
 };
 
 CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2);

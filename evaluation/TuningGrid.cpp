@@ -10,7 +10,12 @@ const std::vector<std::string>& tunableHeartrateKeys()
 {
     static const std::vector<std::string> keys = {"rawDataSize",   "skipFramesBetweenMeasurements",
                                                   "minimumBpm",    "TTValidPercent",
-                                                  "TTMaxDistance", "neededValidHeartrate"};
+                                                  "TTMaxDistance", "neededValidHeartrate",
+                                                  // the pulse-rate tracker's
+                                                  "estimator", "minimumFrames", "maximumBpm", "minimumPeakShare",
+                                                  "minimumCorrelation", "minimumRegularity", "intervalTolerance", "minimumAsymmetry",
+                                                  "agreeingEstimates",
+                                                  "agreementPercent", "noPulseStopSeconds"};
     return keys;
 }
 
@@ -19,7 +24,10 @@ const std::vector<std::string>& tunableSpo2Keys()
     static const std::vector<std::string> keys = {"rawDataSize",     "framesBeforeBeginning",
                                                   "skipFramesBetweenMeasurements", "neededValidSpo2",
                                                   "useNewAlgorithm", "useTrend",
-                                                  "grids"};
+                                                  "grids",
+                                                  // the calibrated estimator's
+                                                  "estimator", "calibrationA", "calibrationB", "acceptanceThreshold",
+                                                  "lowestSpo2", "highestSpo2", "minimumCorrelation"};
     return keys;
 }
 

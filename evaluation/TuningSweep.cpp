@@ -23,6 +23,7 @@ CombinedMeasurement combinedFrom(const RecordingResult& result)
     CombinedMeasurement combined;
     combined.finished = result.finished();
     combined.weakSignal = result.outcome == "weak-signal";
+    combined.noPulse = result.outcome == "no-pulse";
     combined.seconds = result.seconds;
     const auto single = [](const std::optional<double>& value) {
         return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
@@ -37,7 +38,10 @@ CombinedMeasurement combinedFrom(const RecordingResult& result)
 RecordingResult resultFrom(const CombinedMeasurement& combined)
 {
     RecordingResult result;
-    result.outcome = combined.finished ? "finished" : combined.weakSignal ? "weak-signal" : "stopped";
+    result.outcome = combined.finished     ? "finished"
+                     : combined.weakSignal ? "weak-signal"
+                     : combined.noPulse    ? "no-pulse"
+                                           : "stopped";
     result.seconds = combined.seconds;
     const auto side = [](EvaluatedSide& target, const std::optional<float>& value, const std::optional<float>& reference) {
         target.selected = true;
@@ -225,8 +229,10 @@ double SweepCost::of(const CombinedMeasurement& measurement) const
     double total = 0;
     if (!measurement.heartrate)
         total += missingHeartrate;
-    else if (measurement.heartrateReference)
-        total += std::abs(*measurement.heartrate - *measurement.heartrateReference);
+    else if (measurement.heartrateReference) {
+        const double error = std::abs(*measurement.heartrate - *measurement.heartrateReference);
+        total += error + (error > 10.0 ? grossHeartrate : 0.0);
+    }
     if (!measurement.finished)
         total += unfinished;
     if (measurement.spo2 && measurement.spo2Reference)
@@ -236,7 +242,10 @@ double SweepCost::of(const CombinedMeasurement& measurement) const
 
 nlohmann::ordered_json SweepCost::toJson() const
 {
-    return {{"missingHeartrate", missingHeartrate}, {"unfinished", unfinished}, {"spo2Weight", spo2Weight}};
+    return {{"missingHeartrate", missingHeartrate},
+            {"grossHeartrate", grossHeartrate},
+            {"unfinished", unfinished},
+            {"spo2Weight", spo2Weight}};
 }
 
 SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, const TuningSettings& base,
@@ -313,6 +322,11 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
         report.folds.push_back(std::move(entry));
     }
     report.heldOut = summarize(pooled);
+    std::map<std::string, std::vector<RecordingResult>> byLayout;
+    for (const auto& result : pooled)
+        byLayout[result.layout].push_back(result);
+    for (const auto& [layout, results] : byLayout)
+        report.heldOutByLayout[layout] = summarize(results);
     report.heldOutCost = pooled.empty() ? 0.0 : pooledCost / static_cast<double>(pooled.size());
 
     std::vector<std::size_t> everything(plan.size());
@@ -361,6 +375,12 @@ nlohmann::ordered_json SweepReport::toJson() const
                                       {"cost", choice.cost},
                                       {"summary", choice.summary.toJson()}};
     };
+    const auto layoutsJson = [this] {
+        nlohmann::ordered_json layouts = nlohmann::ordered_json::object();
+        for (const auto& [layout, summary] : heldOutByLayout)
+            layouts[layout] = summary.toJson();
+        return layouts;
+    };
     nlohmann::ordered_json foldList = nlohmann::ordered_json::array();
     for (const auto& fold : folds)
         foldList.push_back({{"fold", fold.fold},
@@ -374,7 +394,7 @@ nlohmann::ordered_json SweepReport::toJson() const
             {"recordings", recordings},
             {"measurements", measurements},
             {"folds", std::move(foldList)},
-            {"heldOut", {{"cost", heldOutCost}, {"summary", heldOut.toJson()}}},
+            {"heldOut", {{"cost", heldOutCost}, {"summary", heldOut.toJson()}, {"byLayout", layoutsJson()}}},
             {"chosen", choiceJson(chosen)},
             {"chosenMeasured", chosenMeasured.toJson()},
             {"combinedSidesDisagreements", disagreements},
@@ -404,7 +424,8 @@ std::string SweepReport::text() const
     std::string text = "sweep over " + std::to_string(recordings) + " recordings (" + std::to_string(measurements) +
                        " measurements): " + std::to_string(heartrateCombinations) + " heart-rate x " +
                        std::to_string(spo2Combinations) + " SpO2 combinations\n";
-    text += "cost per measurement: |HR error|, " + costText(cost.missingHeartrate) + " without a heart rate, +" +
+    text += "cost per measurement: |HR error| (+" + costText(cost.grossHeartrate) + " beyond 10 bpm), " +
+            costText(cost.missingHeartrate) + " without a heart rate, +" +
             costText(cost.unfinished) + " unfinished, +" + costText(cost.spo2Weight) + " x |SpO2 error|\n\n";
     for (const auto& fold : folds) {
         text += "fold " + std::to_string(fold.fold) + " (" + std::to_string(fold.recordings) +
@@ -413,6 +434,8 @@ std::string SweepReport::text() const
         text += "  held out: cost " + costText(fold.heldOutCost) + "\n" + indented(summaryText(fold.heldOut));
     }
     text += "\nall held-out folds together: cost " + costText(heldOutCost) + "\n" + indented(summaryText(heldOut));
+    for (const auto& [layout, summary] : heldOutByLayout)
+        text += "  held out, " + layout + " only:\n" + indented(summaryText(summary));
     text += "\nchosen on all recordings (cost " + costText(chosen.cost) + "):\n    heart rate " +
             chosen.heartrate.dump() + "\n    SpO2 " + chosen.spo2.dump() + "\n" +
             indented(summaryText(chosenMeasured));

@@ -22,6 +22,7 @@ class TuningSettings;
 // SpO2 `spo2Weight` times its absolute error in points.
 struct SweepCost {
     double missingHeartrate = 10.0;
+    double grossHeartrate = 10.0; // added when a heart rate is off by more than 10 bpm
     double unfinished = 5.0;
     double spo2Weight = 0.5;
 
@@ -75,6 +76,7 @@ struct SweepReport {
     std::vector<SweepFold> folds;
     EvaluationSummary heldOut; // every measurement, made with the values chosen without its recording
     double heldOutCost = 0.0;
+    std::map<std::string, EvaluationSummary> heldOutByLayout; // the same, per data set
     SweepChoice chosen;        // on all measurements: the values to ship
     EvaluationSummary chosenMeasured; // real measurements with the chosen values
     SweepChoice shipped;       // the values in force when the sweep began, on all measurements

@@ -62,7 +62,10 @@ void MeasurementControl::beginButtonPush()
                                                           "Enable at least one of them before tapping START."));
         return;
     }
-    parts_.runAfter(kTapDelaySeconds, [this] { startAfterTap(); });
+    parts_.runAfter(kTapDelaySeconds, [this, alive = std::weak_ptr<int>(lifetime_)] {
+        if (!alive.expired())
+            startAfterTap();
+    });
 }
 
 void MeasurementControl::startAfterTap()
@@ -84,6 +87,7 @@ void MeasurementControl::startAfterTap()
     failedSpo2Counter_ = 0;
     framesWhereLowSig_ = 0;
     countDown_ = kCountDownSeconds;
+    pulseCheck_ = PulseCheck::Collecting;
 
     parts_.heartrateProcessing.reset();
     parts_.spo2Processing.reset();
@@ -111,7 +115,10 @@ void MeasurementControl::startAfterTap()
     waiting.title = "Starting ...";
     waiting.subtitle = "Cover flash and camera lens with finger...";
     waiting.durationSeconds = countDown_;
-    waiting.onDismiss = [this] { countdownEnded(); };
+    waiting.onDismiss = [this, alive = std::weak_ptr<int>(lifetime_)] {
+        if (!alive.expired())
+            countdownEnded();
+    };
     parts_.alerts.showPopup(std::move(waiting));
 }
 
@@ -121,6 +128,7 @@ void MeasurementControl::countdownEnded()
         return;
     startTorch();
     canBegin_ = true;
+    lastPulseFrame_ = -1;
     parts_.display.showStateMeasuring();
 }
 
@@ -183,7 +191,12 @@ void MeasurementControl::updateMeasurementsWithRed(float red, float green, float
 
 void MeasurementControl::manageHeartrate()
 {
-    HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate(parts_.data.rawHRValues());
+    const Data& collected = parts_.data;
+    HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate(
+        collected.rawHRValues(), {collected.rawRedValues(), collected.rawGreenValues(), collected.rawBlueValues()});
+    notePulseCheck(parts_.heartrateProcessing.pulseCheck(), parts_.camera.counter());
+    if (isDone_)
+        return;
     const float heartrate = estimate.heartrate;
     const float diffPercent = estimate.diffPercent;
     const auto& settings = parts_.settings.heartrate();
@@ -217,15 +230,42 @@ void MeasurementControl::manageHeartrate()
         parts_.display.showHeartrateDefault();
 }
 
+void MeasurementControl::notePulseCheck(PulseCheck check, std::int32_t counter)
+{
+    if (check != pulseCheck_) {
+        LUMITRA_INFO("Finger check: %s", pulseCheckName(check));
+        pulseCheck_ = check;
+        parts_.display.showSignalAdvice(adviceFor(check));
+    }
+    // The time without a pulse counts from the first estimate on.
+    if (check == PulseCheck::Pulse || check == PulseCheck::Collecting || lastPulseFrame_ < 0) {
+        lastPulseFrame_ = counter;
+        return;
+    }
+    const double stopSeconds = parts_.settings.heartrate().number("noPulseStopSeconds");
+    if (stopSeconds > 0 && counter - lastPulseFrame_ >= static_cast<std::int32_t>(stopSeconds * 15.0))
+        showNoPulseAlert(check);
+}
+
 void MeasurementControl::manageSpo2()
 {
+    // No SpO2 without a pulse behind it, when the heart-rate side can tell.
+    const PulseCheck check = runHeartrate ? parts_.heartrateProcessing.pulseCheck() : PulseCheck::Collecting;
+    if (check != PulseCheck::Pulse && check != PulseCheck::Collecting) {
+        ++failedSpo2Counter_;
+        return;
+    }
     const float spo2 = parts_.spo2Processing.calculateSpo2(
         {parts_.data.rawRedValues(), parts_.data.rawGreenValues(), parts_.data.rawBlueValues()},
         parts_.display.diagnosticLabel());
     LUMITRA_DEBUG("spo2 %.2f, counter: %i", static_cast<double>(spo2), parts_.camera.counter());
 
     if (spo2 > 0.0f) {
-        if (spo2 >= kSpo2AcceptanceThreshold) {
+        const auto& spo2Row = parts_.settings.spo2();
+        const float threshold = spo2Row.value("acceptanceThreshold")
+                                    ? static_cast<float>(spo2Row.number("acceptanceThreshold"))
+                                    : kSpo2AcceptanceThreshold;
+        if (spo2 >= threshold) {
             framesWhereLowSig_ = 0;
             Data& data = parts_.data;
             data.addSpo2Value(spo2);
@@ -297,7 +337,9 @@ void MeasurementControl::done()
 
 void MeasurementControl::stopButtonPush()
 {
-    parts_.runAfter(kTapDelaySeconds, [this] {
+    parts_.runAfter(kTapDelaySeconds, [this, alive = std::weak_ptr<int>(lifetime_)] {
+        if (alive.expired())
+            return;
         stopRunning();
         parts_.display.showStateTappedStop();
     });
@@ -338,6 +380,17 @@ void MeasurementControl::showLogSigAlert()
     PopupRequest request =
         warning("Got problems?", "If you keep getting '--' spo2 values, remove your finger, then tap START, and "
                                  "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
+    request.buttons.push_back({"Read FAQ", parts_.showFaq, {}});
+    parts_.alerts.showPopup(std::move(request));
+}
+
+void MeasurementControl::showNoPulseAlert(PulseCheck check)
+{
+    LUMITRA_INFO("No pulse: %s", pulseCheckName(check));
+    stopRunning();
+    const std::string advice = adviceFor(check);
+    parts_.display.showStateAfterNoPulse(advice);
+    PopupRequest request = warning("Finger check", advice);
     request.buttons.push_back({"Read FAQ", parts_.showFaq, {}});
     parts_.alerts.showPopup(std::move(request));
 }

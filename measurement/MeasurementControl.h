@@ -2,10 +2,13 @@
 
 #include "capture/VideoDelegate.h"
 #include "measurement/MeasurementServices.h"
+#include "processing/PulseCheck.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace lumitra {
 
@@ -53,6 +56,7 @@ public:
     void doneSpo2();
     void done();
     void showLogSigAlert();
+    void showNoPulseAlert(PulseCheck check);
     void startTorch();
 
     bool runHeartrate = true;
@@ -75,13 +79,14 @@ public:
 
     static constexpr double kTapDelaySeconds = 0.02;
     static constexpr std::int32_t kCountDownSeconds = 2;
-    static constexpr float kSpo2AcceptanceThreshold = 93.0f;
+    static constexpr float kSpo2AcceptanceThreshold = 93.0f; // unless the SpO2 row sets "acceptanceThreshold" 
     static constexpr std::size_t kDisplayedMedianCount = 11;
     static constexpr std::size_t kLowSignalStopCount = 60;
 
 private:
     void startAfterTap();
     void countdownEnded();
+    void notePulseCheck(PulseCheck check, std::int32_t counter);
 
     Parts parts_;
     bool isDone_ = false;
@@ -94,6 +99,11 @@ private:
     std::int32_t failedSpo2Counter_ = 0;
     std::int32_t countDown_ = kCountDownSeconds;
     std::size_t framesWhereLowSig_ = 0;
+    PulseCheck pulseCheck_ = PulseCheck::Collecting;
+    // The delayed taps and the countdown's end may come after the control
+    // is gone (a screen closed meanwhile); they check this first.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
 };
 
 } // namespace lumitra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace lumitra {
 
 class TextSink;
@@ -17,6 +19,10 @@ public:
     virtual void showStateDone() = 0;
     virtual void showStateAfterLowSig() = 0;
     virtual void showStateTappedStop() = 0;
+    // The measurement found no pulse and ended; `advice` says what to do.
+    virtual void showStateAfterNoPulse(const std::string& advice) = 0;
+    // What the frames say about the finger, in plain words; empty clears it.
+    virtual void showSignalAdvice(const std::string& advice) = 0;
     // The recording being measured ended before every side had a value.
     virtual void showStateSourceEnded() = 0;
 

@@ -8,7 +8,7 @@ namespace {
 constexpr std::pair<MeasurementOutcome, const char*> kOutcomeNames[] = {
     {MeasurementOutcome::Finished, "finished"},       {MeasurementOutcome::WeakSignal, "weak-signal"},
     {MeasurementOutcome::SourceEnded, "source-ended"}, {MeasurementOutcome::Stopped, "stopped"},
-    {MeasurementOutcome::CameraError, "camera-error"},
+    {MeasurementOutcome::CameraError, "camera-error"}, {MeasurementOutcome::NoPulse, "no-pulse"},
 };
 
 // Values are single precision; printing them through double keeps 70.3125
@@ -69,6 +69,7 @@ nlohmann::ordered_json MeasurementReport::toJson() const
             {"frames", {{"delivered", framesDelivered}, {"stored", framesStored}, {"dropped", framesDropped}}},
             {"heartrate", sideToJson(heartrate, true)},
             {"spo2", sideToJson(spo2, false)},
+            {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)},
             {"beats", beats},
             {"hrv", hrvToJson(hrv)}};
 }

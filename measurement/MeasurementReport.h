@@ -6,12 +6,13 @@
 
 #include <optional>
 #include <string>
+
 #include <vector>
 
 namespace lumitra {
 
 // How a measurement ended.
-enum class MeasurementOutcome { Finished, WeakSignal, SourceEnded, Stopped, CameraError };
+enum class MeasurementOutcome { Finished, WeakSignal, NoPulse, SourceEnded, Stopped, CameraError };
 
 const char* outcomeName(MeasurementOutcome outcome);
 
@@ -33,6 +34,7 @@ struct MeasurementSide {
 // {"outcome", "seconds", "frames": {"delivered", "stored", "dropped"},
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}]},
+//  "advice": text or null,
 //  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "from", "to"} or null}
 // Beat times are the source's frame times, which a replay takes as time
 // from START, as the frame counter's seconds are.
@@ -44,6 +46,7 @@ struct MeasurementReport {
     long long framesDropped = 0;
     MeasurementSide heartrate;
     MeasurementSide spo2;
+    std::string advice = {}; // the newest finger advice ("Hold still", ...), or empty
     // The beats in the window of the newest heart-rate estimate (or the
     // newest window measured), in seconds.
     std::vector<double> beats;

@@ -13,8 +13,7 @@
 #include "platform/foundation/TextSink.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "processing/BeatTimer.h"
-#include "processing/HeartrateProcessing.h"
-#include "processing/Spo2Processing.h"
+#include "processing/SelectedEstimators.h"
 
 #include <chrono>
 #include <cmath>
@@ -59,6 +58,19 @@ public:
         outcome = MeasurementOutcome::SourceEnded;
         end("recording ended");
     }
+    void showStateAfterNoPulse(const std::string& text) override
+    {
+        advice = text;
+        outcome = MeasurementOutcome::NoPulse;
+        end("no pulse");
+    }
+    void showSignalAdvice(const std::string& text) override
+    {
+        if (!text.empty())
+            advice = text;
+        progress_.advice = text;
+        publish();
+    }
     void showStateTappedStop() override
     {
         if (!outcome)
@@ -89,6 +101,7 @@ public:
     void setText(const std::string&) override {}
 
     std::optional<MeasurementOutcome> outcome;
+    std::string advice; // the newest finger advice shown
     std::optional<MainQueue::Duration> endTime;
 
     // The clock has moved on by a tenth of a second since the last line.
@@ -211,12 +224,12 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     VideoProcessing video(cameras, settings, queue, modelKey, &alerts);
     VideoProcessingCamera camera(video);
     Data data(settings);
-    HeartrateProcessing heartrateProcessing(settings.heartrate());
-    Spo2Processing spo2Processing(settings.spo2(), modelKey);
+    const auto heartrateProcessing = makeHeartrateEstimator(settings.heartrate());
+    const auto spo2Processing = makeSpo2Estimator(settings.spo2(), modelKey);
     ChartFourierView trace;
     HeadlessDisplay display(queue, options.onProgress);
 
-    MeasurementControl control({settings, data, heartrateProcessing, spo2Processing, camera, display, trace,
+    MeasurementControl control({settings, data, *heartrateProcessing, *spo2Processing, camera, display, trace,
                                 *options.recorder, alerts,
                                 [&queue](double delay, std::function<void()> work) {
                                     queue.postAfter(secondsToDuration(delay), std::move(work));
@@ -280,6 +293,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     if (!control.isDone())
         control.stopRunning();
 
+    report.advice = display.advice;
     report.seconds = durationToSeconds(display.endTime ? *display.endTime : queue.now());
     report.framesDelivered = video.counter();
     report.framesStored = static_cast<long long>(data.rawRedValues().size());

@@ -26,6 +26,7 @@ struct MeasurementProgress {
     std::string spo2Text;       // "97" or "--"
     double heartrateProgress = 0.0;
     double spo2Progress = 0.0;
+    std::string advice = {};    // what the frames say about the finger, or empty
 };
 
 // One headless measurement: START tapped at time 0 and everything run on the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processing/HeartrateEstimate.h"
+#include "processing/PulseCheck.h"
 
 #include <cstddef>
 #include <span>
@@ -25,8 +26,17 @@ public:
     virtual void reset() = 0;
     // pulse: the whole pulse trace so far, oldest first.
     virtual HeartrateEstimate calculateHeartrate(std::span<const float> pulse) = 0;
+    // The same with the colour traces beside it, for an estimator that
+    // reads them.
+    virtual HeartrateEstimate calculateHeartrate(std::span<const float> pulse, const ColourTraces&)
+    {
+        return calculateHeartrate(pulse);
+    }
     // acceptedEstimates: how many estimates the measurement has accepted.
     virtual bool isDone(std::size_t acceptedEstimates) const = 0;
+    // What the newest estimate found on the lens; an estimator that does
+    // not look stays "collecting".
+    virtual PulseCheck pulseCheck() const { return PulseCheck::Collecting; }
 };
 
 class Spo2Estimator {

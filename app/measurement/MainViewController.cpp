@@ -236,6 +236,8 @@ void MainViewController::buildElements()
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
     e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brandText));
+    // The finger check's advice may take two lines.
+    e_.labelRed->setWordWrap(true);
 
     e_.beginButton = new QPushButton(QStringLiteral("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
@@ -282,7 +284,7 @@ void MainViewController::layoutSubviews()
     e_.viewLastMeasurements->setGeometry(0, 0, 335, 100);
     e_.chartFourierView->setGeometry((335 - 270) / 2, 0, 270, 100);
     e_.labelGrey->setGeometry(ox + 20, 432, 335, 40);
-    e_.labelRed->setGeometry(ox + 20, 474, 335, 24);
+    e_.labelRed->setGeometry(ox + 20, 472, 335, 42);
     e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
     e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
     e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
@@ -633,6 +635,23 @@ void MainViewController::showStateAfterLowSig()
     anim(e_.labelRed)->setAlpha(0.0);
     showCameraStandIn();
     stopMeasuringEffects();
+}
+
+void MainViewController::showStateAfterNoPulse(const std::string& advice)
+{
+    showStateAfterLowSig();
+    e_.labelRed->setText(QString::fromStdString(advice));
+    anim(e_.labelRed)->setAlpha(1.0);
+}
+
+// While measuring, the status line says what is wrong with the frames, and
+// goes back to its usual text once a pulse is found.
+void MainViewController::showSignalAdvice(const std::string& advice)
+{
+    if (!control_ || control_->isDone())
+        return;
+    e_.labelRed->setText(advice.empty() ? QString::fromLatin1(kStatusAnalyzing) : QString::fromStdString(advice));
+    anim(e_.labelRed)->setAlpha(1.0);
 }
 
 void MainViewController::showStateSourceEnded()

@@ -98,6 +98,8 @@ public:
     void showStateDone() override;
     void showStateAfterLowSig() override;
     void showStateTappedStop() override;
+    void showStateAfterNoPulse(const std::string& advice) override;
+    void showSignalAdvice(const std::string& advice) override;
     void showStateSourceEnded() override;
 
     // Values.

@@ -263,3 +263,45 @@ TEST_F(CommandLineTest, FramesWritesTheRawTrace)
 
 } // namespace
 } // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+class SynthesizedVideoTest : public CommandLineTest, public ::testing::WithParamInterface<int> {};
+
+// The product's own videos, encoded and decoded like a recording, give the
+// rate they were made with.
+TEST_P(SynthesizedVideoTest, MeasuresTheRateTheVideoWasMadeWith)
+{
+    const int bpm = GetParam();
+    const auto video = dataDirectory_ / ("synth-" + std::to_string(bpm) + ".mp4");
+    const auto made = lumitra({"synth", "--hr", std::to_string(bpm), "--seconds", "60", "-o", video.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+    const auto measured = lumitra({"measure", "--video", video.string(), "--only", "hr", "--json"});
+    ASSERT_EQ(measured.exitCode, 0) << measured.errors;
+    const auto report = nlohmann::json::parse(measured.output);
+    EXPECT_EQ(report["outcome"], "finished");
+    ASSERT_TRUE(report["heartrate"]["final"].is_number());
+    EXPECT_NEAR(report["heartrate"]["final"].get<double>(), bpm, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SynthesizedVideoTest, ::testing::Values(45, 60, 72, 80, 90, 100, 120, 150, 180));
+
+// Frames without a finger end the measurement with the advice and an
+// outcome that names it.
+TEST_F(CommandLineTest, DarkFramesEndWithTheNoPulseAdvice)
+{
+    const auto video = dataDirectory_ / "dark.mp4";
+    const auto made = lumitra({"synth", "--levels", "8,4,3", "--pulse", "0,0,0", "--seconds", "60", "-o", video.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+    const auto measured = lumitra({"measure", "--video", video.string(), "--json"});
+    EXPECT_EQ(measured.exitCode, 3) << measured.errors;
+    const auto report = nlohmann::json::parse(measured.output);
+    EXPECT_EQ(report["outcome"], "no-pulse");
+    EXPECT_EQ(report["advice"], "No pulse found: cover the lens and the light fully");
+    EXPECT_TRUE(report["heartrate"]["final"].is_null());
+    EXPECT_TRUE(report["spo2"]["final"].is_null());
+}
+
+} // namespace
+} // namespace lumitra

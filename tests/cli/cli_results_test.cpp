@@ -119,7 +119,7 @@ TEST_F(CliResultsTest, TheListedJsonIsNewestFirstAndLaidOutAsOneDocument)
             ASSERT_EQ(parsed.size(), 4u);
             EXPECT_EQ(parsed[0]["hr"], 64.0);
             EXPECT_EQ(parsed[3]["position"], 4);
-            EXPECT_EQ(parsed[1]["labels"], nlohmann::json({"Resting", "Sleep (After)"}));
+            EXPECT_EQ(parsed[1]["labels"], nlohmann::ordered_json({"Resting", "Sleep (After)"}));
         }
     }
     const auto text = run({"history", "list"});

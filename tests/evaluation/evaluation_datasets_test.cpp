@@ -45,9 +45,10 @@ TEST(EvaluationDataSets, ShippedSettingsOnMths)
         GTEST_SKIP() << "no MTHS data set at " << folder;
     const auto summary = evaluateShipped(folder, 0);
     EXPECT_EQ(summary.measurements, 31);
-    EXPECT_GE(summary.finished, 15);
-    EXPECT_GE(summary.heartrate.completed, 25);
-    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 4.2);
+    EXPECT_GE(summary.finished, 25);
+    EXPECT_GE(summary.heartrate.completed, 26);
+    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 2.1);
+    EXPECT_LE(summary.heartrate.grossErrors, 1);
 }
 
 TEST(EvaluationDataSets, ShippedSettingsOnUwWindows)
@@ -57,8 +58,9 @@ TEST(EvaluationDataSets, ShippedSettingsOnUwWindows)
         GTEST_SKIP() << "no UW oximetry data set at " << folder;
     const auto summary = evaluateShipped(folder, 60);
     EXPECT_EQ(summary.measurements, 97);
-    EXPECT_GE(summary.heartrate.completed, 95);
-    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.6);
+    EXPECT_GE(summary.heartrate.completed, 96);
+    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.5);
+    EXPECT_EQ(summary.heartrate.grossErrors, 0);
 }
 
 TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)
@@ -68,8 +70,9 @@ TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)
         GTEST_SKIP() << "no Welltory data set at " << folder;
     const auto summary = evaluateShipped(folder, 0);
     EXPECT_EQ(summary.measurements, 11);
-    EXPECT_EQ(summary.heartrate.compared, 11);
-    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 3.3);
+    EXPECT_EQ(summary.heartrate.compared, 10);
+    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.1);
+    EXPECT_EQ(summary.heartrate.grossErrors, 0);
     EXPECT_EQ(summary.hrv.measured, 11);
     EXPECT_GE(summary.hrv.comparedSdnn, 8);
     EXPECT_LE(*summary.hrv.sdnnMeanAbsoluteError, 6.5);

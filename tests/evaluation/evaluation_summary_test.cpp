@@ -46,6 +46,11 @@ TEST(EvaluationSummary, ErrorFiguresOverTheValuesWithAReference)
     EXPECT_DOUBLE_EQ(*summary.heartrate.rootMeanSquareError, std::sqrt((4.0 + 36.0 + 1.0) / 3.0));
     EXPECT_DOUBLE_EQ(*summary.heartrate.meanError, -5.0 / 3.0);
     EXPECT_DOUBLE_EQ(*summary.heartrate.shareWithin5, 2.0 / 3.0);
+    EXPECT_EQ(summary.heartrate.grossErrors, 0);
+    // Off by more than 10 is gross; exactly 10 is not.
+    const auto gross = summarize({result("f", "finished", 20, 81, 70), result("g", "finished", 20, 60, 70),
+                                  result("h", "finished", 20, 59.5, 70)});
+    EXPECT_EQ(gross.heartrate.grossErrors, 2);
 
     EXPECT_EQ(summary.spo2.compared, 2);
     EXPECT_DOUBLE_EQ(*summary.spo2.meanAbsoluteError, 2.0);
@@ -107,14 +112,18 @@ TEST(EvaluationOutput, JsonHasTheSummaryAndOneEntryPerRecording)
     ASSERT_TRUE(json.contains("summary"));
     for (const char* key : {"measurements", "finished", "completed", "meanSeconds", "outcomes", "heartrate", "spo2"})
         EXPECT_TRUE(json["summary"].contains(key)) << key;
-    for (const char* key : {"mae", "rmse", "within5", "bias", "compared"})
+    for (const char* key : {"mae", "rmse", "within5", "bias", "compared", "grossErrors"})
         EXPECT_TRUE(json["summary"]["heartrate"].contains(key)) << key;
+    EXPECT_TRUE(json["summary"].contains("hrv"));
     ASSERT_EQ(json["recordings"].size(), 2u);
     const auto& first = json["recordings"][0];
     std::vector<std::string> keys;
     for (const auto& [key, _] : first.items())
         keys.push_back(key);
+    // Fields are only ever added: the older ones keep their order.
     EXPECT_EQ(keys, (std::vector<std::string>{"recording", "outcome", "seconds", "heartrate", "spo2", "hrv"}));
+    EXPECT_TRUE(first["heartrate"]["noResult"].is_null());
+    EXPECT_TRUE(first["hrv"].is_null());
     EXPECT_EQ(first["recording"], "signal_3.npy");
     EXPECT_EQ(first["heartrate"]["final"], 72.0703125);
     EXPECT_EQ(first["heartrate"]["reference"], 70.0);
@@ -150,6 +159,8 @@ TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
     original.storedRecords = 1;
     original.heartrate.fromSeconds = 12.5;
     original.heartrate.toSeconds = 31.0;
+    original.spo2.noResult = "no pulse found (last finger check: \"Hold still\")";
+    original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 16, 15.5, 31.0};
     const auto copy = RecordingResult::fromJson(nlohmann::json::parse(original.toJson().dump()));
     EXPECT_EQ(copy.toJson(), original.toJson());
 }
@@ -177,6 +188,11 @@ TEST(CombineSides, FollowsHowTheMeasurementEnds)
         {"weak-signal stop before the heart rate", side(End::Finished, 30, 70), side(End::WeakSignal, 25), false, true,
          false, false, 25},
         {"heart rate never completes", side(End::Other, 60), side(End::Finished, 20, 97), false, false, false, true, 60},
+        {"no pulse after the SpO2", side(End::NoPulse, 42), side(End::Finished, 20, 97), false, false, false, true, 42},
+        {"no pulse before the SpO2", side(End::NoPulse, 42), side(End::Finished, 50, 97), false, false, false, false,
+         42},
+        {"weak-signal stop before no pulse", side(End::NoPulse, 42), side(End::WeakSignal, 30), false, true, false,
+         false, 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +214,8 @@ TEST(SweepCost, PricesErrorsMissingValuesAndUnfinishedMeasurements)
     EXPECT_DOUBLE_EQ(cost.of(onlyHeartrate), 1.0 + cost.unfinished);
     CombinedMeasurement nothing{false, true, 30, {}, 70.0f, {}, 98.0f};
     EXPECT_DOUBLE_EQ(cost.of(nothing), cost.missingHeartrate + cost.unfinished);
+    CombinedMeasurement halfRate{true, false, 30, 45.0f, 90.0f, {}, {}};
+    EXPECT_DOUBLE_EQ(cost.of(halfRate), 45.0 + cost.grossHeartrate);
 }
 
 TEST(TuningGrid, CombinesEveryValueAndRefusesUnknownKeys)

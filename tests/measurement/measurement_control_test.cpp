@@ -438,3 +438,119 @@ TEST_F(MeasurementControlTest, ZeroNeededSpo2WithOnlyLowValuesDoesNotCrash)
 
 } // namespace
 } // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+class MeasurementPulseCheckTest : public MeasurementControlTest {
+protected:
+    // The heart-rate row of an estimator that checks the finger, stopping
+    // after a second without a pulse.
+    void configureStop(const nlohmann::json& spo2Extra = nlohmann::json::object())
+    {
+        nlohmann::json spo2 = {{"rawDataSize", 10}, {"skipFramesBetweenMeasurements", 1}, {"neededValidSpo2", 3}};
+        spo2.update(spo2Extra);
+        settings_ = testing::makeSettings({{"rawDataSize", 10},
+                                           {"skipFramesBetweenMeasurements", 1},
+                                           {"TTValidPercent", 40},
+                                           {"neededValidHeartrate", 100},
+                                           {"noPulseStopSeconds", 1}},
+                                          spo2);
+    }
+};
+
+// No pulse for the row's seconds ends the measurement the way the weak
+// signal does, with the plain advice on the screen and in the pop-up, no
+// SpO2 taken meanwhile, and nothing stored.
+TEST_F(MeasurementPulseCheckTest, NoPulseEndsTheMeasurementWithItsAdvice)
+{
+    configureStop();
+    heartrate_.script = {{0.0f, 0.0f}};
+    heartrate_.checks = {PulseCheck::NoPulse};
+    startMeasuring();
+    frames(10 + 14);
+    EXPECT_FALSE(control_.isDone());
+    frames(1); // 15 frames, a second, after the first estimate without a pulse
+    ASSERT_TRUE(control_.isDone());
+    const std::string advice = "No pulse found: cover the lens and the light fully";
+    EXPECT_EQ(display_.count("advice " + advice), 1u);
+    EXPECT_EQ(display_.calls.back(), "state afterNoPulse " + advice);
+    EXPECT_FALSE(camera_.recording);
+    ASSERT_FALSE(alerts_.popups.empty());
+    EXPECT_EQ(alerts_.popups.back().title, "Finger check");
+    EXPECT_EQ(alerts_.popups.back().subtitle, advice);
+    EXPECT_EQ(spo2_.calls, 0u);
+    EXPECT_TRUE(recorder_.records.empty());
+}
+
+// The advice follows the finger: "Hold still" while it moves, cleared once a
+// pulse is found; a pulse in between restarts the count to the stop.
+TEST_F(MeasurementPulseCheckTest, AdviceFollowsTheCheckAndAPulseRestartsTheCount)
+{
+    configureStop();
+    heartrate_.script = {{0.0f, 0.0f}};
+    std::vector<PulseCheck> checks(10, PulseCheck::Moved);
+    checks.push_back(PulseCheck::Pulse);
+    checks.insert(checks.end(), 10, PulseCheck::Dark);
+    checks.push_back(PulseCheck::Pulse);
+    heartrate_.checks = checks;
+    startMeasuring();
+    frames(10 + 30);
+    EXPECT_FALSE(control_.isDone());
+    EXPECT_EQ(display_.count("advice Hold still"), 1u);
+    EXPECT_EQ(display_.count("advice "), 2u);
+    EXPECT_EQ(display_.count("advice No pulse found: cover the lens and the light fully"), 1u);
+}
+
+// Rows of the specified estimators say nothing of it: no advice, no stop.
+TEST_F(MeasurementControlTest, WithoutTheStopSettingNoPulseNeverEndsIt)
+{
+    heartrate_.script = {{0.0f, 0.0f}};
+    heartrate_.checks = {PulseCheck::NoPulse};
+    control_.runSpo2 = false;
+    startMeasuring();
+    frames(600);
+    EXPECT_FALSE(control_.isDone());
+}
+
+// The SpO2 row may lower the acceptance threshold; without the key it is 93.
+TEST_F(MeasurementPulseCheckTest, AcceptanceThresholdIsARowSetting)
+{
+    configureStop({{"acceptanceThreshold", 80}});
+    control_.runHeartrate = false;
+    spo2_.script = {79.9f, 80.0f, 85.0f};
+    startMeasuring();
+    frames(10);
+    EXPECT_EQ(control_.framesWhereLowSig(), 1u);
+    frames(2);
+    EXPECT_EQ(data_.spo2Values(), (std::vector<float>{80.0f, 85.0f}));
+}
+
+} // namespace
+} // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+// A screen closed between a tap and its delayed step, or during the
+// countdown, leaves nothing behind that touches the gone control.
+TEST_F(MeasurementControlTest, DelayedStepsAfterTheControlIsGoneDoNothing)
+{
+    ManualQueue queue;
+    RecordingDisplay display;
+    auto control = std::make_unique<MeasurementControl>(MeasurementControl::Parts{
+        settings_, data_, heartrate_, spo2_, camera_, display, trace_, recorder_, alerts_, queue.runAfter(),
+        [] { return true; }, [] {}});
+    control->beginButtonPush();
+    queue.runAll(); // the countdown pop-up is up
+    ASSERT_FALSE(alerts_.popups.empty());
+    control->stopButtonPush();
+    control.reset();
+    queue.runAll();
+    alerts_.popups.back().onDismiss();
+    EXPECT_EQ(display.count("state tappedStop"), 0u);
+    EXPECT_EQ(display.count("state measuring"), 0u);
+}
+
+} // namespace
+} // namespace lumitra

@@ -220,3 +220,56 @@ TEST(MeasurementRunTest, BeatsOfTheNewestWindowAndTheirVariabilityAreReported)
 
 } // namespace
 } // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+// A pulse with a steep dip and a slow return, sampled at the given frame
+// times (milliseconds).
+Trace pulseAt(const std::vector<double>& timesMs, double bpm)
+{
+    Trace trace;
+    for (const double time : timesMs) {
+        const double phase = std::fmod(time / 1000.0 * bpm / 60.0, 1.0);
+        const double dip = phase < 0.12 ? phase / 0.12 : std::exp(-(phase - 0.12) / 0.2);
+        trace.samples.push_back({static_cast<float>(250.0 - 0.8 * dip), static_cast<float>(60.0 - 4.0 * dip),
+                                 static_cast<float>(20.0 - 2.0 * dip)});
+    }
+    trace.timesMs = timesMs;
+    return trace;
+}
+
+// A phone's irregular frames (jitter, gaps of 70 ms) are kept by their
+// times; the pulse-rate estimator still finds the rate.
+TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepThePulseRate)
+{
+    std::vector<double> times;
+    double time = 0.0;
+    unsigned state = 99;
+    for (int i = 0; time < 60000.0; ++i) {
+        times.push_back(time);
+        state = state * 1103515245u + 12345u;
+        const double jitter = static_cast<double>(state >> 16 & 0xff) / 255.0; // 0..1
+        time += i % 97 == 50 ? 70.0 : 25.0 + 15.0 * jitter;
+    }
+    const auto settings = testing::makeSettings({{"estimator", "pulseRate"},
+                                                 {"rawDataSize", 192},
+                                                 {"skipFramesBetweenMeasurements", 5},
+                                                 {"TTValidPercent", 30},
+                                                 {"neededValidHeartrate", 20}});
+    for (const double bpm : {52.0, 75.0, 110.0}) {
+        testing::FakeRecorder recorder;
+        MeasurementRunOptions options;
+        options.source = std::make_shared<TraceCaptureDevice>("jitter", pulseAt(times, bpm));
+        options.recorder = &recorder;
+        options.runSpo2 = false;
+        const auto report = runMeasurement(options, settings);
+        EXPECT_EQ(report.outcome, MeasurementOutcome::Finished) << bpm;
+        ASSERT_TRUE(report.heartrate.finalValue) << bpm;
+        EXPECT_NEAR(*report.heartrate.finalValue, bpm, 2.0);
+        EXPECT_GT(report.framesDropped, 0);
+    }
+}
+
+} // namespace
+} // namespace lumitra

@@ -13,6 +13,7 @@ ScriptedHeartrateEstimator::ScriptedHeartrateEstimator(const Data&, const Tuning
 HeartrateEstimate ScriptedHeartrateEstimator::calculateHeartrate(std::span<const float>)
 {
     const auto& [heartrate, diffPercent] = script[std::min(calls, script.size() - 1)];
+    check = checks[std::min(calls, checks.size() - 1)];
     ++calls;
     if (frameOf)
         callFrames.push_back(frameOf());

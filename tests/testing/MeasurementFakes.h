@@ -75,6 +75,8 @@ public:
     void showStateDone() override { calls.push_back("state done"); }
     void showStateAfterLowSig() override { calls.push_back("state afterLowSig"); }
     void showStateTappedStop() override { calls.push_back("state tappedStop"); }
+    void showStateAfterNoPulse(const std::string& advice) override { calls.push_back("state afterNoPulse " + advice); }
+    void showSignalAdvice(const std::string& advice) override { calls.push_back("advice " + advice); }
     void showStateSourceEnded() override { calls.push_back("state sourceEnded"); }
     void showHeartrate(float value) override { calls.push_back("hr " + number(value)); }
     void showSpo2(float value) override { calls.push_back("spo2 " + number(value)); }
@@ -143,8 +145,12 @@ public:
     void reset() override { ++resets; }
     HeartrateEstimate calculateHeartrate(std::span<const float> pulse) override;
     bool isDone(std::size_t acceptedEstimates) const override;
+    PulseCheck pulseCheck() const override { return check; }
 
     std::vector<std::pair<float, float>> script{{70.0f, 90.0f}};
+    // What each estimate finds on the lens, in turn; the last one repeats.
+    std::vector<PulseCheck> checks{PulseCheck::Collecting};
+    PulseCheck check = PulseCheck::Collecting;
     size_t calls = 0;
     std::vector<int> callFrames;
     int resets = 0;

@@ -143,7 +143,9 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     EXPECT_FALSE(e.chartFourierView->isVisible());
     EXPECT_TRUE(e.viewLastMeasurements->isVisible());
     EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("72"));
-    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("98"));
+    // The sample's colours carry no modelled saturation; the calibrated
+    // estimator reads them as 97.
+    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("97"));
     EXPECT_EQ(e.labelHeartrate->font().weight(), QFont::Medium);
     EXPECT_EQ(e.labelLastHeartrate->text(), QStringLiteral("72"));
     EXPECT_DOUBLE_EQ(e.circleprogressHeartrate->progress(), 1.0);
@@ -157,7 +159,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     ASSERT_EQ(records->size(), 1u);
     // The medians themselves are stored; the screen shows them rounded.
     EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kHeartrate)), 72);
-    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kSpo2)), 98);
+    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kSpo2)), 97);
     EXPECT_EQ(std::lround(Utils::getLastHeartrate()), 72);
 
     // And both values in the health store, written on its own thread.
@@ -173,7 +175,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
         values.insert({sample.quantityType.identifier, sample.quantity.value});
     const std::set<std::pair<std::string, double>> expected{
         {std::string(HKQuantityTypeIdentifierHeartRate), 72.0},
-        {std::string(HKQuantityTypeIdentifierOxygenSaturation), 0.98}};
+        {std::string(HKQuantityTypeIdentifierOxygenSaturation), 0.97}};
     EXPECT_EQ(values, expected);
     EXPECT_TRUE(printed("User completed authorisation request."));
 }

@@ -104,6 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
                      f.control().stopRunning();
                      f.screen->showStateAfterLowSig();
                  }},
+        ShotCase{"noPulseAdvice",
+                 [](ScreenFixture& f) {
+                     f.startMeasuring();
+                     f.screen->showSignalAdvice("No pulse found: cover the lens and the light fully");
+                 }},
+        ShotCase{"afterNoPulse",
+                 [](ScreenFixture& f) {
+                     f.startMeasuring();
+                     f.control().stopRunning();
+                     f.screen->showStateAfterNoPulse("No pulse found: cover the lens and the light fully");
+                 }},
         ShotCase{"tappedStop",
                  [](ScreenFixture& f) {
                      f.startMeasuring();

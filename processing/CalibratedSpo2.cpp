@@ -1,0 +1,94 @@
+#include "processing/CalibratedSpo2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace lumitra {
+namespace {
+
+constexpr double kAbsentLevel = 2.0;
+constexpr float kSaturated = 254.5f;
+
+double meanOf(std::span<const float> values)
+{
+    return values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+double correlation(std::span<const double> a, std::span<const double> b, std::size_t lag)
+{
+    double cross = 0.0, left = 0.0, right = 0.0;
+    for (std::size_t i = 0; i + lag < a.size() && i + lag < b.size(); ++i) {
+        cross += a[i] * b[i + lag];
+        left += a[i] * a[i];
+        right += b[i + lag] * b[i + lag];
+    }
+    const double norm = std::sqrt(left * right);
+    return norm > 0.0 ? cross / norm : 0.0;
+}
+
+} // namespace
+
+CalibratedSpo2::CalibratedSpo2(CalibratedSpo2Settings settings)
+    : settings_(settings), filter_(0.6, std::min(3.6, settings.framesPerSecond * 0.45), settings.framesPerSecond)
+{
+    settings_.windowFrames = std::clamp(settings_.windowFrames, 16, 1024);
+    red_.reserve(static_cast<std::size_t>(settings_.windowFrames));
+    other_.reserve(static_cast<std::size_t>(settings_.windowFrames));
+}
+
+double CalibratedSpo2::pulsatileShare(std::span<const float> trace, std::vector<double>& filtered) const
+{
+    const double mean = meanOf(trace);
+    if (mean < kAbsentLevel)
+        return 0.0;
+    const auto saturated = std::count_if(trace.begin(), trace.end(), [](float v) { return v >= kSaturated; });
+    if (2 * static_cast<std::size_t>(saturated) > trace.size())
+        return 0.0;
+    filtered.assign(trace.begin(), trace.end());
+    for (double& value : filtered)
+        value -= mean;
+    filter_.filter(filtered);
+    // The first and last half second carry the filter's start.
+    const auto edge = static_cast<std::size_t>(settings_.framesPerSecond / 2.0);
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = edge; i + edge < filtered.size(); ++i, ++count)
+        sum += filtered[i] * filtered[i];
+    return count > 0 ? std::sqrt(sum / static_cast<double>(count)) / mean : 0.0;
+}
+
+float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float> green, std::span<const float> blue)
+{
+    const std::size_t n = std::min({red.size(), green.size(), blue.size()});
+    const auto window = static_cast<std::size_t>(settings_.windowFrames);
+    if (n < window)
+        return 0.0f;
+    const auto newest = [&](std::span<const float> trace) { return trace.subspan(n - window, window); };
+    const auto other = meanOf(newest(green)) >= kAbsentLevel ? newest(green) : newest(blue);
+    const double redShare = pulsatileShare(newest(red), red_);
+    const double otherShare = pulsatileShare(other, other_);
+    if (!(redShare > 0.0) || !(otherShare > 0.0))
+        return 0.0f;
+
+    // The same pulse in both colours, within a frame or two of each other,
+    // and a pulse that repeats: no value without a heartbeat behind it.
+    double alike = 0.0;
+    for (std::size_t lag = 0; lag <= 2; ++lag)
+        alike = std::max({alike, std::fabs(correlation(red_, other_, lag)), std::fabs(correlation(other_, red_, lag))});
+    if (alike < settings_.minimumCorrelation)
+        return 0.0f;
+    double repeats = 0.0;
+    const auto shortest = static_cast<std::size_t>(settings_.framesPerSecond / 3.5);
+    const auto longest = static_cast<std::size_t>(settings_.framesPerSecond / 0.7);
+    for (std::size_t lag = std::max<std::size_t>(shortest, 2); lag <= longest && lag + 8 < red_.size(); ++lag)
+        repeats = std::max(repeats, correlation(red_, red_, lag));
+    if (repeats < settings_.minimumCorrelation)
+        return 0.0f;
+
+    ratio_ = redShare / otherShare;
+    const double spo2 = settings_.calibrationA - settings_.calibrationB * ratio_;
+    return static_cast<float>(std::clamp(spo2, settings_.lowest, settings_.highest));
+}
+
+} // namespace lumitra

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "processing/BandPassFilter.h"
+
+#include <span>
+#include <vector>
+
+namespace lumitra {
+
+struct CalibratedSpo2Settings {
+    double framesPerSecond = 15.0;
+    int windowFrames = 90;
+    double calibrationA = 100.0; // SpO2 = A - B x R
+    double calibrationB = 5.0;   // B > 0: a larger red swing means less oxygen
+    double lowest = 70.0;        // results are clipped to this range
+    double highest = 100.0;
+    double minimumCorrelation = 0.5; // the pulse in red and in the other colour must look alike
+};
+
+// SpO2 from the ratio of ratios of the pulsatile parts: R = (AC/DC of red)
+// / (AC/DC of the brighter of blue and green), AC the spread of the
+// band-passed trace, DC its mean, turned into a saturation by a calibration
+// line and clipped. A window without the same regular pulse in both colours
+// gives no value (0).
+class CalibratedSpo2 {
+public:
+    explicit CalibratedSpo2(CalibratedSpo2Settings settings);
+
+    // The three traces hold every frame since the start, oldest first.
+    float estimate(std::span<const float> red, std::span<const float> green, std::span<const float> blue);
+
+    // R of the newest window that gave a value.
+    double ratio() const { return ratio_; }
+    const CalibratedSpo2Settings& settings() const { return settings_; }
+
+private:
+    // Spread of the band-passed window over its mean; 0 when it has none.
+    double pulsatileShare(std::span<const float> trace, std::vector<double>& filtered) const;
+
+    CalibratedSpo2Settings settings_;
+    BandPassFilter filter_;
+    std::vector<double> red_;
+    std::vector<double> other_;
+    double ratio_ = 0.0;
+};
+
+} // namespace lumitra

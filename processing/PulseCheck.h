@@ -1,0 +1,46 @@
+#pragma once
+
+namespace lumitra {
+
+// What the newest frames say about the finger on the lens.
+enum class PulseCheck {
+    Collecting, // not enough frames yet to tell
+    Pulse,      // a steady pulse
+    Dark,       // too little light, or the lens not covered by a lit finger
+    Clipped,    // every channel flat or saturated
+    NoPulse,    // light and a finger, but no regular beat
+    Moved,      // the level jumped: the finger moved
+};
+
+// The plain words for the user; empty when there is nothing to say.
+inline const char* adviceFor(PulseCheck check)
+{
+    switch (check) {
+    case PulseCheck::Dark:
+    case PulseCheck::Clipped:
+    case PulseCheck::NoPulse:
+        return "No pulse found: cover the lens and the light fully";
+    case PulseCheck::Moved:
+        return "Hold still";
+    case PulseCheck::Collecting:
+    case PulseCheck::Pulse:
+        break;
+    }
+    return "";
+}
+
+// A short name for logs and reports.
+inline const char* pulseCheckName(PulseCheck check)
+{
+    switch (check) {
+    case PulseCheck::Collecting: return "collecting";
+    case PulseCheck::Pulse: return "pulse";
+    case PulseCheck::Dark: return "dark";
+    case PulseCheck::Clipped: return "clipped";
+    case PulseCheck::NoPulse: return "no pulse";
+    case PulseCheck::Moved: return "moved";
+    }
+    return "";
+}
+
+} // namespace lumitra

@@ -1,0 +1,487 @@
+#include "processing/PulseRateTracker.h"
+
+#include "platform/foundation/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fftw3.h>
+#include <numeric>
+
+namespace lumitra {
+namespace {
+
+constexpr float kSaturated = 254.5f;
+constexpr double kDarkLevel = 20.0;      // a lit fingertip is far brighter in some channel
+constexpr double kAbsentLevel = 2.0;     // a channel this dark carries nothing
+constexpr double kFlatSpread = 0.02;     // levels
+constexpr double kSpikeFactor = 6.0;
+constexpr double kStepFactor = 8.0;
+constexpr double kStepPulseFactor = 5.0;
+constexpr int kStepSpan = 3; // frames over which a level jump is measured
+constexpr double kCandidatePowerShare = 0.1;
+constexpr double kTrackTolerance = 0.15;
+constexpr double kWanderBelowBpm = 75.0;
+constexpr double kTrackCorrelationShare = 0.6;
+constexpr int kDeparturesBeforeNewTrack = 15;
+
+fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
+
+// The median of a scratch buffer, which it reorders.
+double medianInPlace(std::span<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+double meanOf(std::span<const float> values)
+{
+    if (values.empty())
+        return 0.0;
+    double sum = 0.0;
+    for (const float value : values)
+        sum += value;
+    return sum / static_cast<double>(values.size());
+}
+
+// The filter's start and end, left out of the time-domain checks.
+std::size_t edgeFrames(std::size_t length) { return std::min<std::size_t>(10, length / 8); }
+
+} // namespace
+
+PulseRateTracker::PulseRateTracker(PulseRateSettings settings)
+    : settings_(settings),
+      filter_(settings.lowestBpm / 60.0 * 0.85, std::min(settings.highestBpm / 60.0 * 1.15, settings.framesPerSecond * 0.45),
+              settings.framesPerSecond),
+      input_(fftw_alloc_real(kTransformLength)),
+      spectrum_(fftw_alloc_complex(kBins + 1)),
+      plan_(fftw_plan_dft_r2c_1d(kTransformLength, input_, asSpectrum(spectrum_), FFTW_MEASURE))
+{
+    settings_.windowFrames = std::clamp(settings_.windowFrames, 8, kMaximumWindow);
+    settings_.minimumFrames = std::clamp(settings_.minimumFrames, 8, settings_.windowFrames);
+    for (auto& buffer : filtered_)
+        buffer.reserve(kMaximumWindow);
+    scratch_.reserve(kMaximumWindow);
+    slopes_.reserve(kMaximumWindow);
+    beats_.reserve(kMaximumWindow);
+    recent_.reserve(static_cast<std::size_t>(std::max(1, settings_.agreeingEstimates)) + 1);
+    std::fill(input_, input_ + kTransformLength, 0.0);
+}
+
+PulseRateTracker::~PulseRateTracker()
+{
+    fftw_destroy_plan(static_cast<fftw_plan>(plan_));
+    fftw_free(spectrum_);
+    fftw_free(input_);
+}
+
+void PulseRateTracker::reset()
+{
+    skewCount_ = 0;
+    segmentStart_ = 0;
+    track_ = 0.0;
+    departures_ = 0;
+    recent_.clear();
+    beats_.clear();
+    check_ = PulseCheck::Collecting;
+}
+
+HeartrateEstimate PulseRateTracker::refuse(PulseCheck check)
+{
+    check_ = check;
+    recent_.clear();
+    beats_.clear();
+    HeartrateEstimate estimate;
+    estimate.diffPercent = 0.0f;
+    return estimate;
+}
+
+// A copy of the window with single-frame spikes (a video keyframe, a
+// dropped line) replaced by the mean of their neighbours.
+bool PulseRateTracker::prepare(std::span<const float> trace, std::size_t first, std::size_t end,
+                               std::vector<double>& out)
+{
+    out.assign(trace.begin() + static_cast<std::ptrdiff_t>(first), trace.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::size_t n = out.size();
+    if (n < 8)
+        return false;
+    scratch_.resize(n - 2);
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        scratch_[i - 1] = std::fabs(out[i] - 0.5 * (out[i - 1] + out[i + 1]));
+    std::vector<double>& residual = beats_; // free until the beats are found
+    residual.assign(scratch_.begin(), scratch_.end());
+    const double scale = 1.4826 * medianInPlace(scratch_) + 1e-6;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double here = residual[i - 1];
+        const double before = i >= 2 ? residual[i - 2] : 0.0;
+        const double after = i + 2 < n ? residual[i] : 0.0;
+        if (here > kSpikeFactor * scale && here > 1.5 * std::max(before, after))
+            out[i] = 0.5 * (out[i - 1] + out[i + 1]);
+    }
+    residual.clear();
+    return true;
+}
+
+// The last frame at which the level jumps by far more than the pulse moves it.
+bool PulseRateTracker::findStep(std::span<const float> trace, std::size_t first, std::size_t end, std::size_t& stepAt)
+{
+    std::vector<double>& values = filtered_[0]; // overwritten by the channels later
+    if (!prepare(trace, first, end, values))
+        return false;
+    const std::size_t n = values.size();
+    if (n <= 2 * kStepSpan)
+        return false;
+    scratch_.resize(n - kStepSpan);
+    for (std::size_t i = kStepSpan; i < n; ++i)
+        scratch_[i - kStepSpan] = std::fabs(values[i] - values[i - kStepSpan]);
+    // A jump far beyond the usual change (its median) and beyond the
+    // pulse's own steepest changes (the 90th percentile).
+    const auto upper = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() * 9 / 10);
+    std::nth_element(scratch_.begin(), upper, scratch_.end());
+    const double pulseChange = *upper;
+    const double usual = medianInPlace(std::span<double>(scratch_.data(), static_cast<std::size_t>(upper - scratch_.begin())));
+    const double threshold = std::max({kStepFactor * 1.4826 * usual, kStepPulseFactor * pulseChange, 1.0});
+    bool found = false;
+    for (std::size_t i = kStepSpan; i < n; ++i) {
+        if (std::fabs(values[i] - values[i - kStepSpan]) > threshold) {
+            stepAt = first + i;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// Removes the straight line through the window, so that the filter starts
+// near rest; false for a window with (next to) no variation.
+bool PulseRateTracker::removeLine(std::vector<double>& values)
+{
+    const auto n = static_cast<double>(values.size());
+    double sumX = 0, sumY = 0, sumXY = 0, sumXX = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto x = static_cast<double>(i);
+        sumX += x;
+        sumY += values[i];
+        sumXY += x * values[i];
+        sumXX += x * x;
+    }
+    const double slope = (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX);
+    const double intercept = (sumY - slope * sumX) / n;
+    double spread = 0.0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] -= intercept + slope * static_cast<double>(i);
+        spread += values[i] * values[i];
+    }
+    return std::sqrt(spread / n) >= kFlatSpread;
+}
+
+double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, double& peakHz)
+{
+    const std::size_t n = filtered.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
+        input_[i] = filtered[i] * hann;
+    }
+    std::fill(input_ + n, input_ + kTransformLength, 0.0);
+    fftw_execute(static_cast<fftw_plan>(plan_));
+    const fftw_complex* spectrum = asSpectrum(spectrum_);
+    for (int k = 0; k <= kBins; ++k)
+        power_[static_cast<std::size_t>(k)] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
+
+    const double binHz = settings_.framesPerSecond / kTransformLength;
+    const int low = std::max(1, static_cast<int>(std::ceil(settings_.lowestBpm / 60.0 / binHz)));
+    const int high = std::min(kBins - 1, static_cast<int>(std::floor(settings_.highestBpm / 60.0 / binHz)));
+    if (high <= low + 2)
+        return 0.0;
+    double total = 0.0;
+    int peak = low;
+    for (int k = low; k <= high; ++k) {
+        total += power_[static_cast<std::size_t>(k)];
+        if (power_[static_cast<std::size_t>(k)] > power_[static_cast<std::size_t>(peak)])
+            peak = k;
+    }
+    if (!(total > 0.0))
+        return 0.0;
+    double offset = 0.0;
+    if (peak > low && peak < high) {
+        const double left = power_[static_cast<std::size_t>(peak - 1)];
+        const double centre = power_[static_cast<std::size_t>(peak)];
+        const double right = power_[static_cast<std::size_t>(peak + 1)];
+        const double curvature = left - 2.0 * centre + right;
+        if (curvature < 0.0)
+            offset = std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
+    }
+    peakHz = (peak + offset) * binHz;
+
+    // The main lobe of a Hann window spans about two bins of the unpadded
+    // transform on each side.
+    const int halfLobe = std::max(1, static_cast<int>(std::lround(1.5 * kTransformLength / static_cast<double>(n))));
+    const auto lobe = [&](int centre) {
+        double sum = 0.0;
+        for (int k = std::max(low, centre - halfLobe); k <= std::min(high, centre + halfLobe); ++k)
+            sum += power_[static_cast<std::size_t>(k)];
+        return sum;
+    };
+    double peakPower = lobe(peak);
+    if (2 * peak + halfLobe <= high)
+        peakPower += lobe(2 * peak);
+    return std::min(1.0, peakPower / total);
+}
+
+double PulseRateTracker::powerNear(double hz) const
+{
+    const double binHz = settings_.framesPerSecond / kTransformLength;
+    const int centre = static_cast<int>(std::lround(hz / binHz));
+    const int reach = std::max(1, static_cast<int>(std::lround(centre * 0.04)));
+    double best = 0.0;
+    for (int k = std::max(1, centre - reach); k <= std::min(kBins, centre + reach); ++k)
+        best = std::max(best, power_[static_cast<std::size_t>(k)]);
+    return best;
+}
+
+double PulseRateTracker::correlationAt(std::span<const double> filtered, double lagFrames) const
+{
+    const std::size_t edge = edgeFrames(filtered.size());
+    const auto at = [&](std::size_t lag) {
+        if (lag == 0 || edge + lag + 4 >= filtered.size() - edge)
+            return 0.0;
+        double cross = 0.0, head = 0.0, tail = 0.0;
+        for (std::size_t i = edge; i + lag < filtered.size() - edge; ++i) {
+            cross += filtered[i] * filtered[i + lag];
+            head += filtered[i] * filtered[i];
+            tail += filtered[i + lag] * filtered[i + lag];
+        }
+        const double norm = std::sqrt(head * tail);
+        return norm > 0.0 ? cross / norm : 0.0;
+    };
+    const auto whole = static_cast<std::size_t>(std::floor(lagFrames));
+    const double fraction = lagFrames - static_cast<double>(whole);
+    return (1.0 - fraction) * at(whole) + fraction * at(whole + 1);
+}
+
+// Beats are the steepest edges of the pulse, at most one per 0.6 periods,
+// and the edges must be clearly steeper one way than the other;
+// the share of the intervals between them that lie near the period says how
+// regular the pulse is.
+double PulseRateTracker::beatRegularity(std::span<const double> filtered, double periodFrames, std::size_t first)
+{
+    // Only slow rates can be wander, and only there is the pulse's second
+    // harmonic inside the band, which makes its edges steep.
+    const bool slowerThanWander = settings_.framesPerSecond / periodFrames * 60.0 < kWanderBelowBpm;
+    beats_.clear();
+    const std::size_t edge = edgeFrames(filtered.size());
+    const std::size_t n = filtered.size() - edge;
+    if (n < edge + 4 || !(periodFrames > 1.0))
+        return 0.0;
+    double steepestFall = 0.0, steepestRise = 0.0;
+    for (std::size_t i = edge; i + 1 < n; ++i) {
+        const double slope = filtered[i + 1] - filtered[i];
+        steepestFall = std::min(steepestFall, slope);
+        steepestRise = std::max(steepestRise, slope);
+    }
+    // The systolic edge is the steeper one, whichever way the camera sees it.
+    const double sign = -steepestFall >= steepestRise ? -1.0 : 1.0;
+    const double steepest = std::max(-steepestFall, steepestRise);
+    if (!(steepest > 0.0))
+        return 0.0;
+    const double threshold = 0.3 * steepest;
+    // A heartbeat's edge is far steeper than its return, so its slopes are
+    // skewed; slow wander rises and falls alike.
+    double second = 0.0, third = 0.0;
+    for (std::size_t i = edge; i + 1 < n; ++i) {
+        const double slope = filtered[i + 1] - filtered[i];
+        second += slope * slope;
+        third += slope * slope * slope;
+    }
+    const double count = static_cast<double>(n - 1 - edge);
+    const double skew = second > 0.0 ? std::fabs(third / count) / std::pow(second / count, 1.5) : 0.0;
+    // A few beats give a noisy skew: the newest windows' mean decides.
+    skews_[skewCount_++ % skews_.size()] = skew;
+    const std::size_t kept = std::min(skewCount_, skews_.size());
+    const double meanSkew = std::accumulate(skews_.begin(), skews_.begin() + static_cast<std::ptrdiff_t>(kept), 0.0) /
+                            static_cast<double>(kept);
+    LUMITRA_DEBUG("pulse slope skew %.2f, mean %.2f", skew, meanSkew);
+    if (slowerThanWander && meanSkew < settings_.minimumAsymmetry)
+        return 0.0;
+    const double refractory = 0.6 * periodFrames;
+    double lastBeat = -1e9, lastSlope = 0.0;
+    for (std::size_t i = edge + 1; i + 2 < n; ++i) {
+        const double before = sign * (filtered[i] - filtered[i - 1]);
+        const double slope = sign * (filtered[i + 1] - filtered[i]);
+        const double after = sign * (filtered[i + 2] - filtered[i + 1]);
+        if (!(slope >= before && slope > after && slope > threshold))
+            continue;
+        const double curvature = before - 2.0 * slope + after;
+        const double offset = curvature < 0.0 ? std::clamp(0.5 * (before - after) / curvature, -0.5, 0.5) : 0.0;
+        const double time = static_cast<double>(i) + 0.5 + offset;
+        if (time - lastBeat < refractory) {
+            if (slope > lastSlope) {
+                beats_.back() = time;
+                lastBeat = time;
+                lastSlope = slope;
+            }
+            continue;
+        }
+        beats_.push_back(time);
+        lastBeat = time;
+        lastSlope = slope;
+    }
+    const double expected = static_cast<double>(n - edge) / periodFrames - 1.0;
+    if (beats_.size() < 3 || expected < 2.0)
+        return 0.0;
+    int regular = 0;
+    for (std::size_t i = 1; i < beats_.size(); ++i) {
+        const double interval = beats_[i] - beats_[i - 1];
+        if (std::fabs(interval - periodFrames) <= settings_.intervalTolerance * periodFrames)
+            ++regular;
+    }
+    const double intervals = std::max(expected - 1.0, static_cast<double>(beats_.size() - 1));
+    for (double& beat : beats_)
+        beat += static_cast<double>(first);
+    return std::min(1.0, regular / intervals);
+}
+
+HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span<const float> green,
+                                           std::span<const float> blue)
+{
+    const std::size_t n = std::min({red.size(), green.size(), blue.size()});
+    if (n < static_cast<std::size_t>(settings_.minimumFrames))
+        return refuse(PulseCheck::Collecting);
+    const std::array<std::span<const float>, 3> traces{red.first(n), green.first(n), blue.first(n)};
+    const auto window = static_cast<std::size_t>(settings_.windowFrames);
+    const auto windowStart = [&] { return std::max(segmentStart_, n > window ? n - window : 0); };
+
+    std::array<double, 3> means{};
+    for (std::size_t c = 0; c < 3; ++c)
+        means[c] = meanOf(traces[c].subspan(windowStart()));
+    for (std::size_t c = 0; c < 3; ++c) {
+        std::size_t stepAt = 0;
+        if (means[c] >= kAbsentLevel && findStep(traces[c], windowStart(), n, stepAt) && stepAt > segmentStart_) {
+            LUMITRA_DEBUG("pulse step in channel %zu at frame %zu", c, stepAt);
+            segmentStart_ = stepAt;
+            skewCount_ = 0;
+            track_ = 0.0;
+            departures_ = 0;
+        }
+    }
+    const std::size_t first = windowStart();
+    if (n - first < static_cast<std::size_t>(settings_.minimumFrames))
+        return refuse(segmentStart_ > 0 ? PulseCheck::Moved : PulseCheck::Collecting);
+
+    for (std::size_t c = 0; c < 3; ++c)
+        means[c] = meanOf(traces[c].subspan(first));
+    if (std::max({means[0], means[1], means[2]}) < kDarkLevel)
+        return refuse(PulseCheck::Dark);
+
+    ChannelPulse best;
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (means[c] < kAbsentLevel)
+            continue;
+        const auto slice = traces[c].subspan(first);
+        const auto saturated = std::count_if(slice.begin(), slice.end(), [](float v) { return v >= kSaturated; });
+        if (2 * static_cast<std::size_t>(saturated) > slice.size())
+            continue;
+        std::vector<double>& values = filtered_[c];
+        prepare(traces[c], first, n, values);
+        if (!removeLine(values))
+            continue;
+        filter_.filter(values);
+        double peakHz = 0.0;
+        const double share = analyseSpectrum(values, peakHz);
+        if (share > best.peakShare)
+            best = {static_cast<int>(c), share, peakHz};
+    }
+    if (best.channel < 0)
+        return refuse(PulseCheck::Clipped);
+    LUMITRA_DEBUG("pulse channel %d share %.2f peak %.1f bpm", best.channel, best.peakShare, best.peakHz * 60.0);
+    if (best.peakShare < settings_.minimumPeakShare)
+        return refuse(PulseCheck::NoPulse);
+
+    const std::vector<double>& pulse = filtered_[static_cast<std::size_t>(best.channel)];
+    double ignored = 0.0;
+    analyseSpectrum(pulse, ignored); // the chosen channel's spectrum for the chart and the candidates
+
+    // Twice, half and a third of the peak's rate compete with it: the
+    // fastest that repeats itself and shows regular beats wins. A rate
+    // already established holds against the others while it still passes.
+    const double lowestHz = settings_.lowestBpm / 60.0, highestHz = settings_.highestBpm / 60.0;
+    const double peakPower = powerNear(best.peakHz);
+    // Likeness is judged on the slope, where slow wander weighs less.
+    slopes_.resize(pulse.size() - 1);
+    for (std::size_t i = 0; i + 1 < pulse.size(); ++i)
+        slopes_[i] = pulse[i + 1] - pulse[i];
+    double chosenHz = 0.0, correlation = 0.0, regularity = 0.0;
+    const auto consider = [&](double hz, double minimumCorrelation) {
+        const double r = correlationAt(slopes_, settings_.framesPerSecond / hz);
+        LUMITRA_DEBUG("pulse candidate %.1f bpm correlation %.2f", hz * 60.0, r);
+        if (r < minimumCorrelation)
+            return false;
+        const double regular = beatRegularity(pulse, settings_.framesPerSecond / hz, first);
+        LUMITRA_DEBUG("pulse regularity %.2f of %zu beats", regular, beats_.size());
+        if (regular < settings_.minimumRegularity)
+            return false;
+        chosenHz = hz;
+        correlation = r;
+        regularity = regular;
+        return true;
+    };
+    constexpr double kFactors[] = {2.0, 1.0, 0.5, 1.0 / 3.0};
+    const auto inBand = [&](double hz) { return hz >= lowestHz && hz <= highestHz; };
+    if (track_ > 0.0) {
+        for (const double factor : kFactors) {
+            const double hz = best.peakHz * factor;
+            if (inBand(hz) && std::fabs(hz * 60.0 - track_) <= kTrackTolerance * track_ &&
+                consider(hz, kTrackCorrelationShare * settings_.minimumCorrelation))
+                break;
+        }
+    }
+    for (const double factor : kFactors) {
+        if (chosenHz > 0.0)
+            break;
+        const double hz = best.peakHz * factor;
+        if (!inBand(hz) || (factor != 1.0 && powerNear(hz) < kCandidatePowerShare * peakPower))
+            continue;
+        consider(hz, settings_.minimumCorrelation);
+    }
+    if (chosenHz <= 0.0)
+        return refuse(PulseCheck::NoPulse);
+    if (track_ > 0.0 && std::fabs(chosenHz * 60.0 - track_) > kTrackTolerance * track_) {
+        // A new rate must hold for a few seconds before it replaces the old.
+        if (++departures_ < kDeparturesBeforeNewTrack)
+            return refuse(PulseCheck::NoPulse);
+        track_ = 0.0;
+    }
+    departures_ = 0;
+
+    check_ = PulseCheck::Pulse;
+    const double bpm = chosenHz * 60.0;
+    recent_.push_back(bpm);
+    const auto agreeing = static_cast<std::size_t>(std::max(1, settings_.agreeingEstimates));
+    if (recent_.size() > agreeing)
+        recent_.erase(recent_.begin());
+    const auto [lowest, highest] = std::minmax_element(recent_.begin(), recent_.end());
+    const bool agree = recent_.size() == agreeing && (*highest - *lowest) <= settings_.agreementPercent / 100.0 * bpm;
+    if (agree)
+        track_ = bpm;
+
+    HeartrateEstimate estimate;
+    const double binHz = settings_.framesPerSecond / kTransformLength;
+    estimate.index = std::lround(chosenHz / binHz);
+    estimate.heartrate = static_cast<float>(bpm);
+    estimate.diffPercent = agree ? static_cast<float>(100.0 * correlation * regularity) : 0.0f;
+    const int lowCut = static_cast<int>(std::lround(settings_.lowestBpm / 60.0 / binHz));
+    estimate.max = 0.0f;
+    for (int k = lowCut + 1; k < kBins; ++k) {
+        const auto value = static_cast<float>(power_[static_cast<std::size_t>(k)]);
+        estimate.max = std::max(estimate.max, value);
+        estimate.min = std::min(estimate.min, value);
+    }
+    const int last = std::min(kBins, lowCut + 1 + kValuesLength);
+    estimate.values.reserve(static_cast<std::size_t>(std::max(0, last - lowCut - 1)));
+    for (int k = lowCut + 1; k < last; ++k)
+        estimate.values.push_back({k, static_cast<float>(power_[static_cast<std::size_t>(k)])});
+    return estimate;
+}
+
+} // namespace lumitra

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "processing/BandPassFilter.h"
+#include "processing/HeartrateEstimate.h"
+#include "processing/PulseCheck.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace lumitra {
+
+struct PulseRateSettings {
+    double framesPerSecond = 15.0;
+    int windowFrames = 192;      // newest frames analysed
+    int minimumFrames = 90;      // frames needed after a start or a step
+    double lowestBpm = 40.0;
+    double highestBpm = 210.0;
+    double minimumPeakShare = 0.2;   // spectral peak (with its harmonic) over the band's power
+    double minimumCorrelation = 0.3; // the pulse's likeness to itself one beat later
+    double minimumRegularity = 0.6;  // share of beat intervals near the period
+    double intervalTolerance = 0.12; // how near: a share of the period
+    double minimumAsymmetry = 0.15;  // skew of the slopes, for rates below 75 bpm
+    int agreeingEstimates = 5;       // newest estimates that must agree before one is good
+    double agreementPercent = 6.0;
+};
+
+// A heart rate from the newest frames of the three colour traces, for one
+// frame rate. Each update looks only at frames already seen. It picks the
+// colour whose spectrum shows the clearest pulse, weighs the spectral peak
+// against half and twice its rate by how the trace repeats itself, checks the
+// choice against the beats found on the steep fall of each pulse, and
+// refuses a window without a regular pulse. A jump of the level (the finger
+// moved) restarts it. Single-frame spikes are removed first.
+//
+// The estimate's "diffPercent" carries the quality: 0 for a refused window,
+// else 100 x correlation x regularity, once the newest estimates agree.
+class PulseRateTracker {
+public:
+    static constexpr int kTransformLength = 1024;
+    static constexpr int kBins = kTransformLength / 2;
+    static constexpr int kValuesLength = 205;
+    static constexpr int kMaximumWindow = kTransformLength;
+
+    explicit PulseRateTracker(PulseRateSettings settings);
+    ~PulseRateTracker();
+    PulseRateTracker(const PulseRateTracker&) = delete;
+    PulseRateTracker& operator=(const PulseRateTracker&) = delete;
+
+    // Forget everything: a new measurement.
+    void reset();
+
+    // The three traces hold every frame since the start, oldest first, all
+    // of one length.
+    HeartrateEstimate update(std::span<const float> red, std::span<const float> green, std::span<const float> blue);
+
+    PulseCheck check() const { return check_; }
+    const PulseRateSettings& settings() const { return settings_; }
+
+private:
+    struct ChannelPulse {
+        int channel = -1;
+        double peakShare = 0.0;
+        double peakHz = 0.0;
+    };
+
+    bool findStep(std::span<const float> trace, std::size_t first, std::size_t end, std::size_t& stepAt);
+    bool prepare(std::span<const float> trace, std::size_t first, std::size_t end, std::vector<double>& out);
+    static bool removeLine(std::vector<double>& values);
+    double analyseSpectrum(std::span<const double> filtered, double& peakHz);
+    double powerNear(double hz) const;
+    double correlationAt(std::span<const double> filtered, double lagFrames) const;
+    double beatRegularity(std::span<const double> filtered, double periodFrames, std::size_t first);
+    HeartrateEstimate refuse(PulseCheck check);
+
+    PulseRateSettings settings_;
+    BandPassFilter filter_;
+    double* input_;
+    void* spectrum_;
+    void* plan_;
+    std::array<double, kBins + 1> power_{};
+    std::array<std::vector<double>, 3> filtered_;
+    std::vector<double> scratch_;
+    std::vector<double> slopes_;
+    std::vector<double> beats_;
+    std::vector<double> recent_;  // newest good rates, bpm
+    std::size_t segmentStart_ = 0; // first frame after the newest step
+    double track_ = 0.0;           // the established rate, bpm; 0 for none
+    int departures_ = 0;           // estimates in a row away from it
+    std::array<double, 6> skews_{}; // the newest windows' slope skews
+    std::size_t skewCount_ = 0;
+    PulseCheck check_ = PulseCheck::Collecting;
+};
+
+} // namespace lumitra
