@@ -162,6 +162,18 @@ TEST(ChartResultsTest, AWeekOfDailyPointsGetsADateCaptionEachDay)
               (std::vector<QString>{"14 Mar", "15 Mar", "16 Mar", "17 Mar", "18 Mar", "19 Mar", "20 Mar"}));
 }
 
+// A single day's point has its date caption under it, not half a day off.
+TEST(ChartResultsTest, ASinglePointHasItsDateUnderIt)
+{
+    ChartsFixture f({record(60, 96, daysBefore(1))});
+    const auto points = pointsOf(f.e().chartHeartrate);
+    ASSERT_EQ(points.size(), 1u);
+    const auto captions = f.e().chartHeartrate->xCaptions();
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_NEAR(captions[0].value, points[0].x(), 1.0);
+    EXPECT_EQ(captions[0].text, QStringLiteral("19 Mar"));
+}
+
 TEST(ChartResultsTest, RedrawnOnEveryAppearance)
 {
     ChartsFixture f({record(60, 96, daysBefore(1))});
