@@ -374,9 +374,8 @@ void MainViewController::viewDidLoad()
         control_->runSpo2 = runSpo2_;
         if (services_.setVideoDelegate)
             services_.setVideoDelegate(*camera_, *control_);
-        const std::string problem = services_.cameraProblem ? services_.cameraProblem(*camera_) : std::string();
-        if (!problem.empty())
-            Utils::showAlertWithTitle("Recording not used", problem, "warning", services_.alerts);
+        // Said once this screen is in front, so that the introduction does not cover it.
+        pendingCameraProblem_ = services_.cameraProblem ? services_.cameraProblem(*camera_) : std::string();
     }
 
     if (services_.isReleaseNotesDue && services_.isReleaseNotesDue() && services_.showRemoteReleaseNotesView)
@@ -407,6 +406,10 @@ void MainViewController::viewWillAppear(bool)
 void MainViewController::viewDidAppear(bool)
 {
     LUMITRA_DEBUG("Main: viewDidAppear (camera request)");
+    if (!pendingCameraProblem_.empty() && (!navigator() || navigator()->modals().empty())) {
+        Utils::showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
+        pendingCameraProblem_.clear();
+    }
     cameraRequest();
 }
 

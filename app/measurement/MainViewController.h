@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -124,6 +125,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::string pendingCameraProblem_;
     std::optional<float> pendingLastHeartrate_;
     std::optional<float> pendingLastSpo2_;
     void setText(const std::string& text) override;

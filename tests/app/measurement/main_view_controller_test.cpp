@@ -649,6 +649,8 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     appCameraChoice().recording.reset();
+    EXPECT_TRUE(alerts.popups.empty()); // said once the screen is in front
+    screen.viewDidAppear(false);
     ASSERT_EQ(alerts.popups.size(), 1u);
     EXPECT_EQ(alerts.popups[0].kind, PopupKind::Warning);
     EXPECT_NE(alerts.popups[0].subtitle.find("/nonexistent/lumitra-recording.mp4"), std::string::npos);
