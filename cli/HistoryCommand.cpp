@@ -199,7 +199,8 @@ int list(const std::vector<std::string>& args)
             ++listed;
             return true;
         },
-        problem);
+        // Positions count every record, also those the period passes over.
+        problem, days >= 0 ? std::optional<int>(days) : std::nullopt, [&] { ++position; });
     if (!read) {
         // What was printed before the failure is cut off, and said to be.
         if (json && listed > 0)

@@ -37,7 +37,7 @@ std::optional<StoreValue::List> readValues(std::string& problem)
 }
 
 bool visitValuesNewestFirst(const std::function<bool(StoreValue&&)>& visit, std::string& problem,
-                            std::optional<int> days)
+                            std::optional<int> days, const std::function<void()>& passedOver)
 {
     problem.clear();
     // A record within the last `days` calendar days starts its day less than
@@ -45,7 +45,8 @@ bool visitValuesNewestFirst(const std::function<bool(StoreValue&&)>& visit, std:
     std::optional<Instant> datedFrom;
     if (days && *days >= 0)
         datedFrom = Clock::now() - std::chrono::hours(24) * (static_cast<std::int64_t>(*days) + 2);
-    return UserDefaults::standardUserDefaults().visitListFromLast(HistoryKey::kValues, visit, &problem, datedFrom);
+    return UserDefaults::standardUserDefaults().visitListFromLast(HistoryKey::kValues, visit, &problem, datedFrom,
+                                                                  passedOver);
 }
 
 namespace {

@@ -36,10 +36,11 @@ std::optional<StoreValue::List> readValues(std::string& problem);
 // The history's records one at a time, newest first, until `visit` returns
 // false, without holding the whole history. With `days`, records that are
 // certainly older than the last `days` calendar days may be passed over
-// unread; `visit` still picks the period exactly. False, with `problem`
-// saying why, when the store cannot be read.
+// unread; `visit` still picks the period exactly, and `passedOver`, when
+// given, is called in place of each record passed over. False, with
+// `problem` saying why, when the store cannot be read.
 bool visitValuesNewestFirst(const std::function<bool(StoreValue&& record)>& visit, std::string& problem,
-                            std::optional<int> days = std::nullopt);
+                            std::optional<int> days = std::nullopt, const std::function<void()>& passedOver = {});
 // Replaces the whole history; records that could not be decoded go with it.
 void setValues(const StoreValue::List& values);
 

@@ -111,14 +111,15 @@ std::optional<StoreValue> UserDefaults::valueForKey(std::string_view key, std::s
 }
 
 bool UserDefaults::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
-                                     std::string* error, std::optional<Instant> datedFrom) const
+                                     std::string* error, std::optional<Instant> datedFrom,
+                                     const std::function<void()>& passedOver) const
 {
     if (!store_) {
         if (error)
             *error = openProblem_;
         return false;
     }
-    return store_->visitListFromLast(key, visit, error, datedFrom);
+    return store_->visitListFromLast(key, visit, error, datedFrom, passedOver);
 }
 
 bool UserDefaults::hasValueForKey(std::string_view key) const { return store_ && store_->contains(key); }

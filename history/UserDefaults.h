@@ -48,7 +48,8 @@ public:
     // KeyValueStore::visitListFromLast). False, with `error`, when the store
     // is not open or cannot be read.
     bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
-                           std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt) const;
+                           std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
+                           const std::function<void()>& passedOver = {}) const;
 
     // Each write is true when it reached the disk; a failure is logged.
     bool setObject(const StoreValue& value, std::string_view key);

@@ -196,7 +196,8 @@ std::optional<StoreValue> KeyValueStore::value(std::string_view key, std::string
 }
 
 bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
-                                      std::string* error, std::optional<Instant> datedFrom) const
+                                      std::string* error, std::optional<Instant> datedFrom,
+                                      const std::function<void()>& passedOver) const
 {
     std::lock_guard lock(mutex_);
     try {
@@ -206,19 +207,27 @@ bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<
         if (!entry.step() || entry.columnText(0) != "list")
             return true;
         const bool byDate = datedFrom && itemDates_;
+        const bool counted = byDate && passedOver;
         auto rows = database_->prepare(
+            // Counted: every item's row, the value only of those in the period.
+            counted ? "SELECT position, CASE WHEN date IS NULL OR date >= ?2 THEN value END FROM list_items "
+                      "WHERE key = ?1 ORDER BY position DESC"
             // Without statistics the planner would walk the whole list in
             // position order rather than sort the period's few items.
-            byDate ? "SELECT position, value FROM list_items INDEXED BY list_items_by_date "
-                     "WHERE key = ?1 AND date >= ?2 "
-                     "UNION ALL SELECT position, value FROM list_items INDEXED BY list_items_by_date "
-                     "WHERE key = ?1 AND date IS NULL ORDER BY position DESC"
-                   : "SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC");
+            : byDate ? "SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                       "WHERE key = ?1 AND date >= ?2 "
+                       "UNION ALL SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                       "WHERE key = ?1 AND date IS NULL ORDER BY position DESC"
+                     : "SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC");
         rows.bindText(1, key);
         if (byDate)
             rows.bindInteger(2, microsecondsSince1970(*datedFrom));
         std::string problem;
         while (rows.step()) {
+            if (counted && rows.columnIsNull(1)) {
+                passedOver();
+                continue;
+            }
             auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
             if (!item) {
                 LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",

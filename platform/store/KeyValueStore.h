@@ -47,9 +47,12 @@ public:
     // the store cannot be read. With `datedFrom`, items dated before it may
     // be passed over unread; an item's date is the date under "date" of a
     // dictionary item. Items without a date are always visited, so the caller
-    // still picks its period itself.
+    // still picks its period itself. `passedOver`, when given, is called for
+    // each item passed over, in its place (an item gets a date only from a
+    // value that was decoded, so each would have been visited).
     bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
-                           std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt) const;
+                           std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
+                           const std::function<void()>& passedOver = {}) const;
 
     // The changes of one write transaction.
     class Batch {

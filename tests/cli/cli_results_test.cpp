@@ -126,6 +126,26 @@ TEST_F(CliResultsTest, TheListedJsonIsNewestFirstAndLaidOutAsOneDocument)
     EXPECT_LT(text.output.find("   1  "), text.output.find("   4  "));
 }
 
+TEST_F(CliResultsTest, ARecentPeriodKeepsEveryRecordsPositionInTheWholeHistory)
+{
+    // Stored oldest first, except one old record added last (an import or a clock set back).
+    const Instant now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    const auto daysAgo = [&](int days) { return now - std::chrono::hours(24 * days); };
+    StoreValue::List records;
+    for (int days : {400, 60, 3, 1, 200})
+        records.push_back(MeasurementRecord::make(100 - days % 97, 97, daysAgo(days), MeasurementRecord::noLabels()));
+    Utils::setValues(records);
+    // Newest first: 1 is 200 days old, 2 one day, 3 three days, 4 sixty, 5 four hundred.
+    const auto listed = nlohmann::json::parse(run({"history", "list", "--days", "7", "--json"}).output);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0]["position"], 2);
+    EXPECT_EQ(listed[1]["position"], 3);
+    const auto text = run({"history", "list", "--days", "100"}).output;
+    EXPECT_NE(text.find("   2  "), std::string::npos);
+    EXPECT_NE(text.find("   4  "), std::string::npos);
+    EXPECT_EQ(text.find("   5  "), std::string::npos) << text;
+}
+
 TEST_F(CliResultsTest, ChartPictureIsAPhoneSizedPng)
 {
     const auto result = run({"chart", "--period", "all", "--label", "none", "--png", file("charts.png")});
