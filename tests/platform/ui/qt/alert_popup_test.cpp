@@ -39,6 +39,8 @@ TEST_F(AlertPopupTest, WaitingClosesItselfAfterItsDurationThenRunsItsAction)
 {
     int dismissed = 0;
     bool openWhenDismissed = true;
+    qint64 dismissedAfter = -1;
+    QElapsedTimer clock;
     PopupRequest request;
     request.kind = PopupKind::Waiting;
     request.title = "Starting ...";
@@ -47,17 +49,16 @@ TEST_F(AlertPopupTest, WaitingClosesItselfAfterItsDurationThenRunsItsAction)
     request.durationSeconds = 0.3;
     request.onDismiss = [&] {
         ++dismissed;
+        dismissedAfter = clock.elapsed();
         openWhenDismissed = !presenter_.openPopups().empty();
     };
-    QElapsedTimer clock;
     clock.start();
     AlertPopup* popup = show(std::move(request));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->closeButton(), nullptr);
-    QTest::qWait(150);
-    EXPECT_EQ(dismissed, 0);
+    // Timed when it happens, so that a loaded machine cannot make it look early.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 3000));
-    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_GE(dismissedAfter, 300);
     EXPECT_FALSE(openWhenDismissed);
     QTest::qWait(50);
     EXPECT_EQ(dismissed, 1);
