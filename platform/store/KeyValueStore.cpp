@@ -98,7 +98,8 @@ bool addItemDates(SqliteDatabase& database, const std::filesystem::path& file)
         transaction.commit();
         return true;
     } catch (const SqliteError& error) {
-        LUMITRA_WARNING("The items of %s cannot be given their dates (%s); periods are read from every item",
+        // Nothing is lost, a period is only read more slowly: the log, not the terminal.
+        LUMITRA_INFO("The items of %s cannot be given their dates (%s); periods are read from every item",
                         file.c_str(), error.what());
         return false;
     }
