@@ -10,6 +10,7 @@
 #include "app/results/ResultsIcons.h"
 #include "app/results/ResultsLabelsView.h"
 #include "app/results/ResultsListModel.h"
+#include "app/results/UndoBar.h"
 #include "app/shared/FileChooser.h"
 #include "exchange/ExportFile.h"
 #include "exchange/FhirExport.h"
@@ -36,7 +37,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -124,7 +127,12 @@ ResultsViewController::ResultsViewController(AlertPresenter* alerts, QWidget* pa
     buildElements();
 }
 
-ResultsViewController::~ResultsViewController() = default;
+ResultsViewController::~ResultsViewController()
+{
+    // Closing the application ends the undo moment too.
+    if (isUndoOffered())
+        commitDeletion();
+}
 
 void ResultsViewController::buildElements()
 {
@@ -207,6 +215,16 @@ void ResultsViewController::buildElements()
     connect(e_.buttonTrash, &QPushButton::clicked, this, [this] { clickTrash(); });
     connect(e_.buttonShare, &QPushButton::clicked, this, [this] { clickShare(); });
 
+    e_.undoBar = new UndoBar(this);
+    e_.undoBar->hide();
+    connect(e_.undoBar, &UndoBar::undoTapped, this, [this] { undoDeletion(); });
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(undoKey, &QShortcut::activated, this, [this] { undoDeletion(); });
+    undoTimer_ = new QTimer(this);
+    undoTimer_->setSingleShot(true);
+    undoTimer_->setInterval(kUndoMilliseconds);
+    connect(undoTimer_, &QTimer::timeout, this, [this] { commitDeletion(); });
+
     e_.dimView = new DimView(this);
     e_.dimView->setObjectName(QStringLiteral("dimView"));
     e_.resultsTableViewForLabels = new ResultsLabelsView(labels_, this);
@@ -224,9 +242,7 @@ void ResultsViewController::viewDidLoad()
     LUMITRA_DEBUG("ResultsView: didload");
     isBottomToolbarShown_ = false;
     toolbarShift_ = 0;
-    const StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
-    data_.assign(stored.rbegin(), stored.rend());
-    model_->reload();
+    showStored();
 
     e_.resultsTableViewForLabels->setCornerRadius(15);
     ViewAnimation::setOpacity(e_.dimView, 0.0);
@@ -243,7 +259,12 @@ void ResultsViewController::viewDidLoad()
 }
 
 void ResultsViewController::viewWillAppear(bool) { LUMITRA_DEBUG("ResultsView: viewWillAppear"); }
-void ResultsViewController::viewWillDisappear(bool) { LUMITRA_DEBUG("ResultsView: willDisappear"); }
+void ResultsViewController::viewWillDisappear(bool)
+{
+    LUMITRA_DEBUG("ResultsView: willDisappear");
+    if (isUndoOffered())
+        commitDeletion();
+}
 
 void ResultsViewController::layoutSubviews()
 {
@@ -258,6 +279,8 @@ void ResultsViewController::layoutSubviews()
     e_.buttonTrash->setGeometry(8, 0, 52, kToolbarHeight);
     e_.buttonShare->setGeometry(w - 60, 0, 52, kToolbarHeight);
     e_.resultsToolbar->raise();
+    e_.undoBar->setGeometry(12, h - shift - 12 - UndoBar::kHeight, std::max(0, w - 24), UndoBar::kHeight);
+    e_.undoBar->raise();
     e_.dimView->setGeometry(rect());
     const int listHeight = ResultsLabelsView::kRowHeight * ResultsLabelsView::kRowCount;
     e_.resultsTableViewForLabels->setGeometry((w - kLabelListWidth) / 2, (h - listHeight) / 2 + 10, kLabelListWidth,
@@ -278,11 +301,19 @@ HistoryTableViewCell ResultsViewController::cellForRow(int row) const { return m
 
 void ResultsViewController::buttonCloseTap()
 {
+    if (isUndoOffered())
+        commitDeletion();
     if (navigator())
         navigator()->popViewController();
 }
 
-void ResultsViewController::showChart() { performSegueWithIdentifier(QStringLiteral("chart")); }
+void ResultsViewController::showChart()
+{
+    // The charts read the store.
+    if (isUndoOffered())
+        commitDeletion();
+    performSegueWithIdentifier(QStringLiteral("chart"));
+}
 
 // ---- the label pop-up ----
 
@@ -350,9 +381,7 @@ void ResultsViewController::tapDeleteRow()
         closeResultsLabelsView();
         return;
     }
-    const StoreValue removed = data_[static_cast<std::size_t>(resultsCurrentSelectedRow_)];
-    model_->removeRow(resultsCurrentSelectedRow_);
-    storeEdit(Utils::removeValues({removed}));
+    deleteRowsAt({resultsCurrentSelectedRow_});
     closeResultsLabelsView();
 }
 
@@ -395,10 +424,70 @@ void ResultsViewController::deleteFromSwipe(int row)
         return;
     LUMITRA_DEBUG("delete from swipe");
     swipedRow_ = -1;
-    fadeOutRows({row});
-    const StoreValue removed = data_[static_cast<std::size_t>(row)];
-    model_->removeRow(row);
-    storeEdit(Utils::removeValues({removed}));
+    deleteRowsAt({row});
+}
+
+void ResultsViewController::deleteRowsAt(std::vector<int> rows)
+{
+    // One undo moment at a time: the deletion before this one is written now.
+    if (!commitDeletion())
+        return; // the list was read again, so the rows may show other records
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty())
+        return;
+    fadeOutRows(rows);
+    for (int row : rows)
+        pendingDeletion_.emplace_back(row, data_[static_cast<std::size_t>(row)]);
+    model_->removeRowsAt(rows);
+    const auto count = pendingDeletion_.size();
+    e_.undoBar->setMessage(count == 1 ? QStringLiteral("Measurement deleted")
+                                      : QStringLiteral("%1 measurements deleted").arg(count));
+    e_.undoBar->show();
+    layoutSubviews();
+    undoTimer_->start();
+}
+
+void ResultsViewController::undoDeletion()
+{
+    if (!isUndoOffered())
+        return;
+    undoTimer_->stop();
+    e_.undoBar->hide();
+    LUMITRA_DEBUG("undo the deletion of %zu", pendingDeletion_.size());
+    // In ascending order each row goes back in front of the ones that followed it.
+    for (auto& [row, record] : pendingDeletion_)
+        data_.insert(data_.begin() + std::min<std::ptrdiff_t>(row, static_cast<std::ptrdiff_t>(data_.size())),
+                     std::move(record));
+    pendingDeletion_.clear();
+    model_->reload();
+}
+
+bool ResultsViewController::commitDeletion()
+{
+    if (!isUndoOffered())
+        return true;
+    undoTimer_->stop();
+    e_.undoBar->hide();
+    StoreValue::List removed;
+    for (auto& entry : pendingDeletion_)
+        removed.push_back(std::move(entry.second));
+    pendingDeletion_.clear();
+    const Utils::HistoryEdit outcome = Utils::removeValues(removed);
+    storeEdit(outcome);
+    return outcome == Utils::HistoryEdit::Done;
+}
+
+void ResultsViewController::showStored()
+{
+    StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
+    for (const auto& entry : pendingDeletion_) {
+        const auto found = std::find(stored.begin(), stored.end(), entry.second);
+        if (found != stored.end())
+            stored.erase(found);
+    }
+    data_.assign(stored.rbegin(), stored.rend());
+    model_->reload();
 }
 
 QMenu* ResultsViewController::showRowMenu(int row, const QPoint& globalPosition)
@@ -649,13 +738,8 @@ void ResultsViewController::clickTrash()
 {
     LUMITRA_DEBUG("click trash");
     const std::vector<int> rows = selectedRows();
-    fadeOutRows(rows);
-    StoreValue::List removed;
-    for (int row : rows)
-        removed.push_back(data_[static_cast<std::size_t>(row)]);
-    model_->removeRowsAt(rows);
-    storeEdit(Utils::removeValues(removed));
     setEditing(false, true);
+    deleteRowsAt(rows);
 }
 
 void ResultsViewController::clickShare()
@@ -764,9 +848,7 @@ void ResultsViewController::storeEdit(Utils::HistoryEdit outcome)
                            ? "The measurement was changed by another program meanwhile. Nothing was changed."
                            : "The change could not be saved. Nothing was changed.",
                        "Not saved", alerts_);
-    const StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
-    data_.assign(stored.rbegin(), stored.rend());
-    model_->reload();
+    showStored();
 }
 
 namespace {

@@ -9,12 +9,14 @@
 #include <QPointer>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace lumitra {
 
@@ -23,17 +25,21 @@ class NavigationBar;
 class ResultsLabelsView;
 class ResultsListModel;
 class HistoryTableViewCell;
+class UndoBar;
 
 // The results list: every stored measurement, newest first. A tap on a row
 // opens the label pop-up for that record; rows are deleted by a swipe (or
 // the context menu and the Delete key), from the pop-up, or several at
 // once in edit mode, whose toolbar also mails the selected rows as text or
-// as a CSV attachment. "Chart" opens the charts screen. Every change is
-// written to the store at once.
+// as a CSV attachment. "Chart" opens the charts screen. Label changes are
+// written to the store at once. A deletion is written only when its undo
+// moment passes, another deletion begins or the screen closes, so a program
+// killed meanwhile keeps the record rather than losing one the user took back.
 class ResultsViewController final : public ScreenController {
     Q_OBJECT
 public:
     static constexpr int kToolbarHeight = 44;
+    static constexpr int kUndoMilliseconds = 6000;
 
     // Alerts go to `alerts`, else to the presenter in front.
     explicit ResultsViewController(AlertPresenter* alerts = nullptr, QWidget* parent = nullptr);
@@ -53,6 +59,8 @@ public:
         QWidget* resultsToolbar = nullptr;
         QPushButton* buttonTrash = nullptr;
         QPushButton* buttonShare = nullptr;
+        // Shown while a deletion can be taken back.
+        UndoBar* undoBar = nullptr;
     };
     const Elements& elements() const { return e_; }
 
@@ -107,6 +115,16 @@ public:
     void saveFhirResults();
     void emailFhirResults();
 
+    // Deleting: the rows leave the list at once, the store when the undo
+    // moment passes.
+    bool isUndoOffered() const { return !pendingDeletion_.empty(); }
+    const QTimer* undoTimer() const { return undoTimer_; }
+    // Puts the deleted rows back where they were; the store never lost them.
+    void undoDeletion();
+    // Writes the deletion that waits, if any; false when the store refused
+    // it (the list then shows what is stored).
+    bool commitDeletion();
+
     // After an edit of the history: when it was not stored, says so and shows what is stored.
     void storeEdit(Utils::HistoryEdit outcome);
 
@@ -127,6 +145,9 @@ private:
     void composeMail(MailMessage message);
     void fadeOutRows(const std::vector<int>& rows);
     bool handleListMouse(QEvent* event);
+    void deleteRowsAt(std::vector<int> rows);
+    // The stored history, newest first, less the deletion that waits.
+    void showStored();
 
     AlertPresenter* alerts_;
     Elements e_;
@@ -150,6 +171,9 @@ private:
     bool pressOnSwipeAction_ = false;
     QPointer<ActionSheet> shareSheet_;
     QPointer<ActionSheet> fhirSheet_;
+    // Rows deleted but not yet written, with their rows before, in order.
+    std::vector<std::pair<int, StoreValue>> pendingDeletion_;
+    QTimer* undoTimer_ = nullptr;
 };
 
 } // namespace lumitra

@@ -115,6 +115,8 @@ constexpr std::array kPairings{
     TextPairing{"secondary text", &Palette::textSecondary, &Palette::background},
     TextPairing{"section headers and footers", &Palette::textSecondary, &Palette::groupedBackground},
     TextPairing{"toolbars and sheet headers", &Palette::textSecondary, &Palette::barBackground},
+    TextPairing{"the undo bar's message", &Palette::textPrimary, &Palette::barBackground},
+    TextPairing{"the undo bar's button", &Palette::brandText, &Palette::barBackground},
     TextPairing{"a row under the pointer", &Palette::textSecondary, &Palette::rowHovered},
     TextPairing{"a selected row", &Palette::textSecondary, &Palette::rowSelected},
     TextPairing{"a row held down", &Palette::textPrimary, &Palette::rowPressed},

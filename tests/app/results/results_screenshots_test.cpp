@@ -72,6 +72,14 @@ TEST(ResultsScreenshotTest, SwipedRow)
     save(f.screen.get(), QStringLiteral("results-swipe"));
 }
 
+TEST(ResultsScreenshotTest, UndoAfterDeleting)
+{
+    ResultsFixture f(sampleHistory());
+    f.screen->deleteFromSwipe(1);
+    settle(f.screen.get());
+    save(f.screen.get(), QStringLiteral("results-undo"));
+}
+
 TEST(ResultsScreenshotTest, ShareSheet)
 {
     ResultsFixture f(sampleHistory());

@@ -6,6 +6,7 @@
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
 #include "app/results/ResultsLabelsView.h"
+#include "app/results/UndoBar.h"
 #include "platform/mail/MimeMessage.h"
 #include "platform/ui/qt/ActionSheet.h"
 #include "platform/ui/qt/ScreenNavigator.h"
@@ -15,8 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 #include <fstream>
 #include <functional>
@@ -32,6 +36,18 @@ QPoint rowCentre(ResultsFixture& f, int row)
 }
 
 QWidget* listViewport(ResultsFixture& f) { return f.e().resultsTableView->viewport(); }
+
+// What the undo timer does when it runs out, once it is seen to be running.
+void letTheUndoMomentPass(ResultsFixture& f)
+{
+    ASSERT_TRUE(f.screen->isUndoOffered());
+    ASSERT_TRUE(f.screen->undoTimer()->isActive());
+    EXPECT_EQ(f.screen->undoTimer()->interval(), ResultsViewController::kUndoMilliseconds);
+    f.screen->commitDeletion();
+    settle(f.screen.get());
+    EXPECT_FALSE(f.screen->isUndoOffered());
+    EXPECT_FALSE(f.e().undoBar->isVisible());
+}
 
 // Three records A (oldest), B, C by their heart rates.
 StoreValue::List abc()
@@ -112,7 +128,7 @@ TEST(ResultsListTest, EditsKeepWhatAnotherProgramStoredMeanwhile)
     EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{64, 63, 61})) << "the screen shows what is stored";
 
     f.screen->deleteFromSwipe(1); // C
-    settle(f.screen.get());
+    letTheUndoMomentPass(f);
     EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 64}));
     EXPECT_EQ(f.alerts.okAlerts.size(), 1u);
 }
@@ -132,10 +148,33 @@ TEST_P(DeleteRowTest, LeavesTheOthersInTheStore)
     LogCapture log(LogLevel::Debug);
     GetParam().deleteRowOne(f);
     settle(f.screen.get());
-    EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 63}));
     EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 61}));
     EXPECT_EQ(f.e().resultsTableView->model()->rowCount(), 2);
     EXPECT_EQ(log->count(GetParam().logLine), 1u) << ::testing::PrintToString(log->lines());
+    // Until the undo moment passes the store keeps B, so a program killed now loses nothing.
+    EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 62, 63}));
+    EXPECT_TRUE(f.e().undoBar->isVisible());
+    EXPECT_EQ(f.e().undoBar->messageLabel()->text(), QStringLiteral("Measurement deleted"));
+    letTheUndoMomentPass(f);
+    EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 63}));
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 61}));
+}
+
+TEST_P(DeleteRowTest, UndoPutsTheRowBackAndTheStoreNeverLosesIt)
+{
+    ResultsFixture f(abc());
+    GetParam().deleteRowOne(f);
+    settle(f.screen.get());
+    ASSERT_TRUE(f.screen->isUndoOffered());
+    QTest::mouseClick(f.e().undoBar->undoButton(), Qt::LeftButton);
+    settle(f.screen.get());
+    EXPECT_FALSE(f.screen->isUndoOffered());
+    EXPECT_FALSE(f.screen->undoTimer()->isActive());
+    EXPECT_FALSE(f.e().undoBar->isVisible());
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 62, 61}));
+    EXPECT_EQ(f.screen->cellForRow(1).heartrateLabel, QStringLiteral("62 bpm"));
+    f.screen->viewWillDisappear(false);
+    EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 62, 63}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,11 +372,84 @@ TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
     f.screen->setRowSelected(3, true); // A
     QTest::mouseClick(f.e().buttonTrash, Qt::LeftButton);
     settle(f.screen.get());
+    EXPECT_EQ(f.e().undoBar->messageLabel()->text(), QStringLiteral("2 measurements deleted"));
+    letTheUndoMomentPass(f);
     EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{62, 63}));
     EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 62}));
     EXPECT_FALSE(f.screen->isEditing());
     EXPECT_FALSE(f.screen->isBottomToolbarShown());
     EXPECT_EQ(log->count("click trash"), 1u);
+}
+
+// Undoing several rows at once puts each back at its place, twins included.
+TEST(ResultsUndoTest, TrashThenCtrlZRestoresTheOrder)
+{
+    const StoreValue twin = record(62, 96, daysBefore(2));
+    ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
+    f.screen->setEditing(true);
+    f.screen->setRowSelected(0, true);
+    f.screen->setRowSelected(2, true);
+    f.screen->clickTrash();
+    settle(f.screen.get());
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{62, 61}));
+    QTest::keyClick(f.e().resultsTableView, Qt::Key_Z, Qt::ControlModifier);
+    settle(f.screen.get());
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 62, 62, 61}));
+    EXPECT_FALSE(f.screen->isUndoOffered());
+    EXPECT_EQ(f.stored().size(), 4u);
+}
+
+// The moment ends early, and the deletion is written, whenever the screen
+// stops showing it: another deletion, the charts, closing, or the screen going.
+struct UndoEnd {
+    const char* name;
+    std::function<void(ResultsFixture&)> end;
+    std::vector<double> stored;
+};
+
+class UndoEndTest : public ::testing::TestWithParam<UndoEnd> {};
+
+TEST_P(UndoEndTest, WritesTheDeletion)
+{
+    ResultsFixture f(abc());
+    f.screen->deleteFromSwipe(0); // C
+    settle(f.screen.get());
+    GetParam().end(f);
+    EXPECT_EQ(heartratesOf(f.stored()), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, UndoEndTest,
+    ::testing::Values(UndoEnd{"AnotherDeletion",
+                              [](ResultsFixture& f) {
+                                  f.screen->deleteFromSwipe(0); // B, now on top
+                                  settle(f.screen.get());
+                                  EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 62}));
+                                  EXPECT_EQ(f.e().undoBar->messageLabel()->text(),
+                                            QStringLiteral("Measurement deleted"));
+                                  f.screen->undoDeletion(); // brings back B only
+                                  EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{62, 61}));
+                              },
+                              {61, 62}},
+                      UndoEnd{"Chart", [](ResultsFixture& f) { f.screen->showChart(); }, {61, 62}},
+                      UndoEnd{"Close", [](ResultsFixture& f) { f.screen->buttonCloseTap(); }, {61, 62}},
+                      UndoEnd{"ScreenDestroyed", [](ResultsFixture& f) { f.screen.reset(); }, {61, 62}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reload while a deletion waits (another program changed a record) does
+// not bring the deleted row back, and the deletion still happens.
+TEST(ResultsUndoTest, AReloadKeepsTheWaitingDeletionOut)
+{
+    ResultsFixture f(abc());
+    f.screen->deleteFromSwipe(2); // A
+    ASSERT_EQ(Utils::removeValues({abc()[2]}), Utils::HistoryEdit::Done); // C, elsewhere
+    f.screen->didSelectRow(0);                                             // C, as shown
+    f.screen->tapLabelRow(0);
+    settle(f.screen.get());
+    ASSERT_EQ(f.alerts.okAlerts.size(), 1u);
+    EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{62}));
+    letTheUndoMomentPass(f);
+    EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{62}));
 }
 
 // The share sheet, and what each of its mails holds.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace lumitra {
+
+// The bar that says what was just deleted and offers to take it back.
+class UndoBar final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 44;
+
+    explicit UndoBar(QWidget* parent = nullptr);
+
+    void setMessage(const QString& message);
+    QLabel* messageLabel() const { return message_; }
+    QPushButton* undoButton() const { return undo_; }
+
+signals:
+    void undoTapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* message_;
+    QPushButton* undo_;
+};
+
+} // namespace lumitra
