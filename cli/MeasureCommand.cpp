@@ -60,9 +60,9 @@ constexpr const char* kUsage =
     "  --health CHOICE     the answer to the health store's permission request\n"
     "                      (ask on a terminal by default, deny otherwise)\n"
     "\n"
-    "exit codes: 0 finished and stored, 1 finished but not stored, 3 weak-signal\n"
-    "stop, 4 the source ended before completion, 5 stopped by --stop-after, 2 bad\n"
-    "usage or input.\n";
+    "exit codes: 0 finished and stored, 1 finished but not stored in the history\n"
+    "or not written to the health store, 3 weak-signal stop, 4 the source ended\n"
+    "before completion, 5 stopped by --stop-after, 2 bad usage or input.\n";
 
 constexpr int kExitWeakSignal = 3;
 constexpr int kExitSourceEnded = 4;
@@ -320,17 +320,28 @@ int run(const std::vector<std::string>& args)
         printSummary(report);
 
     switch (report.outcome) {
-    case MeasurementOutcome::Finished:
+    case MeasurementOutcome::Finished: {
+        const std::string healthProblems = recorder.healthProblems();
         if (!recorder.storeProblem().empty()) {
             std::fprintf(stderr,
                          "lumitra measure: the measurement finished but was not stored in the history: %s\n"
                          "Its values are the ones shown above; nothing stored before was changed.\n",
                          recorder.storeProblem().c_str());
+            if (!healthProblems.empty())
+                std::fprintf(stderr, "lumitra measure: %s\n", healthProblems.c_str());
+            return kExitFailure;
+        }
+        if (!healthProblems.empty()) {
+            std::fprintf(stderr,
+                         "lumitra measure: the measurement was stored in the history (%s), but %s\n"
+                         "Nothing stored in the health store before was changed.\n",
+                         UserDefaults::standardUserDefaults().file().c_str(), healthProblems.c_str());
             return kExitFailure;
         }
         if (!options.json)
             std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
         return kExitOk;
+    }
     case MeasurementOutcome::WeakSignal:
     case MeasurementOutcome::NoPulse: return kExitWeakSignal;
     case MeasurementOutcome::SourceEnded: return kExitSourceEnded;
