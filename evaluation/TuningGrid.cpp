@@ -26,7 +26,8 @@ const std::vector<std::string>& tunableSpo2Keys()
                                                   "useNewAlgorithm", "useTrend",
                                                   "grids",
                                                   // the calibrated estimator's
-                                                  "estimator", "calibrationA", "calibrationB", "acceptanceThreshold",
+                                                  "estimator", "calibrationA", "calibrationB",
+                                                  "blueCalibrationA", "blueCalibrationB", "acceptanceThreshold",
                                                   "lowestSpo2", "highestSpo2", "minimumCorrelation"};
     return keys;
 }

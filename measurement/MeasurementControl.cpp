@@ -53,10 +53,25 @@ PopupRequest warning(std::string title, std::string text)
 
 } // namespace
 
+PopupRequest unusableSettingsPopup(const std::string& problem)
+{
+    PopupRequest request;
+    request.kind = PopupKind::Error;
+    request.title = "Measurements cannot start";
+    request.subtitle = "The tuning settings cannot be used, so no measurement can start:\n" + problem;
+    request.closeButtonTitle = "Done";
+    return request;
+}
+
 MeasurementControl::MeasurementControl(Parts parts) : parts_(std::move(parts)) {}
 
 void MeasurementControl::beginButtonPush()
 {
+    // Every setting would read 0: the measurement would run but mean nothing.
+    if (!parts_.settings.problem().empty()) {
+        parts_.alerts.showPopup(unusableSettingsPopup(parts_.settings.problem()));
+        return;
+    }
     if (!runSpo2 && !runHeartrate) {
         parts_.alerts.showPopup(warning("Nothing to run", "You have disabled both heartrate and spo2 measurements. "
                                                           "Enable at least one of them before tapping START."));

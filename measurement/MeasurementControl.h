@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace lumitra {
@@ -19,6 +20,11 @@ class HeartrateEstimator;
 class MeasurementDisplay;
 class Spo2Estimator;
 class TuningSettings;
+struct PopupRequest;
+
+// The error pop-up for tuning settings that cannot be used: it names each
+// file's problem and says that measurements cannot start.
+PopupRequest unusableSettingsPopup(const std::string& problem);
 
 // Runs one measurement at a time: the countdown, the per-frame step, the
 // estimators on the selected frames, acceptance, progress, the weak-signal

@@ -65,7 +65,8 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
     if (n < window)
         return 0.0f;
     const auto newest = [&](std::span<const float> trace) { return trace.subspan(n - window, window); };
-    const auto other = meanOf(newest(green)) >= kAbsentLevel ? newest(green) : newest(blue);
+    const bool overBlue = meanOf(newest(green)) < kAbsentLevel;
+    const auto other = overBlue ? newest(blue) : newest(green);
     const double redShare = pulsatileShare(newest(red), red_);
     const double otherShare = pulsatileShare(other, other_);
     if (!(redShare > 0.0) || !(otherShare > 0.0))
@@ -87,7 +88,9 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
         return 0.0f;
 
     ratio_ = redShare / otherShare;
-    const double spo2 = settings_.calibrationA - settings_.calibrationB * ratio_;
+    overBlue_ = overBlue;
+    const double spo2 = overBlue ? settings_.blueCalibrationA - settings_.blueCalibrationB * ratio_
+                                 : settings_.calibrationA - settings_.calibrationB * ratio_;
     return static_cast<float>(std::clamp(spo2, settings_.lowest, settings_.highest));
 }
 

@@ -12,6 +12,10 @@ struct CalibratedSpo2Settings {
     int windowFrames = 90;
     double calibrationA = 100.0; // SpO2 = A - B x R
     double calibrationB = 5.0;   // B > 0: a larger red swing means less oxygen
+    // Red over blue (where green is absent) is another quantity, on another
+    // scale, so it has a line of its own.
+    double blueCalibrationA = 100.0;
+    double blueCalibrationB = 5.0;
     double lowest = 70.0;        // results are clipped to this range
     double highest = 100.0;
     double minimumCorrelation = 0.5; // the pulse in red and in the other colour must look alike
@@ -29,8 +33,9 @@ public:
     // The three traces hold every frame since the start, oldest first.
     float estimate(std::span<const float> red, std::span<const float> green, std::span<const float> blue);
 
-    // R of the newest window that gave a value.
+    // R of the newest window that gave a value, and whether it was over blue.
     double ratio() const { return ratio_; }
+    bool ratioOverBlue() const { return overBlue_; }
     const CalibratedSpo2Settings& settings() const { return settings_; }
 
 private:
@@ -42,6 +47,7 @@ private:
     std::vector<double> red_;
     std::vector<double> other_;
     double ratio_ = 0.0;
+    bool overBlue_ = false;
 };
 
 } // namespace lumitra

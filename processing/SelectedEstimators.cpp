@@ -51,6 +51,9 @@ CalibratedSpo2Settings calibratedSpo2SettingsFrom(const SettingsDictionary& row)
     settings.windowFrames = static_cast<int>(numberOr(row, "rawDataSize", settings.windowFrames));
     settings.calibrationA = numberOr(row, "calibrationA", settings.calibrationA);
     settings.calibrationB = numberOr(row, "calibrationB", settings.calibrationB);
+    // A row without a line of its own for blue uses the green one.
+    settings.blueCalibrationA = numberOr(row, "blueCalibrationA", settings.calibrationA);
+    settings.blueCalibrationB = numberOr(row, "blueCalibrationB", settings.calibrationB);
     settings.lowest = numberOr(row, "lowestSpo2", settings.lowest);
     settings.highest = numberOr(row, "highestSpo2", settings.highest);
     settings.minimumCorrelation = numberOr(row, "minimumCorrelation", settings.minimumCorrelation);

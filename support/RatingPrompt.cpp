@@ -12,11 +12,19 @@ constexpr std::string_view kEvents = "ratingPromptSignificantEvents";
 constexpr std::string_view kFirstUse = "ratingPromptFirstUseDate";
 constexpr std::string_view kFinished = "ratingPromptFinished"; // rated or declined
 
-int countAt(const UserDefaults& store, std::string_view key)
+int countOf(const std::optional<StoreValue>& value)
 {
-    const auto value = store.valueForKey(key);
     const auto number = value ? value->number() : std::nullopt;
     return number ? static_cast<int>(*number) : 0;
+}
+
+int countAt(const UserDefaults& store, std::string_view key) { return countOf(store.valueForKey(key)); }
+
+// Read and written back in one transaction, so that another process
+// counting at the same time cannot lose this count or have it lost.
+void incrementIn(KeyValueStore::Batch& batch, std::string_view key)
+{
+    batch.set(key, StoreValue(static_cast<double>(countOf(batch.value(key)) + 1)));
 }
 
 bool flagAt(const UserDefaults& store, std::string_view key)
@@ -40,16 +48,17 @@ int RatingPrompt::significantEvents() const { return countAt(store(), kEvents); 
 
 void RatingPrompt::appLaunched(bool canPromptForRating)
 {
-    auto& defaults = store();
-    if (!defaults.hasValueForKey(kFirstUse))
-        defaults.setObject(StoreValue(Clock::now()), kFirstUse);
-    defaults.setObject(StoreValue(static_cast<double>(uses() + 1)), kUses);
+    store().writeTogether([](KeyValueStore::Batch& batch) {
+        if (!batch.value(kFirstUse))
+            batch.set(kFirstUse, StoreValue(Clock::now()));
+        incrementIn(batch, kUses);
+    });
     askIfDue(canPromptForRating);
 }
 
 void RatingPrompt::userDidSignificantEvent(bool canPromptForRating)
 {
-    store().setObject(StoreValue(static_cast<double>(significantEvents() + 1)), kEvents);
+    store().writeTogether([](KeyValueStore::Batch& batch) { incrementIn(batch, kEvents); });
     askIfDue(canPromptForRating);
 }
 
@@ -83,9 +92,11 @@ void RatingPrompt::answer(Answer answer)
         break;
     case Answer::Later:
         // Wait the same number of days and events again before asking.
-        defaults.setObject(StoreValue(Clock::now()), kFirstUse);
-        defaults.setObject(StoreValue(0.0), kEvents);
-        defaults.setObject(StoreValue(0.0), kUses);
+        defaults.writeTogether([](KeyValueStore::Batch& batch) {
+            batch.set(kFirstUse, StoreValue(Clock::now()));
+            batch.set(kEvents, StoreValue(0.0));
+            batch.set(kUses, StoreValue(0.0));
+        });
         break;
     }
 }

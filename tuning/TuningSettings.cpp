@@ -103,6 +103,7 @@ std::optional<std::string> loadAllSettings()
     setSpo2Settings(load("Spo2Settings"));
     setHeartrateSettings(load("HeartrateSettings"));
     setCameraSettings(load("CameraSettings"));
+    TuningSettings::shared().setProblem(problems);
     if (problems.empty())
         return std::nullopt;
     return problems;

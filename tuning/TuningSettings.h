@@ -23,10 +23,16 @@ public:
     void setHeartrate(SettingsDictionary dictionary) { heartrate_ = std::move(dictionary); }
     void setCamera(SettingsDictionary dictionary) { camera_ = std::move(dictionary); }
 
+    // Why these settings cannot be used (files missing, empty or malformed),
+    // one a line; empty when they can. No measurement starts on them.
+    const std::string& problem() const { return problem_; }
+    void setProblem(std::string problem) { problem_ = std::move(problem); }
+
 private:
     SettingsDictionary spo2_;
     SettingsDictionary heartrate_;
     SettingsDictionary camera_;
+    std::string problem_;
 };
 
 // The row of a tuning resource for a device model key: the last row whose
@@ -61,7 +67,8 @@ const nlohmann::json* getCameraSettings(std::string_view key);
 
 // Loads all three dictionaries in start-up order. The problems of files
 // that cannot be used, one a line (each also logged as an error); none when
-// all three were read. A measurement must not run on such settings.
+// all three were read. They are also the shared settings' problem(), so
+// that no measurement runs on them.
 std::optional<std::string> loadAllSettings();
 
 } // namespace Utils

@@ -10,6 +10,7 @@
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertHelpers.h"
+#include "platform/ui/AlertPresenter.h"
 #include "support/DiagnosticsOption.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/qt/SwipeGesture.h"
@@ -376,6 +377,7 @@ void MainViewController::viewDidLoad()
             services_.setVideoDelegate(*camera_, *control_);
         // Said once this screen is in front, so that the introduction does not cover it.
         pendingCameraProblem_ = services_.cameraProblem ? services_.cameraProblem(*camera_) : std::string();
+        pendingSettingsProblem_ = services_.settings->problem();
     }
 
     if (services_.isReleaseNotesDue && services_.isReleaseNotesDue() && services_.showRemoteReleaseNotesView)
@@ -409,6 +411,10 @@ void MainViewController::viewDidAppear(bool)
     if (!pendingCameraProblem_.empty() && (!navigator() || navigator()->modals().empty())) {
         Utils::showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
         pendingCameraProblem_.clear();
+    }
+    if (!pendingSettingsProblem_.empty() && (!navigator() || navigator()->modals().empty())) {
+        services_.alerts->showPopup(unusableSettingsPopup(pendingSettingsProblem_));
+        pendingSettingsProblem_.clear();
     }
     cameraRequest();
 }

@@ -126,6 +126,7 @@ protected:
 
 private:
     std::string pendingCameraProblem_;
+    std::string pendingSettingsProblem_;
     std::optional<float> pendingLastHeartrate_;
     std::optional<float> pendingLastSpo2_;
     void setText(const std::string& text) override;

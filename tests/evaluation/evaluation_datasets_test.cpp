@@ -49,6 +49,9 @@ TEST(EvaluationDataSets, ShippedSettingsOnMths)
     EXPECT_GE(summary.heartrate.completed, 26);
     EXPECT_LE(*summary.heartrate.meanAbsoluteError, 2.1);
     EXPECT_LE(summary.heartrate.grossErrors, 1);
+    EXPECT_GE(summary.spo2.compared, 25);
+    EXPECT_LE(*summary.spo2.meanAbsoluteError, 1.6);
+    EXPECT_EQ(summary.spo2.grossErrors, 0);
 }
 
 TEST(EvaluationDataSets, ShippedSettingsOnUwWindows)
@@ -61,6 +64,8 @@ TEST(EvaluationDataSets, ShippedSettingsOnUwWindows)
     EXPECT_GE(summary.heartrate.completed, 96);
     EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.5);
     EXPECT_EQ(summary.heartrate.grossErrors, 0);
+    EXPECT_EQ(summary.spo2.compared, 97);
+    EXPECT_LE(*summary.spo2.meanAbsoluteError, 7.5);
 }
 
 TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)

@@ -423,6 +423,21 @@ TEST_F(MeasurementControlTest, StartRefusals)
     EXPECT_TRUE(control_.isDone());
 }
 
+TEST_F(MeasurementControlTest, UnusableSettingsRefuseStartAndNameTheFile)
+{
+    settings_.setProblem("/tmp/t/Spo2Settings.json: line 2, column 29: syntax error");
+    tapStart();
+    EXPECT_EQ(camera_.starts, 0);
+    ASSERT_EQ(alerts_.popups.size(), 1u);
+    EXPECT_EQ(alerts_.popups[0].kind, PopupKind::Error);
+    EXPECT_EQ(alerts_.popups[0].title, "Measurements cannot start");
+    EXPECT_NE(alerts_.popups[0].subtitle.find("Spo2Settings.json: line 2, column 29"), std::string::npos);
+
+    settings_.setProblem("");
+    tapStart();
+    EXPECT_EQ(camera_.starts, 1);
+}
+
 TEST_F(MeasurementControlTest, ZeroNeededSpo2WithOnlyLowValuesDoesNotCrash)
 {
     Tuning tuning;

@@ -152,9 +152,12 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
                                        (folder / "HeartrateSettings.json").string() + ": empty file",
                                        (folder / "CameraSettings.json").string() + ": holds no \"results\" list"})
         EXPECT_NE(problems->find(expected), std::string::npos) << *problems;
-    // the bundled files load without a problem
+    // The shared settings carry it, so that no measurement starts on them.
+    EXPECT_EQ(TuningSettings::shared().problem(), *problems);
+    // the bundled files load without a problem, and the old one is gone
     Resources::setSettingsDirectory(std::nullopt);
     EXPECT_FALSE(Utils::loadAllSettings());
+    EXPECT_EQ(TuningSettings::shared().problem(), "");
 }
 
 TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)

@@ -8,6 +8,7 @@
 #include "app/shared/MainLayout.h"
 #include "platform/queue/qt/QtMainQueue.h"
 #include "tuning/DeviceModel.h"
+#include "tuning/TuningSettings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "testing/LogCapture.h"
@@ -661,6 +662,39 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.popups.size() > 1; }, 2000));
     EXPECT_EQ(alerts.popups[1].kind, PopupKind::Waiting);
     screen.stopButtonPush();
+    settle(&screen);
+}
+
+TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsNothing)
+{
+    testing::TemporaryDataDirectory data;
+    MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
+    const std::string problem = "/tmp/lumitra/HeartrateSettings.json: line 3, column 7: syntax error";
+    TuningSettings::shared().setProblem(problem);
+    testing::RecordingAlertPresenter alerts;
+    MainViewController screen(makeMainScreenServices(alerts));
+    screen.resize(375, 667);
+    screen.loadViewIfNeeded();
+    TuningSettings::shared().setProblem("");
+    EXPECT_TRUE(alerts.popups.empty()); // said once the screen is in front
+    screen.viewDidAppear(false);
+    ASSERT_EQ(alerts.popups.size(), 1u);
+    EXPECT_EQ(alerts.popups[0].kind, PopupKind::Error);
+    EXPECT_EQ(alerts.popups[0].title, "Measurements cannot start");
+    EXPECT_NE(alerts.popups[0].subtitle.find(problem), std::string::npos);
+    screen.viewDidAppear(false);
+    EXPECT_EQ(alerts.popups.size(), 1u); // once
+
+    // START says it again rather than measuring with every setting at 0.
+    TuningSettings::shared().setProblem(problem);
+    screen.show();
+    screen.viewWillAppear(false);
+    screen.beginButtonPush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.popups.size() > 1; }, 2000));
+    TuningSettings::shared().setProblem("");
+    EXPECT_EQ(alerts.popups[1].title, "Measurements cannot start");
+    QTest::qWait(100);
+    EXPECT_EQ(alerts.popups.size(), 2u);
     settle(&screen);
 }
 
