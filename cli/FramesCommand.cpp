@@ -3,6 +3,7 @@
 #include "capture/VideoDelegate.h"
 #include "capture/VideoProcessing.h"
 #include "cli/Command.h"
+#include "cli/MeasurementPlot.h"
 #include "cli/NumberArguments.h"
 #include "cli/SharedOptions.h"
 #include "tuning/TuningSettings.h"
@@ -11,6 +12,7 @@
 #include "platform/camera/SyntheticCaptureDevice.h"
 #include "platform/camera/TraceCaptureDevice.h"
 #include "platform/queue/VirtualClockQueue.h"
+#include "processing/BeatTimer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lumitra frames (--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM] | FILE)\n"
-    "                      [--csv OUT] [shared options]\n"
+    "                      [--csv OUT] [--plot FILE.png] [shared options]\n"
     "\n"
     "Replays the source as the back camera at 15 frames a second, as fast as the\n"
     "machine allows, and writes the values handed on for every delivered frame as\n"
@@ -36,7 +38,9 @@ constexpr const char* kUsage =
     "                 a CSV with header time,R,G,B (milliseconds) plays at its own times\n"
     "  --rate HZ      samples a second of a trace file without times (default 30)\n"
     "  --synthetic    the synthetic fingertip for 60 s, at --hr BPM (default 72)\n"
-    "  --csv OUT      write the CSV to OUT instead of standard output\n";
+    "  --csv OUT      write the CSV to OUT instead of standard output\n"
+    "  --plot FILE    also draw the colour trace and the beats found in it into a\n"
+    "                 PNG picture (nothing is estimated: 'lumitra measure --plot' is)\n";
 
 bool isTraceFile(const std::filesystem::path& file)
 {
@@ -70,6 +74,7 @@ int run(const std::vector<std::string>& args)
     enum class Kind { Guess, Video, Trace, Synthetic } kind = Kind::Guess;
     std::optional<std::filesystem::path> file;
     std::optional<std::string> output;
+    std::optional<std::string> plot;
     double rate = TraceCaptureDevice::kDefaultSampleRate;
     bool rateGiven = false;
     double heartrate = 72.0;
@@ -101,6 +106,8 @@ int run(const std::vector<std::string>& args)
             ++i;
         } else if (arg == "--csv" && hasValue) {
             output = args[++i];
+        } else if (arg == "--plot" && hasValue) {
+            plot = args[++i];
         } else if (const auto consumed = shared.parse(args, i); consumed == SharedOptions::kError) {
             return kExitUsage;
         } else if (consumed > 0) {
@@ -115,6 +122,10 @@ int run(const std::vector<std::string>& args)
     if (sources != 1)
         return usageError("choose one source: --video FILE, --trace FILE, --synthetic or a FILE");
     shared.apply();
+    if (std::string problem; plot && !readyToPlotInto(*plot, problem)) {
+        std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
+        return kExitUsage;
+    }
     if (const auto failed = loadTuningSettings("frames"))
         return *failed;
 
@@ -152,6 +163,16 @@ int run(const std::vector<std::string>& args)
     VideoProcessing camera(cameras, TuningSettings::shared(), queue);
     PrintingDelegate printer(camera, out);
     camera.setDelegate(&printer);
+    MeasurementTimeline timeline;
+    BeatTimer beats;
+    if (plot) {
+        camera.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
+            const double seconds = durationToSeconds(time);
+            if (delivered)
+                timeline.frames.push_back({seconds, levels.red, levels.green, levels.blue});
+            beats.addFrame(seconds, levels.red, levels.green, levels.blue);
+        });
+    }
     if (!camera.startRecording())
         return kExitFailure;
     std::fprintf(out, "counter,red,green,blue,pulse\n");
@@ -163,6 +184,19 @@ int run(const std::vector<std::string>& args)
     }
     if (auto* recording = dynamic_cast<RecordingCaptureDevice*>(device.get()); recording && !recording->problem().empty())
         return kExitFailure;
+    if (plot) {
+        if (!timeline.frames.empty())
+            timeline.beats = beats.beats(timeline.frames.front().seconds, timeline.frames.back().seconds + 1.0 / 15.0);
+        char title[160];
+        std::snprintf(title, sizeof title, "%zu frames over %.1f s, %zu beats found", timeline.frames.size(),
+                      timeline.frames.empty() ? 0.0 : timeline.frames.back().seconds - timeline.frames.front().seconds,
+                      timeline.beats.size());
+        std::string problem;
+        if (!drawMeasurementPlot(*plot, {timeline, title, std::nullopt, std::nullopt, false}, problem)) {
+            std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
+            return kExitFailure;
+        }
+    }
     return kExitOk;
 }
 

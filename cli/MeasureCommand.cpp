@@ -2,6 +2,7 @@
 // synthetic fingertip or the bundled sample, on the virtual clock.
 #include "cli/Command.h"
 #include "cli/LiveLine.h"
+#include "cli/MeasurementPlot.h"
 #include "cli/NumberArguments.h"
 #include "cli/SharedOptions.h"
 #include "health/HKUtils.h"
@@ -18,6 +19,7 @@
 #include "platform/health/TerminalPermissionPrompt.h"
 #include "platform/camera/TraceCaptureDevice.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -30,6 +32,7 @@
 #include "platform/queue/qt/QtMainQueue.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #endif
 
 namespace lumitra::cli {
@@ -39,7 +42,7 @@ constexpr const char* kUsage =
     "usage: lumitra measure [--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM] |\n"
     "                        --camera [--external-light]]\n"
     "                       [--only hr|spo2] [--stop-after SECONDS] [--realtime] [--json]\n"
-    "                       [--health allow|deny|ask] [shared options]\n"
+    "                       [--health allow|deny|ask] [--plot FILE.png] [shared options]\n"
     "\n"
     "Starts Lumitra as the application does, taps START at time 0 and runs the\n"
     "measurement to its end on a virtual clock (in real time with --realtime).\n"
@@ -59,10 +62,13 @@ constexpr const char* kUsage =
     "  --json              print one JSON object describing the measurement\n"
     "  --health CHOICE     the answer to the health store's permission request\n"
     "                      (ask on a terminal by default, deny otherwise)\n"
+    "  --plot FILE.png     draw the colour trace, the beats and the estimates over time\n"
+    "                      (the accepted ones filled) into a picture\n"
     "\n"
-    "exit codes: 0 finished and stored, 1 finished but not stored in the history\n"
-    "or not written to the health store, 3 weak-signal stop, 4 the source ended\n"
-    "before completion, 5 stopped by --stop-after, 2 bad usage or input.\n";
+    "exit codes: 0 finished and stored, 1 finished but not stored in the history,\n"
+    "not written to the health store or its plot not written, 3 weak-signal stop,\n"
+    "4 the source ended before completion, 5 stopped by --stop-after, 2 bad usage\n"
+    "or input.\n";
 
 constexpr int kExitWeakSignal = 3;
 constexpr int kExitSourceEnded = 4;
@@ -80,6 +86,7 @@ struct Options {
     bool realtime = false;
     bool json = false;
     std::optional<HealthChoice> health;
+    std::optional<std::string> plot;
     SharedOptions shared;
 };
 
@@ -224,6 +231,8 @@ int run(const std::vector<std::string>& args)
             options.realtime = true;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--plot" && hasValue) {
+            options.plot = value();
         } else if (arg == "--health" && hasValue) {
             HealthChoice choice;
             if (!parseHealthChoice(value(), choice))
@@ -239,6 +248,10 @@ int run(const std::vector<std::string>& args)
     if (options.source != Options::Source::Trace && options.rateGiven)
         return usageError("--rate belongs to --trace");
     options.shared.apply();
+    if (std::string problem; options.plot && !readyToPlotInto(*options.plot, problem)) {
+        std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
+        return kExitUsage;
+    }
 
     if (options.externalLight && options.source != Options::Source::Camera)
         return usageError("--external-light belongs to --camera");
@@ -271,6 +284,9 @@ int run(const std::vector<std::string>& args)
     run.stopAfterSeconds = options.stopAfter;
     run.realtime = options.realtime;
     run.recorder = &recorder;
+    MeasurementTimeline timeline;
+    if (options.plot)
+        run.timeline = &timeline;
     const bool live = !options.json && isatty(STDERR_FILENO);
     // Messages on the terminal go through the progress line, so that
     // neither is drawn over the other.
@@ -290,14 +306,19 @@ int run(const std::vector<std::string>& args)
     }
 #ifdef LUMITRA_WITH_QT
     // A live camera runs in real time on the Qt event loop.
-    std::unique_ptr<QCoreApplication> application;
+    std::unique_ptr<QCoreApplication> application; // a QGuiApplication when it draws a plot too
     std::unique_ptr<qt::QtMainQueue> cameraQueue;
     std::unique_ptr<qt::QtCameraPlatform> cameras;
     if (options.source == Options::Source::Camera) {
         static int argc = 1;
         static char name[] = "lumitra";
         static char* argv[] = {name, nullptr};
-        application = std::make_unique<QCoreApplication>(argc, argv);
+        if (options.plot) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            application = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            application = std::make_unique<QCoreApplication>(argc, argv);
+        }
         cameraQueue = std::make_unique<qt::QtMainQueue>();
         cameras = std::make_unique<qt::QtCameraPlatform>(options.externalLight);
         if (!cameras->defaultVideoDevice()) {
@@ -318,6 +339,22 @@ int run(const std::vector<std::string>& args)
         std::printf("%s\n", report.toJson().dump(2).c_str());
     else
         printSummary(report);
+    if (options.plot) {
+        char title[200];
+        const auto value = [](const MeasurementSide& side) {
+            return side.finalValue ? std::to_string(static_cast<int>(std::lround(*side.finalValue))) : std::string("--");
+        };
+        std::snprintf(title, sizeof title, "Heart rate %s bpm, SpO2 %s %%: %s after %.1f s", value(report.heartrate).c_str(),
+                      value(report.spo2).c_str(), outcomeWords(report.outcome), report.seconds);
+        std::string problem;
+        if (!drawMeasurementPlot(*options.plot,
+                                 {timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true}, problem)) {
+            std::fprintf(stderr, "lumitra measure: %s; the measurement went as shown above\n", problem.c_str());
+            return kExitFailure;
+        }
+        if (!options.json)
+            std::printf("plot: %s\n", options.plot->c_str());
+    }
 
     switch (report.outcome) {
     case MeasurementOutcome::Finished: {

@@ -216,6 +216,8 @@ void MeasurementControl::manageHeartrate()
     const float diffPercent = estimate.diffPercent;
     const auto& settings = parts_.settings.heartrate();
     const float validPercent = static_cast<float>(settings.integer("TTValidPercent"));
+    if (onHeartrateEstimated)
+        onHeartrateEstimated(heartrate, diffPercent >= validPercent && !isHeartrateDone_);
 
     if (diffPercent >= validPercent) {
         failedHeartratesCounter_ = 0;
@@ -280,6 +282,8 @@ void MeasurementControl::manageSpo2()
         const float threshold = spo2Row.value("acceptanceThreshold")
                                     ? static_cast<float>(spo2Row.number("acceptanceThreshold"))
                                     : kSpo2AcceptanceThreshold;
+        if (onSpo2Estimated)
+            onSpo2Estimated(spo2, spo2 >= threshold);
         if (spo2 >= threshold) {
             framesWhereLowSig_ = 0;
             Data& data = parts_.data;

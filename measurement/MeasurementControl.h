@@ -82,6 +82,9 @@ public:
     // the command line's report and the evaluation build on it.
     std::function<void(int frame, float heartrate, float diffPercent)> onHeartrateAccepted;
     std::function<void(int frame, float spo2)> onSpo2Accepted;
+    // Told of every estimate made, accepted or not.
+    std::function<void(float heartrate, bool accepted)> onHeartrateEstimated;
+    std::function<void(float spo2, bool accepted)> onSpo2Estimated;
 
     static constexpr double kTapDelaySeconds = 0.02;
     static constexpr std::int32_t kCountDownSeconds = 2;

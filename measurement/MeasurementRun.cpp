@@ -245,8 +245,11 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     BeatTimer beatTimer(options.beatTimer);
     video.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
         const double seconds = durationToSeconds(time);
-        if (delivered)
+        if (delivered) {
             report.frameSeconds.push_back(seconds);
+            if (options.timeline)
+                options.timeline->frames.push_back({seconds, levels.red, levels.green, levels.blue});
+        }
         if (options.runHeartrate)
             beatTimer.addFrame(seconds, levels.red, levels.green, levels.blue);
     });
@@ -257,6 +260,16 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
         report.heartrate.accepted.push_back({frame, value, diffPercent});
     };
     control.onSpo2Accepted = [&](int frame, float value) { report.spo2.accepted.push_back({frame, value, 0.0f}); };
+    if (options.timeline) {
+        // An estimate is made on the newest frame delivered.
+        const auto now = [&report] { return report.frameSeconds.empty() ? 0.0 : report.frameSeconds.back(); };
+        control.onHeartrateEstimated = [&, now](float value, bool accepted) {
+            options.timeline->heartrate.push_back({now(), value, accepted});
+        };
+        control.onSpo2Estimated = [&, now](float value, bool accepted) {
+            options.timeline->spo2.push_back({now(), value, accepted});
+        };
+    }
 
     queue.post([&control] { control.beginButtonPush(); });
     if (options.stopAfterSeconds) {
@@ -305,6 +318,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     if (control.isSpo2Done())
         report.spo2.finalValue = control.finalSpo2();
     timeBeats(report, beatTimer, settings);
+    if (options.timeline && report.hrv)
+        options.timeline->beats = beatTimer.beats(report.hrv->fromSeconds, report.hrv->toSeconds);
     return report;
 }
 

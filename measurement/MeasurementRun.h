@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurement/MeasurementReport.h"
+#include "measurement/MeasurementTimeline.h"
 #include "processing/BeatTimer.h"
 
 #include <cstdio>
@@ -48,6 +49,7 @@ struct MeasurementRunOptions {
     std::FILE* alertStream = nullptr;        // null: nowhere
     std::function<void(const MeasurementProgress&)> onProgress;
     BeatTimerSettings beatTimer;
+    MeasurementTimeline* timeline = nullptr; // filled when given
 };
 
 MeasurementReport runMeasurement(const MeasurementRunOptions& options,

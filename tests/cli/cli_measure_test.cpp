@@ -303,5 +303,64 @@ TEST_F(CommandLineTest, DarkFramesEndWithTheNoPulseAdvice)
     EXPECT_TRUE(report["spo2"]["final"].is_null());
 }
 
+// --plot draws a real PNG of its size, from a measurement and from a
+// replay; a path that cannot take it is refused before anything runs.
+struct PlotCase {
+    const char* name;
+    std::vector<std::string> command;
+};
+
+class PlotTest : public CommandLineTest, public ::testing::WithParamInterface<PlotCase> {
+protected:
+    testing::ProcessResult plotInto(const std::string& path)
+    {
+        auto arguments = GetParam().command;
+        arguments.insert(arguments.end(), {"--plot", path});
+        return lumitra(arguments);
+    }
+};
+
+TEST_P(PlotTest, IsAPngOfItsSize)
+{
+    const auto picture = dataDirectory_ / "plot.png";
+    const auto result = plotInto(picture.string());
+    if (result.errors.find("has no Qt") != std::string::npos)
+        GTEST_SKIP() << "built without Qt";
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::ifstream png(picture, std::ios::binary);
+    std::string head(24, '\0');
+    png.read(head.data(), 24);
+    ASSERT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(head.substr(12, 4), "IHDR");
+    const auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+               (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1200u);
+    EXPECT_EQ(be32(20), 900u);
+    EXPECT_GT(std::filesystem::file_size(picture), 20000u) << "a picture with lines on it";
+}
+
+TEST_P(PlotTest, ABadPathIsRefusedBeforeAnythingRuns)
+{
+    for (const auto& path : {(dataDirectory_ / "no-folder" / "plot.png").string(), dataDirectory_.string()}) {
+        const auto result = plotInto(path);
+        if (result.errors.find("has no Qt") != std::string::npos)
+            GTEST_SKIP() << "built without Qt";
+        EXPECT_EQ(result.exitCode, 2) << path;
+        EXPECT_NE(result.errors.find("cannot write the plot " + path), std::string::npos) << result.errors;
+        EXPECT_EQ(result.output.find("outcome"), std::string::npos) << "nothing was measured";
+    }
+    const auto listed = lumitra({"history", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors;
+    EXPECT_TRUE(nlohmann::json::parse(listed.output).empty()) << "nothing was stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PlotTest,
+    ::testing::Values(PlotCase{"Measure", {"measure", "--synthetic", "--health", "deny"}},
+                      PlotCase{"Frames", {"frames", "--synthetic", "--csv", "/dev/null"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace lumitra

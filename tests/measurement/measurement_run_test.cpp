@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,54 @@ TEST(MeasurementRunTest, TraceRunsThroughCountdownToAStoredRecord)
     for (const auto& accepted : report.heartrate.accepted)
         EXPECT_EQ(accepted.frame % 5, 0);
     EXPECT_NEAR(report.seconds, 0.02 + static_cast<double>(report.framesDelivered) / 15.0, 1e-5);
+}
+
+// The timeline for a plot holds what the report holds and more: every
+// frame's colours, every beat and the estimates that were not accepted.
+TEST(MeasurementRunTest, TheTimelineAgreesWithTheReport)
+{
+    const auto settings = runSettings();
+    testing::FakeRecorder recorder;
+    MeasurementTimeline timeline;
+    MeasurementRunOptions options;
+    options.source = pulseTrace(60);
+    options.recorder = &recorder;
+    options.deviceModelKey = "iphone6";
+    options.timeline = &timeline;
+    const auto report = runMeasurement(options, settings);
+    ASSERT_EQ(report.outcome, MeasurementOutcome::Finished);
+
+    ASSERT_EQ(timeline.frames.size(), report.frameSeconds.size());
+    EXPECT_EQ(timeline.frames.back().seconds, report.frameSeconds.back());
+    EXPECT_NEAR(timeline.frames.back().red, 250.0f, 1.0f);
+    const auto acceptedOf = [](const std::vector<MeasurementTimeline::Estimate>& estimates) {
+        std::vector<float> values;
+        for (const auto& estimate : estimates)
+            if (estimate.accepted)
+                values.push_back(estimate.value);
+        return values;
+    };
+    const auto valuesOf = [](const std::vector<AcceptedValue>& accepted) {
+        std::vector<float> values;
+        for (const auto& value : accepted)
+            values.push_back(value.value);
+        return values;
+    };
+    EXPECT_EQ(acceptedOf(timeline.heartrate), valuesOf(report.heartrate.accepted));
+    EXPECT_EQ(acceptedOf(timeline.spo2), valuesOf(report.spo2.accepted));
+    // Each accepted estimate sits at the time of the frame it was made on.
+    std::size_t next = 0;
+    for (const auto& estimate : timeline.heartrate) {
+        if (!estimate.accepted)
+            continue;
+        const auto frame = static_cast<std::size_t>(report.heartrate.accepted[next++].frame);
+        EXPECT_EQ(estimate.seconds, report.frameSeconds[frame - 1]);
+    }
+    // A beat a second over the frames measured, the report's beats among them.
+    ASSERT_GT(timeline.beats.size(), report.beats.size());
+    EXPECT_NEAR(static_cast<double>(timeline.beats.size()), report.hrv->toSeconds - report.hrv->fromSeconds, 2.0);
+    for (double beat : report.beats)
+        EXPECT_NE(std::find(timeline.beats.begin(), timeline.beats.end(), beat), timeline.beats.end());
 }
 
 TEST(MeasurementRunTest, SourceEndingEarlyAndStopAreReported)
