@@ -1,4 +1,5 @@
 // lumitra-app: the measurement screen on the desktop.
+#include "app/ApplicationMenu.h"
 #include "app/measurement/AppCameras.h"
 #include "app/shared/ImageResources.h"
 #include "app/DesktopPlatform.h"
@@ -24,7 +25,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QShortcut>
+#include <QMainWindow>
+#include <QMenuBar>
 
 #include <cstdio>
 
@@ -126,22 +128,21 @@ int main(int argc, char** argv)
     AppDelegate delegate(desktop.appearance());
     delegate.didFinishLaunchingWithOptions();
 
-    ScreenNavigator window(MainLayout::layout());
+    // The screens under the desktop's menu bar.
+    QMainWindow window;
+    auto* screens = new ScreenNavigator(MainLayout::layout(), &window);
+    window.setCentralWidget(screens);
     window.setWindowTitle(QStringLiteral("Lumitra"));
+    installApplicationMenu(*window.menuBar(), *screens);
     // The screens are laid out for at least 375 x 667 points; the window
     // grows from there and keeps its size between runs.
-    window.setMinimumSize(375, 667);
-    window.resize(rememberedWindowSize().value_or(QSize(375, 667)));
-    if (!window.showInitialScreen()) {
+    screens->setMinimumSize(375, 667);
+    window.resize(rememberedWindowSize().value_or(QSize(375, 667 + window.menuBar()->sizeHint().height())));
+    if (!screens->showInitialScreen()) {
         std::fprintf(stderr, "lumitra-app: the measurement screen is missing from this build\n");
         return 1;
     }
     desktop.attach(delegate, window);
-    // The desktop's quit keys, whatever screen is in front.
-    const QKeySequence quitKeys(QKeySequence::Quit);
-    auto* quit = new QShortcut(quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys, &window);
-    quit->setContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QShortcut::activated, &app, &QApplication::quit);
     window.show();
     const int status = app.exec();
     rememberWindowSize(window.size());

@@ -1,6 +1,7 @@
 #include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/QtTestSupport.h"
 
+#include "app/ApplicationMenu.h"
 #include "app/support/AboutViewController.h"
 #include "app/support/DocumentViewController.h"
 #include "app/support/FaqCell.h"
@@ -24,6 +25,8 @@
 #include "testing/qt/InfoScreenFixture.h"
 #include "testing/LogCapture.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -352,6 +355,44 @@ TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
     QTest::mouseClick(about->linkButton(), Qt::LeftButton);
     EXPECT_EQ(opener->opened, std::vector<std::string>{ApplicationSettings::shared().webSiteAddress});
     delete about;
+}
+
+// ---- the menu bar ----
+
+TEST_F(OnNavigatorTest, TheHelpMenuOpensTheFaqAndAboutOverTheFrontScreenOnceEach)
+{
+    QMenuBar bar;
+    installApplicationMenu(bar, navigator);
+    const auto item = [&bar](const QString& menuTitle, const QString& text) -> QAction* {
+        for (QAction* menu : bar.actions())
+            if (menu->text() == menuTitle && menu->menu())
+                for (QAction* action : menu->menu()->actions())
+                    if (action->text() == text)
+                        return action;
+        return nullptr;
+    };
+    const struct {
+        const char* item;
+        const char* screen;
+    } cases[] = {{"&FAQ", FaqTableViewController::kIdentifier}, {"&About Lumitra", AboutViewController::kIdentifier}};
+    std::size_t opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        QAction* action = item(QStringLiteral("&Help"), QString::fromLatin1(c.item));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        settle(&navigator);
+        ASSERT_NE(navigator.topScreen(), nullptr);
+        EXPECT_EQ(navigator.topScreen()->identifier(), QString::fromLatin1(c.screen));
+        EXPECT_EQ(navigator.modals().size(), ++opened);
+        action->trigger(); // not a second time over itself
+        settle(&navigator);
+        EXPECT_EQ(navigator.modals().size(), opened);
+    }
+    EXPECT_EQ(item(QStringLiteral("&Help"), QStringLiteral("&FAQ"))->shortcut(), QKeySequence(Qt::Key_F1));
+    QAction* quit = item(QStringLiteral("&Lumitra"), QStringLiteral("&Quit"));
+    ASSERT_NE(quit, nullptr);
+    EXPECT_FALSE(quit->shortcut().isEmpty());
 }
 
 // ---- what's new ----
