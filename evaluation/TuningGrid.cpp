@@ -87,6 +87,17 @@ std::optional<TuningGrid> TuningGrid::fromJson(const nlohmann::json& json, std::
             }
             axes.emplace_back(key, std::vector<nlohmann::json>(values.begin(), values.end()));
         }
+        // Every combination is held at once: a grid of many long lists
+        // would exhaust memory before the first measurement.
+        std::size_t count = 1;
+        for (const auto& [key, values] : axes) {
+            if (values.size() > TuningGrid::kMaximumCombinations / count) {
+                error = std::string("\"") + name + "\": more than " + std::to_string(TuningGrid::kMaximumCombinations) +
+                        " combinations of values";
+                return false;
+            }
+            count *= values.size();
+        }
         return true;
     };
     if (!side("heartrate", tunableHeartrateKeys(), grid.heartrate) || !side("spo2", tunableSpo2Keys(), grid.spo2))

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,10 +21,13 @@ struct TuningGrid {
 
     // Every combination of one side's values, each as an object of key to value.
     static std::vector<nlohmann::json> combinations(const std::vector<Axis>& axes);
+    // The most combinations one side may have (the built-in grid has 8640).
+    static constexpr std::size_t kMaximumCombinations = 100000;
 
     nlohmann::ordered_json toJson() const;
     // None, with `error` naming the problem, for a grid that is not of the
-    // form above, names a key the sweep does not tune, or has an empty list.
+    // form above, names a key the sweep does not tune, has an empty list or
+    // more than kMaximumCombinations combinations on one side.
     static std::optional<TuningGrid> fromJson(const nlohmann::json& json, std::string& error);
     static TuningGrid builtIn();
 };

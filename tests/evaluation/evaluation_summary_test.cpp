@@ -231,11 +231,17 @@ TEST(TuningGrid, CombinesEveryValueAndRefusesUnknownKeys)
     EXPECT_EQ(heartrate[5], nlohmann::json::parse(R"({"rawDataSize": 256, "TTValidPercent": 50})"));
     EXPECT_EQ(TuningGrid::combinations(grid->spo2)[1]["grids"], nlohmann::json::parse("[1, 16]"));
 
-    const char* bad[][2] = {
+    // 1000 x 1000 combinations: refused before any is made
+    nlohmann::json thousand = nlohmann::json::array();
+    for (int i = 0; i < 1000; ++i)
+        thousand.push_back(i);
+    const std::pair<std::string, std::string> bad[] = {
         {R"([1, 2])", "the grid must be a JSON object"},
         {R"({"heartrate": {"colour": [1]}})", "\"heartrate\": the sweep does not tune \"colour\""},
         {R"({"spo2": {"useTrend": []}})", "\"spo2\": \"useTrend\" needs a non-empty list of values"},
         {R"({"camera": {}})", "unknown section \"camera\""},
+        {nlohmann::json{{"heartrate", {{"rawDataSize", thousand}, {"minimumBpm", thousand}}}}.dump(),
+         "\"heartrate\": more than 100000 combinations of values"},
     };
     for (const auto& [text, message] : bad) {
         EXPECT_FALSE(TuningGrid::fromJson(nlohmann::json::parse(text), error));
