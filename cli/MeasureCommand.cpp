@@ -65,10 +65,10 @@ constexpr const char* kUsage =
     "  --plot FILE.png     draw the colour trace, the beats and the estimates over time\n"
     "                      (the accepted ones filled) into a picture\n"
     "\n"
-    "exit codes: 0 finished and stored, 1 finished but not stored (or its plot not\n"
-    "written), 3 weak-signal\n"
-    "stop, 4 the source ended before completion, 5 stopped by --stop-after, 2 bad\n"
-    "usage or input.\n";
+    "exit codes: 0 finished and stored, 1 finished but not stored in the history,\n"
+    "not written to the health store or its plot not written, 3 weak-signal stop,\n"
+    "4 the source ended before completion, 5 stopped by --stop-after, 2 bad usage\n"
+    "or input.\n";
 
 constexpr int kExitWeakSignal = 3;
 constexpr int kExitSourceEnded = 4;
@@ -357,17 +357,28 @@ int run(const std::vector<std::string>& args)
     }
 
     switch (report.outcome) {
-    case MeasurementOutcome::Finished:
+    case MeasurementOutcome::Finished: {
+        const std::string healthProblems = recorder.healthProblems();
         if (!recorder.storeProblem().empty()) {
             std::fprintf(stderr,
                          "lumitra measure: the measurement finished but was not stored in the history: %s\n"
                          "Its values are the ones shown above; nothing stored before was changed.\n",
                          recorder.storeProblem().c_str());
+            if (!healthProblems.empty())
+                std::fprintf(stderr, "lumitra measure: %s\n", healthProblems.c_str());
+            return kExitFailure;
+        }
+        if (!healthProblems.empty()) {
+            std::fprintf(stderr,
+                         "lumitra measure: the measurement was stored in the history (%s), but %s\n"
+                         "Nothing stored in the health store before was changed.\n",
+                         UserDefaults::standardUserDefaults().file().c_str(), healthProblems.c_str());
             return kExitFailure;
         }
         if (!options.json)
             std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
         return kExitOk;
+    }
     case MeasurementOutcome::WeakSignal:
     case MeasurementOutcome::NoPulse: return kExitWeakSignal;
     case MeasurementOutcome::SourceEnded: return kExitSourceEnded;

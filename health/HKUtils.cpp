@@ -15,6 +15,7 @@ struct HealthState {
     std::shared_ptr<HealthPlatform> platform;
     std::shared_ptr<NavigationBarTint> tint;
     std::shared_ptr<HKHealthStore> healthStore;
+    bool openFailed = false; // set-up could not open the store
 };
 
 HealthState& state()
@@ -54,20 +55,21 @@ void setTint(std::optional<TintColor> colour)
 // Halves away from zero: 72.5 gives 73.
 double roundedToWhole(double value) { return std::round(value); }
 
-void saveCompletion(bool success, const std::optional<HealthStoreError>& error)
-{
-    if (success)
-        Console::print("success....");
-    if (error)
-        Console::print("error....");
-}
-
-void write(std::string_view identifier, const HKUnit& unit, double value, const char* refusal)
+void write(std::string_view identifier, const HKUnit& unit, double value, const char* refusal,
+           const HKUtils::WriteFailure& onFailure)
 {
     if (!healthDataAvailable())
         return;
-    const auto type = HKQuantityType::quantityTypeForIdentifier(identifier);
     const auto healthStore = state().healthStore;
+    if (!healthStore && state().openFailed) {
+        // The caller tells the user; without one, the log does.
+        if (onFailure)
+            onFailure("the health store could not be opened");
+        else
+            LUMITRA_ERROR("Nothing was written to the health store: it could not be opened");
+        return;
+    }
+    const auto type = HKQuantityType::quantityTypeForIdentifier(identifier);
     if (!type || !healthStore ||
         healthStore->authorizationStatusForType(*type) != HKAuthorizationStatus::SharingAuthorized) {
         LUMITRA_INFO("%s", refusal);
@@ -77,7 +79,18 @@ void write(std::string_view identifier, const HKUnit& unit, double value, const 
     const Instant start = Clock::now();
     const Instant end = Clock::now();
     const HKQuantitySample sample = HKQuantitySample::quantitySampleWithType(*type, quantity, start, end);
-    healthStore->saveObject(sample, saveCompletion);
+    healthStore->saveObject(sample, [onFailure](bool success, const std::optional<HealthStoreError>& error) {
+        if (success) {
+            Console::print("success....");
+            return;
+        }
+        Console::print("error....");
+        const std::string why = error ? error->description : std::string("the health store gave no reason");
+        if (onFailure)
+            onFailure(why);
+        else
+            LUMITRA_ERROR("Writing to the health store failed: %s", why.c_str());
+    });
 }
 
 } // namespace
@@ -92,6 +105,7 @@ void HKUtils::setupHK()
     setTint(std::nullopt);
     auto& s = state();
     s.healthStore = s.platform->createHealthStore();
+    s.openFailed = !s.healthStore;
     if (!s.healthStore)
         return;
     const std::shared_ptr<NavigationBarTint> tint = s.tint;
@@ -107,20 +121,24 @@ void HKUtils::setupHK()
         });
 }
 
-void HKUtils::writeHeartrateWithValue(double heartrate)
+void HKUtils::writeHeartrateWithValue(double heartrate, WriteFailure onFailure)
 {
     write(HKQuantityTypeIdentifierHeartRate, HKUnit::unitFromString("count/min"), roundedToWhole(heartrate),
-          "I'm sorry. Not authorized to write hr.");
+          "I'm sorry. Not authorized to write hr.", onFailure);
 }
 
-void HKUtils::writeSpo2WithValue(double spo2)
+void HKUtils::writeSpo2WithValue(double spo2, WriteFailure onFailure)
 {
     write(HKQuantityTypeIdentifierOxygenSaturation, HKUnit::percentUnit(), roundedToWhole(spo2) / 100.0,
-          "I'm sorry. Not authorized to write spo2.");
+          "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 
 void HKUtils::setHealthPlatform(std::shared_ptr<HealthPlatform> platform) { state().platform = std::move(platform); }
 void HKUtils::setNavigationBarTint(std::shared_ptr<NavigationBarTint> tint) { state().tint = std::move(tint); }
-void HKUtils::resetSharedHealthStore() { state().healthStore.reset(); }
+void HKUtils::resetSharedHealthStore()
+{
+    state().healthStore.reset();
+    state().openFailed = false;
+}
 
 } // namespace lumitra

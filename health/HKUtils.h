@@ -3,15 +3,21 @@
 #include "platform/health/HealthStore.h"
 #include "platform/ui/NavigationBarTint.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace lumitra {
 
 // Writes finished heart rates and SpO2 values to the health store, once the
-// user has allowed it. Outcomes are only printed or logged; nothing here
-// stops a measurement or touches the history.
+// user has allowed it. A write that fails is told to the caller's handler;
+// nothing here stops a measurement or touches the history.
 class HKUtils {
 public:
+    // Why a value could not be written; called on the health store's own
+    // thread, or at once when there is no store to write to.
+    using WriteFailure = std::function<void(const std::string& why)>;
+
     HKUtils() = default;
 
     // Creates a new shared health-store connection and asks permission to
@@ -19,9 +25,9 @@ public:
     static void setupHK();
 
     // Heart rate rounded to whole beats a minute ("count/min").
-    void writeHeartrateWithValue(double heartrate);
+    void writeHeartrateWithValue(double heartrate, WriteFailure onFailure = {});
     // SpO2 in percent, rounded to a whole percent, written as a fraction.
-    void writeSpo2WithValue(double spo2);
+    void writeSpo2WithValue(double spo2, WriteFailure onFailure = {});
 
     // The health platform of this machine; none installed: no health data.
     static void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);

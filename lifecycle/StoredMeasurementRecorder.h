@@ -1,7 +1,10 @@
 #pragma once
 
+#include "health/HKUtils.h"
 #include "measurement/MeasurementServices.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace lumitra {
@@ -25,10 +28,24 @@ public:
 
     // Why the last record could not be stored in the history; empty when it was.
     const std::string& storeProblem() const { return storeProblem_; }
+    // Why values could not be written to the health store since this
+    // recorder was made, "; " between; empty when every write succeeded. The writes finish on
+    // the store's own thread: read this once the store has finished them.
+    std::string healthProblems() const;
 
 private:
+    struct HealthProblems {
+        std::mutex mutex;
+        std::string lines;
+        std::string unsaid;       // not yet in an alert
+        bool alertPosted = false; // an alert is on its way to the main queue
+    };
+    HKUtils::WriteFailure healthFailure(std::string value);
+
     bool alertOnFailure_;
     std::string storeProblem_;
+    // Shared with the writes in flight, which may finish after this is gone.
+    std::shared_ptr<HealthProblems> healthProblems_ = std::make_shared<HealthProblems>();
 };
 
 } // namespace lumitra

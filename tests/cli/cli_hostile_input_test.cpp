@@ -132,6 +132,22 @@ TEST_F(HostileInputTest, AStoreThatCannotBeWrittenIsSaidAndEndsNonZero)
     EXPECT_TRUE(std::filesystem::is_directory(blocked / "defaults.sqlite"));
 }
 
+TEST_F(HostileInputTest, AHealthStoreThatCannotBeWrittenIsSaidAndTheHistoryKeepsTheRecord)
+{
+    const auto data = folder / "data";
+    std::filesystem::create_directories(data / "health.sqlite"); // a folder where the store belongs
+    const auto measured = lumitra({"measure", "--synthetic", "--health", "allow"});
+    EXPECT_EQ(measured.exitCode, 1) << measured.errors;
+    EXPECT_NE(measured.errors.find("was not written to the health store"), std::string::npos) << measured.errors;
+    EXPECT_NE(measured.errors.find("stored in the history"), std::string::npos) << measured.errors;
+    EXPECT_EQ(measured.output.find("stored in"), std::string::npos) << measured.output;
+    EXPECT_NE(measured.output.find("heart rate: "), std::string::npos) << "the values are still shown";
+    const auto listed = lumitra({"history", "list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.errors;
+    EXPECT_NE(listed.output.find("   1  "), std::string::npos) << listed.output;
+    EXPECT_TRUE(std::filesystem::is_directory(data / "health.sqlite"));
+}
+
 TEST_F(HostileInputTest, AReadOnlyStoreLosesNothingAndSaysSo)
 {
     if (::geteuid() == 0)

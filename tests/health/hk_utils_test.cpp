@@ -261,13 +261,52 @@ TEST_F(HKUtilsTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
     EXPECT_EQ(lines, (std::vector<std::string>{"error....", "success...."}));
 }
 
-TEST_F(HKUtilsTest, ANullConnectionStopsSetup)
+TEST_F(HKUtilsTest, ANullConnectionStopsSetupAndWritesSayTheStoreCouldNotBeOpened)
 {
     platform->store = nullptr;
     HKUtils::setupHK();
     HKUtils().writeHeartrateWithValue(70);
-    EXPECT_EQ(log->count("I'm sorry. Not authorized to write hr."), 1u);
+    EXPECT_EQ(log->count("Nothing was written to the health store: it could not be opened"), 1u);
     EXPECT_EQ(tint->colours, (std::vector<std::optional<TintColor>>{std::nullopt}));
+}
+
+TEST_F(HKUtilsTest, AFailedWriteIsToldToTheCallerWithTheReason)
+{
+    const struct {
+        const char* name;
+        bool storeOpens;
+        HKAuthorizationStatus status;
+        bool saveSucceeds;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"written", true, HKAuthorizationStatus::SharingAuthorized, true, {}},
+        {"save fails", true, HKAuthorizationStatus::SharingAuthorized, false, {"disk full", "disk full"}},
+        {"refused by the user", true, HKAuthorizationStatus::SharingDenied, false, {}},
+        {"store not opened", false, HKAuthorizationStatus::SharingAuthorized, true,
+         {"the health store could not be opened", "the health store could not be opened"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HKUtils::resetSharedHealthStore();
+        auto store = std::make_shared<FakeHealthStore>();
+        store->statuses[std::string(HKQuantityTypeIdentifierHeartRate)] = c.status;
+        store->statuses[std::string(HKQuantityTypeIdentifierOxygenSaturation)] = c.status;
+        store->saveSucceeds = c.saveSucceeds;
+        platform->store = c.storeOpens ? store : nullptr;
+        HKUtils::setupHK();
+        std::mutex mutex;
+        std::vector<std::string> told;
+        const auto onFailure = [&](const std::string& why) {
+            std::lock_guard lock(mutex);
+            told.push_back(why);
+        };
+        HKUtils().writeHeartrateWithValue(70, onFailure);
+        HKUtils().writeSpo2WithValue(97, onFailure);
+        store->finish();
+        EXPECT_EQ(told, c.told);
+        // The caller says it; the log does not say it again.
+        EXPECT_EQ(log->count("Writing to the health store failed: disk full"), 0u);
+    }
 }
 
 // The writer over our own SQLite health store and the terminal prompt.
