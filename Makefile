@@ -54,7 +54,7 @@ sanitize:
 screenshots: build
 	for scheme in light dark; do \
 	  for test in screenshots_test results_screenshots_test info_screenshots_test app_measurement_test \
-	      rating_dialog_test health_permission_sheet_test; do \
+	      rating_dialog_test health_permission_sheet_test info_screens_test; do \
 	    LUMITRA_COLOUR_SCHEME=$$scheme LUMITRA_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots \
 	      LUMITRA_RESOURCES=$(CURDIR)/resources $(BUILD)/tests/$$test --gtest_brief=1 || exit 1; \
 	  done; \

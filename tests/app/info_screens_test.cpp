@@ -1,5 +1,6 @@
 #include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/QtTestSupport.h"
+#include "testing/qt/ScreenshotSupport.h"
 
 #include "app/ApplicationMenu.h"
 #include "app/support/AboutViewController.h"
@@ -393,6 +394,16 @@ TEST_F(OnNavigatorTest, TheHelpMenuOpensTheFaqAndAboutOverTheFrontScreenOnceEach
     QAction* quit = item(QStringLiteral("&Lumitra"), QStringLiteral("&Quit"));
     ASSERT_NE(quit, nullptr);
     EXPECT_FALSE(quit->shortcut().isEmpty());
+
+    QMenu* help = nullptr;
+    for (QAction* menu : bar.actions())
+        if (menu->text() == QStringLiteral("&Help"))
+            help = menu->menu();
+    ASSERT_NE(help, nullptr);
+    help->popup(QPoint(0, 0));
+    settle(help);
+    testing::saveScreenshot(help, QStringLiteral("help-menu"));
+    help->close();
 }
 
 // ---- what's new ----

@@ -3,7 +3,6 @@
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/QtTestSupport.h"
 
-#include "app/ApplicationMenu.h"
 #include "app/support/DocumentViewController.h"
 #include "app/support/FaqTableViewController.h"
 #include "app/support/HKHowtoViewController.h"
@@ -17,8 +16,6 @@
 #include "testing/TemporaryDataDirectory.h"
 
 #include <QDir>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -65,21 +62,6 @@ protected:
     ScreenNavigator navigator{MainLayout::layout()};
     ScreenController* base = nullptr;
 };
-
-TEST_F(InfoScreenshotTest, HelpMenu)
-{
-    QMenuBar bar;
-    installApplicationMenu(bar, navigator);
-    QMenu* help = nullptr;
-    for (QAction* menu : bar.actions())
-        if (menu->text() == QStringLiteral("&Help"))
-            help = menu->menu();
-    ASSERT_NE(help, nullptr);
-    help->popup(QPoint(0, 0));
-    settle(help);
-    save(help, QStringLiteral("help-menu"));
-    help->close();
-}
 
 TEST_F(InfoScreenshotTest, Options)
 {
