@@ -183,6 +183,9 @@ void AlertPopup::build()
     title_->setWordWrap(true);
     title_->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 500;").arg(css(Palette::current().textBody)));
     title_->setVisible(!request_.title.empty());
+    // A title of two lines, too, makes the card taller rather than pushing the text under the buttons.
+    title_->ensurePolished();
+    title_->setMinimumHeight(title_->heightForWidth(kCardWidth - 32));
     layout->addWidget(title_);
 
     subtitle_ = new QLabel(QString::fromStdString(request_.subtitle), card_);

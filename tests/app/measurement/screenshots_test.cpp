@@ -4,6 +4,7 @@
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/QtTestSupport.h"
 
+#include "measurement/MeasurementControl.h"
 #include "platform/ui/qt/AlertPopup.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 
@@ -170,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return styled(PopupKind::Error, "Error",
                                     "There seems to be a problem with the video camera. Check your camera settings.");
+                  }},
+        PopupShot{"unusableSettings",
+                  [] {
+                      return unusableSettingsPopup(
+                          "/home/someone/lumitra-settings/HeartrateSettings.json: line 3, column 7: "
+                          "syntax error while parsing object key");
                   }},
         PopupShot{"notice", [] { return styled(PopupKind::Notice, "Saved", "Your e-mail address is kept on this device."); }},
         PopupShot{"edit",
