@@ -59,7 +59,7 @@ private:
 };
 
 // The estimators the rows name; an unknown name is logged as an error and
-// the specified estimator used.
+// the original estimator used.
 std::unique_ptr<HeartrateEstimator> makeHeartrateEstimator(const SettingsDictionary& heartrateRow);
 std::unique_ptr<Spo2Estimator> makeSpo2Estimator(const SettingsDictionary& spo2Row, const std::string& deviceModelKey);
 

@@ -517,7 +517,7 @@ TEST_F(MeasurementPulseCheckTest, AdviceFollowsTheCheckAndAPulseRestartsTheCount
     EXPECT_EQ(display_.count("advice No pulse found: cover the lens and the light fully"), 1u);
 }
 
-// Rows of the specified estimators say nothing of it: no advice, no stop.
+// Rows of the original estimators say nothing of it: no advice, no stop.
 TEST_F(MeasurementControlTest, WithoutTheStopSettingNoPulseNeverEndsIt)
 {
     heartrate_.script = {{0.0f, 0.0f}};
