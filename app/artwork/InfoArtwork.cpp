@@ -3,7 +3,6 @@
 #include "platform/ui/qt/QtPalette.h"
 
 #include "app/shared/AppFonts.h"
-#include "app/artwork/Artwork.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -324,80 +323,33 @@ void introDone(QPainter& p)
     check(p, QPointF(505, 150), 50);
 }
 
-// The walk-through's mock screen with its caption above.
-QRectF howtoScreen(QPainter& p, int number, const QString& caption, const QString& title)
+// A desktop window with the step's number and caption above it; returns the window's content area.
+QRectF howtoWindow(QPainter& p, int number, const QString& caption, const QString& title)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(kRed);
     p.drawEllipse(QPointF(62, 70), 28, 28);
     text(p, QRectF(34, 42, 56, 56), QString::number(number), font(AppFonts::medium(10), 30), Qt::white);
     text(p, QRectF(108, 22, 470, 96), caption, font(AppFonts::regular(10), 27), kInk, Qt::AlignLeft | Qt::AlignVCenter);
-    const QRectF body(70, 140, 460, 740);
+    const QRectF window(30, 150, 540, 700);
     p.setBrush(QColor(0, 0, 0, 24));
-    p.drawRoundedRect(body.translated(6, 10), 40, 40);
-    p.setBrush(kFrame);
-    p.drawRoundedRect(body, 40, 40);
-    const QRectF screen = body.adjusted(14, 14, -14, -14);
-    p.setBrush(kPale);
-    p.drawRoundedRect(screen, 28, 28);
-    QPainterPath clip;
-    clip.addRoundedRect(screen, 28, 28);
-    p.setClipPath(clip);
-    p.fillRect(QRectF(screen.left(), screen.top(), screen.width(), 110), Qt::white);
-    p.fillRect(QRectF(screen.left(), screen.top() + 109, screen.width(), 1.5), kLine);
-    text(p, QRectF(screen.left() + 24, screen.top() + 40, screen.width() - 48, 60), title,
-         font(AppFonts::medium(10), 34), QColor(20, 20, 20), Qt::AlignLeft | Qt::AlignVCenter);
-    return screen;
-}
-
-void healthAppIcon(QPainter& p, const QRectF& box)
-{
+    p.drawRoundedRect(window.translated(5, 8), 14, 14);
     p.setPen(QPen(kLine, 2));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(box, box.width() * 0.22, box.width() * 0.22);
-    // A heart, two lobes and a point.
-    const double w = box.width() * 0.56, h = box.height() * 0.5;
-    const double x = box.center().x() - w / 2, y = box.center().y() - h / 2;
-    QPainterPath heart;
-    heart.moveTo(x + w * 0.5, y + h);
-    heart.cubicTo(x + w * 0.1, y + h * 0.7, x - w * 0.05, y + h * 0.35, x + w * 0.12, y + h * 0.1);
-    heart.cubicTo(x + w * 0.28, y - h * 0.08, x + w * 0.46, y + h * 0.05, x + w * 0.5, y + h * 0.22);
-    heart.cubicTo(x + w * 0.54, y + h * 0.05, x + w * 0.72, y - h * 0.08, x + w * 0.88, y + h * 0.1);
-    heart.cubicTo(x + w * 1.05, y + h * 0.35, x + w * 0.9, y + h * 0.7, x + w * 0.5, y + h);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 45, 85));
-    p.drawPath(heart);
-}
-
-void howtoOpenHealth(QPainter& p)
-{
-    const QRectF screen = howtoScreen(p, 1, QStringLiteral("Open the Health app"), QStringLiteral("Home"));
-    const double size = 86, gap = (screen.width() - 4 * size) / 5;
-    const QColor tiles[] = {QColor(88, 86, 214), QColor(52, 199, 89), QColor(255, 149, 0), QColor(90, 200, 250),
-                            QColor(175, 82, 222), QColor(255, 204, 0), QColor(142, 142, 147), QColor(0, 122, 255),
-                            QColor(255, 59, 48), QColor(48, 176, 199), QColor(162, 132, 94)};
-    int tile = 0;
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const QRectF box(screen.left() + gap + column * (size + gap), screen.top() + 150 + row * (size + 58), size,
-                             size);
-            if (row == 1 && column == 2) {
-                healthAppIcon(p, box);
-                p.setBrush(Qt::NoBrush);
-                p.setPen(QPen(kRed, 6));
-                p.drawRoundedRect(box.adjusted(-12, -12, 12, 12), 30, 30);
-                text(p, QRectF(box.left() - 30, box.bottom() + 6, size + 60, 28), QStringLiteral("Health"),
-                     font(AppFonts::medium(10), 19), kRed);
-                continue;
-            }
-            p.setPen(Qt::NoPen);
-            p.setBrush(tiles[tile++ % 11].lighter(140));
-            p.drawRoundedRect(box, size * 0.22, size * 0.22);
-            p.fillRect(QRectF(box.left() + 14, box.bottom() + 16, size - 28, 9), QColor(205, 205, 210));
-        }
-    }
-    finger(p, QPointF(screen.left() + gap + 2 * (size + gap) + size * 0.7, screen.top() + 150 + size + 58 + size * 0.55),
-           74, 420, -58);
+    p.setBrush(kPale);
+    p.drawRoundedRect(window, 14, 14);
+    QPainterPath clip;
+    clip.addRoundedRect(window, 14, 14);
+    p.setClipPath(clip);
+    const QRectF titleBar(window.left(), window.top(), window.width(), 56);
+    p.fillRect(titleBar, QColor(232, 232, 236));
+    p.fillRect(QRectF(window.left(), titleBar.bottom() - 1, window.width(), 1.5), kLine);
+    text(p, titleBar, title, font(AppFonts::medium(10), 20), kInk);
+    // The close button at the title bar's right.
+    const QPointF close(titleBar.right() - 30, titleBar.center().y());
+    p.setPen(QPen(kGrey, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(close + QPointF(-8, -8), close + QPointF(8, 8));
+    p.drawLine(close + QPointF(-8, 8), close + QPointF(8, -8));
+    return window.adjusted(0, titleBar.height(), 0, 0);
 }
 
 void listRow(QPainter& p, const QRectF& row, const QString& title, bool last)
@@ -409,42 +361,64 @@ void listRow(QPainter& p, const QRectF& row, const QString& title, bool last)
         p.fillRect(QRectF(row.left() + 28, row.bottom() - 1, row.width() - 28, 1.5), kLine);
 }
 
-void chevron(QPainter& p, const QRectF& row)
+void sectionHeading(QPainter& p, const QRectF& area, double top, const QString& heading)
 {
-    p.setPen(QPen(QColor(199, 199, 204), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const QPointF tip(row.right() - 30, row.center().y());
-    QPainterPath path;
-    path.moveTo(tip + QPointF(-10, -12));
-    path.lineTo(tip);
-    path.lineTo(tip + QPointF(-10, 12));
-    p.drawPath(path);
+    text(p, QRectF(area.left() + 28, area.top() + top, area.width() - 56, 30), heading,
+         font(AppFonts::regular(10), 18), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void howtoSources(QPainter& p)
+// A file's icon: a page with its corner folded, a database's three bands on it.
+void databaseFileIcon(QPainter& p, const QRectF& box, const QColor& colour)
 {
-    const QRectF screen = howtoScreen(p, 2, QStringLiteral("Tap Sources, then Lumitra"), QStringLiteral("Sources"));
-    text(p, QRectF(screen.left() + 28, screen.top() + 130, 300, 30), QStringLiteral("APPS"),
-         font(AppFonts::regular(10), 18), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
-    const QString apps[] = {QStringLiteral("Activity"), QStringLiteral("Lumitra"), QStringLiteral("Sleep Diary"),
-                            QStringLiteral("Workouts")};
-    for (int i = 0; i < 4; ++i) {
-        const QRectF row(screen.left(), screen.top() + 170 + i * 84, screen.width(), 84);
-        listRow(p, row, QString(), i == 3);
-        const QRectF icon(row.left() + 24, row.top() + 16, 52, 52);
-        if (i == 1) {
+    QPainterPath page;
+    page.moveTo(box.topLeft());
+    page.lineTo(box.right() - 14, box.top());
+    page.lineTo(box.right(), box.top() + 14);
+    page.lineTo(box.bottomRight());
+    page.lineTo(box.bottomLeft());
+    page.closeSubpath();
+    p.setPen(QPen(colour, 2.5));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (int band = 0; band < 3; ++band)
+        p.drawRoundedRect(QRectF(box.left() + 9, box.top() + 20 + band * 10, box.width() - 18, 6), 3, 3);
+}
+
+void howtoDataFolder(QPainter& p)
+{
+    const QRectF area = howtoWindow(p, 1, QStringLiteral("Lumitra keeps your health data on this computer"),
+                                    QStringLiteral("lumitra"));
+    // The folder's path, as a file manager shows it.
+    const QRectF path(area.left() + 20, area.top() + 20, area.width() - 40, 48);
+    p.setPen(QPen(kLine, 2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(path, 8, 8);
+    text(p, path.adjusted(16, 0, -16, 0), QStringLiteral("~/.local/share/lumitra"), font(AppFonts::regular(10), 21),
+         kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    struct File {
+        QString name, contents;
+        bool chosen;
+    };
+    const File files[] = {{QStringLiteral("health.sqlite"), QStringLiteral("Heart rate and SpO2 readings"), true},
+                          {QStringLiteral("defaults.sqlite"), QStringLiteral("History and settings"), false}};
+    for (int i = 0; i < 2; ++i) {
+        const QRectF row(area.left(), area.top() + 96 + i * 96, area.width(), 96);
+        listRow(p, row, QString(), i == 1);
+        if (files[i].chosen)
             p.fillRect(row, QColor(250, 228, 226));
-            p.drawImage(icon, Artwork::appIcon(104));
-        } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(210, 210, 216));
-            p.drawRoundedRect(icon, 12, 12);
-        }
-        text(p, row.adjusted(96, 0, -60, 0), apps[i], font(i == 1 ? AppFonts::medium(10) : AppFonts::regular(10), 25),
-             i == 1 ? kRed : QColor(20, 20, 20), Qt::AlignLeft | Qt::AlignVCenter);
-        chevron(p, row);
+        databaseFileIcon(p, QRectF(row.left() + 28, row.top() + 18, 46, 60), files[i].chosen ? kRed : kGrey);
+        text(p, QRectF(row.left() + 96, row.top() + 14, row.width() - 120, 36), files[i].name,
+             font(files[i].chosen ? AppFonts::medium(10) : AppFonts::regular(10), 24), files[i].chosen ? kRed : kInk,
+             Qt::AlignLeft | Qt::AlignVCenter);
+        text(p, QRectF(row.left() + 96, row.top() + 50, row.width() - 120, 30), files[i].contents,
+             font(AppFonts::regular(10), 18), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
     }
-    finger(p, QPointF(screen.left() + 300, screen.top() + 170 + 84 + 50), 74, 420, -18);
+    text(p, QRectF(area.left() + 28, area.top() + 320, area.width() - 56, 200),
+         QStringLiteral("Each finished heart rate and SpO2 value is written to health.sqlite, the health store in "
+                        "Lumitra's data folder. Nothing leaves this computer unless you export it."),
+         font(AppFonts::regular(10), 21), kGrey, Qt::AlignLeft | Qt::AlignTop);
 }
 
 void toggle(QPainter& p, const QPointF& centre, bool on)
@@ -460,49 +434,77 @@ void toggle(QPainter& p, const QPointF& centre, bool on)
 
 void howtoAllow(QPainter& p)
 {
-    const QRectF screen =
-        howtoScreen(p, 3, QStringLiteral("Allow Lumitra to write Heart Rate and Oxygen Saturation"), QStringLiteral("Lumitra"));
-    text(p, QRectF(screen.left() + 28, screen.top() + 130, screen.width() - 56, 30),
-         QStringLiteral("ALLOW LUMITRA TO WRITE DATA"), font(AppFonts::regular(10), 18), kGrey,
-         Qt::AlignLeft | Qt::AlignVCenter);
+    const QRectF area = howtoWindow(p, 2, QStringLiteral("Allow Lumitra to write Heart Rate and Oxygen Saturation"),
+                                    QStringLiteral("Lumitra"));
+    sectionHeading(p, area, 24, QStringLiteral("ALLOW LUMITRA TO WRITE DATA"));
     const QString kinds[] = {QStringLiteral("Heart Rate"), QStringLiteral("Oxygen Saturation")};
     for (int i = 0; i < 2; ++i) {
-        const QRectF row(screen.left(), screen.top() + 170 + i * 84, screen.width(), 84);
+        const QRectF row(area.left(), area.top() + 64 + i * 84, area.width(), 84);
         listRow(p, row, kinds[i], i == 1);
         toggle(p, QPointF(row.right() - 62, row.center().y()), true);
     }
-    text(p, QRectF(screen.left() + 28, screen.top() + 370, screen.width() - 170, 120),
-         QStringLiteral("Lumitra writes each finished heart rate and SpO2 value. It reads nothing."),
-         font(AppFonts::regular(10), 19), kGrey, Qt::AlignLeft | Qt::AlignTop);
-    finger(p, QPointF(screen.right() - 56, screen.top() + 170 + 84 + 46), 70, 420, -30);
+    text(p, QRectF(area.left() + 28, area.top() + 250, area.width() - 56, 200),
+         QStringLiteral("Lumitra asks before it writes anything. It writes each finished heart rate and SpO2 "
+                        "value. It reads nothing."),
+         font(AppFonts::regular(10), 21), kGrey, Qt::AlignLeft | Qt::AlignTop);
 }
 
-void howtoReadings(QPainter& p)
+void howtoExport(QPainter& p)
 {
-    const QRectF screen = howtoScreen(p, 4, QStringLiteral("Your readings appear in Health"), QStringLiteral("Heart Rate"));
-    const QRectF card(screen.left() + 20, screen.top() + 136, screen.width() - 40, 420);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(card, 18, 18);
-    text(p, QRectF(card.left() + 24, card.top() + 16, 300, 30), QStringLiteral("LATEST"), font(AppFonts::regular(10), 17),
-         kGrey, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(card.left() + 24, card.top() + 46, 300, 60), QStringLiteral("68 BPM"),
-         font(AppFonts::medium(10), 42), QColor(20, 20, 20), Qt::AlignLeft | Qt::AlignVCenter);
-    const QRectF plot(card.left() + 28, card.top() + 130, card.width() - 56, 230);
-    for (int i = 0; i <= 3; ++i)
-        p.fillRect(QRectF(plot.left(), plot.top() + i * plot.height() / 3, plot.width(), 1.5), kLine);
-    const double values[] = {72, 66, 70, 64, 75, 69, 68};
-    const double slot = plot.width() / 7;
-    for (int i = 0; i < 7; ++i) {
-        const double share = (values[i] - 50) / 40;
-        const double top = plot.bottom() - share * plot.height();
-        p.setPen(Qt::NoPen);
-        p.setBrush(i == 6 ? kRed : qColour(Palette::light().brand.withAlpha(110)));
-        p.drawRoundedRect(QRectF(plot.left() + i * slot + slot * 0.25, top, slot * 0.5, plot.bottom() - top), 6, 6);
+    const QRectF area = howtoWindow(p, 3, QStringLiteral("Export it with the lumitra command"),
+                                    QStringLiteral("Terminal"));
+    p.fillRect(area, QColor(30, 30, 34));
+    QFont mono = font(AppFonts::regular(10), 19);
+    mono.setFamily(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    struct Line {
+        QString text;
+        bool command;
+    };
+    // What the two commands write: the health store, then the history in the three formats.
+    const Line lines[] = {{QStringLiteral("$ lumitra health export --fhir health.json"), true},
+                          {QStringLiteral("Heart rate and SpO2 as FHIR"), false},
+                          {QString(), false},
+                          {QStringLiteral("$ lumitra history export --fhir FILE"), true},
+                          {QStringLiteral("$ lumitra history export --json FILE"), true},
+                          {QStringLiteral("$ lumitra history export --csv FILE"), true},
+                          {QStringLiteral("Your labelled history"), false}};
+    double top = area.top() + 28;
+    for (const Line& line : lines) {
+        text(p, QRectF(area.left() + 24, top, area.width() - 48, 34), line.text, mono,
+             line.command ? QColor(236, 236, 240) : QColor(170, 170, 178), Qt::AlignLeft | Qt::AlignVCenter);
+        top += 40;
     }
-    text(p, QRectF(card.left() + 24, card.bottom() - 50, card.width() - 48, 36), QStringLiteral("Source: Lumitra"),
-         font(AppFonts::regular(10), 18), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
-    check(p, QPointF(screen.right() - 60, screen.bottom() - 90), 44);
+}
+
+void howtoBackUp(QPainter& p)
+{
+    const QRectF area = howtoWindow(p, 4, QStringLiteral("Or back it up from Options \u203a Back\u00a0up"),
+                                    QStringLiteral("Options"));
+    sectionHeading(p, area, 24, QStringLiteral("YOUR DATA"));
+    struct Row {
+        QString title, detail;
+    };
+    const Row rows[] = {{QStringLiteral("Import"), QStringLiteral("Measurements from a CSV, JSON or FHIR export")},
+                        {QStringLiteral("Back up"), QStringLiteral("History, settings and health data in one file")},
+                        {QStringLiteral("Restore"), QStringLiteral("Everything as it was in a backup")}};
+    for (int i = 0; i < 3; ++i) {
+        const QRectF row(area.left(), area.top() + 64 + i * 92, area.width(), 92);
+        listRow(p, row, QString(), i == 2);
+        const bool chosen = i == 1;
+        if (chosen)
+            p.fillRect(row, QColor(250, 228, 226));
+        text(p, QRectF(row.left() + 28, row.top() + 12, row.width() - 56, 38), rows[i].title,
+             font(chosen ? AppFonts::medium(10) : AppFonts::regular(10), 24), chosen ? kRed : kInk,
+             Qt::AlignLeft | Qt::AlignVCenter);
+        text(p, QRectF(row.left() + 28, row.top() + 50, row.width() - 56, 30), rows[i].detail,
+             font(AppFonts::regular(10), 17), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    text(p, QRectF(area.left() + 28, area.top() + 370, area.width() - 56, 160),
+         QStringLiteral("One file holds your history, settings and health data. Restore puts everything back as it "
+                        "was, on this computer or another."),
+         font(AppFonts::regular(10), 21), kGrey, Qt::AlignLeft | Qt::AlignTop);
+    check(p, QPointF(area.right() - 60, area.bottom() - 70), 40);
 }
 
 } // namespace
@@ -529,10 +531,10 @@ QImage healthHowtoPage(int page, int width)
     double scale = 1.0;
     QImage image = canvas(width, width * 3 / 2, p, scale);
     switch (page) {
-    case 0: howtoOpenHealth(p); break;
-    case 1: howtoSources(p); break;
-    case 2: howtoAllow(p); break;
-    case 3: howtoReadings(p); break;
+    case 0: howtoDataFolder(p); break;
+    case 1: howtoAllow(p); break;
+    case 2: howtoExport(p); break;
+    case 3: howtoBackUp(p); break;
     default: break;
     }
     p.end();

@@ -12,7 +12,7 @@ namespace InfoArtwork {
 
 // Step 0 to 3 of the introduction, square.
 QImage introStep(int step, int size);
-// Page 0 to 3 of the health-app walk-through, 2:3 portrait of this width.
+// Page 0 to 3 of the health-data walk-through, 2:3 portrait of this width.
 QImage healthHowtoPage(int page, int width);
 // The fingertip over the camera and its light, with the light's path.
 QImage howItWorksLight(int width);

@@ -1,6 +1,6 @@
 // Writes the pictures of the information screens as PNG files into DIR:
 //   lumitra-info-artwork DIR
-// dummyimg1..4.png (introduction), hkhowto_page1..4.png (health-app
+// dummyimg1..4.png (introduction), hkhowto_page1..4.png (health-data
 // walk-through), howitworks_light.png and howitworks_trace.png (the
 // how-it-works figures) and emaileditbutton.png.
 #include "app/artwork/InfoArtwork.h"

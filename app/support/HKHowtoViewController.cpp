@@ -37,14 +37,14 @@ HKHowtoViewController::HKHowtoViewController(QWidget* parent)
 
 void HKHowtoViewController::viewDidLoad()
 {
-    bar_->titleLabel()->setText(QStringLiteral("Health App"));
+    bar_->titleLabel()->setText(QStringLiteral("Health data"));
     pageImages_ = {QStringLiteral("hkhowto_page1.png"), QStringLiteral("hkhowto_page2.png"),
                    QStringLiteral("hkhowto_page3.png"), QStringLiteral("hkhowto_page4.png")};
 
     ScreenController* container = ScreenRegistry::instantiate(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
     pageViewController_ = qobject_cast<PageViewController*>(container);
     if (!pageViewController_) {
-        LUMITRA_WARNING("Health App: the page container \"%s\" is missing", MainLayout::kHealthHowtoScreen);
+        LUMITRA_WARNING("Health data: the page container \"%s\" is missing", MainLayout::kHealthHowtoScreen);
         delete container;
         return;
     }

@@ -98,7 +98,7 @@ TEST_F(InfoScreenshotTest, HealthWalkThrough)
     for (int page = 0; page < 4; ++page) {
         if (page > 0)
             howto->pageViewController()->showNextPage();
-        shoot(QStringLiteral("healthapp-%1").arg(page + 1));
+        shoot(QStringLiteral("healthdata-%1").arg(page + 1));
     }
 }
 
