@@ -5,6 +5,7 @@
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/SqliteDatabase.h"
+#include "platform/store/SqliteStoreFile.h"
 
 #include <sqlite3.h>
 
@@ -174,18 +175,6 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
     if (std::filesystem::equivalent(a, b, error))
         return true;
     return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error) && !error;
-}
-
-std::string localStamp()
-{
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(Clock::now());
-    const std::time_t time = static_cast<std::time_t>(seconds.time_since_epoch().count());
-    std::tm parts{};
-    localtime_r(&time, &parts);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-    return text;
 }
 
 // A new, empty file beside `file` named "<stem>-before-restore-<stamp>[-n]<ext>",

@@ -111,18 +111,6 @@ void createSchema(SqliteDatabase& database, const SqliteStoreFormat& format)
     transaction.commit();
 }
 
-std::string localStamp()
-{
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(Clock::now());
-    const std::time_t time = static_cast<std::time_t>(seconds.time_since_epoch().count());
-    std::tm parts{};
-    localtime_r(&time, &parts);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-    return text;
-}
-
 std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix)
 {
     return std::filesystem::path(file.string() + suffix);
@@ -172,6 +160,18 @@ std::filesystem::path moveAside(const std::filesystem::path& file)
 }
 
 } // namespace
+
+std::string localStamp()
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(Clock::now());
+    const std::time_t time = static_cast<std::time_t>(seconds.time_since_epoch().count());
+    std::tm parts{};
+    localtime_r(&time, &parts);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1,
+                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return text;
+}
 
 OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format)
 {

@@ -11,6 +11,10 @@
 
 namespace lumitra {
 
+// The local date and time to the second, as "2026-12-18-203700", for the
+// names of files set aside.
+std::string localStamp();
+
 // What a store database of ours must look like.
 struct SqliteStoreFormat {
     std::string description;      // "settings store", for messages
