@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace lumitra::cli {
 namespace {
@@ -18,6 +19,12 @@ CommandRegistration::CommandRegistration(Command command)
     auto& list = registry();
     list.push_back(std::move(command));
     std::sort(list.begin(), list.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+}
+
+int usageError(const char* command, const std::string& message)
+{
+    std::fprintf(stderr, "lumitra %s: %s\n(see 'lumitra %s --help')\n", command, message.c_str(), command);
+    return kExitUsage;
 }
 
 } // namespace lumitra::cli

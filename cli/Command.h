@@ -27,4 +27,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// "lumitra <command>: <message>" and where the help is, on standard error;
+// returns kExitUsage.
+int usageError(const char* command, const std::string& message);
+
 } // namespace lumitra::cli

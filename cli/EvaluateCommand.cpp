@@ -67,11 +67,7 @@ constexpr const char* kUsage =
     "exit codes: 0 all recordings measured, 1 some could not be read or measured,\n"
     "2 bad usage or nothing to evaluate.\n";
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "lumitra evaluate: %s\n(see 'lumitra evaluate --help')\n", message.c_str());
-    return kExitUsage;
-}
+int usageError(const std::string& message) { return cli::usageError("evaluate", message); }
 
 bool parseReferenceColumns(const std::string& text, ReferenceColumns& columns)
 {

@@ -63,11 +63,7 @@ private:
     std::FILE* out_;
 };
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "lumitra frames: %s\n(see 'lumitra frames --help')\n", message.c_str());
-    return kExitUsage;
-}
+int usageError(const std::string& message) { return cli::usageError("frames", message); }
 
 int run(const std::vector<std::string>& args)
 {

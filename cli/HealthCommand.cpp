@@ -20,11 +20,7 @@ constexpr const char* kUsage =
     "measurements wrote there when allowed) as a FHIR R4 Bundle of Observations,\n"
     "for the period (default: all).\n";
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "lumitra health: %s\n(see 'lumitra health --help')\n", message.c_str());
-    return kExitUsage;
-}
+int usageError(const std::string& message) { return cli::usageError("health", message); }
 
 int run(const std::vector<std::string>& args)
 {

@@ -55,11 +55,7 @@ constexpr const char* kUsage =
     "there are not added again. Nothing is imported when any entry cannot be\n"
     "read, unless --skip-bad says to import the rest.\n";
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "lumitra history: %s\n(see 'lumitra history --help')\n", message.c_str());
-    return kExitUsage;
-}
+int usageError(const std::string& message) { return cli::usageError("history", message); }
 
 int failure(const std::string& message)
 {

@@ -90,11 +90,7 @@ struct Options {
     SharedOptions shared;
 };
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "lumitra measure: %s\n(see 'lumitra measure --help')\n", message.c_str());
-    return kExitUsage;
-}
+int usageError(const std::string& message) { return cli::usageError("measure", message); }
 
 std::string bar(double progress)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processing/ButterworthSection.h"
+
 #include <span>
 
 namespace lumitra {
@@ -15,12 +17,8 @@ public:
     void filter(std::span<double> values) const;
 
 private:
-    struct Biquad {
-        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        void run(std::span<double> values, bool backward) const;
-    };
-    Biquad highPass_;
-    Biquad lowPass_;
+    ButterworthSection highPass_;
+    ButterworthSection lowPass_;
 };
 
 } // namespace lumitra

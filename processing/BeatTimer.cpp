@@ -1,53 +1,20 @@
 #include "processing/BeatTimer.h"
 
+#include "processing/ButterworthSection.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace lumitra {
 namespace {
 
 constexpr double kPeriodLikeness = 0.8; // of the best lag's likeness
 
-// A second-order section of the audio cookbook's filters, run over a whole
-// buffer.
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-
-    static Biquad make(bool highPass, double cutoffHz, double sampleHz)
-    {
-        const double w = 2.0 * std::numbers::pi * cutoffHz / sampleHz;
-        const double alpha = std::sin(w) / std::numbers::sqrt2; // Q = 1/sqrt(2): Butterworth
-        const double c = std::cos(w);
-        const double a0 = 1.0 + alpha;
-        const double b = highPass ? (1.0 + c) / 2.0 : (1.0 - c) / 2.0;
-        return {b / a0, (highPass ? -2.0 * b : 2.0 * b) / a0, b / a0, -2.0 * c / a0, (1.0 - alpha) / a0};
-    }
-
-    void run(std::vector<double>& x) const
-    {
-        // Starting from the first value keeps the opening transient small.
-        const double start = x.empty() ? 0.0 : x.front();
-        double x1 = start, x2 = start, y1 = 0.0, y2 = 0.0;
-        // A low-pass passes the level through; a high-pass settles at 0.
-        if (std::fabs(b0 + b1 + b2) > 1e-9)
-            y1 = y2 = start;
-        for (double& value : x) {
-            const double y = b0 * value + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-            x2 = x1;
-            x1 = value;
-            y2 = y1;
-            y1 = y;
-            value = y;
-        }
-    }
-};
-
-void bothWays(const Biquad& filter, std::vector<double>& x)
+void bothWays(const ButterworthSection& filter, std::vector<double>& x)
 {
-    filter.run(x);
+    filter.runFromFirstValue(x);
     std::reverse(x.begin(), x.end());
-    filter.run(x);
+    filter.runFromFirstValue(x);
     std::reverse(x.begin(), x.end());
 }
 
@@ -163,8 +130,8 @@ std::vector<double> BeatTimer::channelBeats(std::size_t begin, std::size_t end, 
         const double share = std::clamp((t - a) / (b - a), 0.0, 1.0);
         x[k] = -(trace[frame] + share * (trace[frame + 1] - trace[frame]));
     }
-    bothWays(Biquad::make(true, 0.5, fs), x);
-    bothWays(Biquad::make(false, 5.0, fs), x);
+    bothWays(ButterworthSection::design(true, 0.5, fs), x);
+    bothWays(ButterworthSection::design(false, 5.0, fs), x);
 
     const double period = periodSteps(x, fs * 60.0 / settings_.highestBpm, fs * 60.0 / settings_.lowestBpm);
     if (period <= 0.0)

@@ -548,10 +548,9 @@ void MainViewController::showCameraStandIn()
     anim(e_.labelRed)->setAlpha(1.0);
 }
 
-void MainViewController::showStateInitial()
+// START ready, the checkboxes and the idle instruction, at once.
+void MainViewController::showIdleControls()
 {
-    e_.chartFourierView->hide();
-    e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->show();
     e_.buttonCheckboxSpo2->show();
     anim(e_.beginButton)->setAlpha(1.0);
@@ -560,6 +559,13 @@ void MainViewController::showStateInitial()
     anim(e_.labelGrey)->setAlpha(1.0);
     anim(e_.labelRed)->setAlpha(0.0);
     showCameraStandIn();
+}
+
+void MainViewController::showStateInitial()
+{
+    e_.chartFourierView->hide();
+    e_.viewLastMeasurements->show();
+    showIdleControls();
     resetGaugesAndValues(false);
     showLastValues();
 }
@@ -635,14 +641,7 @@ void MainViewController::showStateDone()
 
 void MainViewController::showStateAfterLowSig()
 {
-    e_.buttonCheckboxHeartrate->show();
-    e_.buttonCheckboxSpo2->show();
-    anim(e_.beginButton)->setAlpha(1.0);
-    anim(e_.stopButton)->setAlpha(0.0);
-    e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
-    anim(e_.labelGrey)->setAlpha(1.0);
-    anim(e_.labelRed)->setAlpha(0.0);
-    showCameraStandIn();
+    showIdleControls();
     stopMeasuringEffects();
 }
 

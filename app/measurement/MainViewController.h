@@ -138,6 +138,7 @@ private:
     void resetGaugesAndValues(bool animated);
     void startLightSweeps();
     void showCameraStandIn();
+    void showIdleControls();
 
     MainScreenServices services_;
     Elements e_;
