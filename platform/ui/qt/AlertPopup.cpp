@@ -155,6 +155,8 @@ AlertPopup::AlertPopup(PopupRequest request, QWidget* host) : QWidget(host), req
     if (request_.durationSeconds > 0.0) {
         lifetime_ = new QTimer(this);
         lifetime_->setSingleShot(true);
+        // A coarse timer may fire up to 5 % early; the pop-up promises its duration.
+        lifetime_->setTimerType(Qt::PreciseTimer);
         connect(lifetime_, &QTimer::timeout, this, &AlertPopup::dismiss);
         lifetime_->start(static_cast<int>(std::lround(request_.durationSeconds * 1000.0)));
     }

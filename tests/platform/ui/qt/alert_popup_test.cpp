@@ -58,7 +58,8 @@ TEST_F(AlertPopupTest, WaitingClosesItselfAfterItsDurationThenRunsItsAction)
     EXPECT_EQ(popup->closeButton(), nullptr);
     // Timed when it happens, so that a loaded machine cannot make it look early.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 3000));
-    EXPECT_GE(dismissedAfter, 300);
+    // The two clocks each round to whole milliseconds.
+    EXPECT_GE(dismissedAfter, 298);
     EXPECT_FALSE(openWhenDismissed);
     QTest::qWait(50);
     EXPECT_EQ(dismissed, 1);
