@@ -176,7 +176,9 @@ void MeasurementControl::updateMeasurementsWithRed(float red, float green, float
     const int heartrateSkip = heartrate.integer("skipFramesBetweenMeasurements");
     if (runHeartrate) {
         const auto collected = static_cast<long long>(data.rawHRValues().size());
-        if (collected >= heartrateWindow && !isHeartrateDone_) {
+        const auto firstEstimate = static_cast<long long>(parts_.heartrateProcessing.framesBeforeFirstEstimate(
+            static_cast<std::size_t>(std::max(0, heartrateWindow))));
+        if (collected >= firstEstimate && !isHeartrateDone_) {
             if (collected == static_cast<long long>(heartrateWindow) + 30)
                 parts_.display.showStateChart();
             if (frameRemainder(counter, heartrateSkip) < 1) {

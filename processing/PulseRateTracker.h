@@ -15,6 +15,7 @@ struct PulseRateSettings {
     double framesPerSecond = 15.0;
     int windowFrames = 192;      // newest frames analysed
     int minimumFrames = 90;      // frames needed after a start or a step
+    int firstEstimateFrames = 0; // frames before the first estimate; 0: the whole window
     double lowestBpm = 40.0;
     double highestBpm = 210.0;
     double minimumPeakShare = 0.2;   // spectral peak (with its harmonic) over the band's power
