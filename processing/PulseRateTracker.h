@@ -72,6 +72,8 @@ private:
     double analyseSpectrum(std::span<const double> filtered, double& peakHz);
     double powerNear(double hz) const;
     double correlationAt(std::span<const double> filtered, double lagFrames) const;
+    double typicalEdge(std::span<const double> filtered, std::size_t edge, std::size_t end, double sign,
+                       std::size_t beats);
     double beatRegularity(std::span<const double> filtered, double periodFrames, std::size_t first);
     HeartrateEstimate refuse(PulseCheck check);
 

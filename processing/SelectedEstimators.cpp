@@ -86,8 +86,7 @@ std::size_t PulseRateProcessing::framesBeforeFirstEstimate(std::size_t windowFra
     const PulseRateSettings& settings = tracker_.settings();
     if (settings.firstEstimateFrames <= 0)
         return windowFrames;
-    return std::clamp(static_cast<std::size_t>(std::max(settings.firstEstimateFrames, settings.minimumFrames)),
-                      std::size_t{1}, std::max<std::size_t>(1, windowFrames));
+    return static_cast<std::size_t>(std::max(settings.firstEstimateFrames, settings.minimumFrames));
 }
 
 bool PulseRateProcessing::isDone(std::size_t acceptedEstimates) const
