@@ -107,12 +107,15 @@ BENCHMARK(BM_pulseRateUpdate)->Arg(150)->Arg(192)->Arg(256)->Unit(benchmark::kMi
 void BM_calibratedSpo2(benchmark::State& state)
 {
     Fixture fixture(256);
-    CalibratedSpo2 estimator{CalibratedSpo2Settings{}};
+    CalibratedSpo2Settings settings;
+    settings.redSwing = state.range(0) != 0 ? RedSwing::AlongPulse : RedSwing::Spread;
+    CalibratedSpo2 estimator{settings};
     const auto& data = fixture.data;
     for (auto _ : state)
         benchmark::DoNotOptimize(estimator.estimate(data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()));
 }
-BENCHMARK(BM_calibratedSpo2)->Unit(benchmark::kMicrosecond);
+// 0: the spread of each colour, 1: the swings along the pulse
+BENCHMARK(BM_calibratedSpo2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_calculateSpo2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,9 @@ namespace {
 
 constexpr double kAbsentLevel = 2.0;
 constexpr float kSaturated = 254.5f;
+// Along the pulse, the clearer colour must repeat itself at a heart-rate lag
+// this well.
+constexpr double kPulseRepeats = 0.5;
 
 double meanOf(std::span<const float> values)
 {
@@ -37,6 +40,12 @@ CalibratedSpo2::CalibratedSpo2(CalibratedSpo2Settings settings)
     other_.reserve(static_cast<std::size_t>(settings_.windowFrames));
 }
 
+std::size_t CalibratedSpo2::edgeFrames() const
+{
+    // The first and last half second carry the filter's start.
+    return static_cast<std::size_t>(settings_.framesPerSecond / 2.0);
+}
+
 double CalibratedSpo2::pulsatileShare(std::span<const float> trace, std::vector<double>& filtered) const
 {
     const double mean = meanOf(trace);
@@ -49,13 +58,43 @@ double CalibratedSpo2::pulsatileShare(std::span<const float> trace, std::vector<
     for (double& value : filtered)
         value -= mean;
     filter_.filter(filtered);
-    // The first and last half second carry the filter's start.
-    const auto edge = static_cast<std::size_t>(settings_.framesPerSecond / 2.0);
+    const auto edge = edgeFrames();
     double sum = 0.0;
     std::size_t count = 0;
     for (std::size_t i = edge; i + edge < filtered.size(); ++i, ++count)
         sum += filtered[i] * filtered[i];
     return count > 0 ? std::sqrt(sum / static_cast<double>(count)) / mean : 0.0;
+}
+
+double CalibratedSpo2::repetition(const std::vector<double>& filtered) const
+{
+    double repeats = 0.0;
+    const auto shortest = static_cast<std::size_t>(settings_.framesPerSecond / 3.5);
+    const auto longest = static_cast<std::size_t>(settings_.framesPerSecond / 0.7);
+    for (std::size_t lag = std::max<std::size_t>(shortest, 2); lag <= longest && lag + 8 < filtered.size(); ++lag)
+        repeats = std::max(repeats, correlation(filtered, filtered, lag));
+    return repeats;
+}
+
+double CalibratedSpo2::spreadAlong(const std::vector<double>& filtered, const std::vector<double>& pulse) const
+{
+    // The colours may be a frame or two apart.
+    constexpr int kLags = 2;
+    const std::size_t edge = edgeFrames() + kLags;
+    const std::size_t n = std::min(filtered.size(), pulse.size());
+    double best = 0.0;
+    for (int lag = -kLags; lag <= kLags; ++lag) {
+        double cross = 0.0, power = 0.0;
+        std::size_t count = 0;
+        for (std::size_t i = edge; i + edge < n; ++i, ++count) {
+            const double p = pulse[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + lag)];
+            cross += filtered[i] * p;
+            power += p * p;
+        }
+        if (count > 0 && power > 0.0)
+            best = std::max(best, std::fabs(cross) / std::sqrt(power * static_cast<double>(count)));
+    }
+    return best;
 }
 
 float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float> green, std::span<const float> blue)
@@ -67,8 +106,8 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
     const auto newest = [&](std::span<const float> trace) { return trace.subspan(n - window, window); };
     const bool overBlue = meanOf(newest(green)) < kAbsentLevel;
     const auto other = overBlue ? newest(blue) : newest(green);
-    const double redShare = pulsatileShare(newest(red), red_);
-    const double otherShare = pulsatileShare(other, other_);
+    double redShare = pulsatileShare(newest(red), red_);
+    double otherShare = pulsatileShare(other, other_);
     if (!(redShare > 0.0) || !(otherShare > 0.0))
         return 0.0f;
 
@@ -79,13 +118,22 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
         alike = std::max({alike, std::fabs(correlation(red_, other_, lag)), std::fabs(correlation(other_, red_, lag))});
     if (alike < settings_.minimumCorrelation)
         return 0.0f;
-    double repeats = 0.0;
-    const auto shortest = static_cast<std::size_t>(settings_.framesPerSecond / 3.5);
-    const auto longest = static_cast<std::size_t>(settings_.framesPerSecond / 0.7);
-    for (std::size_t lag = std::max<std::size_t>(shortest, 2); lag <= longest && lag + 8 < red_.size(); ++lag)
-        repeats = std::max(repeats, correlation(red_, red_, lag));
-    if (repeats < settings_.minimumCorrelation)
-        return 0.0f;
+    if (settings_.redSwing == RedSwing::Spread) {
+        if (repetition(red_) < settings_.minimumCorrelation)
+            return 0.0f;
+    } else {
+        // Both swings are measured along the clearer pulse, so that the
+        // noise of the other colour is not counted as its swing.
+        const double redRepeats = repetition(red_);
+        const double otherRepeats = repetition(other_);
+        if (std::max(redRepeats, otherRepeats) < kPulseRepeats)
+            return 0.0f;
+        const auto& pulse = redRepeats >= otherRepeats ? red_ : other_;
+        redShare = spreadAlong(red_, pulse) / meanOf(newest(red));
+        otherShare = spreadAlong(other_, pulse) / meanOf(other);
+        if (!(otherShare > 0.0))
+            return 0.0f;
+    }
 
     ratio_ = redShare / otherShare;
     overBlue_ = overBlue;

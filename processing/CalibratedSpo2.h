@@ -7,6 +7,11 @@
 
 namespace lumitra {
 
+// How the pulsatile parts are measured: the spread of each band-passed trace,
+// or only the part that moves with the clearer of the two pulses (red near
+// saturation carries more noise than pulse, and the spread counts the noise).
+enum class RedSwing { Spread, AlongPulse };
+
 struct CalibratedSpo2Settings {
     double framesPerSecond = 15.0;
     int windowFrames = 90;
@@ -19,13 +24,15 @@ struct CalibratedSpo2Settings {
     double lowest = 70.0;        // results are clipped to this range
     double highest = 100.0;
     double minimumCorrelation = 0.5; // the pulse in red and in the other colour must look alike
+    RedSwing redSwing = RedSwing::Spread;
 };
 
 // SpO2 from the ratio of ratios of the pulsatile parts: R = (AC/DC of red)
 // / (AC/DC of the brighter of blue and green), AC the spread of the
 // band-passed trace, DC its mean, turned into a saturation by a calibration
 // line and clipped. A window without the same regular pulse in both colours
-// gives no value (0).
+// gives no value (0); with RedSwing::AlongPulse one of the two must repeat,
+// and the other need only look like it as far as minimumCorrelation asks.
 class CalibratedSpo2 {
 public:
     explicit CalibratedSpo2(CalibratedSpo2Settings settings);
@@ -41,6 +48,11 @@ public:
 private:
     // Spread of the band-passed window over its mean; 0 when it has none.
     double pulsatileShare(std::span<const float> trace, std::vector<double>& filtered) const;
+    // The best correlation of a band-passed trace with itself a heart period later.
+    double repetition(const std::vector<double>& filtered) const;
+    // The spread of a band-passed trace along another one's (the pulse).
+    double spreadAlong(const std::vector<double>& filtered, const std::vector<double>& pulse) const;
+    std::size_t edgeFrames() const;
 
     CalibratedSpo2Settings settings_;
     BandPassFilter filter_;

@@ -60,6 +60,14 @@ CalibratedSpo2Settings calibratedSpo2SettingsFrom(const SettingsDictionary& row)
     settings.lowest = numberOr(row, "lowestSpo2", settings.lowest);
     settings.highest = numberOr(row, "highestSpo2", settings.highest);
     settings.minimumCorrelation = numberOr(row, "minimumCorrelation", settings.minimumCorrelation);
+    const auto* swing = row.value("redSwing");
+    if (swing && swing->is_string()) {
+        if (*swing == "alongPulse")
+            settings.redSwing = RedSwing::AlongPulse;
+        else if (*swing != "spread")
+            LUMITRA_ERROR("Unknown \"redSwing\" \"%s\" in the settings; using \"spread\"",
+                          swing->get<std::string>().c_str());
+    }
     return settings;
 }
 

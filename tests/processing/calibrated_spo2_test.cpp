@@ -28,21 +28,23 @@ struct TraceSpec {
     double blueLevel = 30.0, blueShare = 0.01;
     double greenBpm = 72.0; // another rate: the colours do not share the pulse
     double seconds = 10.0;
+    double redNoise = 0.01, otherNoise = 0.01; // standard deviations, levels
 };
 
 Traces makeTraces(const TraceSpec& spec)
 {
     Traces traces;
     std::mt19937 random(3);
-    std::normal_distribution<double> noise(0.0, 0.01);
+    std::normal_distribution<double> noise(0.0, 1.0);
     const double w = 2.0 * std::numbers::pi / kRate / 60.0;
     for (int i = 0; i < static_cast<int>(spec.seconds * kRate); ++i) {
-        const auto level = [&](double dc, double share, double bpm) {
-            return static_cast<float>(dc * (1.0 + share * std::sqrt(2.0) * std::sin(w * bpm * i)) + noise(random));
+        const auto level = [&](double dc, double share, double bpm, double spread) {
+            return static_cast<float>(dc * (1.0 + share * std::sqrt(2.0) * std::sin(w * bpm * i)) + spread * noise(random));
         };
-        traces.red.push_back(level(spec.redLevel, spec.redShare, 72.0));
-        traces.green.push_back(spec.greenLevel > 0 ? level(spec.greenLevel, spec.greenShare, spec.greenBpm) : 0.0f);
-        traces.blue.push_back(level(spec.blueLevel, spec.blueShare, 72.0));
+        traces.red.push_back(level(spec.redLevel, spec.redShare, 72.0, spec.redNoise));
+        traces.green.push_back(spec.greenLevel > 0 ? level(spec.greenLevel, spec.greenShare, spec.greenBpm, spec.otherNoise)
+                                                   : 0.0f);
+        traces.blue.push_back(level(spec.blueLevel, spec.blueShare, 72.0, spec.otherNoise));
     }
     return traces;
 }
@@ -97,6 +99,68 @@ INSTANTIATE_TEST_SUITE_P(
         Spo2Case{"ShorterThanTheWindowNoValue", {.seconds = 5.0}, 0.0, 0.0, false}),
     [](const auto& info) { return info.param.name; });
 
+struct AlongPulseCase {
+    std::string name;
+    TraceSpec spec;
+    double minimumCorrelation;
+    double spreadRatio;    // R measured by the spread of each colour; 0: no value
+    double alongRatio;     // ... along the clearer pulse
+};
+
+class CalibratedSpo2AlongPulse : public ::testing::TestWithParam<AlongPulseCase> {};
+
+// Noise in one colour inflates its spread but not its part along the pulse,
+// and along the pulse a colour without one of its own gives R near 0 rather
+// than no value, as long as the other colour shows a pulse.
+TEST_P(CalibratedSpo2AlongPulse, MeasuresTheSwingsAlongTheClearerPulse)
+{
+    const auto& c = GetParam();
+    const Traces traces = makeTraces(c.spec);
+    for (const auto swing : {RedSwing::Spread, RedSwing::AlongPulse}) {
+        auto settings = twoLines();
+        settings.minimumCorrelation = c.minimumCorrelation;
+        settings.redSwing = swing;
+        CalibratedSpo2 estimator(settings);
+        const float spo2 = estimator.estimate(traces.red, traces.green, traces.blue);
+        const double expected = swing == RedSwing::Spread ? c.spreadRatio : c.alongRatio;
+        SCOPED_TRACE(swing == RedSwing::Spread ? "spread" : "along the pulse");
+        if (expected == 0.0) {
+            EXPECT_EQ(spo2, 0.0f);
+            continue;
+        }
+        ASSERT_GT(spo2, 0.0f);
+        EXPECT_NEAR(estimator.ratio(), expected, 0.1 * expected + 0.02);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Traces, CalibratedSpo2AlongPulse,
+    ::testing::Values(
+        // A pulse of 1 level in red under noise of 2 (1.3 in the band): its
+        // spread is about 1.6 times its pulse.
+        AlongPulseCase{"NoisyRed", {.redNoise = 2.0}, 0.3, 0.81, 0.5},
+        // Green's pulse of 0.6 levels under 0.6 of noise; red's pulse is the clearer one.
+        AlongPulseCase{"NoisyGreenAlongRed", {.redShare = 0.01, .otherNoise = 0.6}, 0.3, 0.85, 1.0},
+        AlongPulseCase{"NoColourRepeats", {.redShare = 0.0, .greenShare = 0.0, .blueShare = 0.0}, 0.5, 0.0, 0.0}),
+    [](const auto& info) { return info.param.name; });
+
+// Along the pulse, a red without one reads as a swing near 0 (the top of the
+// line), not as its noise.
+TEST(CalibratedSpo2AlongPulse, RedWithoutAPulseReadsNearNothing)
+{
+    const Traces traces = makeTraces({.redShare = 0.0, .redNoise = 1.0});
+    auto settings = twoLines();
+    settings.minimumCorrelation = 0.0;
+    settings.redSwing = RedSwing::AlongPulse;
+    CalibratedSpo2 along(settings);
+    EXPECT_GT(along.estimate(traces.red, traces.green, traces.blue), 0.0f);
+    settings.redSwing = RedSwing::Spread;
+    CalibratedSpo2 spread(settings);
+    EXPECT_GT(spread.estimate(traces.red, traces.green, traces.blue), 0.0f);
+    EXPECT_LT(along.ratio(), 0.1);
+    EXPECT_GT(spread.ratio(), 4.0 * along.ratio());
+}
+
 TEST(CalibratedSpo2Settings, ARowWithoutABlueLineUsesTheGreenOne)
 {
     const auto green = calibratedSpo2SettingsFrom(
@@ -109,6 +173,15 @@ TEST(CalibratedSpo2Settings, ARowWithoutABlueLineUsesTheGreenOne)
     EXPECT_EQ(both.calibrationA, 98.0);
     EXPECT_EQ(both.blueCalibrationA, 97.0);
     EXPECT_EQ(both.blueCalibrationB, 0.5);
+}
+
+TEST(CalibratedSpo2Settings, RedSwingByName)
+{
+    const auto swingOf = [](nlohmann::json row) { return calibratedSpo2SettingsFrom(SettingsDictionary(row)).redSwing; };
+    EXPECT_EQ(swingOf(nlohmann::json::object()), RedSwing::Spread);
+    EXPECT_EQ(swingOf({{"redSwing", "spread"}}), RedSwing::Spread);
+    EXPECT_EQ(swingOf({{"redSwing", "alongPulse"}}), RedSwing::AlongPulse);
+    EXPECT_EQ(swingOf({{"redSwing", "sideways"}}), RedSwing::Spread);
 }
 
 } // namespace
