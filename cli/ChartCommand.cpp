@@ -70,7 +70,12 @@ int run(const std::vector<std::string>& args)
         return kExitOk;
     }
 
-    auto records = recordsForChartPeriod(period, label);
+    std::string problem;
+    auto records = recordsForChartPeriod(period, label, &problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
+        return kExitFailure;
+    }
     const ChartSeries series = Utils::makeChartDataSets2(records, chartPeriodDays(period));
     const DateValueFormatter captions;
     const auto print = [&](const char* name, const std::vector<ChartDataEntry>& points, const char* unit) {

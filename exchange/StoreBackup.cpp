@@ -310,7 +310,7 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
             std::filesystem::create_directories(store.path.parent_path());
             const bool existed = std::filesystem::exists(store.path);
             // Checked like any opening: a damaged store is moved aside here.
-            auto opened = openSqliteStore(store.path, *store.format);
+            auto opened = openSqliteStore(store.path, *store.format, PageCheck::Always);
             if (opened.movedAside)
                 result.keptAside.push_back(opened.movedAside->movedTo);
             else if (existed) {

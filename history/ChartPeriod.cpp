@@ -29,15 +29,9 @@ int chartPeriodDays(ChartPeriod period)
     return 7;
 }
 
-StoreValue::List recordsForChartPeriod(ChartPeriod period, int label)
+StoreValue::List recordsForChartPeriod(ChartPeriod period, int label, std::string* problem)
 {
-    switch (period) {
-    case ChartPeriod::Week: return Utils::getLastWeekForLabel(label);
-    case ChartPeriod::Month: return Utils::getLastMonthForLabel(label);
-    case ChartPeriod::ThreeMonths: return Utils::getLast3MonthsForLabel(label);
-    case ChartPeriod::All: return Utils::getAllForLabel(label);
-    }
-    return {};
+    return Utils::getLastValuesForLabel(label, chartPeriodDays(period), problem);
 }
 
 std::optional<ChartPeriod> parseChartPeriod(std::string_view text)

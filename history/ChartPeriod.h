@@ -4,6 +4,7 @@
 #include "platform/store/StoreValue.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lumitra {
@@ -14,8 +15,9 @@ enum class ChartPeriod { Week = 0, Month = 1, ThreeMonths = 2, All = 3 };
 
 // The days handed to the aggregation: 7, 30, 90, or -1 for all.
 int chartPeriodDays(ChartPeriod period);
-// The records of the period with the label (-1: any label), in history order.
-StoreValue::List recordsForChartPeriod(ChartPeriod period, int label);
+// The records of the period with the label (-1: any label), in history
+// order. With `problem`, a history that cannot be read sets it.
+StoreValue::List recordsForChartPeriod(ChartPeriod period, int label, std::string* problem = nullptr);
 // "week", "month", "3months", "all".
 std::optional<ChartPeriod> parseChartPeriod(std::string_view text);
 

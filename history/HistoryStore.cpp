@@ -97,15 +97,15 @@ void setValues(const StoreValue::List& values)
     UserDefaults::standardUserDefaults().setObject(StoreValue(values), HistoryKey::kValues);
 }
 
-StoreValue::List getLastValuesForLabel(int label, int days)
+StoreValue::List getLastValuesForLabel(int label, int days, std::string* problem)
 {
     // One record at a time, so that a long history is never held whole for
     // the few records of a period.
     StoreValue::List selected;
     DeviceCalendar calendar;
     const Instant now = Clock::now();
-    std::string problem;
-    visitValuesNewestFirst(
+    std::string failure;
+    const bool read = visitValuesNewestFirst(
         [&](StoreValue&& record) {
             if (days >= 0) {
                 const auto date = MeasurementRecord::date(record);
@@ -117,7 +117,9 @@ StoreValue::List getLastValuesForLabel(int label, int days)
             selected.push_back(std::move(record));
             return true;
         },
-        problem, days >= 0 ? std::optional<int>(days) : std::nullopt);
+        failure, days >= 0 ? std::optional<int>(days) : std::nullopt);
+    if (!read && problem)
+        *problem = failure;
     std::reverse(selected.begin(), selected.end());
     return selected;
 }

@@ -58,7 +58,7 @@ HistoryEdit removeValues(const StoreValue::List& stored, std::string* problem = 
 
 // Records that pass both filters, in history order: days < 0 or days ago <
 // days; label < 0 or the record's flag `label` is set.
-StoreValue::List getLastValuesForLabel(int label, int days);
+StoreValue::List getLastValuesForLabel(int label, int days, std::string* problem = nullptr);
 StoreValue::List getLastWeekForLabel(int label);
 StoreValue::List getLastMonthForLabel(int label);
 StoreValue::List getLast3MonthsForLabel(int label);

@@ -11,6 +11,13 @@ namespace {
 
 constexpr const char* kStoreFileName = "defaults.sqlite";
 
+void tellMovedAside(const MovedAsideFile& moved)
+{
+    const std::string message = describeMovedAside(moved, KeyValueStore::format().description);
+    LUMITRA_ERROR("%s", message.c_str());
+    Utils::showOkAlert(message, "Settings store replaced");
+}
+
 struct StandardState {
     std::mutex mutex;
     std::unique_ptr<UserDefaults> defaults;
@@ -63,11 +70,9 @@ UserDefaults::UserDefaults(const std::filesystem::path& file)
     try {
         std::optional<MovedAsideFile> movedAside;
         store_ = KeyValueStore::open(file, &movedAside);
-        if (movedAside) {
-            const std::string message = describeMovedAside(*movedAside, KeyValueStore::format().description);
-            LUMITRA_ERROR("%s", message.c_str());
-            Utils::showOkAlert(message, "Settings store replaced");
-        }
+        if (movedAside)
+            tellMovedAside(*movedAside);
+        store_->onMovedAside(tellMovedAside);
     } catch (const std::exception& error) {
         openProblem_ = "the settings store " + file.string() + " cannot be opened: " + error.what();
         LUMITRA_ERROR("The settings store %s cannot be opened, nothing will be kept: %s", file.c_str(),

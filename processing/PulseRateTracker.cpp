@@ -59,7 +59,7 @@ PulseRateTracker::PulseRateTracker(PulseRateSettings settings)
               settings.framesPerSecond),
       input_(fftw_alloc_real(kTransformLength)),
       spectrum_(fftw_alloc_complex(kBins + 1)),
-      plan_(fftw_plan_dft_r2c_1d(kTransformLength, input_, asSpectrum(spectrum_), FFTW_MEASURE))
+      plan_(fftw_plan_dft_r2c_1d(kTransformLength, input_, asSpectrum(spectrum_), FFTW_ESTIMATE))
 {
     settings_.windowFrames = std::clamp(settings_.windowFrames, 8, kMaximumWindow);
     settings_.minimumFrames = std::clamp(settings_.minimumFrames, 8, settings_.windowFrames);

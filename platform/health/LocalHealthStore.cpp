@@ -4,6 +4,8 @@
 #include "platform/store/DataDirectory.h"
 #include "platform/foundation/Log.h"
 
+#include <sqlite3.h>
+
 namespace lumitra {
 namespace {
 
@@ -34,6 +36,14 @@ HKAuthorizationStatus readStatus(SqliteDatabase& database, const std::string& id
                          : HKAuthorizationStatus::NotDetermined;
 }
 
+void tellHealthStoreMovedAside(const MovedAsideFile& moved)
+{
+    const std::string message = describeMovedAside(moved, LocalHealthStore::format().description);
+    LUMITRA_ERROR("%s", message.c_str());
+    if (auto* presenter = frontAlertPresenter())
+        presenter->showOkAlert(message, "Health store replaced");
+}
+
 } // namespace
 
 const SqliteStoreFormat& LocalHealthStore::format()
@@ -47,10 +57,36 @@ LocalHealthStore::LocalHealthStore(const std::filesystem::path& file, std::share
                                    std::optional<MovedAsideFile>* movedAside)
     : file_(file), prompt_(std::move(prompt))
 {
-    auto opened = openSqliteStore(file, format());
-    database_ = std::move(opened.database);
+    opened_ = openSqliteStore(file, format());
     if (movedAside)
-        *movedAside = opened.movedAside;
+        *movedAside = opened_.movedAside;
+}
+
+SqliteDatabase& LocalHealthStore::database()
+{
+    if (!opened_.database)
+        throw SqliteError(SQLITE_CANTOPEN, "the health store could not be started again after it was found damaged");
+    return *opened_.database;
+}
+
+void LocalHealthStore::replaceIfDamaged(const SqliteError& error)
+{
+    if (!isStoreDamage(error))
+        return;
+    std::optional<MovedAsideFile> moved;
+    {
+        std::lock_guard lock(mutex_);
+        if (!opened_.database)
+            return;
+        try {
+            opened_ = replaceDamagedSqliteStore(file_, format(), std::move(opened_), error);
+            moved = opened_.movedAside;
+        } catch (const std::exception& failure) {
+            LUMITRA_ERROR("The damaged health store %s cannot be replaced: %s", file_.c_str(), failure.what());
+        }
+    }
+    if (moved)
+        tellHealthStoreMovedAside(*moved);
 }
 
 LocalHealthStore::~LocalHealthStore() { worker_.waitUntilIdle(); }
@@ -69,10 +105,11 @@ void LocalHealthStore::answerRequest(const std::vector<HKQuantityType>& shareTyp
     try {
         std::lock_guard lock(mutex_);
         for (const auto& type : shareTypes) {
-            if (readStatus(*database_, type.identifier) == HKAuthorizationStatus::NotDetermined)
+            if (readStatus(database(), type.identifier) == HKAuthorizationStatus::NotDetermined)
                 undecided.push_back(type.identifier);
         }
     } catch (const SqliteError& error) {
+        replaceIfDamaged(error);
         completion(false, HealthStoreError{error.what()});
         return;
     }
@@ -88,8 +125,8 @@ void LocalHealthStore::answerRequest(const std::vector<HKQuantityType>& shareTyp
     }
     try {
         std::lock_guard lock(mutex_);
-        SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Write);
-        auto statement = database_->prepare(
+        SqliteTransaction transaction(database(), SqliteTransaction::Mode::Write);
+        auto statement = database().prepare(
             "INSERT OR REPLACE INTO sharing_authorization (type_identifier, status) VALUES (?1, ?2)");
         for (size_t i = 0; i < undecided.size(); ++i) {
             statement.bindText(1, undecided[i]).bindInteger(2, (*answers)[i] ? 2 : 1);
@@ -98,6 +135,7 @@ void LocalHealthStore::answerRequest(const std::vector<HKQuantityType>& shareTyp
         }
         transaction.commit();
     } catch (const SqliteError& error) {
+        replaceIfDamaged(error);
         completion(false, HealthStoreError{error.what()});
         return;
     }
@@ -108,9 +146,10 @@ HKAuthorizationStatus LocalHealthStore::authorizationStatusForType(const HKQuant
 {
     try {
         std::lock_guard lock(mutex_);
-        return readStatus(*database_, type.identifier);
+        return readStatus(database(), type.identifier);
     } catch (const SqliteError& error) {
         LUMITRA_ERROR("Reading the health store permission from %s failed: %s", file_.c_str(), error.what());
+        replaceIfDamaged(error);
         return HKAuthorizationStatus::NotDetermined;
     }
 }
@@ -124,12 +163,12 @@ void LocalHealthStore::store(const HKQuantitySample& sample, const HealthStoreCo
 {
     try {
         std::lock_guard lock(mutex_);
-        if (readStatus(*database_, sample.quantityType.identifier) != HKAuthorizationStatus::SharingAuthorized) {
+        if (readStatus(database(), sample.quantityType.identifier) != HKAuthorizationStatus::SharingAuthorized) {
             completion(false, HealthStoreError{"Not authorized to share " + sample.quantityType.identifier});
             return;
         }
-        database_
-            ->prepare("INSERT INTO quantity_samples (type_identifier, unit, value, start_date, end_date) "
+        database()
+            .prepare("INSERT INTO quantity_samples (type_identifier, unit, value, start_date, end_date) "
                       "VALUES (?1, ?2, ?3, ?4, ?5)")
             .bindText(1, sample.quantityType.identifier)
             .bindText(2, sample.quantity.unit.unitString)
@@ -138,6 +177,7 @@ void LocalHealthStore::store(const HKQuantitySample& sample, const HealthStoreCo
             .bindInteger(5, microsecondsSince1970(sample.endDate))
             .step();
     } catch (const SqliteError& error) {
+        replaceIfDamaged(error);
         completion(false, HealthStoreError{error.what()});
         return;
     }
@@ -148,7 +188,7 @@ std::vector<HKQuantitySample> LocalHealthStore::samples()
 {
     std::vector<HKQuantitySample> result;
     std::lock_guard lock(mutex_);
-    auto rows = database_->prepare(
+    auto rows = database().prepare(
         "SELECT type_identifier, unit, value, start_date, end_date FROM quantity_samples ORDER BY id");
     while (rows.step()) {
         result.push_back(HKQuantitySample::quantitySampleWithType(
@@ -181,12 +221,8 @@ std::shared_ptr<HKHealthStore> LocalHealthPlatform::createHealthStore()
         std::filesystem::create_directories(file.parent_path());
         std::optional<MovedAsideFile> movedAside;
         auto store = std::make_shared<LocalHealthStore>(file, prompt_, &movedAside);
-        if (movedAside) {
-            const std::string message = describeMovedAside(*movedAside, LocalHealthStore::format().description);
-            LUMITRA_ERROR("%s", message.c_str());
-            if (auto* presenter = frontAlertPresenter())
-                presenter->showOkAlert(message, "Health store replaced");
-        }
+        if (movedAside)
+            tellHealthStoreMovedAside(*movedAside);
         created_.push_back(store);
         return store;
     } catch (const std::exception& error) {

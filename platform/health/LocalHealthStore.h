@@ -41,11 +41,15 @@ public:
 private:
     void answerRequest(const std::vector<HKQuantityType>& shareTypes, const HealthStoreCompletion& completion);
     void store(const HKQuantitySample& sample, const HealthStoreCompletion& completion);
+    SqliteDatabase& database();
+    // Damage found in use is handled as on opening: the file moved aside, a
+    // fresh store started, the user told. The failed request still fails.
+    void replaceIfDamaged(const SqliteError& error);
 
     std::filesystem::path file_;
     std::shared_ptr<HealthPermissionPrompt> prompt_;
     std::mutex mutex_; // one statement at a time on the connection
-    std::unique_ptr<SqliteDatabase> database_;
+    OpenedSqliteStore opened_;
     SerialWorker worker_; // last: stops first, while the connection is still open
 };
 

@@ -3,6 +3,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/store/StoreValueCodec.h"
 
+#include <sqlite3.h>
+
+#include <limits>
+
 namespace lumitra {
 namespace {
 
@@ -127,21 +131,68 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
     if (movedAside)
         *movedAside = opened.movedAside;
     const bool dated = addItemDates(*opened.database, file);
-    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(file, std::move(opened.database)));
+    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(file, std::move(opened)));
     store->itemDates_ = dated;
     return store;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory()
 {
-    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(":memory:", openSqliteStoreInMemory(format())));
+    OpenedSqliteStore opened;
+    opened.database = openSqliteStoreInMemory(format());
+    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(":memory:", std::move(opened)));
     store->itemDates_ = true;
     return store;
 }
 
-KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SqliteDatabase> database)
-    : file_(std::move(file)), database_(std::move(database))
+KeyValueStore::KeyValueStore(std::filesystem::path file, OpenedSqliteStore opened)
+    : file_(std::move(file)), opened_(std::move(opened))
 {
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+void KeyValueStore::onMovedAside(std::function<void(const MovedAsideFile&)> handler)
+{
+    std::lock_guard lock(mutex_);
+    movedAsideHandler_ = std::move(handler);
+}
+
+void KeyValueStore::recovering(const std::function<void(SqliteDatabase&)>& operation,
+                               std::optional<MovedAsideFile>& moved) const
+{
+    if (!opened_.database)
+        throw SqliteError(SQLITE_CANTOPEN, "the store could not be started again after it was found damaged");
+    try {
+        operation(*opened_.database);
+        return;
+    } catch (const SqliteError& failure) {
+        if (!isStoreDamage(failure) || !opened_.session)
+            throw;
+        try {
+            opened_ = replaceDamagedSqliteStore(file_, format(), std::move(opened_), failure);
+        } catch (const std::filesystem::filesystem_error& error) {
+            throw SqliteError(SQLITE_CANTOPEN, std::string("the damaged store cannot be moved aside: ") + error.what());
+        }
+        itemDates_ = addItemDates(*opened_.database, file_);
+        moved = opened_.movedAside;
+    }
+    operation(*opened_.database);
+}
+
+void KeyValueStore::tell(const std::optional<MovedAsideFile>& moved) const
+{
+    if (!moved)
+        return;
+    std::function<void(const MovedAsideFile&)> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = movedAsideHandler_;
+    }
+    if (handler)
+        handler(*moved);
+    else
+        LUMITRA_ERROR("%s", describeMovedAside(*moved, format().description).c_str());
 }
 
 namespace {
@@ -182,85 +233,128 @@ std::optional<StoreValue> KeyValueStore::Batch::value(std::string_view key) { re
 
 std::optional<StoreValue> KeyValueStore::value(std::string_view key, std::string* error) const
 {
-    std::lock_guard lock(mutex_);
-    try {
-        // One snapshot for the entry and its items: another process may write meanwhile.
-        SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Read);
-        return readValue(*database_, key, file_);
-    } catch (const SqliteError& failure) {
-        LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file_.c_str(),
-                      failure.what());
-        if (error)
-            *error = "reading " + file_.string() + " failed: " + failure.what();
-        return std::nullopt;
+    std::optional<StoreValue> result;
+    std::optional<MovedAsideFile> moved;
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            recovering(
+                [&](SqliteDatabase& database) {
+                    // One snapshot for the entry and its items: another process may write meanwhile.
+                    SqliteTransaction transaction(database, SqliteTransaction::Mode::Read);
+                    result = readValue(database, key, file_);
+                },
+                moved);
+        } catch (const SqliteError& failure) {
+            LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(),
+                          file_.c_str(), failure.what());
+            if (error)
+                *error = "reading " + file_.string() + " failed: " + failure.what();
+            result.reset();
+        }
     }
+    tell(moved);
+    return result;
 }
 
 bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
                                       std::string* error, std::optional<Instant> datedFrom,
                                       const std::function<void()>& passedOver) const
 {
-    std::lock_guard lock(mutex_);
-    try {
-        SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Read);
-        auto entry = database_->prepare("SELECT kind FROM entries WHERE key = ?1");
-        entry.bindText(1, key);
-        if (!entry.step() || entry.columnText(0) != "list")
-            return true;
-        const bool byDate = datedFrom && itemDates_;
-        const bool counted = byDate && passedOver;
-        auto rows = database_->prepare(
-            // Counted: every item's row, the value only of those in the period.
-            counted ? "SELECT position, CASE WHEN date IS NULL OR date >= ?2 THEN value END FROM list_items "
-                      "WHERE key = ?1 ORDER BY position DESC"
-            // Without statistics the planner would walk the whole list in
-            // position order rather than sort the period's few items.
-            : byDate ? "SELECT position, value FROM list_items INDEXED BY list_items_by_date "
-                       "WHERE key = ?1 AND date >= ?2 "
-                       "UNION ALL SELECT position, value FROM list_items INDEXED BY list_items_by_date "
-                       "WHERE key = ?1 AND date IS NULL ORDER BY position DESC"
-                     : "SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC");
-        rows.bindText(1, key);
-        if (byDate)
-            rows.bindInteger(2, microsecondsSince1970(*datedFrom));
-        std::string problem;
-        while (rows.step()) {
-            if (counted && rows.columnIsNull(1)) {
-                passedOver();
-                continue;
-            }
-            auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
-            if (!item) {
-                LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
-                              static_cast<long long>(rows.columnInteger(0)), static_cast<int>(key.size()),
-                              key.data(), file_.c_str(), problem.c_str());
-                continue;
-            }
-            if (!visit(std::move(*item)))
-                break;
+    bool read = true;
+    std::optional<MovedAsideFile> moved;
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            recovering([&](SqliteDatabase& database) { visitItems(database, key, visit, datedFrom, passedOver); },
+                       moved);
+        } catch (const SqliteError& failure) {
+            LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(),
+                          file_.c_str(), failure.what());
+            if (error)
+                *error = "reading " + file_.string() + " failed: " + failure.what();
+            read = false;
         }
-        return true;
-    } catch (const SqliteError& failure) {
-        LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file_.c_str(),
-                      failure.what());
-        if (error)
-            *error = "reading " + file_.string() + " failed: " + failure.what();
-        return false;
+    }
+    tell(moved);
+    return read;
+}
+
+void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key,
+                               const std::function<bool(StoreValue&&)>& visit, std::optional<Instant> datedFrom,
+                               const std::function<void()>& passedOver) const
+{
+    SqliteTransaction transaction(database, SqliteTransaction::Mode::Read);
+    auto entry = database.prepare("SELECT kind FROM entries WHERE key = ?1");
+    entry.bindText(1, key);
+    if (!entry.step() || entry.columnText(0) != "list")
+        return;
+    const bool byDate = datedFrom && itemDates_;
+    auto rows = database.prepare(
+        // Without statistics the planner would walk the whole list in
+        // position order rather than sort the period's few items.
+        byDate ? "SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                 "WHERE key = ?1 AND date >= ?2 "
+                 "UNION ALL SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                 "WHERE key = ?1 AND date IS NULL ORDER BY position DESC"
+               : "SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC");
+    rows.bindText(1, key);
+    std::optional<SqliteStatement> skipped;
+    if (byDate) {
+        rows.bindInteger(2, microsecondsSince1970(*datedFrom));
+        // The items passed over between two visited ones: a walk of the
+        // primary key over that stretch only (the '+' keeps the date index out).
+        if (passedOver)
+            skipped.emplace(database.handle(), "SELECT count(*) FROM list_items WHERE key = ?1 AND position > ?2 "
+                                               "AND position < ?3 AND +date < ?4");
+    }
+    std::int64_t newer = std::numeric_limits<std::int64_t>::max();
+    std::string problem;
+    while (rows.step()) {
+        const std::int64_t position = rows.columnInteger(0);
+        if (skipped) {
+            skipped->bindText(1, key).bindInteger(2, position).bindInteger(3, newer);
+            skipped->bindInteger(4, microsecondsSince1970(*datedFrom));
+            skipped->step();
+            for (auto count = skipped->columnInteger(0); count > 0; --count)
+                passedOver();
+            skipped->reset();
+            newer = position;
+        }
+        auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
+        if (!item) {
+            LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
+                          static_cast<long long>(position), static_cast<int>(key.size()), key.data(), file_.c_str(),
+                          problem.c_str());
+            continue;
+        }
+        if (!visit(std::move(*item)))
+            break;
     }
 }
 
 bool KeyValueStore::contains(std::string_view key) const
 {
-    std::lock_guard lock(mutex_);
-    try {
-        auto entry = database_->prepare("SELECT 1 FROM entries WHERE key = ?1");
-        entry.bindText(1, key);
-        return entry.step();
-    } catch (const SqliteError& error) {
-        LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file_.c_str(),
-                      error.what());
-        return false;
+    bool found = false;
+    std::optional<MovedAsideFile> moved;
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            recovering(
+                [&](SqliteDatabase& database) {
+                    auto entry = database.prepare("SELECT 1 FROM entries WHERE key = ?1");
+                    entry.bindText(1, key);
+                    found = entry.step();
+                },
+                moved);
+        } catch (const SqliteError& error) {
+            LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(),
+                          file_.c_str(), error.what());
+            found = false;
+        }
     }
+    tell(moved);
+    return found;
 }
 
 void KeyValueStore::Batch::insertItem(std::string_view key, std::int64_t position, std::string_view encoded,
@@ -393,21 +487,31 @@ bool KeyValueStore::Batch::removeListItem(std::string_view key, const StoreValue
 
 bool KeyValueStore::write(const std::function<void(Batch&)>& changes, std::string* error)
 {
-    std::lock_guard lock(mutex_);
-    try {
-        SqliteTransaction transaction(*database_, SqliteTransaction::Mode::Write);
-        Batch batch(*database_, file_, itemDates_);
-        changes(batch);
-        if (batch.abandoned_)
-            return false;
-        transaction.commit();
-        return true;
-    } catch (const SqliteError& failure) {
-        LUMITRA_ERROR("Writing to %s failed, nothing was changed: %s", file_.c_str(), failure.what());
-        if (error)
-            *error = "writing to " + file_.string() + " failed: " + failure.what();
-        return false;
+    bool written = false;
+    std::optional<MovedAsideFile> moved;
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            // Found damaged, the changes go to the fresh store that replaces it.
+            recovering(
+                [&](SqliteDatabase& database) {
+                    SqliteTransaction transaction(database, SqliteTransaction::Mode::Write);
+                    Batch batch(database, file_, itemDates_);
+                    changes(batch);
+                    written = !batch.abandoned_;
+                    if (written)
+                        transaction.commit();
+                },
+                moved);
+        } catch (const SqliteError& failure) {
+            LUMITRA_ERROR("Writing to %s failed, nothing was changed: %s", file_.c_str(), failure.what());
+            if (error)
+                *error = "writing to " + file_.string() + " failed: " + failure.what();
+            written = false;
+        }
     }
+    tell(moved);
+    return written;
 }
 
 bool KeyValueStore::set(std::string_view key, const StoreValue& value)

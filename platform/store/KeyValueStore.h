@@ -32,7 +32,15 @@ public:
     // A fresh, empty store in memory only (file() is ":memory:").
     static std::unique_ptr<KeyValueStore> openInMemory();
 
+    ~KeyValueStore();
+
     const std::filesystem::path& file() const { return file_; }
+
+    // Damage found while the store is in use is handled as on opening: the
+    // file is moved aside, a fresh store started (the read or write in
+    // flight then goes to it), and `handler` told, outside the store's lock.
+    // Without a handler it is logged.
+    void onMovedAside(std::function<void(const MovedAsideFile&)> handler);
 
     // The value under `key`; nullopt when absent, or when it cannot be read
     // (logged). An item of a list that cannot be decoded is left out (logged).
@@ -104,14 +112,22 @@ public:
     bool append(std::string_view key, const StoreValue& item);
 
 private:
-    KeyValueStore(std::filesystem::path file, std::unique_ptr<SqliteDatabase> database);
+    KeyValueStore(std::filesystem::path file, OpenedSqliteStore opened);
+    // Runs `operation` (with mutex_ held); when it finds the file damaged,
+    // the store is replaced (`moved`) and `operation` runs again on the fresh
+    // one. Throws SqliteError for other failures.
+    void recovering(const std::function<void(SqliteDatabase&)>& operation, std::optional<MovedAsideFile>& moved) const;
+    void tell(const std::optional<MovedAsideFile>& moved) const;
+    void visitItems(SqliteDatabase& database, std::string_view key, const std::function<bool(StoreValue&&)>& visit,
+                    std::optional<Instant> datedFrom, const std::function<void()>& passedOver) const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     // Whether list items carry their dates (a store that could not be
     // given them is read without).
-    bool itemDates_ = false;
-    std::unique_ptr<SqliteDatabase> database_;
+    mutable bool itemDates_ = false;
+    mutable OpenedSqliteStore opened_;
+    std::function<void(const MovedAsideFile&)> movedAsideHandler_;
 };
 
 } // namespace lumitra

@@ -110,7 +110,12 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file)
     sqlite3_extended_result_codes(handle_, 0);
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(handle_); }
+SqliteDatabase::~SqliteDatabase()
+{
+    const bool closed = sqlite3_close(handle_) == SQLITE_OK;
+    if (onClosed_)
+        onClosed_(closed);
+}
 
 void SqliteDatabase::execute(const char* sql)
 {

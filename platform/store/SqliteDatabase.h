@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -74,8 +75,12 @@ public:
 
     sqlite3* handle() const { return handle_; }
 
+    // Called once the connection is closed, with whether it closed cleanly.
+    void onClosed(std::function<void(bool cleanly)> handler) { onClosed_ = std::move(handler); }
+
 private:
     sqlite3* handle_ = nullptr;
+    std::function<void(bool)> onClosed_;
 };
 
 // BEGIN IMMEDIATE (writers wait for one another under the busy timeout) or a

@@ -1,6 +1,7 @@
 #include "platform/store/SqliteStoreFile.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/store/FolderLock.h"
 
 #include <sqlite3.h>
 
@@ -9,35 +10,13 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumitra {
 namespace {
 
 constexpr int kBusyTimeoutMilliseconds = 10000;
-
-// Holds an exclusive lock on a folder while a store in it is checked, set up
-// or moved aside, so that two processes never both do it.
-class FolderLock {
-public:
-    explicit FolderLock(const std::filesystem::path& folder)
-    {
-        descriptor_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (descriptor_ < 0)
-            throw std::filesystem::filesystem_error("cannot open the folder", folder,
-                                                    std::error_code(errno, std::generic_category()));
-        while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock() { ::close(descriptor_); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int descriptor_ = -1;
-};
-
-bool isDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT; }
 
 struct Inspection {
     bool fresh = false;
@@ -46,7 +25,7 @@ struct Inspection {
 
 // Throws SqliteError for failures that are not the file's fault (I/O,
 // permissions), which must not lead to moving it.
-Inspection inspect(SqliteDatabase& database, const SqliteStoreFormat& format)
+Inspection inspect(SqliteDatabase& database, const SqliteStoreFormat& format, bool checkPages)
 {
     Inspection result;
     try {
@@ -65,10 +44,12 @@ Inspection inspect(SqliteDatabase& database, const SqliteStoreFormat& format)
             result.problem = "it is a Lumitra " + format.description + " of unknown version " + std::to_string(version);
             return result;
         }
-        const std::string check = database.queryText("PRAGMA quick_check");
-        if (check != "ok") {
-            result.problem = "it is damaged (" + check + ")";
-            return result;
+        if (checkPages) {
+            const std::string check = database.queryText("PRAGMA quick_check");
+            if (check != "ok") {
+                result.problem = "it is damaged (" + check + ")";
+                return result;
+            }
         }
         for (const auto& table : format.tables) {
             auto statement = database.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
@@ -79,7 +60,7 @@ Inspection inspect(SqliteDatabase& database, const SqliteStoreFormat& format)
             }
         }
     } catch (const SqliteError& error) {
-        if (!isDamage(error.code()))
+        if (!isStoreDamage(error))
             throw;
         result.problem = std::string("it is damaged or not a database (") + error.what() + ")";
     }
@@ -173,16 +154,33 @@ std::string localStamp()
     return text;
 }
 
-OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format)
-{
-    std::filesystem::path folder = file.parent_path();
-    if (folder.empty())
-        folder = ".";
-    FolderLock lock(folder);
+namespace {
 
+std::filesystem::path folderOf(const std::filesystem::path& file)
+{
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+FileIdentity identityOf(const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return {};
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// With the folder's lock held. `knownProblem`: the file was found damaged in use.
+OpenedSqliteStore openLocked(const std::filesystem::path& file, const SqliteStoreFormat& format,
+                             const std::optional<std::string>& knownProblem, bool alwaysCheck = false)
+{
     OpenedSqliteStore opened;
+    auto session = std::make_shared<StoreSession>(file);
     auto database = connect(file);
-    Inspection inspection = inspect(*database, format);
+    Inspection inspection;
+    if (knownProblem)
+        inspection.problem = knownProblem;
+    else
+        inspection = inspect(*database, format, alwaysCheck || session->needsCheck());
     if (inspection.problem) {
         database.reset();
         MovedAsideFile moved;
@@ -191,7 +189,7 @@ OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const Sqlit
         moved.movedTo = moveAside(file);
         opened.movedAside = std::move(moved);
         database = connect(file);
-        inspection = inspect(*database, format);
+        inspection = inspect(*database, format, false);
         if (!inspection.fresh)
             throw SqliteError(SQLITE_ERROR, "a fresh " + format.description + " could not be started at " +
                                                 file.string());
@@ -199,8 +197,41 @@ OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const Sqlit
     configure(*database);
     if (inspection.fresh)
         createSchema(*database, format);
+    session->knownSound();
+    database->onClosed([session](bool cleanly) { session->closed(cleanly); });
     opened.database = std::move(database);
+    opened.session = std::move(session);
+    opened.identity = identityOf(file);
     return opened;
+}
+
+} // namespace
+
+bool isStoreDamage(const SqliteError& error)
+{
+    return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB || error.code() == SQLITE_FORMAT;
+}
+
+OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format,
+                                  PageCheck pageCheck)
+{
+    FolderLock lock(folderOf(file));
+    return openLocked(file, format, std::nullopt, pageCheck == PageCheck::Always);
+}
+
+OpenedSqliteStore replaceDamagedSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format,
+                                            OpenedSqliteStore damaged, const SqliteError& damage)
+{
+    if (damaged.session)
+        damaged.session->foundDamaged();
+    const FileIdentity identity = damaged.identity;
+    damaged.database.reset();
+    damaged.session.reset();
+    FolderLock lock(folderOf(file));
+    // Another process that found the damage too may have replaced the file already.
+    if (identityOf(file) != identity)
+        return openLocked(file, format, std::nullopt);
+    return openLocked(file, format, std::string("it is damaged (") + damage.what() + ")");
 }
 
 std::unique_ptr<SqliteDatabase> openSqliteStoreInMemory(const SqliteStoreFormat& format)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/SqliteDatabase.h"
+#include "platform/store/StoreSession.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,20 +32,42 @@ struct MovedAsideFile {
     std::string problem;
 };
 
+// Which file (device and inode) a path named when it was opened.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct OpenedSqliteStore {
     std::unique_ptr<SqliteDatabase> database;
     std::optional<MovedAsideFile> movedAside;
+    std::shared_ptr<StoreSession> session;
+    FileIdentity identity;
 };
 
 // Opens the store file: WAL journal, synchronous=FULL (a commit is on disk
 // when it returns), a busy timeout so that a second process waits. A new or
-// empty file gets the schema. A file that is damaged or is not such a store
+// empty file gets the schema. A file that is damaged (its pages are checked
+// only when StoreSession says it buys something) or is not such a store
 // is moved aside under a dated name (with its -wal and -shm companions) and a
 // fresh store is started in its place. Concurrent openers in other processes
 // are kept apart by a lock on the folder. Throws SqliteError or
 // std::filesystem::filesystem_error when the file can be neither used nor
 // moved aside (then nothing is changed).
-OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format);
+enum class PageCheck { WhenItBuysSomething, Always };
+OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format,
+                                  PageCheck pageCheck = PageCheck::WhenItBuysSomething);
+
+// Whether a failure means the file is damaged or not a database.
+bool isStoreDamage(const SqliteError& error);
+
+// For damage found while the store is in use (isStoreDamage): closes it, moves
+// the file aside as opening does and starts a fresh store in its place
+// (reported in movedAside). When another process has replaced the file
+// meanwhile, that file is opened instead. Throws as openSqliteStore.
+OpenedSqliteStore replaceDamagedSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format,
+                                            OpenedSqliteStore damaged, const SqliteError& damage);
 
 // A new store of that format that lives in memory only, gone when closed;
 // for runs that must leave nothing behind and need no disk syncs.

@@ -159,11 +159,16 @@ TEST_F(HostileInputTest, AReadOnlyStoreLosesNothingAndSaysSo)
     std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const auto measured = lumitra({"measure", "--synthetic", "--health", "deny"});
     const auto removed = lumitra({"history", "delete", "1"});
+    const auto charted = lumitra({"chart"});
     std::filesystem::permissions(data, std::filesystem::perms::owner_all);
     for (const auto& entry : std::filesystem::directory_iterator(data))
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(measured.exitCode, 1) << measured.errors;
     EXPECT_EQ(removed.exitCode, 1) << removed.errors;
+    // not "no data": the history is there, it only cannot be opened
+    EXPECT_EQ(charted.exitCode, 1) << charted.output;
+    EXPECT_NE(charted.errors.find("the history cannot be read"), std::string::npos) << charted.errors;
+    EXPECT_EQ(charted.output.find("no data"), std::string::npos) << charted.output;
     const auto listed = lumitra({"history", "list"});
     EXPECT_EQ(listed.exitCode, 0) << listed.errors;
     EXPECT_NE(listed.output.find("   1  "), std::string::npos) << listed.output;

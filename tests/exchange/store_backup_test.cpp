@@ -151,10 +151,8 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
         EXPECT_NE(result.error.find("nothing was restored"), std::string::npos) << result.error;
         EXPECT_EQ(historyHeartrates(), (std::vector<double>{50}));
     }
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(used.path()))
-        ++files;
-    EXPECT_LE(files, 3u) << "no file set aside: defaults.sqlite with its -wal and -shm";
+    for (const auto& entry : std::filesystem::directory_iterator(used.path()))
+        EXPECT_EQ(entry.path().filename().string().find("-damaged-"), std::string::npos) << "no file set aside";
 }
 
 TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)

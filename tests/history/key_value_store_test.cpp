@@ -9,6 +9,9 @@
 #include "testing/TemporaryDataDirectory.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -449,6 +452,105 @@ TEST_F(KeyValueStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarted)
         std::filesystem::remove(std::filesystem::path(file.string() + "-shm"));
     }
     Clock::setFixed(std::nullopt);
+}
+
+// A store closed cleanly, then damaged behind its back with its size and
+// modification time kept, so that only a check of its pages can tell.
+void makeQuietlyDamagedStore(const std::filesystem::path& file)
+{
+    {
+        auto store = KeyValueStore::open(file);
+        StoreValue::List items(2000, StoreValue(""));
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = StoreValue(std::string(40, static_cast<char>('a' + i % 26)));
+        store->set("values", items);
+    }
+    const auto modified = std::filesystem::last_write_time(file);
+    std::string bytes = readFile(file);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (size_t i = 4096; i < 3 * 4096; ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    writeFile(file, bytes);
+    std::filesystem::last_write_time(file, modified);
+}
+
+TEST_F(KeyValueStoreTest, PagesAreCheckedOnOpeningWhenTheLastSessionDidNotCloseCleanlyOrTheVersionChanged)
+{
+    const auto file = directory.defaultsFile();
+    const auto record = std::filesystem::path(file.string() + "-closed");
+    const std::filesystem::path unclean = file.string() + "-open-999999999-0";
+    const std::filesystem::path live = file.string() + "-open-999999999-1";
+    const struct {
+        const char* name;
+        std::function<void()> after;
+        bool checked;
+    } cases[] = {
+        {"closed cleanly", [] {}, false},
+        {"another session still open", [&] { writeFile(live, ""); }, false},
+        {"a session killed", [&] { writeFile(unclean, ""); }, true},
+        {"closed by another version",
+         [&] {
+             std::string text = readFile(record);
+             text.replace(text.find("lumitra "), 8, "lumitra 0.0.0-old ");
+             writeFile(record, text);
+         },
+         true},
+        {"no record of a clean close", [&] { std::filesystem::remove(record); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeQuietlyDamagedStore(file);
+        ASSERT_TRUE(std::filesystem::exists(record));
+        c.after();
+        std::optional<int> heldMark;
+        if (std::filesystem::exists(live)) {
+            heldMark = ::open(live.c_str(), O_RDONLY);
+            ::flock(*heldMark, LOCK_EX);
+        }
+        std::optional<MovedAsideFile> moved;
+        auto store = open(&moved);
+        EXPECT_EQ(moved.has_value(), c.checked);
+        if (c.checked)
+            EXPECT_FALSE(std::filesystem::exists(unclean)) << "an unclean mark is forgotten once checked";
+        store.reset();
+        if (heldMark)
+            ::close(*heldMark);
+        for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
+            std::filesystem::remove(entry.path());
+    }
+}
+
+TEST_F(KeyValueStoreTest, DamageFoundInUseIsHandledAsOnOpening)
+{
+    const auto file = directory.defaultsFile();
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "a write" : "a read");
+        makeQuietlyDamagedStore(file);
+        const std::string before = readFile(file);
+        std::optional<MovedAsideFile> moved;
+        auto store = open(&moved);
+        ASSERT_FALSE(moved) << "closed cleanly: not checked on opening";
+        std::vector<MovedAsideFile> told;
+        store->onMovedAside([&](const MovedAsideFile& aside) { told.push_back(aside); });
+
+        if (writing)
+            EXPECT_TRUE(store->append("values", StoreValue(2.0)));
+        else
+            EXPECT_FALSE(store->value("values"));
+
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].problem.starts_with("it is damaged")) << told[0].problem;
+        EXPECT_EQ(readFile(told[0].movedTo), before);
+        // the fresh store in its place holds what was written after the damage, and only that
+        store.reset();
+        auto reopened = open(&moved);
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(reopened->value("values"),
+                  writing ? std::optional<StoreValue>(StoreValue::List{2.0}) : std::nullopt);
+        reopened.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
+            std::filesystem::remove(entry.path());
+    }
 }
 
 TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierMovedFile)
