@@ -176,7 +176,11 @@ void MeasurementControl::updateMeasurementsWithRed(float red, float green, float
     const int heartrateSkip = heartrate.integer("skipFramesBetweenMeasurements");
     if (runHeartrate) {
         const auto collected = static_cast<long long>(data.rawHRValues().size());
-        if (collected >= heartrateWindow && !isHeartrateDone_) {
+        // An estimator may start on fewer frames than its window, never more.
+        const auto window = static_cast<std::size_t>(std::max(0, heartrateWindow));
+        const auto firstEstimate =
+            static_cast<long long>(std::min(window, parts_.heartrateProcessing.framesBeforeFirstEstimate(window)));
+        if (collected >= firstEstimate && !isHeartrateDone_) {
             if (collected == static_cast<long long>(heartrateWindow) + 30)
                 parts_.display.showStateChart();
             if (frameRemainder(counter, heartrateSkip) < 1) {

@@ -37,6 +37,9 @@ public:
     // What the newest estimate found on the lens; an estimator that does
     // not look stays "collecting".
     virtual PulseCheck pulseCheck() const { return PulseCheck::Collecting; }
+    // Frames collected before the first estimate (at most the window); an
+    // estimator that needs its whole window waits for it.
+    virtual std::size_t framesBeforeFirstEstimate(std::size_t windowFrames) const { return windowFrames; }
 };
 
 class Spo2Estimator {

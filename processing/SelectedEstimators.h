@@ -37,6 +37,8 @@ public:
     HeartrateEstimate calculateHeartrate(std::span<const float> pulse, const ColourTraces& colours) override;
     bool isDone(std::size_t acceptedEstimates) const override;
     PulseCheck pulseCheck() const override { return tracker_.check(); }
+    // The tracker reads a shorter window until the full one has come.
+    std::size_t framesBeforeFirstEstimate(std::size_t windowFrames) const override;
     const PulseRateTracker& tracker() const { return tracker_; }
 
 private:

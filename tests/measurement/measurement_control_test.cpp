@@ -162,6 +162,27 @@ TEST_F(MeasurementControlTest, SkipSettingSelectsFramesCountedFromCameraStart)
     }
 }
 
+// An estimator that reads a shorter window at first is asked as soon as it
+// has that many frames; the others wait for the whole window.
+TEST_F(MeasurementControlTest, FirstEstimateWhenTheEstimatorHasFramesEnough)
+{
+    for (const auto& [first, expectedFirst] : {std::pair<std::size_t, int>{3, 9}, {0, 11}, {8, 11}}) {
+        Tuning tuning;
+        tuning.heartrateSkip = 1;
+        tuning.heartrateWindow = 5;
+        tuning.neededHeartrates = 100;
+        configure(tuning);
+        heartrate_.callFrames.clear();
+        heartrate_.firstEstimateFrames = first;
+        heartrate_.script = {{70.0f, 10.0f}};
+        startMeasuring(6); // stored frames start at counter 7
+        frames(13);
+        ASSERT_FALSE(heartrate_.callFrames.empty()) << "first " << first;
+        EXPECT_EQ(heartrate_.callFrames.front(), expectedFirst) << "first " << first;
+        control_.stopRunning();
+    }
+}
+
 TEST_F(MeasurementControlTest, ChartStateExactlyOnceAndOnlyWithHeartrate)
 {
     Tuning tuning;
