@@ -109,9 +109,16 @@ void ScreenNavigator::swap(ScreenController* outgoing, ScreenController* incomin
         incoming->raise();
         // The keyboard moves to the incoming screen, unless the screen put
         // it on one of its own controls as it appeared.
+        // A screen that takes no keyboard itself leaves it with the
+        // navigator, so that no control looks chosen before Tab is pressed.
         const QWidget* focused = window()->focusWidget();
-        if (!focused || !incoming->isAncestorOf(focused))
-            incoming->setFocus();
+        if (!focused || !incoming->isAncestorOf(focused)) {
+            const QWidget* target = incoming->focusProxy() ? incoming->focusProxy() : incoming;
+            if (target->focusPolicy() == Qt::NoFocus)
+                setFocus();
+            else
+                incoming->setFocus();
+        }
     }
     if (outgoing)
         outgoing->hide();
