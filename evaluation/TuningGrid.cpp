@@ -12,7 +12,7 @@ const std::vector<std::string>& tunableHeartrateKeys()
                                                   "minimumBpm",    "TTValidPercent",
                                                   "TTMaxDistance", "neededValidHeartrate",
                                                   // the pulse-rate tracker's
-                                                  "estimator", "minimumFrames", "maximumBpm", "minimumPeakShare",
+                                                  "estimator", "minimumFrames", "firstEstimateFrames", "maximumBpm", "minimumPeakShare",
                                                   "minimumCorrelation", "minimumRegularity", "intervalTolerance", "minimumAsymmetry",
                                                   "agreeingEstimates",
                                                   "agreementPercent", "noPulseStopSeconds"};

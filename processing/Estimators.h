@@ -37,6 +37,9 @@ public:
     // What the newest estimate found on the lens; an estimator that does
     // not look stays "collecting".
     virtual PulseCheck pulseCheck() const { return PulseCheck::Collecting; }
+    // Frames collected before the first estimate (at most the window); an
+    // estimator that needs its whole window waits for it.
+    virtual std::size_t framesBeforeFirstEstimate(std::size_t windowFrames) const { return windowFrames; }
 };
 
 class Spo2Estimator {
@@ -45,6 +48,9 @@ public:
     virtual void reset() = 0;
     virtual float calculateSpo2(const ColourTraces& traces, TextSink* label) = 0;
     virtual bool isDone(std::size_t acceptedValues) const = 0;
+    // False when the newest window's light cannot give an SpO2 at all (red
+    // dark or clipped, or no second colour beside it), whatever the pulse.
+    virtual bool lightCanGiveSpo2() const { return true; }
 };
 
 } // namespace lumitra

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fftw3.h>
+#include <functional>
 #include <numeric>
 
 namespace lumitra {
@@ -23,6 +24,7 @@ constexpr double kTrackTolerance = 0.15;
 constexpr double kWanderBelowBpm = 75.0;
 constexpr double kTrackCorrelationShare = 0.6;
 constexpr int kDeparturesBeforeNewTrack = 15;
+constexpr double kEdgeShare = 0.4; // of a typical beat's edge, for an edge to count
 
 fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
 
@@ -264,6 +266,27 @@ double PulseRateTracker::correlationAt(std::span<const double> filtered, double 
     return (1.0 - fraction) * at(whole) + fraction * at(whole + 1);
 }
 
+// The median of the steepest `beats` local maxima of sign x slope: how
+// steep one beat's edge typically is.
+double PulseRateTracker::typicalEdge(std::span<const double> filtered, std::size_t edge, std::size_t end, double sign,
+                                     std::size_t beats)
+{
+    scratch_.clear();
+    for (std::size_t i = edge + 1; i + 2 < end; ++i) {
+        const double before = sign * (filtered[i] - filtered[i - 1]);
+        const double slope = sign * (filtered[i + 1] - filtered[i]);
+        const double after = sign * (filtered[i + 2] - filtered[i + 1]);
+        if (slope >= before && slope > after && slope > 0.0)
+            scratch_.push_back(slope);
+    }
+    if (scratch_.empty())
+        return 0.0;
+    const std::size_t kept = std::clamp<std::size_t>(beats, 1, scratch_.size());
+    std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(kept - 1), scratch_.end(),
+                     std::greater<>());
+    return medianInPlace(std::span<double>(scratch_.data(), kept));
+}
+
 // Beats are the steepest edges of the pulse, at most one per 0.6 periods,
 // and the edges must be clearly steeper one way than the other;
 // the share of the intervals between them that lie near the period says how
@@ -278,18 +301,17 @@ double PulseRateTracker::beatRegularity(std::span<const double> filtered, double
     const std::size_t n = filtered.size() - edge;
     if (n < edge + 4 || !(periodFrames > 1.0))
         return 0.0;
-    double steepestFall = 0.0, steepestRise = 0.0;
-    for (std::size_t i = edge; i + 1 < n; ++i) {
-        const double slope = filtered[i + 1] - filtered[i];
-        steepestFall = std::min(steepestFall, slope);
-        steepestRise = std::max(steepestRise, slope);
-    }
-    // The systolic edge is the steeper one, whichever way the camera sees it.
-    const double sign = -steepestFall >= steepestRise ? -1.0 : 1.0;
-    const double steepest = std::max(-steepestFall, steepestRise);
-    if (!(steepest > 0.0))
+    // The systolic edge is the steeper one, whichever way the camera sees
+    // it. Its typical height, not the single steepest (a twitch can be far
+    // steeper than every beat), sets the threshold for an edge.
+    const auto beatsInWindow = static_cast<std::size_t>(static_cast<double>(n - edge) / periodFrames);
+    const double falling = typicalEdge(filtered, edge, n, -1.0, beatsInWindow);
+    const double rising = typicalEdge(filtered, edge, n, 1.0, beatsInWindow);
+    const double sign = falling >= rising ? -1.0 : 1.0;
+    const double typical = std::max(falling, rising);
+    if (!(typical > 0.0))
         return 0.0;
-    const double threshold = 0.3 * steepest;
+    const double threshold = kEdgeShare * typical;
     // A heartbeat's edge is far steeper than its return, so its slopes are
     // skewed; slow wander rises and falls alike.
     double second = 0.0, third = 0.0;

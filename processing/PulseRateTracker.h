@@ -15,6 +15,7 @@ struct PulseRateSettings {
     double framesPerSecond = 15.0;
     int windowFrames = 192;      // newest frames analysed
     int minimumFrames = 90;      // frames needed after a start or a step
+    int firstEstimateFrames = 0; // frames before the first estimate; 0: the whole window
     double lowestBpm = 40.0;
     double highestBpm = 210.0;
     double minimumPeakShare = 0.2;   // spectral peak (with its harmonic) over the band's power
@@ -71,6 +72,8 @@ private:
     double analyseSpectrum(std::span<const double> filtered, double& peakHz);
     double powerNear(double hz) const;
     double correlationAt(std::span<const double> filtered, double lagFrames) const;
+    double typicalEdge(std::span<const double> filtered, std::size_t edge, std::size_t end, double sign,
+                       std::size_t beats);
     double beatRegularity(std::span<const double> filtered, double periodFrames, std::size_t first);
     HeartrateEstimate refuse(PulseCheck check);
 

@@ -6,6 +6,7 @@
 #include "processing/Spo2Processing.h"
 #include "tuning/SettingsDictionary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lumitra {
@@ -33,6 +34,8 @@ PulseRateSettings pulseRateSettingsFrom(const SettingsDictionary& row)
     PulseRateSettings settings;
     settings.windowFrames = static_cast<int>(numberOr(row, "rawDataSize", settings.windowFrames));
     settings.minimumFrames = static_cast<int>(numberOr(row, "minimumFrames", settings.minimumFrames));
+    settings.firstEstimateFrames =
+        static_cast<int>(numberOr(row, "firstEstimateFrames", settings.firstEstimateFrames));
     settings.lowestBpm = numberOr(row, "minimumBpm", settings.lowestBpm);
     settings.highestBpm = numberOr(row, "maximumBpm", settings.highestBpm);
     settings.minimumPeakShare = numberOr(row, "minimumPeakShare", settings.minimumPeakShare);
@@ -84,6 +87,14 @@ HeartrateEstimate PulseRateProcessing::calculateHeartrate(std::span<const float>
     LUMITRA_DEBUG("pulse rate %.1f quality %.0f (%s)", static_cast<double>(estimate.heartrate),
                   static_cast<double>(estimate.diffPercent), pulseCheckName(tracker_.check()));
     return estimate;
+}
+
+std::size_t PulseRateProcessing::framesBeforeFirstEstimate(std::size_t windowFrames) const
+{
+    const PulseRateSettings& settings = tracker_.settings();
+    if (settings.firstEstimateFrames <= 0)
+        return windowFrames;
+    return static_cast<std::size_t>(std::max(settings.firstEstimateFrames, settings.minimumFrames));
 }
 
 bool PulseRateProcessing::isDone(std::size_t acceptedEstimates) const

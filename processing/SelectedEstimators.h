@@ -37,6 +37,8 @@ public:
     HeartrateEstimate calculateHeartrate(std::span<const float> pulse, const ColourTraces& colours) override;
     bool isDone(std::size_t acceptedEstimates) const override;
     PulseCheck pulseCheck() const override { return tracker_.check(); }
+    // The tracker reads a shorter window until the full one has come.
+    std::size_t framesBeforeFirstEstimate(std::size_t windowFrames) const override;
     const PulseRateTracker& tracker() const { return tracker_; }
 
 private:
@@ -52,6 +54,7 @@ public:
     void reset() override {}
     float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
+    bool lightCanGiveSpo2() const override { return estimator_.lightUsable(); }
 
 private:
     int needed_;

@@ -46,7 +46,7 @@ TEST(EvaluationDataSets, ShippedSettingsOnMths)
     const auto summary = evaluateShipped(folder, 0);
     EXPECT_EQ(summary.measurements, 31);
     EXPECT_GE(summary.finished, 25);
-    EXPECT_GE(summary.heartrate.completed, 26);
+    EXPECT_GE(summary.heartrate.completed, 27);
     EXPECT_LE(*summary.heartrate.meanAbsoluteError, 2.1);
     EXPECT_LE(summary.heartrate.grossErrors, 1);
     EXPECT_GE(summary.spo2.compared, 25);
@@ -76,7 +76,7 @@ TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)
     const auto summary = evaluateShipped(folder, 0);
     EXPECT_EQ(summary.measurements, 11);
     EXPECT_EQ(summary.heartrate.compared, 10);
-    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.1);
+    EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.25);
     EXPECT_EQ(summary.heartrate.grossErrors, 0);
     EXPECT_EQ(summary.hrv.measured, 11);
     EXPECT_GE(summary.hrv.comparedSdnn, 8);

@@ -162,6 +162,27 @@ TEST_F(MeasurementControlTest, SkipSettingSelectsFramesCountedFromCameraStart)
     }
 }
 
+// An estimator that reads a shorter window at first is asked as soon as it
+// has that many frames; the others wait for the whole window.
+TEST_F(MeasurementControlTest, FirstEstimateWhenTheEstimatorHasFramesEnough)
+{
+    for (const auto& [first, expectedFirst] : {std::pair<std::size_t, int>{3, 9}, {0, 11}, {8, 11}}) {
+        Tuning tuning;
+        tuning.heartrateSkip = 1;
+        tuning.heartrateWindow = 5;
+        tuning.neededHeartrates = 100;
+        configure(tuning);
+        heartrate_.callFrames.clear();
+        heartrate_.firstEstimateFrames = first;
+        heartrate_.script = {{70.0f, 10.0f}};
+        startMeasuring(6); // stored frames start at counter 7
+        frames(13);
+        ASSERT_FALSE(heartrate_.callFrames.empty()) << "first " << first;
+        EXPECT_EQ(heartrate_.callFrames.front(), expectedFirst) << "first " << first;
+        control_.stopRunning();
+    }
+}
+
 TEST_F(MeasurementControlTest, ChartStateExactlyOnceAndOnlyWithHeartrate)
 {
     Tuning tuning;
@@ -344,6 +365,54 @@ TEST_F(MeasurementControlTest, StoredRecordFollowsTheSelection)
         ASSERT_EQ(recorder_.records.size(), 1u);
         EXPECT_EQ(recorder_.records[0].heartrate, storedHeartrate);
         EXPECT_EQ(recorder_.records[0].spo2, storedSpo2);
+    }
+}
+
+// Light that cannot give an SpO2 (one colour only, or red clipped) must not
+// cost the heart rate: the measurement is stored with the heart rate alone,
+// once, whichever side comes first. A value accepted earlier, or SpO2 alone,
+// keeps the measurement waiting for SpO2 as before.
+TEST_F(MeasurementControlTest, LightWithoutSpo2KeepsTheHeartRate)
+{
+    struct Case {
+        const char* name;
+        int spo2Skip;
+        std::vector<float> spo2Script;
+        bool runHeartrate;
+        std::size_t records;
+        double storedSpo2;
+    };
+    for (const auto& c : {Case{"spo2 estimates before the heart rate", 1, {0.0f}, true, 1, 0.0},
+                          Case{"spo2 estimates after the heart rate", 13, {0.0f}, true, 1, 0.0},
+                          Case{"a value accepted earlier", 1, {97.0f, 0.0f}, true, 0, 0.0},
+                          Case{"spo2 alone", 1, {0.0f}, false, 0, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        Tuning tuning;
+        tuning.spo2Skip = c.spo2Skip;
+        tuning.neededSpo2 = 3;
+        configure(tuning);
+        recorder_.records.clear();
+        display_.calls.clear();
+        spo2_.calls = 0;
+        spo2_.script = c.spo2Script;
+        spo2_.lightUsable = false;
+        control_.runHeartrate = c.runHeartrate;
+        testing::LogCapture log(LogLevel::Info);
+        startMeasuring();
+        frames(100);
+
+        EXPECT_EQ(log->count("SpO2 cannot be measured with this light; storing the heart rate alone"), c.records);
+        ASSERT_EQ(recorder_.records.size(), c.records);
+        EXPECT_EQ(control_.isDone(), c.records == 1);
+        EXPECT_FALSE(control_.isSpo2Done());
+        if (c.records == 1) {
+            EXPECT_EQ(recorder_.records[0].heartrate, 70.0);
+            EXPECT_EQ(recorder_.records[0].spo2, c.storedSpo2);
+            EXPECT_TRUE(recorder_.healthSpo2.empty());
+            EXPECT_TRUE(control_.spo2Unmeasurable());
+            EXPECT_EQ(display_.count(std::string("advice ") + MeasurementControl::kSpo2UnmeasurableAdvice), 1u);
+        }
+        control_.stopRunning();
     }
 }
 

@@ -48,6 +48,7 @@ struct TraceSpec {
     double noise = 0.05;
     double stepAtSeconds = -1.0;     // the finger moves: every level jumps
     double spikeEverySecond = 0.0;   // a one-frame spike once a second, levels
+    double breathing = 0.0;          // the beats' heights swing by this share with each breath
     double level = 1.0;              // 0.02 for a dark lens
     bool saturated = false;
 };
@@ -74,7 +75,8 @@ Trace makeTrace(const TraceSpec& spec)
             phase -= 1.0;
             ++beat;
         }
-        const double height = beat % 2 == 1 ? spec.alternate : 1.0;
+        const double breath = 1.0 + spec.breathing * std::sin(2 * kPi * 0.22 * t);
+        const double height = (beat % 2 == 1 ? spec.alternate : 1.0) * breath;
         const double dip = spec.pulse * height * beatShape(phase, spec.notch);
         double wander = 0.0;
         for (const auto& [hz, offset] : components)
@@ -130,12 +132,14 @@ class PulseRateTrackerRates : public ::testing::TestWithParam<RateCase> {};
 
 // Every accepted estimate is the true rate: the traps (a second beat that is
 // smaller, a strong dicrotic wave, a keyframe spike at 60 bpm) give neither
-// half nor twice nor the spike's rate.
+// half nor twice nor the spike's rate, and the strongest beats do not hide
+// the weakest.
 TEST_P(PulseRateTrackerRates, AcceptedEstimatesAreTheTrueRate)
 {
     const auto& spec = GetParam().spec;
     const Replay result = replay(makeTrace(spec));
-    ASSERT_GE(result.accepted.size(), 20u) << "too few estimates accepted";
+    ASSERT_GE(result.accepted.size(), 20u) << "too few estimates accepted; last check "
+                                           << pulseCheckName(result.checks.back());
     for (const double rate : result.accepted)
         EXPECT_NEAR(rate, spec.bpm, 2.0);
     EXPECT_NEAR(median(result.accepted), spec.bpm, 1.0);
@@ -167,6 +171,11 @@ std::vector<RateCase> rateCases()
     cases.push_back({"keyframeSpike84", spike});
     spike.bpm = 110;
     cases.push_back({"keyframeSpike110", spike});
+    // Breathing swings the beats' heights: the weak ones still count.
+    TraceSpec breathing;
+    breathing.bpm = 82;
+    breathing.breathing = 0.8;
+    cases.push_back({"breathing82", breathing});
     TraceSpec wandering;
     wandering.bpm = 96;
     wandering.wander = 0.3;

@@ -146,8 +146,13 @@ public:
     HeartrateEstimate calculateHeartrate(std::span<const float> pulse) override;
     bool isDone(std::size_t acceptedEstimates) const override;
     PulseCheck pulseCheck() const override { return check; }
+    std::size_t framesBeforeFirstEstimate(std::size_t windowFrames) const override
+    {
+        return firstEstimateFrames > 0 ? firstEstimateFrames : windowFrames;
+    }
 
     std::vector<std::pair<float, float>> script{{70.0f, 90.0f}};
+    std::size_t firstEstimateFrames = 0; // 0: the whole window
     // What each estimate finds on the lens, in turn; the last one repeats.
     std::vector<PulseCheck> checks{PulseCheck::Collecting};
     PulseCheck check = PulseCheck::Collecting;
@@ -166,8 +171,10 @@ public:
     void reset() override { ++resets; }
     float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
+    bool lightCanGiveSpo2() const override { return lightUsable; }
 
     std::vector<float> script{97.0f};
+    bool lightUsable = true;
     size_t calls = 0;
     int resets = 0;
 
