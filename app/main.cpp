@@ -1,12 +1,8 @@
 // lumitra-app: the measurement screen on the desktop.
-#include "app/ApplicationMenu.h"
 #include "app/measurement/AppCameras.h"
-#include "app/shared/ImageResources.h"
-#include "app/DesktopPlatform.h"
 #include "app/measurement/MainScreenServices.h"
-#include "app/shared/MainLayout.h"
-#include "history/UserDefaults.h"
-#include "lifecycle/AppDelegate.h"
+#include "app/shared/ImageResources.h"
+#include "app/DesktopApplication.h"
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
 #include "platform/ui/AlertPresenter.h"
@@ -20,37 +16,12 @@
 #include "support/DiagnosticsOption.h"
 #include "support/qt/QtReleaseNotesSource.h"
 #include "platform/ui/qt/QtUrlOpener.h"
-#include "platform/ui/qt/ScreenNavigator.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QMainWindow>
-#include <QMenuBar>
 
 #include <cstdio>
-
-namespace {
-
-constexpr std::string_view kWindowSizeKey = "windowSize";
-
-std::optional<QSize> rememberedWindowSize()
-{
-    const auto stored = lumitra::UserDefaults::standardUserDefaults().stringForKey(kWindowSizeKey);
-    int width = 0, height = 0;
-    if (!stored || std::sscanf(stored->c_str(), "%dx%d", &width, &height) != 2 || width < 375 || height < 667 ||
-        width > 10000 || height > 10000)
-        return std::nullopt;
-    return QSize(width, height);
-}
-
-void rememberWindowSize(QSize size)
-{
-    lumitra::UserDefaults::standardUserDefaults().setObject(
-        lumitra::StoreValue(std::to_string(size.width()) + "x" + std::to_string(size.height())), kWindowSizeKey);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -124,27 +95,8 @@ int main(int argc, char** argv)
     setDefaultUrlOpener(std::make_shared<QtUrlOpener>());
     setDefaultReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
     setDefaultMailComposer(std::make_shared<QtMailComposer>());
-    DesktopPlatform desktop;
-    AppDelegate delegate(desktop.appearance());
-    delegate.didFinishLaunchingWithOptions();
-
-    // The screens under the desktop's menu bar.
-    QMainWindow window;
-    auto* screens = new ScreenNavigator(MainLayout::layout(), &window);
-    window.setCentralWidget(screens);
-    window.setWindowTitle(QStringLiteral("Lumitra"));
-    installApplicationMenu(*window.menuBar(), *screens);
-    // The screens are laid out for at least 375 x 667 points; the window
-    // grows from there and keeps its size between runs.
-    screens->setMinimumSize(375, 667);
-    window.resize(rememberedWindowSize().value_or(QSize(375, 667 + window.menuBar()->sizeHint().height())));
-    if (!screens->showInitialScreen()) {
-        std::fprintf(stderr, "lumitra-app: the measurement screen is missing from this build\n");
+    DesktopApplication lumitra;
+    if (!lumitra.launch())
         return 1;
-    }
-    desktop.attach(delegate, window);
-    window.show();
-    const int status = app.exec();
-    rememberWindowSize(window.size());
-    return status;
+    return app.exec();
 }

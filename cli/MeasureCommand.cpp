@@ -165,6 +165,8 @@ void printSummary(const MeasurementReport& report)
             return;
         if (side.finalValue)
             std::printf("%s: %.0f%s\n", name, static_cast<double>(*side.finalValue), unit);
+        else if (side.unmeasurable)
+            std::printf("%s: -- (not measured: the light cannot give one)\n", name);
         else
             std::printf("%s: -- (%zu accepted values, not enough)\n", name, side.accepted.size());
     };

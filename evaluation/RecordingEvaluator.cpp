@@ -122,6 +122,7 @@ EvaluatedSide evaluateSide(const MeasurementSide& side, const MeasurementReport&
     EvaluatedSide result;
     result.selected = side.selected;
     result.done = side.done;
+    result.unmeasurable = side.unmeasurable;
     result.accepted = static_cast<int>(side.accepted.size());
     if (side.finalValue && std::isfinite(*side.finalValue))
         result.finalValue = *side.finalValue;
@@ -171,6 +172,8 @@ std::string noResultReason(const EvaluatedSide& side, const MeasurementReport& r
 {
     if (!side.selected || side.finalValue)
         return "";
+    if (side.unmeasurable)
+        return "the light cannot give an SpO2 (red dark or clipped, or no second colour)";
     std::string reason;
     switch (report.outcome) {
     case MeasurementOutcome::NoPulse: reason = "no pulse found"; break;

@@ -25,7 +25,7 @@ nlohmann::ordered_json sideToJson(const EvaluatedSide& side)
     return {{"selected", side.selected}, {"done", side.done},
             {"final", optionalNumber(side.finalValue)}, {"reference", optionalNumber(side.reference)},
             {"accepted", side.accepted}, {"from", side.fromSeconds}, {"to", side.toSeconds},
-            {"noResult", side.noResult}};
+            {"noResult", side.noResult}, {"unmeasurable", side.unmeasurable}};
 }
 
 EvaluatedSide sideFromJson(const nlohmann::json& json)
@@ -39,6 +39,7 @@ EvaluatedSide sideFromJson(const nlohmann::json& json)
     side.fromSeconds = json.value("from", 0.0);
     side.toSeconds = json.value("to", 0.0);
     side.noResult = json.value("noResult", "");
+    side.unmeasurable = json.value("unmeasurable", false);
     return side;
 }
 

@@ -16,6 +16,7 @@ struct EvaluatedSide {
     std::optional<double> finalValue;
     std::optional<double> reference;
     int accepted = 0;
+    bool unmeasurable = false; // SpO2: the light could not give a value, so the measurement went on without it
     double fromSeconds = 0.0; // the stretch of recording the reference covers
     double toSeconds = 0.0;
     std::string noResult = {}; // why a selected side gave no final value; empty when it gave one

@@ -29,6 +29,8 @@ SideRun SideRun::from(const RecordingResult& result, const EvaluatedSide& side)
               : result.outcome == "weak-signal" ? End::WeakSignal
               : result.outcome == "no-pulse"    ? End::NoPulse
                                                 : End::Other;
+    if (run.end != End::Finished && side.unmeasurable)
+        run.end = End::Unmeasurable;
     run.seconds = static_cast<float>(result.seconds);
     run.finalValue = single(side.finalValue);
     run.reference = single(side.reference);
@@ -46,7 +48,11 @@ SideRun SideRun::fromJson(const nlohmann::json& json)
     if (!json.is_array() || json.size() != 4)
         return run;
     const int end = json[0].is_number_integer() ? json[0].get<int>() : 2;
-    run.end = end == 0 ? End::Finished : end == 1 ? End::WeakSignal : end == 3 ? End::NoPulse : End::Other;
+    run.end = end == 0   ? End::Finished
+              : end == 1 ? End::WeakSignal
+              : end == 3 ? End::NoPulse
+              : end == 4 ? End::Unmeasurable
+                         : End::Other;
     run.seconds = json[1].is_number() ? json[1].get<float>() : 0.0f;
     run.finalValue = optionalFrom(json[2]);
     run.reference = optionalFrom(json[3]);
@@ -68,9 +74,10 @@ CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2)
     const bool spo2Shown = spo2.done() && !(combined.noPulse && heartrate.seconds < spo2.seconds);
     if (spo2Shown)
         combined.spo2 = spo2.finalValue;
-    combined.finished = heartrate.done() && spo2.done();
+    const bool spo2GivenUp = spo2.end == SideRun::End::Unmeasurable;
+    combined.finished = heartrate.done() && (spo2.done() || spo2GivenUp);
     if (combined.finished)
-        combined.seconds = std::max(heartrate.seconds, spo2.seconds);
+        combined.seconds = spo2GivenUp ? heartrate.seconds : std::max(heartrate.seconds, spo2.seconds);
     else if (combined.noPulse)
         combined.seconds = heartrate.seconds;
     else if (combined.weakSignal)

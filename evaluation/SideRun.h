@@ -11,7 +11,9 @@ namespace lumitra {
 // What a measurement of one side alone gave, kept small: a sweep holds
 // hundreds of thousands of them.
 struct SideRun {
-    enum class End : unsigned char { Finished, WeakSignal, Other, NoPulse };
+    // Unmeasurable: the SpO2 side found that the light cannot give a value,
+    // so a measurement of both sides finishes with the heart rate alone.
+    enum class End : unsigned char { Finished, WeakSignal, Other, NoPulse, Unmeasurable };
     End end = End::Other;
     float seconds = 0.0f; // START to the end
     std::optional<float> finalValue;
@@ -29,7 +31,8 @@ struct SideRun {
 // the frames: a measurement finishes when both complete, the weak-signal
 // stop of the SpO2 side ends it (and keeps a heart rate only when that side
 // completed first; on the same frame the heart rate comes first), and so does
-// the heart-rate side's no-pulse stop (keeping an SpO2 completed before it).
+// the heart-rate side's no-pulse stop (keeping an SpO2 completed before it);
+// an SpO2 side that cannot measure lets the heart rate finish alone.
 struct CombinedMeasurement {
     bool finished = false;
     bool weakSignal = false;

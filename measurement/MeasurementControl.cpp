@@ -280,6 +280,11 @@ void MeasurementControl::manageSpo2()
         {parts_.data.rawRedValues(), parts_.data.rawGreenValues(), parts_.data.rawBlueValues()},
         parts_.display.diagnosticLabel());
     LUMITRA_DEBUG("spo2 %.2f, counter: %i", static_cast<double>(spo2), parts_.camera.counter());
+    spo2Unmeasurable_ = parts_.data.spo2Values().empty() && !parts_.spo2Processing.lightCanGiveSpo2();
+    if (spo2Unmeasurable_ && isHeartrateDone_) {
+        giveUpSpo2();
+        return;
+    }
 
     if (spo2 > 0.0f) {
         const auto& spo2Row = parts_.settings.spo2();
@@ -329,6 +334,21 @@ void MeasurementControl::doneHeartrate()
     parts_.recorder.writeHeartrateToHealth(static_cast<double>(finalHeartrate_));
     if (isSpo2Done_ || !runSpo2)
         done();
+    else if (spo2Unmeasurable_)
+        giveUpSpo2();
+}
+
+// The light cannot give an SpO2 (red clipped or dark, or no second colour):
+// waiting on would only end in the weak-signal stop and lose the heart rate,
+// so the measurement is stored with the heart rate alone.
+void MeasurementControl::giveUpSpo2()
+{
+    if (isDone_)
+        return; // the heart rate's completion gave up already, earlier in this frame
+    LUMITRA_INFO("SpO2 cannot be measured with this light; storing the heart rate alone");
+    parts_.display.showSpo2Default();
+    parts_.display.showSignalAdvice(kSpo2UnmeasurableAdvice);
+    done();
 }
 
 void MeasurementControl::doneSpo2()

@@ -60,6 +60,7 @@ public:
     void manageSpo2();
     void doneHeartrate();
     void doneSpo2();
+    void giveUpSpo2();
     void done();
     void showLogSigAlert();
     void showNoPulseAlert(PulseCheck check);
@@ -74,6 +75,8 @@ public:
     bool isSpo2Done() const { return isSpo2Done_; }
     float finalHeartrate() const { return finalHeartrate_; }
     float finalSpo2() const { return finalSpo2_; }
+    // No SpO2 value accepted and the newest window's light could not give one.
+    bool spo2Unmeasurable() const { return spo2Unmeasurable_; }
     std::int32_t failedHeartratesCounter() const { return failedHeartratesCounter_; }
     std::int32_t failedSpo2Counter() const { return failedSpo2Counter_; }
     std::size_t framesWhereLowSig() const { return framesWhereLowSig_; }
@@ -91,6 +94,7 @@ public:
     static constexpr float kSpo2AcceptanceThreshold = 93.0f; // unless the SpO2 row sets "acceptanceThreshold" 
     static constexpr std::size_t kDisplayedMedianCount = 11;
     static constexpr std::size_t kLowSignalStopCount = 60;
+    static constexpr const char* kSpo2UnmeasurableAdvice = "SpO2 cannot be measured with this light; the heart rate is saved";
 
 private:
     void startAfterTap();
@@ -102,6 +106,7 @@ private:
     bool canBegin_ = false;
     bool isHeartrateDone_ = false;
     bool isSpo2Done_ = false;
+    bool spo2Unmeasurable_ = false;
     float finalSpo2_ = 0.0f;
     float finalHeartrate_ = 0.0f;
     std::int32_t failedHeartratesCounter_ = 0;

@@ -64,11 +64,13 @@ const char* outcomeName(MeasurementOutcome outcome)
 
 nlohmann::ordered_json MeasurementReport::toJson() const
 {
+    auto spo2Json = sideToJson(spo2, false);
+    spo2Json["unmeasurable"] = spo2.unmeasurable;
     return {{"outcome", outcomeName(outcome)},
             {"seconds", seconds},
             {"frames", {{"delivered", framesDelivered}, {"stored", framesStored}, {"dropped", framesDropped}}},
             {"heartrate", sideToJson(heartrate, true)},
-            {"spo2", sideToJson(spo2, false)},
+            {"spo2", spo2Json},
             {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)},
             {"beats", beats},
             {"hrv", hrvToJson(hrv)}};

@@ -25,6 +25,7 @@ struct AcceptedValue {
 struct MeasurementSide {
     bool selected = false;
     bool done = false;
+    bool unmeasurable = false; // SpO2: the light could not give a value, so the measurement went on without it
     std::optional<float> finalValue;
     std::vector<AcceptedValue> accepted;
 };
@@ -33,7 +34,7 @@ struct MeasurementSide {
 // evaluation reads it. The JSON layout is a stable interface:
 // {"outcome", "seconds", "frames": {"delivered", "stored", "dropped"},
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
-//  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}]},
+//  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
 //  "advice": text or null,
 //  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "from", "to"} or null}
 // Beat times are the source's frame times, which a replay takes as time

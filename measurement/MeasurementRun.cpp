@@ -313,6 +313,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     report.framesDropped = video.framedrops();
     report.heartrate.done = control.isHeartrateDone();
     report.spo2.done = control.isSpo2Done();
+    report.spo2.unmeasurable = control.spo2Unmeasurable();
     if (control.isHeartrateDone())
         report.heartrate.finalValue = control.finalHeartrate();
     if (control.isSpo2Done())

@@ -18,6 +18,13 @@ double meanOf(std::span<const float> values)
     return values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
+// Neither dark nor clipped in more than half of the window.
+bool usable(std::span<const float> trace)
+{
+    const auto saturated = std::count_if(trace.begin(), trace.end(), [](float v) { return v >= kSaturated; });
+    return meanOf(trace) >= kAbsentLevel && 2 * static_cast<std::size_t>(saturated) <= trace.size();
+}
+
 double correlation(std::span<const double> a, std::span<const double> b, std::size_t lag)
 {
     double cross = 0.0, left = 0.0, right = 0.0;
@@ -48,12 +55,9 @@ std::size_t CalibratedSpo2::edgeFrames() const
 
 double CalibratedSpo2::pulsatileShare(std::span<const float> trace, std::vector<double>& filtered) const
 {
+    if (!usable(trace))
+        return 0.0;
     const double mean = meanOf(trace);
-    if (mean < kAbsentLevel)
-        return 0.0;
-    const auto saturated = std::count_if(trace.begin(), trace.end(), [](float v) { return v >= kSaturated; });
-    if (2 * static_cast<std::size_t>(saturated) > trace.size())
-        return 0.0;
     filtered.assign(trace.begin(), trace.end());
     for (double& value : filtered)
         value -= mean;
@@ -106,6 +110,7 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
     const auto newest = [&](std::span<const float> trace) { return trace.subspan(n - window, window); };
     const bool overBlue = meanOf(newest(green)) < kAbsentLevel;
     const auto other = overBlue ? newest(blue) : newest(green);
+    lightUsable_ = usable(newest(red)) && usable(other);
     double redShare = pulsatileShare(newest(red), red_);
     double otherShare = pulsatileShare(other, other_);
     if (!(redShare > 0.0) || !(otherShare > 0.0))

@@ -43,6 +43,9 @@ public:
     // R of the newest window that gave a value, and whether it was over blue.
     double ratio() const { return ratio_; }
     bool ratioOverBlue() const { return overBlue_; }
+    // Whether the newest full window had red and a second colour that were
+    // neither dark nor clipped; true until a window is full.
+    bool lightUsable() const { return lightUsable_; }
     const CalibratedSpo2Settings& settings() const { return settings_; }
 
 private:
@@ -60,6 +63,7 @@ private:
     std::vector<double> other_;
     double ratio_ = 0.0;
     bool overBlue_ = false;
+    bool lightUsable_ = true;
 };
 
 } // namespace lumitra

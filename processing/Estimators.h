@@ -48,6 +48,9 @@ public:
     virtual void reset() = 0;
     virtual float calculateSpo2(const ColourTraces& traces, TextSink* label) = 0;
     virtual bool isDone(std::size_t acceptedValues) const = 0;
+    // False when the newest window's light cannot give an SpO2 at all (red
+    // dark or clipped, or no second colour beside it), whatever the pulse.
+    virtual bool lightCanGiveSpo2() const { return true; }
 };
 
 } // namespace lumitra

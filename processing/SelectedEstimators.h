@@ -54,6 +54,7 @@ public:
     void reset() override {}
     float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
+    bool lightCanGiveSpo2() const override { return estimator_.lightUsable(); }
 
 private:
     int needed_;

@@ -15,28 +15,58 @@
 namespace lumitra::InfoArtwork {
 namespace {
 
-const QColor kRed = qColour(Palette::light().brand);
-const QColor kInk = qColour(Palette::light().textBody);
-const QColor kGrey = qColour(Palette::light().textSecondary);
-const QColor kPale = qColour(Palette::light().groupedBackground);
-const QColor kLine = qColour(Palette::light().divider);
+// The colours of one scheme: the pictures sit on the screens' background
+// and show the application as it looks in that scheme.
+struct Ink {
+    QColor red, redText, wash, onRed, body, grey, primary, page, pale, bar, line, frame, shadow;
+};
+
+Ink inkOf(const Palette& palette)
+{
+    const bool dark = palette.scheme == ColourScheme::Dark;
+    return {qColour(palette.brand),
+            qColour(palette.brandText),
+            qColour(palette.brandWash),
+            qColour(palette.onBrand),
+            qColour(palette.textBody),
+            qColour(palette.textSecondary),
+            qColour(palette.textPrimary),
+            qColour(palette.background),
+            qColour(palette.groupedBackground),
+            qColour(palette.barBackground),
+            qColour(palette.divider),
+            // A phone's frame stays dark, a shade lighter than a dark background.
+            dark ? QColor(72, 72, 78) : QColor(44, 44, 48),
+            dark ? QColor(0, 0, 0, 90) : QColor(0, 0, 0, 28)};
+}
+
+// The scheme of the picture being drawn; pictures are drawn one at a time.
+Ink ink = inkOf(Palette::light());
+
+
+QColor withAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
 const QColor kSkin(240, 196, 170);
 const QColor kSkinShade(222, 164, 136);
-const QColor kFrame(44, 44, 48);
+const QColor kOnSkin = qColour(Palette::light().textBody);
 
 // Everything is drawn on a 600-unit-wide canvas and scaled to the size asked for.
 constexpr double kCanvas = 600.0;
 
-QImage canvas(int width, int height, QPainter& p, double& scale)
+QImage canvas(int width, int height, QPainter& p, const Palette& palette)
 {
+    ink = inkOf(palette);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
+    image.fill(ink.page);
     p.begin(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    scale = width / kCanvas;
-    p.scale(scale, scale);
+    p.scale(width / kCanvas, width / kCanvas);
     return image;
 }
 
@@ -58,12 +88,12 @@ void text(QPainter& p, const QRectF& box, const QString& s, const QFont& f, cons
 QRectF phoneFront(QPainter& p, const QRectF& body)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 28));
+    p.setBrush(ink.shadow);
     p.drawRoundedRect(body.translated(6, 10), 46, 46);
-    p.setBrush(kFrame);
+    p.setBrush(ink.frame);
     p.drawRoundedRect(body, 46, 46);
     const QRectF screen = body.adjusted(16, 56, -16, -56);
-    p.setBrush(Qt::white);
+    p.setBrush(ink.page);
     p.drawRoundedRect(screen, 6, 6);
     p.setBrush(QColor(90, 90, 96));
     p.drawRoundedRect(QRectF(body.center().x() - 30, body.top() + 26, 60, 8), 4, 4);
@@ -76,10 +106,10 @@ QRectF phoneFront(QPainter& p, const QRectF& body)
 void redBar(QPainter& p, const QRectF& screen, double height, const QString& title)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(kRed);
+    p.setBrush(ink.red);
     p.drawRect(QRectF(screen.left(), screen.top(), screen.width(), height));
     text(p, QRectF(screen.left(), screen.top() + height * 0.3, screen.width(), height * 0.7), title,
-         font(AppFonts::medium(10), height * 0.36), Qt::white);
+         font(AppFonts::medium(10), height * 0.36), ink.onRed);
 }
 
 // A gauge arc from 70 to 290 degrees (clockwise from the bottom), the needle at `share`.
@@ -87,25 +117,25 @@ void gauge(QPainter& p, const QPointF& centre, double radius, double share)
 {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kLine, radius * 0.12, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(ink.line, radius * 0.12, Qt::SolidLine, Qt::FlatCap));
     // Qt angles: counter-clockwise from 3 o'clock; the scale spans 220 degrees, open at the bottom.
     p.drawArc(box, -20 * 16, 220 * 16);
-    p.setPen(QPen(kRed, radius * 0.12, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(ink.red, radius * 0.12, Qt::SolidLine, Qt::FlatCap));
     p.drawArc(box, 200 * 16, static_cast<int>(-220 * 16 * share));
     const double angle = (200.0 - 220.0 * share) * std::numbers::pi / 180.0;
-    p.setPen(QPen(kInk, radius * 0.06, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(ink.body, radius * 0.06, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(centre, centre + QPointF(std::cos(angle), -std::sin(angle)) * radius * 0.78);
     p.setPen(Qt::NoPen);
-    p.setBrush(kInk);
+    p.setBrush(ink.body);
     p.drawEllipse(centre, radius * 0.09, radius * 0.09);
 }
 
 void ring(QPainter& p, const QPointF& centre, double radius, double share, double width)
 {
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0, 0, 0, 50), width));
+    p.setPen(QPen(ink.line, width));
     p.drawEllipse(centre, radius, radius);
-    p.setPen(QPen(kRed, width, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(ink.red, width, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90 * 16,
               static_cast<int>(-360 * 16 * share));
 }
@@ -163,15 +193,15 @@ void finger(QPainter& p, const QPointF& tip, double width, double length, double
 
 void check(QPainter& p, const QPointF& centre, double radius)
 {
-    p.setPen(QPen(Qt::white, radius * 0.14));
-    p.setBrush(kRed);
+    p.setPen(QPen(ink.page, radius * 0.14));
+    p.setBrush(ink.red);
     p.drawEllipse(centre, radius, radius);
     QPainterPath tick;
     tick.moveTo(centre + QPointF(-radius * 0.42, 0));
     tick.lineTo(centre + QPointF(-radius * 0.1, radius * 0.32));
     tick.lineTo(centre + QPointF(radius * 0.45, -radius * 0.34));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::white, radius * 0.18, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(ink.onRed, radius * 0.18, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(tick);
 }
 
@@ -190,25 +220,25 @@ void miniMeasurementScreen(QPainter& p, const QRectF& screen, double hrShare, do
         gauge(p, QPointF(side.x, gaugeY), 46, side.share);
         const QPointF ringCentre(side.x, gaugeY + 30);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
+        p.setBrush(ink.page);
         p.drawEllipse(ringCentre, 21, 21);
         ring(p, ringCentre, 19, side.progress, 3.5);
-        text(p, QRectF(ringCentre.x() - 20, ringCentre.y() - 12, 40, 24), side.value, font(AppFonts::light(10), 17), kInk);
+        text(p, QRectF(ringCentre.x() - 20, ringCentre.y() - 12, 40, 24), side.value, font(AppFonts::light(10), 17), ink.body);
     }
     text(p, QRectF(screen.left(), screen.top() + 160, w * 0.54, 20), QStringLiteral("bpm"),
-         font(AppFonts::regular(10), 13), kGrey);
+         font(AppFonts::regular(10), 13), ink.grey);
     text(p, QRectF(screen.left() + w * 0.46, screen.top() + 160, w * 0.54, 20), QStringLiteral("% SpO2"),
-         font(AppFonts::regular(10), 13), kGrey);
-    p.fillRect(QRectF(screen.left() + 16, screen.top() + 196, w - 32, 1.5), kLine);
+         font(AppFonts::regular(10), 13), ink.grey);
+    p.fillRect(QRectF(screen.left() + 16, screen.top() + 196, w - 32, 1.5), ink.line);
 }
 
 void startButton(QPainter& p, const QRectF& box, bool filled)
 {
-    p.setPen(filled ? Qt::NoPen : QPen(kRed, 3));
-    p.setBrush(filled ? kRed : QColor(Qt::white));
+    p.setPen(filled ? Qt::NoPen : QPen(ink.redText, 3));
+    p.setBrush(filled ? ink.red : ink.page);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     text(p, box, filled ? QStringLiteral("START") : QStringLiteral("STOP"), font(AppFonts::medium(10), box.height() * 0.42),
-         filled ? QColor(Qt::white) : kRed);
+         filled ? ink.onRed : ink.redText);
 }
 
 void introCalibrate(QPainter& p)
@@ -216,13 +246,13 @@ void introCalibrate(QPainter& p)
     const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
     miniMeasurementScreen(p, screen, 0.0, 0.0, QStringLiteral("--"), QStringLiteral("--"));
     text(p, QRectF(screen.left() + 10, screen.top() + 222, screen.width() - 20, 40),
-         QStringLiteral("Tap START to begin - don't cover camera"), font(AppFonts::regular(10), 12), kGrey);
+         QStringLiteral("Tap START to begin - don't cover camera"), font(AppFonts::regular(10), 12), ink.grey);
     const QRectF button(screen.left() + 24, screen.top() + 300, screen.width() - 48, 48);
     startButton(p, button, true);
     // The tap: rings around the touch point, a finger from below right.
     const QPointF touch(button.right() - 26, button.center().y() + 4);
     for (int i = 1; i <= 3; ++i) {
-        p.setPen(QPen(qColour(Palette::light().brand.withAlpha(static_cast<std::uint8_t>(150 - i * 40))), 3));
+        p.setPen(QPen(withAlpha(ink.red, 150 - i * 40), 3));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(touch, 14.0 + i * 13, 14.0 + i * 13);
     }
@@ -234,7 +264,7 @@ void introReady(QPainter& p)
     // The phone's back, its camera and light at the top left.
     const QRectF body(150, 40, 300, 540);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 28));
+    p.setBrush(ink.shadow);
     p.drawRoundedRect(body.translated(6, 10), 50, 50);
     QLinearGradient back(body.topLeft(), body.bottomRight());
     back.setColorAt(0, QColor(70, 70, 76));
@@ -258,7 +288,7 @@ void introReady(QPainter& p)
     QRadialGradient glow(glowCentre, 130);
     glow.setColorAt(0.0, QColor(255, 70, 40, 200));
     glow.setColorAt(0.5, QColor(230, 30, 10, 90));
-    glow.setColorAt(1.0, qColour(Palette::light().brand.withAlpha(0)));
+    glow.setColorAt(1.0, withAlpha(ink.red, 0));
     p.setBrush(glow);
     p.drawEllipse(glowCentre, 130, 130);
     // The fingertip covering lens and light, from below.
@@ -273,11 +303,11 @@ void introReady(QPainter& p)
     p.setPen(QPen(QColor(255, 255, 255, 200), 3, Qt::DashLine));
     p.drawEllipse(lens, 36, 36);
     p.drawEllipse(flash, 17, 17);
-    text(p, QRectF(20, lens.y() - 30, 90, 60), QStringLiteral("camera"), font(AppFonts::medium(10), 20), kInk,
+    text(p, QRectF(20, lens.y() - 30, 90, 60), QStringLiteral("camera"), font(AppFonts::medium(10), 20), ink.body,
          Qt::AlignRight | Qt::AlignVCenter);
     text(p, QRectF(body.right() + 14, flash.y() - 30, 130, 60), QStringLiteral("light"),
-         font(AppFonts::medium(10), 20), kInk, Qt::AlignLeft | Qt::AlignVCenter);
-    p.setPen(QPen(kInk, 2.5));
+         font(AppFonts::medium(10), 20), ink.body, Qt::AlignLeft | Qt::AlignVCenter);
+    p.setPen(QPen(ink.body, 2.5));
     p.drawLine(QPointF(112, lens.y()), lens - QPointF(40, 0));
     p.drawLine(QPointF(body.right() + 8, flash.y()), flash + QPointF(20, 0));
 }
@@ -286,25 +316,25 @@ void introWait(QPainter& p)
 {
     const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
     miniMeasurementScreen(p, screen, 0.35, 0.7, QStringLiteral("66"), QStringLiteral("97"), 0.45, 0.6);
-    pulseTrace(p, QRectF(screen.left() + 16, screen.top() + 214, screen.width() - 32, 64), 4.2, kRed, 3);
+    pulseTrace(p, QRectF(screen.left() + 16, screen.top() + 214, screen.width() - 32, 64), 4.2, ink.red, 3);
     text(p, QRectF(screen.left(), screen.top() + 300, screen.width(), 24), QStringLiteral("Analyzing - hold steady ..."),
-         font(AppFonts::medium(10), 13), kRed);
+         font(AppFonts::medium(10), 13), ink.redText);
     startButton(p, QRectF(screen.left() + 24, screen.top() + 340, screen.width() - 48, 42), false);
     // A stopwatch beside the phone: ten seconds.
     const QPointF watch(480, 150);
-    p.setPen(QPen(kInk, 6));
-    p.setBrush(Qt::white);
+    p.setPen(QPen(ink.body, 6));
+    p.setBrush(ink.page);
     p.drawEllipse(watch, 56, 56);
     p.drawLine(watch + QPointF(0, -56), watch + QPointF(0, -72));
     p.drawLine(watch + QPointF(-14, -76), watch + QPointF(14, -76));
     p.setPen(Qt::NoPen);
-    p.setBrush(qColour(Palette::light().brand.withAlpha(60)));
+    p.setBrush(withAlpha(ink.red, 60));
     p.drawPie(QRectF(watch.x() - 46, watch.y() - 46, 92, 92), 90 * 16, -60 * 16);
-    p.setPen(QPen(kRed, 5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(ink.red, 5, Qt::SolidLine, Qt::RoundCap));
     const double angle = (90.0 - 60.0) * std::numbers::pi / 180.0;
     p.drawLine(watch, watch + QPointF(std::cos(angle), -std::sin(angle)) * 42);
     text(p, QRectF(watch.x() - 60, watch.y() + 64, 120, 34), QStringLiteral("10 s"), font(AppFonts::medium(10), 26),
-         kInk);
+         ink.body);
 }
 
 void introDone(QPainter& p)
@@ -312,13 +342,13 @@ void introDone(QPainter& p)
     const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
     miniMeasurementScreen(p, screen, 0.36, 0.57, QStringLiteral("68"), QStringLiteral("97"), 1.0, 1.0);
     text(p, QRectF(screen.left(), screen.top() + 206, screen.width(), 16), QStringLiteral("LAST MEASUREMENT"),
-         font(AppFonts::medium(10), 11), kGrey);
+         font(AppFonts::medium(10), 11), ink.grey);
     text(p, QRectF(screen.left(), screen.top() + 224, screen.width() / 2, 44), QStringLiteral("68"),
-         font(AppFonts::light(10), 34), kInk);
+         font(AppFonts::light(10), 34), ink.body);
     text(p, QRectF(screen.center().x(), screen.top() + 224, screen.width() / 2, 44), QStringLiteral("97"),
-         font(AppFonts::light(10), 34), kInk);
+         font(AppFonts::light(10), 34), ink.body);
     text(p, QRectF(screen.left(), screen.top() + 292, screen.width(), 24), QStringLiteral("FINISHED"),
-         font(AppFonts::medium(10), 15), kRed);
+         font(AppFonts::medium(10), 15), ink.redText);
     startButton(p, QRectF(screen.left() + 24, screen.top() + 340, screen.width() - 48, 42), true);
     check(p, QPointF(505, 150), 50);
 }
@@ -327,26 +357,27 @@ void introDone(QPainter& p)
 QRectF howtoWindow(QPainter& p, int number, const QString& caption, const QString& title)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(kRed);
+    p.setBrush(ink.red);
     p.drawEllipse(QPointF(62, 70), 28, 28);
-    text(p, QRectF(34, 42, 56, 56), QString::number(number), font(AppFonts::medium(10), 30), Qt::white);
-    text(p, QRectF(108, 22, 470, 96), caption, font(AppFonts::regular(10), 27), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(34, 42, 56, 56), QString::number(number), font(AppFonts::medium(10), 30), ink.onRed);
+    text(p, QRectF(108, 22, 470, 96), caption, font(AppFonts::regular(10), 27), ink.body, Qt::AlignLeft | Qt::AlignVCenter);
     const QRectF window(30, 150, 540, 700);
-    p.setBrush(QColor(0, 0, 0, 24));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.shadow);
     p.drawRoundedRect(window.translated(5, 8), 14, 14);
-    p.setPen(QPen(kLine, 2));
-    p.setBrush(kPale);
+    p.setPen(QPen(ink.line, 2));
+    p.setBrush(ink.pale);
     p.drawRoundedRect(window, 14, 14);
     QPainterPath clip;
     clip.addRoundedRect(window, 14, 14);
     p.setClipPath(clip);
     const QRectF titleBar(window.left(), window.top(), window.width(), 56);
-    p.fillRect(titleBar, QColor(232, 232, 236));
-    p.fillRect(QRectF(window.left(), titleBar.bottom() - 1, window.width(), 1.5), kLine);
-    text(p, titleBar, title, font(AppFonts::medium(10), 20), kInk);
+    p.fillRect(titleBar, ink.bar);
+    p.fillRect(QRectF(window.left(), titleBar.bottom() - 1, window.width(), 1.5), ink.line);
+    text(p, titleBar, title, font(AppFonts::medium(10), 20), ink.body);
     // The close button at the title bar's right.
     const QPointF close(titleBar.right() - 30, titleBar.center().y());
-    p.setPen(QPen(kGrey, 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(ink.grey, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(close + QPointF(-8, -8), close + QPointF(8, 8));
     p.drawLine(close + QPointF(-8, 8), close + QPointF(8, -8));
     return window.adjusted(0, titleBar.height(), 0, 0);
@@ -354,17 +385,17 @@ QRectF howtoWindow(QPainter& p, int number, const QString& caption, const QStrin
 
 void listRow(QPainter& p, const QRectF& row, const QString& title, bool last)
 {
-    p.fillRect(row, Qt::white);
-    text(p, row.adjusted(28, 0, -60, 0), title, font(AppFonts::regular(10), 24), QColor(20, 20, 20),
+    p.fillRect(row, ink.page);
+    text(p, row.adjusted(28, 0, -60, 0), title, font(AppFonts::regular(10), 24), ink.primary,
          Qt::AlignLeft | Qt::AlignVCenter);
     if (!last)
-        p.fillRect(QRectF(row.left() + 28, row.bottom() - 1, row.width() - 28, 1.5), kLine);
+        p.fillRect(QRectF(row.left() + 28, row.bottom() - 1, row.width() - 28, 1.5), ink.line);
 }
 
 void sectionHeading(QPainter& p, const QRectF& area, double top, const QString& heading)
 {
     text(p, QRectF(area.left() + 28, area.top() + top, area.width() - 56, 30), heading,
-         font(AppFonts::regular(10), 18), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
+         font(AppFonts::regular(10), 18), ink.grey, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // A file's icon: a page with its corner folded, a database's three bands on it.
@@ -378,7 +409,7 @@ void databaseFileIcon(QPainter& p, const QRectF& box, const QColor& colour)
     page.lineTo(box.bottomLeft());
     page.closeSubpath();
     p.setPen(QPen(colour, 2.5));
-    p.setBrush(Qt::white);
+    p.setBrush(ink.page);
     p.drawPath(page);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
@@ -392,11 +423,11 @@ void howtoDataFolder(QPainter& p)
                                     QStringLiteral("lumitra"));
     // The folder's path, as a file manager shows it.
     const QRectF path(area.left() + 20, area.top() + 20, area.width() - 40, 48);
-    p.setPen(QPen(kLine, 2));
-    p.setBrush(Qt::white);
+    p.setPen(QPen(ink.line, 2));
+    p.setBrush(ink.page);
     p.drawRoundedRect(path, 8, 8);
     text(p, path.adjusted(16, 0, -16, 0), QStringLiteral("~/.local/share/lumitra"), font(AppFonts::regular(10), 21),
-         kInk, Qt::AlignLeft | Qt::AlignVCenter);
+         ink.body, Qt::AlignLeft | Qt::AlignVCenter);
     struct File {
         QString name, contents;
         bool chosen;
@@ -407,25 +438,25 @@ void howtoDataFolder(QPainter& p)
         const QRectF row(area.left(), area.top() + 96 + i * 96, area.width(), 96);
         listRow(p, row, QString(), i == 1);
         if (files[i].chosen)
-            p.fillRect(row, QColor(250, 228, 226));
-        databaseFileIcon(p, QRectF(row.left() + 28, row.top() + 18, 46, 60), files[i].chosen ? kRed : kGrey);
+            p.fillRect(row, ink.wash);
+        databaseFileIcon(p, QRectF(row.left() + 28, row.top() + 18, 46, 60), files[i].chosen ? ink.red : ink.grey);
         text(p, QRectF(row.left() + 96, row.top() + 14, row.width() - 120, 36), files[i].name,
-             font(files[i].chosen ? AppFonts::medium(10) : AppFonts::regular(10), 24), files[i].chosen ? kRed : kInk,
+             font(files[i].chosen ? AppFonts::medium(10) : AppFonts::regular(10), 24), files[i].chosen ? ink.redText : ink.body,
              Qt::AlignLeft | Qt::AlignVCenter);
         text(p, QRectF(row.left() + 96, row.top() + 50, row.width() - 120, 30), files[i].contents,
-             font(AppFonts::regular(10), 18), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
+             font(AppFonts::regular(10), 18), ink.grey, Qt::AlignLeft | Qt::AlignVCenter);
     }
     text(p, QRectF(area.left() + 28, area.top() + 320, area.width() - 56, 200),
          QStringLiteral("Each finished heart rate and SpO2 value is written to health.sqlite, the health store in "
                         "Lumitra's data folder. Nothing leaves this computer unless you export it."),
-         font(AppFonts::regular(10), 21), kGrey, Qt::AlignLeft | Qt::AlignTop);
+         font(AppFonts::regular(10), 21), ink.grey, Qt::AlignLeft | Qt::AlignTop);
 }
 
 void toggle(QPainter& p, const QPointF& centre, bool on)
 {
     const QRectF track(centre.x() - 36, centre.y() - 21, 72, 42);
-    p.setPen(on ? Qt::NoPen : QPen(kLine, 2));
-    p.setBrush(on ? kRed : QColor(Qt::white));
+    p.setPen(on ? Qt::NoPen : QPen(ink.line, 2));
+    p.setBrush(on ? ink.red : ink.page);
     p.drawRoundedRect(track, 21, 21);
     p.setPen(QPen(QColor(0, 0, 0, 30), 1.5));
     p.setBrush(Qt::white);
@@ -446,7 +477,7 @@ void howtoAllow(QPainter& p)
     text(p, QRectF(area.left() + 28, area.top() + 250, area.width() - 56, 200),
          QStringLiteral("Lumitra asks before it writes anything. It writes each finished heart rate and SpO2 "
                         "value. It reads nothing."),
-         font(AppFonts::regular(10), 21), kGrey, Qt::AlignLeft | Qt::AlignTop);
+         font(AppFonts::regular(10), 21), ink.grey, Qt::AlignLeft | Qt::AlignTop);
 }
 
 void howtoExport(QPainter& p)
@@ -493,27 +524,26 @@ void howtoBackUp(QPainter& p)
         listRow(p, row, QString(), i == 2);
         const bool chosen = i == 1;
         if (chosen)
-            p.fillRect(row, QColor(250, 228, 226));
+            p.fillRect(row, ink.wash);
         text(p, QRectF(row.left() + 28, row.top() + 12, row.width() - 56, 38), rows[i].title,
-             font(chosen ? AppFonts::medium(10) : AppFonts::regular(10), 24), chosen ? kRed : kInk,
+             font(chosen ? AppFonts::medium(10) : AppFonts::regular(10), 24), chosen ? ink.redText : ink.body,
              Qt::AlignLeft | Qt::AlignVCenter);
         text(p, QRectF(row.left() + 28, row.top() + 50, row.width() - 56, 30), rows[i].detail,
-             font(AppFonts::regular(10), 17), kGrey, Qt::AlignLeft | Qt::AlignVCenter);
+             font(AppFonts::regular(10), 17), ink.grey, Qt::AlignLeft | Qt::AlignVCenter);
     }
     text(p, QRectF(area.left() + 28, area.top() + 370, area.width() - 56, 160),
          QStringLiteral("One file holds your history, settings and health data. Restore puts everything back as it "
                         "was, on this computer or another."),
-         font(AppFonts::regular(10), 21), kGrey, Qt::AlignLeft | Qt::AlignTop);
+         font(AppFonts::regular(10), 21), ink.grey, Qt::AlignLeft | Qt::AlignTop);
     check(p, QPointF(area.right() - 60, area.bottom() - 70), 40);
 }
 
 } // namespace
 
-QImage introStep(int step, int size)
+QImage introStep(int step, int size, const Palette& palette)
 {
     QPainter p;
-    double scale = 1.0;
-    QImage image = canvas(size, size, p, scale);
+    QImage image = canvas(size, size, p, palette);
     switch (step) {
     case 0: introCalibrate(p); break;
     case 1: introReady(p); break;
@@ -525,11 +555,10 @@ QImage introStep(int step, int size)
     return image;
 }
 
-QImage healthHowtoPage(int page, int width)
+QImage healthHowtoPage(int page, int width, const Palette& palette)
 {
     QPainter p;
-    double scale = 1.0;
-    QImage image = canvas(width, width * 3 / 2, p, scale);
+    QImage image = canvas(width, width * 3 / 2, p, palette);
     switch (page) {
     case 0: howtoDataFolder(p); break;
     case 1: howtoAllow(p); break;
@@ -541,15 +570,14 @@ QImage healthHowtoPage(int page, int width)
     return image;
 }
 
-QImage howItWorksLight(int width)
+QImage howItWorksLight(int width, const Palette& palette)
 {
     QPainter p;
-    double scale = 1.0;
-    QImage image = canvas(width, width * 3 / 5, p, scale);
+    QImage image = canvas(width, width * 3 / 5, p, palette);
     // A cut through the fingertip lying on the camera, light going in and back.
     const QRectF base(60, 290, 480, 40);
     p.setPen(Qt::NoPen);
-    p.setBrush(kFrame);
+    p.setBrush(ink.frame);
     p.drawRoundedRect(base, 10, 10);
     const QPointF lens(230, 290), light(370, 290);
     p.setBrush(QColor(36, 40, 70));
@@ -571,7 +599,7 @@ QImage howItWorksLight(int width)
     p.setBrush(QColor(234, 170, 150));
     p.drawRoundedRect(QRectF(90, 96, 460, 150), 70, 70);
     // Vessels: one relaxed, one swollen with a beat.
-    p.setBrush(qColour(Palette::light().brand.withAlpha(190)));
+    p.setBrush(withAlpha(ink.red, 190));
     p.drawRoundedRect(QRectF(120, 150, 420, 18), 9, 9);
     p.setBrush(QColor(160, 0, 0, 210));
     p.drawRoundedRect(QRectF(150, 196, 380, 28), 14, 14);
@@ -605,32 +633,32 @@ QImage howItWorksLight(int width)
     arrowHead(QPointF(light.x() + 9, 240), -78);
     // Labels.
     const QFont label = font(AppFonts::medium(10), 19);
-    text(p, QRectF(120, 330, 220, 30), QStringLiteral("camera"), label, kInk);
-    text(p, QRectF(280, 330, 180, 30), QStringLiteral("light"), label, kInk);
-    text(p, QRectF(300, 56, 230, 30), QStringLiteral("fingertip"), label, kInk, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(380, 226, 160, 30), QStringLiteral("blood vessels"), font(AppFonts::medium(10), 16), Qt::white,
+    text(p, QRectF(120, 330, 220, 30), QStringLiteral("camera"), label, ink.body);
+    text(p, QRectF(280, 330, 180, 30), QStringLiteral("light"), label, ink.body);
+    // On the skin, which is the same in both schemes.
+    text(p, QRectF(300, 56, 230, 30), QStringLiteral("fingertip"), label, kOnSkin, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(380, 226, 160, 30), QStringLiteral("blood vessels"), font(AppFonts::medium(10), 16), kOnSkin,
          Qt::AlignRight | Qt::AlignVCenter);
     p.end();
     return image;
 }
 
-QImage howItWorksTrace(int width)
+QImage howItWorksTrace(int width, const Palette& palette)
 {
     QPainter p;
-    double scale = 1.0;
-    QImage image = canvas(width, width * 3 / 5, p, scale);
+    QImage image = canvas(width, width * 3 / 5, p, palette);
     const QFont label = font(AppFonts::medium(10), 17);
     const QFont small = font(AppFonts::regular(10), 15);
     // Left: the brightness trace over five seconds.
     const QRectF trace(40, 60, 300, 200);
-    text(p, QRectF(trace.left(), 14, trace.width(), 36), QStringLiteral("Brightness over time"), label, kInk);
-    p.fillRect(QRectF(trace.left(), trace.bottom(), trace.width(), 2), kInk);
-    p.fillRect(QRectF(trace.left(), trace.top(), 2, trace.height()), kInk);
-    pulseTrace(p, trace.adjusted(8, 14, -6, -10), 6.0, kRed, 4);
+    text(p, QRectF(trace.left(), 14, trace.width(), 36), QStringLiteral("Brightness over time"), label, ink.body);
+    p.fillRect(QRectF(trace.left(), trace.bottom(), trace.width(), 2), ink.body);
+    p.fillRect(QRectF(trace.left(), trace.top(), 2, trace.height()), ink.body);
+    pulseTrace(p, trace.adjusted(8, 14, -6, -10), 6.0, ink.red, 4);
     text(p, QRectF(trace.left(), trace.bottom() + 8, trace.width(), 26), QStringLiteral("5 seconds, 6 beats"), small,
-         kGrey);
+         ink.grey);
     // Arrow to the right half.
-    p.setPen(QPen(kGrey, 4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(ink.grey, 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(356, 160), QPointF(384, 160));
     QPainterPath head;
     head.moveTo(394, 160);
@@ -638,22 +666,23 @@ QImage howItWorksTrace(int width)
     head.lineTo(380, 169);
     head.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(kGrey);
+    p.setBrush(ink.grey);
     p.drawPath(head);
     // Right: the rhythms in it, the strongest one is the heart rate.
     const QRectF spectrum(410, 60, 170, 200);
-    text(p, QRectF(spectrum.left() - 20, 14, spectrum.width() + 40, 36), QStringLiteral("Rhythms"), label, kInk);
-    p.fillRect(QRectF(spectrum.left(), spectrum.bottom(), spectrum.width(), 2), kInk);
+    text(p, QRectF(spectrum.left() - 20, 14, spectrum.width() + 40, 36), QStringLiteral("Rhythms"), label, ink.body);
+    p.fillRect(QRectF(spectrum.left(), spectrum.bottom(), spectrum.width(), 2), ink.body);
+    p.setPen(Qt::NoPen);
     const int bars = 17;
     const double slot = spectrum.width() / bars;
     for (int i = 0; i < bars; ++i) {
         const double peak = std::exp(-std::pow((i - 6) / 0.9, 2.0)) + 0.28 * std::exp(-std::pow((i - 12) / 0.9, 2.0));
         const double h = (0.06 + 0.94 * peak) * (spectrum.height() - 30);
-        p.setBrush(i == 6 ? kRed : qColour(Palette::light().brand.withAlpha(90)));
+        p.setBrush(i == 6 ? ink.red : withAlpha(ink.redText, 90));
         p.drawRect(QRectF(spectrum.left() + i * slot + 1, spectrum.bottom() - h, slot - 2, h));
     }
     text(p, QRectF(spectrum.left() - 30, spectrum.bottom() + 8, spectrum.width() + 60, 26), QStringLiteral("72 bpm"),
-         font(AppFonts::medium(10), 17), kRed);
+         font(AppFonts::medium(10), 17), ink.redText);
     p.end();
     return image;
 }
@@ -665,7 +694,7 @@ QImage emailEditButton(int scale)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(kRed);
+    p.setBrush(ink.red);
     p.drawRoundedRect(QRectF(0.5, 0.5, image.width() - 1.0, image.height() - 1.0), 14.0 * scale, 14.0 * scale);
     return image;
 }

@@ -2,7 +2,8 @@
 //   lumitra-info-artwork DIR
 // dummyimg1..4.png (introduction), hkhowto_page1..4.png (health-data
 // walk-through), howitworks_light.png and howitworks_trace.png (the
-// how-it-works figures) and emaileditbutton.png.
+// how-it-works figures), each also as NAME-dark.png for the dark scheme, and
+// emaileditbutton.png.
 #include "app/artwork/InfoArtwork.h"
 
 #include <QDir>
@@ -37,13 +38,17 @@ int main(int argc, char** argv)
     }
     using namespace lumitra;
     bool ok = true;
-    for (int i = 0; i < 4; ++i) {
-        // Twice the 280-point picture of the introduction.
-        ok = save(InfoArtwork::introStep(i, 560), dir + QStringLiteral("/dummyimg%1.png").arg(i + 1)) && ok;
-        ok = save(InfoArtwork::healthHowtoPage(i, 600), dir + QStringLiteral("/hkhowto_page%1.png").arg(i + 1)) && ok;
+    for (const Palette* palette : {&Palette::light(), &Palette::dark()}) {
+        const QString suffix = palette->scheme == ColourScheme::Dark ? QStringLiteral("-dark.png") : QStringLiteral(".png");
+        for (int i = 0; i < 4; ++i) {
+            // Twice the 280-point picture of the introduction.
+            ok = save(InfoArtwork::introStep(i, 560, *palette), dir + QStringLiteral("/dummyimg%1").arg(i + 1) + suffix) && ok;
+            ok = save(InfoArtwork::healthHowtoPage(i, 600, *palette),
+                      dir + QStringLiteral("/hkhowto_page%1").arg(i + 1) + suffix) && ok;
+        }
+        ok = save(InfoArtwork::howItWorksLight(640, *palette), dir + QStringLiteral("/howitworks_light") + suffix) && ok;
+        ok = save(InfoArtwork::howItWorksTrace(640, *palette), dir + QStringLiteral("/howitworks_trace") + suffix) && ok;
     }
-    ok = save(InfoArtwork::howItWorksLight(640), dir + QStringLiteral("/howitworks_light.png")) && ok;
-    ok = save(InfoArtwork::howItWorksTrace(640), dir + QStringLiteral("/howitworks_trace.png")) && ok;
     ok = save(InfoArtwork::emailEditButton(3), dir + QStringLiteral("/emaileditbutton.png")) && ok;
     return ok ? 0 : 1;
 }

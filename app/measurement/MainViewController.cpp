@@ -548,6 +548,13 @@ void MainViewController::showCameraStandIn()
     anim(e_.labelRed)->setAlpha(1.0);
 }
 
+// START and STOP take each other's place, and the keyboard goes with them.
+void MainViewController::handOverFocus(QPushButton* from, QPushButton* to)
+{
+    if (window()->focusWidget() == from)
+        to->setFocus();
+}
+
 // START ready, the checkboxes and the idle instruction, at once.
 void MainViewController::showIdleControls()
 {
@@ -555,6 +562,7 @@ void MainViewController::showIdleControls()
     e_.buttonCheckboxSpo2->show();
     anim(e_.beginButton)->setAlpha(1.0);
     anim(e_.stopButton)->setAlpha(0.0);
+    handOverFocus(e_.stopButton, e_.beginButton);
     e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
     anim(e_.labelGrey)->setAlpha(1.0);
     anim(e_.labelRed)->setAlpha(0.0);
@@ -578,8 +586,10 @@ void MainViewController::showStateTappedStart()
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->hide();
     e_.buttonCheckboxSpo2->hide();
-    anim(e_.beginButton)->run(QStringLiteral("fadeOut"), AnimationForm::Plain,
-                              [this] { anim(e_.stopButton)->run(QStringLiteral("fadeIn")); });
+    anim(e_.beginButton)->run(QStringLiteral("fadeOut"), AnimationForm::Plain, [this] {
+        anim(e_.stopButton)->run(QStringLiteral("fadeIn"));
+        handOverFocus(e_.beginButton, e_.stopButton);
+    });
     e_.labelGrey->setText(QString::fromLatin1(kInstructionCover));
     anim(e_.labelGrey)->setAlpha(1.0);
     e_.labelRed->setText(QString::fromLatin1(kStatusStarting));
@@ -593,6 +603,8 @@ void MainViewController::showStateTappedStart()
 
 void MainViewController::showStateMeasuring()
 {
+    // The countdown's pop-up hands the keyboard back to START, now STOP.
+    handOverFocus(e_.beginButton, e_.stopButton);
     anim(e_.labelRed)->run(QStringLiteral("slideLeft"), AnimationForm::To, [this] {
         e_.labelRed->setText(QString::fromLatin1(kStatusAnalyzing));
         anim(e_.labelRed)->run(QStringLiteral("slideRight"));
@@ -623,8 +635,10 @@ void MainViewController::showStateDone()
     });
     e_.buttonCheckboxHeartrate->show();
     e_.buttonCheckboxSpo2->show();
-    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To,
-                             [this] { anim(e_.beginButton)->run(QStringLiteral("slideUp")); });
+    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To, [this] {
+        anim(e_.beginButton)->run(QStringLiteral("slideUp"));
+        handOverFocus(e_.stopButton, e_.beginButton);
+    });
     e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
     anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
     e_.labelRed->setText(QString::fromLatin1(kStatusFinished));
@@ -674,8 +688,10 @@ void MainViewController::showStateTappedStop()
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->show();
     e_.buttonCheckboxSpo2->show();
-    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To,
-                             [this] { anim(e_.beginButton)->run(QStringLiteral("slideUp")); });
+    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To, [this] {
+        anim(e_.beginButton)->run(QStringLiteral("slideUp"));
+        handOverFocus(e_.stopButton, e_.beginButton);
+    });
     e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
     anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
     anim(e_.labelRed)->run(QStringLiteral("fadeIn"), AnimationForm::To);

@@ -125,6 +125,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void handOverFocus(QPushButton* from, QPushButton* to);
     std::string pendingCameraProblem_;
     std::string pendingSettingsProblem_;
     std::optional<float> pendingLastHeartrate_;

@@ -4,20 +4,22 @@
 #include "app/shared/AppFonts.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace lumitra {
-namespace {
-} // namespace
 
 TableCell::TableCell(const QString& name, QWidget* parent) : QWidget(parent), labelName_(new QLabel(name, this))
 {
     setObjectName(QString::fromLatin1(kReuseIdentifier));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     labelName_->setObjectName(QStringLiteral("labelName"));
     labelName_->setFont(AppFonts::regular(16));
     QPalette palette = labelName_->palette();
@@ -40,10 +42,34 @@ void TableCell::mouseReleaseEvent(QMouseEvent* event)
         emit tapped();
 }
 
+void TableCell::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TableCell::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TableCell::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void TableCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The keyboard's row.
+    if (hasFocus())
+        painter.fillRect(rect(), qColour(Palette::current().rowHovered));
     painter.fillRect(QRect(18, height() - 1, width() - 18, 1), qColour(Palette::current().divider));
     if (!checked_)
         return;
@@ -81,9 +107,51 @@ ResultsLabelsView::ResultsLabelsView(const std::vector<std::string>& labels, QWi
     closeButton_->setObjectName(QStringLiteral("clickCloseResultsLabelsView"));
     deleteButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(css(Palette::current().destructiveText)));
     closeButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(css(Palette::current().brandText)));
+    // The keyboard goes down the rows, then to the buttons.
+    for (std::size_t i = 1; i < cells_.size(); ++i)
+        setTabOrder(cells_[i - 1], cells_[i]);
+    if (!cells_.empty())
+        setTabOrder(cells_.back(), deleteButton_);
+    setTabOrder(deleteButton_, closeButton_);
     connect(deleteButton_, &QPushButton::clicked, this, &ResultsLabelsView::deleteTapped);
     connect(closeButton_, &QPushButton::clicked, this, &ResultsLabelsView::closeTapped);
     resize(300, kRowHeight * kRowCount);
+}
+
+std::vector<QWidget*> ResultsLabelsView::keyboardStops() const
+{
+    std::vector<QWidget*> stops(cells_.begin(), cells_.end());
+    stops.push_back(deleteButton_);
+    stops.push_back(closeButton_);
+    return stops;
+}
+
+void ResultsLabelsView::focusFirstRow()
+{
+    if (!cells_.empty())
+        cells_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+// Tab, the arrows and Escape stay on the sheet while it is open.
+bool ResultsLabelsView::focusNextPrevChild(bool next)
+{
+    const auto stops = keyboardStops();
+    const auto at = std::find(stops.begin(), stops.end(), focusWidget());
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    const std::ptrdiff_t index = at == stops.end() ? (next ? -1 : 0) : at - stops.begin();
+    stops[static_cast<std::size_t>((index + (next ? 1 : count - 1)) % count)]->setFocus(next ? Qt::TabFocusReason
+                                                                                             : Qt::BacktabFocusReason);
+    return true;
+}
+
+void ResultsLabelsView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Down: focusNextPrevChild(true); return;
+    case Qt::Key_Up: focusNextPrevChild(false); return;
+    case Qt::Key_Escape: emit closeTapped(); return;
+    default: QWidget::keyPressEvent(event);
+    }
 }
 
 void ResultsLabelsView::setCornerRadius(double radius)

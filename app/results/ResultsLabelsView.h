@@ -28,6 +28,10 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space and Return act as a tap.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -55,6 +59,8 @@ public:
     QPushButton* closeButton() const { return closeButton_; }
     // Checkmarks from the record's flags (a missing flag shows none).
     void reloadData(const std::vector<bool>& flags);
+    // The keyboard on the first label, as the sheet opens.
+    void focusFirstRow();
 
 signals:
     void labelRowTapped(int row);
@@ -64,8 +70,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The arrows and Tab go round the rows and buttons; Escape closes.
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::vector<QWidget*> keyboardStops() const;
+
     std::vector<TableCell*> cells_;
     QWidget* buttonsRow_;
     QPushButton* deleteButton_;

@@ -343,6 +343,7 @@ void ResultsViewController::didSelectRow(int row)
     ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 1.0, kFadeSeconds);
     ViewAnimation::fadeOpacity(e_.dimView, 1.0, kFadeSeconds);
     e_.resultsTableViewForLabels->reloadData(flagsOf(row));
+    e_.resultsTableViewForLabels->focusFirstRow();
 }
 
 void ResultsViewController::tapLabelRow(int row)
@@ -390,6 +391,9 @@ void ResultsViewController::clickCloseResultsLabelsView() { closeResultsLabelsVi
 void ResultsViewController::closeResultsLabelsView()
 {
     labelPopupOpen_ = false;
+    // The keyboard goes back to the row it opened the sheet from.
+    if (e_.resultsTableViewForLabels->isAncestorOf(window()->focusWidget()))
+        e_.resultsTableView->setFocus(Qt::OtherFocusReason);
     QPointer<ResultsViewController> self(this);
     auto hideWhenGone = [self] {
         if (self && !self->labelPopupOpen_) {

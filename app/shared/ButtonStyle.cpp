@@ -8,7 +8,9 @@ QString filled(int cornerRadius)
 {
     const Palette& p = Palette::current();
     return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; padding: 0px 9px; }"
-                          " QPushButton:pressed { background: %4; }")
+                          " QPushButton:pressed { background: %4; }"
+                          // The keyboard's focus, visible.
+                          " QPushButton:focus { text-decoration: underline; }")
         .arg(css(p.brand), css(p.onBrand))
         .arg(cornerRadius)
         .arg(css(p.brandPressed));
@@ -18,7 +20,8 @@ QString outlined(int cornerRadius, int borderWidth, const QString& padding)
 {
     const Palette& p = Palette::current();
     return QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %2; border-radius: %4px; %5 }"
-                          " QPushButton:pressed { background: %6; }")
+                          " QPushButton:pressed { background: %6; }"
+                          " QPushButton:focus { text-decoration: underline; }")
         .arg(css(p.background), css(p.brandText))
         .arg(borderWidth)
         .arg(cornerRadius)

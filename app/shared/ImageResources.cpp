@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Resources.h"
+#include "platform/ui/Palette.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -11,19 +12,36 @@
 #include <algorithm>
 
 namespace lumitra::ImageResources {
+namespace {
+
+// The picture's file for the scheme in use: NAME-dark.png where the dark
+// scheme has a picture of its own.
+QString fileFor(const QString& name)
+{
+    const auto folder = Resources::directory() / "images";
+    if (Palette::current().scheme == ColourScheme::Dark) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString dark = dot < 0 ? name + QStringLiteral("-dark") : name.left(dot) + QStringLiteral("-dark") + name.mid(dot);
+        const QString path = QString::fromStdString((folder / dark.toStdString()).string());
+        if (QFile::exists(path))
+            return path;
+    }
+    return QString::fromStdString((folder / name.toStdString()).string());
+}
+
+} // namespace
 
 QPixmap image(const QString& name, int logicalSize)
 {
     // Never freed: pixmaps must not outlive the application object.
     static auto& cache = *new QHash<QString, QPixmap>();
-    const QString key = name + QLatin1Char('@') + QString::number(logicalSize);
+    const QString path = fileFor(name);
+    const QString key = path + QLatin1Char('@') + QString::number(logicalSize);
     if (const auto found = cache.constFind(key); found != cache.constEnd())
         return *found;
 
     const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     const int pixels = static_cast<int>(logicalSize * std::max(1.0, ratio) + 0.5);
-    const auto file = Resources::directory() / "images" / name.toStdString();
-    const QString path = QString::fromStdString(file.string());
     QImage loaded;
     if (QFile::exists(path)) {
         QImageReader reader(path);

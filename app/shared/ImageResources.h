@@ -7,7 +7,8 @@ namespace lumitra::ImageResources {
 
 // "checkbox_marked.png" and the like, from the resources' images folder, at
 // the given logical size and the screen's pixel ratio. A missing or broken
-// file is logged and gives an empty picture.
+// file is logged and gives an empty picture. In the dark scheme a picture
+// NAME-dark.png, where there is one, stands in for NAME.png.
 QPixmap image(const QString& name, int logicalSize);
 
 // The application's icon ("lumitra.png") at the given logical size.

@@ -44,7 +44,8 @@ QPushButton* NavigationBar::makeButton(const QString& text, const QString& objec
     button->setObjectName(objectName);
     button->setFont(AppFonts::regular(17));
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the bar's buttons; a click leaves the focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFlat(true);
     button->show();
     return button;
@@ -90,6 +91,7 @@ void NavigationBar::applyTint()
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     const QString sheet = QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0 8px; }"
                                          " QPushButton:pressed { color: %2; }"
+                                         " QPushButton:focus { text-decoration: underline; }"
                                          " QPushButton:disabled { color: %3; }")
                               .arg(colour, css(Palette::current().onBrand.withAlpha(140)), css(Palette::current().onBrand.withAlpha(110)));
     for (const auto* side : {&left_, &right_})

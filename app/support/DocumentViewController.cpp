@@ -10,6 +10,8 @@
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -30,6 +32,8 @@ DocumentViewController::DocumentViewController(const Page& page, QWidget* parent
     webView_->setObjectName(QStringLiteral("webView"));
     webView_->setFrameShape(QFrame::NoFrame);
     webView_->setOpenLinks(false);
+    // The keyboard scrolls the page and goes from link to link.
+    setFocusProxy(webView_);
     webView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     webView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     webView_->document()->setDocumentMargin(16);
@@ -46,6 +50,31 @@ DocumentViewController::DocumentViewController(const Page& page, QWidget* parent
     });
 }
 
+namespace {
+
+// The page's pictures in the scheme in use: images/NAME-dark.png in the
+// dark scheme where there is one.
+QString withSchemePictures(const QString& html)
+{
+    if (Palette::current().scheme != ColourScheme::Dark)
+        return html;
+    static const QRegularExpression picture(QStringLiteral("src=\"(images/[^\"]+)\\.png\""));
+    QString result;
+    qsizetype from = 0;
+    for (auto match = picture.globalMatch(html); match.hasNext();) {
+        const auto found = match.next();
+        const QString dark = found.captured(1) + QStringLiteral("-dark.png");
+        result += html.mid(from, found.capturedStart() - from);
+        result += QFile::exists(QString::fromStdString((Resources::directory() / dark.toStdString()).string()))
+                      ? QStringLiteral("src=\"%1\"").arg(dark)
+                      : found.captured(0);
+        from = found.capturedEnd();
+    }
+    return result + html.mid(from);
+}
+
+} // namespace
+
 void DocumentViewController::viewDidLoad()
 {
     if (page_.loadLogLine)
@@ -53,7 +82,8 @@ void DocumentViewController::viewDidLoad()
     // The pages' pictures are looked up beside the page, in the resources.
     webView_->setSearchPaths({QString::fromStdString(Resources::directory().string())});
     const auto text = Resources::readFile(Resources::path(page_.resource, "html"));
-    webView_->setHtml(text ? QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())) : QString());
+    webView_->setHtml(text ? withSchemePictures(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())))
+                           : QString());
 }
 
 void DocumentViewController::layoutSubviews()

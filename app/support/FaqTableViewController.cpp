@@ -33,6 +33,9 @@ FaqTableViewController::FaqTableViewController(QWidget* parent)
     rows_->setSpacing(0);
     rows_->addStretch(1);
     tableView_->setWidget(content);
+    // The keyboard pages through the answers.
+    tableView_->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(tableView_);
 }
 
 void FaqTableViewController::viewDidLoad()

@@ -68,6 +68,8 @@ IntroViewController::IntroViewController(std::function<void()> setupHK, QWidget*
     getStarted_->setFont(AppFonts::regular(18));
     getStarted_->setCursor(Qt::PointingHandCursor);
     getStarted_->setStyleSheet(ButtonStyle::filled(22));
+    // Return, as well as Space, on the focused button.
+    getStarted_->setAutoDefault(true);
     getStarted_->hide();
     connect(getStarted_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
 }

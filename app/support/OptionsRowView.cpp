@@ -3,6 +3,7 @@
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +19,7 @@ OptionsRowView::OptionsRowView(const QString& title, const QString& subtitle, bo
     : QWidget(parent), title_(new QLabel(title, this)), subtitle_(new QLabel(subtitle, this)), disclosure_(disclosure)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     title_->setFont(AppFonts::regular(16));
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textPrimary)));
     subtitle_->setFont(AppFonts::regular(13));
@@ -32,6 +34,9 @@ void OptionsRowView::setAccessoryView(QWidget* accessory)
     if (accessory_) {
         accessory_->setParent(this);
         accessory_->show();
+        // A control of its own is where Tab stops in this row.
+        if (accessory_->focusPolicy() != Qt::NoFocus)
+            setFocusPolicy(Qt::NoFocus);
     }
     place();
     update();
@@ -60,7 +65,8 @@ void OptionsRowView::place()
 void OptionsRowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), pressed_ ? qColour(Palette::current().rowPressed) : qColour(Palette::current().background));
+    const Palette& p = Palette::current();
+    painter.fillRect(rect(), qColour(pressed_ ? p.rowPressed : hasFocus() ? p.rowHovered : p.background));
     if (separator_)
         painter.fillRect(QRect(kInset, height() - 1, width() - kInset, 1), qColour(Palette::current().separator));
     if (disclosure_ && !accessory_) {
@@ -79,6 +85,30 @@ void OptionsRowView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     place();
+}
+
+void OptionsRowView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: emit tapped(); return;
+    case Qt::Key_Down: focusNextPrevChild(true); return;
+    case Qt::Key_Up: focusNextPrevChild(false); return;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+void OptionsRowView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void OptionsRowView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void OptionsRowView::mousePressEvent(QMouseEvent* event)

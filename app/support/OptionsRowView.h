@@ -8,7 +8,9 @@ namespace lumitra {
 
 // One row of a grouped list: a title, an optional subtitle below it, and at
 // the right either a disclosure chevron or an accessory widget. A click
-// (press and release inside) emits tapped().
+// (press and release inside) emits tapped(), as do Space and Return when
+// the row has the keyboard; a row whose accessory takes the keyboard
+// leaves it to the accessory.
 class OptionsRowView : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -69,6 +69,9 @@ std::optional<std::vector<bool>> QtHealthPermissionPrompt::askOnGuiThread(
     }
     sheet.exec();
     sheet_ = nullptr;
+    // The keyboard goes back to the window the sheet asked over.
+    if (window && !closing_)
+        window->activateWindow();
     const auto answers = sheet.answers();
     if (!answers)
         LUMITRA_DEBUG("health access: the sheet was closed without an answer");

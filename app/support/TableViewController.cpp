@@ -113,6 +113,9 @@ void TableViewController::buildList()
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keyboard arrives on the list: the page keys scroll it, Tab goes down the rows.
+    scroll_->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(scroll_);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("optionsContent"));
     content->setStyleSheet(QStringLiteral("#optionsContent { background: %1; }").arg(css(Palette::current().groupedBackground)));

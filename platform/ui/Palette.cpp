@@ -121,6 +121,8 @@ constexpr std::array kPairings{
     TextPairing{"a selected row", &Palette::textSecondary, &Palette::rowSelected},
     TextPairing{"a row held down", &Palette::textPrimary, &Palette::rowPressed},
     TextPairing{"gauge ticks and labels", &Palette::gaugeScale, &Palette::background},
+    TextPairing{"a highlighted row's detail in the pictures", &Palette::textSecondary, &Palette::brandWash},
+    TextPairing{"window titles in the pictures", &Palette::textBody, &Palette::barBackground},
 };
 
 double linear(std::uint8_t channel)

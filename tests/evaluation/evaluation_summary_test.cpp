@@ -160,6 +160,7 @@ TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
     original.heartrate.fromSeconds = 12.5;
     original.heartrate.toSeconds = 31.0;
     original.spo2.noResult = "no pulse found (last finger check: \"Hold still\")";
+    original.spo2.unmeasurable = true;
     original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 16, 15.5, 31.0};
     const auto copy = RecordingResult::fromJson(nlohmann::json::parse(original.toJson().dump()));
     EXPECT_EQ(copy.toJson(), original.toJson());
@@ -168,6 +169,16 @@ TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
 SideRun side(SideRun::End end, float seconds, std::optional<float> value = {}, std::optional<float> reference = {})
 {
     return {end, seconds, value, reference};
+}
+
+TEST(SideRun, SurvivesTheTripBetweenProcesses)
+{
+    for (const auto end : {SideRun::End::Finished, SideRun::End::WeakSignal, SideRun::End::Other,
+                           SideRun::End::NoPulse, SideRun::End::Unmeasurable}) {
+        const auto copy = SideRun::fromJson(nlohmann::json::parse(side(end, 12.5f, 97.0f).toJson().dump()));
+        EXPECT_EQ(copy.end, end);
+        EXPECT_EQ(copy.finalValue, 97.0f);
+    }
 }
 
 TEST(CombineSides, FollowsHowTheMeasurementEnds)
@@ -193,6 +204,10 @@ TEST(CombineSides, FollowsHowTheMeasurementEnds)
          42},
         {"weak-signal stop before no pulse", side(End::NoPulse, 42), side(End::WeakSignal, 30), false, true, false,
          false, 30},
+        {"light without SpO2: the heart rate alone", side(End::Finished, 20, 70), side(End::Unmeasurable, 60), true,
+         false, true, false, 20},
+        {"light without SpO2 and no heart rate", side(End::Other, 60), side(End::Unmeasurable, 60), false, false,
+         false, false, 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -368,6 +368,54 @@ TEST_F(MeasurementControlTest, StoredRecordFollowsTheSelection)
     }
 }
 
+// Light that cannot give an SpO2 (one colour only, or red clipped) must not
+// cost the heart rate: the measurement is stored with the heart rate alone,
+// once, whichever side comes first. A value accepted earlier, or SpO2 alone,
+// keeps the measurement waiting for SpO2 as before.
+TEST_F(MeasurementControlTest, LightWithoutSpo2KeepsTheHeartRate)
+{
+    struct Case {
+        const char* name;
+        int spo2Skip;
+        std::vector<float> spo2Script;
+        bool runHeartrate;
+        std::size_t records;
+        double storedSpo2;
+    };
+    for (const auto& c : {Case{"spo2 estimates before the heart rate", 1, {0.0f}, true, 1, 0.0},
+                          Case{"spo2 estimates after the heart rate", 13, {0.0f}, true, 1, 0.0},
+                          Case{"a value accepted earlier", 1, {97.0f, 0.0f}, true, 0, 0.0},
+                          Case{"spo2 alone", 1, {0.0f}, false, 0, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        Tuning tuning;
+        tuning.spo2Skip = c.spo2Skip;
+        tuning.neededSpo2 = 3;
+        configure(tuning);
+        recorder_.records.clear();
+        display_.calls.clear();
+        spo2_.calls = 0;
+        spo2_.script = c.spo2Script;
+        spo2_.lightUsable = false;
+        control_.runHeartrate = c.runHeartrate;
+        testing::LogCapture log(LogLevel::Info);
+        startMeasuring();
+        frames(100);
+
+        EXPECT_EQ(log->count("SpO2 cannot be measured with this light; storing the heart rate alone"), c.records);
+        ASSERT_EQ(recorder_.records.size(), c.records);
+        EXPECT_EQ(control_.isDone(), c.records == 1);
+        EXPECT_FALSE(control_.isSpo2Done());
+        if (c.records == 1) {
+            EXPECT_EQ(recorder_.records[0].heartrate, 70.0);
+            EXPECT_EQ(recorder_.records[0].spo2, c.storedSpo2);
+            EXPECT_TRUE(recorder_.healthSpo2.empty());
+            EXPECT_TRUE(control_.spo2Unmeasurable());
+            EXPECT_EQ(display_.count(std::string("advice ") + MeasurementControl::kSpo2UnmeasurableAdvice), 1u);
+        }
+        control_.stopRunning();
+    }
+}
+
 TEST_F(MeasurementControlTest, ProgressIsTheShareOfTheNeededCount)
 {
     Tuning tuning;

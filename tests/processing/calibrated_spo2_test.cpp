@@ -161,6 +161,29 @@ TEST(CalibratedSpo2AlongPulse, RedWithoutAPulseReadsNearNothing)
     EXPECT_GT(spread.ratio(), 4.0 * along.ratio());
 }
 
+// Red dark or clipped, or no second colour beside it: the light itself cannot
+// give an SpO2, which the measurement needs to tell from a weak pulse.
+TEST(CalibratedSpo2Light, TellsWhetherTheLightCanGiveAValue)
+{
+    struct Case {
+        const char* name;
+        TraceSpec spec;
+        bool usable;
+    };
+    for (const auto& c : {Case{"red and green", {}, true}, Case{"red and blue", {.greenLevel = 0.0}, true},
+                          Case{"no pulse, but light", {.redShare = 0.0, .greenShare = 0.0, .blueShare = 0.0}, true},
+                          Case{"red alone", {.greenLevel = 0.0, .blueLevel = 0.0}, false},
+                          Case{"red clipped", {.redLevel = 256.0}, false},
+                          Case{"red dark", {.redLevel = 1.0}, false}}) {
+        SCOPED_TRACE(c.name);
+        const Traces traces = makeTraces(c.spec);
+        CalibratedSpo2 estimator(twoLines());
+        EXPECT_TRUE(estimator.lightUsable()); // nothing seen yet
+        estimator.estimate(traces.red, traces.green, traces.blue);
+        EXPECT_EQ(estimator.lightUsable(), c.usable);
+    }
+}
+
 TEST(CalibratedSpo2Settings, ARowWithoutABlueLineUsesTheGreenOne)
 {
     const auto green = calibratedSpo2SettingsFrom(

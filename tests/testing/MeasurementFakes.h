@@ -171,8 +171,10 @@ public:
     void reset() override { ++resets; }
     float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
+    bool lightCanGiveSpo2() const override { return lightUsable; }
 
     std::vector<float> script{97.0f};
+    bool lightUsable = true;
     size_t calls = 0;
     int resets = 0;
 

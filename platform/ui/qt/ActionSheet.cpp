@@ -47,7 +47,10 @@ ActionSheet* ActionSheet::present(QWidget* host, const QString& title, const QSt
     auto* sheet = new ActionSheet(host ? host->window() : nullptr, title, message, std::move(actions), tint);
     sheet->show();
     sheet->raise();
-    sheet->setFocus();
+    if (!sheet->buttons_.empty())
+        sheet->buttons_.front()->setFocus(Qt::OtherFocusReason);
+    else
+        sheet->setFocus();
     AnimatedElement::of(sheet->group_)->run(QStringLiteral("slideUp"));
     if (sheet->cancelGroup_)
         AnimatedElement::of(sheet->cancelGroup_)->run(QStringLiteral("slideUp"));
@@ -55,7 +58,7 @@ ActionSheet* ActionSheet::present(QWidget* host, const QString& title, const QSt
 }
 
 ActionSheet::ActionSheet(QWidget* host, QString title, QString message, std::vector<Action> actions, QColor tint)
-    : QWidget(host), host_(host), title_(std::move(title)), message_(std::move(message)), actions_(std::move(actions)),
+    : QWidget(host), host_(host), returnFocus_(host ? host->focusWidget() : nullptr), title_(std::move(title)), message_(std::move(message)), actions_(std::move(actions)),
       tint_(tint)
 {
     setObjectName(QStringLiteral("actionSheet"));
@@ -101,13 +104,15 @@ void ActionSheet::build()
         button->setObjectName(QStringLiteral("actionSheetButton"));
         button->setFixedHeight(kButtonHeight);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAutoDefault(true);
         const QColor colour = action.style == Style::Destructive ? qColour(Palette::current().destructiveText) : tint_;
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
                                              " font-size: 20px; %2 }"
+                                             " QPushButton:focus { background: %4; }"
                                              " QPushButton:pressed { background: %3; }")
                                   .arg(colour.name(), cancel ? QStringLiteral("font-weight: 600;") : QString(),
-                                       css(Palette::current().rowPressed)));
+                                       css(Palette::current().rowPressed), css(Palette::current().rowHovered)));
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         auto* target = static_cast<QVBoxLayout*>(group->layout());
         if (!cancel) {
@@ -151,6 +156,8 @@ void ActionSheet::close(std::function<void()> then)
         return;
     closed_ = true;
     hide();
+    if (returnFocus_ && returnFocus_->isVisible())
+        returnFocus_->setFocus(Qt::OtherFocusReason);
     emit closed();
     deleteLater();
     if (then)
@@ -180,6 +187,10 @@ void ActionSheet::mousePressEvent(QMouseEvent* event)
 
 void ActionSheet::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
+        focusNextPrevChild(event->key() == Qt::Key_Down);
+        return;
+    }
     if (event->key() != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
         return;
@@ -190,6 +201,19 @@ void ActionSheet::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    close(nullptr);
+}
+
+bool ActionSheet::focusNextPrevChild(bool next)
+{
+    if (buttons_.empty())
+        return true;
+    const auto at = std::find(buttons_.begin(), buttons_.end(), focusWidget());
+    const auto count = static_cast<std::ptrdiff_t>(buttons_.size());
+    const std::ptrdiff_t index = at == buttons_.end() ? (next ? -1 : 0) : at - buttons_.begin();
+    buttons_[static_cast<std::size_t>((index + (next ? 1 : count - 1)) % count)]->setFocus(
+        next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void ActionSheet::resizeEvent(QResizeEvent* event)

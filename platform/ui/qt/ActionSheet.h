@@ -16,8 +16,10 @@ namespace lumitra {
 // A sheet of titled actions rising from the bottom of a window, over a
 // shaded background. Actions keep their order; a cancel-style action sits
 // apart below the others. Every action closes the sheet first and then
-// runs its handler. A tap outside the actions (or Escape) runs the cancel
-// action when there is one and does nothing otherwise.
+// runs its handler. A tap outside the actions runs the cancel action when
+// there is one and does nothing otherwise; Escape runs the cancel action or
+// just closes the sheet. The keyboard goes round the actions (Tab, the
+// arrows; Space or Return chooses) and back to where it was when it closes.
 class ActionSheet : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     ActionSheet(QWidget* host, QString title, QString message, std::vector<Action> actions, QColor tint);
@@ -59,6 +62,7 @@ private:
     void close(std::function<void()> then);
 
     QPointer<QWidget> host_;
+    QPointer<QWidget> returnFocus_;
     QString title_;
     QString message_;
     std::vector<Action> actions_;

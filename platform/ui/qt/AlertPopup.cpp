@@ -119,6 +119,7 @@ QString styledButtonSheet(const QColor& colour)
     return QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 4px;"
                           " padding: 9px; font-size: 15px; }"
                           " QPushButton:pressed { background: %2; }"
+                          " QPushButton:focus { background: %2; text-decoration: underline; }"
                           " QPushButton:disabled { background: %3; color: %5; }")
         .arg(colour.name(), colour.darker(125).name(), QColor(colour.red(), colour.green(), colour.blue(), 90).name(QColor::HexArgb),
              css(onBrand), css(onBrand.withAlpha(160)));
@@ -135,7 +136,9 @@ AlertPopup* AlertPopup::present(PopupRequest request, QWidget* host)
     return popup;
 }
 
-AlertPopup::AlertPopup(PopupRequest request, QWidget* host) : QWidget(host), request_(std::move(request)), host_(host)
+AlertPopup::AlertPopup(PopupRequest request, QWidget* host)
+    : QWidget(host), request_(std::move(request)), host_(host),
+      returnFocus_(host ? host->window()->focusWidget() : QApplication::focusWidget())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -216,6 +219,7 @@ void AlertPopup::build()
         auto* button = new QPushButton(QString::fromStdString(request_.buttons[i].title), card_);
         button->setStyleSheet(styledButtonSheet(colour));
         button->setCursor(Qt::PointingHandCursor);
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, i] { runButton(i); });
         layout->addWidget(button);
         buttons_.push_back(button);
@@ -225,6 +229,7 @@ void AlertPopup::build()
         close_ = new QPushButton(QString::fromStdString(request_.closeButtonTitle), card_);
         close_->setStyleSheet(styledButtonSheet(colour));
         close_->setCursor(Qt::PointingHandCursor);
+        close_->setAutoDefault(true);
         connect(close_, &QPushButton::clicked, this, [this] {
             if (field_ && request_.onFieldText)
                 request_.onFieldText(field_->text().toStdString());
@@ -337,6 +342,8 @@ void AlertPopup::finishDismiss()
         return;
     finished_ = true;
     hide();
+    if (returnFocus_ && returnFocus_->isVisible())
+        returnFocus_->setFocus();
     auto onDismiss = std::move(request_.onDismiss);
     request_.onDismiss = nullptr;
     emit dismissed();
@@ -372,6 +379,18 @@ void AlertPopup::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && close_) {
         close_->click();
+        return;
+    }
+    // Return takes the pop-up's one answer, or a text field's first action;
+    // with more to choose from, the user picks one with Tab.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QPushButton* answer = nullptr;
+        if (field_ && !buttons_.empty())
+            answer = buttons_.front();
+        else if (buttons_.size() + (close_ ? 1 : 0) == 1)
+            answer = close_ ? close_ : buttons_.front();
+        if (answer && answer->isEnabled())
+            answer->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -72,6 +72,8 @@ private:
 
     PopupRequest request_;
     QPointer<QWidget> host_;
+    // Where the keyboard was before the pop-up took it, and goes back to.
+    QPointer<QWidget> returnFocus_;
     QFrame* card_ = nullptr;
     QWidget* icon_ = nullptr;
     QLabel* title_ = nullptr;

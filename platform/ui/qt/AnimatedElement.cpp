@@ -152,7 +152,16 @@ void AnimatedElement::applyAlpha(double alpha)
         if (opacity_)
             opacity_->setOpacity(alpha_);
     }
-    widget_->setAttribute(Qt::WA_TransparentForMouseEvents, alpha_ <= 0.01);
+    const bool gone = alpha_ <= 0.01;
+    widget_->setAttribute(Qt::WA_TransparentForMouseEvents, gone);
+    // Nor does Tab land on what cannot be seen.
+    if (gone && !focusPolicyWhileShown_) {
+        focusPolicyWhileShown_ = widget_->focusPolicy();
+        widget_->setFocusPolicy(Qt::NoFocus);
+    } else if (!gone && focusPolicyWhileShown_) {
+        widget_->setFocusPolicy(*focusPolicyWhileShown_);
+        focusPolicyWhileShown_.reset();
+    }
 }
 
 void AnimatedElement::setAlpha(double alpha)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QGraphicsOpacityEffect;
 class QVariantAnimation;
@@ -70,6 +71,8 @@ private:
     QWidget* widget_;
     double alpha_ = 1.0;
     double endAlpha_ = 1.0;
+    // Set while the widget is transparent and so out of the focus chain.
+    std::optional<Qt::FocusPolicy> focusPolicyWhileShown_;
     QString lastName_;
     AnimationForm lastForm_ = AnimationForm::Plain;
     QPointer<QVariantAnimation> animation_;

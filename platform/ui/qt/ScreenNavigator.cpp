@@ -107,7 +107,11 @@ void ScreenNavigator::swap(ScreenController* outgoing, ScreenController* incomin
         incoming->setGeometry(rect());
         incoming->show();
         incoming->raise();
-        incoming->setFocus();
+        // The keyboard moves to the incoming screen, unless the screen put
+        // it on one of its own controls as it appeared.
+        const QWidget* focused = window()->focusWidget();
+        if (!focused || !incoming->isAncestorOf(focused))
+            incoming->setFocus();
     }
     if (outgoing)
         outgoing->hide();
@@ -243,18 +247,18 @@ void ScreenNavigator::resizeEvent(QResizeEvent* event)
     placeModals();
 }
 
-void ScreenNavigator::goBack()
+void ScreenNavigator::goBack(bool byKeyboard)
 {
     if (!modals_.empty())
         dismissViewController(true);
-    else if (popGestureEnabled_)
+    else if (popGestureEnabled_ || byKeyboard)
         popViewController();
 }
 
 void ScreenNavigator::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        goBack();
+        goBack(true);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -263,7 +267,7 @@ void ScreenNavigator::keyPressEvent(QKeyEvent* event)
 void ScreenNavigator::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::BackButton) {
-        goBack();
+        goBack(false);
         return;
     }
     QWidget::mousePressEvent(event);

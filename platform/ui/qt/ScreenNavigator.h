@@ -79,8 +79,9 @@ public:
     const std::vector<ScreenController*>& stack() const { return stack_; }
     const std::vector<ScreenController*>& modals() const { return modals_; }
 
-    // The back gesture (Escape, or the back mouse button) closes the modal
-    // screen in front, else pops a pushed screen when the gesture is on.
+    // Escape closes the modal screen in front, else pops a pushed screen.
+    // The back gesture (the back mouse button) does the same, but pops
+    // only while it is on; a key is no gesture a screen can disable.
     void setInteractivePopGestureEnabled(bool enabled) { popGestureEnabled_ = enabled; }
     bool interactivePopGestureEnabled() const { return popGestureEnabled_; }
 
@@ -95,7 +96,7 @@ private:
     void swap(ScreenController* outgoing, ScreenController* incoming, bool animated, bool removeOutgoing);
     void adopt(ScreenController* screen);
     void placeModals();
-    void goBack();
+    void goBack(bool byKeyboard);
 
     ScreenLayout layout_;
     QStackedLayout* stackLayout_;

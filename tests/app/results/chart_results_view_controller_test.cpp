@@ -115,6 +115,24 @@ TEST(ChartResultsTest, TheLabelSheetFiltersAndNoneShowsEverything)
     EXPECT_EQ(f.e().buttonLabels->text(), QStringLiteral("Choose label"));
 }
 
+// The sheet has no cancel action; Escape still closes it, choosing nothing.
+TEST(ChartResultsTest, EscapeClosesTheLabelSheetAndKeepsTheFilter)
+{
+    ChartsFixture f({record(60, 95, daysBefore(1), {2}), record(90, 98, daysBefore(0))});
+    f.screen->tapButtonLabels();
+    f.screen->labelSheet()->choose(2);
+    settle(f.screen.get());
+    f.screen->tapButtonLabels();
+    ActionSheet* sheet = f.screen->labelSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_FALSE(sheet->buttons().empty());
+    QTest::keyClick(sheet->buttons().front(), Qt::Key_Escape);
+    settle(f.screen.get());
+    EXPECT_EQ(f.screen->labelSheet(), nullptr);
+    EXPECT_EQ(f.screen->selectedLabel(), 2);
+    EXPECT_EQ(heartratesOf(f.screen->data()), (std::vector<double>{60}));
+}
+
 TEST(ChartResultsTest, GranularityFollowsTheSpanOfThePoints)
 {
     struct Case {

@@ -103,13 +103,15 @@ TEST_F(ScreenNavigatorTest, PushAndPopCallTheLifecycleInThePhonesOrder)
     EXPECT_EQ(navigator_.stack().size(), 1u);
 }
 
-TEST_F(ScreenNavigatorTest, DisabledBackGestureKeepsThePushedScreen)
+TEST_F(ScreenNavigatorTest, DisabledBackGestureKeepsThePushedScreenButEscapeStillCloses)
 {
     showNavigator();
     navigator_.topScreen()->performSegueWithIdentifier(QStringLiteral("next"));
     navigator_.setInteractivePopGestureEnabled(false);
-    QTest::keyClick(&navigator_, Qt::Key_Escape);
+    QTest::mouseClick(&navigator_, Qt::BackButton);
     EXPECT_EQ(navigator_.stack().size(), 2u);
+    QTest::keyClick(&navigator_, Qt::Key_Escape);
+    EXPECT_EQ(navigator_.stack().size(), 1u);
 }
 
 TEST_F(ScreenNavigatorTest, ModalScreenCoversTheStackUntilDismissed)

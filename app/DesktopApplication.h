@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/DesktopPlatform.h"
+#include "lifecycle/AppDelegate.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace lumitra {
+
+class ScreenNavigator;
+
+// The whole application once its options are read: the desktop's platform
+// pieces, the start-up, and the window with the screens under the menu
+// bar. The window keeps its size between runs: it is remembered when
+// the application ends.
+class DesktopApplication {
+public:
+    DesktopApplication();
+    ~DesktopApplication();
+
+    // Starts up and shows the window on the first screen; false (and a
+    // line on standard error) when the build has no first screen.
+    bool launch();
+
+    QMainWindow& window() { return window_; }
+    ScreenNavigator& screens() { return *screens_; }
+
+private:
+    DesktopPlatform desktop_;
+    AppDelegate delegate_;
+    QMainWindow window_;
+    ScreenNavigator* screens_;
+};
+
+} // namespace lumitra

@@ -1,0 +1,280 @@
+// A first launch from an empty data directory, a measurement of the bundled
+// recording, labelling it, the charts, the options and the FAQ, and
+// quitting, all by keys on whatever has the keyboard focus, as a user
+// without a mouse would. The recording plays on a virtual clock.
+#include "testing/qt/QtTestSupport.h"
+#include "testing/qt/ScreenshotSupport.h"
+
+#include "app/DesktopApplication.h"
+#include "app/measurement/AppCameras.h"
+#include "app/measurement/MainScreenServices.h"
+#include "app/measurement/MainViewController.h"
+#include "app/shared/MainLayout.h"
+#include "app/results/ResultsLabelsView.h"
+#include "app/support/InfoScreenNames.h"
+#include "app/support/IntroViewController.h"
+#include "app/shared/ToggleSwitch.h"
+#include "support/DiagnosticsOption.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "health/HKUtils.h"
+#include "platform/foundation/Resources.h"
+#include "platform/queue/MainQueue.h"
+#include "platform/queue/VirtualClockQueue.h"
+#include "platform/ui/qt/QtAlertPresenter.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "support/FirstTimeNote.h"
+#include "support/ReleaseNotesSource.h"
+#include "testing/MailComposerRecorder.h"
+#include "testing/TemporaryDataDirectory.h"
+#include "testing/UrlOpenerRecorder.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace lumitra {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::settle;
+
+class KeyboardWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainQueue::setMain(queue_);
+        setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
+        setDefaultMailComposer(std::make_shared<testing::MailComposerRecorder>());
+        setDefaultUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
+        setDefaultReleaseNotesSource(nullptr);
+        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+    }
+
+    void TearDown() override
+    {
+        HKUtils::resetSharedHealthStore();
+        HKUtils::setHealthPlatform(nullptr);
+        setFrontAlertPresenter(nullptr);
+        setDefaultMailComposer(nullptr);
+        setDefaultUrlOpener(nullptr);
+        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
+        appCameraChoice() = {};
+    }
+
+    // Runs the event loop and the virtual clock until `done` holds.
+    static bool waitFor(const std::function<bool()>& done, VirtualClockQueue* clock = nullptr,
+                        int wallMilliseconds = 20000, MainQueue::Duration step = 100ms)
+    {
+        QElapsedTimer wall;
+        wall.start();
+        while (!done()) {
+            if (wall.elapsed() > wallMilliseconds)
+                return false;
+            if (clock)
+                clock->runFor(step);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return true;
+    }
+
+    static QWidget* focus() { return QApplication::focusWidget(); }
+
+    static QString describe(QWidget* widget)
+    {
+        if (!widget)
+            return QStringLiteral("nothing");
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName() +
+               (text.isEmpty() ? QString() : QStringLiteral(" \"") + text + QLatin1Char('"'));
+    }
+
+    // A key on the widget with the keyboard focus, as the keyboard sends it.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = focus();
+        ASSERT_NE(target, nullptr) << "no widget has the keyboard focus";
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        settle(&window());
+    }
+
+    // A button with this title, or a row with it as its first label.
+    static bool names(QWidget* widget, const QString& text)
+    {
+        if (!widget || !widget->isVisible())
+            return false;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return button->text() == text;
+        const auto* label = widget->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        return label && label->text() == text;
+    }
+
+    // Tab until the focus is on a button or row with that text: what a user does
+    // when the focus ring has to reach a control.
+    void tabTo(const QString& text, int limit = 40)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (names(focus(), text))
+                return;
+            press(Qt::Key_Tab);
+        }
+        FAIL() << "Tab never reaches \"" << text.toStdString() << "\"; the focus is on "
+               << describe(focus()).toStdString();
+    }
+
+    QString frontScreen() const
+    {
+        ScreenController* front = app_->screens().topScreen();
+        return front ? front->identifier() : QString();
+    }
+
+    // A visible pop-up label with this text anywhere in the window.
+    bool showing(const QString& text)
+    {
+        for (auto* label : window().findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == text)
+                return true;
+        return false;
+    }
+
+    QMainWindow& window() { return app_->window(); }
+
+    testing::TemporaryDataDirectory data_;
+    std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    std::unique_ptr<DesktopApplication> app_;
+};
+
+TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKeysAlone)
+{
+    app_ = std::make_unique<DesktopApplication>();
+    ASSERT_TRUE(app_->launch());
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    settle(&window());
+
+    // First launch: the introduction, paged with the arrow keys.
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kIntroScreen).toStdString());
+    for (int page = 0; page < 3; ++page)
+        press(Qt::Key_Right);
+    ASSERT_EQ(describe(focus()).toStdString(), "QPushButton getStartedButton \"Get started\"");
+    press(Qt::Key_Return);
+
+    // The first-time note, then the health store's question, a dialog of
+    // its own: it is answered from inside its event loop.
+    ASSERT_TRUE(waitFor([this] { return showing(QString::fromLatin1(IntroViewController::kNoticeTitle)); }));
+    bool askedForHealth = false;
+    QTimer sheetWatch;
+    sheetWatch.setInterval(20);
+    QObject::connect(&sheetWatch, &QTimer::timeout, [&] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        if (!sheet || QApplication::activeWindow() != sheet || askedForHealth)
+            return;
+        askedForHealth = true;
+        tabTo(QStringLiteral("Turn On All"));
+        press(Qt::Key_Space);
+        tabTo(QStringLiteral("Allow"));
+        press(Qt::Key_Space);
+    });
+    sheetWatch.start();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return askedForHealth && !QApplication::activeModalWidget(); }, queue_.get()));
+    sheetWatch.stop();
+    EXPECT_TRUE(Utils::hasFirstTimeNotePopup());
+    ASSERT_TRUE(waitFor([this] { return frontScreen() == QString::fromLatin1(MainViewController::kIdentifier); }));
+    settle(&window());
+
+    // The measurement: START has the focus.
+    ASSERT_EQ(describe(focus()).toStdString(), "QPushButton beginButton \"START\"")
+        << "active window: " << (QApplication::activeWindow() ? describe(QApplication::activeWindow()).toStdString() : "none")
+        << ", the window's focus: " << describe(window().focusWidget()).toStdString();
+    press(Qt::Key_Space);
+    // The countdown pop-up keeps wall-clock time; the recording waits for it.
+    ASSERT_TRUE(waitFor([this] { return showing(QStringLiteral("Starting ...")); }, queue_.get(), 5000, 1ms));
+    ASSERT_TRUE(waitFor([this] { return !showing(QStringLiteral("Starting ...")); }));
+    ASSERT_TRUE(waitFor([] { return Utils::getValues().has_value(); }, queue_.get(), 60000))
+        << "no measurement stored; virtual seconds: " << durationToSeconds(queue_->now());
+    settle(&window());
+    ASSERT_EQ(Utils::getValues()->size(), 1u);
+
+    // History: the measurement's labels, by the list and its label sheet.
+    press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
+    for (int i = 0; i < 10 && !qobject_cast<QAbstractItemView*>(focus()); ++i)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(qobject_cast<QAbstractItemView*>(focus())) << describe(focus()).toStdString();
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(qobject_cast<TableCell*>(focus())) << "the label sheet does not take the focus: "
+                                                   << describe(focus()).toStdString();
+    // The third label.
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(MeasurementRecord::hasLabel((*Utils::getValues())[0], 2));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
+    EXPECT_TRUE(qobject_cast<QAbstractItemView*>(focus())) << describe(focus()).toStdString();
+
+    // The charts, for that label.
+    tabTo(QStringLiteral("Chart"));
+    press(Qt::Key_Space);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kChartScreen).toStdString());
+    tabTo(QStringLiteral("Choose Label"));
+    press(Qt::Key_Space);
+    const QString third = QString::fromLatin1(MeasurementRecord::kLabelNames[2].data(),
+                                              static_cast<qsizetype>(MeasurementRecord::kLabelNames[2].size()));
+    tabTo(third);
+    press(Qt::Key_Space);
+    tabTo(third); // the button names the label chosen
+    press(Qt::Key_Escape);
+    EXPECT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
+    press(Qt::Key_Escape);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainViewController::kIdentifier).toStdString());
+
+    // Options: a page from its list, the diagnostics switch, and back.
+    press(Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kOptionsScreen).toStdString());
+    tabTo(QStringLiteral("How it works"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(frontScreen().toStdString(), InfoScreenNames::kHowItWorks);
+    press(Qt::Key_Escape);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kOptionsScreen).toStdString());
+    for (int i = 0; i < 40 && !qobject_cast<ToggleSwitch*>(focus()); ++i)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(qobject_cast<ToggleSwitch*>(focus())) << describe(focus()).toStdString();
+    press(Qt::Key_Space);
+    EXPECT_TRUE(Utils::showsDiagnostics());
+    press(Qt::Key_Escape);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainViewController::kIdentifier).toStdString());
+
+    // The FAQ, and back.
+    press(Qt::Key_F1);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kFaqScreen).toStdString());
+    // The answers further down, by the keys that page through a list.
+    auto* answers = app_->screens().topScreen()->findChild<QScrollArea*>();
+    ASSERT_NE(answers, nullptr);
+    press(Qt::Key_PageDown);
+    EXPECT_GT(answers->verticalScrollBar()->value(), 0) << "the focus is on " << describe(focus()).toStdString();
+    press(Qt::Key_Escape);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainViewController::kIdentifier).toStdString());
+
+    // Ctrl+Q ends the application's event loop.
+    QTimer::singleShot(0, [this] { press(Qt::Key_Q, Qt::ControlModifier); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q did not quit";
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,57 @@
+// The pictures follow the colour scheme: the screens load a dark scheme's
+// own picture where there is one, and the document pages point at it.
+#include "testing/qt/QtTestSupport.h"
+
+#include "app/shared/ImageResources.h"
+#include "app/support/DocumentViewController.h"
+#include "platform/ui/qt/QtPalette.h"
+
+#include <QTextBrowser>
+
+namespace lumitra {
+namespace {
+
+// Draws in `scheme` for one test, then goes back to the scheme in use.
+class InScheme {
+public:
+    explicit InScheme(ColourScheme scheme) : before_(Palette::current().scheme) { Palette::use(scheme); }
+    ~InScheme() { Palette::use(before_); }
+
+private:
+    ColourScheme before_;
+};
+
+TEST(SchemePicturesTest, EachSchemeGetsPicturesOnItsOwnBackground)
+{
+    for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark}) {
+        InScheme drawing(scheme);
+        for (const char* name : {"dummyimg1.png", "hkhowto_page2.png"}) {
+            const QImage picture = ImageResources::image(QString::fromLatin1(name), 100).toImage();
+            ASSERT_FALSE(picture.isNull()) << name;
+            // The corner is the picture's background, the screen's own.
+            EXPECT_EQ(picture.pixelColor(1, 1).rgb(), qColour(Palette::current().background).rgb())
+                << name << (scheme == ColourScheme::Dark ? " dark" : " light");
+        }
+    }
+}
+
+TEST(SchemePicturesTest, TheHowItWorksPageShowsTheFiguresOfTheScheme)
+{
+    for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark}) {
+        InScheme drawing(scheme);
+        DocumentViewController page(DocumentViewController::kHowItWorks);
+        page.loadViewIfNeeded();
+        const QString html = page.webView()->toHtml();
+        const bool dark = scheme == ColourScheme::Dark;
+        EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_light-dark.png")), dark);
+        EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_trace-dark.png")), dark);
+        EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_light.png")), !dark);
+        for (const QString figure : {QStringLiteral("images/howitworks_light"), QStringLiteral("images/howitworks_trace")}) {
+            const QString file = figure + (dark ? QStringLiteral("-dark.png") : QStringLiteral(".png"));
+            EXPECT_FALSE(page.webView()->loadResource(QTextDocument::ImageResource, QUrl(file)).isNull()) << file.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace lumitra
