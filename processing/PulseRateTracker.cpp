@@ -181,10 +181,14 @@ bool PulseRateTracker::removeLine(std::vector<double>& values)
 double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, double& peakHz)
 {
     const std::size_t n = filtered.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
-        input_[i] = filtered[i] * hann;
+    // The window is the same for every update of the same length.
+    if (hann_.size() != n) {
+        hann_.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            hann_[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
     }
+    for (std::size_t i = 0; i < n; ++i)
+        input_[i] = filtered[i] * hann_[i];
     std::fill(input_ + n, input_ + kTransformLength, 0.0);
     fftw_execute(static_cast<fftw_plan>(plan_));
     const fftw_complex* spectrum = asSpectrum(spectrum_);
