@@ -76,7 +76,7 @@ TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)
     const auto summary = evaluateShipped(folder, 0);
     EXPECT_EQ(summary.measurements, 11);
     EXPECT_EQ(summary.heartrate.compared, 11);
-    EXPECT_EQ(summary.finished, 10); // three phones' light gives no SpO2: stored with the heart rate alone
+    EXPECT_EQ(summary.finished, 11); // where the light gives no SpO2, stored with the heart rate alone
     EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.25);
     EXPECT_EQ(summary.heartrate.grossErrors, 0);
     EXPECT_EQ(summary.hrv.measured, 11);
