@@ -172,6 +172,7 @@ int run(const std::vector<std::string>& args)
     quietLog(shared.verbose);
     planning.limitSeconds = evaluation.limitSeconds;
 
+    finder.readers = static_cast<int>(jobs);
     FoundRecordings found = findRecordings(paths, finder);
     for (const auto& problem : found.problems)
         std::fprintf(stderr, "lumitra evaluate: %s\n", problem.c_str());

@@ -5,11 +5,13 @@
 #include "platform/media/TraceFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <set>
+#include <thread>
 
 namespace lumitra {
 namespace fs = std::filesystem;
@@ -111,23 +113,129 @@ public:
             problem(given.string() + ": no such file or folder");
             return;
         }
-        const std::size_t before = found_.recordings.size();
         if (isDirectory(given)) {
+            const std::size_t start = outcomes_.size();
             folder(given);
-            if (found_.recordings.size() == before)
-                problem(given.string() + ": no recordings found (expected signal_N.npy with label_N.npy, "
-                                         "ppg/ID.csv with gt/ID.csv, PPG.csv with RR.txt, or a video or trace "
-                                         "NAME.EXT with NAME" +
-                        std::string(kOwnReferenceSuffix) + " beside it)");
+            Outcome check;
+            check.folderStart = start;
+            check.problem = given.string() + ": no recordings found (expected signal_N.npy with label_N.npy, "
+                                             "ppg/ID.csv with gt/ID.csv, PPG.csv with RR.txt, or a video or trace "
+                                             "NAME.EXT with NAME" +
+                            std::string(kOwnReferenceSuffix) + " beside it)";
+            outcomes_.push_back(std::move(check));
             return;
         }
         file(given);
     }
 
-    FoundRecordings take() { return std::move(found_); }
+    // Reads the traces found, several at once, then reports in the order found.
+    FoundRecordings take(int readers)
+    {
+        readTraces(readers);
+        FoundRecordings found;
+        std::vector<std::size_t> recordingsBefore(outcomes_.size() + 1, 0);
+        for (std::size_t i = 0; i < outcomes_.size(); ++i) {
+            recordingsBefore[i] = found.recordings.size();
+            auto& outcome = outcomes_[i];
+            if (outcome.folderStart) {
+                if (found.recordings.size() == recordingsBefore[*outcome.folderStart])
+                    found.problems.push_back(std::move(outcome.problem));
+            } else if (outcome.trace) {
+                resolve(*outcome.trace, found);
+            } else if (outcome.recording) {
+                found.recordings.push_back(std::move(*outcome.recording));
+            } else {
+                found.problems.push_back(std::move(outcome.problem));
+            }
+        }
+        return found;
+    }
 
 private:
-    void problem(std::string text) { found_.problems.push_back(std::move(text)); }
+    // A trace to read, and what is known of it already.
+    struct PendingTrace {
+        RecordingLayout layout;
+        fs::path signal;
+        fs::path referenceFile;
+        double rate;
+        ReferenceSeries reference;
+        std::optional<fs::path> welltoryFolder;
+        std::optional<Trace> trace;
+        std::string error;
+    };
+    // One thing found, in order: a problem, a recording, a trace to read, or
+    // the end of a folder given (its problem stands if it added no recording).
+    struct Outcome {
+        std::string problem;
+        std::optional<EvaluationRecording> recording;
+        std::optional<PendingTrace> trace;
+        std::optional<std::size_t> folderStart;
+    };
+
+    void problem(std::string text)
+    {
+        Outcome outcome;
+        outcome.problem = std::move(text);
+        outcomes_.push_back(std::move(outcome));
+    }
+
+    void readTraces(int readers)
+    {
+        std::vector<PendingTrace*> pending;
+        for (auto& outcome : outcomes_)
+            if (outcome.trace)
+                pending.push_back(&*outcome.trace);
+        std::atomic<std::size_t> next{0};
+        const auto read = [&] {
+            for (std::size_t i = next++; i < pending.size(); i = next++)
+                pending[i]->trace = readTraceFile(pending[i]->signal, pending[i]->error);
+        };
+        std::vector<std::thread> threads;
+        const auto extra = std::min<std::size_t>(static_cast<std::size_t>(std::max(readers, 1)), pending.size());
+        for (std::size_t i = 1; i < extra; ++i)
+            threads.emplace_back(read);
+        read();
+        for (auto& thread : threads)
+            thread.join();
+    }
+
+    void resolve(PendingTrace& pending, FoundRecordings& found)
+    {
+        if (!pending.trace) {
+            found.problems.push_back(pending.error);
+            return;
+        }
+        if (pending.trace->samples.empty()) {
+            found.problems.push_back(pending.signal.string() + ": holds no frames");
+            return;
+        }
+        if (!pending.reference.hasHeartrate() && !pending.reference.hasSpo2()) {
+            found.problems.push_back(pending.referenceFile.string() + ": holds no reference reading");
+            return;
+        }
+        EvaluationRecording entry;
+        entry.name = pending.signal.filename().string();
+        entry.layout = pending.layout;
+        entry.signalFile = pending.signal;
+        entry.referenceFile = pending.referenceFile;
+        entry.sampleRate = pending.rate;
+        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(pending.trace->samples));
+        if (pending.trace->hasTimes())
+            entry.timesMs = std::make_shared<const std::vector<double>>(std::move(pending.trace->timesMs));
+        entry.reference = std::move(pending.reference);
+        if (pending.welltoryFolder) {
+            if (!entry.timesMs) {
+                found.problems.push_back(pending.signal.string() +
+                                         ": has no time column (expected the header \"time,R,G,B\")");
+                return;
+            }
+            // Every subject's file is PPG.csv: the folder names the recording.
+            std::error_code ignored;
+            const auto canonical = fs::weakly_canonical(*pending.welltoryFolder, ignored);
+            entry.name = (canonical.empty() ? *pending.welltoryFolder : canonical).filename().string();
+        }
+        found.recordings.push_back(std::move(entry));
+    }
 
     bool firstTime(const fs::path& signal)
     {
@@ -302,20 +410,7 @@ private:
         ReferenceSeries reference;
         reference.beats = beatTimesFromIntervals(*intervals);
         reference.heartrate = heartrateEachSecond(reference.beats);
-        const std::size_t before = found_.recordings.size();
-        addTrace(RecordingLayout::Welltory, signal, intervalsFile, kDataSetFrameRate, std::move(reference));
-        if (found_.recordings.size() == before)
-            return;
-        auto& entry = found_.recordings.back();
-        if (!entry.timesMs) {
-            found_.recordings.pop_back();
-            problem(signal.string() + ": has no time column (expected the header \"time,R,G,B\")");
-            return;
-        }
-        // Every subject's file is PPG.csv: the folder names the recording.
-        std::error_code ignored;
-        const auto canonical = fs::weakly_canonical(directory, ignored);
-        entry.name = (canonical.empty() ? directory : canonical).filename().string();
+        addTrace(RecordingLayout::Welltory, signal, intervalsFile, kDataSetFrameRate, std::move(reference), directory);
     }
 
     void ownRecording(const fs::path& recording)
@@ -341,44 +436,25 @@ private:
             entry.referenceFile = referenceFile;
             entry.isVideo = true;
             entry.reference = std::move(*series);
-            found_.recordings.push_back(std::move(entry));
+            Outcome outcome;
+            outcome.recording = std::move(entry);
+            outcomes_.push_back(std::move(outcome));
             return;
         }
         addTrace(RecordingLayout::Own, recording, referenceFile, options_.ownTraceRate, std::move(*series));
     }
 
     void addTrace(RecordingLayout layout, const fs::path& signal, const fs::path& referenceFile, double rate,
-                  ReferenceSeries reference)
+                  ReferenceSeries reference, std::optional<fs::path> welltoryFolder = std::nullopt)
     {
-        std::string error;
-        auto trace = readTraceFile(signal, error);
-        if (!trace) {
-            problem(error);
-            return;
-        }
-        if (trace->samples.empty()) {
-            problem(signal.string() + ": holds no frames");
-            return;
-        }
-        if (!reference.hasHeartrate() && !reference.hasSpo2()) {
-            problem(referenceFile.string() + ": holds no reference reading");
-            return;
-        }
-        EvaluationRecording entry;
-        entry.name = signal.filename().string();
-        entry.layout = layout;
-        entry.signalFile = signal;
-        entry.referenceFile = referenceFile;
-        entry.sampleRate = rate;
-        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(trace->samples));
-        if (trace->hasTimes())
-            entry.timesMs = std::make_shared<const std::vector<double>>(std::move(trace->timesMs));
-        entry.reference = std::move(reference);
-        found_.recordings.push_back(std::move(entry));
+        Outcome outcome;
+        outcome.trace = PendingTrace{layout, signal, referenceFile, rate, std::move(reference), std::move(welltoryFolder),
+                                     std::nullopt, {}};
+        outcomes_.push_back(std::move(outcome));
     }
 
     const RecordingFinderOptions& options_;
-    FoundRecordings found_;
+    std::vector<Outcome> outcomes_;
     std::set<fs::path> seen_;
 };
 
@@ -389,7 +465,7 @@ FoundRecordings findRecordings(const std::vector<fs::path>& paths, const Recordi
     Finder finder(options);
     for (const auto& path : paths)
         finder.path(path);
-    return finder.take();
+    return finder.take(options.readers);
 }
 
 } // namespace lumitra

@@ -19,6 +19,8 @@ struct RecordingFinderOptions {
     std::optional<ReferenceColumns> referenceColumns;
     // Frames a second of a user's own trace (videos carry their own timing).
     double ownTraceRate = 30.0;
+    // Traces read at once (threads).
+    int readers = 1;
 };
 
 struct FoundRecordings {

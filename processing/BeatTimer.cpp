@@ -3,6 +3,7 @@
 #include "processing/ButterworthSection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lumitra {
@@ -27,6 +28,26 @@ double median(std::vector<double> values)
     return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
 }
 
+// The sums of x[i] * x[i - lag] over i for four lags from `lag` on, each
+// added up in the order of i as a loop of its own would: four running sums
+// side by side rather than one after another (the adds, not the products,
+// bound the time), with the same results to the last bit.
+constexpr std::size_t kLagsTogether = 4;
+void lagProducts(const std::vector<double>& x, std::size_t lag, std::array<double, kLagsTogether>& sums)
+{
+    const std::size_t n = x.size();
+    const std::size_t together = lag + kLagsTogether - 1; // from here every lag has a term
+    for (std::size_t j = 0; j < kLagsTogether; ++j)
+        for (std::size_t i = lag + j; i < std::min(together, n); ++i)
+            sums[j] += x[i] * x[i - lag - j];
+    for (std::size_t i = together; i < n; ++i) {
+        sums[0] += x[i] * x[i - lag];
+        sums[1] += x[i] * x[i - lag - 1];
+        sums[2] += x[i] * x[i - lag - 2];
+        sums[3] += x[i] * x[i - lag - 3];
+    }
+}
+
 // The pulse's period in grid steps: the shortest lag within the rate bounds
 // at which the trace is nearly as alike itself as at its best lag. The best
 // lag alone may be two or three beats long.
@@ -44,14 +65,16 @@ double periodSteps(const std::vector<double>& x, double shortest, double longest
         return 0.0;
     double best = 0.0;
     std::size_t bestLag = first;
-    for (std::size_t lag = first - 1; lag <= last + 1; ++lag) {
-        double sum = 0.0;
-        for (std::size_t i = lag; i < x.size(); ++i)
-            sum += x[i] * x[i - lag];
-        likeness[lag] = sum / energy * static_cast<double>(x.size()) / static_cast<double>(x.size() - lag);
-        if (lag >= first && lag <= last && likeness[lag] > best) {
-            best = likeness[lag];
-            bestLag = lag;
+    for (std::size_t lag = first - 1; lag <= last + 1; lag += kLagsTogether) {
+        std::array<double, kLagsTogether> sums{};
+        lagProducts(x, lag, sums);
+        for (std::size_t j = 0; j < kLagsTogether && lag + j <= last + 1; ++j) {
+            const std::size_t at = lag + j;
+            likeness[at] = sums[j] / energy * static_cast<double>(x.size()) / static_cast<double>(x.size() - at);
+            if (at >= first && at <= last && likeness[at] > best) {
+                best = likeness[at];
+                bestLag = at;
+            }
         }
     }
     if (best <= 0.0)

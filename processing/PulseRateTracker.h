@@ -85,6 +85,7 @@ private:
     std::array<double, kBins + 1> power_{};
     std::array<std::vector<double>, 3> filtered_;
     std::vector<double> scratch_;
+    std::vector<double> hann_; // the window of the last length analysed
     std::vector<double> slopes_;
     std::vector<double> beats_;
     std::vector<double> recent_;  // newest good rates, bpm

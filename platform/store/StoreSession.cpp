@@ -36,23 +36,20 @@ std::string stateOf(const std::filesystem::path& store)
     return text.str();
 }
 
-bool recordMatches(const std::filesystem::path& store)
+std::string readRecord(const std::filesystem::path& store)
 {
     std::ifstream in(StoreSession::recordOf(store), std::ios::binary);
-    if (!in)
-        return false;
-    const std::string recorded((std::istreambuf_iterator<char>(in)), {});
-    return recorded == stateOf(store);
+    return in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string();
 }
 
-void writeRecord(const std::filesystem::path& store)
+void writeRecord(const std::filesystem::path& store, const std::string& state)
 {
     const auto record = StoreSession::recordOf(store);
     const auto partial = std::filesystem::path(record.string() + "." + std::to_string(::getpid()));
     std::error_code failed;
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << stateOf(store);
+        out << state;
         if (!out.flush()) {
             std::filesystem::remove(partial, failed);
             return;
@@ -89,7 +86,7 @@ StoreSession::StoreSession(std::filesystem::path store) : store_(std::move(store
     }
     owner_ = ::getpid();
     ::flock(markDescriptor_, LOCK_EX | LOCK_NB);
-    needsCheck_ = !uncleanMarks().empty() || !recordMatches(store_);
+    needsCheck_ = !uncleanMarks().empty() || readRecord(store_) != stateOf(store_);
     sound_ = !needsCheck_;
 }
 
@@ -135,8 +132,10 @@ void StoreSession::closed(bool cleanly)
     std::error_code ignored;
     if (cleanly && sound_) {
         FolderLock lock(store_.parent_path(), std::nothrow);
+        // A session that wrote nothing leaves the record as it found it.
         if (lock.held() && uncleanMarks().empty())
-            writeRecord(store_);
+            if (const auto state = stateOf(store_); state != readRecord(store_))
+                writeRecord(store_, state);
         std::filesystem::remove(mark_, ignored);
     } else {
         // Without the folder's lock, which the process may hold already.
