@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
+#include "platform/ui/qt/FocusCycle.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,8 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace lumitra {
 
@@ -49,18 +48,6 @@ void TableCell::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void TableCell::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void TableCell::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 void TableCell::paintEvent(QPaintEvent*)
@@ -138,12 +125,7 @@ void ResultsLabelsView::focusFirstRow()
 // Tab, the arrows and Escape stay on the sheet while it is open.
 bool ResultsLabelsView::focusNextPrevChild(bool next)
 {
-    const auto stops = keyboardStops();
-    const auto at = std::find(stops.begin(), stops.end(), focusWidget());
-    const auto count = static_cast<std::ptrdiff_t>(stops.size());
-    const std::ptrdiff_t index = at == stops.end() ? (next ? -1 : 0) : at - stops.begin();
-    stops[static_cast<std::size_t>((index + (next ? 1 : count - 1)) % count)]->setFocus(next ? Qt::TabFocusReason
-                                                                                             : Qt::BacktabFocusReason);
+    cycleFocus(keyboardStops(), next);
     return true;
 }
 

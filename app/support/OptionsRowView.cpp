@@ -99,18 +99,6 @@ void OptionsRowView::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void OptionsRowView::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void OptionsRowView::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}
-
 void OptionsRowView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {

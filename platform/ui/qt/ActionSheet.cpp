@@ -1,6 +1,7 @@
 #include "platform/ui/qt/ActionSheet.h"
 
 #include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/FocusCycle.h"
 #include "platform/ui/qt/QtPalette.h"
 
 #include <QFrame>
@@ -206,13 +207,7 @@ void ActionSheet::keyPressEvent(QKeyEvent* event)
 
 bool ActionSheet::focusNextPrevChild(bool next)
 {
-    if (buttons_.empty())
-        return true;
-    const auto at = std::find(buttons_.begin(), buttons_.end(), focusWidget());
-    const auto count = static_cast<std::ptrdiff_t>(buttons_.size());
-    const std::ptrdiff_t index = at == buttons_.end() ? (next ? -1 : 0) : at - buttons_.begin();
-    buttons_[static_cast<std::size_t>((index + (next ? 1 : count - 1)) % count)]->setFocus(
-        next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    cycleFocus(std::vector<QWidget*>(buttons_.begin(), buttons_.end()), next);
     return true;
 }
 
