@@ -36,6 +36,9 @@ ColourSchemeFollower::ColourSchemeFollower(ScreenNavigator& screens, DesktopSche
 {
     auto* watcher = new DesktopColourSchemeWatcher(this);
     connect(watcher, &DesktopColourSchemeWatcher::mayHaveChanged, this, &ColourSchemeFollower::desktopMayHaveChanged);
+    look_.setSingleShot(true);
+    look_.setInterval(0);
+    connect(&look_, &QTimer::timeout, this, &ColourSchemeFollower::lookAtTheDesktop);
     retry_.setSingleShot(true);
     retry_.setInterval(kRetryMilliseconds);
     connect(&retry_, &QTimer::timeout, this, &ColourSchemeFollower::applyWhenIdle);
@@ -46,6 +49,12 @@ void ColourSchemeFollower::desktopMayHaveChanged()
     // Our own palette change announces itself too.
     if (applying_)
         return;
+    // A new theme reaches every window at once: one look for them all.
+    look_.start();
+}
+
+void ColourSchemeFollower::lookAtTheDesktop()
+{
     wanted_ = desktop_();
     applyWhenIdle();
 }

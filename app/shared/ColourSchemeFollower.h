@@ -30,12 +30,14 @@ public:
     void desktopMayHaveChanged();
 
 private:
+    void lookAtTheDesktop();
     bool busy() const;
     void applyWhenIdle();
 
     ScreenNavigator& screens_;
     DesktopScheme desktop_;
     ColourScheme wanted_ = ColourScheme::Light;
+    QTimer look_;
     QTimer retry_;
     bool applying_ = false;
 };

@@ -28,11 +28,13 @@ namespace {
 
 using testing::settle;
 
-// The palette change a platform theme makes reaches the application so.
+// The palette change a platform theme makes reaches the application so;
+// the application looks at the desktop once the event loop runs on.
 void desktopThemeChanges()
 {
     QEvent change(QEvent::ApplicationPaletteChange);
     QCoreApplication::sendEvent(qApp, &change);
+    QCoreApplication::processEvents();
 }
 
 QColor textColourOf(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
