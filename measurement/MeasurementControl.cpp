@@ -98,6 +98,8 @@ void MeasurementControl::startAfterTap()
     isDone_ = false;
     isHeartrateDone_ = false;
     isSpo2Done_ = false;
+    spo2Unmeasurable_ = false;
+    spo2GivenUp_ = false;
     failedHeartratesCounter_ = 0;
     failedSpo2Counter_ = 0;
     framesWhereLowSig_ = 0;
@@ -346,8 +348,9 @@ void MeasurementControl::giveUpSpo2()
     if (isDone_)
         return; // the heart rate's completion gave up already, earlier in this frame
     LUMITRA_INFO("SpO2 cannot be measured with this light; storing the heart rate alone");
+    spo2GivenUp_ = true;
+    finalSpo2_ = 0.0f; // not the value of an earlier measurement
     parts_.display.showSpo2Default();
-    parts_.display.showSignalAdvice(kSpo2UnmeasurableAdvice);
     done();
 }
 
@@ -371,7 +374,10 @@ void MeasurementControl::done()
 {
     LUMITRA_DEBUG("Done Both");
     stopRunning();
-    parts_.display.showStateDone();
+    if (spo2GivenUp_)
+        parts_.display.showStateDoneWithoutSpo2(kSpo2UnmeasurableAdvice);
+    else
+        parts_.display.showStateDone();
     const double heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
     const double spo2 = runSpo2 ? static_cast<double>(finalSpo2_) : 0.0;
     parts_.recorder.saveHeartrate(heartrate, spo2, parts_.now(), LabelFlags{});

@@ -94,7 +94,7 @@ public:
     static constexpr float kSpo2AcceptanceThreshold = 93.0f; // unless the SpO2 row sets "acceptanceThreshold" 
     static constexpr std::size_t kDisplayedMedianCount = 11;
     static constexpr std::size_t kLowSignalStopCount = 60;
-    static constexpr const char* kSpo2UnmeasurableAdvice = "SpO2 cannot be measured with this light; the heart rate is saved";
+    static constexpr const char* kSpo2UnmeasurableAdvice = "SpO2 cannot be measured with this light; heart rate saved";
 
 private:
     void startAfterTap();
@@ -107,6 +107,7 @@ private:
     bool isHeartrateDone_ = false;
     bool isSpo2Done_ = false;
     bool spo2Unmeasurable_ = false;
+    bool spo2GivenUp_ = false;
     float finalSpo2_ = 0.0f;
     float finalHeartrate_ = 0.0f;
     std::int32_t failedHeartratesCounter_ = 0;

@@ -17,6 +17,8 @@ public:
     virtual void showStateMeasuring() = 0;
     virtual void showStateChart() = 0;
     virtual void showStateDone() = 0;
+    // Done, and stored with the heart rate alone; `reason` says why there is no SpO2.
+    virtual void showStateDoneWithoutSpo2(const std::string& reason) = 0;
     virtual void showStateAfterLowSig() = 0;
     virtual void showStateTappedStop() = 0;
     // The measurement found no pulse and ended; `advice` says what to do.

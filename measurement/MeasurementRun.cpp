@@ -48,6 +48,11 @@ public:
         outcome = MeasurementOutcome::Finished;
         end("done");
     }
+    void showStateDoneWithoutSpo2(const std::string& reason) override
+    {
+        advice = reason;
+        showStateDone();
+    }
     void showStateAfterLowSig() override
     {
         outcome = MeasurementOutcome::WeakSignal;

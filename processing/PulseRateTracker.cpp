@@ -433,13 +433,16 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     // already established holds against the others while it still passes.
     const double lowestHz = settings_.lowestBpm / 60.0, highestHz = settings_.highestBpm / 60.0;
     const double peakPower = powerNear(best.peakHz);
-    // Likeness is judged on the slope, where slow wander weighs less.
+    // Likeness is judged on the slope, where slow wander weighs less, or on
+    // the trace itself, where a slow pulse outweighs fast noise; wander that
+    // repeats itself is slow, and there the skew decides.
     slopes_.resize(pulse.size() - 1);
     for (std::size_t i = 0; i + 1 < pulse.size(); ++i)
         slopes_[i] = pulse[i + 1] - pulse[i];
     double chosenHz = 0.0, correlation = 0.0, regularity = 0.0;
     const auto consider = [&](double hz, double minimumCorrelation) {
-        const double r = correlationAt(slopes_, settings_.framesPerSecond / hz);
+        const double lag = settings_.framesPerSecond / hz;
+        const double r = std::max(correlationAt(slopes_, lag), correlationAt(pulse, lag));
         LUMITRA_DEBUG("pulse candidate %.1f bpm correlation %.2f", hz * 60.0, r);
         if (r < minimumCorrelation)
             return false;

@@ -653,6 +653,12 @@ void MainViewController::showStateDone()
     }
 }
 
+void MainViewController::showStateDoneWithoutSpo2(const std::string& reason)
+{
+    showStateDone();
+    e_.labelRed->setText(QString::fromStdString(reason));
+}
+
 void MainViewController::showStateAfterLowSig()
 {
     showIdleControls();

@@ -97,6 +97,7 @@ public:
     void showStateMeasuring() override;
     void showStateChart() override;
     void showStateDone() override;
+    void showStateDoneWithoutSpo2(const std::string& reason) override;
     void showStateAfterLowSig() override;
     void showStateTappedStop() override;
     void showStateAfterNoPulse(const std::string& advice) override;

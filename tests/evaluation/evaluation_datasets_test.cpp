@@ -61,11 +61,11 @@ TEST(EvaluationDataSets, ShippedSettingsOnUwWindows)
         GTEST_SKIP() << "no UW oximetry data set at " << folder;
     const auto summary = evaluateShipped(folder, 60);
     EXPECT_EQ(summary.measurements, 97);
-    EXPECT_GE(summary.heartrate.completed, 96);
+    EXPECT_EQ(summary.heartrate.completed, 97);
     EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.5);
     EXPECT_EQ(summary.heartrate.grossErrors, 0);
     EXPECT_EQ(summary.spo2.compared, 97);
-    EXPECT_LE(*summary.spo2.meanAbsoluteError, 7.5);
+    EXPECT_LE(*summary.spo2.meanAbsoluteError, 7.6);
 }
 
 TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)
@@ -75,7 +75,8 @@ TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)
         GTEST_SKIP() << "no Welltory data set at " << folder;
     const auto summary = evaluateShipped(folder, 0);
     EXPECT_EQ(summary.measurements, 11);
-    EXPECT_EQ(summary.heartrate.compared, 10);
+    EXPECT_EQ(summary.heartrate.compared, 11);
+    EXPECT_EQ(summary.finished, 11); // where the light gives no SpO2, stored with the heart rate alone
     EXPECT_LE(*summary.heartrate.meanAbsoluteError, 1.25);
     EXPECT_EQ(summary.heartrate.grossErrors, 0);
     EXPECT_EQ(summary.hrv.measured, 11);

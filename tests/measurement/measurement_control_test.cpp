@@ -378,39 +378,44 @@ TEST_F(MeasurementControlTest, LightWithoutSpo2KeepsTheHeartRate)
         const char* name;
         int spo2Skip;
         std::vector<float> spo2Script;
-        bool runHeartrate;
+        bool lightUsable, runHeartrate;
         std::size_t records;
-        double storedSpo2;
+        bool withoutSpo2;
     };
-    for (const auto& c : {Case{"spo2 estimates before the heart rate", 1, {0.0f}, true, 1, 0.0},
-                          Case{"spo2 estimates after the heart rate", 13, {0.0f}, true, 1, 0.0},
-                          Case{"a value accepted earlier", 1, {97.0f, 0.0f}, true, 0, 0.0},
-                          Case{"spo2 alone", 1, {0.0f}, false, 0, 0.0}}) {
+    for (const auto& c : {Case{"spo2 estimates before the heart rate", 1, {0.0f}, false, true, 1, true},
+                          Case{"the next measurement, with light for SpO2", 1, {97.0f}, true, true, 1, false},
+                          Case{"spo2 estimates after the heart rate", 13, {0.0f}, false, true, 1, true},
+                          Case{"a value accepted earlier", 1, {97.0f, 0.0f}, false, true, 0, false},
+                          Case{"spo2 alone", 1, {0.0f}, false, false, 0, false}}) {
         SCOPED_TRACE(c.name);
         Tuning tuning;
         tuning.spo2Skip = c.spo2Skip;
         tuning.neededSpo2 = 3;
         configure(tuning);
         recorder_.records.clear();
+        recorder_.healthSpo2.clear();
         display_.calls.clear();
         spo2_.calls = 0;
         spo2_.script = c.spo2Script;
-        spo2_.lightUsable = false;
+        spo2_.lightUsable = c.lightUsable;
         control_.runHeartrate = c.runHeartrate;
         testing::LogCapture log(LogLevel::Info);
         startMeasuring();
         frames(100);
 
-        EXPECT_EQ(log->count("SpO2 cannot be measured with this light; storing the heart rate alone"), c.records);
+        EXPECT_EQ(log->count("SpO2 cannot be measured with this light; storing the heart rate alone"),
+                  c.withoutSpo2 ? 1u : 0u);
         ASSERT_EQ(recorder_.records.size(), c.records);
         EXPECT_EQ(control_.isDone(), c.records == 1);
-        EXPECT_FALSE(control_.isSpo2Done());
+        // The light could not give a value, and none was accepted before.
+        EXPECT_EQ(control_.spo2Unmeasurable(), !c.lightUsable && c.spo2Script.front() == 0.0f);
         if (c.records == 1) {
             EXPECT_EQ(recorder_.records[0].heartrate, 70.0);
-            EXPECT_EQ(recorder_.records[0].spo2, c.storedSpo2);
-            EXPECT_TRUE(recorder_.healthSpo2.empty());
-            EXPECT_TRUE(control_.spo2Unmeasurable());
-            EXPECT_EQ(display_.count(std::string("advice ") + MeasurementControl::kSpo2UnmeasurableAdvice), 1u);
+            EXPECT_EQ(recorder_.records[0].spo2, c.withoutSpo2 ? 0.0 : 97.0);
+            EXPECT_EQ(recorder_.healthSpo2.empty(), c.withoutSpo2);
+            EXPECT_EQ(display_.calls.back(), c.withoutSpo2
+                                                 ? std::string("state done ") + MeasurementControl::kSpo2UnmeasurableAdvice
+                                                 : std::string("state done"));
         }
         control_.stopRunning();
     }

@@ -49,6 +49,7 @@ struct TraceSpec {
     double stepAtSeconds = -1.0;     // the finger moves: every level jumps
     double spikeEverySecond = 0.0;   // a one-frame spike once a second, levels
     double breathing = 0.0;          // the beats' heights swing by this share with each breath
+    double tremor = 0.0;             // a fast shake (3.1 Hz), pulse heights
     double level = 1.0;              // 0.02 for a dark lens
     bool saturated = false;
 };
@@ -77,7 +78,8 @@ Trace makeTrace(const TraceSpec& spec)
         }
         const double breath = 1.0 + spec.breathing * std::sin(2 * kPi * 0.22 * t);
         const double height = (beat % 2 == 1 ? spec.alternate : 1.0) * breath;
-        const double dip = spec.pulse * height * beatShape(phase, spec.notch);
+        const double shake = spec.tremor * std::sin(2 * kPi * 3.1 * t);
+        const double dip = spec.pulse * height * beatShape(phase, spec.notch) + shake;
         double wander = 0.0;
         for (const auto& [hz, offset] : components)
             wander += spec.wander / 3.0 * std::sin(2 * kPi * hz * t + offset);
@@ -176,6 +178,11 @@ std::vector<RateCase> rateCases()
     breathing.bpm = 82;
     breathing.breathing = 0.8;
     cases.push_back({"breathing82", breathing});
+    // A slight fast shake dominates the slopes of a slow pulse, not the pulse.
+    TraceSpec tremor;
+    tremor.bpm = 52;
+    tremor.tremor = 0.25;
+    cases.push_back({"tremorOverSlowPulse52", tremor});
     TraceSpec wandering;
     wandering.bpm = 96;
     wandering.wander = 0.3;

@@ -73,6 +73,7 @@ public:
     void showStateMeasuring() override { calls.push_back("state measuring"); }
     void showStateChart() override { calls.push_back("state chart"); }
     void showStateDone() override { calls.push_back("state done"); }
+    void showStateDoneWithoutSpo2(const std::string& reason) override { calls.push_back("state done " + reason); }
     void showStateAfterLowSig() override { calls.push_back("state afterLowSig"); }
     void showStateTappedStop() override { calls.push_back("state tappedStop"); }
     void showStateAfterNoPulse(const std::string& advice) override { calls.push_back("state afterNoPulse " + advice); }

@@ -95,6 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                      f.control().stopRunning();
                      f.screen->showStateDone();
                  }},
+        ShotCase{"doneWithoutSpo2",
+                 [](ScreenFixture& f) {
+                     f.startMeasuring();
+                     f.screen->setHeartrateProgress(1, false);
+                     f.screen->showHeartrate(69);
+                     f.screen->setHeartrateGauge(69, false);
+                     f.screen->showFinalHeartrate(69);
+                     f.screen->showSpo2Default();
+                     f.control().stopRunning();
+                     f.screen->showStateDoneWithoutSpo2(MeasurementControl::kSpo2UnmeasurableAdvice);
+                 }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
