@@ -68,8 +68,11 @@ void TableCell::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The keyboard's row.
-    if (hasFocus())
-        painter.fillRect(rect(), qColour(Palette::current().rowHovered));
+    if (hasFocus()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(qColour(Palette::current().rowSelected));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(6, 2, -6, -2), 6, 6);
+    }
     painter.fillRect(QRect(18, height() - 1, width() - 18, 1), qColour(Palette::current().divider));
     if (!checked_)
         return;

@@ -109,10 +109,10 @@ void ActionSheet::build()
         const QColor colour = action.style == Style::Destructive ? qColour(Palette::current().destructiveText) : tint_;
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
                                              " font-size: 20px; %2 }"
-                                             " QPushButton:focus { background: %4; }"
+                                             " QPushButton:focus { background: %4; border-radius: 12px; }"
                                              " QPushButton:pressed { background: %3; }")
                                   .arg(colour.name(), cancel ? QStringLiteral("font-weight: 600;") : QString(),
-                                       css(Palette::current().rowPressed), css(Palette::current().rowHovered)));
+                                       css(Palette::current().rowPressed), css(Palette::current().rowSelected)));
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         auto* target = static_cast<QVBoxLayout*>(group->layout());
         if (!cancel) {
