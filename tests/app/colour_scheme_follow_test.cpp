@@ -8,7 +8,10 @@
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MainViewController.h"
 #include "app/shared/ColourSchemeFollower.h"
+#include "app/results/ResultsViewController.h"
 #include "app/shared/MainLayout.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
 #include "measurement/MeasurementControl.h"
 #include "platform/foundation/Resources.h"
 #include "platform/queue/MainQueue.h"
@@ -99,7 +102,7 @@ TEST_F(ColourSchemeFollowTest, TheScreensTakeTheDesktopsNewSchemeWhereTheyWere)
     }
 }
 
-TEST_F(ColourSchemeFollowTest, AMeasurementOrAPopUpInProgressIsNotCutShort)
+TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort)
 {
     mainScreen()->beginButtonPush();
     queue_->runFor(std::chrono::milliseconds(100));
@@ -120,17 +123,32 @@ TEST_F(ColourSchemeFollowTest, AMeasurementOrAPopUpInProgressIsNotCutShort)
     EXPECT_NE(mainScreen(), measuring);
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));
 
+    // Nor the moment to undo a deletion on the history.
+    Utils::setValues({MeasurementRecord::make(72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()), MeasurementRecord::noLabels())});
+    mainScreen()->swipeRight();
+    settle(&screens_);
+    auto* history = qobject_cast<ResultsViewController*>(screens_.topScreen());
+    ASSERT_NE(history, nullptr);
+    history->deleteFromSwipe(0);
+    ASSERT_TRUE(history->isUndoOffered());
+    desktop_ = ColourScheme::Light;
+    desktopThemeChanges();
+    EXPECT_EQ(Palette::current().scheme, ColourScheme::Dark);
+    history->undoDeletion();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Light; }, 5000));
+    EXPECT_EQ(Utils::getValues()->size(), 1u);
+
     // A pop-up's answer would go to a screen that a rebuild takes away.
     PopupRequest question;
     question.title = "A question";
     question.closeButtonTitle = "Done";
     AlertPopup* popup = AlertPopup::present(std::move(question), &screens_);
     settle(&screens_);
-    desktop_ = ColourScheme::Light;
+    desktop_ = ColourScheme::Dark;
     desktopThemeChanges();
-    EXPECT_EQ(Palette::current().scheme, ColourScheme::Dark);
+    EXPECT_EQ(Palette::current().scheme, ColourScheme::Light);
     popup->dismiss();
-    EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Light; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Dark; }, 5000));
 }
 
 // GTK_THEME is the first thing the desktop's scheme is read from.
