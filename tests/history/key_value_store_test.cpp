@@ -510,8 +510,9 @@ TEST_F(KeyValueStoreTest, PagesAreCheckedOnOpeningWhenTheLastSessionDidNotCloseC
         std::optional<MovedAsideFile> moved;
         auto store = open(&moved);
         EXPECT_EQ(moved.has_value(), c.checked);
-        if (c.checked)
+        if (c.checked) {
             EXPECT_FALSE(std::filesystem::exists(unclean)) << "an unclean mark is forgotten once checked";
+        }
         store.reset();
         if (heldMark)
             ::close(*heldMark);

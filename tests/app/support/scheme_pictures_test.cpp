@@ -46,7 +46,7 @@ TEST(SchemePicturesTest, TheHowItWorksPageShowsTheFiguresOfTheScheme)
         EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_light-dark.png")), dark);
         EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_trace-dark.png")), dark);
         EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_light.png")), !dark);
-        for (const QString figure : {QStringLiteral("images/howitworks_light"), QStringLiteral("images/howitworks_trace")}) {
+        for (const QString& figure : {QStringLiteral("images/howitworks_light"), QStringLiteral("images/howitworks_trace")}) {
             const QString file = figure + (dark ? QStringLiteral("-dark.png") : QStringLiteral(".png"));
             EXPECT_FALSE(page.webView()->loadResource(QTextDocument::ImageResource, QUrl(file)).isNull()) << file.toStdString();
         }
