@@ -1,6 +1,7 @@
 #include "app/DesktopApplication.h"
 
 #include "app/ApplicationMenu.h"
+#include "app/shared/ColourSchemeFollower.h"
 #include "app/shared/MainLayout.h"
 #include "history/UserDefaults.h"
 #include "platform/ui/qt/ScreenNavigator.h"
@@ -36,9 +37,11 @@ void rememberWindowSize(QSize size)
 
 } // namespace
 
-DesktopApplication::DesktopApplication()
+DesktopApplication::DesktopApplication(std::optional<ColourScheme> chosenScheme)
     : delegate_(desktop_.appearance()), screens_(new ScreenNavigator(MainLayout::layout(), &window_))
 {
+    if (!chosenScheme)
+        new ColourSchemeFollower(*screens_);
     window_.setCentralWidget(screens_);
     window_.setWindowTitle(QStringLiteral("Lumitra"));
     installApplicationMenu(*window_.menuBar(), *screens_);

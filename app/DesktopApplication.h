@@ -2,10 +2,12 @@
 
 #include "app/DesktopPlatform.h"
 #include "lifecycle/AppDelegate.h"
+#include "platform/ui/Palette.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 namespace lumitra {
 
@@ -14,10 +16,11 @@ class ScreenNavigator;
 // The whole application once its options are read: the desktop's platform
 // pieces, the start-up, and the window with the screens under the menu
 // bar. The window keeps its size between runs: it is remembered when
-// the application ends.
+// the application ends. The colours follow the desktop's light or dark
+// scheme as it changes, unless a scheme was chosen for the run.
 class DesktopApplication {
 public:
-    DesktopApplication();
+    explicit DesktopApplication(std::optional<ColourScheme> chosenScheme = std::nullopt);
     ~DesktopApplication();
 
     // Starts up and shows the window on the first screen; false (and a

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     setDefaultUrlOpener(std::make_shared<QtUrlOpener>());
     setDefaultReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
     setDefaultMailComposer(std::make_shared<QtMailComposer>());
-    DesktopApplication lumitra;
+    DesktopApplication lumitra(scheme);
     if (!lumitra.launch())
         return 1;
     return app.exec();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <thread>
@@ -160,6 +161,9 @@ private:
         double rate;
         ReferenceSeries reference;
         std::optional<fs::path> welltoryFolder;
+        // When set, the reference is read first; a trace whose reference
+        // cannot be read is not read.
+        std::function<std::optional<ReferenceSeries>(std::string& error)> readReference;
         std::optional<Trace> trace;
         std::string error;
     };
@@ -187,8 +191,16 @@ private:
                 pending.push_back(&*outcome.trace);
         std::atomic<std::size_t> next{0};
         const auto read = [&] {
-            for (std::size_t i = next++; i < pending.size(); i = next++)
-                pending[i]->trace = readTraceFile(pending[i]->signal, pending[i]->error);
+            for (std::size_t i = next++; i < pending.size(); i = next++) {
+                auto& one = *pending[i];
+                if (one.readReference) {
+                    auto reference = one.readReference(one.error);
+                    if (!reference)
+                        continue;
+                    one.reference = std::move(*reference);
+                }
+                one.trace = readTraceFile(one.signal, one.error);
+            }
         };
         std::vector<std::thread> threads;
         const auto extra = std::min<std::size_t>(static_cast<std::size_t>(std::max(readers, 1)), pending.size());
@@ -386,13 +398,12 @@ private:
             problem(signal.string() + ": no " + reference.string() + " beside it");
             return;
         }
-        std::string error;
-        auto series = readGroundTruthCsv(reference, uwReferenceColumns(options_), /*bothRequired=*/true, error);
-        if (!series) {
-            problem(error);
-            return;
-        }
-        addTrace(RecordingLayout::UwOximetry, signal, reference, kDataSetFrameRate, std::move(*series));
+        // Read with the trace, on the readers' threads.
+        const ReferenceColumns columns = uwReferenceColumns(options_);
+        addTrace(RecordingLayout::UwOximetry, signal, reference, kDataSetFrameRate, {}, std::nullopt,
+                 [reference, columns](std::string& error) {
+                     return readGroundTruthCsv(reference, columns, /*bothRequired=*/true, error);
+                 });
     }
 
     void welltoryPair(const fs::path& directory)
@@ -445,11 +456,12 @@ private:
     }
 
     void addTrace(RecordingLayout layout, const fs::path& signal, const fs::path& referenceFile, double rate,
-                  ReferenceSeries reference, std::optional<fs::path> welltoryFolder = std::nullopt)
+                  ReferenceSeries reference, std::optional<fs::path> welltoryFolder = std::nullopt,
+                  std::function<std::optional<ReferenceSeries>(std::string&)> readReference = {})
     {
         Outcome outcome;
         outcome.trace = PendingTrace{layout, signal, referenceFile, rate, std::move(reference), std::move(welltoryFolder),
-                                     std::nullopt, {}};
+                                     std::move(readReference), std::nullopt, {}};
         outcomes_.push_back(std::move(outcome));
     }
 

@@ -99,6 +99,20 @@ std::vector<std::optional<std::string>> WorkerPool::run(std::size_t count, const
     ::sigaction(SIGPIPE, &ignore, &previous);
 
     std::vector<Worker> workers;
+    workers.reserve(workerCount);
+    std::size_t next = 0;
+    const auto handOut = [&](Worker& worker) {
+        if (next < count && writeAll(worker.in, std::to_string(next) + "\n")) {
+            ++next;
+            worker.busy = true;
+            return;
+        }
+        worker.busy = false;
+        if (worker.in >= 0) {
+            ::close(worker.in);
+            worker.in = -1;
+        }
+    };
     for (std::size_t i = 0; i < workerCount; ++i) {
         int toWorker[2], fromWorker[2];
         if (::pipe(toWorker) != 0)
@@ -126,6 +140,8 @@ std::vector<std::optional<std::string>> WorkerPool::run(std::size_t count, const
             break;
         }
         workers.push_back({pid, toWorker[1], fromWorker[0], {}, false});
+        // At work while the next ones are forked (a fork takes milliseconds).
+        handOut(workers.back());
     }
 
     if (workers.empty()) {
@@ -133,22 +149,6 @@ std::vector<std::optional<std::string>> WorkerPool::run(std::size_t count, const
         runHere(0);
         return results;
     }
-
-    std::size_t next = 0;
-    const auto handOut = [&](Worker& worker) {
-        if (next < count && writeAll(worker.in, std::to_string(next) + "\n")) {
-            ++next;
-            worker.busy = true;
-            return;
-        }
-        worker.busy = false;
-        if (worker.in >= 0) {
-            ::close(worker.in);
-            worker.in = -1;
-        }
-    };
-    for (auto& worker : workers)
-        handOut(worker);
 
     while (std::any_of(workers.begin(), workers.end(), [](const Worker& w) { return w.out >= 0; })) {
         std::vector<pollfd> polls;

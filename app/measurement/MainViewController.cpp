@@ -437,6 +437,9 @@ void MainViewController::prepareForSegue(const QString& identifier, ScreenContro
     LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
 }
 
+// The control is not done before its first START either.
+bool MainViewController::isBusy() const { return started_ && control_ && !control_->isDone(); }
+
 void MainViewController::didEnterBackground()
 {
     LUMITRA_DEBUG("Main (didEnterBackground): entering background");
@@ -456,8 +459,10 @@ void MainViewController::cameraRequest() { lumitra::cameraRequest(services_.came
 
 void MainViewController::beginButtonPush()
 {
-    if (control_)
-        control_->beginButtonPush();
+    if (!control_)
+        return;
+    started_ = true;
+    control_->beginButtonPush();
 }
 
 void MainViewController::stopButtonPush()

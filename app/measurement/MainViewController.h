@@ -79,6 +79,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void prepareForSegue(const QString& identifier, ScreenController* destination) override;
+    // While a measurement runs.
+    bool isBusy() const override;
     void didEnterBackground();
     void didBecomeActive();
     void cameraRequest();
@@ -127,6 +129,7 @@ protected:
 
 private:
     void handOverFocus(QPushButton* from, QPushButton* to);
+    bool started_ = false; // START was pressed on this screen
     std::string pendingCameraProblem_;
     std::string pendingSettingsProblem_;
     std::optional<float> pendingLastHeartrate_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
+#include "platform/ui/qt/FocusCycle.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,8 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace lumitra {
 
@@ -51,25 +50,16 @@ void TableCell::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void TableCell::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void TableCell::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}
-
 void TableCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The keyboard's row.
-    if (hasFocus())
-        painter.fillRect(rect(), qColour(Palette::current().rowHovered));
+    if (hasFocus()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(qColour(Palette::current().rowSelected));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(6, 2, -6, -2), 6, 6);
+    }
     painter.fillRect(QRect(18, height() - 1, width() - 18, 1), qColour(Palette::current().divider));
     if (!checked_)
         return;
@@ -135,12 +125,7 @@ void ResultsLabelsView::focusFirstRow()
 // Tab, the arrows and Escape stay on the sheet while it is open.
 bool ResultsLabelsView::focusNextPrevChild(bool next)
 {
-    const auto stops = keyboardStops();
-    const auto at = std::find(stops.begin(), stops.end(), focusWidget());
-    const auto count = static_cast<std::ptrdiff_t>(stops.size());
-    const std::ptrdiff_t index = at == stops.end() ? (next ? -1 : 0) : at - stops.begin();
-    stops[static_cast<std::size_t>((index + (next ? 1 : count - 1)) % count)]->setFocus(next ? Qt::TabFocusReason
-                                                                                             : Qt::BacktabFocusReason);
+    cycleFocus(keyboardStops(), next);
     return true;
 }
 

@@ -30,8 +30,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Space and Return act as a tap.
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

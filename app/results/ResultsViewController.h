@@ -118,6 +118,8 @@ public:
     // Deleting: the rows leave the list at once, the store when the undo
     // moment passes.
     bool isUndoOffered() const { return !pendingDeletion_.empty(); }
+    // While the label sheet is open or a deletion can still be undone.
+    bool isBusy() const override { return labelPopupOpen_ || isUndoOffered(); }
     const QTimer* undoTimer() const { return undoTimer_; }
     // Puts the deleted rows back where they were; the store never lost them.
     void undoDeletion();

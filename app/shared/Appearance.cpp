@@ -70,6 +70,12 @@ void setNavigationBarTint(std::optional<QColor> tint)
 std::optional<QColor> navigationBarTint() { return state().tint; }
 bool isApplied() { return state().applied; }
 
+void reapply()
+{
+    if (state().applied)
+        install();
+}
+
 QString styleSheet()
 {
     const Palette& p = Palette::current();

@@ -35,6 +35,8 @@ std::optional<QColor> navigationBarTint();
 QString styleSheet();
 // Whether setAppearance has run in this process.
 bool isApplied();
+// Installs the sheet again once the colour scheme has changed, when it is applied.
+void reapply();
 
 } // namespace Appearance
 

@@ -63,6 +63,8 @@ void HKHowtoViewController::viewDidLoad()
     pageViewController_->loadViewIfNeeded();
     pageViewController_->setGeometry(rect());
     pageViewController_->show();
+    // The keyboard arrives on the pages: the arrows turn them.
+    setFocusProxy(pageViewController_);
     layoutSubviews();
 }
 

@@ -66,7 +66,7 @@ void OptionsRowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const Palette& p = Palette::current();
-    painter.fillRect(rect(), qColour(pressed_ ? p.rowPressed : hasFocus() ? p.rowHovered : p.background));
+    painter.fillRect(rect(), qColour(pressed_ ? p.rowPressed : hasFocus() ? p.rowSelected : p.background));
     if (separator_)
         painter.fillRect(QRect(kInset, height() - 1, width() - kInset, 1), qColour(Palette::current().separator));
     if (disclosure_ && !accessory_) {
@@ -97,18 +97,6 @@ void OptionsRowView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up: focusNextPrevChild(false); return;
     default: QWidget::keyPressEvent(event);
     }
-}
-
-void OptionsRowView::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void OptionsRowView::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 void OptionsRowView::mousePressEvent(QMouseEvent* event)

@@ -122,6 +122,10 @@ constexpr std::array kPairings{
     TextPairing{"a row held down", &Palette::textPrimary, &Palette::rowPressed},
     TextPairing{"gauge ticks and labels", &Palette::gaugeScale, &Palette::background},
     TextPairing{"a highlighted row's detail in the pictures", &Palette::textSecondary, &Palette::brandWash},
+    TextPairing{"a row with the keyboard's focus", &Palette::textPrimary, &Palette::rowSelected},
+    TextPairing{"a sheet's action with the keyboard's focus", &Palette::accent, &Palette::rowSelected},
+    TextPairing{"a brand action with the keyboard's focus", &Palette::brandText, &Palette::rowSelected},
+    TextPairing{"a deleting action with the keyboard's focus", &Palette::destructiveText, &Palette::rowSelected},
     TextPairing{"window titles in the pictures", &Palette::textBody, &Palette::barBackground},
 };
 

@@ -158,7 +158,8 @@ protected:
 
 TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKeysAlone)
 {
-    app_ = std::make_unique<DesktopApplication>();
+    // In the scheme the tests draw in, whatever this machine's desktop says.
+    app_ = std::make_unique<DesktopApplication>(Palette::current().scheme);
     ASSERT_TRUE(app_->launch());
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));

@@ -144,6 +144,22 @@ TEST_F(RecordingFinderTest, NamesEveryPathOrFileThatCannotBeUsed)
     const auto mixed = findRecordings({root / "broken", root / "mths"});
     EXPECT_EQ(names(mixed), (std::vector<std::string>{"signal_3.npy", "signal_11.npy"}));
     EXPECT_TRUE(mentions(mixed, "signal_5.npy: not a NumPy .npy file"));
+
+    // Read several at once, everything is found and said in the same order.
+    testing::writeFile(root / "uw" / "gt" / "100002.csv", "Time,SpO2 1\n 09:25:01,99\n");
+    testing::writeTraceCsv(root / "uw" / "ppg" / "100002.csv", testing::pulseTrace(60, 4));
+    const std::vector<std::filesystem::path> everything{root / "missing", root / "broken", root / "uw", root / "mths",
+                                                        root / "empty", root / "mine"};
+    const auto alone = findRecordings(everything);
+    RecordingFinderOptions together;
+    together.readers = 4;
+    for (int round = 0; round < 5; ++round) {
+        const auto parallel = findRecordings(everything, together);
+        EXPECT_EQ(names(parallel), names(alone));
+        EXPECT_EQ(parallel.problems, alone.problems);
+    }
+    EXPECT_EQ(names(alone).size(), 5u);
+    EXPECT_TRUE(mentions(alone, "100002.csv: has no column"));
 }
 
 } // namespace

@@ -4,10 +4,15 @@
 #include "platform/foundation/Console.h"
 #include "platform/health/LocalHealthStore.h"
 #include "platform/health/TerminalPermissionPrompt.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/ui/AlertPresenter.h"
+#include "testing/RecordingAlertPresenter.h"
 #include "testing/TemporaryDataDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -442,6 +447,46 @@ TEST(LocalHealthStoreFileTest, ADamagedHealthStoreIsMovedAside)
     ASSERT_TRUE(moved);
     EXPECT_TRUE(std::filesystem::exists(moved->movedTo));
     EXPECT_TRUE(store.samples().empty());
+}
+
+TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndTellsTheUser)
+{
+    TemporaryDataDirectory directory;
+    const auto file = directory.path() / "health.sqlite";
+    { LocalHealthStore created(file, nullptr); }
+    {
+        SqliteDatabase database(file);
+        database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                         "INSERT INTO quantity_samples (type_identifier, unit, value, start_date, end_date) "
+                         "SELECT 'HKQuantityTypeIdentifierHeartRate', 'count/min', i, i, i FROM n");
+    }
+    // Opened (and checked) once more and closed cleanly, then damaged with
+    // its size and time kept: the next opening has no reason to check.
+    { LocalHealthStore checked(file, nullptr); }
+    const auto modified = std::filesystem::last_write_time(file);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 4 * 4096u);
+    for (size_t i = 4096; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::last_write_time(file, modified);
+
+    auto presenter = std::make_shared<testing::RecordingAlertPresenter>();
+    setFrontAlertPresenter(presenter);
+    std::optional<MovedAsideFile> moved;
+    LocalHealthStore store(file, nullptr, &moved);
+    EXPECT_FALSE(moved);
+    store.authorizationStatusForType(HKQuantityType{"HKQuantityTypeIdentifierHeartRate"});
+    setFrontAlertPresenter(nullptr);
+
+    ASSERT_EQ(presenter->okAlerts.size(), 1u);
+    EXPECT_EQ(presenter->okAlerts[0].title, "Health store replaced");
+    EXPECT_NE(presenter->okAlerts[0].message.find("health-damaged-"), std::string::npos) << presenter->okAlerts[0].message;
+    EXPECT_TRUE(store.samples().empty()) << "a fresh store in its place";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/qt/ActionSheet.h"
 
 #include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/FocusCycle.h"
 #include "platform/ui/qt/QtPalette.h"
 
 #include <QFrame>
@@ -109,10 +110,10 @@ void ActionSheet::build()
         const QColor colour = action.style == Style::Destructive ? qColour(Palette::current().destructiveText) : tint_;
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
                                              " font-size: 20px; %2 }"
-                                             " QPushButton:focus { background: %4; }"
+                                             " QPushButton:focus { background: %4; border-radius: 12px; }"
                                              " QPushButton:pressed { background: %3; }")
                                   .arg(colour.name(), cancel ? QStringLiteral("font-weight: 600;") : QString(),
-                                       css(Palette::current().rowPressed), css(Palette::current().rowHovered)));
+                                       css(Palette::current().rowPressed), css(Palette::current().rowSelected)));
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         auto* target = static_cast<QVBoxLayout*>(group->layout());
         if (!cancel) {
@@ -206,13 +207,7 @@ void ActionSheet::keyPressEvent(QKeyEvent* event)
 
 bool ActionSheet::focusNextPrevChild(bool next)
 {
-    if (buttons_.empty())
-        return true;
-    const auto at = std::find(buttons_.begin(), buttons_.end(), focusWidget());
-    const auto count = static_cast<std::ptrdiff_t>(buttons_.size());
-    const std::ptrdiff_t index = at == buttons_.end() ? (next ? -1 : 0) : at - buttons_.begin();
-    buttons_[static_cast<std::size_t>((index + (next ? 1 : count - 1)) % count)]->setFocus(
-        next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    cycleFocus(std::vector<QWidget*>(buttons_.begin(), buttons_.end()), next);
     return true;
 }
 

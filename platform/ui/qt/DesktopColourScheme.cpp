@@ -3,6 +3,9 @@
 #include "platform/ui/qt/QtPalette.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QPalette>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,11 +25,44 @@ bool parseColourSchemeChoice(std::string_view text, std::optional<ColourScheme>&
     return true;
 }
 
+namespace {
+
+// The desktop portal's appearance setting: 1 prefers dark, 2 light, 0 or
+// no portal says nothing.
+std::optional<ColourScheme> portalColourScheme()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return std::nullopt;
+    QDBusMessage read = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    read << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage reply = bus.call(read, QDBus::Block, 300);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    QVariant value = reply.arguments().front();
+    // The value comes wrapped in one or two variants.
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    bool isNumber = false;
+    const uint preference = value.toUInt(&isNumber);
+    if (!isNumber || preference == 0)
+        return std::nullopt;
+    return preference == 1 ? ColourScheme::Dark : ColourScheme::Light;
+}
+
+} // namespace
+
 ColourScheme desktopColourScheme()
 {
     if (qgetenv("GTK_THEME").endsWith(":dark"))
         return ColourScheme::Dark;
-    if (QGuiApplication::palette().color(QPalette::Window).lightness() < 110)
+    if (const auto portal = portalColourScheme())
+        return *portal;
+    // A role the application leaves to the platform theme, so that it still
+    // tells the theme's colours once the scheme's own are in use.
+    if (QGuiApplication::palette().color(QPalette::Disabled, QPalette::Window).lightness() < 110)
         return ColourScheme::Dark;
     // GNOME keeps the choice in a setting that Qt 6.4 does not read.
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));

@@ -11,8 +11,9 @@ namespace lumitra {
 // anything else.
 bool parseColourSchemeChoice(std::string_view text, std::optional<ColourScheme>& choice);
 
-// The desktop's light or dark preference: the platform theme's window
-// colour, GTK_THEME's ":dark", or GNOME's colour-scheme setting.
+// The desktop's light or dark preference: GTK_THEME's ":dark", the desktop
+// portal's appearance setting, the platform theme's window colour, or
+// GNOME's colour-scheme setting.
 ColourScheme desktopColourScheme();
 
 // Makes the scheme the palette's and the widgets' default colours. Call it

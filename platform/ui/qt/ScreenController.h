@@ -33,6 +33,9 @@ public:
     // has no such transition or its screen does not exist.
     void performSegueWithIdentifier(const QString& identifier);
 
+    // True while the screen holds work that making it anew would cut short.
+    virtual bool isBusy() const { return false; }
+
     // Calls viewDidLoad the first time.
     void loadViewIfNeeded();
     bool isViewLoaded() const { return loaded_; }

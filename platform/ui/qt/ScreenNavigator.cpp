@@ -109,9 +109,16 @@ void ScreenNavigator::swap(ScreenController* outgoing, ScreenController* incomin
         incoming->raise();
         // The keyboard moves to the incoming screen, unless the screen put
         // it on one of its own controls as it appeared.
+        // A screen that takes no keyboard itself leaves it with the
+        // navigator, so that no control looks chosen before Tab is pressed.
         const QWidget* focused = window()->focusWidget();
-        if (!focused || !incoming->isAncestorOf(focused))
-            incoming->setFocus();
+        if (!focused || !incoming->isAncestorOf(focused)) {
+            const QWidget* target = incoming->focusProxy() ? incoming->focusProxy() : incoming;
+            if (target->focusPolicy() == Qt::NoFocus)
+                setFocus();
+            else
+                incoming->setFocus();
+        }
     }
     if (outgoing)
         outgoing->hide();
@@ -199,6 +206,65 @@ void ScreenNavigator::performSegue(const QString& identifier, ScreenController* 
         presentViewController(destination);
     else
         pushViewController(destination);
+}
+
+bool ScreenNavigator::hasBusyScreen() const
+{
+    const auto busy = [](const ScreenController* screen) { return screen->isBusy(); };
+    return std::any_of(stack_.begin(), stack_.end(), busy) || std::any_of(modals_.begin(), modals_.end(), busy);
+}
+
+void ScreenNavigator::rebuildScreens()
+{
+    std::vector<QString> pushed, presented;
+    for (const ScreenController* screen : stack_)
+        pushed.push_back(screen->identifier());
+    for (const ScreenController* screen : modals_)
+        presented.push_back(screen->identifier());
+    ScreenController* front = topScreen();
+    if (front && onScreen_)
+        front->viewWillDisappear(false);
+    std::vector<ScreenController*> old = stack_;
+    old.insert(old.end(), modals_.begin(), modals_.end());
+    stack_.clear();
+    modals_.clear();
+    for (ScreenController* screen : old) {
+        stackLayout_->removeWidget(screen);
+        screen->hide();
+    }
+    if (front && onScreen_)
+        front->viewDidDisappear(false);
+    for (ScreenController* screen : old)
+        screen->deleteLater();
+
+    for (const QString& identifier : pushed) {
+        if (ScreenController* screen = instantiateViewControllerWithIdentifier(identifier)) {
+            stackLayout_->addWidget(screen);
+            stack_.push_back(screen);
+        }
+    }
+    // A screen may present one of these itself as it loads (the
+    // introduction on a first launch); it is not presented twice.
+    const auto presentedAlready = [this](const QString& identifier) {
+        return std::any_of(modals_.begin(), modals_.end(),
+                           [&](const ScreenController* modal) { return modal->identifier() == identifier; });
+    };
+    for (const QString& identifier : presented) {
+        if (presentedAlready(identifier))
+            continue;
+        if (ScreenController* screen = instantiateViewControllerWithIdentifier(identifier))
+            modals_.push_back(screen);
+    }
+    placeModals();
+    if (!stack_.empty())
+        stackLayout_->setCurrentWidget(stack_.back());
+    for (ScreenController* screen : stack_)
+        if (screen != topScreen())
+            screen->hide();
+    for (ScreenController* screen : modals_)
+        if (screen != topScreen())
+            screen->hide();
+    swap(nullptr, topScreen(), false, false);
 }
 
 void ScreenNavigator::placeModals()

@@ -75,6 +75,14 @@ public:
 
     void performSegue(const QString& identifier, ScreenController* source);
 
+    // Makes every screen of the stack and every modal one anew, in the
+    // same order, and shows the front one: the screens take their colours
+    // when built, so this is how a change of colour scheme reaches them.
+    // Each screen starts as it does when first shown.
+    void rebuildScreens();
+    // Whether a screen holds work that a rebuild would cut short.
+    bool hasBusyScreen() const;
+
     ScreenController* topScreen() const;
     const std::vector<ScreenController*>& stack() const { return stack_; }
     const std::vector<ScreenController*>& modals() const { return modals_; }

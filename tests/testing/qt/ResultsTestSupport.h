@@ -63,6 +63,8 @@ public:
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
+        // Where the navigator puts the keyboard when the screen appears.
+        screen->setFocus();
         screen->viewWillAppear(false);
         settle(screen.get());
     }
@@ -86,6 +88,8 @@ public:
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
+        // Where the navigator puts the keyboard when the screen appears.
+        screen->setFocus();
         screen->viewWillAppear(false);
         settle(screen.get());
     }

@@ -1,0 +1,86 @@
+#include "app/shared/ColourSchemeFollower.h"
+
+#include "app/shared/Appearance.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/qt/ActionSheet.h"
+#include "platform/ui/qt/AlertPopup.h"
+#include "platform/ui/qt/DesktopColourScheme.h"
+#include "platform/ui/qt/DesktopColourSchemeWatcher.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+namespace lumitra {
+namespace {
+
+constexpr int kRetryMilliseconds = 1000;
+
+template <typename Overlay>
+bool showsAny(const QWidget* window)
+{
+    const auto overlays = window->findChildren<Overlay*>();
+    return std::any_of(overlays.begin(), overlays.end(), [](const Overlay* overlay) { return overlay->isVisible(); });
+}
+
+} // namespace
+
+ColourSchemeFollower::ColourSchemeFollower(ScreenNavigator& screens)
+    : ColourSchemeFollower(screens, [] { return desktopColourScheme(); })
+{
+}
+
+ColourSchemeFollower::ColourSchemeFollower(ScreenNavigator& screens, DesktopScheme desktop)
+    : QObject(&screens), screens_(screens), desktop_(std::move(desktop))
+{
+    auto* watcher = new DesktopColourSchemeWatcher(this);
+    connect(watcher, &DesktopColourSchemeWatcher::mayHaveChanged, this, &ColourSchemeFollower::desktopMayHaveChanged);
+    look_.setSingleShot(true);
+    look_.setInterval(0);
+    connect(&look_, &QTimer::timeout, this, &ColourSchemeFollower::lookAtTheDesktop);
+    retry_.setSingleShot(true);
+    retry_.setInterval(kRetryMilliseconds);
+    connect(&retry_, &QTimer::timeout, this, &ColourSchemeFollower::applyWhenIdle);
+}
+
+void ColourSchemeFollower::desktopMayHaveChanged()
+{
+    // Our own palette change announces itself too.
+    if (applying_)
+        return;
+    // A new theme reaches every window at once: one look for them all.
+    look_.start();
+}
+
+void ColourSchemeFollower::lookAtTheDesktop()
+{
+    wanted_ = desktop_();
+    applyWhenIdle();
+}
+
+bool ColourSchemeFollower::busy() const
+{
+    const QWidget* window = screens_.window();
+    return screens_.hasBusyScreen() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+           showsAny<AlertPopup>(window) || showsAny<ActionSheet>(window);
+}
+
+void ColourSchemeFollower::applyWhenIdle()
+{
+    const ColourScheme scheme = wanted_;
+    if (scheme == Palette::current().scheme)
+        return;
+    if (busy()) {
+        retry_.start();
+        return;
+    }
+    LUMITRA_DEBUG("colour scheme: the desktop is now %s", scheme == ColourScheme::Dark ? "dark" : "light");
+    applying_ = true;
+    useColourScheme(scheme);
+    Appearance::reapply();
+    screens_.rebuildScreens();
+    applying_ = false;
+}
+
+} // namespace lumitra

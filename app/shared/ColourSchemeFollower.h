@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ui/Palette.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace lumitra {
+
+class ScreenNavigator;
+
+// Follows the desktop's light or dark scheme while the application runs.
+// When the desktop may have changed, it asks for the desktop's scheme and,
+// if that differs from the one in use, gives the application its colours
+// and builds the screens anew where they were. A measurement, a pop-up, a
+// sheet or a dialog in progress is not cut short: the change waits until
+// it is over. A scheme chosen on the command line is kept: make no
+// follower then.
+class ColourSchemeFollower final : public QObject {
+    Q_OBJECT
+public:
+    using DesktopScheme = std::function<ColourScheme()>;
+    // Follows the desktop's changes as the platform reports them.
+    explicit ColourSchemeFollower(ScreenNavigator& screens);
+    // The same, asking `desktop` for the desktop's scheme.
+    ColourSchemeFollower(ScreenNavigator& screens, DesktopScheme desktop);
+
+    void desktopMayHaveChanged();
+
+private:
+    void lookAtTheDesktop();
+    bool busy() const;
+    void applyWhenIdle();
+
+    ScreenNavigator& screens_;
+    DesktopScheme desktop_;
+    ColourScheme wanted_ = ColourScheme::Light;
+    QTimer look_;
+    QTimer retry_;
+    bool applying_ = false;
+};
+
+} // namespace lumitra

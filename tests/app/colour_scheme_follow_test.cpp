@@ -1,0 +1,172 @@
+// The desktop turns dark (or light) while the application runs: the
+// colours follow, the screens stay where they were, a measurement or a
+// pop-up is not cut short, and a scheme chosen for the run wins.
+#include "testing/qt/QtTestSupport.h"
+
+#include "app/DesktopApplication.h"
+#include "app/measurement/AppCameras.h"
+#include "app/measurement/MainScreenServices.h"
+#include "app/measurement/MainViewController.h"
+#include "app/shared/ColourSchemeFollower.h"
+#include "app/results/ResultsViewController.h"
+#include "app/shared/MainLayout.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "measurement/MeasurementControl.h"
+#include "platform/foundation/Resources.h"
+#include "platform/queue/MainQueue.h"
+#include "platform/queue/VirtualClockQueue.h"
+#include "platform/ui/qt/AlertPopup.h"
+#include "platform/ui/qt/QtPalette.h"
+#include "platform/ui/qt/ScreenNavigator.h"
+#include "support/FirstTimeNote.h"
+#include "testing/RecordingAlertPresenter.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace lumitra {
+namespace {
+
+using testing::settle;
+
+// The palette change a platform theme makes reaches the application so;
+// the application looks at the desktop once the event loop runs on.
+void desktopThemeChanges()
+{
+    QEvent change(QEvent::ApplicationPaletteChange);
+    QCoreApplication::sendEvent(qApp, &change);
+    QCoreApplication::processEvents();
+}
+
+QColor textColourOf(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+class ColourSchemeFollowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        useColourScheme(ColourScheme::Light);
+        MainQueue::setMain(queue_);
+        setFrontAlertPresenter(alerts_);
+        Utils::setFirstTimeNotePopup(); // no introduction
+        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+        screens_.resize(375, 667);
+        screens_.showInitialScreen();
+        screens_.show();
+        settle(&screens_);
+    }
+    void TearDown() override
+    {
+        useColourScheme(before_);
+        setFrontAlertPresenter(nullptr);
+        appCameraChoice() = {};
+        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
+    }
+
+    MainViewController* mainScreen() const { return qobject_cast<MainViewController*>(screens_.stack().front()); }
+
+    const ColourScheme before_ = Palette::current().scheme;
+    testing::TemporaryDataDirectory data_;
+    std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    std::shared_ptr<testing::RecordingAlertPresenter> alerts_ = std::make_shared<testing::RecordingAlertPresenter>();
+    ScreenNavigator screens_{MainLayout::layout()};
+    ColourScheme desktop_ = ColourScheme::Light;
+    ColourSchemeFollower follower_{screens_, [this] { return desktop_; }};
+};
+
+TEST_F(ColourSchemeFollowTest, TheScreensTakeTheDesktopsNewSchemeWhereTheyWere)
+{
+    mainScreen()->swipeLeft(); // Options, over the measurement screen
+    settle(&screens_);
+    ASSERT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kOptionsScreen));
+    const QLabel* grey = mainScreen()->elements().labelGrey;
+    EXPECT_EQ(textColourOf(grey), qColour(Palette::light().textSecondary));
+
+    desktopThemeChanges(); // nothing changed yet
+    EXPECT_EQ(Palette::current().scheme, ColourScheme::Light);
+    EXPECT_EQ(mainScreen()->elements().labelGrey, grey);
+
+    for (const ColourScheme scheme : {ColourScheme::Dark, ColourScheme::Light}) {
+        desktop_ = scheme;
+        desktopThemeChanges();
+        settle(&screens_);
+        const Palette& now = scheme == ColourScheme::Dark ? Palette::dark() : Palette::light();
+        EXPECT_EQ(Palette::current().scheme, scheme);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), qColour(now.background));
+        ASSERT_EQ(screens_.stack().size(), 2u);
+        EXPECT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kOptionsScreen));
+        EXPECT_TRUE(screens_.topScreen()->isVisible());
+        EXPECT_FALSE(mainScreen()->isVisible());
+        EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(now.textSecondary));
+    }
+}
+
+TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort)
+{
+    mainScreen()->beginButtonPush();
+    queue_->runFor(std::chrono::milliseconds(100));
+    ASSERT_FALSE(mainScreen()->control()->isDone());
+    MainViewController* measuring = mainScreen();
+
+    desktop_ = ColourScheme::Dark;
+    desktopThemeChanges();
+    settle(&screens_);
+    EXPECT_EQ(Palette::current().scheme, ColourScheme::Light);
+    EXPECT_EQ(mainScreen(), measuring);
+
+    // Once it is over, the change follows.
+    mainScreen()->stopButtonPush();
+    queue_->runFor(std::chrono::seconds(1));
+    ASSERT_TRUE(mainScreen()->control()->isDone());
+    EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Dark; }, 5000));
+    EXPECT_NE(mainScreen(), measuring);
+    EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));
+
+    // Nor the moment to undo a deletion on the history.
+    Utils::setValues({MeasurementRecord::make(72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()), MeasurementRecord::noLabels())});
+    mainScreen()->swipeRight();
+    settle(&screens_);
+    auto* history = qobject_cast<ResultsViewController*>(screens_.topScreen());
+    ASSERT_NE(history, nullptr);
+    history->deleteFromSwipe(0);
+    ASSERT_TRUE(history->isUndoOffered());
+    desktop_ = ColourScheme::Light;
+    desktopThemeChanges();
+    EXPECT_EQ(Palette::current().scheme, ColourScheme::Dark);
+    history->undoDeletion();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Light; }, 5000));
+    EXPECT_EQ(Utils::getValues()->size(), 1u);
+
+    // A pop-up's answer would go to a screen that a rebuild takes away.
+    PopupRequest question;
+    question.title = "A question";
+    question.closeButtonTitle = "Done";
+    AlertPopup* popup = AlertPopup::present(std::move(question), &screens_);
+    settle(&screens_);
+    desktop_ = ColourScheme::Dark;
+    desktopThemeChanges();
+    EXPECT_EQ(Palette::current().scheme, ColourScheme::Light);
+    popup->dismiss();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Dark; }, 5000));
+}
+
+// GTK_THEME is the first thing the desktop's scheme is read from.
+TEST(ColourSchemeChoiceTest, ASchemeChosenForTheRunWinsOverTheDesktop)
+{
+    const ColourScheme before = Palette::current().scheme;
+    testing::TemporaryDataDirectory data;
+    qputenv("GTK_THEME", "Adwaita:dark");
+    for (const std::optional<ColourScheme> chosen : {std::optional<ColourScheme>(ColourScheme::Light),
+                                                     std::optional<ColourScheme>()}) {
+        useColourScheme(ColourScheme::Light);
+        DesktopApplication lumitra(chosen);
+        desktopThemeChanges();
+        EXPECT_EQ(Palette::current().scheme, chosen ? ColourScheme::Light : ColourScheme::Dark);
+    }
+    qunsetenv("GTK_THEME");
+    useColourScheme(before);
+}
+
+} // namespace
+} // namespace lumitra
