@@ -59,9 +59,23 @@ SideRun SideRun::fromJson(const nlohmann::json& json)
     return run;
 }
 
-CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2)
+CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2, double spo2SecondsAfterHeartrate)
 {
     CombinedMeasurement combined;
+    const bool spo2GivenUp = spo2.end == SideRun::End::Unmeasurable;
+    if (heartrate.done() && !spo2GivenUp && spo2SecondsAfterHeartrate > 0.0) {
+        // SpO2 not complete when the wait after the heart rate runs out
+        // (nor stopped by the weak-signal stop before it): the heart rate alone.
+        const double deadline = static_cast<double>(heartrate.seconds) + spo2SecondsAfterHeartrate;
+        if (deadline < static_cast<double>(spo2.seconds)) {
+            combined.heartrateReference = heartrate.reference;
+            combined.spo2Reference = spo2.reference;
+            combined.heartrate = heartrate.finalValue;
+            combined.finished = true;
+            combined.seconds = deadline;
+            return combined;
+        }
+    }
     combined.heartrateReference = heartrate.reference;
     combined.spo2Reference = spo2.reference;
     combined.weakSignal = spo2.end == SideRun::End::WeakSignal;
@@ -74,7 +88,6 @@ CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2)
     const bool spo2Shown = spo2.done() && !(combined.noPulse && heartrate.seconds < spo2.seconds);
     if (spo2Shown)
         combined.spo2 = spo2.finalValue;
-    const bool spo2GivenUp = spo2.end == SideRun::End::Unmeasurable;
     combined.finished = heartrate.done() && (spo2.done() || spo2GivenUp);
     if (combined.finished)
         combined.seconds = spo2GivenUp ? heartrate.seconds : std::max(heartrate.seconds, spo2.seconds);

@@ -32,7 +32,9 @@ struct SideRun {
 // stop of the SpO2 side ends it (and keeps a heart rate only when that side
 // completed first; on the same frame the heart rate comes first), and so does
 // the heart-rate side's no-pulse stop (keeping an SpO2 completed before it);
-// an SpO2 side that cannot measure lets the heart rate finish alone.
+// an SpO2 side that cannot measure lets the heart rate finish alone, and so
+// does one that has not completed `spo2SecondsAfterHeartrate` (the SpO2
+// row's "secondsAfterHeartrate"; 0: no such wait) after the heart rate.
 struct CombinedMeasurement {
     bool finished = false;
     bool weakSignal = false;
@@ -44,6 +46,6 @@ struct CombinedMeasurement {
     bool noPulse = false;
 };
 
-CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2);
+CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2, double spo2SecondsAfterHeartrate = 0.0);
 
 } // namespace lumitra

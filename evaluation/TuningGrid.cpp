@@ -28,7 +28,8 @@ const std::vector<std::string>& tunableSpo2Keys()
                                                   // the calibrated estimator's
                                                   "estimator", "calibrationA", "calibrationB",
                                                   "blueCalibrationA", "blueCalibrationB", "acceptanceThreshold",
-                                                  "lowestSpo2", "highestSpo2", "minimumCorrelation", "redSwing"};
+                                                  "lowestSpo2", "highestSpo2", "minimumCorrelation", "redSwing",
+                                                  "secondsAfterHeartrate"};
     return keys;
 }
 

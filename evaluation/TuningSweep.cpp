@@ -96,18 +96,36 @@ SideRuns measureSide(const std::vector<EvaluationRecording>& recordings, const s
     return runs;
 }
 
+// How long each SpO2 combination waits after the heart rate ("secondsAfterHeartrate",
+// from the combination or else the row in force; 0: no limit).
+std::vector<double> spo2Waits(const TuningSettings& base, const std::vector<nlohmann::json>& combinations)
+{
+    std::vector<double> waits;
+    for (const auto& combination : combinations) {
+        const auto settings = settingsWith(base, nlohmann::json::object(), combination);
+        const auto& row = settings.spo2();
+        waits.push_back(row.value("secondsAfterHeartrate") ? row.number("secondsAfterHeartrate") : 0.0);
+    }
+    return waits;
+}
+
 class Selector {
 public:
-    Selector(const SideRuns& heartrate, const SideRuns& spo2, const SweepCost& cost)
-        : heartrate_(heartrate), spo2_(spo2), cost_(cost)
+    Selector(const SideRuns& heartrate, const SideRuns& spo2, std::vector<double> spo2Waits, const SweepCost& cost)
+        : heartrate_(heartrate), spo2_(spo2), spo2Waits_(std::move(spo2Waits)), cost_(cost)
     {
+    }
+
+    CombinedMeasurement combined(std::size_t h, std::size_t s, std::size_t m) const
+    {
+        return combineSides(heartrate_[h][m], spo2_[s][m], spo2Waits_[s]);
     }
 
     double cost(std::size_t h, std::size_t s, const std::vector<std::size_t>& measurements) const
     {
         double sum = 0;
         for (const auto m : measurements)
-            sum += cost_.of(combineSides(heartrate_[h][m], spo2_[s][m]));
+            sum += cost_.of(combined(h, s, m));
         return measurements.empty() ? 0.0 : sum / static_cast<double>(measurements.size());
     }
 
@@ -146,6 +164,7 @@ private:
 
     const SideRuns& heartrate_;
     const SideRuns& spo2_;
+    std::vector<double> spo2Waits_;
     const SweepCost& cost_;
 };
 
@@ -237,6 +256,8 @@ double SweepCost::of(const CombinedMeasurement& measurement) const
         total += unfinished;
     if (measurement.spo2 && measurement.spo2Reference)
         total += spo2Weight * std::abs(*measurement.spo2 - *measurement.spo2Reference);
+    else if (measurement.spo2Reference)
+        total += missingSpo2;
     return total;
 }
 
@@ -245,7 +266,8 @@ nlohmann::ordered_json SweepCost::toJson() const
     return {{"missingHeartrate", missingHeartrate},
             {"grossHeartrate", grossHeartrate},
             {"unfinished", unfinished},
-            {"spo2Weight", spo2Weight}};
+            {"spo2Weight", spo2Weight},
+            {"missingSpo2", missingSpo2}};
 }
 
 SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, const TuningSettings& base,
@@ -265,7 +287,7 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
     const SideRuns heartrateRuns =
         measureSide(recordings, plan, base, heartrateCombinations, true, options, "heart-rate values");
     const SideRuns spo2Runs = measureSide(recordings, plan, base, spo2Combinations, false, options, "SpO2 values");
-    const Selector selector(heartrateRuns, spo2Runs, options.cost);
+    const Selector selector(heartrateRuns, spo2Runs, spo2Waits(base, spo2Combinations), options.cost);
     const std::size_t start = startingCombination(heartrateCombinations, base.heartrate());
 
     const auto choiceOn = [&](const std::vector<std::size_t>& measurements) {
@@ -276,7 +298,7 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
         choice.cost = selector.cost(h, s, measurements);
         std::vector<RecordingResult> predicted;
         for (const auto m : measurements)
-            predicted.push_back(resultFrom(combineSides(heartrateRuns[h][m], spo2Runs[s][m])));
+            predicted.push_back(resultFrom(selector.combined(h, s, m)));
         choice.summary = summarize(predicted);
         return choice;
     };
@@ -338,7 +360,7 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
     {
         const auto [h, s] = selector.choose(start, everything);
         for (std::size_t m = 0; m < plan.size(); ++m) {
-            const auto combined = combineSides(heartrateRuns[h][m], spo2Runs[s][m]);
+            const auto combined = selector.combined(h, s, m);
             const auto& result = chosenResults[m];
             if (combined.finished != result.finished() || !sameValue(result.heartrate.finalValue, combined.heartrate) ||
                 !sameValue(result.spo2.finalValue, combined.spo2))
@@ -426,7 +448,8 @@ std::string SweepReport::text() const
                        std::to_string(spo2Combinations) + " SpO2 combinations\n";
     text += "cost per measurement: |HR error| (+" + costText(cost.grossHeartrate) + " beyond 10 bpm), " +
             costText(cost.missingHeartrate) + " without a heart rate, +" +
-            costText(cost.unfinished) + " unfinished, +" + costText(cost.spo2Weight) + " x |SpO2 error|\n\n";
+            costText(cost.unfinished) + " unfinished, +" + costText(cost.spo2Weight) + " x |SpO2 error| (" +
+            costText(cost.missingSpo2) + " without an SpO2 where there is a reference)\n\n";
     for (const auto& fold : folds) {
         text += "fold " + std::to_string(fold.fold) + " (" + std::to_string(fold.recordings) +
                 " recordings held out): chosen on the others, cost " + costText(fold.choice.cost) + "\n";

@@ -19,12 +19,15 @@ class TuningSettings;
 // (its mean over the measurements): a heart rate shown costs its absolute
 // error in bpm, a measurement without a heart rate costs `missingHeartrate`,
 // one that does not finish (nothing stored) `unfinished` more, and a final
-// SpO2 `spo2Weight` times its absolute error in points.
+// SpO2 `spo2Weight` times its absolute error in points; no SpO2 where the
+// recording has a reference costs `missingSpo2`, as much as one off by 10
+// points, so that storing the heart rate alone never pays for hiding SpO2.
 struct SweepCost {
     double missingHeartrate = 10.0;
     double grossHeartrate = 10.0; // added when a heart rate is off by more than 10 bpm
     double unfinished = 5.0;
     double spo2Weight = 0.5;
+    double missingSpo2 = 5.0;
 
     double of(const CombinedMeasurement& measurement) const;
     nlohmann::ordered_json toJson() const;

@@ -99,7 +99,8 @@ void MeasurementControl::startAfterTap()
     isHeartrateDone_ = false;
     isSpo2Done_ = false;
     spo2Unmeasurable_ = false;
-    spo2GivenUp_ = false;
+    spo2GivenUpReason_ = nullptr;
+    heartrateDoneFrame_ = -1;
     failedHeartratesCounter_ = 0;
     failedSpo2Counter_ = 0;
     framesWhereLowSig_ = 0;
@@ -195,6 +196,11 @@ void MeasurementControl::updateMeasurementsWithRed(float red, float green, float
     }
 
     const auto& spo2 = parts_.settings.spo2();
+    if (runSpo2 && isHeartrateDone_ && !isSpo2Done_ && spo2.value("secondsAfterHeartrate") &&
+        counter - heartrateDoneFrame_ >= static_cast<std::int32_t>(spo2.number("secondsAfterHeartrate") * 15.0)) {
+        giveUpSpo2(kSpo2TooLateAdvice);
+        return;
+    }
     const int spo2Window = spo2.integer("rawDataSize");
     const int framesBeforeBeginning = spo2.integer("framesBeforeBeginning");
     const int spo2Skip = spo2.integer("skipFramesBetweenMeasurements");
@@ -284,7 +290,7 @@ void MeasurementControl::manageSpo2()
     LUMITRA_DEBUG("spo2 %.2f, counter: %i", static_cast<double>(spo2), parts_.camera.counter());
     spo2Unmeasurable_ = parts_.data.spo2Values().empty() && !parts_.spo2Processing.lightCanGiveSpo2();
     if (spo2Unmeasurable_ && isHeartrateDone_) {
-        giveUpSpo2();
+        giveUpSpo2(kSpo2UnmeasurableAdvice);
         return;
     }
 
@@ -328,6 +334,7 @@ void MeasurementControl::doneHeartrate()
 {
     LUMITRA_DEBUG("Done HR");
     isHeartrateDone_ = true;
+    heartrateDoneFrame_ = parts_.camera.counter();
     finalHeartrate_ = medianOfNewest(parts_.data.heartrateValues(), kDisplayedMedianCount);
     parts_.recorder.setLastHeartrate(finalHeartrate_);
     parts_.display.showHeartrate(finalHeartrate_);
@@ -337,18 +344,21 @@ void MeasurementControl::doneHeartrate()
     if (isSpo2Done_ || !runSpo2)
         done();
     else if (spo2Unmeasurable_)
-        giveUpSpo2();
+        giveUpSpo2(kSpo2UnmeasurableAdvice);
 }
 
-// The light cannot give an SpO2 (red clipped or dark, or no second colour):
-// waiting on would only end in the weak-signal stop and lose the heart rate,
-// so the measurement is stored with the heart rate alone.
-void MeasurementControl::giveUpSpo2()
+// The light cannot give an SpO2 (red clipped or dark, or no second colour),
+// or the SpO2 row's "secondsAfterHeartrate" have passed since the heart rate
+// was final: waiting on would lose the heart rate at STOP, so the measurement
+// is stored with the heart rate alone.
+void MeasurementControl::giveUpSpo2(const char* reason)
 {
     if (isDone_)
         return; // the heart rate's completion gave up already, earlier in this frame
-    LUMITRA_INFO("SpO2 cannot be measured with this light; storing the heart rate alone");
-    spo2GivenUp_ = true;
+    LUMITRA_INFO("%s; storing the heart rate alone", reason == kSpo2UnmeasurableAdvice
+                                                         ? "SpO2 cannot be measured with this light"
+                                                         : "SpO2 was not measured in time");
+    spo2GivenUpReason_ = reason;
     finalSpo2_ = 0.0f; // not the value of an earlier measurement
     parts_.display.showSpo2Default();
     done();
@@ -374,8 +384,8 @@ void MeasurementControl::done()
 {
     LUMITRA_DEBUG("Done Both");
     stopRunning();
-    if (spo2GivenUp_)
-        parts_.display.showStateDoneWithoutSpo2(kSpo2UnmeasurableAdvice);
+    if (spo2GivenUpReason_)
+        parts_.display.showStateDoneWithoutSpo2(spo2GivenUpReason_);
     else
         parts_.display.showStateDone();
     const double heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;

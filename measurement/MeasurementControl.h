@@ -60,7 +60,7 @@ public:
     void manageSpo2();
     void doneHeartrate();
     void doneSpo2();
-    void giveUpSpo2();
+    void giveUpSpo2(const char* reason);
     void done();
     void showLogSigAlert();
     void showNoPulseAlert(PulseCheck check);
@@ -95,6 +95,7 @@ public:
     static constexpr std::size_t kDisplayedMedianCount = 11;
     static constexpr std::size_t kLowSignalStopCount = 60;
     static constexpr const char* kSpo2UnmeasurableAdvice = "SpO2 cannot be measured with this light; heart rate saved";
+    static constexpr const char* kSpo2TooLateAdvice = "SpO2 could not be measured in time; heart rate saved";
 
 private:
     void startAfterTap();
@@ -107,7 +108,8 @@ private:
     bool isHeartrateDone_ = false;
     bool isSpo2Done_ = false;
     bool spo2Unmeasurable_ = false;
-    bool spo2GivenUp_ = false;
+    const char* spo2GivenUpReason_ = nullptr; // why the measurement was stored without SpO2
+    std::int32_t heartrateDoneFrame_ = -1;
     float finalSpo2_ = 0.0f;
     float finalHeartrate_ = 0.0f;
     std::int32_t failedHeartratesCounter_ = 0;

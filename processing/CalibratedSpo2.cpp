@@ -9,8 +9,9 @@ namespace {
 
 constexpr double kAbsentLevel = 2.0;
 constexpr float kSaturated = 254.5f;
-// Along the pulse, the clearer colour must repeat itself at a heart-rate lag
-// this well.
+// A colour must repeat itself at a heart-rate lag at least this well, however
+// little the row asks of the colours' likeness: no value without a pulse,
+// even before the heart-rate side can tell.
 constexpr double kPulseRepeats = 0.5;
 
 double meanOf(std::span<const float> values)
@@ -124,7 +125,7 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
     if (alike < settings_.minimumCorrelation)
         return 0.0f;
     if (settings_.redSwing == RedSwing::Spread) {
-        if (repetition(red_) < settings_.minimumCorrelation)
+        if (repetition(red_) < std::max(settings_.minimumCorrelation, kPulseRepeats))
             return 0.0f;
     } else {
         // Both swings are measured along the clearer pulse, so that the

@@ -46,6 +46,7 @@ TEST(EvaluationDataSets, ShippedSettingsOnMths)
     const auto summary = evaluateShipped(folder, 0);
     EXPECT_EQ(summary.measurements, 31);
     EXPECT_GE(summary.finished, 25);
+    EXPECT_EQ(summary.finished, summary.heartrate.completed); // SpO2 never keeps a heart rate from being stored
     EXPECT_GE(summary.heartrate.completed, 27);
     EXPECT_LE(*summary.heartrate.meanAbsoluteError, 2.1);
     EXPECT_LE(summary.heartrate.grossErrors, 1);

@@ -220,15 +220,49 @@ TEST(CombineSides, FollowsHowTheMeasurementEnds)
     }
 }
 
+// The SpO2 row's wait after the heart rate: an SpO2 side not complete by
+// then gives the heart rate alone, unless STOP or the weak-signal stop came first.
+TEST(CombineSides, Spo2WaitsOnlySoLongAfterTheHeartRate)
+{
+    using End = SideRun::End;
+    struct Case {
+        const char* name;
+        SideRun heartrate, spo2;
+        bool finished, weak, spo2Shown;
+        double seconds;
+    } cases[] = {
+        {"SpO2 in time", side(End::Finished, 30, 70), side(End::Finished, 40, 97), true, false, true, 40},
+        {"SpO2 too late", side(End::Finished, 30, 70), side(End::Finished, 50, 97), true, false, false, 45},
+        {"SpO2 never", side(End::Finished, 30, 70), side(End::Other, 60), true, false, false, 45},
+        {"STOP before the wait ends", side(End::Finished, 50, 70), side(End::Other, 60), false, false, false, 60},
+        {"weak-signal stop first", side(End::Finished, 30, 70), side(End::WeakSignal, 40), false, true, false, 40},
+        {"weak-signal stop later", side(End::Finished, 30, 70), side(End::WeakSignal, 50), true, false, false, 45},
+        {"no heart rate", side(End::Other, 60), side(End::Other, 60), false, false, false, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto combined = combineSides(c.heartrate, c.spo2, 15.0);
+        EXPECT_EQ(combined.finished, c.finished);
+        EXPECT_EQ(combined.weakSignal, c.weak);
+        EXPECT_EQ(combined.heartrate.has_value(), c.heartrate.done()); // each before any stop
+        EXPECT_EQ(combined.spo2.has_value(), c.spo2Shown);
+        EXPECT_DOUBLE_EQ(combined.seconds, c.seconds);
+    }
+}
+
 TEST(SweepCost, PricesErrorsMissingValuesAndUnfinishedMeasurements)
 {
     const SweepCost cost;
     CombinedMeasurement finished{true, false, 30, 72.0f, 70.0f, 96.0f, 98.0f};
     EXPECT_DOUBLE_EQ(cost.of(finished), 2.0 + 0.5 * 2.0);
     CombinedMeasurement onlyHeartrate{false, false, 60, 69.0f, 70.0f, {}, 98.0f};
-    EXPECT_DOUBLE_EQ(cost.of(onlyHeartrate), 1.0 + cost.unfinished);
+    EXPECT_DOUBLE_EQ(cost.of(onlyHeartrate), 1.0 + cost.unfinished + cost.missingSpo2);
+    CombinedMeasurement storedWithoutSpo2{true, false, 45, 69.0f, 70.0f, {}, 98.0f};
+    EXPECT_DOUBLE_EQ(cost.of(storedWithoutSpo2), 1.0 + cost.missingSpo2);
+    CombinedMeasurement withoutSpo2Reference{true, false, 45, 69.0f, 70.0f, {}, {}};
+    EXPECT_DOUBLE_EQ(cost.of(withoutSpo2Reference), 1.0);
     CombinedMeasurement nothing{false, true, 30, {}, 70.0f, {}, 98.0f};
-    EXPECT_DOUBLE_EQ(cost.of(nothing), cost.missingHeartrate + cost.unfinished);
+    EXPECT_DOUBLE_EQ(cost.of(nothing), cost.missingHeartrate + cost.unfinished + cost.missingSpo2);
     CombinedMeasurement halfRate{true, false, 30, 45.0f, 90.0f, {}, {}};
     EXPECT_DOUBLE_EQ(cost.of(halfRate), 45.0 + cost.grossHeartrate);
 }

@@ -30,20 +30,24 @@ struct Tuning {
     int framesBeforeBeginning = 0;
     int spo2Skip = 1;
     int neededSpo2 = 3;
+    double spo2SecondsAfterHeartrate = 0; // 0: the row has no such key
 };
 
 class MeasurementControlTest : public ::testing::Test {
 protected:
     void configure(const Tuning& tuning)
     {
+        nlohmann::json spo2{{"rawDataSize", tuning.spo2Window},
+                            {"framesBeforeBeginning", tuning.framesBeforeBeginning},
+                            {"skipFramesBetweenMeasurements", tuning.spo2Skip},
+                            {"neededValidSpo2", tuning.neededSpo2}};
+        if (tuning.spo2SecondsAfterHeartrate > 0)
+            spo2["secondsAfterHeartrate"] = tuning.spo2SecondsAfterHeartrate;
         settings_ = testing::makeSettings({{"rawDataSize", tuning.heartrateWindow},
                                            {"skipFramesBetweenMeasurements", tuning.heartrateSkip},
                                            {"TTValidPercent", 40},
                                            {"neededValidHeartrate", tuning.neededHeartrates}},
-                                          {{"rawDataSize", tuning.spo2Window},
-                                           {"framesBeforeBeginning", tuning.framesBeforeBeginning},
-                                           {"skipFramesBetweenMeasurements", tuning.spo2Skip},
-                                           {"neededValidSpo2", tuning.neededSpo2}});
+                                          spo2);
     }
 
     void SetUp() override
@@ -418,6 +422,52 @@ TEST_F(MeasurementControlTest, LightWithoutSpo2KeepsTheHeartRate)
                                                  : std::string("state done"));
         }
         control_.stopRunning();
+    }
+}
+
+// With "secondsAfterHeartrate" SpO2 has that long after the heart rate is
+// final; then the measurement is stored with the heart rate alone rather
+// than lost at STOP. Without the key it waits as long as it takes.
+TEST_F(MeasurementControlTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
+{
+    struct Case {
+        const char* name;
+        double wait;
+        std::vector<float> spo2Script; // a value every 7 frames
+        std::size_t records;
+        double storedSpo2;
+    };
+    // The heart rate is final on frame 12; 2 s are 30 frames.
+    for (const auto& c : {Case{"no value in time", 2.0, {0.0f}, 1, 0.0},
+                          Case{"values in time", 2.0, {0.0f, 0.0f, 96.0f, 97.0f, 98.0f}, 1, 97.0},
+                          Case{"the last value too late", 2.0, {0.0f, 0.0f, 0.0f, 0.0f, 96.0f, 97.0f, 98.0f}, 1, 0.0},
+                          Case{"no wait in the row", 0.0, {0.0f}, 0, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        Tuning tuning;
+        tuning.spo2Skip = 7;
+        tuning.spo2SecondsAfterHeartrate = c.wait;
+        configure(tuning);
+        recorder_.records.clear();
+        display_.calls.clear();
+        spo2_.calls = 0;
+        spo2_.script = c.spo2Script;
+        testing::LogCapture log(LogLevel::Info);
+        startMeasuring();
+        frames(300);
+
+        ASSERT_EQ(recorder_.records.size(), c.records);
+        if (c.records == 0) {
+            EXPECT_FALSE(control_.isDone());
+            control_.stopRunning();
+            continue;
+        }
+        EXPECT_EQ(recorder_.records[0].heartrate, 70.0);
+        EXPECT_EQ(recorder_.records[0].spo2, c.storedSpo2);
+        const bool late = c.storedSpo2 == 0.0;
+        EXPECT_EQ(display_.calls.back(),
+                  late ? std::string("state done ") + MeasurementControl::kSpo2TooLateAdvice : std::string("state done"));
+        EXPECT_EQ(log->count("SpO2 was not measured in time; storing the heart rate alone"), late ? 1u : 0u);
+        EXPECT_EQ(camera_.counter(), late ? 12 + 30 : 35);
     }
 }
 

@@ -136,16 +136,22 @@ TEST_P(CalibratedSpo2AlongPulse, MeasuresTheSwingsAlongTheClearerPulse)
 INSTANTIATE_TEST_SUITE_P(
     Traces, CalibratedSpo2AlongPulse,
     ::testing::Values(
-        // A pulse of 1 level in red under noise of 2 (1.3 in the band): its
-        // spread is about 1.6 times its pulse.
-        AlongPulseCase{"NoisyRed", {.redNoise = 2.0}, 0.3, 0.81, 0.5},
+        // A pulse of 1 level in red under noise of 2 (1.3 in the band): red
+        // does not repeat itself well enough for its spread to count, and
+        // along green's pulse the noise averages out.
+        AlongPulseCase{"NoisyRed", {.redNoise = 2.0}, 0.3, 0.0, 0.5},
+        // Under noise of 1 red still repeats; its spread is about 1.2 times its pulse.
+        AlongPulseCase{"SomewhatNoisyRed", {.redNoise = 1.0}, 0.3, 0.59, 0.5},
         // Green's pulse of 0.6 levels under 0.6 of noise; red's pulse is the clearer one.
         AlongPulseCase{"NoisyGreenAlongRed", {.redShare = 0.01, .otherNoise = 0.6}, 0.3, 0.85, 1.0},
-        AlongPulseCase{"NoColourRepeats", {.redShare = 0.0, .greenShare = 0.0, .blueShare = 0.0}, 0.5, 0.0, 0.0}),
+        AlongPulseCase{"NoColourRepeats", {.redShare = 0.0, .greenShare = 0.0, .blueShare = 0.0}, 0.5, 0.0, 0.0},
+        // However little likeness the row asks for, no pulse, no value.
+        AlongPulseCase{"NoColourRepeatsWithoutTheLikenessGate", {.redShare = 0.0, .greenShare = 0.0, .blueShare = 0.0},
+                       0.0, 0.0, 0.0}),
     [](const auto& info) { return info.param.name; });
 
 // Along the pulse, a red without one reads as a swing near 0 (the top of the
-// line), not as its noise.
+// line); its spread would be its noise, which does not repeat, so gives none.
 TEST(CalibratedSpo2AlongPulse, RedWithoutAPulseReadsNearNothing)
 {
     const Traces traces = makeTraces({.redShare = 0.0, .redNoise = 1.0});
@@ -154,11 +160,10 @@ TEST(CalibratedSpo2AlongPulse, RedWithoutAPulseReadsNearNothing)
     settings.redSwing = RedSwing::AlongPulse;
     CalibratedSpo2 along(settings);
     EXPECT_GT(along.estimate(traces.red, traces.green, traces.blue), 0.0f);
+    EXPECT_LT(along.ratio(), 0.1);
     settings.redSwing = RedSwing::Spread;
     CalibratedSpo2 spread(settings);
-    EXPECT_GT(spread.estimate(traces.red, traces.green, traces.blue), 0.0f);
-    EXPECT_LT(along.ratio(), 0.1);
-    EXPECT_GT(spread.ratio(), 4.0 * along.ratio());
+    EXPECT_EQ(spread.estimate(traces.red, traces.green, traces.blue), 0.0f);
 }
 
 // Red dark or clipped, or no second colour beside it: the light itself cannot
