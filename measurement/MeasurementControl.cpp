@@ -355,9 +355,7 @@ void MeasurementControl::giveUpSpo2(const char* reason)
 {
     if (isDone_)
         return; // the heart rate's completion gave up already, earlier in this frame
-    LUMITRA_INFO("%s; storing the heart rate alone", reason == kSpo2UnmeasurableAdvice
-                                                         ? "SpO2 cannot be measured with this light"
-                                                         : "SpO2 was not measured in time");
+    LUMITRA_INFO("Storing the heart rate alone: %s", reason);
     spo2GivenUpReason_ = reason;
     finalSpo2_ = 0.0f; // not the value of an earlier measurement
     parts_.display.showSpo2Default();

@@ -407,7 +407,7 @@ TEST_F(MeasurementControlTest, LightWithoutSpo2KeepsTheHeartRate)
         startMeasuring();
         frames(100);
 
-        EXPECT_EQ(log->count("SpO2 cannot be measured with this light; storing the heart rate alone"),
+        EXPECT_EQ(log->count(std::string("Storing the heart rate alone: ") + MeasurementControl::kSpo2UnmeasurableAdvice),
                   c.withoutSpo2 ? 1u : 0u);
         ASSERT_EQ(recorder_.records.size(), c.records);
         EXPECT_EQ(control_.isDone(), c.records == 1);
@@ -466,7 +466,8 @@ TEST_F(MeasurementControlTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
         const bool late = c.storedSpo2 == 0.0;
         EXPECT_EQ(display_.calls.back(),
                   late ? std::string("state done ") + MeasurementControl::kSpo2TooLateAdvice : std::string("state done"));
-        EXPECT_EQ(log->count("SpO2 was not measured in time; storing the heart rate alone"), late ? 1u : 0u);
+        EXPECT_EQ(log->count(std::string("Storing the heart rate alone: ") + MeasurementControl::kSpo2TooLateAdvice),
+                  late ? 1u : 0u);
         EXPECT_EQ(camera_.counter(), late ? 12 + 30 : 35);
     }
 }
