@@ -7,6 +7,7 @@
 #include "app/shared/MainLayout.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MainViewController.h"
+#include "app/measurement/ShownWarnings.h"
 #include "health/HKUtils.h"
 #include "history/HistoryStore.h"
 #include "measurement/Data.h"
@@ -53,6 +54,8 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     };
     services.cameraStandIn = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
     services.cameraProblem = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
+    static const auto shownWarnings = std::make_shared<ShownWarnings>();
+    services.shownWarnings = shownWarnings;
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };

@@ -13,6 +13,7 @@
 namespace lumitra {
 
 class AlertPresenter;
+class ShownWarnings;
 class Data;
 class HeartrateEstimator;
 class ScreenController;
@@ -40,6 +41,9 @@ struct MainScreenServices {
     std::function<std::string(const MeasurementCamera&)> cameraStandIn;
     // Why the camera asked for could not be used; empty: no problem.
     std::function<std::string(const MeasurementCamera&)> cameraProblem;
+    // The warnings already said this run, shared by every rebuilt screen;
+    // missing: the screen keeps its own.
+    std::shared_ptr<ShownWarnings> shownWarnings;
     CameraAccess cameraAccess;
 
     std::shared_ptr<MeasurementRecorder> recorder;

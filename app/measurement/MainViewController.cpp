@@ -1,5 +1,6 @@
 #include "app/measurement/MainViewController.h"
 
+#include "app/measurement/ShownWarnings.h"
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -74,6 +75,8 @@ QString buttonSheet(bool filled)
 MainViewController::MainViewController(MainScreenServices services, QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
 {
+    if (!services_.shownWarnings)
+        services_.shownWarnings = std::make_shared<ShownWarnings>();
     setFocusPolicy(Qt::StrongFocus);
     new SwipeGesture(this, SwipeGesture::ArrowKeys::AsFinger, [this](SwipeGesture::Direction direction) {
         direction == SwipeGesture::Direction::Left ? swipeLeft() : swipeRight();
@@ -408,15 +411,21 @@ void MainViewController::viewWillAppear(bool)
 void MainViewController::viewDidAppear(bool)
 {
     LUMITRA_DEBUG("Main: viewDidAppear (camera request)");
-    if (!pendingCameraProblem_.empty() && (!navigator() || navigator()->modals().empty())) {
-        Utils::showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
-        pendingCameraProblem_.clear();
-    }
-    if (!pendingSettingsProblem_.empty() && (!navigator() || navigator()->modals().empty())) {
-        services_.alerts->showPopup(unusableSettingsPopup(pendingSettingsProblem_));
-        pendingSettingsProblem_.clear();
-    }
+    sayPendingWarnings();
     cameraRequest();
+}
+
+void MainViewController::sayPendingWarnings()
+{
+    // Not under the introduction, which would cover them.
+    if (navigator() && !navigator()->modals().empty())
+        return;
+    if (!pendingCameraProblem_.empty() && services_.shownWarnings->firstShowing("camera: " + pendingCameraProblem_))
+        Utils::showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
+    pendingCameraProblem_.clear();
+    if (!pendingSettingsProblem_.empty() && services_.shownWarnings->firstShowing("settings: " + pendingSettingsProblem_))
+        services_.alerts->showPopup(unusableSettingsPopup(pendingSettingsProblem_));
+    pendingSettingsProblem_.clear();
 }
 
 void MainViewController::viewWillDisappear(bool)

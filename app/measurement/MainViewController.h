@@ -129,6 +129,7 @@ protected:
 
 private:
     void handOverFocus(QPushButton* from, QPushButton* to);
+    void sayPendingWarnings();
     bool started_ = false; // START was pressed on this screen
     std::string pendingCameraProblem_;
     std::string pendingSettingsProblem_;

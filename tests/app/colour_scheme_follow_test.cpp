@@ -20,6 +20,7 @@
 #include "platform/ui/qt/QtPalette.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/FirstTimeNote.h"
+#include "tuning/TuningSettings.h"
 #include "testing/RecordingAlertPresenter.h"
 #include "testing/TemporaryDataDirectory.h"
 
@@ -49,15 +50,20 @@ protected:
         useColourScheme(ColourScheme::Light);
         MainQueue::setMain(queue_);
         setFrontAlertPresenter(alerts_);
-        Utils::setFirstTimeNotePopup(); // no introduction
-        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+        beforeLaunch();
         screens_.resize(375, 667);
         screens_.showInitialScreen();
         screens_.show();
         settle(&screens_);
     }
+    virtual void beforeLaunch()
+    {
+        Utils::setFirstTimeNotePopup(); // no introduction
+        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+    }
     void TearDown() override
     {
+        TuningSettings::shared().setProblem("");
         useColourScheme(before_);
         setFrontAlertPresenter(nullptr);
         appCameraChoice() = {};
@@ -149,6 +155,72 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(Palette::current().scheme, ColourScheme::Light);
     popup->dismiss();
     EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Dark; }, 5000));
+}
+
+// A missing recording and unusable settings, warned of at launch.
+class ColourSchemeFollowWarningsTest : public ColourSchemeFollowTest {
+protected:
+    // What was said stays said for the whole process: each case names its own problems.
+    void beforeLaunch() override
+    {
+        if (!firstLaunch_)
+            Utils::setFirstTimeNotePopup();
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        appCameraChoice().recording = "/nonexistent/" + name + ".mp4";
+        TuningSettings::shared().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");
+    }
+    std::vector<std::string> titlesSaid() const
+    {
+        std::vector<std::string> titles;
+        for (const PopupRequest& popup : alerts_->popups)
+            titles.push_back(popup.title);
+        return titles;
+    }
+    void desktopTurns(ColourScheme scheme)
+    {
+        desktop_ = scheme;
+        desktopThemeChanges();
+        settle(&screens_);
+        ASSERT_EQ(Palette::current().scheme, scheme);
+    }
+
+    bool firstLaunch_ = false;
+    const std::vector<std::string> bothWarnings_{"Recording not used", "Measurements cannot start"};
+};
+
+TEST_F(ColourSchemeFollowWarningsTest, AWarningSeenIsNotSaidAgainByARebuiltScreen)
+{
+    ASSERT_EQ(titlesSaid(), bothWarnings_);
+    MainViewController* first = mainScreen();
+    desktopTurns(ColourScheme::Dark);
+    ASSERT_NE(mainScreen(), first); // rebuilt
+    desktopTurns(ColourScheme::Light);
+    EXPECT_EQ(titlesSaid(), bothWarnings_);
+}
+
+class ColourSchemeFollowFirstLaunchTest : public ColourSchemeFollowWarningsTest {
+protected:
+    void beforeLaunch() override
+    {
+        firstLaunch_ = true;
+        ColourSchemeFollowWarningsTest::beforeLaunch();
+    }
+};
+
+TEST_F(ColourSchemeFollowFirstLaunchTest, AWarningNotYetSeenIsSaidOnceAfterARebuild)
+{
+    // Under the introduction the warnings wait; the scheme changes meanwhile.
+    ASSERT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kIntroScreen));
+    EXPECT_TRUE(alerts_->popups.empty());
+    desktopTurns(ColourScheme::Dark);
+    ASSERT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kIntroScreen));
+    EXPECT_TRUE(alerts_->popups.empty());
+
+    screens_.dismissViewController(false);
+    settle(&screens_);
+    EXPECT_EQ(titlesSaid(), bothWarnings_);
+    desktopTurns(ColourScheme::Light);
+    EXPECT_EQ(titlesSaid(), bothWarnings_);
 }
 
 // GTK_THEME is the first thing the desktop's scheme is read from.
