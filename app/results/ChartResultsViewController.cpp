@@ -195,7 +195,7 @@ void ChartResultsViewController::initCharts(LineChartView* chart, double minimum
     chart->scaleYEnabled = true;
     chart->dragEnabled = true;
     chart->pinchZoomEnabled = false;
-    chart->viewPortOffsets = QMarginsF(15, 10, 35, 35);
+    chart->viewPortOffsets = QMarginsF(25, 10, 35, 40);
 
     chart->rightAxis().enabled = true;
     chart->legendEnabled = true;

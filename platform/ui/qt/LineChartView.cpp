@@ -22,6 +22,8 @@ namespace {
 using Dependency = LineChartDataSet::AxisDependency;
 
 constexpr double kCaptionGap = 4.0;
+// Captions keep this far from the chart's edges.
+constexpr double kEdgeMargin = 6.0;
 
 struct Bounds {
     double minimum = std::numeric_limits<double>::infinity();
@@ -336,45 +338,66 @@ std::vector<LineChartView::Caption> LineChartView::yCaptions(Dependency axis) co
     return captions;
 }
 
-void LineChartView::drawYCaptions(QPainter* painter, Dependency axis) const
+QRectF LineChartView::yCaptionBox(Dependency axis, const Caption& caption) const
 {
     const ChartAxisSettings& settings = axis == Dependency::Right ? right_ : left_;
     const QRectF plot = chart()->plotArea();
+    const QFontMetricsF metrics(settings.labelFont);
+    const double w = metrics.horizontalAdvance(caption.text);
+    const double h = metrics.height();
+    const double y = pointFor(QPointF(0, caption.value), axis).y();
+    const double left = axis == Dependency::Right ? std::min(plot.right() + kCaptionGap, width() - kEdgeMargin - w)
+                                                  : std::max(kEdgeMargin, plot.left() - kCaptionGap - w);
+    return QRectF(left, y - h / 2, w, h);
+}
+
+QRectF LineChartView::xCaptionBox(const std::vector<Caption>& captions, std::size_t i) const
+{
+    const QRectF plot = chart()->plotArea();
+    const QFontMetricsF metrics(x_.labelFont);
+    const double w = metrics.horizontalAdvance(captions[i].text);
+    const double h = metrics.height();
+    // Clear of a value caption centred on the plot's bottom (or top) corner.
+    const double valueHalf = std::max(QFontMetricsF(left_.labelFont).height(), QFontMetricsF(right_.labelFont).height()) / 2;
+    const double gap = std::max(kCaptionGap, valueHalf + 1.0);
+    const double top =
+        x_.labelPosition == ChartAxisSettings::LabelPosition::Bottom ? plot.bottom() + gap : plot.top() - gap - h;
+    double left = pointFor(QPointF(captions[i].value, 0), Dependency::Left).x() - w / 2;
+    const bool edge = i == 0 || i + 1 == captions.size();
+    if (x_.avoidFirstLastClipping && edge)
+        left = std::clamp(left, kEdgeMargin, std::max(kEdgeMargin, width() - kEdgeMargin - w));
+    return QRectF(left, top, w, h);
+}
+
+std::vector<QRectF> LineChartView::captionBoxes() const
+{
+    std::vector<QRectF> boxes;
+    const auto captions = xCaptions();
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        boxes.push_back(xCaptionBox(captions, i));
+    for (const Dependency axis : {Dependency::Left, Dependency::Right})
+        if (axis == Dependency::Left || right_.enabled)
+            for (const Caption& caption : yCaptions(axis))
+                boxes.push_back(yCaptionBox(axis, caption));
+    return boxes;
+}
+
+void LineChartView::drawYCaptions(QPainter* painter, Dependency axis) const
+{
+    const ChartAxisSettings& settings = axis == Dependency::Right ? right_ : left_;
     painter->setFont(settings.labelFont);
     painter->setPen(settings.labelTextColor);
-    const QFontMetricsF metrics(settings.labelFont);
-    for (const Caption& caption : yCaptions(axis)) {
-        const double y = pointFor(QPointF(0, caption.value), axis).y();
-        const double h = metrics.height();
-        if (axis == Dependency::Right)
-            painter->drawText(QRectF(plot.right() + kCaptionGap, y - h / 2, viewPortOffsets.right(), h),
-                              Qt::AlignLeft | Qt::AlignVCenter, caption.text);
-        else
-            painter->drawText(QRectF(0, y - h / 2, plot.left() - kCaptionGap, h), Qt::AlignRight | Qt::AlignVCenter,
-                              caption.text);
-    }
+    for (const Caption& caption : yCaptions(axis))
+        painter->drawText(yCaptionBox(axis, caption), Qt::AlignCenter, caption.text);
 }
 
 void LineChartView::drawXCaptions(QPainter* painter) const
 {
     const auto captions = xCaptions();
-    if (captions.empty())
-        return;
-    const QRectF plot = chart()->plotArea();
     painter->setFont(x_.labelFont);
     painter->setPen(x_.labelTextColor);
-    const QFontMetricsF metrics(x_.labelFont);
-    const double h = metrics.height();
-    const double top = x_.labelPosition == ChartAxisSettings::LabelPosition::Bottom ? plot.bottom() + kCaptionGap
-                                                                                    : plot.top() - kCaptionGap - h;
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        const double w = metrics.horizontalAdvance(captions[i].text);
-        double left = pointFor(QPointF(captions[i].value, 0), Dependency::Left).x() - w / 2;
-        const bool edge = i == 0 || i + 1 == captions.size();
-        if (x_.avoidFirstLastClipping && edge)
-            left = std::clamp(left, 0.0, std::max(0.0, width() - w));
-        painter->drawText(QRectF(left, top, w, h), Qt::AlignCenter, captions[i].text);
-    }
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        painter->drawText(xCaptionBox(captions, i), Qt::AlignCenter, captions[i].text);
 }
 
 void LineChartView::drawLegend(QPainter* painter) const

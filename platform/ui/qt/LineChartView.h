@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QMarginsF>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -124,6 +125,8 @@ public:
     // The captions as drawn now, left to right and bottom to top.
     std::vector<Caption> xCaptions() const;
     std::vector<Caption> yCaptions(LineChartDataSet::AxisDependency axis) const;
+    // Where every caption is drawn now: the x captions, then the y ones.
+    std::vector<QRectF> captionBoxes() const;
     // Where a chart value lands in the view.
     QPointF pointFor(QPointF value, LineChartDataSet::AxisDependency axis) const;
 
@@ -144,6 +147,8 @@ private:
     QValueAxis* makeValueAxis(const ChartAxisSettings& settings, Qt::Alignment alignment, double minimum, double maximum,
                               bool isX);
     QString captionFor(const ChartAxisSettings& settings, double value) const;
+    QRectF xCaptionBox(const std::vector<Caption>& captions, std::size_t i) const;
+    QRectF yCaptionBox(LineChartDataSet::AxisDependency axis, const Caption& caption) const;
     void drawYCaptions(QPainter* painter, LineChartDataSet::AxisDependency axis) const;
     void drawXCaptions(QPainter* painter) const;
     void drawLegend(QPainter* painter) const;

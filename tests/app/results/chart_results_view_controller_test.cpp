@@ -192,6 +192,39 @@ TEST(ChartResultsTest, ASinglePointHasItsDateUnderIt)
     EXPECT_EQ(captions[0].text, QStringLiteral("19 Mar"));
 }
 
+// The edge dates ("14 Mar") and the value captions stay inside each chart,
+// clear of its edges and of one another, whatever the window's size.
+TEST(ChartResultsTest, EveryCaptionStaysInsideItsChartWithAMargin)
+{
+    const ColourScheme before = Palette::current().scheme;
+    StoreValue::List week;
+    for (int day = 6; day >= 0; --day)
+        week.push_back(record(70 + day, 90 + day, daysBefore(day)));
+    const std::vector<StoreValue::List> histories{week, {record(60, 96, daysBefore(0))}};
+    for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark})
+        for (const QSize size : {QSize(375, 667), QSize(900, 1000)})
+            for (const StoreValue::List& history : histories) {
+                useColourScheme(scheme);
+                ChartsFixture f(history);
+                f.screen->resize(size);
+                settle(f.screen.get());
+                for (const LineChartView* chart : {f.e().chartHeartrate, f.e().chartSpo2}) {
+                    const QRectF inside = QRectF(chart->rect()).marginsRemoved(QMarginsF(4, 2, 4, 2));
+                    const QRectF onScreen(chart->mapTo(f.screen.get(), QPoint(0, 0)), chart->size());
+                    EXPECT_TRUE(QRectF(f.screen->rect()).contains(onScreen));
+                    const auto boxes = chart->captionBoxes();
+                    ASSERT_GE(boxes.size(), 6u);
+                    for (std::size_t i = 0; i < boxes.size(); ++i) {
+                        EXPECT_TRUE(inside.contains(boxes[i])) << size.width() << ": " << boxes[i].x() << "+"
+                                                               << boxes[i].width() << " of " << chart->width();
+                        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << size.width() << ": " << i << ", " << j << " " << boxes[i].x() << "+" << boxes[i].width() << " " << boxes[j].x() << "+" << boxes[j].width() << " y " << boxes[i].y() << "+" << boxes[i].height()<< " " << boxes[j].y();
+                    }
+                }
+            }
+    useColourScheme(before);
+}
+
 TEST(ChartResultsTest, RedrawnOnEveryAppearance)
 {
     ChartsFixture f({record(60, 96, daysBefore(1))});
