@@ -44,9 +44,17 @@ void LightSweepEffect::stop()
     update();
 }
 
+void LightSweepEffect::holdAtRest(bool hold)
+{
+    if (held_ == hold)
+        return;
+    held_ = hold;
+    update();
+}
+
 double LightSweepEffect::bandPosition() const
 {
-    if (!running_)
+    if (!running_ || held_)
         return -1.0;
     const qint64 period = settings_.sweepMilliseconds + settings_.pauseMilliseconds;
     const qint64 at = period > 0 ? clock_.elapsed() % period : 0;
@@ -59,7 +67,7 @@ void LightSweepEffect::draw(QPainter* painter)
 {
     QPoint offset;
     const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-    if (!running_ || source.isNull()) {
+    if (!running_ || held_ || source.isNull()) {
         painter->drawPixmap(offset, source);
         return;
     }

@@ -31,6 +31,10 @@ public:
     void start();
     void stop();
     bool isRunning() const { return running_; }
+    // Holds the band off the text, where it rests between sweeps, while it
+    // keeps running: a picture of the screen shows the plain caption.
+    void holdAtRest(bool hold);
+    bool isHeldAtRest() const { return held_; }
     const LightSweepSettings& settings() const { return settings_; }
     // Where the band's centre is, 0 (left edge) to 1 (right edge); outside
     // while it pauses.
@@ -44,6 +48,7 @@ private:
     QTimer* ticker_;
     QElapsedTimer clock_;
     bool running_ = false;
+    bool held_ = false;
 };
 
 } // namespace lumitra

@@ -11,6 +11,8 @@
 #include "lifecycle/AppDelegate.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/ConsoleAlertPresenter.h"
+#include "platform/ui/qt/CircularProgressBar.h"
+#include "platform/ui/qt/GaugeView.h"
 #include "platform/foundation/Console.h"
 #include "platform/health/LocalHealthStore.h"
 #include "platform/queue/MainQueue.h"
@@ -21,6 +23,7 @@
 #include "testing/TemporaryDataDirectory.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -41,10 +44,20 @@ const QString kAnalyzing = QStringLiteral("Analyzing - hold steady ...");
 
 // The needles and rings sweep in real time while the recording races on
 // the virtual clock: let them arrive before the picture is taken.
+bool needlesAndRingsArrived(const QWidget* screen)
+{
+    const auto gauges = screen->findChildren<GaugeView*>();
+    const auto rings = screen->findChildren<CircularProgressBar*>();
+    return std::all_of(gauges.begin(), gauges.end(),
+                       [](const GaugeView* gauge) { return std::abs(gauge->needleValue() - gauge->value()) < 0.01f; }) &&
+           std::all_of(rings.begin(), rings.end(),
+                       [](const CircularProgressBar* ring) { return std::abs(ring->drawnProgress() - ring->progress()) < 1e-4; });
+}
+
 void shoot(QWidget* screen, const char* state)
 {
     settle(screen);
-    QTest::qWait(600);
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return needlesAndRingsArrived(screen); }, 3000)) << state;
     saveScreenshot(screen, QStringLiteral("measurement-") + QString::fromLatin1(state));
 }
 

@@ -58,7 +58,6 @@ TEST_P(ScreenshotTest, StateOfTheMeasurementScreen)
     ScreenFixture f(71.0f, 98.0f);
     GetParam().arrange(f);
     settle(f.screen.get());
-    QTest::qWait(400); // let the light sweep reach the captions' middle
     save(f.screen.get(), QStringLiteral("state-") + QString::fromLatin1(GetParam().name));
 }
 

@@ -4,11 +4,14 @@
 // build tree's screenshots folder; `make screenshots` points it at
 // docs/screenshots).
 #include "platform/ui/Palette.h"
+#include "platform/ui/qt/LightSweepEffect.h"
 
 #include <QDir>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +26,25 @@ inline QString screenshotDirectory()
     return dir;
 }
 
+// The light sweeps move with the wall clock; the picture shows them at
+// rest, as a user sees the captions between sweeps.
+inline QPixmap grabAtRest(QWidget* widget)
+{
+    std::vector<LightSweepEffect*> sweeps;
+    for (QWidget* shown : widget->findChildren<QWidget*>())
+        if (auto* sweep = qobject_cast<LightSweepEffect*>(shown->graphicsEffect()))
+            sweeps.push_back(sweep);
+    for (LightSweepEffect* sweep : sweeps)
+        sweep->holdAtRest(true);
+    const QPixmap shot = widget->grab();
+    for (LightSweepEffect* sweep : sweeps)
+        sweep->holdAtRest(false);
+    return shot;
+}
+
 inline void saveScreenshot(QWidget* widget, const QString& name)
 {
-    const QPixmap shot = widget->grab();
+    const QPixmap shot = grabAtRest(widget);
     ASSERT_FALSE(shot.isNull()) << name.toStdString();
     const QString suffix = Palette::current().scheme == ColourScheme::Dark ? QStringLiteral("-dark") : QString();
     const QString path = screenshotDirectory() + QLatin1Char('/') + name + suffix + QStringLiteral(".png");

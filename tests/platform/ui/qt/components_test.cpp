@@ -3,6 +3,7 @@
 #include "platform/ui/qt/GaugeView.h"
 #include "platform/ui/qt/QtChartFourierView.h"
 #include "testing/qt/QtApplication.h"
+#include "testing/qt/ScreenshotSupport.h"
 
 #include <QImage>
 
@@ -228,6 +229,27 @@ TEST(LightSweepEffectTest, StartsAndStopsOnALabel)
     sweep->stop();
     EXPECT_FALSE(sweep->isRunning());
     EXPECT_EQ(label.grab().toImage(), still);
+}
+
+// A picture of a sweeping caption shows it at rest, wherever the band is.
+TEST(LightSweepEffectTest, HeldAtRestItDrawsThePlainCaptionAndRunsOn)
+{
+    QWidget host;
+    host.resize(140, 30);
+    auto* label = new QLabel(QStringLiteral("Heart rate"), &host);
+    label->resize(120, 24);
+    host.show();
+    LightSweepEffect* sweep = LightSweepEffect::of(label);
+    const QImage still = host.grab().toImage();
+    sweep->start();
+    ASSERT_TRUE(QTest::qWaitFor([sweep] { return sweep->bandPosition() > 0.4 && sweep->bandPosition() < 0.6; }, 5000));
+    EXPECT_EQ(testing::grabAtRest(&host).toImage(), still);
+    EXPECT_FALSE(sweep->isHeldAtRest()); // released after the picture
+    sweep->holdAtRest(true);
+    EXPECT_TRUE(sweep->isRunning());
+    EXPECT_LT(sweep->bandPosition(), 0.0);
+    EXPECT_EQ(host.grab().toImage(), still);
+    sweep->stop();
 }
 
 TEST(QtChartFourierViewTest, StrokesTheGivenPolylineInTheTraceStyle)
