@@ -21,9 +21,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <unordered_map>
 
 namespace lumitra::cli {
 namespace {
@@ -122,22 +125,40 @@ std::string csvField(const std::string& text)
     return quoted + "\"";
 }
 
+// A number as nlohmann writes it. A history holds few distinct values
+// (whole beats and percents), so each is formatted once.
+const std::string& jsonNumber(double value)
+{
+    static std::unordered_map<std::uint64_t, std::string> texts;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    auto found = texts.find(bits);
+    if (found == texts.end())
+        found = texts.emplace(bits, nlohmann::json(value).dump()).first;
+    return found->second;
+}
+
 // One record of `history list --json`, laid out as an element of the
 // array's dump(2); the scalars are nlohmann's own, so the bytes are too.
+// The date's text needs no escaping: it is digits, blanks, '-', ':' and '+'.
 std::string listedRecordJson(size_t position, const StoreValue& record, const std::optional<Instant>& date)
 {
-    std::string text = "  {\n    \"position\": " + std::to_string(position) + ",\n    \"date\": " +
-                       nlohmann::json(date ? describeInstant(*date) : std::string()).dump() + ",\n    \"hr\": " +
-                       nlohmann::json(MeasurementRecord::number(record, MeasurementRecord::kHeartrate)).dump() +
-                       ",\n    \"spo2\": " +
-                       nlohmann::json(MeasurementRecord::number(record, MeasurementRecord::kSpo2)).dump() +
+    static const auto labelTexts = [] {
+        std::vector<std::string> texts;
+        for (const auto& name : MeasurementRecord::kLabelNames)
+            texts.push_back(nlohmann::json(name).dump());
+        return texts;
+    }();
+    std::string text = "  {\n    \"position\": " + std::to_string(position) + ",\n    \"date\": \"" +
+                       (date ? describeInstant(*date) : std::string()) + "\",\n    \"hr\": " +
+                       jsonNumber(MeasurementRecord::number(record, MeasurementRecord::kHeartrate)) +
+                       ",\n    \"spo2\": " + jsonNumber(MeasurementRecord::number(record, MeasurementRecord::kSpo2)) +
                        ",\n    \"labels\": [";
     bool any = false;
     for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag) {
         if (!MeasurementRecord::hasLabel(record, flag))
             continue;
         text += any ? ",\n      " : "\n      ";
-        text += nlohmann::json(MeasurementRecord::kLabelNames[static_cast<size_t>(flag)]).dump();
+        text += labelTexts[static_cast<size_t>(flag)];
         any = true;
     }
     text += any ? "\n    ]\n  }" : "]\n  }";

@@ -312,7 +312,11 @@ void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key,
     std::string problem;
     while (rows.step()) {
         const std::int64_t position = rows.columnInteger(0);
-        if (skipped) {
+        // Neighbouring positions have nothing between them: the usual case,
+        // so the count is asked only across a gap.
+        if (skipped && position + 1 >= newer) {
+            newer = position;
+        } else if (skipped) {
             skipped->bindText(1, key).bindInteger(2, position).bindInteger(3, newer);
             skipped->bindInteger(4, microsecondsSince1970(*datedFrom));
             skipped->step();
