@@ -44,6 +44,7 @@ constexpr const char* kUsage =
     "Label names: Resting, Active, Working, \"Training (Before)\", \"Training (After)\",\n"
     "\"Sleep (Before)\", \"Sleep (After)\" (case, blanks and brackets do not matter:\n"
     "training-after works). 'label POSITION' without names clears the labels.\n"
+    "Both print the record they changed, as 'history list' shows it.\n"
     "'export --csv' writes every record as Date,Heart Rate,Saturation.\n"
     "'export --eml' writes the mail the results screen composes, as an .eml file\n"
     "that any mail client opens: the records as HTML text, or (csv, the default)\n"
@@ -77,10 +78,22 @@ std::optional<StoreValue::List> storedValues()
 }
 
 // What an edit did, as an exit code.
-int editOutcome(Utils::HistoryEdit outcome, const std::string& position, const std::string& problem)
+// Which record an edit reached, as `history list` shows it: positions count
+// from the newest, so the user sees it was the one they meant.
+std::string describedRecord(const StoreValue& record)
+{
+    const auto texts = historyRowTexts(record, DeviceDateFormatter::mediumDateShortTime());
+    std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2;
+    if (!texts.labelNames.empty())
+        text += "  " + texts.labelNames;
+    return text;
+}
+
+int editOutcome(Utils::HistoryEdit outcome, const std::string& position, const std::string& problem,
+                const std::string& done)
 {
     switch (outcome) {
-    case Utils::HistoryEdit::Done: return kExitOk;
+    case Utils::HistoryEdit::Done: std::printf("%s\n", done.c_str()); return kExitOk;
     case Utils::HistoryEdit::Missing:
         return failure("the record at position " + position +
                        " was changed or removed by another program meanwhile; nothing was changed");
@@ -259,7 +272,8 @@ int label(const std::vector<std::string>& args)
     if (auto* dictionary = labelled.dictionary())
         dictionary->insert_or_assign(std::string(MeasurementRecord::kLabels), StoreValue(flags));
     std::string problem;
-    return editOutcome(Utils::replaceValue(record, labelled, &problem), args[0], problem);
+    return editOutcome(Utils::replaceValue(record, labelled, &problem), args[0], problem,
+                       "labelled " + args[0] + ": " + describedRecord(labelled));
 }
 
 int remove(const std::vector<std::string>& args)
@@ -273,7 +287,8 @@ int remove(const std::vector<std::string>& args)
     if (!index)
         return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
     std::string problem;
-    return editOutcome(Utils::removeValues({(*values)[*index]}, &problem), args[0], problem);
+    return editOutcome(Utils::removeValues({(*values)[*index]}, &problem), args[0], problem,
+                       "deleted " + args[0] + ": " + describedRecord((*values)[*index]));
 }
 
 // "1,3,5-7": positions counting from 1, each within 1..count; list order

@@ -118,7 +118,12 @@ TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
 {
     ASSERT_EQ(lumitra({"measure", "--only", "hr", "--health", "deny"}).exitCode, 0);
     ASSERT_EQ(lumitra({"measure", "--only", "spo2", "--health", "deny"}).exitCode, 0);
-    ASSERT_EQ(lumitra({"history", "label", "1", "resting", "Sleep (After)"}).exitCode, 0);
+    // Each edit says which record it reached, as the list shows it.
+    const auto labelled = lumitra({"history", "label", "1", "resting", "Sleep (After)"});
+    ASSERT_EQ(labelled.exitCode, 0);
+    EXPECT_TRUE(labelled.output.starts_with("labelled 1: ")) << labelled.output;
+    EXPECT_NE(labelled.output.find("  --  "), std::string::npos) << labelled.output; // no heart rate
+    EXPECT_TRUE(labelled.output.ends_with("%  Resting, Sleep (After)\n")) << labelled.output;
 
     const auto listed = lumitra({"history"});
     EXPECT_NE(listed.output.find("Resting, Sleep (After)"), std::string::npos) << listed.output;
@@ -136,7 +141,10 @@ TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
     EXPECT_NE(lines[1].find(",0,9"), std::string::npos) << lines[1];
     EXPECT_TRUE(lines[2].starts_with("20") && lines[2].ends_with(",0")) << lines[2];
 
-    ASSERT_EQ(lumitra({"history", "delete", "2"}).exitCode, 0);
+    const auto deleted = lumitra({"history", "delete", "2"});
+    ASSERT_EQ(deleted.exitCode, 0);
+    EXPECT_TRUE(deleted.output.starts_with("deleted 2: ")) << deleted.output;
+    EXPECT_TRUE(deleted.output.ends_with(" bpm  --\n")) << deleted.output; // the heart-rate-only record
     const auto remaining = nlohmann::json::parse(lumitra({"history", "--json"}).output);
     ASSERT_EQ(remaining.size(), 1u);
     EXPECT_EQ(remaining[0]["labels"], nlohmann::json::array({"Resting", "Sleep (After)"}));
