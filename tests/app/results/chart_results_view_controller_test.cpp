@@ -75,9 +75,7 @@ TEST(ChartResultsTest, TheLabelSheetFiltersAndNoneShowsEverything)
         f.screen->tapButtonLabels();
         ActionSheet* sheet = f.screen->labelSheet();
         ASSERT_NE(sheet, nullptr);
-        for (std::size_t i = 0; i < sheet->actions().size(); ++i)
-            if (sheet->actions()[i].title == QLatin1String(title))
-                QTest::mouseClick(sheet->buttons()[i], Qt::LeftButton);
+        clickAction(*sheet, title);
         settle(f.screen.get());
         EXPECT_EQ(f.screen->labelSheet(), nullptr) << "the sheet closes";
     };

@@ -467,9 +467,7 @@ protected:
         f.screen->clickShare();
         ActionSheet* sheet = f.screen->shareSheet();
         ASSERT_NE(sheet, nullptr);
-        for (std::size_t i = 0; i < sheet->actions().size(); ++i)
-            if (sheet->actions()[i].title == QLatin1String(title))
-                QTest::mouseClick(sheet->buttons()[i], Qt::LeftButton);
+        clickAction(*sheet, title);
         settle(f.screen.get());
     }
 
@@ -520,9 +518,7 @@ protected:
         choose("FHIR (JSON)");
         ActionSheet* sheet = f.screen->fhirSheet();
         ASSERT_NE(sheet, nullptr);
-        for (std::size_t i = 0; i < sheet->actions().size(); ++i)
-            if (sheet->actions()[i].title == QLatin1String(title))
-                QTest::mouseClick(sheet->buttons()[i], Qt::LeftButton);
+        clickAction(*sheet, title);
         settle(f.screen.get());
     }
     static std::vector<std::string> loincCodes(const nlohmann::json& bundle)

@@ -8,6 +8,7 @@
 #include "app/results/ResultsViewController.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
+#include "platform/ui/qt/ActionSheet.h"
 #include "testing/FakeMailComposer.h"
 #include "testing/LocalTime.h"
 #include "testing/RecordingAlertPresenter.h"
@@ -41,6 +42,14 @@ inline std::vector<double> heartratesOf(const StoreValue::List& records)
     for (const auto& r : records)
         values.push_back(MeasurementRecord::number(r, MeasurementRecord::kHeartrate));
     return values;
+}
+
+// Clicks the sheet's action of that title.
+inline void clickAction(const ActionSheet& sheet, const char* title)
+{
+    for (std::size_t i = 0; i < sheet.actions().size(); ++i)
+        if (sheet.actions()[i].title == QLatin1String(title))
+            QTest::mouseClick(sheet.buttons()[i], Qt::LeftButton);
 }
 
 // A store holding `oldestFirst` at a fixed time and place.
