@@ -5,6 +5,7 @@
 #include "app/shared/FileChooser.h"
 #include "exchange/HistoryImport.h"
 #include "exchange/StoreBackup.h"
+#include "history/DeviceDateFormatter.h"
 #include "platform/foundation/Clock.h"
 #include "app/shared/ImageResources.h"
 #include "app/shared/MailFallback.h"
@@ -327,12 +328,9 @@ void TableViewController::backUp()
     FileChooser::Request request;
     request.purpose = FileChooser::Request::Purpose::Save;
     request.title = QStringLiteral("Back up");
-    const auto today = std::chrono::floor<std::chrono::days>(Clock::now());
-    const std::chrono::year_month_day date(today);
-    request.suggestedName = QStringLiteral("lumitra-%1-%2-%3.backup")
-                                .arg(static_cast<int>(date.year()))
-                                .arg(static_cast<unsigned>(date.month()), 2, 10, QLatin1Char('0'))
-                                .arg(static_cast<unsigned>(date.day()), 2, 10, QLatin1Char('0'));
+    // Today where the user is, not in UTC.
+    const std::string today = DeviceDateFormatter::withPattern("yyyy-MM-dd").format(Clock::now());
+    request.suggestedName = QString::fromStdString("lumitra-" + today + ".backup");
     request.filter = QStringLiteral("Lumitra backups (*.backup);;All files (*)");
     const auto path = FileChooser::choose(this, request);
     if (!path)

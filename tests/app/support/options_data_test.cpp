@@ -6,6 +6,7 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "testing/qt/InfoScreenFixture.h"
+#include "testing/LocalTime.h"
 #include "testing/TemporaryDirectory.h"
 
 #include <fstream>
@@ -126,6 +127,16 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     EXPECT_EQ(alerts->okAlerts.back().title, "Not restored");
     EXPECT_NE(alerts->okAlerts.back().message.find("nothing was restored"), std::string::npos);
     EXPECT_EQ(heartrates(), (std::vector<double>{70}));
+}
+
+TEST_F(OptionsDataTest, TheBackupIsNamedForTheUsersDayNotUtcs)
+{
+    // Half past midnight in Berlin is still the day before in UTC.
+    const testing::FixedTimeAndPlace time(testing::localInstant("Europe/Berlin", 2024, 3, 21, 0, 30),
+                                          DeviceLocale{"en_US", "Europe/Berlin"});
+    tapRow(1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].suggestedName, QStringLiteral("lumitra-2024-03-21.backup"));
 }
 
 } // namespace
