@@ -412,6 +412,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         return refuse(PulseCheck::Dark);
 
     ChannelPulse best;
+    int analysed = -1; // the channel whose spectrum power_ holds
     for (std::size_t c = 0; c < 3; ++c) {
         if (means[c] < kAbsentLevel)
             continue;
@@ -427,6 +428,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         filter_.filter(values);
         double peakHz = 0.0;
         const double share = analyseSpectrum(values, peakHz);
+        analysed = static_cast<int>(c);
         if (share > best.peakShare)
             best = {static_cast<int>(c), share, peakHz};
     }
@@ -437,8 +439,10 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         return refuse(PulseCheck::NoPulse);
 
     const std::vector<double>& pulse = filtered_[static_cast<std::size_t>(best.channel)];
-    double ignored = 0.0;
-    analyseSpectrum(pulse, ignored); // the chosen channel's spectrum for the chart and the candidates
+    if (best.channel != analysed) {
+        double ignored = 0.0;
+        analyseSpectrum(pulse, ignored); // the chosen channel's spectrum for the chart and the candidates
+    }
 
     // Twice, half and a third of the peak's rate compete with it: the
     // fastest that repeats itself and shows regular beats wins. A rate
