@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace lumitra {
 namespace {
@@ -243,8 +244,12 @@ HeartrateVariability BeatTimer::variability(std::span<const double> beatSeconds,
         for (std::size_t j = k > reach ? k - reach : 0; j <= std::min(count - 1, k + reach); ++j)
             if (j != k && plausible[j])
                 around.push_back(intervals[j]);
-        clean[k] = around.size() < 2 ||
-                   std::fabs(intervals[k] - median(around)) <= settings.neighbourTolerance * median(around);
+        if (around.size() < 2) {
+            clean[k] = true;
+            continue;
+        }
+        const double typical = median(std::move(around));
+        clean[k] = std::fabs(intervals[k] - typical) <= settings.neighbourTolerance * typical;
     }
     std::vector<double> kept, differences;
     for (std::size_t k = 0; k < count; ++k) {

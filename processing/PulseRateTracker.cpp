@@ -127,11 +127,9 @@ bool PulseRateTracker::prepare(std::span<const float> trace, std::size_t first, 
 }
 
 // The last frame at which the level jumps by far more than the pulse moves it.
-bool PulseRateTracker::findStep(std::span<const float> trace, std::size_t first, std::size_t end, std::size_t& stepAt)
+// `values` is the prepared window from frame `first` on.
+bool PulseRateTracker::findStep(std::span<const double> values, std::size_t first, std::size_t& stepAt)
 {
-    std::vector<double>& values = filtered_[0]; // overwritten by the channels later
-    if (!prepare(trace, first, end, values))
-        return false;
     const std::size_t n = values.size();
     if (n <= 2 * kStepSpan)
         return false;
@@ -378,12 +376,23 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     const auto window = static_cast<std::size_t>(settings_.windowFrames);
     const auto windowStart = [&] { return std::max(segmentStart_, n > window ? n - window : 0); };
 
+    // Each channel's window, prepared for the step search, is kept for the
+    // spectrum unless a step moves the window's start.
+    constexpr std::size_t kUnprepared = static_cast<std::size_t>(-1);
+    std::array<std::size_t, 3> preparedFrom{kUnprepared, kUnprepared, kUnprepared};
+    const std::size_t firstBeforeSteps = windowStart();
     std::array<double, 3> means{};
     for (std::size_t c = 0; c < 3; ++c)
-        means[c] = meanOf(traces[c].subspan(windowStart()));
+        means[c] = meanOf(traces[c].subspan(firstBeforeSteps));
     for (std::size_t c = 0; c < 3; ++c) {
+        if (means[c] < kAbsentLevel)
+            continue;
+        const std::size_t start = windowStart();
+        if (!prepare(traces[c], start, n, filtered_[c]))
+            continue;
+        preparedFrom[c] = start;
         std::size_t stepAt = 0;
-        if (means[c] >= kAbsentLevel && findStep(traces[c], windowStart(), n, stepAt) && stepAt > segmentStart_) {
+        if (findStep(filtered_[c], start, stepAt) && stepAt > segmentStart_) {
             LUMITRA_DEBUG("pulse step in channel %zu at frame %zu", c, stepAt);
             segmentStart_ = stepAt;
             skewCount_ = 0;
@@ -395,12 +404,15 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     if (n - first < static_cast<std::size_t>(settings_.minimumFrames))
         return refuse(segmentStart_ > 0 ? PulseCheck::Moved : PulseCheck::Collecting);
 
-    for (std::size_t c = 0; c < 3; ++c)
-        means[c] = meanOf(traces[c].subspan(first));
+    if (first != firstBeforeSteps) {
+        for (std::size_t c = 0; c < 3; ++c)
+            means[c] = meanOf(traces[c].subspan(first));
+    }
     if (std::max({means[0], means[1], means[2]}) < kDarkLevel)
         return refuse(PulseCheck::Dark);
 
     ChannelPulse best;
+    int analysed = -1; // the channel whose spectrum power_ holds
     for (std::size_t c = 0; c < 3; ++c) {
         if (means[c] < kAbsentLevel)
             continue;
@@ -409,12 +421,14 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         if (2 * static_cast<std::size_t>(saturated) > slice.size())
             continue;
         std::vector<double>& values = filtered_[c];
-        prepare(traces[c], first, n, values);
+        if (preparedFrom[c] != first)
+            prepare(traces[c], first, n, values);
         if (!removeLine(values))
             continue;
         filter_.filter(values);
         double peakHz = 0.0;
         const double share = analyseSpectrum(values, peakHz);
+        analysed = static_cast<int>(c);
         if (share > best.peakShare)
             best = {static_cast<int>(c), share, peakHz};
     }
@@ -425,8 +439,10 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         return refuse(PulseCheck::NoPulse);
 
     const std::vector<double>& pulse = filtered_[static_cast<std::size_t>(best.channel)];
-    double ignored = 0.0;
-    analyseSpectrum(pulse, ignored); // the chosen channel's spectrum for the chart and the candidates
+    if (best.channel != analysed) {
+        double ignored = 0.0;
+        analyseSpectrum(pulse, ignored); // the chosen channel's spectrum for the chart and the candidates
+    }
 
     // Twice, half and a third of the peak's rate compete with it: the
     // fastest that repeats itself and shows regular beats wins. A rate

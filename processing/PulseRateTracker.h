@@ -66,7 +66,7 @@ private:
         double peakHz = 0.0;
     };
 
-    bool findStep(std::span<const float> trace, std::size_t first, std::size_t end, std::size_t& stepAt);
+    bool findStep(std::span<const double> values, std::size_t first, std::size_t& stepAt);
     bool prepare(std::span<const float> trace, std::size_t first, std::size_t end, std::vector<double>& out);
     static bool removeLine(std::vector<double>& values);
     double analyseSpectrum(std::span<const double> filtered, double& peakHz);
