@@ -20,10 +20,10 @@ double meanOf(std::span<const float> values)
 }
 
 // Neither dark nor clipped in more than half of the window.
-bool usable(std::span<const float> trace)
+bool usable(std::span<const float> trace, double mean)
 {
     const auto saturated = std::count_if(trace.begin(), trace.end(), [](float v) { return v >= kSaturated; });
-    return meanOf(trace) >= kAbsentLevel && 2 * static_cast<std::size_t>(saturated) <= trace.size();
+    return mean >= kAbsentLevel && 2 * static_cast<std::size_t>(saturated) <= trace.size();
 }
 
 double correlation(std::span<const double> a, std::span<const double> b, std::size_t lag)
@@ -54,11 +54,8 @@ std::size_t CalibratedSpo2::edgeFrames() const
     return static_cast<std::size_t>(settings_.framesPerSecond / 2.0);
 }
 
-double CalibratedSpo2::pulsatileShare(std::span<const float> trace, std::vector<double>& filtered) const
+double CalibratedSpo2::pulsatileShare(std::span<const float> trace, double mean, std::vector<double>& filtered) const
 {
-    if (!usable(trace))
-        return 0.0;
-    const double mean = meanOf(trace);
     filtered.assign(trace.begin(), trace.end());
     for (double& value : filtered)
         value -= mean;
@@ -109,11 +106,17 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
     if (n < window)
         return 0.0f;
     const auto newest = [&](std::span<const float> trace) { return trace.subspan(n - window, window); };
-    const bool overBlue = meanOf(newest(green)) < kAbsentLevel;
+    const auto reds = newest(red);
+    const double greenMean = meanOf(newest(green));
+    const bool overBlue = greenMean < kAbsentLevel;
     const auto other = overBlue ? newest(blue) : newest(green);
-    lightUsable_ = usable(newest(red)) && usable(other);
-    double redShare = pulsatileShare(newest(red), red_);
-    double otherShare = pulsatileShare(other, other_);
+    const double redMean = meanOf(reds);
+    const double otherMean = overBlue ? meanOf(other) : greenMean;
+    lightUsable_ = usable(reds, redMean) && usable(other, otherMean);
+    if (!lightUsable_)
+        return 0.0f;
+    double redShare = pulsatileShare(reds, redMean, red_);
+    double otherShare = pulsatileShare(other, otherMean, other_);
     if (!(redShare > 0.0) || !(otherShare > 0.0))
         return 0.0f;
 
@@ -135,8 +138,8 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
         if (std::max(redRepeats, otherRepeats) < kPulseRepeats)
             return 0.0f;
         const auto& pulse = redRepeats >= otherRepeats ? red_ : other_;
-        redShare = spreadAlong(red_, pulse) / meanOf(newest(red));
-        otherShare = spreadAlong(other_, pulse) / meanOf(other);
+        redShare = spreadAlong(red_, pulse) / redMean;
+        otherShare = spreadAlong(other_, pulse) / otherMean;
         if (!(otherShare > 0.0))
             return 0.0f;
     }

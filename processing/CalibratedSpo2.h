@@ -49,8 +49,8 @@ public:
     const CalibratedSpo2Settings& settings() const { return settings_; }
 
 private:
-    // Spread of the band-passed window over its mean; 0 when it has none.
-    double pulsatileShare(std::span<const float> trace, std::vector<double>& filtered) const;
+    // Spread of a usable band-passed window over its mean; 0 when it has none.
+    double pulsatileShare(std::span<const float> trace, double mean, std::vector<double>& filtered) const;
     // The best correlation of a band-passed trace with itself a heart period later.
     double repetition(const std::vector<double>& filtered) const;
     // The spread of a band-passed trace along another one's (the pulse).

@@ -195,7 +195,34 @@ void KeyValueStore::tell(const std::optional<MovedAsideFile>& moved) const
         LUMITRA_ERROR("%s", describeMovedAside(*moved, format().description).c_str());
 }
 
+bool KeyValueStore::guarded(const std::function<void(SqliteDatabase&)>& operation,
+                            const std::function<void(const SqliteError&)>& failed) const
+{
+    bool done = true;
+    std::optional<MovedAsideFile> moved;
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            recovering(operation, moved);
+        } catch (const SqliteError& failure) {
+            failed(failure);
+            done = false;
+        }
+    }
+    tell(moved);
+    return done;
+}
+
 namespace {
+
+void reportReadFailure(std::string_view key, const std::filesystem::path& file, const SqliteError& failure,
+                       std::string* error)
+{
+    LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(), file.c_str(),
+                  failure.what());
+    if (error)
+        *error = "reading " + file.string() + " failed: " + failure.what();
+}
 
 // The value under `key`, read inside a transaction the caller holds.
 std::optional<StoreValue> readValue(SqliteDatabase& database, std::string_view key, const std::filesystem::path& file)
@@ -234,26 +261,16 @@ std::optional<StoreValue> KeyValueStore::Batch::value(std::string_view key) { re
 std::optional<StoreValue> KeyValueStore::value(std::string_view key, std::string* error) const
 {
     std::optional<StoreValue> result;
-    std::optional<MovedAsideFile> moved;
-    {
-        std::lock_guard lock(mutex_);
-        try {
-            recovering(
-                [&](SqliteDatabase& database) {
-                    // One snapshot for the entry and its items: another process may write meanwhile.
-                    SqliteTransaction transaction(database, SqliteTransaction::Mode::Read);
-                    result = readValue(database, key, file_);
-                },
-                moved);
-        } catch (const SqliteError& failure) {
-            LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(),
-                          file_.c_str(), failure.what());
-            if (error)
-                *error = "reading " + file_.string() + " failed: " + failure.what();
+    guarded(
+        [&](SqliteDatabase& database) {
+            // One snapshot for the entry and its items: another process may write meanwhile.
+            SqliteTransaction transaction(database, SqliteTransaction::Mode::Read);
+            result = readValue(database, key, file_);
+        },
+        [&](const SqliteError& failure) {
+            reportReadFailure(key, file_, failure, error);
             result.reset();
-        }
-    }
-    tell(moved);
+        });
     return result;
 }
 
@@ -261,23 +278,8 @@ bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<
                                       std::string* error, std::optional<Instant> datedFrom,
                                       const std::function<void()>& passedOver) const
 {
-    bool read = true;
-    std::optional<MovedAsideFile> moved;
-    {
-        std::lock_guard lock(mutex_);
-        try {
-            recovering([&](SqliteDatabase& database) { visitItems(database, key, visit, datedFrom, passedOver); },
-                       moved);
-        } catch (const SqliteError& failure) {
-            LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(),
-                          file_.c_str(), failure.what());
-            if (error)
-                *error = "reading " + file_.string() + " failed: " + failure.what();
-            read = false;
-        }
-    }
-    tell(moved);
-    return read;
+    return guarded([&](SqliteDatabase& database) { visitItems(database, key, visit, datedFrom, passedOver); },
+                   [&](const SqliteError& failure) { reportReadFailure(key, file_, failure, error); });
 }
 
 void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key,
@@ -340,24 +342,16 @@ void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key,
 bool KeyValueStore::contains(std::string_view key) const
 {
     bool found = false;
-    std::optional<MovedAsideFile> moved;
-    {
-        std::lock_guard lock(mutex_);
-        try {
-            recovering(
-                [&](SqliteDatabase& database) {
-                    auto entry = database.prepare("SELECT 1 FROM entries WHERE key = ?1");
-                    entry.bindText(1, key);
-                    found = entry.step();
-                },
-                moved);
-        } catch (const SqliteError& error) {
-            LUMITRA_ERROR("Reading \"%.*s\" from %s failed: %s", static_cast<int>(key.size()), key.data(),
-                          file_.c_str(), error.what());
+    guarded(
+        [&](SqliteDatabase& database) {
+            auto entry = database.prepare("SELECT 1 FROM entries WHERE key = ?1");
+            entry.bindText(1, key);
+            found = entry.step();
+        },
+        [&](const SqliteError& failure) {
+            reportReadFailure(key, file_, failure, nullptr);
             found = false;
-        }
-    }
-    tell(moved);
+        });
     return found;
 }
 
@@ -492,29 +486,22 @@ bool KeyValueStore::Batch::removeListItem(std::string_view key, const StoreValue
 bool KeyValueStore::write(const std::function<void(Batch&)>& changes, std::string* error)
 {
     bool written = false;
-    std::optional<MovedAsideFile> moved;
-    {
-        std::lock_guard lock(mutex_);
-        try {
-            // Found damaged, the changes go to the fresh store that replaces it.
-            recovering(
-                [&](SqliteDatabase& database) {
-                    SqliteTransaction transaction(database, SqliteTransaction::Mode::Write);
-                    Batch batch(database, file_, itemDates_);
-                    changes(batch);
-                    written = !batch.abandoned_;
-                    if (written)
-                        transaction.commit();
-                },
-                moved);
-        } catch (const SqliteError& failure) {
+    // Found damaged, the changes go to the fresh store that replaces it.
+    guarded(
+        [&](SqliteDatabase& database) {
+            SqliteTransaction transaction(database, SqliteTransaction::Mode::Write);
+            Batch batch(database, file_, itemDates_);
+            changes(batch);
+            written = !batch.abandoned_;
+            if (written)
+                transaction.commit();
+        },
+        [&](const SqliteError& failure) {
             LUMITRA_ERROR("Writing to %s failed, nothing was changed: %s", file_.c_str(), failure.what());
             if (error)
                 *error = "writing to " + file_.string() + " failed: " + failure.what();
             written = false;
-        }
-    }
-    tell(moved);
+        });
     return written;
 }
 

@@ -118,6 +118,10 @@ private:
     // one. Throws SqliteError for other failures.
     void recovering(const std::function<void(SqliteDatabase&)>& operation, std::optional<MovedAsideFile>& moved) const;
     void tell(const std::optional<MovedAsideFile>& moved) const;
+    // recovering() under mutex_, a failure handed to `failed` (still under
+    // it), then the handler told; false when it failed.
+    bool guarded(const std::function<void(SqliteDatabase&)>& operation,
+                 const std::function<void(const SqliteError&)>& failed) const;
     void visitItems(SqliteDatabase& database, std::string_view key, const std::function<bool(StoreValue&&)>& visit,
                     std::optional<Instant> datedFrom, const std::function<void()>& passedOver) const;
 

@@ -82,11 +82,13 @@ StoreSession::StoreSession(std::filesystem::path store) : store_(std::move(store
     }
     if (markDescriptor_ < 0) {
         mark_.clear();
+        uncleanAtOpen_ = uncleanMarks();
         return;
     }
     owner_ = ::getpid();
     ::flock(markDescriptor_, LOCK_EX | LOCK_NB);
-    needsCheck_ = !uncleanMarks().empty() || readRecord(store_) != stateOf(store_);
+    uncleanAtOpen_ = uncleanMarks();
+    needsCheck_ = !uncleanAtOpen_.empty() || readRecord(store_) != stateOf(store_);
     sound_ = !needsCheck_;
 }
 
@@ -116,8 +118,9 @@ std::vector<std::filesystem::path> StoreSession::uncleanMarks() const
 void StoreSession::knownSound()
 {
     std::error_code ignored;
-    for (const auto& mark : uncleanMarks())
+    for (const auto& mark : uncleanAtOpen_)
         std::filesystem::remove(mark, ignored);
+    uncleanAtOpen_.clear();
     sound_ = markDescriptor_ >= 0;
 }
 

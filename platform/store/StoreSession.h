@@ -40,6 +40,8 @@ private:
 
     std::filesystem::path store_;
     std::filesystem::path mark_;
+    // Found on opening; only these were covered by the check.
+    std::vector<std::filesystem::path> uncleanAtOpen_;
     int markDescriptor_ = -1;
     int owner_ = 0; // the process
     bool needsCheck_ = true;

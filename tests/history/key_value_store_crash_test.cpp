@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <sys/wait.h>
@@ -105,6 +106,32 @@ std::vector<std::int64_t> storedNumbers(const std::filesystem::path& file)
     return numbers;
 }
 
+// Forks a child per body, each handed the read end of a pipe whose end all
+// of them see at once, so they start together; gives their wait statuses.
+void runTogether(const std::vector<std::function<void(int start)>>& bodies, std::vector<int>& statuses)
+{
+    int start[2];
+    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
+    std::vector<pid_t> children;
+    for (const auto& body : bodies) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            body(start[0]);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        statuses.push_back(status);
+    }
+}
+
 TEST(KeyValueStoreCrashTest, EveryAcknowledgedAppendSurvivesSigkill)
 {
     TemporaryDataDirectory directory;
@@ -155,26 +182,13 @@ TEST(KeyValueStoreCrashTest, TwoProcessesAppendingAtOnceLoseNothing)
     TemporaryDataDirectory directory;
     constexpr int kEach = 300;
     const std::int64_t firsts[] = {0, 1000000};
-    int start[2];
-    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
-    std::vector<pid_t> children;
-    for (const auto first : firsts) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(start[1]);
-            appendNumbered(first, kEach, start[0]);
-        }
-        children.push_back(child);
-    }
-    ::close(start[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::close(start[1]); // both readers see the end at once
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::vector<std::function<void(int)>> writers;
+    for (const auto first : firsts)
+        writers.push_back([first](int start) { appendNumbered(first, kEach, start); });
+    std::vector<int> statuses;
+    ASSERT_NO_FATAL_FAILURE(runTogether(writers, statuses));
+    for (const int status : statuses)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
 
     const auto numbers = storedNumbers(directory.defaultsFile());
     ASSERT_EQ(numbers.size(), 2u * kEach);
@@ -201,26 +215,11 @@ TEST(KeyValueStoreCrashTest, LabelsAndDeletionsDuringAppendsLoseNoOtherRecord)
     constexpr std::int64_t kDoomed = 1000000;
     for (int i = 0; i < 60; ++i)
         Utils::saveHeartrate(static_cast<double>(kDoomed + i), 0.0, Instant{});
-    int start[2];
-    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
-    std::vector<pid_t> children;
-    for (int which = 0; which < 2; ++which) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(start[1]);
-            if (which == 0)
-                appendNumbered(0, kAppended, start[0]);
-            deleteAndLabel(kDoomed, start[0]);
-        }
-        children.push_back(child);
-    }
-    ::close(start[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::close(start[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::vector<int> statuses;
+    ASSERT_NO_FATAL_FAILURE(runTogether({[](int start) { appendNumbered(0, kAppended, start); },
+                                         [](int start) { deleteAndLabel(kDoomed, start); }},
+                                        statuses));
+    for (const int status : statuses) {
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
@@ -238,32 +237,19 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
     // Entries whose date never parses: each is kept aside, once.
     StoreValue::List legacy(kEntries, StoreValue(StoreValue::List{"not a date", "72 bpm", "97%"}));
     UserDefaults::standardUserDefaults().setObject(legacy, HistoryKey::kLegacyHistory);
-    int start[2];
-    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
-    std::vector<pid_t> children;
-    for (int i = 0; i < 4; ++i) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(start[1]);
-            Log::setLevel(LogLevel::Off);
-            Utils::getValues();
-            char ignored = 0;
-            if (::read(start[0], &ignored, 1) != 0)
-                ::_exit(4);
-            Utils::convertOldValuesToNew();
-            ::_exit(0);
-        }
-        children.push_back(child);
-    }
-    ::close(start[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::close(start[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const auto migrate = [](int start) {
+        Log::setLevel(LogLevel::Off);
+        Utils::getValues();
+        char ignored = 0;
+        if (::read(start, &ignored, 1) != 0)
+            ::_exit(4);
+        Utils::convertOldValuesToNew();
+        ::_exit(0);
+    };
+    std::vector<int> statuses;
+    ASSERT_NO_FATAL_FAILURE(runTogether({migrate, migrate, migrate, migrate}, statuses));
+    for (const int status : statuses)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
     const auto kept = KeyValueStore::open(directory.defaultsFile())->value(HistoryKey::kUnmigratedLegacyHistory);
     ASSERT_TRUE(kept && kept->list());
     EXPECT_EQ(kept->list()->size(), static_cast<size_t>(kEntries));
