@@ -781,9 +781,7 @@ void ResultsViewController::saveFhirResults()
     const auto path = FileChooser::choose(this, request);
     if (!path)
         return;
-    StoreValue::List records;
-    for (const StoreValue* record : selectedRecords())
-        records.push_back(*record);
+    const StoreValue::List records = selectedRecordCopies();
     const FhirExport exported = fhirExportOfRecords(records, locale);
     std::string problem;
     if (!writeExportFile(path->toStdString(), exported.bundle.dump(2) + "\n", problem)) {
@@ -798,10 +796,8 @@ void ResultsViewController::saveFhirResults()
 
 void ResultsViewController::emailFhirResults()
 {
-    StoreValue::List records;
-    for (const StoreValue* record : selectedRecords())
-        records.push_back(*record);
-    composeMail(fhirMail(records, ApplicationSettings::shared().storePageAddress, Clock::now(), DeviceLocale::current()));
+    composeMail(fhirMail(selectedRecordCopies(), ApplicationSettings::shared().storePageAddress, Clock::now(),
+                         DeviceLocale::current()));
 }
 
 // ---- mail ----
@@ -811,6 +807,14 @@ std::vector<const StoreValue*> ResultsViewController::selectedRecords() const
     std::vector<const StoreValue*> records;
     for (int row : selectedRows())
         records.push_back(&data_[static_cast<std::size_t>(row)]);
+    return records;
+}
+
+StoreValue::List ResultsViewController::selectedRecordCopies() const
+{
+    StoreValue::List records;
+    for (const StoreValue* record : selectedRecords())
+        records.push_back(*record);
     return records;
 }
 

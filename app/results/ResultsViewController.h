@@ -144,6 +144,8 @@ private:
     void moveBottomToolbar(double to);
     std::vector<bool> flagsOf(int row) const;
     std::vector<const StoreValue*> selectedRecords() const;
+    // The same as copies, for the FHIR export.
+    StoreValue::List selectedRecordCopies() const;
     void composeMail(MailMessage message);
     void fadeOutRows(const std::vector<int>& rows);
     bool handleListMouse(QEvent* event);
