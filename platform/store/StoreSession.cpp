@@ -89,7 +89,6 @@ StoreSession::StoreSession(std::filesystem::path store) : store_(std::move(store
     ::flock(markDescriptor_, LOCK_EX | LOCK_NB);
     uncleanAtOpen_ = uncleanMarks();
     needsCheck_ = !uncleanAtOpen_.empty() || readRecord(store_) != stateOf(store_);
-    sound_ = !needsCheck_;
 }
 
 StoreSession::~StoreSession() { closed(false); }

@@ -25,7 +25,7 @@ public:
     StoreSession& operator=(const StoreSession&) = delete;
 
     bool needsCheck() const { return needsCheck_; }
-    // The store passed its check or is new: unclean marks are forgotten and a
+    // The store passed its check, needed none or is new: unclean marks are forgotten and a
     // clean close may record the files. With the folder's lock held.
     void knownSound();
     // The store was found damaged in use: this session records nothing.
