@@ -1,11 +1,11 @@
 #include "processing/PulseRateTracker.h"
 
+#include "processing/NthElement.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fftw3.h>
-#include <functional>
 #include <numeric>
 
 namespace lumitra {
@@ -27,16 +27,6 @@ constexpr int kDeparturesBeforeNewTrack = 15;
 constexpr double kEdgeShare = 0.4; // of a typical beat's edge, for an edge to count
 
 fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
-
-// The median of a scratch buffer, which it reorders.
-double medianInPlace(std::span<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 double meanOf(std::span<const float> values)
 {
@@ -138,10 +128,10 @@ bool PulseRateTracker::findStep(std::span<const double> values, std::size_t firs
         scratch_[i - kStepSpan] = std::fabs(values[i] - values[i - kStepSpan]);
     // A jump far beyond the usual change (its median) and beyond the
     // pulse's own steepest changes (the 90th percentile).
-    const auto upper = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() * 9 / 10);
-    std::nth_element(scratch_.begin(), upper, scratch_.end());
-    const double pulseChange = *upper;
-    const double usual = medianInPlace(std::span<double>(scratch_.data(), static_cast<std::size_t>(upper - scratch_.begin())));
+    const std::size_t upper = scratch_.size() * 9 / 10;
+    nthElement(scratch_, upper);
+    const double pulseChange = scratch_[upper];
+    const double usual = medianInPlace(std::span<double>(scratch_.data(), upper));
     const double threshold = std::max({kStepFactor * 1.4826 * usual, kStepPulseFactor * pulseChange, 1.0});
     bool found = false;
     for (std::size_t i = kStepSpan; i < n; ++i) {
@@ -279,10 +269,11 @@ double PulseRateTracker::typicalEdge(std::span<const double> filtered, std::size
     }
     if (scratch_.empty())
         return 0.0;
+    // The upper middle of the `kept` largest is this rank of them all.
     const std::size_t kept = std::clamp<std::size_t>(beats, 1, scratch_.size());
-    std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(kept - 1), scratch_.end(),
-                     std::greater<>());
-    return medianInPlace(std::span<double>(scratch_.data(), kept));
+    const std::size_t rank = scratch_.size() - kept + kept / 2;
+    nthElement(scratch_, rank);
+    return scratch_[rank];
 }
 
 // Beats are the steepest edges of the pulse, at most one per 0.6 periods,
