@@ -1,14 +1,12 @@
 #include "processing/LagProducts.h"
 
+#include "processing/DoublePair.h"
+
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace lumitra {
 namespace {
-
-// Two lags' running sums in one register.
-typedef double Pair __attribute__((vector_size(16)));
 
 constexpr std::size_t kLagsTogether = 16;
 
@@ -25,27 +23,22 @@ std::array<double, kLagsTogether> sixteenLags(std::span<const double> x, std::si
         return sums;
     // Pair p holds lags lag + 2p + 1 and lag + 2p, in the order of their
     // values in memory; eight named pairs stay in registers.
-    const auto pair = [&sums](std::size_t p) { return Pair{sums[2 * p + 1], sums[2 * p]}; };
-    Pair p0 = pair(0), p1 = pair(1), p2 = pair(2), p3 = pair(3), p4 = pair(4), p5 = pair(5), p6 = pair(6),
+    const auto pair = [&sums](std::size_t p) { return DoublePair{sums[2 * p + 1], sums[2 * p]}; };
+    DoublePair p0 = pair(0), p1 = pair(1), p2 = pair(2), p3 = pair(3), p4 = pair(4), p5 = pair(5), p6 = pair(6),
          p7 = pair(7);
-    const auto load = [](const double* at) {
-        Pair value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    };
     for (std::size_t i = together; i < n; ++i) {
-        const Pair here = {x[i], x[i]};
+        const DoublePair here = {x[i], x[i]};
         const double* back = &x[i - lag - 1];
-        p0 += here * load(back);
-        p1 += here * load(back - 2);
-        p2 += here * load(back - 4);
-        p3 += here * load(back - 6);
-        p4 += here * load(back - 8);
-        p5 += here * load(back - 10);
-        p6 += here * load(back - 12);
-        p7 += here * load(back - 14);
+        p0 += here * loadPair(back);
+        p1 += here * loadPair(back - 2);
+        p2 += here * loadPair(back - 4);
+        p3 += here * loadPair(back - 6);
+        p4 += here * loadPair(back - 8);
+        p5 += here * loadPair(back - 10);
+        p6 += here * loadPair(back - 12);
+        p7 += here * loadPair(back - 14);
     }
-    const Pair done[] = {p0, p1, p2, p3, p4, p5, p6, p7};
+    const DoublePair done[] = {p0, p1, p2, p3, p4, p5, p6, p7};
     for (std::size_t p = 0; p < kLagsTogether / 2; ++p) {
         sums[2 * p + 1] = done[p][0];
         sums[2 * p] = done[p][1];

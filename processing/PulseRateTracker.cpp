@@ -177,7 +177,11 @@ double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, doubl
     }
     for (std::size_t i = 0; i < n; ++i)
         input_[i] = filtered[i] * hann_[i];
-    std::fill(input_ + n, input_ + kTransformLength, 0.0);
+    // The transform leaves its input as it was, so only the values a
+    // longer window left behind need clearing.
+    if (n < zeroFrom_)
+        std::fill(input_ + n, input_ + zeroFrom_, 0.0);
+    zeroFrom_ = n;
     fftw_execute(static_cast<fftw_plan>(plan_));
     const fftw_complex* spectrum = asSpectrum(spectrum_);
     for (int k = 0; k <= kBins; ++k)
@@ -190,10 +194,14 @@ double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, doubl
         return 0.0;
     double total = 0.0;
     int peak = low;
+    double highest = power_[static_cast<std::size_t>(low)]; // held apart, so no bin waits on a load
     for (int k = low; k <= high; ++k) {
-        total += power_[static_cast<std::size_t>(k)];
-        if (power_[static_cast<std::size_t>(k)] > power_[static_cast<std::size_t>(peak)])
+        const double power = power_[static_cast<std::size_t>(k)];
+        total += power;
+        if (power > highest) {
             peak = k;
+            highest = power;
+        }
     }
     if (!(total > 0.0))
         return 0.0;
@@ -402,8 +410,10 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     if (std::max({means[0], means[1], means[2]}) < kDarkLevel)
         return refuse(PulseCheck::Dark);
 
-    ChannelPulse best;
-    int analysed = -1; // the channel whose spectrum power_ holds
+    // The channels worth a spectrum, filtered side by side.
+    std::array<std::size_t, 3> usable{};
+    std::array<std::span<double>, 3> windows;
+    std::size_t usableCount = 0;
     for (std::size_t c = 0; c < 3; ++c) {
         if (means[c] < kAbsentLevel)
             continue;
@@ -416,9 +426,16 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
             prepare(traces[c], first, n, values);
         if (!removeLine(values))
             continue;
-        filter_.filter(values);
+        usable[usableCount] = c;
+        windows[usableCount++] = values;
+    }
+    filter_.filterTogether(std::span(windows.data(), usableCount));
+    ChannelPulse best;
+    int analysed = -1; // the channel whose spectrum power_ holds
+    for (std::size_t k = 0; k < usableCount; ++k) {
+        const std::size_t c = usable[k];
         double peakHz = 0.0;
-        const double share = analyseSpectrum(values, peakHz);
+        const double share = analyseSpectrum(filtered_[c], peakHz);
         analysed = static_cast<int>(c);
         if (share > best.peakShare)
             best = {static_cast<int>(c), share, peakHz};
