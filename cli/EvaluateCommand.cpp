@@ -6,6 +6,10 @@
 #include "cli/NumberArguments.h"
 #include "cli/SharedOptions.h"
 #include "cli/SweepCommand.h"
+#include "cli/VideoOpener.h"
+#if LUMITRA_HANDS_OVER
+#include "cli/HandOver.h"
+#endif
 #include "evaluation/BatchEvaluation.h"
 #include "evaluation/EvaluationOutput.h"
 #include "evaluation/HrvFolds.h"
@@ -173,7 +177,15 @@ int run(const std::vector<std::string>& args)
     planning.limitSeconds = evaluation.limitSeconds;
 
     finder.readers = static_cast<int>(jobs);
+    evaluation.openVideo = videoOpener();
+    finder.stopAtVideo = !evaluation.openVideo;
     FoundRecordings found = findRecordings(paths, finder);
+#if LUMITRA_HANDS_OVER
+    if (found.stoppedAtVideo) {
+        std::fprintf(stderr, "lumitra: %s\n", handOverToNextProgram().c_str());
+        return kExitFailure;
+    }
+#endif
     for (const auto& problem : found.problems)
         std::fprintf(stderr, "lumitra evaluate: %s\n", problem.c_str());
     if (found.recordings.empty()) {

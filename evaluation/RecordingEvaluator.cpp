@@ -8,7 +8,6 @@
 #include "measurement/MeasurementRun.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
-#include "platform/camera/RecordingCaptureDevice.h"
 #include "platform/camera/TraceCaptureDevice.h"
 
 #include <algorithm>
@@ -24,11 +23,16 @@ constexpr double kFramesPerSecond = 15.0;
 constexpr std::size_t kNewestHeartrates = 11; // the final heart rate is their median
 constexpr double kSliceSlackSeconds = 1.0;
 
-std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, int startSecond, double limitSeconds,
-                                          std::string& error)
+std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, int startSecond,
+                                          const EvaluationOptions& options, std::string& error)
 {
+    const double limitSeconds = options.limitSeconds;
     if (recording.isVideo) {
-        auto device = std::make_shared<RecordingCaptureDevice>(recording.signalFile);
+        if (!options.openVideo) {
+            error = recording.signalFile.string() + ": this program decodes no video";
+            return nullptr;
+        }
+        auto device = options.openVideo(recording.signalFile);
         if (!device->openInput(error))
             return nullptr;
         return device;
@@ -206,7 +210,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     result.spo2.selected = options.runSpo2;
 
     std::string error;
-    auto source = openSource(recording, startSecond, options.limitSeconds, error);
+    auto source = openSource(recording, startSecond, options, error);
     if (!source) {
         result.outcome = "error";
         result.problem = error;

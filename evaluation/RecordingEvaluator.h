@@ -5,11 +5,19 @@
 #include "processing/BeatTimer.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace lumitra {
 
+class CaptureDevice;
 class TuningSettings;
+
+// The camera that replays a video recording, not opened yet. Only the
+// programs that link a video decoder have one to give, so that the others
+// need not load it to measure traces.
+using VideoOpener = std::function<std::shared_ptr<CaptureDevice>(const std::filesystem::path& file)>;
 
 struct EvaluationOptions {
     bool runHeartrate = true;
@@ -29,6 +37,8 @@ struct EvaluationOptions {
     std::filesystem::path dataDirectoriesInside;
     // The beat timer's; the strap's intervals are always judged by the defaults.
     BeatTimerSettings beatTimer;
+    // How video recordings are replayed; without it they cannot be measured.
+    VideoOpener openVideo;
 };
 
 // One whole measurement of a recording with the given settings (START at

@@ -132,8 +132,14 @@ public:
     // Reads the traces found, several at once, then reports in the order found.
     FoundRecordings take(int readers)
     {
-        readTraces(readers);
         FoundRecordings found;
+        if (options_.stopAtVideo && std::any_of(outcomes_.begin(), outcomes_.end(), [](const Outcome& outcome) {
+                return outcome.recording && outcome.recording->isVideo;
+            })) {
+            found.stoppedAtVideo = true;
+            return found;
+        }
+        readTraces(readers);
         std::vector<std::size_t> recordingsBefore(outcomes_.size() + 1, 0);
         for (std::size_t i = 0; i < outcomes_.size(); ++i) {
             recordingsBefore[i] = found.recordings.size();

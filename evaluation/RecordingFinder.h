@@ -21,12 +21,17 @@ struct RecordingFinderOptions {
     double ownTraceRate = 30.0;
     // Traces read at once (threads).
     int readers = 1;
+    // A program that cannot replay videos hands a search that finds one to
+    // a program that can: the search then stops before reading any trace.
+    bool stopAtVideo = false;
 };
 
 struct FoundRecordings {
     std::vector<EvaluationRecording> recordings;
     // One line per path or file that could not be used, naming it and why.
     std::vector<std::string> problems;
+    // With `stopAtVideo`: a video was found, and nothing else is returned.
+    bool stoppedAtVideo = false;
 };
 
 // Finds, reads and checks every recording under the given paths (files or

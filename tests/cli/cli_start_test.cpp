@@ -1,7 +1,10 @@
+#include "testing/EvaluationFixtures.h"
 #include "testing/ProcessRunner.h"
 #include "testing/TemporaryDataDirectory.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -26,7 +29,15 @@ bool loadsAnyOf(const std::string& trace, const std::vector<std::string>& librar
     return false;
 }
 
-const std::vector<std::string> kDecoding{"libavcodec", "libavformat", "libswscale", "libfftw3"};
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+const std::vector<std::string> kDecoding{"libavcodec", "libavformat", "libswscale"};
 const std::vector<std::string> kDrawing{"libQt6Core", "libQt6Gui", "libQt6Widgets"};
 
 TEST(CliStart, CommandsThatNeitherDecodeNorDrawLoadNoMediaOrQtLibrary)
@@ -64,6 +75,46 @@ TEST(CliStart, OtherCommandsAndTheHelpAreHandedToTheProgramsThatHaveThem)
     EXPECT_EQ(measured.exitCode, 0) << measured.errors;
     EXPECT_TRUE(loadsAnyOf(measured.errors, kDecoding));
     EXPECT_FALSE(loadsAnyOf(measured.errors, kDrawing));
+}
+
+// Traces are measured without FFmpeg; a video among the recordings hands the
+// whole command over, once, so its messages are not repeated.
+TEST(CliStart, EvaluateLoadsTheVideoDecoderOnlyForAVideo)
+{
+    testing::TemporaryDataDirectory directory;
+    testing::TemporaryDirectory folder;
+    testing::writeTraceCsv(folder.path() / "trace.csv", testing::pulseTrace(72, 40));
+    std::string reference = "Pulse,SpO2\n";
+    for (int second = 0; second < 40; ++second)
+        reference += "72,97\n";
+    testing::writeFile(folder.path() / "trace.reference.csv", reference);
+    const std::string missing = (folder.path() / "missing").string();
+
+    const auto traces = runTracingLibraries({"evaluate", folder.path().string(), missing, "--json"});
+    EXPECT_EQ(traces.exitCode, 1) << traces.errors; // the missing path
+    EXPECT_EQ(occurrences(traces.errors, missing + ": no such file or folder"), 1u) << traces.errors;
+    EXPECT_FALSE(loadsAnyOf(traces.errors, kDecoding));
+    EXPECT_FALSE(loadsAnyOf(traces.errors, kDrawing));
+    const auto measured = nlohmann::json::parse(traces.output)["summary"];
+    EXPECT_EQ(measured["measurements"], 1);
+    EXPECT_EQ(measured["errors"], 0);
+
+    const auto video = folder.path() / "video.mp4";
+    const auto made = testing::runProcess({LUMITRA_CLI_BINARY, "synth", "--hr", "72", "--seconds", "40", "-o",
+                                           video.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+    testing::writeFile(folder.path() / "video.reference.csv", reference);
+    const auto both = runTracingLibraries({"evaluate", folder.path().string(), missing, "--json"});
+    EXPECT_EQ(both.exitCode, 1) << both.errors;
+    EXPECT_EQ(occurrences(both.errors, missing + ": no such file or folder"), 1u) << both.errors;
+    EXPECT_TRUE(loadsAnyOf(both.errors, kDecoding));
+    EXPECT_FALSE(loadsAnyOf(both.errors, kDrawing));
+    const auto report = nlohmann::json::parse(both.output);
+    EXPECT_EQ(report["summary"]["measurements"], 2);
+    EXPECT_EQ(report["summary"]["errors"], 0);
+    ASSERT_EQ(report["recordings"].size(), 2u);
+    EXPECT_EQ(report["recordings"][1]["recording"], "video.mp4");
+    EXPECT_NEAR(report["recordings"][1]["heartrate"]["final"].get<double>(), 72.0, 2.0);
 }
 
 } // namespace

@@ -102,6 +102,30 @@ TEST_F(RecordingFinderTest, OtherReferenceColumnsComeFromTheOption)
     EXPECT_TRUE(mentions(partly, "100001.csv: has no column \"SpO2 1\" and \"Pulse 1\""));
 }
 
+// A program without a video decoder learns of a video before any trace is
+// read, and hands the search over.
+TEST_F(RecordingFinderTest, AVideoStopsTheSearchOnlyWhenAsked)
+{
+    testing::writeFile(folder.path() / "mine" / "clip.mp4", "not decoded by the finder");
+    testing::writeFile(folder.path() / "mine" / "clip.reference.csv", "Pulse\n70\n");
+    RecordingFinderOptions stop;
+    stop.stopAtVideo = true;
+
+    const auto traces = findRecordings({folder.path() / "mths"}, stop);
+    EXPECT_FALSE(traces.stoppedAtVideo);
+    EXPECT_EQ(names(traces), (std::vector<std::string>{"signal_3.npy", "signal_11.npy"}));
+
+    const auto stopped = findRecordings({folder.path() / "missing", folder.path()}, stop);
+    EXPECT_TRUE(stopped.stoppedAtVideo);
+    EXPECT_TRUE(stopped.recordings.empty());
+    EXPECT_TRUE(stopped.problems.empty()); // the program the search goes to says them
+
+    const auto all = findRecordings({folder.path()});
+    EXPECT_FALSE(all.stoppedAtVideo);
+    ASSERT_EQ(all.recordings.size(), 6u);
+    EXPECT_TRUE(all.recordings[0].isVideo);
+}
+
 TEST_F(RecordingFinderTest, NamesEveryPathOrFileThatCannotBeUsed)
 {
     const auto& root = folder.path();
