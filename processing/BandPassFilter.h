@@ -15,6 +15,10 @@ public:
 
     // `values` should have its mean removed; the filter starts from rest.
     void filter(std::span<double> values) const;
+    // Each window as filter() alone would leave it, to the last bit. Windows
+    // of one length run side by side: one recurrence's adds need not wait on
+    // the others'.
+    void filterTogether(std::span<const std::span<double>> windows) const;
 
 private:
     ButterworthSection highPass_;

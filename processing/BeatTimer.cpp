@@ -1,6 +1,7 @@
 #include "processing/BeatTimer.h"
 
 #include "processing/ButterworthSection.h"
+#include "processing/LagProducts.h"
 
 #include <algorithm>
 #include <array>
@@ -29,26 +30,6 @@ double median(std::vector<double> values)
     return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
 }
 
-// The sums of x[i] * x[i - lag] over i for four lags from `lag` on, each
-// added up in the order of i as a loop of its own would: four running sums
-// side by side rather than one after another (the adds, not the products,
-// bound the time), with the same results to the last bit.
-constexpr std::size_t kLagsTogether = 4;
-void lagProducts(const std::vector<double>& x, std::size_t lag, std::array<double, kLagsTogether>& sums)
-{
-    const std::size_t n = x.size();
-    const std::size_t together = lag + kLagsTogether - 1; // from here every lag has a term
-    for (std::size_t j = 0; j < kLagsTogether; ++j)
-        for (std::size_t i = lag + j; i < std::min(together, n); ++i)
-            sums[j] += x[i] * x[i - lag - j];
-    for (std::size_t i = together; i < n; ++i) {
-        sums[0] += x[i] * x[i - lag];
-        sums[1] += x[i] * x[i - lag - 1];
-        sums[2] += x[i] * x[i - lag - 2];
-        sums[3] += x[i] * x[i - lag - 3];
-    }
-}
-
 // The pulse's period in grid steps: the shortest lag within the rate bounds
 // at which the trace is nearly as alike itself as at its best lag. The best
 // lag alone may be two or three beats long.
@@ -66,16 +47,12 @@ double periodSteps(const std::vector<double>& x, double shortest, double longest
         return 0.0;
     double best = 0.0;
     std::size_t bestLag = first;
-    for (std::size_t lag = first - 1; lag <= last + 1; lag += kLagsTogether) {
-        std::array<double, kLagsTogether> sums{};
-        lagProducts(x, lag, sums);
-        for (std::size_t j = 0; j < kLagsTogether && lag + j <= last + 1; ++j) {
-            const std::size_t at = lag + j;
-            likeness[at] = sums[j] / energy * static_cast<double>(x.size()) / static_cast<double>(x.size() - at);
-            if (at >= first && at <= last && likeness[at] > best) {
-                best = likeness[at];
-                bestLag = at;
-            }
+    lagProducts(x, first - 1, std::span<double>(likeness).subspan(first - 1));
+    for (std::size_t at = first - 1; at <= last + 1; ++at) {
+        likeness[at] = likeness[at] / energy * static_cast<double>(x.size()) / static_cast<double>(x.size() - at);
+        if (at >= first && at <= last && likeness[at] > best) {
+            best = likeness[at];
+            bestLag = at;
         }
     }
     if (best <= 0.0)

@@ -4,23 +4,6 @@
 #include <numbers>
 
 namespace lumitra {
-namespace {
-
-struct History {
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-};
-
-inline void step(const ButterworthSection& s, History& h, double& value)
-{
-    const double y = s.b0 * value + s.b1 * h.x1 + s.b2 * h.x2 - s.a1 * h.y1 - s.a2 * h.y2;
-    h.x2 = h.x1;
-    h.x1 = value;
-    h.y2 = h.y1;
-    h.y1 = y;
-    value = y;
-}
-
-} // namespace
 
 ButterworthSection ButterworthSection::design(bool highPass, double cutoffHz, double sampleRate)
 {
@@ -44,25 +27,25 @@ ButterworthSection ButterworthSection::design(bool highPass, double cutoffHz, do
 
 void ButterworthSection::run(std::span<double> values, bool backward) const
 {
-    History h;
+    History<double> h;
     if (backward) {
         for (auto it = values.rbegin(); it != values.rend(); ++it)
-            step(*this, h, *it);
+            *it = step(h, *it);
     } else {
         for (double& value : values)
-            step(*this, h, value);
+            value = step(h, value);
     }
 }
 
 void ButterworthSection::runFromFirstValue(std::span<double> values) const
 {
     const double start = values.empty() ? 0.0 : values.front();
-    History h{start, start, 0.0, 0.0};
+    History<double> h{start, start, 0.0, 0.0};
     // A low-pass passes the level through; a high-pass settles at 0.
     if (std::fabs(b0 + b1 + b2) > 1e-9)
         h.y1 = h.y2 = start;
     for (double& value : values)
-        step(*this, h, value);
+        value = step(h, value);
 }
 
 } // namespace lumitra

@@ -1,11 +1,11 @@
 #include "processing/PulseRateTracker.h"
 
+#include "processing/NthElement.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fftw3.h>
-#include <functional>
 #include <numeric>
 
 namespace lumitra {
@@ -27,16 +27,6 @@ constexpr int kDeparturesBeforeNewTrack = 15;
 constexpr double kEdgeShare = 0.4; // of a typical beat's edge, for an edge to count
 
 fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
-
-// The median of a scratch buffer, which it reorders.
-double medianInPlace(std::span<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 double meanOf(std::span<const float> values)
 {
@@ -138,10 +128,10 @@ bool PulseRateTracker::findStep(std::span<const double> values, std::size_t firs
         scratch_[i - kStepSpan] = std::fabs(values[i] - values[i - kStepSpan]);
     // A jump far beyond the usual change (its median) and beyond the
     // pulse's own steepest changes (the 90th percentile).
-    const auto upper = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() * 9 / 10);
-    std::nth_element(scratch_.begin(), upper, scratch_.end());
-    const double pulseChange = *upper;
-    const double usual = medianInPlace(std::span<double>(scratch_.data(), static_cast<std::size_t>(upper - scratch_.begin())));
+    const std::size_t upper = scratch_.size() * 9 / 10;
+    nthElement(scratch_, upper);
+    const double pulseChange = scratch_[upper];
+    const double usual = medianInPlace(std::span<double>(scratch_.data(), upper));
     const double threshold = std::max({kStepFactor * 1.4826 * usual, kStepPulseFactor * pulseChange, 1.0});
     bool found = false;
     for (std::size_t i = kStepSpan; i < n; ++i) {
@@ -187,7 +177,11 @@ double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, doubl
     }
     for (std::size_t i = 0; i < n; ++i)
         input_[i] = filtered[i] * hann_[i];
-    std::fill(input_ + n, input_ + kTransformLength, 0.0);
+    // The transform leaves its input as it was, so only the values a
+    // longer window left behind need clearing.
+    if (n < zeroFrom_)
+        std::fill(input_ + n, input_ + zeroFrom_, 0.0);
+    zeroFrom_ = n;
     fftw_execute(static_cast<fftw_plan>(plan_));
     const fftw_complex* spectrum = asSpectrum(spectrum_);
     for (int k = 0; k <= kBins; ++k)
@@ -200,10 +194,14 @@ double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, doubl
         return 0.0;
     double total = 0.0;
     int peak = low;
+    double highest = power_[static_cast<std::size_t>(low)]; // held apart, so no bin waits on a load
     for (int k = low; k <= high; ++k) {
-        total += power_[static_cast<std::size_t>(k)];
-        if (power_[static_cast<std::size_t>(k)] > power_[static_cast<std::size_t>(peak)])
+        const double power = power_[static_cast<std::size_t>(k)];
+        total += power;
+        if (power > highest) {
             peak = k;
+            highest = power;
+        }
     }
     if (!(total > 0.0))
         return 0.0;
@@ -279,10 +277,11 @@ double PulseRateTracker::typicalEdge(std::span<const double> filtered, std::size
     }
     if (scratch_.empty())
         return 0.0;
+    // The upper middle of the `kept` largest is this rank of them all.
     const std::size_t kept = std::clamp<std::size_t>(beats, 1, scratch_.size());
-    std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(kept - 1), scratch_.end(),
-                     std::greater<>());
-    return medianInPlace(std::span<double>(scratch_.data(), kept));
+    const std::size_t rank = scratch_.size() - kept + kept / 2;
+    nthElement(scratch_, rank);
+    return scratch_[rank];
 }
 
 // Beats are the steepest edges of the pulse, at most one per 0.6 periods,
@@ -411,8 +410,10 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     if (std::max({means[0], means[1], means[2]}) < kDarkLevel)
         return refuse(PulseCheck::Dark);
 
-    ChannelPulse best;
-    int analysed = -1; // the channel whose spectrum power_ holds
+    // The channels worth a spectrum, filtered side by side.
+    std::array<std::size_t, 3> usable{};
+    std::array<std::span<double>, 3> windows;
+    std::size_t usableCount = 0;
     for (std::size_t c = 0; c < 3; ++c) {
         if (means[c] < kAbsentLevel)
             continue;
@@ -425,9 +426,16 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
             prepare(traces[c], first, n, values);
         if (!removeLine(values))
             continue;
-        filter_.filter(values);
+        usable[usableCount] = c;
+        windows[usableCount++] = values;
+    }
+    filter_.filterTogether(std::span(windows.data(), usableCount));
+    ChannelPulse best;
+    int analysed = -1; // the channel whose spectrum power_ holds
+    for (std::size_t k = 0; k < usableCount; ++k) {
+        const std::size_t c = usable[k];
         double peakHz = 0.0;
-        const double share = analyseSpectrum(values, peakHz);
+        const double share = analyseSpectrum(filtered_[c], peakHz);
         analysed = static_cast<int>(c);
         if (share > best.peakShare)
             best = {static_cast<int>(c), share, peakHz};

@@ -80,6 +80,7 @@ private:
     PulseRateSettings settings_;
     BandPassFilter filter_;
     double* input_;
+    std::size_t zeroFrom_ = 0; // input_ is 0 from here on
     void* spectrum_;
     void* plan_;
     std::array<double, kBins + 1> power_{};
