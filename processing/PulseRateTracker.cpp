@@ -28,14 +28,21 @@ constexpr double kEdgeShare = 0.4; // of a typical beat's edge, for an edge to c
 
 fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
 
-double meanOf(std::span<const float> values)
+// The mean of each trace from frame `first` on, the traces' sums side by
+// side (each still added up in order).
+std::array<double, 3> meansFrom(const std::array<std::span<const float>, 3>& traces, std::size_t first)
 {
-    if (values.empty())
-        return 0.0;
-    double sum = 0.0;
-    for (const float value : values)
-        sum += value;
-    return sum / static_cast<double>(values.size());
+    const std::size_t n = traces[0].size();
+    if (first >= n)
+        return {};
+    double red = 0.0, green = 0.0, blue = 0.0;
+    for (std::size_t i = first; i < n; ++i) {
+        red += traces[0][i];
+        green += traces[1][i];
+        blue += traces[2][i];
+    }
+    const auto count = static_cast<double>(n - first);
+    return {red / count, green / count, blue / count};
 }
 
 // The filter's start and end, left out of the time-domain checks.
@@ -166,8 +173,9 @@ bool PulseRateTracker::removeLine(std::vector<double>& values)
     return std::sqrt(spread / n) >= kFlatSpread;
 }
 
-double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, double& peakHz)
+double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, std::size_t channel, double& peakHz)
 {
+    power_ = powers_[channel];
     const std::size_t n = filtered.size();
     // The window is the same for every update of the same length.
     if (hann_.size() != n) {
@@ -380,9 +388,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     constexpr std::size_t kUnprepared = static_cast<std::size_t>(-1);
     std::array<std::size_t, 3> preparedFrom{kUnprepared, kUnprepared, kUnprepared};
     const std::size_t firstBeforeSteps = windowStart();
-    std::array<double, 3> means{};
-    for (std::size_t c = 0; c < 3; ++c)
-        means[c] = meanOf(traces[c].subspan(firstBeforeSteps));
+    std::array<double, 3> means = meansFrom(traces, firstBeforeSteps);
     for (std::size_t c = 0; c < 3; ++c) {
         if (means[c] < kAbsentLevel)
             continue;
@@ -403,10 +409,8 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     if (n - first < static_cast<std::size_t>(settings_.minimumFrames))
         return refuse(segmentStart_ > 0 ? PulseCheck::Moved : PulseCheck::Collecting);
 
-    if (first != firstBeforeSteps) {
-        for (std::size_t c = 0; c < 3; ++c)
-            means[c] = meanOf(traces[c].subspan(first));
-    }
+    if (first != firstBeforeSteps)
+        means = meansFrom(traces, first);
     if (std::max({means[0], means[1], means[2]}) < kDarkLevel)
         return refuse(PulseCheck::Dark);
 
@@ -431,12 +435,10 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     }
     filter_.filterTogether(std::span(windows.data(), usableCount));
     ChannelPulse best;
-    int analysed = -1; // the channel whose spectrum power_ holds
     for (std::size_t k = 0; k < usableCount; ++k) {
         const std::size_t c = usable[k];
         double peakHz = 0.0;
-        const double share = analyseSpectrum(filtered_[c], peakHz);
-        analysed = static_cast<int>(c);
+        const double share = analyseSpectrum(filtered_[c], c, peakHz);
         if (share > best.peakShare)
             best = {static_cast<int>(c), share, peakHz};
     }
@@ -447,10 +449,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         return refuse(PulseCheck::NoPulse);
 
     const std::vector<double>& pulse = filtered_[static_cast<std::size_t>(best.channel)];
-    if (best.channel != analysed) {
-        double ignored = 0.0;
-        analyseSpectrum(pulse, ignored); // the chosen channel's spectrum for the chart and the candidates
-    }
+    power_ = powers_[static_cast<std::size_t>(best.channel)]; // for the candidates and the chart
 
     // Twice, half and a third of the peak's rate compete with it: the
     // fastest that repeats itself and shows regular beats wins. A rate
@@ -524,12 +523,15 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     estimate.heartrate = static_cast<float>(bpm);
     estimate.diffPercent = agree ? static_cast<float>(100.0 * correlation * regularity) : 0.0f;
     const int lowCut = static_cast<int>(std::lround(settings_.lowestBpm / 60.0 / binHz));
-    estimate.max = 0.0f;
+    // Kept in registers, not in the estimate, which each bin would wait on.
+    float greatest = 0.0f, least = estimate.min;
     for (int k = lowCut + 1; k < kBins; ++k) {
         const auto value = static_cast<float>(power_[static_cast<std::size_t>(k)]);
-        estimate.max = std::max(estimate.max, value);
-        estimate.min = std::min(estimate.min, value);
+        greatest = std::max(greatest, value);
+        least = std::min(least, value);
     }
+    estimate.max = greatest;
+    estimate.min = least;
     const int last = std::min(kBins, lowCut + 1 + kValuesLength);
     estimate.values.reserve(static_cast<std::size_t>(std::max(0, last - lowCut - 1)));
     for (int k = lowCut + 1; k < last; ++k)
