@@ -68,7 +68,7 @@ private:
 
     bool findStep(std::span<const double> values, std::size_t first, std::size_t& stepAt);
     bool prepare(std::span<const float> trace, std::size_t first, std::size_t end, std::vector<double>& out);
-    static bool removeLine(std::vector<double>& values);
+    static void removeLines(std::span<const std::span<double>> windows, std::span<bool> varied);
     double analyseSpectrum(std::span<const double> filtered, std::size_t channel, double& peakHz);
     double powerNear(double hz) const;
     double correlationAt(std::span<const double> filtered, double lagFrames) const;
