@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fftw3.h>
+#include <map>
+#include <mutex>
 #include <numeric>
 
 namespace lumitra {
@@ -44,6 +46,23 @@ std::array<double, 3> meansFrom(const std::array<std::span<const float>, 3>& tra
     }
     const auto count = static_cast<double>(n - first);
     return {red / count, green / count, blue / count};
+}
+
+// The Hann window of each length, made once in a process: each measurement's
+// window grows through the same lengths, and a window's cosines cost more
+// than the rest of its spectrum. Never changed or dropped once made.
+const std::vector<double>& hannWindow(std::size_t n)
+{
+    static std::mutex mutex;
+    static std::map<std::size_t, std::vector<double>> windows;
+    std::lock_guard lock(mutex);
+    auto [at, made] = windows.try_emplace(n, n);
+    if (made) {
+        std::vector<double>& hann = at->second;
+        for (std::size_t i = 0; i < n; ++i)
+            hann[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
+    }
+    return at->second;
 }
 
 // The filter's start and end, left out of the time-domain checks.
@@ -206,14 +225,11 @@ double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, std::
 {
     power_ = powers_[channel];
     const std::size_t n = filtered.size();
-    // The window is the same for every update of the same length.
-    if (hann_.size() != n) {
-        hann_.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            hann_[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
-    }
+    if (!hann_ || hann_->size() != n)
+        hann_ = &hannWindow(n);
+    const std::vector<double>& hann = *hann_;
     for (std::size_t i = 0; i < n; ++i)
-        input_[i] = filtered[i] * hann_[i];
+        input_[i] = filtered[i] * hann[i];
     // The transform leaves its input as it was, so only the values a
     // longer window left behind need clearing.
     if (n < zeroFrom_)

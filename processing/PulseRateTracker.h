@@ -87,7 +87,7 @@ private:
     std::span<double, kBins + 1> power_{powers_[0]};        // the one analysed last, or chosen
     std::array<std::vector<double>, 3> filtered_;
     std::vector<double> scratch_;
-    std::vector<double> hann_; // the window of the last length analysed
+    const std::vector<double>* hann_ = nullptr; // the window of the last length analysed
     std::vector<double> slopes_;
     std::vector<double> beats_;
     std::vector<double> recent_;  // newest good rates, bpm
