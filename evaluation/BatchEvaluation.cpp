@@ -5,6 +5,7 @@
 #include "evaluation/WorkerPool.h"
 
 #include <memory>
+#include <optional>
 
 namespace lumitra {
 
@@ -22,7 +23,10 @@ std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>
         dataDirectories = std::make_unique<TemporaryFolder>("lumitra-evaluate");
         each.dataDirectoriesInside = dataDirectories->path();
     }
-    const auto lines = WorkerPool(jobs).run(
+    // Each result is read as it comes, while the workers go on: only the
+    // last few are left once they end.
+    std::vector<std::optional<RecordingResult>> received(plan.size());
+    WorkerPool(jobs).run(
         plan.size(),
         [&](std::size_t index) {
             const auto& planned = plan[index];
@@ -30,16 +34,20 @@ std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>
                 .toJson()
                 .dump();
         },
+        [&](std::size_t index, std::string line) {
+            const auto parsed = nlohmann::json::parse(line, nullptr, false);
+            if (parsed.is_object())
+                received[index] = RecordingResult::fromJson(parsed);
+        },
         progress);
     std::vector<RecordingResult> results;
     results.reserve(plan.size());
     for (std::size_t index = 0; index < plan.size(); ++index) {
-        const auto& recording = recordings[plan[index].recording];
-        const auto parsed = lines[index] ? nlohmann::json::parse(*lines[index], nullptr, false) : nlohmann::json();
-        if (parsed.is_object()) {
-            results.push_back(RecordingResult::fromJson(parsed));
+        if (received[index]) {
+            results.push_back(std::move(*received[index]));
             continue;
         }
+        const auto& recording = recordings[plan[index].recording];
         RecordingResult lost;
         lost.recording = recording.name;
         lost.file = recording.signalFile.string();

@@ -2,12 +2,12 @@
 #include "platform/foundation/PrintableText.h"
 
 #include "platform/foundation/TextFile.h"
+#include "platform/foundation/TextLines.h"
 #include "platform/foundation/TextTrim.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +46,39 @@ std::vector<std::string> cellsOf(std::string_view line)
     return cells;
 }
 
+// The cell at `index` of one CSV line, as cellsOf gives it (empty past the
+// last), without splitting the whole line: a view into the line, or into
+// `scratch` for a cell with quotes.
+std::string_view cellOf(std::string_view line, std::size_t index, std::string& scratch)
+{
+    std::size_t cell = 0, start = 0;
+    bool quoted = false, hasQuote = false;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        const bool end = i == line.size();
+        if (end || (!quoted && line[i] == ',')) {
+            if (cell == index) {
+                const auto raw = line.substr(start, i - start);
+                if (!hasQuote)
+                    return trimmed(raw);
+                scratch = std::move(cellsOf(raw).front());
+                return scratch;
+            }
+            if (end)
+                break;
+            ++cell;
+            start = i + 1;
+            hasQuote = false;
+        } else if (line[i] == '"') {
+            hasQuote = true;
+            if (quoted && i + 1 < line.size() && line[i + 1] == '"')
+                ++i; // a quote inside quotes
+            else
+                quoted = !quoted;
+        }
+    }
+    return {};
+}
+
 std::optional<std::size_t> columnIndex(const std::vector<std::string>& header, const std::string& name)
 {
     for (std::size_t i = 0; i < header.size(); ++i)
@@ -55,7 +88,7 @@ std::optional<std::size_t> columnIndex(const std::vector<std::string>& header, c
 }
 
 // A reading; not-a-number for an empty cell or "nan", none for other text.
-std::optional<double> readingOf(const std::string& cell)
+std::optional<double> readingOf(std::string_view cell)
 {
     if (cell.empty())
         return std::numeric_limits<double>::quiet_NaN();
@@ -72,14 +105,14 @@ std::optional<ReferenceSeries> parseGroundTruthCsv(const std::string& text, cons
                                                    const ReferenceColumns& columns, bool bothRequired,
                                                    std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    if (!std::getline(lines, line)) {
+    TextLines lines(text);
+    std::string_view line;
+    if (!lines.next(line)) {
         error = name + ": empty file, expected a header row naming the columns";
         return std::nullopt;
     }
     if (line.starts_with("\xEF\xBB\xBF"))
-        line.erase(0, 3);
+        line.remove_prefix(3);
     const auto header = cellsOf(line);
     const auto spo2Column = columnIndex(header, columns.spo2);
     const auto heartrateColumn = columnIndex(header, columns.heartrate);
@@ -96,16 +129,16 @@ std::optional<ReferenceSeries> parseGroundTruthCsv(const std::string& text, cons
 
     ReferenceSeries series;
     std::size_t lineNumber = 1;
-    while (std::getline(lines, line)) {
+    std::string scratch;
+    while (lines.next(line)) {
         ++lineNumber;
         if (trimmed(line).empty())
             continue;
-        const auto cells = cellsOf(line);
         const auto read = [&](const std::optional<std::size_t>& column, const std::string& columnName,
                               std::vector<double>& target) {
             if (!column)
                 return true;
-            const std::string cell = *column < cells.size() ? cells[*column] : std::string();
+            const std::string_view cell = cellOf(line, *column, scratch);
             const auto value = readingOf(cell);
             if (!value) {
                 error = name + ": line " + std::to_string(lineNumber) + ", column \"" + printable(columnName) +

@@ -68,31 +68,32 @@ SideRuns measureSide(const std::vector<EvaluationRecording>& recordings, const s
     evaluation.storeInFreshDataDirectory = false; // nothing is stored anywhere
     const auto empty = nlohmann::json::object();
     warmUpEstimators();
-    const auto lines = WorkerPool(options.jobs).run(
+    // A lost combination stays as it is: every measurement counts as unfinished.
+    SideRuns runs(combinations.size(), std::vector<SideRun>(plan.size()));
+    WorkerPool(options.jobs).run(
         combinations.size(),
         [&](std::size_t index) {
             const auto settings = settingsWith(base, heartrate ? combinations[index] : empty,
                                                heartrate ? empty : combinations[index]);
-            nlohmann::json runs = nlohmann::json::array();
+            nlohmann::json measured = nlohmann::json::array();
             for (const auto& planned : plan) {
                 const auto result =
                     evaluateMeasurement(recordings[planned.recording], planned.startSecond, settings, evaluation);
-                runs.push_back(SideRun::from(result, heartrate ? result.heartrate : result.spo2).toJson());
+                measured.push_back(SideRun::from(result, heartrate ? result.heartrate : result.spo2).toJson());
             }
-            return runs.dump();
+            return measured.dump();
+        },
+        [&](std::size_t index, std::string line) {
+            const auto parsed = nlohmann::json::parse(line, nullptr, false);
+            if (!parsed.is_array() || parsed.size() != plan.size())
+                return;
+            for (std::size_t m = 0; m < plan.size(); ++m)
+                runs[index][m] = SideRun::fromJson(parsed[m]);
         },
         [&](std::size_t done, std::size_t total) {
             if (options.progress)
                 options.progress(stage, done, total);
         });
-    SideRuns runs(combinations.size(), std::vector<SideRun>(plan.size()));
-    for (std::size_t index = 0; index < combinations.size(); ++index) {
-        const auto parsed = lines[index] ? nlohmann::json::parse(*lines[index], nullptr, false) : nlohmann::json();
-        if (!parsed.is_array() || parsed.size() != plan.size())
-            continue; // a lost combination: every measurement counts as unfinished
-        for (std::size_t m = 0; m < plan.size(); ++m)
-            runs[index][m] = SideRun::fromJson(parsed[m]);
-    }
     return runs;
 }
 

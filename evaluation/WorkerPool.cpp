@@ -68,28 +68,26 @@ int WorkerPool::defaultJobs()
     return static_cast<int>(std::clamp(cores / 2, 1u, 8u));
 }
 
-std::vector<std::optional<std::string>> WorkerPool::run(std::size_t count, const Task& task,
-                                                        const Progress& progress) const
+void WorkerPool::run(std::size_t count, const Task& task, const Receiver& receive, const Progress& progress) const
 {
-    std::vector<std::optional<std::string>> results(count);
+    std::vector<bool> received(count, false);
     std::size_t done = 0;
-    const auto report = [&] {
+    const auto take = [&](std::size_t index, std::string result) {
+        received[index] = true;
+        receive(index, std::move(result));
+        ++done;
         if (progress)
             progress(done, count);
     };
     const auto runHere = [&](std::size_t from) {
-        for (std::size_t index = from; index < count; ++index) {
-            if (!results[index]) {
-                results[index] = task(index);
-                ++done;
-                report();
-            }
-        }
+        for (std::size_t index = from; index < count; ++index)
+            if (!received[index])
+                take(index, task(index));
     };
     const std::size_t workerCount = std::min<std::size_t>(static_cast<std::size_t>(jobs_), count);
     if (workerCount <= 1) {
         runHere(0);
-        return results;
+        return;
     }
 
     std::fflush(stdout);
@@ -147,7 +145,7 @@ std::vector<std::optional<std::string>> WorkerPool::run(std::size_t count, const
     if (workers.empty()) {
         ::sigaction(SIGPIPE, &previous, nullptr);
         runHere(0);
-        return results;
+        return;
     }
 
     while (std::any_of(workers.begin(), workers.end(), [](const Worker& w) { return w.out >= 0; })) {
@@ -186,16 +184,14 @@ std::vector<std::optional<std::string>> WorkerPool::run(std::size_t count, const
             worker.received.append(buffer, static_cast<std::size_t>(got));
             std::size_t newline;
             while ((newline = worker.received.find('\n')) != std::string::npos) {
-                const std::string line = worker.received.substr(0, newline);
+                std::string line = worker.received.substr(0, newline);
                 worker.received.erase(0, newline + 1);
+                // The worker's next task first: it works while this one is taken.
+                handOut(worker);
                 const auto tab = line.find('\t');
                 const std::size_t index = std::stoul(line.substr(0, tab));
-                if (index < count && !results[index]) {
-                    results[index] = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-                    ++done;
-                    report();
-                }
-                handOut(worker);
+                if (index < count && !received[index])
+                    take(index, tab == std::string::npos ? std::string() : std::move(line.erase(0, tab + 1)));
             }
         }
     }
@@ -207,9 +203,8 @@ std::vector<std::optional<std::string>> WorkerPool::run(std::size_t count, const
         }
     }
     ::sigaction(SIGPIPE, &previous, nullptr);
-    // A task whose worker died stays empty rather than being run again here,
-    // where it might take this process down too.
-    return results;
+    // A task whose worker died gives nothing rather than being run again
+    // here, where it might take this process down too.
 }
 
 } // namespace lumitra

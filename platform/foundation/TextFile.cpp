@@ -1,7 +1,7 @@
 #include "platform/foundation/TextFile.h"
 
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace lumitra {
 
@@ -17,13 +17,20 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
         error = file.string() + ": cannot be opened for reading";
         return std::nullopt;
     }
-    std::ostringstream contents;
-    contents << stream.rdbuf();
+    // In one go into a string of the file's size, rather than into a buffer
+    // that grows as it fills and is copied once more at the end.
+    std::string contents;
+    const auto size = std::filesystem::file_size(file, fsError);
+    contents.resize(fsError ? 0 : static_cast<std::size_t>(size));
+    stream.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+    contents.resize(static_cast<std::size_t>(stream.gcount()));
+    if (stream) // it grew meanwhile
+        contents.append(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     if (stream.bad()) {
         error = file.string() + ": read error";
         return std::nullopt;
     }
-    return contents.str();
+    return contents;
 }
 
 } // namespace lumitra

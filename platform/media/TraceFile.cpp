@@ -2,14 +2,15 @@
 
 #include "platform/media/NpyMatrix.h"
 #include "platform/foundation/TextFile.h"
+#include "platform/foundation/TextLines.h"
 #include "platform/foundation/PrintableText.h"
 #include "platform/foundation/TextTrim.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <string_view>
 
 namespace lumitra {
@@ -34,14 +35,15 @@ bool fitsFloat(double value) { return std::isfinite(value) && std::fabs(value) <
 
 std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& name, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
+    TextLines lines(text);
+    std::string_view line;
     std::size_t lineNumber = 0;
     Trace trace;
     bool sawHeader = false;
     bool timed = false;
     double previousTime = 0.0;
-    while (std::getline(lines, line)) {
+    const auto where = [&] { return name + ": line " + std::to_string(lineNumber); };
+    while (lines.next(line)) {
         ++lineNumber;
         std::string_view row = trimmed(line);
         if (lineNumber == 1 && row.starts_with("\xEF\xBB\xBF"))
@@ -58,6 +60,11 @@ std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& n
             }
             timed = header != "R,G,B";
             sawHeader = true;
+            // At most a frame a line.
+            const auto rows = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+            trace.samples.reserve(rows);
+            if (timed)
+                trace.timesMs.reserve(rows);
             continue;
         }
         if (row.empty())
@@ -80,22 +87,21 @@ std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& n
                 break;
             start = comma + 1;
         }
-        const std::string where = name + ": line " + std::to_string(lineNumber);
         if (count != expected) {
-            error = where + " has " + std::to_string(count) + " values, expected " + std::to_string(expected) +
+            error = where() + " has " + std::to_string(count) + " values, expected " + std::to_string(expected) +
                     (timed ? " (time,R,G,B)" : " (R,G,B)");
             return std::nullopt;
         }
         if (timed && trimmed(row.substr(0, row.find(','))).empty()) {
-            error = where + " has no time";
+            error = where() + " has no time";
             return std::nullopt;
         }
         if (bad) {
-            error = where + " holds something that is not a number: \"" + printable(row) + "\"";
+            error = where() + " holds something that is not a number: \"" + printable(row) + "\"";
             return std::nullopt;
         }
         if (tooLarge) {
-            error = where + " holds a value beyond the float range: \"" + printable(row) + "\"";
+            error = where() + " holds a value beyond the float range: \"" + printable(row) + "\"";
             return std::nullopt;
         }
         const double* colour = values;
@@ -105,7 +111,7 @@ std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& n
                 char text[160];
                 std::snprintf(text, sizeof text, " has the time %g ms, not after the previous frame's %g ms",
                               time, previousTime);
-                error = where + text + " (times must increase)";
+                error = where() + text + " (times must increase)";
                 return std::nullopt;
             }
             previousTime = time;

@@ -64,6 +64,7 @@ TEST(GroundTruthCsv, ReadsNamedColumnsPastAByteOrderMarkAndAnEmptyFirstName)
         {"byte-order mark", "\xEF\xBB\xBFTime,SpO2 1,SpO2 2,Pulse 1,Pulse 2\n 09:25:01,97,98,60,61\n 09:25:02,97,,60,\n"},
         {"empty first name", ",SpO2 1,SpO2 2,Pulse 1,Pulse 2\r\n 13:11:55,97,98,60,61\r\n 13:11:56,97,,60,\r\n"},
         {"quoted cells", "\"Time\",\"SpO2 2\",\"Pulse 2\"\n\"09:25:01\",\"98\",\"61\"\n\"09:25:02\",\"\",\"\"\n"},
+        {"commas and quotes inside quotes", "\"Time, local\",SpO2 2,Pulse 2\n\"09:25, \"\"01\"\"\", \" 98 \" ,6\"1\"\n\"a,b\",,\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -196,12 +196,18 @@ TEST_F(EvaluationRunTest, WorkerProcessesGiveTheSameResultsInPlanOrder)
 
 TEST(WorkerPool, ATaskWhoseWorkerDiesIsReportedWithoutResult)
 {
-    const auto results = WorkerPool(2).run(6, [](std::size_t index) {
-        if (index == 3)
-            std::raise(SIGKILL);
-        return "task " + std::to_string(index) + "\nwith a newline";
-    });
-    ASSERT_EQ(results.size(), 6u);
+    std::vector<std::optional<std::string>> results(6);
+    WorkerPool(2).run(
+        6,
+        [](std::size_t index) {
+            if (index == 3)
+                std::raise(SIGKILL);
+            return "task " + std::to_string(index) + "\nwith a newline";
+        },
+        [&](std::size_t index, std::string result) {
+            EXPECT_FALSE(results[index]) << "received twice: " << index;
+            results[index] = std::move(result);
+        });
     EXPECT_FALSE(results[3]);
     for (const std::size_t index : {0u, 1u, 2u, 4u, 5u}) {
         ASSERT_TRUE(results[index]) << index;

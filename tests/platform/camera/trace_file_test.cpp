@@ -99,6 +99,8 @@ TEST(TraceFile, RefusesMalformedCsvNamingFileAndLine)
          "trace.csv: line 4 has the time 39.5 ms, not after the previous frame's 40 ms (times must increase)"},
         {"R,G,B\n1,2,3\n4,5\n", "trace.csv: line 3 has 2 values, expected 3 (R,G,B)"},
         {"R,G,B\n1,2,3,4\n", "trace.csv: line 2 has 4 values, expected 3 (R,G,B)"},
+        // blank lines count, and so does a last line without its newline
+        {"R,G,B\n1,2,3\n\n \r\n4,5", "trace.csv: line 5 has 2 values, expected 3 (R,G,B)"},
         {"R,G,B\n1,,3\n", "trace.csv: line 2 holds something that is not a number: \"1,,3\""},
         {"R,G,B\n1,green,3\n", "trace.csv: line 2 holds something that is not a number: \"1,green,3\""},
         {"R,G,B\n1,nan,3\n", "trace.csv: line 2 holds something that is not a number: \"1,nan,3\""},
