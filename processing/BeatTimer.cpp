@@ -13,14 +13,6 @@ namespace {
 
 constexpr double kPeriodLikeness = 0.8; // of the best lag's likeness
 
-void bothWays(const ButterworthSection& filter, std::vector<double>& x)
-{
-    filter.runFromFirstValue(x);
-    std::reverse(x.begin(), x.end());
-    filter.runFromFirstValue(x);
-    std::reverse(x.begin(), x.end());
-}
-
 double median(std::vector<double> values)
 {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -95,8 +87,11 @@ std::vector<double> BeatTimer::beats(double fromSeconds, double toSeconds, int* 
     std::pair<bool, int> bestScore{false, 0};
     if (channel)
         *channel = -1;
-    for (std::size_t c = 0; c < (settings_.everyColour ? colours_.size() : 1); ++c) {
-        auto found = channelBeats(begin, end, colours_[c]);
+    const std::size_t colours = settings_.everyColour ? colours_.size() : 1;
+    std::array<std::vector<double>, 3> pulses;
+    const bool longEnough = gridPulses(begin, end, std::span(pulses.data(), colours));
+    for (std::size_t c = 0; c < colours; ++c) {
+        auto found = longEnough ? channelBeats(seconds_[begin], pulses[c]) : std::vector<double>{};
         const auto figures = variability(found, frameGaps(found), settings_);
         const std::pair<bool, int> score{figures.sdnn.has_value(), figures.intervals - figures.rejected};
         if (score > bestScore && score.second > 0) {
@@ -109,19 +104,20 @@ std::vector<double> BeatTimer::beats(double fromSeconds, double toSeconds, int* 
     return best;
 }
 
-std::vector<double> BeatTimer::channelBeats(std::size_t begin, std::size_t end, const std::vector<float>& trace) const
+bool BeatTimer::gridPulses(std::size_t begin, std::size_t end, std::span<std::vector<double>> pulses) const
 {
     if (end < begin + 3)
-        return {};
+        return false;
     const double fs = settings_.gridHz;
     const double t0 = seconds_[begin];
     const double span = seconds_[end - 1] - t0;
     const auto steps = static_cast<std::size_t>(std::floor(span * fs)) + 1;
     if (span < 2.0 * 60.0 / settings_.lowestBpm)
-        return {};
+        return false;
 
     // Blood arriving darkens the finger: the pulse is the trace upside down.
-    std::vector<double> x(steps);
+    for (auto& x : pulses)
+        x.resize(steps);
     std::size_t frame = begin;
     for (std::size_t k = 0; k < steps; ++k) {
         const double t = t0 + static_cast<double>(k) / fs;
@@ -129,11 +125,27 @@ std::vector<double> BeatTimer::channelBeats(std::size_t begin, std::size_t end, 
             ++frame;
         const double a = seconds_[frame], b = seconds_[frame + 1];
         const double share = std::clamp((t - a) / (b - a), 0.0, 1.0);
-        x[k] = -(trace[frame] + share * (trace[frame + 1] - trace[frame]));
+        for (std::size_t c = 0; c < pulses.size(); ++c) {
+            const std::vector<float>& trace = colours_[c];
+            pulses[c][k] = -(trace[frame] + share * (trace[frame + 1] - trace[frame]));
+        }
     }
-    bothWays(ButterworthSection::design(true, 0.5, fs), x);
-    bothWays(ButterworthSection::design(false, 5.0, fs), x);
+    // Each colour both ways through the high-pass, then the low-pass; the
+    // colours side by side.
+    std::array<std::span<double>, 3> each;
+    std::copy(pulses.begin(), pulses.end(), each.begin());
+    const auto buffers = std::span(each.data(), pulses.size());
+    for (const auto& section : {ButterworthSection::design(true, 0.5, fs), ButterworthSection::design(false, 5.0, fs)}) {
+        section.runFromFirstValue(buffers, false);
+        section.runFromFirstValue(buffers, true);
+    }
+    return true;
+}
 
+std::vector<double> BeatTimer::channelBeats(double t0, const std::vector<double>& x) const
+{
+    const double fs = settings_.gridHz;
+    const std::size_t steps = x.size();
     const double period = periodSteps(x, fs * 60.0 / settings_.highestBpm, fs * 60.0 / settings_.lowestBpm);
     if (period <= 0.0)
         return {};

@@ -61,7 +61,11 @@ public:
     std::size_t frameCount() const { return seconds_.size(); }
 
 private:
-    std::vector<double> channelBeats(std::size_t begin, std::size_t end, const std::vector<float>& trace) const;
+    // Each of the first pulses.size() colours over the frames [begin, end),
+    // resampled onto the grid and band-passed; false for too short a stretch.
+    bool gridPulses(std::size_t begin, std::size_t end, std::span<std::vector<double>> pulses) const;
+    // The beats of one colour's pulse on the grid from t0 on.
+    std::vector<double> channelBeats(double t0, const std::vector<double>& x) const;
 
     BeatTimerSettings settings_;
     std::vector<double> seconds_;

@@ -31,11 +31,19 @@ struct ButterworthSection {
         return y;
     }
 
+    // The state of a section that has long seen `start` alone.
+    template <typename T>
+    History<T> restingAt(T start) const;
+
     // From rest; backward runs from the last value to the first.
     void run(std::span<double> values, bool backward) const;
     // As if the first value had always been there, which keeps the opening
     // transient small.
     void runFromFirstValue(std::span<double> values) const;
+    // The same for each buffer, to the last bit, buffers of one length side
+    // by side; backward: from the last value to the first, as on the
+    // reversed buffer.
+    void runFromFirstValue(std::span<const std::span<double>> buffers, bool backward) const;
 };
 
 } // namespace lumitra

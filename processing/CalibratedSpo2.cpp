@@ -54,12 +54,22 @@ std::size_t CalibratedSpo2::edgeFrames() const
     return static_cast<std::size_t>(settings_.framesPerSecond / 2.0);
 }
 
-double CalibratedSpo2::pulsatileShare(std::span<const float> trace, double mean, std::vector<double>& filtered) const
+void CalibratedSpo2::filterBoth(std::span<const float> red, double redMean, std::span<const float> other,
+                                double otherMean)
 {
-    filtered.assign(trace.begin(), trace.end());
-    for (double& value : filtered)
-        value -= mean;
-    filter_.filter(filtered);
+    const auto centre = [](std::span<const float> trace, double mean, std::vector<double>& out) {
+        out.assign(trace.begin(), trace.end());
+        for (double& value : out)
+            value -= mean;
+    };
+    centre(red, redMean, red_);
+    centre(other, otherMean, other_);
+    const std::span<double> both[] = {red_, other_};
+    filter_.filterTogether(both);
+}
+
+double CalibratedSpo2::pulsatileShare(const std::vector<double>& filtered, double mean) const
+{
     const auto edge = edgeFrames();
     double sum = 0.0;
     std::size_t count = 0;
@@ -115,8 +125,9 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
     lightUsable_ = usable(reds, redMean) && usable(other, otherMean);
     if (!lightUsable_)
         return 0.0f;
-    double redShare = pulsatileShare(reds, redMean, red_);
-    double otherShare = pulsatileShare(other, otherMean, other_);
+    filterBoth(reds, redMean, other, otherMean);
+    double redShare = pulsatileShare(red_, redMean);
+    double otherShare = pulsatileShare(other_, otherMean);
     if (!(redShare > 0.0) || !(otherShare > 0.0))
         return 0.0f;
 

@@ -49,8 +49,10 @@ public:
     const CalibratedSpo2Settings& settings() const { return settings_; }
 
 private:
+    // red_ and other_: the colours less their means, band-passed side by side.
+    void filterBoth(std::span<const float> red, double redMean, std::span<const float> other, double otherMean);
     // Spread of a usable band-passed window over its mean; 0 when it has none.
-    double pulsatileShare(std::span<const float> trace, double mean, std::vector<double>& filtered) const;
+    double pulsatileShare(const std::vector<double>& filtered, double mean) const;
     // The best correlation of a band-passed trace with itself a heart period later.
     double repetition(const std::vector<double>& filtered) const;
     // The spread of a band-passed trace along another one's (the pulse).

@@ -1,5 +1,7 @@
 #include "processing/NthElement.h"
 
+#include "processing/DoublePair.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -9,12 +11,17 @@ namespace {
 
 constexpr std::size_t kSortBelow = 16;
 
+// Two values a compare; the masks are or-ed, so no value waits on another.
 bool anyNan(std::span<const double> values)
 {
-    bool nan = false;
-    for (const double value : values)
-        nan |= std::isnan(value);
-    return nan;
+    typedef long long Mask __attribute__((vector_size(16)));
+    Mask unordered{};
+    std::size_t i = 0;
+    for (; i + 1 < values.size(); i += 2) {
+        const DoublePair pair = loadPair(&values[i]);
+        unordered |= pair != pair;
+    }
+    return (unordered[0] | unordered[1]) != 0 || (i < values.size() && std::isnan(values[i]));
 }
 
 double medianOfThree(double a, double b, double c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }

@@ -1,11 +1,14 @@
 #include "processing/PulseRateTracker.h"
 
+#include "processing/DoublePair.h"
 #include "processing/NthElement.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fftw3.h>
+#include <map>
+#include <mutex>
 #include <numeric>
 
 namespace lumitra {
@@ -28,14 +31,38 @@ constexpr double kEdgeShare = 0.4; // of a typical beat's edge, for an edge to c
 
 fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
 
-double meanOf(std::span<const float> values)
+// The mean of each trace from frame `first` on, the traces' sums side by
+// side (each still added up in order).
+std::array<double, 3> meansFrom(const std::array<std::span<const float>, 3>& traces, std::size_t first)
 {
-    if (values.empty())
-        return 0.0;
-    double sum = 0.0;
-    for (const float value : values)
-        sum += value;
-    return sum / static_cast<double>(values.size());
+    const std::size_t n = traces[0].size();
+    if (first >= n)
+        return {};
+    double red = 0.0, green = 0.0, blue = 0.0;
+    for (std::size_t i = first; i < n; ++i) {
+        red += traces[0][i];
+        green += traces[1][i];
+        blue += traces[2][i];
+    }
+    const auto count = static_cast<double>(n - first);
+    return {red / count, green / count, blue / count};
+}
+
+// The Hann window of each length, made once in a process: each measurement's
+// window grows through the same lengths, and a window's cosines cost more
+// than the rest of its spectrum. Never changed or dropped once made.
+const std::vector<double>& hannWindow(std::size_t n)
+{
+    static std::mutex mutex;
+    static std::map<std::size_t, std::vector<double>> windows;
+    std::lock_guard lock(mutex);
+    auto [at, made] = windows.try_emplace(n, n);
+    if (made) {
+        std::vector<double>& hann = at->second;
+        for (std::size_t i = 0; i < n; ++i)
+            hann[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
+    }
+    return at->second;
 }
 
 // The filter's start and end, left out of the time-domain checks.
@@ -143,40 +170,66 @@ bool PulseRateTracker::findStep(std::span<const double> values, std::size_t firs
     return found;
 }
 
-// Removes the straight line through the window, so that the filter starts
-// near rest; false for a window with (next to) no variation.
-bool PulseRateTracker::removeLine(std::vector<double>& values)
+// Removes the straight line through each window (all of one length), so
+// that the filter starts near rest; `varied` is false for a window with
+// (next to) no variation. The windows' sums run side by side, each in order.
+void PulseRateTracker::removeLines(std::span<const std::span<double>> windows, std::span<bool> varied)
 {
-    const auto n = static_cast<double>(values.size());
-    double sumX = 0, sumY = 0, sumXY = 0, sumXX = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    if (windows.empty())
+        return;
+    const std::size_t size = windows.front().size();
+    if (std::any_of(windows.begin(), windows.end(), [size](std::span<double> w) { return w.size() != size; })) {
+        for (std::size_t k = 0; k < windows.size(); ++k)
+            removeLines(windows.subspan(k, 1), varied.subspan(k, 1));
+        return;
+    }
+    const auto n = static_cast<double>(size);
+    // Sums of whole numbers below 2^53, which adding them up gives exactly.
+    const auto count = static_cast<std::uint64_t>(size);
+    const auto sumX = static_cast<double>(count * (count - 1) / 2);
+    const auto sumXX = static_cast<double>((count - 1) * count * (2 * count - 1) / 6);
+    // A lane without a window of its own repeats the last one.
+    std::array<double*, 4> lane{};
+    for (std::size_t k = 0; k < lane.size(); ++k)
+        lane[k] = windows[std::min(k, windows.size() - 1)].data();
+    DoublePair sumY01{}, sumY23{}, sumXY01{}, sumXY23{};
+    for (std::size_t i = 0; i < size; ++i) {
         const auto x = static_cast<double>(i);
-        sumX += x;
-        sumY += values[i];
-        sumXY += x * values[i];
-        sumXX += x * x;
+        const DoublePair v01 = {lane[0][i], lane[1][i]}, v23 = {lane[2][i], lane[3][i]};
+        sumY01 += v01;
+        sumY23 += v23;
+        sumXY01 += x * v01;
+        sumXY23 += x * v23;
     }
-    const double slope = (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX);
-    const double intercept = (sumY - slope * sumX) / n;
-    double spread = 0.0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] -= intercept + slope * static_cast<double>(i);
-        spread += values[i] * values[i];
+    const DoublePair slope01 = (n * sumXY01 - sumX * sumY01) / (n * sumXX - sumX * sumX);
+    const DoublePair slope23 = (n * sumXY23 - sumX * sumY23) / (n * sumXX - sumX * sumX);
+    const DoublePair intercept01 = (sumY01 - slope01 * sumX) / n, intercept23 = (sumY23 - slope23 * sumX) / n;
+    DoublePair spread01{}, spread23{};
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto x = static_cast<double>(i);
+        const DoublePair v01 = DoublePair{lane[0][i], lane[1][i]} - (intercept01 + slope01 * x);
+        const DoublePair v23 = DoublePair{lane[2][i], lane[3][i]} - (intercept23 + slope23 * x);
+        lane[0][i] = v01[0];
+        lane[1][i] = v01[1];
+        lane[2][i] = v23[0];
+        lane[3][i] = v23[1];
+        spread01 += v01 * v01;
+        spread23 += v23 * v23;
     }
-    return std::sqrt(spread / n) >= kFlatSpread;
+    const double spreads[] = {spread01[0], spread01[1], spread23[0], spread23[1]};
+    for (std::size_t k = 0; k < windows.size() && k < lane.size(); ++k)
+        varied[k] = std::sqrt(spreads[k] / n) >= kFlatSpread;
 }
 
-double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, double& peakHz)
+double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, std::size_t channel, double& peakHz)
 {
+    power_ = powers_[channel];
     const std::size_t n = filtered.size();
-    // The window is the same for every update of the same length.
-    if (hann_.size() != n) {
-        hann_.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            hann_[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
-    }
+    if (!hann_ || hann_->size() != n)
+        hann_ = &hannWindow(n);
+    const std::vector<double>& hann = *hann_;
     for (std::size_t i = 0; i < n; ++i)
-        input_[i] = filtered[i] * hann_[i];
+        input_[i] = filtered[i] * hann[i];
     // The transform leaves its input as it was, so only the values a
     // longer window left behind need clearing.
     if (n < zeroFrom_)
@@ -245,21 +298,44 @@ double PulseRateTracker::powerNear(double hz) const
 double PulseRateTracker::correlationAt(std::span<const double> filtered, double lagFrames) const
 {
     const std::size_t edge = edgeFrames(filtered.size());
+    const std::size_t end = filtered.size() - edge;
+    const auto valid = [&](std::size_t lag) { return lag != 0 && edge + lag + 4 < end; };
+    const auto normalised = [](double cross, double head, double tail) {
+        const double norm = std::sqrt(head * tail);
+        return norm > 0.0 ? cross / norm : 0.0;
+    };
     const auto at = [&](std::size_t lag) {
-        if (lag == 0 || edge + lag + 4 >= filtered.size() - edge)
+        if (!valid(lag))
             return 0.0;
         double cross = 0.0, head = 0.0, tail = 0.0;
-        for (std::size_t i = edge; i + lag < filtered.size() - edge; ++i) {
+        for (std::size_t i = edge; i + lag < end; ++i) {
             cross += filtered[i] * filtered[i + lag];
             head += filtered[i] * filtered[i];
             tail += filtered[i + lag] * filtered[i + lag];
         }
-        const double norm = std::sqrt(head * tail);
-        return norm > 0.0 ? cross / norm : 0.0;
+        return normalised(cross, head, tail);
     };
     const auto whole = static_cast<std::size_t>(std::floor(lagFrames));
     const double fraction = lagFrames - static_cast<double>(whole);
-    return (1.0 - fraction) * at(whole) + fraction * at(whole + 1);
+    if (!valid(whole) || !valid(whole + 1))
+        return (1.0 - fraction) * at(whole) + fraction * at(whole + 1);
+    // Both lags in one loop, each sum in its own order: the shorter lag's
+    // head is the longer one's and one term more.
+    double cross = 0.0, head = 0.0, tail = 0.0, crossNext = 0.0, tailNext = 0.0;
+    for (std::size_t i = edge; i + whole + 1 < end; ++i) {
+        const double here = filtered[i], there = filtered[i + whole], next = filtered[i + whole + 1];
+        cross += here * there;
+        head += here * here;
+        tail += there * there;
+        crossNext += here * next;
+        tailNext += next * next;
+    }
+    const double headNext = head;
+    const std::size_t last = end - whole - 1;
+    cross += filtered[last] * filtered[last + whole];
+    head += filtered[last] * filtered[last];
+    tail += filtered[last + whole] * filtered[last + whole];
+    return (1.0 - fraction) * normalised(cross, head, tail) + fraction * normalised(crossNext, headNext, tailNext);
 }
 
 // The median of the steepest `beats` local maxima of sign x slope: how
@@ -380,9 +456,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     constexpr std::size_t kUnprepared = static_cast<std::size_t>(-1);
     std::array<std::size_t, 3> preparedFrom{kUnprepared, kUnprepared, kUnprepared};
     const std::size_t firstBeforeSteps = windowStart();
-    std::array<double, 3> means{};
-    for (std::size_t c = 0; c < 3; ++c)
-        means[c] = meanOf(traces[c].subspan(firstBeforeSteps));
+    std::array<double, 3> means = meansFrom(traces, firstBeforeSteps);
     for (std::size_t c = 0; c < 3; ++c) {
         if (means[c] < kAbsentLevel)
             continue;
@@ -403,17 +477,16 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     if (n - first < static_cast<std::size_t>(settings_.minimumFrames))
         return refuse(segmentStart_ > 0 ? PulseCheck::Moved : PulseCheck::Collecting);
 
-    if (first != firstBeforeSteps) {
-        for (std::size_t c = 0; c < 3; ++c)
-            means[c] = meanOf(traces[c].subspan(first));
-    }
+    if (first != firstBeforeSteps)
+        means = meansFrom(traces, first);
     if (std::max({means[0], means[1], means[2]}) < kDarkLevel)
         return refuse(PulseCheck::Dark);
 
-    // The channels worth a spectrum, filtered side by side.
-    std::array<std::size_t, 3> usable{};
-    std::array<std::span<double>, 3> windows;
-    std::size_t usableCount = 0;
+    // The channels worth a spectrum, each without its line and filtered,
+    // side by side.
+    std::array<std::size_t, 3> lit{};
+    std::array<std::span<double>, 3> litWindows;
+    std::size_t litCount = 0;
     for (std::size_t c = 0; c < 3; ++c) {
         if (means[c] < kAbsentLevel)
             continue;
@@ -424,19 +497,26 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         std::vector<double>& values = filtered_[c];
         if (preparedFrom[c] != first)
             prepare(traces[c], first, n, values);
-        if (!removeLine(values))
+        lit[litCount] = c;
+        litWindows[litCount++] = values;
+    }
+    std::array<bool, 3> varied{};
+    removeLines(std::span(litWindows.data(), litCount), varied);
+    std::array<std::size_t, 3> usable{};
+    std::array<std::span<double>, 3> windows;
+    std::size_t usableCount = 0;
+    for (std::size_t k = 0; k < litCount; ++k) {
+        if (!varied[k])
             continue;
-        usable[usableCount] = c;
-        windows[usableCount++] = values;
+        usable[usableCount] = lit[k];
+        windows[usableCount++] = litWindows[k];
     }
     filter_.filterTogether(std::span(windows.data(), usableCount));
     ChannelPulse best;
-    int analysed = -1; // the channel whose spectrum power_ holds
     for (std::size_t k = 0; k < usableCount; ++k) {
         const std::size_t c = usable[k];
         double peakHz = 0.0;
-        const double share = analyseSpectrum(filtered_[c], peakHz);
-        analysed = static_cast<int>(c);
+        const double share = analyseSpectrum(filtered_[c], c, peakHz);
         if (share > best.peakShare)
             best = {static_cast<int>(c), share, peakHz};
     }
@@ -447,10 +527,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         return refuse(PulseCheck::NoPulse);
 
     const std::vector<double>& pulse = filtered_[static_cast<std::size_t>(best.channel)];
-    if (best.channel != analysed) {
-        double ignored = 0.0;
-        analyseSpectrum(pulse, ignored); // the chosen channel's spectrum for the chart and the candidates
-    }
+    power_ = powers_[static_cast<std::size_t>(best.channel)]; // for the candidates and the chart
 
     // Twice, half and a third of the peak's rate compete with it: the
     // fastest that repeats itself and shows regular beats wins. A rate
@@ -524,12 +601,15 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     estimate.heartrate = static_cast<float>(bpm);
     estimate.diffPercent = agree ? static_cast<float>(100.0 * correlation * regularity) : 0.0f;
     const int lowCut = static_cast<int>(std::lround(settings_.lowestBpm / 60.0 / binHz));
-    estimate.max = 0.0f;
+    // Kept in registers, not in the estimate, which each bin would wait on.
+    float greatest = 0.0f, least = estimate.min;
     for (int k = lowCut + 1; k < kBins; ++k) {
         const auto value = static_cast<float>(power_[static_cast<std::size_t>(k)]);
-        estimate.max = std::max(estimate.max, value);
-        estimate.min = std::min(estimate.min, value);
+        greatest = std::max(greatest, value);
+        least = std::min(least, value);
     }
+    estimate.max = greatest;
+    estimate.min = least;
     const int last = std::min(kBins, lowCut + 1 + kValuesLength);
     estimate.values.reserve(static_cast<std::size_t>(std::max(0, last - lowCut - 1)));
     for (int k = lowCut + 1; k < last; ++k)

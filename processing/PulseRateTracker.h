@@ -68,8 +68,8 @@ private:
 
     bool findStep(std::span<const double> values, std::size_t first, std::size_t& stepAt);
     bool prepare(std::span<const float> trace, std::size_t first, std::size_t end, std::vector<double>& out);
-    static bool removeLine(std::vector<double>& values);
-    double analyseSpectrum(std::span<const double> filtered, double& peakHz);
+    static void removeLines(std::span<const std::span<double>> windows, std::span<bool> varied);
+    double analyseSpectrum(std::span<const double> filtered, std::size_t channel, double& peakHz);
     double powerNear(double hz) const;
     double correlationAt(std::span<const double> filtered, double lagFrames) const;
     double typicalEdge(std::span<const double> filtered, std::size_t edge, std::size_t end, double sign,
@@ -83,10 +83,11 @@ private:
     std::size_t zeroFrom_ = 0; // input_ is 0 from here on
     void* spectrum_;
     void* plan_;
-    std::array<double, kBins + 1> power_{};
+    std::array<std::array<double, kBins + 1>, 3> powers_{}; // each channel's newest spectrum
+    std::span<double, kBins + 1> power_{powers_[0]};        // the one analysed last, or chosen
     std::array<std::vector<double>, 3> filtered_;
     std::vector<double> scratch_;
-    std::vector<double> hann_; // the window of the last length analysed
+    const std::vector<double>* hann_ = nullptr; // the window of the last length analysed
     std::vector<double> slopes_;
     std::vector<double> beats_;
     std::vector<double> recent_;  // newest good rates, bpm

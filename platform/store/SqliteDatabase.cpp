@@ -20,7 +20,22 @@ SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : data
         raise(database, result, "preparing a statement");
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+SqliteStatement::SqliteStatement(sqlite3* database, sqlite3_stmt* statement, SqliteDatabase* keeper, Kept* kept)
+    : database_(database), statement_(statement), keeper_(keeper), kept_(kept)
+{
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    if (!kept_) {
+        sqlite3_finalize(statement_);
+        return;
+    }
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    std::lock_guard lock(keeper_->keptMutex_);
+    kept_->lent = false;
+}
 
 void SqliteStatement::check(int result, const char* what)
 {
@@ -110,8 +125,28 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file)
     sqlite3_extended_result_codes(handle_, 0);
 }
 
+SqliteStatement SqliteDatabase::prepare(std::string_view sql)
+{
+    std::lock_guard lock(keptMutex_);
+    auto [at, made] = kept_.try_emplace(std::string(sql));
+    SqliteStatement::Kept& kept = at->second;
+    if (made) {
+        const int result = sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &kept.statement, nullptr);
+        if (result != SQLITE_OK) {
+            kept_.erase(at);
+            raise(handle_, result, "preparing a statement");
+        }
+    } else if (kept.lent) {
+        return SqliteStatement(handle_, sql);
+    }
+    kept.lent = true;
+    return SqliteStatement(handle_, kept.statement, this, &kept);
+}
+
 SqliteDatabase::~SqliteDatabase()
 {
+    for (auto& [sql, kept] : kept_)
+        sqlite3_finalize(kept.statement);
     const bool closed = sqlite3_close(handle_) == SQLITE_OK;
     if (onClosed_)
         onClosed_(closed);

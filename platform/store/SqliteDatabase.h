@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,13 +54,24 @@ public:
     bool columnIsNull(int column) const;
 
 private:
+    friend class SqliteDatabase;
+    struct Kept;
+    // One of the statements its database keeps: reset and handed back when done.
+    SqliteStatement(sqlite3* database, sqlite3_stmt* statement, class SqliteDatabase* keeper, Kept* kept);
     void check(int result, const char* what);
 
     sqlite3* database_;
     sqlite3_stmt* statement_ = nullptr;
+    class SqliteDatabase* keeper_ = nullptr;
+    Kept* kept_ = nullptr;
 };
 
 // One connection. Every failure is a SqliteError.
+struct SqliteStatement::Kept {
+    sqlite3_stmt* statement = nullptr;
+    bool lent = false;
+};
+
 class SqliteDatabase {
 public:
     explicit SqliteDatabase(const std::filesystem::path& file);
@@ -68,7 +81,10 @@ public:
 
     // Runs statements without parameters (schema, pragmas).
     void execute(const char* sql);
-    SqliteStatement prepare(std::string_view sql) { return SqliteStatement(handle_, sql); }
+    // Each text is compiled once per connection and kept: compiling costs
+    // far more than running these short statements. The same text while its
+    // statement is still in use gets one of its own.
+    SqliteStatement prepare(std::string_view sql);
     // The first column of the first row of a statement without parameters.
     std::int64_t queryInteger(const char* sql);
     std::string queryText(const char* sql);
@@ -79,8 +95,12 @@ public:
     void onClosed(std::function<void(bool cleanly)> handler) { onClosed_ = std::move(handler); }
 
 private:
+    friend class SqliteStatement;
+
     sqlite3* handle_ = nullptr;
     std::function<void(bool)> onClosed_;
+    std::mutex keptMutex_;
+    std::unordered_map<std::string, SqliteStatement::Kept> kept_;
 };
 
 // BEGIN IMMEDIATE (writers wait for one another under the busy timeout) or a

@@ -77,14 +77,18 @@ TEST(NthElementTest, FindsTheValueOfEveryRankAsTheLibraryDoes)
 TEST(NthElementTest, AValueWithoutOrderLeavesTheWholeRangeToTheLibrary)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<double> values;
-    for (int i = 40; i > 0; --i)
-        values.push_back(i == 17 ? nan : static_cast<double>(i * 7 % 13));
-    for (const std::size_t nth : {0u, 5u, 20u, 39u}) {
-        std::vector<double> expected = values, actual = values;
-        std::nth_element(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(nth), expected.end());
-        nthElement(actual, nth);
-        EXPECT_EQ(std::memcmp(actual.data(), expected.data(), values.size() * sizeof(double)), 0) << "rank " << nth;
+    // First, inside, last (of an odd count, which pairs leave over).
+    for (const std::size_t at : {0u, 17u, 40u}) {
+        std::vector<double> values;
+        for (std::size_t i = 0; i <= 40; ++i)
+            values.push_back(i == at ? nan : static_cast<double>(i * 7 % 13));
+        for (const std::size_t nth : {0u, 5u, 20u, 40u}) {
+            std::vector<double> expected = values, actual = values;
+            std::nth_element(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(nth), expected.end());
+            nthElement(actual, nth);
+            EXPECT_EQ(std::memcmp(actual.data(), expected.data(), values.size() * sizeof(double)), 0)
+                << "NaN at " << at << ", rank " << nth;
+        }
     }
 }
 
