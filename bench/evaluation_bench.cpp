@@ -101,17 +101,25 @@ void BM_resultFromWorkerLine(benchmark::State& state)
 }
 BENCHMARK(BM_resultFromWorkerLine)->Unit(benchmark::kMicrosecond);
 
-// The summary and the whole `--json` report of 1,143 measurements.
+// The summary and the whole `--json` report of 1,143 measurements: the
+// report's tree, and its text.
 void BM_jsonReport(benchmark::State& state)
 {
     std::vector<RecordingResult> results;
     for (int i = 0; i < 1143; ++i)
         results.push_back(someResult(i));
+    const bool text = state.range(0) != 0;
+    const auto tree = evaluationJson(summarize(results), results);
     const long long before = bench::allocationCount();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(evaluationJson(summarize(results), results).dump(2));
+    for (auto _ : state) {
+        if (text)
+            benchmark::DoNotOptimize(tree.dump(2));
+        else
+            benchmark::DoNotOptimize(evaluationJson(summarize(results), results));
+    }
     countAllocations(state, before);
+    state.SetLabel(text ? "text" : "tree");
 }
-BENCHMARK(BM_jsonReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_jsonReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,12 +20,29 @@ std::optional<double> readOptional(const nlohmann::json& json, const char* key)
     return found->get<double>();
 }
 
+// An object filled key by key: built from an initializer list, each value is
+// first copied into temporaries, ten times the allocations, and a report
+// holds thousands of these.
+nlohmann::ordered_json objectWith(std::size_t keys)
+{
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    object.get_ref<nlohmann::ordered_json::object_t&>().reserve(keys);
+    return object;
+}
+
 nlohmann::ordered_json sideToJson(const EvaluatedSide& side)
 {
-    return {{"selected", side.selected}, {"done", side.done},
-            {"final", optionalNumber(side.finalValue)}, {"reference", optionalNumber(side.reference)},
-            {"accepted", side.accepted}, {"from", side.fromSeconds}, {"to", side.toSeconds},
-            {"noResult", side.noResult}, {"unmeasurable", side.unmeasurable}};
+    auto json = objectWith(9);
+    json["selected"] = side.selected;
+    json["done"] = side.done;
+    json["final"] = optionalNumber(side.finalValue);
+    json["reference"] = optionalNumber(side.reference);
+    json["accepted"] = side.accepted;
+    json["from"] = side.fromSeconds;
+    json["to"] = side.toSeconds;
+    json["noResult"] = side.noResult;
+    json["unmeasurable"] = side.unmeasurable;
+    return json;
 }
 
 EvaluatedSide sideFromJson(const nlohmann::json& json)
@@ -47,16 +64,19 @@ nlohmann::ordered_json hrvToJson(const std::optional<EvaluatedHrv>& hrv)
 {
     if (!hrv)
         return nullptr;
-    return {{"sdnn", optionalNumber(hrv->sdnn)},
-            {"rmssd", optionalNumber(hrv->rmssd)},
-            {"intervals", hrv->intervals},
-            {"rejected", hrv->rejected},
-            {"reference",
-             {{"sdnn", optionalNumber(hrv->referenceSdnn)},
-              {"rmssd", optionalNumber(hrv->referenceRmssd)},
-              {"intervals", hrv->referenceIntervals}}},
-            {"from", hrv->fromSeconds},
-            {"to", hrv->toSeconds}};
+    auto reference = objectWith(3);
+    reference["sdnn"] = optionalNumber(hrv->referenceSdnn);
+    reference["rmssd"] = optionalNumber(hrv->referenceRmssd);
+    reference["intervals"] = hrv->referenceIntervals;
+    auto json = objectWith(7);
+    json["sdnn"] = optionalNumber(hrv->sdnn);
+    json["rmssd"] = optionalNumber(hrv->rmssd);
+    json["intervals"] = hrv->intervals;
+    json["rejected"] = hrv->rejected;
+    json["reference"] = std::move(reference);
+    json["from"] = hrv->fromSeconds;
+    json["to"] = hrv->toSeconds;
+    return json;
 }
 
 std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
@@ -82,10 +102,19 @@ std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
 
 nlohmann::ordered_json RecordingResult::toJson() const
 {
-    return {{"recording", recording}, {"file", file},        {"layout", layout},
-            {"start", startSecond},   {"outcome", outcome},  {"seconds", seconds},
-            {"stored", storedRecords}, {"problem", problem}, {"heartrate", sideToJson(heartrate)},
-            {"spo2", sideToJson(spo2)}, {"hrv", hrvToJson(hrv)}};
+    auto json = objectWith(11);
+    json["recording"] = recording;
+    json["file"] = file;
+    json["layout"] = layout;
+    json["start"] = startSecond;
+    json["outcome"] = outcome;
+    json["seconds"] = seconds;
+    json["stored"] = storedRecords;
+    json["problem"] = problem;
+    json["heartrate"] = sideToJson(heartrate);
+    json["spo2"] = sideToJson(spo2);
+    json["hrv"] = hrvToJson(hrv);
+    return json;
 }
 
 RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
@@ -111,13 +140,20 @@ RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
 nlohmann::ordered_json RecordingResult::toReportJson() const
 {
     const auto side = [](const EvaluatedSide& value) {
-        return nlohmann::ordered_json{
-            {"final", optionalNumber(value.finalValue)},
-            {"reference", optionalNumber(value.reference)},
-            {"noResult", value.noResult.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value.noResult)}};
+        auto json = objectWith(3);
+        json["final"] = optionalNumber(value.finalValue);
+        json["reference"] = optionalNumber(value.reference);
+        json["noResult"] = value.noResult.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value.noResult);
+        return json;
     };
-    return {{"recording", recording}, {"outcome", outcome}, {"seconds", seconds},
-            {"heartrate", side(heartrate)}, {"spo2", side(spo2)}, {"hrv", hrvToJson(hrv)}};
+    auto json = objectWith(6);
+    json["recording"] = recording;
+    json["outcome"] = outcome;
+    json["seconds"] = seconds;
+    json["heartrate"] = side(heartrate);
+    json["spo2"] = side(spo2);
+    json["hrv"] = hrvToJson(hrv);
+    return json;
 }
 
 } // namespace lumitra

@@ -1,11 +1,13 @@
 #include "evaluation/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
+#include <new>
 #include <poll.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,38 +28,31 @@ bool writeAll(int fd, std::string_view text)
     return true;
 }
 
-// A worker reads task numbers, one a line, and answers "number<TAB>result".
-[[noreturn]] void workerLoop(int in, int out, const WorkerPool::Task& task)
+// The number of the next task to run, in memory shared by the workers: each
+// takes its next task itself, as soon as it is free, rather than waiting for
+// this process (busy with the others' results, or not even running) to hand
+// one out.
+using TaskCounter = std::atomic<std::size_t>;
+static_assert(TaskCounter::is_always_lock_free, "the counter is shared between processes");
+
+// A worker runs tasks until none is left, answering "number<TAB>result" for each.
+[[noreturn]] void workerLoop(TaskCounter& next, std::size_t count, int out, const WorkerPool::Task& task)
 {
-    std::string pending;
-    char buffer[256];
     while (true) {
-        const auto newline = pending.find('\n');
-        if (newline == std::string::npos) {
-            const ssize_t got = ::read(in, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                ::_exit(0);
-            pending.append(buffer, static_cast<std::size_t>(got));
-            continue;
-        }
-        const std::string line = pending.substr(0, newline);
-        pending.erase(0, newline + 1);
-        const std::size_t index = std::stoul(line);
+        const std::size_t index = next.fetch_add(1);
+        if (index >= count)
+            ::_exit(0);
         std::string result = task(index);
         std::replace(result.begin(), result.end(), '\n', ' ');
-        if (!writeAll(out, line + "\t" + result + "\n"))
+        if (!writeAll(out, std::to_string(index) + "\t" + result + "\n"))
             ::_exit(1);
     }
 }
 
 struct Worker {
     pid_t pid = -1;
-    int in = -1;  // we write task numbers here
-    int out = -1; // and read results here
+    int out = -1; // its results come here
     std::string received;
-    bool busy = false;
 };
 
 } // namespace
@@ -79,73 +74,45 @@ void WorkerPool::run(std::size_t count, const Task& task, const Receiver& receiv
         if (progress)
             progress(done, count);
     };
-    const auto runHere = [&](std::size_t from) {
-        for (std::size_t index = from; index < count; ++index)
-            if (!received[index])
-                take(index, task(index));
+    const auto runHere = [&] {
+        for (std::size_t index = 0; index < count; ++index)
+            take(index, task(index));
     };
     const std::size_t workerCount = std::min<std::size_t>(static_cast<std::size_t>(jobs_), count);
     if (workerCount <= 1) {
-        runHere(0);
+        runHere();
         return;
     }
+
+    void* shared = ::mmap(nullptr, sizeof(TaskCounter), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        runHere();
+        return;
+    }
+    auto* next = new (shared) TaskCounter(0);
 
     std::fflush(stdout);
     std::fflush(stderr);
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &previous);
-
     std::vector<Worker> workers;
     workers.reserve(workerCount);
-    std::size_t next = 0;
-    const auto handOut = [&](Worker& worker) {
-        if (next < count && writeAll(worker.in, std::to_string(next) + "\n")) {
-            ++next;
-            worker.busy = true;
-            return;
-        }
-        worker.busy = false;
-        if (worker.in >= 0) {
-            ::close(worker.in);
-            worker.in = -1;
-        }
-    };
     for (std::size_t i = 0; i < workerCount; ++i) {
-        int toWorker[2], fromWorker[2];
-        if (::pipe(toWorker) != 0)
+        int fromWorker[2];
+        if (::pipe(fromWorker) != 0)
             break;
-        if (::pipe(fromWorker) != 0) {
-            ::close(toWorker[0]);
-            ::close(toWorker[1]);
-            break;
-        }
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::close(toWorker[1]);
             ::close(fromWorker[0]);
-            for (const auto& other : workers) {
-                ::close(other.in);
+            for (const auto& other : workers)
                 ::close(other.out);
-            }
-            workerLoop(toWorker[0], fromWorker[1], task);
+            workerLoop(*next, count, fromWorker[1], task);
         }
-        ::close(toWorker[0]);
         ::close(fromWorker[1]);
         if (pid < 0) {
-            ::close(toWorker[1]);
             ::close(fromWorker[0]);
             break;
         }
-        workers.push_back({pid, toWorker[1], fromWorker[0], {}, false});
-        // At work while the next ones are forked (a fork takes milliseconds).
-        handOut(workers.back());
-    }
-
-    if (workers.empty()) {
-        ::sigaction(SIGPIPE, &previous, nullptr);
-        runHere(0);
-        return;
+        // It is at work while the next ones are forked (a fork takes a while).
+        workers.push_back({pid, fromWorker[0], {}});
     }
 
     while (std::any_of(workers.begin(), workers.end(), [](const Worker& w) { return w.out >= 0; })) {
@@ -171,14 +138,9 @@ void WorkerPool::run(std::size_t count, const Task& task, const Receiver& receiv
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
-                // The worker is gone; what it held is run by whoever is left
-                // (or here, at the end).
+                // The worker is gone, done or dead.
                 ::close(worker.out);
                 worker.out = -1;
-                if (worker.in >= 0) {
-                    ::close(worker.in);
-                    worker.in = -1;
-                }
                 continue;
             }
             worker.received.append(buffer, static_cast<std::size_t>(got));
@@ -186,8 +148,6 @@ void WorkerPool::run(std::size_t count, const Task& task, const Receiver& receiv
             while ((newline = worker.received.find('\n')) != std::string::npos) {
                 std::string line = worker.received.substr(0, newline);
                 worker.received.erase(0, newline + 1);
-                // The worker's next task first: it works while this one is taken.
-                handOut(worker);
                 const auto tab = line.find('\t');
                 const std::size_t index = std::stoul(line.substr(0, tab));
                 if (index < count && !received[index])
@@ -196,15 +156,18 @@ void WorkerPool::run(std::size_t count, const Task& task, const Receiver& receiv
         }
     }
     for (auto& worker : workers) {
-        if (worker.in >= 0)
-            ::close(worker.in);
         int status = 0;
         while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    ::sigaction(SIGPIPE, &previous, nullptr);
-    // A task whose worker died gives nothing rather than being run again
-    // here, where it might take this process down too.
+    // Without a worker, the tasks are run here; but a task whose worker died
+    // gives nothing rather than being run again here, where it might take
+    // this process down too.
+    const bool anyWorker = !workers.empty();
+    next->~TaskCounter();
+    ::munmap(shared, sizeof(TaskCounter));
+    if (!anyWorker)
+        runHere();
 }
 
 } // namespace lumitra

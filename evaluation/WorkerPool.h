@@ -10,7 +10,8 @@ namespace lumitra {
 // Runs independent tasks in worker processes forked from this one, so that
 // each has its own copy of the process-wide state (the data directory, the
 // user defaults, the transform planner) and none can disturb another. Each
-// task returns one line of text (no newline), which is received here as soon
+// worker takes the next task as soon as it is free. Each task returns one
+// line of text (no newline), which is received here as soon
 // as it comes, while the other tasks still run, in the order they finish; a
 // task whose worker died gives none. With one job, or when no worker can be
 // started, the tasks run here, one after another.
