@@ -21,6 +21,11 @@ void tellMovedAside(const MovedAsideFile& moved)
 struct StandardState {
     std::mutex mutex;
     std::unique_ptr<UserDefaults> defaults;
+    bool inMemory = false;
+    // An in-memory store given up and emptied: the next one in memory is
+    // this, whose connection has its statements compiled already (an
+    // evaluation takes one for each of many measurements).
+    std::unique_ptr<UserDefaults> emptied;
 };
 
 StandardState& standardState()
@@ -52,7 +57,10 @@ void UserDefaults::resetStandardUserDefaults()
 {
     auto& state = standardState();
     std::lock_guard lock(state.mutex);
+    if (state.inMemory && state.defaults->writeTogether([](KeyValueStore::Batch& batch) { batch.removeAll(); }))
+        state.emptied = std::move(state.defaults);
     state.defaults.reset();
+    state.inMemory = false;
 }
 
 std::filesystem::path UserDefaults::standardFile() { return DataDirectory::path() / kStoreFileName; }
@@ -60,7 +68,11 @@ void UserDefaults::useInMemoryStandardUserDefaults()
 {
     auto& state = standardState();
     std::lock_guard lock(state.mutex);
-    state.defaults.reset(new UserDefaults(KeyValueStore::openInMemory()));
+    if (state.emptied)
+        state.defaults = std::move(state.emptied);
+    else
+        state.defaults.reset(new UserDefaults(KeyValueStore::openInMemory()));
+    state.inMemory = true;
 }
 
 UserDefaults::UserDefaults(std::unique_ptr<KeyValueStore> store) : store_(std::move(store)) {}

@@ -392,6 +392,12 @@ void KeyValueStore::Batch::set(std::string_view key, const StoreValue& value)
 
 void KeyValueStore::Batch::remove(std::string_view key) { removeKey(database_, key); }
 
+void KeyValueStore::Batch::removeAll()
+{
+    database_.prepare("DELETE FROM list_items").step();
+    database_.prepare("DELETE FROM entries").step();
+}
+
 void KeyValueStore::Batch::append(std::string_view key, const StoreValue& item)
 {
     auto entry = database_.prepare("SELECT kind FROM entries WHERE key = ?1");

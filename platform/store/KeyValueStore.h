@@ -67,6 +67,8 @@ public:
     public:
         void set(std::string_view key, const StoreValue& value);
         void remove(std::string_view key);
+        // Every key: the store as empty as a new one.
+        void removeAll();
         // Appends to the list under `key`; when the key is absent or holds no
         // list, it then holds a list of this one item.
         void append(std::string_view key, const StoreValue& item);

@@ -639,15 +639,21 @@ TEST(UserDefaultsTest, InMemoryStandardDefaultsStartEmptyAndTouchNoFile)
 {
     TemporaryDataDirectory directory;
     UserDefaults::standardUserDefaults().setObject(StoreValue("kept"), "email");
-    for (int round = 0; round < 2; ++round) {
+    // The second round follows a reset (its store is the first one emptied),
+    // the third follows the second directly.
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         UserDefaults::useInMemoryStandardUserDefaults();
         UserDefaults& defaults = UserDefaults::standardUserDefaults();
         EXPECT_FALSE(defaults.hasValueForKey("email"));
         EXPECT_FALSE(defaults.hasValueForKey("values")); // nothing from the round before
+        EXPECT_FALSE(defaults.hasValueForKey("last_spo2"));
         defaults.addObject(StoreValue(72.0), "values");
         defaults.addObject(StoreValue(73.0), "values");
+        defaults.setFloat(97.0f, "last_spo2");
         EXPECT_EQ(defaults.arrayForKey("values"), (StoreValue::List{72.0, 73.0}));
+        if (round == 0)
+            UserDefaults::resetStandardUserDefaults();
     }
     UserDefaults::resetStandardUserDefaults();
     // The file in the data directory never saw the in-memory writes.
