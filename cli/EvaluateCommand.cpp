@@ -11,6 +11,7 @@
 #include "cli/HandOver.h"
 #endif
 #include "evaluation/BatchEvaluation.h"
+#include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/EvaluationOutput.h"
 #include "evaluation/HrvFolds.h"
 #include "evaluation/RecordingFinder.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace lumitra::cli {
@@ -179,7 +181,10 @@ int run(const std::vector<std::string>& args)
     finder.readers = static_cast<int>(jobs);
     evaluation.openVideo = videoOpener();
     finder.stopAtVideo = !evaluation.openVideo;
+    // The transform is planned while the recordings are read, not after.
+    std::thread warmUp(warmUpEstimators);
     FoundRecordings found = findRecordings(paths, finder);
+    warmUp.join();
 #if LUMITRA_HANDS_OVER
     if (found.stoppedAtVideo) {
         std::fprintf(stderr, "lumitra: %s\n", handOverToNextProgram().c_str());
