@@ -32,6 +32,9 @@ double periodSteps(const std::vector<double>& x, double shortest, double longest
     if (first + 2 > last)
         return 0.0;
     std::vector<double> likeness(last + 2, 0.0);
+    lagProducts(x, first - 1, std::span<double>(likeness).subspan(first - 1));
+    // After the call: a sum alive across it would be kept in memory, each
+    // value waiting on the store of the one before.
     double energy = 0.0;
     for (const double v : x)
         energy += v * v;
@@ -39,7 +42,6 @@ double periodSteps(const std::vector<double>& x, double shortest, double longest
         return 0.0;
     double best = 0.0;
     std::size_t bestLag = first;
-    lagProducts(x, first - 1, std::span<double>(likeness).subspan(first - 1));
     for (std::size_t at = first - 1; at <= last + 1; ++at) {
         likeness[at] = likeness[at] / energy * static_cast<double>(x.size()) / static_cast<double>(x.size() - at);
         if (at >= first && at <= last && likeness[at] > best) {

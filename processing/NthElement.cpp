@@ -9,7 +9,9 @@
 namespace lumitra {
 namespace {
 
-constexpr std::size_t kSortBelow = 16;
+// A range this short is sorted instead: only there do an insertion sort's
+// mispredicted branches cost less than another partition.
+constexpr std::size_t kSortBelow = 4;
 
 // Two values a compare; the masks are or-ed, so no value waits on another.
 bool anyNan(std::span<const double> values)

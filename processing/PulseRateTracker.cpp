@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <utility>
 
 namespace lumitra {
 namespace {
@@ -63,6 +64,21 @@ const std::vector<double>& hannWindow(std::size_t n)
             hann[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
     }
     return at->second;
+}
+
+// The least (from `least` down) and greatest (from 0 up) of the bins
+// [from, to) at single precision, as std::min and std::max take them. A
+// function of its own, so that the two stay in registers: in the update's
+// body they were kept in memory, each bin waiting on the stores of the last.
+[[gnu::noinline]] std::pair<float, float> extremesOf(std::span<const double> power, int from, int to, float least)
+{
+    float greatest = 0.0f;
+    for (int k = from; k < to; ++k) {
+        const auto value = static_cast<float>(power[static_cast<std::size_t>(k)]);
+        greatest = std::max(greatest, value);
+        least = std::min(least, value);
+    }
+    return {least, greatest};
 }
 
 // The filter's start and end, left out of the time-domain checks.
@@ -601,13 +617,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     estimate.heartrate = static_cast<float>(bpm);
     estimate.diffPercent = agree ? static_cast<float>(100.0 * correlation * regularity) : 0.0f;
     const int lowCut = static_cast<int>(std::lround(settings_.lowestBpm / 60.0 / binHz));
-    // Kept in registers, not in the estimate, which each bin would wait on.
-    float greatest = 0.0f, least = estimate.min;
-    for (int k = lowCut + 1; k < kBins; ++k) {
-        const auto value = static_cast<float>(power_[static_cast<std::size_t>(k)]);
-        greatest = std::max(greatest, value);
-        least = std::min(least, value);
-    }
+    const auto [least, greatest] = extremesOf(power_, lowCut + 1, kBins, estimate.min);
     estimate.max = greatest;
     estimate.min = least;
     const int last = std::min(kBins, lowCut + 1 + kValuesLength);
