@@ -6,9 +6,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <map>
-#include <mutex>
-#include <tuple>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -239,30 +236,8 @@ OpenedSqliteStore replaceDamagedSqliteStore(const std::filesystem::path& file, c
 
 std::unique_ptr<SqliteDatabase> openSqliteStoreInMemory(const SqliteStoreFormat& format)
 {
-    // Building the schema costs far more than copying its few pages, and a
-    // run may start a store in memory for each of many measurements: each
-    // format's schema is built once, into a store that is never written
-    // again, and every new store starts as a copy of it.
-    using Key = std::tuple<std::int32_t, int, std::string>;
-    static std::mutex mutex;
-    static std::map<Key, std::unique_ptr<SqliteDatabase>> blanks;
-    std::lock_guard lock(mutex);
-    auto& blank = blanks[Key{format.applicationId, format.version, format.schema}];
-    if (!blank) {
-        auto built = std::make_unique<SqliteDatabase>(":memory:");
-        createSchema(*built, format);
-        blank = std::move(built);
-    }
     auto database = std::make_unique<SqliteDatabase>(":memory:");
-    sqlite3_backup* copy = sqlite3_backup_init(database->handle(), "main", blank->handle(), "main");
-    if (!copy)
-        throw SqliteError(sqlite3_errcode(database->handle()),
-                          std::string("copying a blank ") + format.description + ": " + sqlite3_errmsg(database->handle()));
-    const int stepped = sqlite3_backup_step(copy, -1);
-    const int finished = sqlite3_backup_finish(copy);
-    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-        throw SqliteError(finished != SQLITE_OK ? finished : stepped,
-                          std::string("copying a blank ") + format.description + ": " + sqlite3_errstr(stepped));
+    createSchema(*database, format);
     return database;
 }
 
