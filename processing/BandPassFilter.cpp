@@ -1,9 +1,6 @@
 #include "processing/BandPassFilter.h"
 
-#include "processing/DoublePair.h"
-
-#include <algorithm>
-#include <array>
+#include "processing/FourLanes.h"
 
 namespace lumitra {
 
@@ -23,38 +20,23 @@ void BandPassFilter::filter(std::span<double> values) const
 
 void BandPassFilter::filterTogether(std::span<const std::span<double>> windows) const
 {
-    constexpr std::size_t kLanes = 4;
-    for (std::size_t first = 0; first < windows.size(); first += kLanes) {
-        const auto group = windows.subspan(first, std::min(kLanes, windows.size() - first));
-        const std::size_t n = group.front().size();
-        if (std::any_of(group.begin(), group.end(), [n](std::span<double> w) { return w.size() != n; })) {
-            for (const auto window : group)
-                filter(window);
-            continue;
-        }
-        // A lane without a window of its own repeats the last one: it
-        // computes the same values and writes them to the same place.
-        std::array<double*, kLanes> lane{};
-        for (std::size_t k = 0; k < kLanes; ++k)
-            lane[k] = group[std::min(k, group.size() - 1)].data();
-        // The low-pass takes each value as the high-pass hands it on, so one
-        // sweep each way runs both sections.
-        const auto sweep = [&](std::size_t i, auto& high01, auto& high23, auto& low01, auto& low23) {
-            DoublePair v01 = {lane[0][i], lane[1][i]}, v23 = {lane[2][i], lane[3][i]};
-            v01 = lowPass_.step(low01, highPass_.step(high01, v01));
-            v23 = lowPass_.step(low23, highPass_.step(high23, v23));
-            lane[0][i] = v01[0];
-            lane[1][i] = v01[1];
-            lane[2][i] = v23[0];
-            lane[3][i] = v23[1];
-        };
-        ButterworthSection::History<DoublePair> high01, high23, low01, low23;
-        for (std::size_t i = 0; i < n; ++i)
-            sweep(i, high01, high23, low01, low23);
-        high01 = high23 = low01 = low23 = {};
-        for (std::size_t i = n; i-- > 0;)
-            sweep(i, high01, high23, low01, low23);
-    }
+    inGroupsOfFour(
+        windows,
+        [this](std::span<const std::span<double>> group, std::size_t) {
+            const FourLanes lanes(group);
+            // The low-pass takes each value as the high-pass hands it on, so
+            // one sweep each way runs both sections.
+            const std::size_t n = group.front().size();
+            for (const bool backward : {false, true}) {
+                ButterworthSection::History<DoublePair> high01, high23, low01, low23;
+                for (std::size_t done = 0; done < n; ++done) {
+                    const std::size_t i = backward ? n - 1 - done : done;
+                    lanes.store(i, lowPass_.step(low01, highPass_.step(high01, lanes.first(i))),
+                                lowPass_.step(low23, highPass_.step(high23, lanes.second(i))));
+                }
+            }
+        },
+        [&](std::size_t at) { filter(windows[at]); });
 }
 
 } // namespace lumitra

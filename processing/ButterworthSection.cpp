@@ -1,9 +1,8 @@
 #include "processing/ButterworthSection.h"
 
-#include "processing/DoublePair.h"
+#include "processing/FourLanes.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -60,38 +59,29 @@ void ButterworthSection::runFromFirstValue(std::span<double> values) const
 
 void ButterworthSection::runFromFirstValue(std::span<const std::span<double>> buffers, bool backward) const
 {
-    constexpr std::size_t kLanes = 4;
-    for (std::size_t first = 0; first < buffers.size(); first += kLanes) {
-        const auto group = buffers.subspan(first, std::min(kLanes, buffers.size() - first));
-        const std::size_t n = group.front().size();
-        if (n == 0 || std::any_of(group.begin(), group.end(), [n](std::span<double> b) { return b.size() != n; })) {
-            for (const auto buffer : group) {
-                if (backward)
-                    std::reverse(buffer.begin(), buffer.end());
-                runFromFirstValue(buffer);
-                if (backward)
-                    std::reverse(buffer.begin(), buffer.end());
+    inGroupsOfFour(
+        buffers,
+        [&](std::span<const std::span<double>> group, std::size_t) {
+            const std::size_t n = group.front().size();
+            if (n == 0)
+                return;
+            const FourLanes lanes(group);
+            const std::size_t start = backward ? n - 1 : 0;
+            auto h01 = restingAt(lanes.first(start));
+            auto h23 = restingAt(lanes.second(start));
+            for (std::size_t done = 0; done < n; ++done) {
+                const std::size_t i = backward ? n - 1 - done : done;
+                lanes.store(i, step(h01, lanes.first(i)), step(h23, lanes.second(i)));
             }
-            continue;
-        }
-        // A lane without a buffer of its own repeats the last one: it
-        // computes the same values and writes them to the same place.
-        std::array<double*, kLanes> lane{};
-        for (std::size_t k = 0; k < kLanes; ++k)
-            lane[k] = group[std::min(k, group.size() - 1)].data();
-        const std::size_t start = backward ? n - 1 : 0;
-        auto h01 = restingAt(DoublePair{lane[0][start], lane[1][start]});
-        auto h23 = restingAt(DoublePair{lane[2][start], lane[3][start]});
-        for (std::size_t done = 0; done < n; ++done) {
-            const std::size_t i = backward ? n - 1 - done : done;
-            const DoublePair v01 = step(h01, DoublePair{lane[0][i], lane[1][i]});
-            const DoublePair v23 = step(h23, DoublePair{lane[2][i], lane[3][i]});
-            lane[0][i] = v01[0];
-            lane[1][i] = v01[1];
-            lane[2][i] = v23[0];
-            lane[3][i] = v23[1];
-        }
-    }
+        },
+        [&](std::size_t at) {
+            const std::span<double> buffer = buffers[at];
+            if (backward)
+                std::reverse(buffer.begin(), buffer.end());
+            runFromFirstValue(buffer);
+            if (backward)
+                std::reverse(buffer.begin(), buffer.end());
+        });
 }
 
 } // namespace lumitra

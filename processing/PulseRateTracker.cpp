@@ -1,6 +1,6 @@
 #include "processing/PulseRateTracker.h"
 
-#include "processing/DoublePair.h"
+#include "processing/FourLanes.h"
 #include "processing/NthElement.h"
 #include "platform/foundation/Log.h"
 
@@ -191,50 +191,42 @@ bool PulseRateTracker::findStep(std::span<const double> values, std::size_t firs
 // (next to) no variation. The windows' sums run side by side, each in order.
 void PulseRateTracker::removeLines(std::span<const std::span<double>> windows, std::span<bool> varied)
 {
-    if (windows.empty())
-        return;
-    const std::size_t size = windows.front().size();
-    if (std::any_of(windows.begin(), windows.end(), [size](std::span<double> w) { return w.size() != size; })) {
-        for (std::size_t k = 0; k < windows.size(); ++k)
-            removeLines(windows.subspan(k, 1), varied.subspan(k, 1));
-        return;
-    }
-    const auto n = static_cast<double>(size);
-    // Sums of whole numbers below 2^53, which adding them up gives exactly.
-    const auto count = static_cast<std::uint64_t>(size);
-    const auto sumX = static_cast<double>(count * (count - 1) / 2);
-    const auto sumXX = static_cast<double>((count - 1) * count * (2 * count - 1) / 6);
-    // A lane without a window of its own repeats the last one.
-    std::array<double*, 4> lane{};
-    for (std::size_t k = 0; k < lane.size(); ++k)
-        lane[k] = windows[std::min(k, windows.size() - 1)].data();
-    DoublePair sumY01{}, sumY23{}, sumXY01{}, sumXY23{};
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto x = static_cast<double>(i);
-        const DoublePair v01 = {lane[0][i], lane[1][i]}, v23 = {lane[2][i], lane[3][i]};
-        sumY01 += v01;
-        sumY23 += v23;
-        sumXY01 += x * v01;
-        sumXY23 += x * v23;
-    }
-    const DoublePair slope01 = (n * sumXY01 - sumX * sumY01) / (n * sumXX - sumX * sumX);
-    const DoublePair slope23 = (n * sumXY23 - sumX * sumY23) / (n * sumXX - sumX * sumX);
-    const DoublePair intercept01 = (sumY01 - slope01 * sumX) / n, intercept23 = (sumY23 - slope23 * sumX) / n;
-    DoublePair spread01{}, spread23{};
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto x = static_cast<double>(i);
-        const DoublePair v01 = DoublePair{lane[0][i], lane[1][i]} - (intercept01 + slope01 * x);
-        const DoublePair v23 = DoublePair{lane[2][i], lane[3][i]} - (intercept23 + slope23 * x);
-        lane[0][i] = v01[0];
-        lane[1][i] = v01[1];
-        lane[2][i] = v23[0];
-        lane[3][i] = v23[1];
-        spread01 += v01 * v01;
-        spread23 += v23 * v23;
-    }
-    const double spreads[] = {spread01[0], spread01[1], spread23[0], spread23[1]};
-    for (std::size_t k = 0; k < windows.size() && k < lane.size(); ++k)
-        varied[k] = std::sqrt(spreads[k] / n) >= kFlatSpread;
+    inGroupsOfFour(
+        windows,
+        [&](std::span<const std::span<double>> group, std::size_t at) {
+            const std::size_t size = group.front().size();
+            const auto n = static_cast<double>(size);
+            // Sums of whole numbers below 2^53, which adding them up gives exactly.
+            const auto count = static_cast<std::uint64_t>(size);
+            const auto sumX = static_cast<double>(count * (count - 1) / 2);
+            const auto sumXX = static_cast<double>((count - 1) * count * (2 * count - 1) / 6);
+            const FourLanes lanes(group);
+            DoublePair sumY01{}, sumY23{}, sumXY01{}, sumXY23{};
+            for (std::size_t i = 0; i < size; ++i) {
+                const auto x = static_cast<double>(i);
+                const DoublePair v01 = lanes.first(i), v23 = lanes.second(i);
+                sumY01 += v01;
+                sumY23 += v23;
+                sumXY01 += x * v01;
+                sumXY23 += x * v23;
+            }
+            const DoublePair slope01 = (n * sumXY01 - sumX * sumY01) / (n * sumXX - sumX * sumX);
+            const DoublePair slope23 = (n * sumXY23 - sumX * sumY23) / (n * sumXX - sumX * sumX);
+            const DoublePair intercept01 = (sumY01 - slope01 * sumX) / n, intercept23 = (sumY23 - slope23 * sumX) / n;
+            DoublePair spread01{}, spread23{};
+            for (std::size_t i = 0; i < size; ++i) {
+                const auto x = static_cast<double>(i);
+                const DoublePair v01 = lanes.first(i) - (intercept01 + slope01 * x);
+                const DoublePair v23 = lanes.second(i) - (intercept23 + slope23 * x);
+                lanes.store(i, v01, v23);
+                spread01 += v01 * v01;
+                spread23 += v23 * v23;
+            }
+            const double spreads[] = {spread01[0], spread01[1], spread23[0], spread23[1]};
+            for (std::size_t k = 0; k < group.size(); ++k)
+                varied[at + k] = std::sqrt(spreads[k] / n) >= kFlatSpread;
+        },
+        [&](std::size_t at) { removeLines(windows.subspan(at, 1), varied.subspan(at, 1)); });
 }
 
 double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, std::size_t channel, double& peakHz)
