@@ -13,7 +13,7 @@
 #include "app/shared/MainLayout.h"
 #include "app/results/ResultsLabelsView.h"
 #include "app/support/InfoScreenNames.h"
-#include "app/support/IntroViewController.h"
+#include "app/support/IntroScreen.h"
 #include "app/shared/ToggleSwitch.h"
 #include "support/DiagnosticsOption.h"
 #include "history/HistoryStore.h"
@@ -170,7 +170,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
 
     // The first-time note, then the health store's question, a dialog of
     // its own: it is answered from inside its event loop.
-    ASSERT_TRUE(waitFor([this] { return showing(QString::fromLatin1(IntroViewController::kNoticeTitle)); }));
+    ASSERT_TRUE(waitFor([this] { return showing(QString::fromLatin1(IntroScreen::kNoticeTitle)); }));
     bool askedForHealth = false;
     QTimer sheetWatch;
     sheetWatch.setInterval(20);
