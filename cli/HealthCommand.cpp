@@ -52,7 +52,7 @@ int run(const std::vector<std::string>& args)
         return usageError("export needs --fhir FILE");
     shared.apply();
 
-    std::vector<HKQuantitySample> samples;
+    std::vector<HealthSample> samples;
     const auto file = LocalHealthPlatform::defaultFile();
     std::error_code missing;
     if (std::filesystem::exists(file, missing)) {
@@ -69,7 +69,8 @@ int run(const std::vector<std::string>& args)
     if (days >= 0) {
         DeviceCalendar calendar;
         const Instant now = Clock::now();
-        std::erase_if(samples, [&](const HKQuantitySample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
+        std::erase_if(samples,
+                      [&](const HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
     }
     const FhirExport exported = fhirExportOfSamples(samples, DeviceLocale::current());
     std::string problem;

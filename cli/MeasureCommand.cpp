@@ -5,7 +5,7 @@
 #include "cli/MeasurementPlot.h"
 #include "cli/NumberArguments.h"
 #include "cli/SharedOptions.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "history/UserDefaults.h"
 #include "lifecycle/AppDelegate.h"
 #include "measurement/MeasurementRun.h"
@@ -269,8 +269,8 @@ int run(const std::vector<std::string>& args)
     RatingPrompt::shared().appLaunched(false);
     const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
     const auto healthPlatform = std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(health));
-    HKUtils::setHealthPlatform(healthPlatform);
-    HKUtils::setupHK();
+    HealthStoreWriter::setHealthPlatform(healthPlatform);
+    HealthStoreWriter::askPermission();
     // The question is answered before the measurement draws its progress.
     healthPlatform->waitUntilIdle();
 
@@ -331,7 +331,7 @@ int run(const std::vector<std::string>& args)
     if (progressLine)
         progressLine->finish();
     // Let the health store finish its writes before the process ends.
-    HKUtils::resetSharedHealthStore();
+    HealthStoreWriter::resetSharedHealthStore();
 
     if (options.json)
         std::printf("%s\n", report.toJson().dump(2).c_str());

@@ -17,7 +17,7 @@
 #include "support/DiagnosticsOption.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "platform/foundation/Resources.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -62,8 +62,8 @@ protected:
 
     void TearDown() override
     {
-        HKUtils::resetSharedHealthStore();
-        HKUtils::setHealthPlatform(nullptr);
+        HealthStoreWriter::resetSharedHealthStore();
+        HealthStoreWriter::setHealthPlatform(nullptr);
         setFrontAlertPresenter(nullptr);
         setDefaultMailComposer(nullptr);
         setDefaultUrlOpener(nullptr);
