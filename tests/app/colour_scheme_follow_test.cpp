@@ -4,6 +4,7 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/DesktopApplication.h"
+#include "lifecycle/AppContext.h"
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MainViewController.h"
@@ -232,7 +233,8 @@ TEST(ColourSchemeChoiceTest, ASchemeChosenForTheRunWinsOverTheDesktop)
     for (const std::optional<ColourScheme> chosen : {std::optional<ColourScheme>(ColourScheme::Light),
                                                      std::optional<ColourScheme>()}) {
         useColourScheme(ColourScheme::Light);
-        DesktopApplication lumitra(chosen);
+        AppContext context;
+        DesktopApplication lumitra(context, chosen);
         desktopThemeChanges();
         EXPECT_EQ(Palette::current().scheme, chosen ? ColourScheme::Light : ColourScheme::Dark);
     }
