@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "those with a label (see 'lumitra history --help' for the names).\n"
     "--png FILE draws the app's charts screen for that choice into a picture.\n";
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     ChartPeriod period = ChartPeriod::Week;
     int label = -1;
@@ -50,7 +50,7 @@ int run(const std::vector<std::string>& args)
     });
     if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
-    shared.apply();
+    shared.apply(context);
 
     if (!picture.empty()) {
         std::string problem;

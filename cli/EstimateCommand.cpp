@@ -44,7 +44,7 @@ std::function<Outcome(const std::string&)> positiveInto(const char* option, doub
     };
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     double heartrateBpm = 72.0;
     double seconds = 30.0;
@@ -55,7 +55,7 @@ int run(const std::vector<std::string>& args)
     });
     if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
-    shared.apply();
+    shared.apply(context);
 
     if (const auto failed = loadTuningSettings("estimate"))
         return *failed;

@@ -249,12 +249,12 @@ int evaluate(const Options& options, const FoundRecordings& found)
     return failed ? kExitFailure : kExitOk;
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     if (const auto done = readOptions(args, options))
         return *done;
-    options.shared.apply();
+    options.shared.apply(context);
     quietLog(options.shared.verbose);
     options.planning.limitSeconds = options.evaluation.limitSeconds;
     options.finder.readers = static_cast<int>(options.jobs);

@@ -23,7 +23,7 @@ constexpr const char* kUsage =
 
 int usageError(const std::string& message) { return cli::usageError("health", message); }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
     std::string path;
@@ -52,7 +52,7 @@ int run(const std::vector<std::string>& args)
         return *done;
     if (path.empty())
         return usageError("export needs --fhir FILE");
-    shared.apply();
+    shared.apply(context);
 
     std::vector<HKQuantitySample> samples;
     const auto file = LocalHealthPlatform::defaultFile();

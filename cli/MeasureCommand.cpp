@@ -371,12 +371,12 @@ int exitCode(const MeasurementReport& report, const StoredMeasurementRecorder& r
     return kExitFailure;
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     if (const auto done = readOptions(args, options))
         return *done;
-    options.shared.apply();
+    options.shared.apply(context);
     if (std::string problem; options.plot && !readyToPlotInto(*options.plot, problem)) {
         std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
         return kExitUsage;
