@@ -8,6 +8,7 @@ class QWidget;
 
 namespace lumitra {
 
+class AppContext;
 class DesktopLifecycle;
 class LifecycleSequencer;
 class ScreenSaverInhibitor;
@@ -19,8 +20,8 @@ class ScreenSaverInhibitor;
 // application delegate, and keep it while the application runs.
 class DesktopPlatform {
 public:
-    // Installs the health store and the rating question.
-    DesktopPlatform();
+    // Installs the health store and the context's rating question.
+    explicit DesktopPlatform(AppContext& context);
     ~DesktopPlatform();
 
     // What the delegate's start-up asks of the user interface.
@@ -30,6 +31,7 @@ public:
     void attach(AppDelegate& delegate, QWidget& window);
 
 private:
+    AppContext& context_;
     std::unique_ptr<ScreenSaverInhibitor> inhibitor_;
     std::unique_ptr<LifecycleSequencer> sequencer_;
     std::unique_ptr<DesktopLifecycle> lifecycle_;

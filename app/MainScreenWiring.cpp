@@ -19,6 +19,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/queue/MainQueue.h"
 #include "support/FirstTimeNote.h"
+#include "support/DiagnosticsOption.h"
 #include "support/LaunchVersion.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/ui/qt/QtChartFourierView.h"
@@ -46,6 +47,8 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.heartrateProcessing = heartrate.get();
     services.spo2Processing = spo2.get();
     services.alerts = &alerts;
+    services.notifications = &context.notifications();
+    services.diagnostics = &context.diagnostics();
     services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
         queue.postAfter(secondsToDuration(delaySeconds), std::move(work));
     };
@@ -62,15 +65,20 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
-    services.recorder = std::make_shared<StoredMeasurementRecorder>(/*alertOnFailure=*/true);
-    services.lastHeartrate = [] {
-        return Utils::hasLastHeartrate() ? std::optional<float>(Utils::getLastHeartrate()) : std::nullopt;
+    services.recorder =
+        std::make_shared<StoredMeasurementRecorder>(context.defaults(), context.ratingPrompt(), &context.queue());
+    UserDefaults& defaults = context.defaults();
+    services.lastHeartrate = [&defaults] {
+        return Utils::hasLastHeartrate(defaults) ? std::optional<float>(Utils::getLastHeartrate(defaults))
+                                                 : std::nullopt;
     };
-    services.lastSpo2 = [] { return Utils::hasLastSpo2() ? std::optional<float>(Utils::getLastSpo2()) : std::nullopt; };
-    services.hasFirstTimeNotePopup = [] { return Utils::hasFirstTimeNotePopup(); };
+    services.lastSpo2 = [&defaults] {
+        return Utils::hasLastSpo2(defaults) ? std::optional<float>(Utils::getLastSpo2(defaults)) : std::nullopt;
+    };
+    services.hasFirstTimeNotePopup = [&defaults] { return Utils::hasFirstTimeNotePopup(defaults); };
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
-    services.isReleaseNotesDue = [] { return Utils::isReleaseNotesDue(); };
+    services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
     services.showRemoteReleaseNotesView = [](ScreenController& from) { Utils::showRemoteReleaseNotesView(from); };
     services.showIntro = [](ScreenController& from) { Utils::showIntro(from); };
     services.showFaq = [](ScreenController& from) { Utils::showFaq(from); };

@@ -89,12 +89,13 @@ int main(int argc, char** argv)
     if (parser.isSet(video))
         appCameraChoice().recording = parser.value(video).toStdString();
     appCameraChoice().externalLight = parser.isSet(externalLight);
-    Utils::setShowsDiagnosticsForThisRun(parser.isSet(diagnostics));
 
     context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
     context.setUrlOpener(std::make_shared<QtUrlOpener>());
     context.setReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
     context.setMailComposer(std::make_shared<QtMailComposer>());
+    // Opens the defaults: a damaged store moved aside is said in an alert.
+    context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));
     DesktopApplication lumitra(context, scheme);
     if (!lumitra.launch())
         return 1;

@@ -51,9 +51,9 @@ void BM_Import(benchmark::State& state)
     const auto stored = records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        Utils::setValues(stored);
+        Utils::setValues(directory.defaults(), stored);
         state.ResumeTiming();
-        const auto result = importHistoryFile(file, {}, kBerlin);
+        const auto result = importHistoryFile(directory.defaults(), file, {}, kBerlin);
         if (result.added != incoming.size())
             state.SkipWithError("not every record was added");
     }
@@ -68,9 +68,9 @@ void BM_ImportAgain(benchmark::State& state)
     const auto history = records(static_cast<int>(state.range(0)));
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench-again.json";
     std::ofstream(file) << historyJsonExport(history, kBerlin);
-    Utils::setValues(history);
+    Utils::setValues(directory.defaults(), history);
     for (auto _ : state)
-        benchmark::DoNotOptimize(importHistoryFile(file, {}, kBerlin));
+        benchmark::DoNotOptimize(importHistoryFile(directory.defaults(), file, {}, kBerlin));
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_ImportAgain)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -78,10 +78,10 @@ BENCHMARK(BM_ImportAgain)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_Backup(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    Utils::setValues(records(static_cast<int>(state.range(0))));
+    Utils::setValues(directory.defaults(), records(static_cast<int>(state.range(0))));
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench.backup";
     for (auto _ : state)
-        if (!backupStores(standardStoreFiles(), file).succeeded)
+        if (!backupStores(storeFilesIn(directory.path()), file).succeeded)
             state.SkipWithError("backup failed");
     std::filesystem::remove(file);
 }

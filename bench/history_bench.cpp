@@ -55,10 +55,10 @@ struct FixedTime {
 void BM_AppendRecord(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    Utils::setValues(history(static_cast<int>(state.range(0))));
+    Utils::setValues(directory.defaults(), history(static_cast<int>(state.range(0))));
     double heartrate = 60;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Utils::saveHeartrate(heartrate++, 97, kNow));
+        benchmark::DoNotOptimize(Utils::saveHeartrate(directory.defaults(), heartrate++, 97, kNow));
     state.counters["records"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_AppendRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -66,9 +66,9 @@ BENCHMARK(BM_AppendRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 void BM_ReadHistory(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    Utils::setValues(history(static_cast<int>(state.range(0))));
+    Utils::setValues(directory.defaults(), history(static_cast<int>(state.range(0))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(Utils::getValues());
+        benchmark::DoNotOptimize(Utils::getValues(directory.defaults()));
 }
 BENCHMARK(BM_ReadHistory)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -76,9 +76,9 @@ void BM_Last3MonthsForLabel(benchmark::State& state)
 {
     BenchDataDirectory directory;
     const FixedTime fixed;
-    Utils::setValues(history(static_cast<int>(state.range(0))));
+    Utils::setValues(directory.defaults(), history(static_cast<int>(state.range(0))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(Utils::getLast3MonthsForLabel(3));
+        benchmark::DoNotOptimize(Utils::getLast3MonthsForLabel(directory.defaults(), 3));
 }
 BENCHMARK(BM_Last3MonthsForLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -104,9 +104,9 @@ void BM_ChartFor3Months(benchmark::State& state)
 {
     BenchDataDirectory directory;
     const FixedTime fixed;
-    Utils::setValues(history(static_cast<int>(state.range(0))));
+    Utils::setValues(directory.defaults(), history(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        StoreValue::List records = Utils::getLast3MonthsForLabel(-1);
+        StoreValue::List records = Utils::getLast3MonthsForLabel(directory.defaults(), -1);
         benchmark::DoNotOptimize(Utils::makeChartDataSets2(records, 90));
     }
 }

@@ -59,13 +59,15 @@ public:
                 60 + i % 40, i % 5 == 0 ? 0.0 : 94 + i % 6,
                 kNow - std::chrono::microseconds(static_cast<std::int64_t>(age * 1e6)), std::move(labels)));
         }
-        Utils::setValues(records);
+        Utils::setValues(directory_.defaults(), records);
     }
     ~StoredHistory()
     {
         Clock::setFixed(std::nullopt);
         DeviceLocale::setOverride(std::nullopt);
     }
+
+    UserDefaults& defaults() { return directory_.defaults(); }
 
 private:
     bench::BenchDataDirectory directory_;
@@ -77,7 +79,7 @@ void BM_ResultsScreenOpen(benchmark::State& state)
     ensureApplication();
     StoredHistory history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto screen = std::make_unique<ResultsScreen>();
+        auto screen = std::make_unique<ResultsScreen>(history.defaults());
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
@@ -97,7 +99,7 @@ void BM_ChartsRedraw(benchmark::State& state)
 {
     ensureApplication();
     StoredHistory history(10000);
-    ResultsChartScreen screen;
+    ResultsChartScreen screen(history.defaults());
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();

@@ -1,6 +1,7 @@
 // `lumitra chart`: the daily points the charts screen draws.
 #include "cli/ChartPicture.h"
 #include "cli/Command.h"
+#include "lifecycle/AppContext.h"
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "history/ChartAggregation.h"
@@ -54,7 +55,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
 
     if (!picture.empty()) {
         std::string problem;
-        if (!drawChartsPicture(picture, period, label, problem)) {
+        if (!drawChartsPicture(context.defaults(), picture, period, label, problem)) {
             std::fprintf(stderr, "lumitra chart: %s\n", problem.c_str());
             return kExitFailure;
         }
@@ -63,7 +64,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
 
     std::string problem;
-    auto records = recordsForChartPeriod(period, label, &problem);
+    auto records = recordsForChartPeriod(context.defaults(), period, label, &problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
         return kExitFailure;

@@ -13,7 +13,8 @@ namespace lumitra::cli {
 
 #if LUMITRA_CLI_WITH_QT
 
-bool drawChartsPicture(const std::string& path, ChartPeriod period, int label, std::string& problem)
+bool drawChartsPicture(UserDefaults& defaults, const std::string& path, ChartPeriod period, int label,
+                       std::string& problem)
 {
     // A picture never needs a display, whatever the session has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,7 +23,7 @@ bool drawChartsPicture(const std::string& path, ChartPeriod period, int label, s
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
 
-    ResultsChartScreen screen;
+    ResultsChartScreen screen(defaults);
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(period));
@@ -43,7 +44,7 @@ bool drawChartsPicture(const std::string& path, ChartPeriod period, int label, s
 
 #else
 
-bool drawChartsPicture(const std::string&, ChartPeriod, int, std::string& problem)
+bool drawChartsPicture(UserDefaults&, const std::string&, ChartPeriod, int, std::string& problem)
 {
     problem = "this build has no Qt, so it cannot draw the charts (--png)";
     return false;

@@ -4,7 +4,7 @@
 
 namespace lumitra::cli {
 
-bool drawChartsPicture(const std::string&, ChartPeriod, int, std::string& problem)
+bool drawChartsPicture(UserDefaults&, const std::string&, ChartPeriod, int, std::string& problem)
 {
     problem = handOverToNextProgram();
     return false;

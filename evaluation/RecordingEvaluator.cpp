@@ -229,11 +229,12 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     MeasurementReport report;
     try {
         if (options.storeInFreshDataDirectory) {
-            FreshDataDirectory folder(options.dataDirectoriesInside);
-            StoredMeasurementRecorder recorder;
+            FreshDataDirectory folder(options.dataDirectoriesInside, options.defaultsRecycler);
+            StoredMeasurementRecorder recorder(folder.defaults(), folder.ratingPrompt());
             run.recorder = &recorder;
             report = runMeasurement(run, settings);
-            result.storedRecords = static_cast<int>(Utils::getValues().value_or(StoreValue::List{}).size());
+            result.storedRecords =
+                static_cast<int>(Utils::getValues(folder.defaults()).value_or(StoreValue::List{}).size());
         } else {
             NoHistoryRecorder recorder;
             run.recorder = &recorder;

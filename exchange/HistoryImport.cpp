@@ -16,8 +16,8 @@ constexpr std::uintmax_t kMaxFileBytes = 256u * 1024 * 1024;
 
 } // namespace
 
-HistoryImportResult importHistoryFile(const std::filesystem::path& file, const HistoryImportOptions& options,
-                                      const DeviceLocale& locale)
+HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesystem::path& file,
+                                      const HistoryImportOptions& options, const DeviceLocale& locale)
 {
     HistoryImportResult result;
     result.badFile = true;
@@ -53,7 +53,7 @@ HistoryImportResult importHistoryFile(const std::filesystem::path& file, const H
     MergedHistory merged;
     bool ran = false;
     std::string writeError;
-    const bool written = UserDefaults::standardUserDefaults().writeTogether([&](KeyValueStore::Batch& batch) {
+    const bool written = defaults.writeTogether([&](KeyValueStore::Batch& batch) {
         // Read and written in one transaction: a record appended meanwhile by
         // another process is neither lost nor doubled.
         const auto stored = batch.encodedItems(HistoryKey::kValues).value_or(std::vector<std::string>{});

@@ -29,9 +29,9 @@ int chartPeriodDays(ChartPeriod period)
     return 7;
 }
 
-StoreValue::List recordsForChartPeriod(ChartPeriod period, int label, std::string* problem)
+StoreValue::List recordsForChartPeriod(UserDefaults& defaults, ChartPeriod period, int label, std::string* problem)
 {
-    return Utils::getLastValuesForLabel(label, chartPeriodDays(period), problem);
+    return Utils::getLastValuesForLabel(defaults, label, chartPeriodDays(period), problem);
 }
 
 std::optional<ChartPeriod> parseChartPeriod(std::string_view text)

@@ -10,25 +10,25 @@
 
 namespace lumitra::Utils {
 
-StoreValue saveHeartrate(double heartrate, double spo2, Instant date, std::optional<StoreValue::List> labels,
-                         std::string* problem)
+StoreValue saveHeartrate(UserDefaults& defaults, double heartrate, double spo2, Instant date,
+                         std::optional<StoreValue::List> labels, std::string* problem)
 {
     StoreValue record =
         MeasurementRecord::make(heartrate, spo2, date, labels ? std::move(*labels) : MeasurementRecord::noLabels());
     // One atomic append: a second process appending at the same time cannot
     // overwrite this record with a list it read before.
     std::string error;
-    if (!UserDefaults::standardUserDefaults().addObject(record, HistoryKey::kValues, &error) && problem)
+    if (!defaults.addObject(record, HistoryKey::kValues, &error) && problem)
         *problem = error.empty() ? "the settings store refused the record" : error;
     return record;
 }
 
-std::optional<StoreValue::List> getValues() { return UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kValues); }
+std::optional<StoreValue::List> getValues(UserDefaults& defaults) { return defaults.arrayForKey(HistoryKey::kValues); }
 
-std::optional<StoreValue::List> readValues(std::string& problem)
+std::optional<StoreValue::List> readValues(UserDefaults& defaults, std::string& problem)
 {
     problem.clear();
-    auto value = UserDefaults::standardUserDefaults().valueForKey(HistoryKey::kValues, &problem);
+    auto value = defaults.valueForKey(HistoryKey::kValues, &problem);
     if (!problem.empty())
         return std::nullopt;
     if (!value || !value->list())
@@ -36,8 +36,8 @@ std::optional<StoreValue::List> readValues(std::string& problem)
     return std::move(*value->list());
 }
 
-bool visitValuesNewestFirst(const std::function<bool(StoreValue&&)>& visit, std::string& problem,
-                            std::optional<int> days, const std::function<void()>& passedOver)
+bool visitValuesNewestFirst(UserDefaults& defaults, const std::function<bool(StoreValue&&)>& visit,
+                            std::string& problem, std::optional<int> days, const std::function<void()>& passedOver)
 {
     problem.clear();
     // A record within the last `days` calendar days starts its day less than
@@ -45,17 +45,17 @@ bool visitValuesNewestFirst(const std::function<bool(StoreValue&&)>& visit, std:
     std::optional<Instant> datedFrom;
     if (days && *days >= 0)
         datedFrom = Clock::now() - std::chrono::hours(24) * (static_cast<std::int64_t>(*days) + 2);
-    return UserDefaults::standardUserDefaults().visitListFromLast(HistoryKey::kValues, visit, &problem, datedFrom,
-                                                                  passedOver);
+    return defaults.visitListFromLast(HistoryKey::kValues, visit, &problem, datedFrom, passedOver);
 }
 
 namespace {
 
-HistoryEdit edit(const std::function<bool(KeyValueStore::Batch&)>& changes, std::string* problem)
+HistoryEdit edit(UserDefaults& defaults, const std::function<bool(KeyValueStore::Batch&)>& changes,
+                 std::string* problem)
 {
     bool missing = false;
     std::string error;
-    const bool written = UserDefaults::standardUserDefaults().writeTogether(
+    const bool written = defaults.writeTogether(
         [&](KeyValueStore::Batch& batch) {
             if (!changes(batch)) {
                 missing = true;
@@ -74,15 +74,19 @@ HistoryEdit edit(const std::function<bool(KeyValueStore::Batch&)>& changes, std:
 
 } // namespace
 
-HistoryEdit replaceValue(const StoreValue& stored, const StoreValue& replacement, std::string* problem)
-{
-    return edit([&](KeyValueStore::Batch& batch) { return batch.replaceListItem(HistoryKey::kValues, stored, replacement); },
-                problem);
-}
-
-HistoryEdit removeValues(const StoreValue::List& stored, std::string* problem)
+HistoryEdit replaceValue(UserDefaults& defaults, const StoreValue& stored, const StoreValue& replacement,
+                         std::string* problem)
 {
     return edit(
+        defaults,
+        [&](KeyValueStore::Batch& batch) { return batch.replaceListItem(HistoryKey::kValues, stored, replacement); },
+        problem);
+}
+
+HistoryEdit removeValues(UserDefaults& defaults, const StoreValue::List& stored, std::string* problem)
+{
+    return edit(
+        defaults,
         [&](KeyValueStore::Batch& batch) {
             for (const auto& record : stored)
                 if (!batch.removeListItem(HistoryKey::kValues, record))
@@ -92,12 +96,12 @@ HistoryEdit removeValues(const StoreValue::List& stored, std::string* problem)
         problem);
 }
 
-void setValues(const StoreValue::List& values)
+void setValues(UserDefaults& defaults, const StoreValue::List& values)
 {
-    UserDefaults::standardUserDefaults().setObject(StoreValue(values), HistoryKey::kValues);
+    defaults.setObject(StoreValue(values), HistoryKey::kValues);
 }
 
-StoreValue::List getLastValuesForLabel(int label, int days, std::string* problem)
+StoreValue::List getLastValuesForLabel(UserDefaults& defaults, int label, int days, std::string* problem)
 {
     // One record at a time, so that a long history is never held whole for
     // the few records of a period.
@@ -106,6 +110,7 @@ StoreValue::List getLastValuesForLabel(int label, int days, std::string* problem
     const Instant now = Clock::now();
     std::string failure;
     const bool read = visitValuesNewestFirst(
+        defaults,
         [&](StoreValue&& record) {
             if (days >= 0) {
                 const auto date = MeasurementRecord::date(record);
@@ -124,18 +129,33 @@ StoreValue::List getLastValuesForLabel(int label, int days, std::string* problem
     return selected;
 }
 
-StoreValue::List getLastWeekForLabel(int label) { return getLastValuesForLabel(label, 7); }
-StoreValue::List getLastMonthForLabel(int label) { return getLastValuesForLabel(label, 30); }
-StoreValue::List getLast3MonthsForLabel(int label) { return getLastValuesForLabel(label, 90); }
-StoreValue::List getAllForLabel(int label) { return getLastValuesForLabel(label, -1); }
+StoreValue::List getLastWeekForLabel(UserDefaults& defaults, int label)
+{
+    return getLastValuesForLabel(defaults, label, 7);
+}
+StoreValue::List getLastMonthForLabel(UserDefaults& defaults, int label)
+{
+    return getLastValuesForLabel(defaults, label, 30);
+}
+StoreValue::List getLast3MonthsForLabel(UserDefaults& defaults, int label)
+{
+    return getLastValuesForLabel(defaults, label, 90);
+}
+StoreValue::List getAllForLabel(UserDefaults& defaults, int label)
+{
+    return getLastValuesForLabel(defaults, label, -1);
+}
 
-bool hasLastHeartrate() { return doesValueExist(HistoryKey::kLastHeartrate); }
-bool hasLastSpo2() { return doesValueExist(HistoryKey::kLastSpo2); }
-float getLastHeartrate() { return UserDefaults::standardUserDefaults().floatForKey(HistoryKey::kLastHeartrate); }
-float getLastSpo2() { return UserDefaults::standardUserDefaults().floatForKey(HistoryKey::kLastSpo2); }
-void setLastHeartrate(float heartrate) { UserDefaults::standardUserDefaults().setFloat(heartrate, HistoryKey::kLastHeartrate); }
-void setLastSpo2(float spo2) { UserDefaults::standardUserDefaults().setFloat(spo2, HistoryKey::kLastSpo2); }
+bool hasLastHeartrate(UserDefaults& defaults) { return doesValueExist(defaults, HistoryKey::kLastHeartrate); }
+bool hasLastSpo2(UserDefaults& defaults) { return doesValueExist(defaults, HistoryKey::kLastSpo2); }
+float getLastHeartrate(UserDefaults& defaults) { return defaults.floatForKey(HistoryKey::kLastHeartrate); }
+float getLastSpo2(UserDefaults& defaults) { return defaults.floatForKey(HistoryKey::kLastSpo2); }
+void setLastHeartrate(UserDefaults& defaults, float heartrate)
+{
+    defaults.setFloat(heartrate, HistoryKey::kLastHeartrate);
+}
+void setLastSpo2(UserDefaults& defaults, float spo2) { defaults.setFloat(spo2, HistoryKey::kLastSpo2); }
 
-bool doesValueExist(std::string_view key) { return UserDefaults::standardUserDefaults().hasValueForKey(key); }
+bool doesValueExist(UserDefaults& defaults, std::string_view key) { return defaults.hasValueForKey(key); }
 
 } // namespace lumitra::Utils

@@ -120,9 +120,8 @@ std::optional<Instant> LegacyDateParser::parse(std::string_view text) const
 
 namespace Utils {
 
-void convertOldValuesToNew()
+void convertOldValuesToNew(UserDefaults& defaults)
 {
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (!defaults.arrayForKey(HistoryKey::kLegacyHistory))
         return;
     const LegacyDateParser parser;
@@ -147,7 +146,7 @@ void convertOldValuesToNew()
     });
 }
 
-void clearValuesOLD() { UserDefaults::standardUserDefaults().removeObjectForKey(HistoryKey::kLegacyHistory); }
+void clearValuesOLD(UserDefaults& defaults) { defaults.removeObjectForKey(HistoryKey::kLegacyHistory); }
 
 } // namespace Utils
 } // namespace lumitra

@@ -17,6 +17,8 @@ U_NAMESPACE_END
 
 namespace lumitra {
 
+class UserDefaults;
+
 namespace HistoryKey {
 // Legacy entries that could not be migrated are kept here rather than lost
 // when "history" is removed.
@@ -51,9 +53,9 @@ namespace Utils {
 // positions, a date that does not parse) is skipped with a log line and
 // kept under "history_unmigrated". The records are appended and "history"
 // removed in one write, so a crash part-way cannot migrate anything twice.
-void convertOldValuesToNew();
+void convertOldValuesToNew(UserDefaults& defaults);
 // Removes "history".
-void clearValuesOLD();
+void clearValuesOLD(UserDefaults& defaults);
 
 } // namespace Utils
 } // namespace lumitra

@@ -17,14 +17,14 @@ void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
     for (bool flag : labels)
         flags.emplace_back(flag);
     storeProblem_.clear();
-    Utils::saveHeartrate(heartrate, spo2, std::chrono::time_point_cast<std::chrono::microseconds>(date), flags,
-                         &storeProblem_);
-    if (!storeProblem_.empty() && alertOnFailure_)
+    Utils::saveHeartrate(defaults_, heartrate, spo2, std::chrono::time_point_cast<std::chrono::microseconds>(date),
+                         flags, &storeProblem_);
+    if (!storeProblem_.empty() && alertQueue_)
         Utils::showOkAlert("The measurement could not be saved in your history: " + storeProblem_, "Not saved");
 }
 
-void StoredMeasurementRecorder::setLastHeartrate(float heartrate) { Utils::setLastHeartrate(heartrate); }
-void StoredMeasurementRecorder::setLastSpo2(float spo2) { Utils::setLastSpo2(spo2); }
+void StoredMeasurementRecorder::setLastHeartrate(float heartrate) { Utils::setLastHeartrate(defaults_, heartrate); }
+void StoredMeasurementRecorder::setLastSpo2(float spo2) { Utils::setLastSpo2(defaults_, spo2); }
 void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate)
 {
     HealthStoreWriter().writeHeartrate(heartrate, healthFailure("heart rate"));
@@ -37,21 +37,21 @@ void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2)
 
 HealthStoreWriter::WriteFailure StoredMeasurementRecorder::healthFailure(std::string value)
 {
-    return [problems = healthProblems_, value = std::move(value), alert = alertOnFailure_](const std::string& why) {
+    return [problems = healthProblems_, value = std::move(value), queue = alertQueue_](const std::string& why) {
         const std::string line = "the " + value + " was not written to the health store: " + why;
         bool postAlert = false;
         {
             std::lock_guard lock(problems->mutex);
             problems->lines += (problems->lines.empty() ? "" : "; ") + line;
             problems->unsaid += (problems->unsaid.empty() ? "" : "; ") + line;
-            postAlert = alert && !problems->alertPosted;
+            postAlert = queue && !problems->alertPosted;
             problems->alertPosted = problems->alertPosted || postAlert;
         }
         if (!postAlert)
             return;
         // The store calls back on its own thread; alerts belong on the main
         // queue. Failures that come meanwhile join the same alert.
-        MainQueue::main().post([problems] {
+        queue->post([problems] {
             std::string text;
             {
                 std::lock_guard lock(problems->mutex);
@@ -70,6 +70,6 @@ std::string StoredMeasurementRecorder::healthProblems() const
     std::lock_guard lock(healthProblems_->mutex);
     return healthProblems_->lines;
 }
-void StoredMeasurementRecorder::recordSignificantEvent() { RatingPrompt::shared().userDidSignificantEvent(true); }
+void StoredMeasurementRecorder::recordSignificantEvent() { prompt_.userDidSignificantEvent(true); }
 
 } // namespace lumitra

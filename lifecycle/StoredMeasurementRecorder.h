@@ -9,14 +9,22 @@
 
 namespace lumitra {
 
+class MainQueue;
+class RatingPrompt;
+class UserDefaults;
+
 // Where a finished measurement goes in the application: the history in the
 // user defaults, a new health-store writer for each value, and one
 // significant event for the rating prompt.
 class StoredMeasurementRecorder final : public MeasurementRecorder {
 public:
-    // With `alertOnFailure`, a record that cannot be stored is also said in
-    // an alert (the app); the command line says it itself, once.
-    explicit StoredMeasurementRecorder(bool alertOnFailure = false) : alertOnFailure_(alertOnFailure) {}
+    // Stores in `defaults` and counts the event with `prompt`. With an
+    // `alertQueue`, a record that cannot be stored is also said in an alert
+    // on that queue (the app); the command line says it itself, once.
+    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt, MainQueue* alertQueue = nullptr)
+        : defaults_(defaults), prompt_(prompt), alertQueue_(alertQueue)
+    {
+    }
 
     void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
                        const LabelFlags& labels) override;
@@ -42,7 +50,9 @@ private:
     };
     HealthStoreWriter::WriteFailure healthFailure(std::string value);
 
-    bool alertOnFailure_;
+    UserDefaults& defaults_;
+    RatingPrompt& prompt_;
+    MainQueue* alertQueue_;
     std::string storeProblem_;
     // Shared with the writes in flight, which may finish after this is gone.
     std::shared_ptr<HealthProblems> healthProblems_ = std::make_shared<HealthProblems>();

@@ -2,27 +2,16 @@
 
 #include "history/UserDefaults.h"
 
-namespace lumitra::Utils {
-namespace {
+namespace lumitra {
 
-bool& forThisRun()
+bool DiagnosticsOption::shown() const
 {
-    static bool value = false;
-    return value;
-}
-
-} // namespace
-
-bool showsDiagnostics()
-{
-    if (forThisRun())
+    if (forThisRun_)
         return true;
-    const auto stored = UserDefaults::standardUserDefaults().valueForKey(SupportKey::kShowDiagnostics);
+    const auto stored = defaults_.valueForKey(SupportKey::kShowDiagnostics);
     return stored && stored->boolean() && *stored->boolean();
 }
 
-void setShowsDiagnostics(bool show) { UserDefaults::standardUserDefaults().setBool(show, SupportKey::kShowDiagnostics); }
+void DiagnosticsOption::setShown(bool show) { defaults_.setBool(show, SupportKey::kShowDiagnostics); }
 
-void setShowsDiagnosticsForThisRun(bool show) { forThisRun() = show; }
-
-} // namespace lumitra::Utils
+} // namespace lumitra

@@ -5,8 +5,8 @@
 
 namespace lumitra::Utils {
 
-bool hasFirstTimeNotePopup() { return doesValueExist(SupportKey::kFirstTimeNoteShown); }
+bool hasFirstTimeNotePopup(UserDefaults& defaults) { return doesValueExist(defaults, SupportKey::kFirstTimeNoteShown); }
 
-void setFirstTimeNotePopup() { UserDefaults::standardUserDefaults().setBool(true, SupportKey::kFirstTimeNoteShown); }
+void setFirstTimeNotePopup(UserDefaults& defaults) { defaults.setBool(true, SupportKey::kFirstTimeNoteShown); }
 
 } // namespace lumitra::Utils

@@ -4,6 +4,10 @@
 
 namespace lumitra {
 
+class UserDefaults;
+
+class UserDefaults;
+
 namespace SupportKey {
 inline constexpr std::string_view kFirstTimeNoteShown = "pleaseNoteShown";
 }
@@ -12,9 +16,9 @@ namespace Utils {
 
 // Whether the one-time usage notice has been shown: anything stored under
 // "pleaseNoteShown" counts, even false.
-bool hasFirstTimeNotePopup();
+bool hasFirstTimeNotePopup(UserDefaults& defaults);
 // Records that it has been shown; never cleared.
-void setFirstTimeNotePopup();
+void setFirstTimeNotePopup(UserDefaults& defaults);
 
 } // namespace Utils
 } // namespace lumitra

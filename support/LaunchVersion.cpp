@@ -1,7 +1,6 @@
 #include "support/LaunchVersion.h"
 
 #include "history/UserDefaults.h"
-#include "support/ApplicationInfo.h"
 
 namespace lumitra {
 
@@ -14,19 +13,6 @@ LaunchVersion LaunchVersion::record(UserDefaults& defaults, const std::string& c
     if (!last || *last != current)
         defaults.setObject(StoreValue(current), SupportKey::kLastLaunchedVersion);
     return launch;
-}
-
-const LaunchVersion& Utils::launchVersion()
-{
-    static const LaunchVersion launch =
-        LaunchVersion::record(UserDefaults::standardUserDefaults(), ApplicationInfo::current().shortVersion);
-    return launch;
-}
-
-bool Utils::isReleaseNotesDue()
-{
-    const LaunchVersion& launch = launchVersion();
-    return !launch.firstLaunch && launch.versionChanged;
 }
 
 } // namespace lumitra

@@ -8,15 +8,15 @@ namespace lumitra::Utils {
 
 std::string trimBlanksAndTabs(std::string_view text) { return std::string(trimmed(text, " \t")); }
 
-void setEmail(std::string_view email)
+void setEmail(UserDefaults& defaults, std::string_view email)
 {
-    UserDefaults::standardUserDefaults().setObject(StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
+    defaults.setObject(StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
 }
 
-bool hasEmail() { return doesValueExist(SupportKey::kEmail); }
+bool hasEmail(UserDefaults& defaults) { return doesValueExist(defaults, SupportKey::kEmail); }
 
-std::optional<std::string> getEmail() { return UserDefaults::standardUserDefaults().stringForKey(SupportKey::kEmail); }
+std::optional<std::string> getEmail(UserDefaults& defaults) { return defaults.stringForKey(SupportKey::kEmail); }
 
-void removeEmail() { UserDefaults::standardUserDefaults().removeObjectForKey(SupportKey::kEmail); }
+void removeEmail(UserDefaults& defaults) { defaults.removeObjectForKey(SupportKey::kEmail); }
 
 } // namespace lumitra::Utils

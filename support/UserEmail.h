@@ -6,6 +6,10 @@
 
 namespace lumitra {
 
+class UserDefaults;
+
+class UserDefaults;
+
 namespace SupportKey {
 inline constexpr std::string_view kEmail = "email";
 }
@@ -15,12 +19,12 @@ namespace Utils {
 
 // Stores the address trimmed of blanks and tabs at both ends (line breaks
 // stay), letter case as given.
-void setEmail(std::string_view email);
+void setEmail(UserDefaults& defaults, std::string_view email);
 // Whether anything is stored under "email".
-bool hasEmail();
+bool hasEmail(UserDefaults& defaults);
 // The stored text; nullopt when absent or not a text.
-std::optional<std::string> getEmail();
-void removeEmail();
+std::optional<std::string> getEmail(UserDefaults& defaults);
+void removeEmail(UserDefaults& defaults);
 
 // The text without blanks and tabs at either end.
 std::string trimBlanksAndTabs(std::string_view text);

@@ -87,9 +87,9 @@ MainViewController::MainViewController(MainScreenServices services, QWidget* par
 MainViewController::~MainViewController()
 {
     if (backgroundToken_)
-        NotificationCenter::defaultCenter().removeObserver(backgroundToken_);
+        services_.notifications->removeObserver(backgroundToken_);
     if (activeToken_)
-        NotificationCenter::defaultCenter().removeObserver(activeToken_);
+        services_.notifications->removeObserver(activeToken_);
     if (control_)
         control_->stopRunning();
 }
@@ -262,7 +262,7 @@ void MainViewController::buildElements()
     e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
     e_.testLabel->setWordWrap(true);
     e_.testLabel->setAlignment(Qt::AlignCenter);
-    e_.testLabel->setVisible(Utils::showsDiagnostics());
+    e_.testLabel->setVisible(showsDiagnostics());
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
     layoutSubviews();
@@ -333,9 +333,10 @@ void MainViewController::viewDidLoad()
     Utils::circleProgressBarSettings(*e_.circleprogressHeartrate);
     Utils::circleProgressBarSettings(*e_.circleprogressSpo2);
 
-    auto& center = NotificationCenter::defaultCenter();
-    backgroundToken_ = center.addObserver("didEnterBackground", [this] { didEnterBackground(); });
-    activeToken_ = center.addObserver("didBecomeActive", [this] { didBecomeActive(); });
+    if (NotificationCenter* center = services_.notifications) {
+        backgroundToken_ = center->addObserver("didEnterBackground", [this] { didEnterBackground(); });
+        activeToken_ = center->addObserver("didBecomeActive", [this] { didBecomeActive(); });
+    }
 
     if (services_.makeCamera)
         camera_ = services_.makeCamera();
@@ -402,7 +403,7 @@ void MainViewController::viewWillAppear(bool)
     if (control_)
         control_->stopRunning();
     e_.navBar->setText(QStringLiteral("Lumitra"));
-    e_.testLabel->setVisible(Utils::showsDiagnostics());
+    e_.testLabel->setVisible(showsDiagnostics());
     showStateInitial();
     // The keyboard starts on START.
     e_.beginButton->setFocus();
@@ -447,6 +448,11 @@ void MainViewController::prepareForSegue(const QString& identifier, ScreenContro
 }
 
 // The control is not done before its first START either.
+bool MainViewController::showsDiagnostics() const
+{
+    return services_.diagnostics && services_.diagnostics->shown();
+}
+
 bool MainViewController::isBusy() const { return started_ && control_ && !control_->isDone(); }
 
 void MainViewController::didEnterBackground()

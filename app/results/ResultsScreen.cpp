@@ -119,8 +119,8 @@ StoreValue withLabels(const StoreValue& record, const std::vector<bool>& flags)
 
 } // namespace
 
-ResultsScreen::ResultsScreen(AlertPresenter* alerts, QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), alerts_(alerts)
+ResultsScreen::ResultsScreen(UserDefaults& defaults, AlertPresenter* alerts, QWidget* parent)
+    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults), alerts_(alerts)
 {
     setFocusPolicy(Qt::StrongFocus);
     for (auto name : MeasurementRecord::kLabelNames)
@@ -372,7 +372,7 @@ void ResultsScreen::tapLabelRow(int row)
     }
     const StoreValue before = data_[static_cast<std::size_t>(current)];
     model_->replaceRecord(current, withLabels(before, flags));
-    storeEdit(Utils::replaceValue(before, data_[static_cast<std::size_t>(current)]));
+    storeEdit(Utils::replaceValue(defaults_, before, data_[static_cast<std::size_t>(current)]));
 }
 
 void ResultsScreen::tapDeleteRow()
@@ -478,14 +478,14 @@ bool ResultsScreen::commitDeletion()
     for (auto& entry : pendingDeletion_)
         removed.push_back(std::move(entry.second));
     pendingDeletion_.clear();
-    const Utils::HistoryEdit outcome = Utils::removeValues(removed);
+    const Utils::HistoryEdit outcome = Utils::removeValues(defaults_, removed);
     storeEdit(outcome);
     return outcome == Utils::HistoryEdit::Done;
 }
 
 void ResultsScreen::showStored()
 {
-    StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
+    StoreValue::List stored = Utils::getValues(defaults_).value_or(StoreValue::List{});
     for (const auto& entry : pendingDeletion_) {
         const auto found = std::find(stored.begin(), stored.end(), entry.second);
         if (found != stored.end())
@@ -862,7 +862,7 @@ void ResultsScreen::storeEdit(Utils::HistoryEdit outcome)
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
-                                      [](AppContext&) { return new ResultsScreen; });
+                                      [](AppContext& context) { return new ResultsScreen(context.defaults()); });
 } // namespace
 
 } // namespace lumitra

@@ -35,8 +35,8 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroScreen::IntroScreen(std::function<void()> askHealthPermission, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent),
+IntroScreen::IntroScreen(UserDefaults& defaults, std::function<void()> askHealthPermission, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults),
       askHealthPermission_(askHealthPermission ? std::move(askHealthPermission)
                                                : std::function<void()>([] { HealthStoreWriter::askPermission(); })),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
@@ -153,7 +153,7 @@ void IntroScreen::swiperight()
 
 void IntroScreen::buttonSkipTapped()
 {
-    if (Utils::hasFirstTimeNotePopup()) {
+    if (Utils::hasFirstTimeNotePopup(defaults_)) {
         ScreenPresentation::close(*this);
         return;
     }
@@ -166,8 +166,8 @@ void IntroScreen::buttonSkipTapped()
     notice.durationSeconds = 0.0;
     QPointer<IntroScreen> self(this);
     std::function<void()> askHealthPermission = askHealthPermission_;
-    notice.onDismiss = [self, askHealthPermission] {
-        Utils::setFirstTimeNotePopup();
+    notice.onDismiss = [self, askHealthPermission, &defaults = defaults_] {
+        Utils::setFirstTimeNotePopup(defaults);
         if (self)
             self->leave();
         // The navigator closes a screen at once, so the introduction has gone.
@@ -203,7 +203,7 @@ void Utils::showIntro(ScreenController& from) { ScreenPresentation::presentModal
 
 namespace {
 const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
-                                     [](AppContext&) { return new IntroScreen(); });
+                                     [](AppContext& context) { return new IntroScreen(context.defaults()); });
 } // namespace
 
 } // namespace lumitra

@@ -29,6 +29,7 @@
 #include "support/ApplicationSettings.h"
 #include "support/DeviceModelName.h"
 #include "support/DiagnosticsOption.h"
+#include "lifecycle/AppContext.h"
 #include "platform/mail/EmailUtils.h"
 #include "support/MailAvailability.h"
 #include "support/StoreAddresses.h"
@@ -100,8 +101,9 @@ const std::vector<OptionsScreen::Section>& OptionsScreen::sections()
     return list;
 }
 
-OptionsScreen::OptionsScreen(QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("Options"), this))
+OptionsScreen::OptionsScreen(AppContext& context, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), context_(context),
+      bar_(new NavigationBar(QStringLiteral("Options"), this))
 {
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this, [this] { buttonCloseTap(); });
     buildList();
@@ -145,8 +147,9 @@ void OptionsScreen::buildList()
                 toggle->setObjectName(QStringLiteral("diagnosticsSwitch"));
                 toggle->setAccessibleName(row.title);
                 toggle->setToolTip(QStringLiteral("Show the SpO2 estimator's figures on the measurement screen"));
-                toggle->setChecked(Utils::showsDiagnostics());
-                connect(toggle, &QAbstractButton::toggled, this, [](bool on) { Utils::setShowsDiagnostics(on); });
+                toggle->setChecked(context_.diagnostics().shown());
+                connect(toggle, &QAbstractButton::toggled, this,
+                        [&diagnostics = context_.diagnostics()](bool on) { diagnostics.setShown(on); });
                 view->setAccessoryView(toggle);
             }
             if (isEmailRow) {
@@ -224,16 +227,17 @@ void OptionsScreen::getEmailFromUser()
     request.kind = PopupKind::Edit;
     request.closeOnTapOutside = true;
     request.fieldPlaceholder = "Enter your email";
-    const std::optional<std::string> stored = Utils::hasEmail() ? Utils::getEmail() : std::nullopt;
+    UserDefaults& defaults = context_.defaults();
+    const std::optional<std::string> stored = Utils::hasEmail(defaults) ? Utils::getEmail(defaults) : std::nullopt;
     auto fieldText = std::make_shared<std::string>(stored.value_or(std::string()));
     request.fieldText = *fieldText;
     request.onFieldText = [fieldText](const std::string& text) { *fieldText = text; };
 
     QPointer<QLabel> title = labelEmailTitle_;
     QPointer<QLabel> subtitle = labelEmailSubTitle_;
-    if (Utils::hasEmail()) {
-        request.buttons.push_back({"Remove", [fieldText, title, subtitle] {
-                                       Utils::removeEmail();
+    if (Utils::hasEmail(defaults)) {
+        request.buttons.push_back({"Remove", [fieldText, title, subtitle, &defaults] {
+                                       Utils::removeEmail(defaults);
                                        fieldText->clear();
                                        if (title)
                                            title->setText(QStringLiteral("Please provide us your email"));
@@ -244,9 +248,10 @@ void OptionsScreen::getEmailFromUser()
                                    {}});
     }
     PopupButton save{"Save",
-                     [fieldText, title, subtitle] {
-                         Utils::setEmail(*fieldText);
-                         const std::string kept = Utils::getEmail().value_or(Utils::trimBlanksAndTabs(*fieldText));
+                     [fieldText, title, subtitle, &defaults] {
+                         Utils::setEmail(defaults, *fieldText);
+                         const std::string kept =
+                             Utils::getEmail(defaults).value_or(Utils::trimBlanksAndTabs(*fieldText));
                          if (title)
                              title->setText(QStringLiteral("Change your email"));
                          if (subtitle) {
@@ -305,7 +310,8 @@ void OptionsScreen::importHistory()
     const auto path = FileChooser::choose(this, request);
     if (!path)
         return;
-    const HistoryImportResult result = importHistoryFile(path->toStdString(), HistoryImportOptions{});
+    const HistoryImportResult result =
+        importHistoryFile(context_.defaults(), path->toStdString(), HistoryImportOptions{});
     if (!result.succeeded) {
         std::string message = result.error;
         for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
@@ -336,7 +342,7 @@ void OptionsScreen::backUp()
     const auto path = FileChooser::choose(this, request);
     if (!path)
         return;
-    const BackupResult result = backupStores(standardStoreFiles(), path->toStdString());
+    const BackupResult result = backupStores(storeFilesIn(context_.dataDirectory()), path->toStdString());
     if (!result.succeeded) {
         LUMITRA_ERROR("Backup: %s", result.error.c_str());
         Utils::showOkAlert(result.error + "; no backup was written.", "Not backed up");
@@ -361,8 +367,8 @@ void OptionsScreen::restore()
     confirm.closeButtonTitle = "Cancel";
     confirm.durationSeconds = 0.0;
     const std::string file = path->toStdString();
-    confirm.buttons.push_back({"Restore", [file] {
-                                   const RestoreResult result = restoreStores(standardStoreFiles(), file);
+    confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory()] {
+                                   const RestoreResult result = restoreStores(storeFilesIn(dataDirectory), file);
                                    if (!result.succeeded) {
                                        LUMITRA_ERROR("Restore: %s", result.error.c_str());
                                        Utils::showOkAlert(result.error, "Not restored");
@@ -441,7 +447,7 @@ void OptionsScreen::buttonCloseTap() { ScreenPresentation::close(*this); }
 
 namespace {
 const ScreenRegistration optionsScreen(QString::fromLatin1(OptionsScreen::kIdentifier),
-                                       [](AppContext&) { return new OptionsScreen(); });
+                                       [](AppContext& context) { return new OptionsScreen(context); });
 } // namespace
 
 } // namespace lumitra

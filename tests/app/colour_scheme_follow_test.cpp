@@ -59,7 +59,7 @@ protected:
     }
     virtual void beforeLaunch()
     {
-        Utils::setFirstTimeNotePopup(); // no introduction
+        Utils::setFirstTimeNotePopup(context_.defaults()); // no introduction
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
     }
     void TearDown() override
@@ -130,7 +130,10 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));
 
     // Nor the moment to undo a deletion on the history.
-    Utils::setValues({MeasurementRecord::make(72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()), MeasurementRecord::noLabels())});
+    Utils::setValues(context_.defaults(),
+                     {MeasurementRecord::make(
+                         72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()),
+                         MeasurementRecord::noLabels())});
     mainScreen()->swipeRight();
     settle(&screens_);
     auto* history = qobject_cast<ResultsScreen*>(screens_.topScreen());
@@ -142,7 +145,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(Palette::current().scheme, ColourScheme::Dark);
     history->undoDeletion();
     EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Light; }, 5000));
-    EXPECT_EQ(Utils::getValues()->size(), 1u);
+    EXPECT_EQ(Utils::getValues(context_.defaults())->size(), 1u);
 
     // A pop-up's answer would go to a screen that a rebuild takes away.
     PopupRequest question;
@@ -164,7 +167,7 @@ protected:
     void beforeLaunch() override
     {
         if (!firstLaunch_)
-            Utils::setFirstTimeNotePopup();
+            Utils::setFirstTimeNotePopup(context_.defaults());
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         appCameraChoice().recording = "/nonexistent/" + name + ".mp4";
         TuningSettings::shared().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");

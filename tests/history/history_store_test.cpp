@@ -7,7 +7,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteDatabase.h"
 #include "testing/LocalTime.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 using testing::localInstant;
 using testing::FixedTimeAndPlace;
-using testing::TemporaryDataDirectory;
+using testing::TestDefaults;
 
 constexpr const char* kBerlin = "Europe/Berlin";
 const DeviceLocale kUsInBerlin{"en_US", kBerlin};
@@ -38,7 +38,7 @@ std::vector<double> heartratesOf(const StoreValue::List& records)
 
 class HistoryStoreTest : public ::testing::Test {
 protected:
-    TemporaryDataDirectory directory;
+    TestDefaults defaults;
 };
 
 TEST_F(HistoryStoreTest, AppendingStoresTheRecordAsGiven)
@@ -57,9 +57,9 @@ TEST_F(HistoryStoreTest, AppendingStoresTheRecordAsGiven)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StoreValue record = Utils::saveHeartrate(c.heartrate, c.spo2, date, c.labels);
-        directory.restart();
-        const auto values = Utils::getValues();
+        const StoreValue record = Utils::saveHeartrate(*defaults, c.heartrate, c.spo2, date, c.labels);
+        defaults.restart();
+        const auto values = Utils::getValues(*defaults);
         ASSERT_TRUE(values);
         EXPECT_EQ(values->back(), record);
         EXPECT_EQ(record, MeasurementRecord::make(c.heartrate, c.spo2, date, c.storedLabels));
@@ -67,100 +67,100 @@ TEST_F(HistoryStoreTest, AppendingStoresTheRecordAsGiven)
         EXPECT_EQ(record.find("date")->kind(), StoreValue::Kind::Date);
         EXPECT_EQ(record.dictionary()->size(), 4u);
     }
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), (std::vector<double>{72.4, 65.0, 0.0}));
+    EXPECT_EQ(heartratesOf(*Utils::getValues(*defaults)), (std::vector<double>{72.4, 65.0, 0.0}));
 }
 
 TEST_F(HistoryStoreTest, AValuesKeyWithoutAListReadsAsNoHistoryAndIsReplacedByTheNextAppend)
 {
-    EXPECT_FALSE(Utils::getValues());
-    UserDefaults::standardUserDefaults().setObject(StoreValue("not a list"), HistoryKey::kValues);
-    EXPECT_FALSE(Utils::getValues());
-    EXPECT_TRUE(Utils::getAllForLabel(-1).empty());
-    Utils::saveHeartrate(70, 96, Instant{});
-    ASSERT_TRUE(Utils::getValues());
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{70});
+    EXPECT_FALSE(Utils::getValues(*defaults));
+    defaults->setObject(StoreValue("not a list"), HistoryKey::kValues);
+    EXPECT_FALSE(Utils::getValues(*defaults));
+    EXPECT_TRUE(Utils::getAllForLabel(*defaults, -1).empty());
+    Utils::saveHeartrate(*defaults, 70, 96, Instant{});
+    ASSERT_TRUE(Utils::getValues(*defaults));
+    EXPECT_EQ(heartratesOf(*Utils::getValues(*defaults)), std::vector<double>{70});
 }
 
 TEST_F(HistoryStoreTest, SetValuesReplacesTheWholeList)
 {
-    Utils::saveHeartrate(1, 1, Instant{});
-    Utils::saveHeartrate(2, 2, Instant{});
-    StoreValue::List edited = *Utils::getValues();
+    Utils::saveHeartrate(*defaults, 1, 1, Instant{});
+    Utils::saveHeartrate(*defaults, 2, 2, Instant{});
+    StoreValue::List edited = *Utils::getValues(*defaults);
     edited.erase(edited.begin());
     (*edited[0].dictionary()).insert_or_assign("labels", StoreValue(labelsWith(6)));
-    Utils::setValues(edited);
-    directory.restart();
-    EXPECT_EQ(*Utils::getValues(), edited);
+    Utils::setValues(*defaults, edited);
+    defaults.restart();
+    EXPECT_EQ(*Utils::getValues(*defaults), edited);
 }
 
 StoreValue numbered(double heartrate) { return MeasurementRecord::make(heartrate, 97, Instant{}, MeasurementRecord::noLabels()); }
 
 TEST_F(HistoryStoreTest, EditsKeepRecordsAddedElsewhereSinceTheyWereRead)
 {
-    Utils::saveHeartrate(1, 97, Instant{});
-    Utils::saveHeartrate(2, 97, Instant{});
-    const StoreValue::List read = *Utils::getValues();
+    Utils::saveHeartrate(*defaults, 1, 97, Instant{});
+    Utils::saveHeartrate(*defaults, 2, 97, Instant{});
+    const StoreValue::List read = *Utils::getValues(*defaults);
     // Another process appends after this one read the list.
-    KeyValueStore::open(directory.defaultsFile())->append(HistoryKey::kValues, numbered(3));
+    KeyValueStore::open(defaults.file())->append(HistoryKey::kValues, numbered(3));
 
     StoreValue labelled = read[0];
     labelled.dictionary()->insert_or_assign("labels", StoreValue(labelsWith(1)));
-    EXPECT_EQ(Utils::replaceValue(read[0], labelled), Utils::HistoryEdit::Done);
-    EXPECT_EQ(Utils::removeValues({read[1]}), Utils::HistoryEdit::Done);
-    directory.restart();
-    const auto values = *Utils::getValues();
+    EXPECT_EQ(Utils::replaceValue(*defaults, read[0], labelled), Utils::HistoryEdit::Done);
+    EXPECT_EQ(Utils::removeValues(*defaults, {read[1]}), Utils::HistoryEdit::Done);
+    defaults.restart();
+    const auto values = *Utils::getValues(*defaults);
     EXPECT_EQ(heartratesOf(values), (std::vector<double>{1, 3}));
     EXPECT_TRUE(MeasurementRecord::hasLabel(values[0], 1));
 }
 
 TEST_F(HistoryStoreTest, AnEditOfARecordChangedElsewhereChangesNothing)
 {
-    Utils::saveHeartrate(1, 97, Instant{});
-    Utils::saveHeartrate(2, 97, Instant{});
-    const StoreValue::List read = *Utils::getValues();
-    EXPECT_EQ(Utils::removeValues({read[1]}), Utils::HistoryEdit::Done);
+    Utils::saveHeartrate(*defaults, 1, 97, Instant{});
+    Utils::saveHeartrate(*defaults, 2, 97, Instant{});
+    const StoreValue::List read = *Utils::getValues(*defaults);
+    EXPECT_EQ(Utils::removeValues(*defaults, {read[1]}), Utils::HistoryEdit::Done);
     // the second removal finds its record gone, so the first is kept too
-    EXPECT_EQ(Utils::removeValues({read[0], read[1]}), Utils::HistoryEdit::Missing);
-    EXPECT_EQ(Utils::replaceValue(read[1], numbered(9)), Utils::HistoryEdit::Missing);
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{1});
+    EXPECT_EQ(Utils::removeValues(*defaults, {read[0], read[1]}), Utils::HistoryEdit::Missing);
+    EXPECT_EQ(Utils::replaceValue(*defaults, read[1], numbered(9)), Utils::HistoryEdit::Missing);
+    EXPECT_EQ(heartratesOf(*Utils::getValues(*defaults)), std::vector<double>{1});
     // two equal records given remove two
-    Utils::saveHeartrate(1, 97, Instant{});
-    Utils::saveHeartrate(1, 97, Instant{});
-    EXPECT_EQ(Utils::removeValues({read[0], read[0]}), Utils::HistoryEdit::Done);
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{1});
+    Utils::saveHeartrate(*defaults, 1, 97, Instant{});
+    Utils::saveHeartrate(*defaults, 1, 97, Instant{});
+    EXPECT_EQ(Utils::removeValues(*defaults, {read[0], read[0]}), Utils::HistoryEdit::Done);
+    EXPECT_EQ(heartratesOf(*Utils::getValues(*defaults)), std::vector<double>{1});
 }
 
 TEST_F(HistoryStoreTest, ARecordThatCannotBeDecodedSurvivesEditsOfTheOthers)
 {
     for (double heartrate : {1.0, 2.0, 3.0})
-        Utils::saveHeartrate(heartrate, 97, Instant{});
-    SqliteDatabase(directory.defaultsFile()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
-    const auto read = *Utils::getValues();
+        Utils::saveHeartrate(*defaults, heartrate, 97, Instant{});
+    SqliteDatabase(defaults.file()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
+    const auto read = *Utils::getValues(*defaults);
     ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(Utils::replaceValue(read[1], numbered(30)), Utils::HistoryEdit::Done);
-    EXPECT_EQ(Utils::removeValues({read[0]}), Utils::HistoryEdit::Done);
-    Utils::saveHeartrate(4, 97, Instant{});
-    SqliteDatabase database(directory.defaultsFile());
+    EXPECT_EQ(Utils::replaceValue(*defaults, read[1], numbered(30)), Utils::HistoryEdit::Done);
+    EXPECT_EQ(Utils::removeValues(*defaults, {read[0]}), Utils::HistoryEdit::Done);
+    Utils::saveHeartrate(*defaults, 4, 97, Instant{});
+    SqliteDatabase database(defaults.file());
     auto rows = database.prepare("SELECT position, hex(value) FROM list_items ORDER BY position");
     std::vector<std::pair<std::int64_t, std::string>> items;
     while (rows.step())
         items.emplace_back(rows.columnInteger(0), std::string(rows.columnText(1)));
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0], std::make_pair(std::int64_t{1}, std::string("00FF")));
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), (std::vector<double>{30, 4}));
+    EXPECT_EQ(heartratesOf(*Utils::getValues(*defaults)), (std::vector<double>{30, 4}));
 }
 
 TEST_F(HistoryStoreTest, AStoreThatCannotBeUsedIsSaidNotReadAsEmpty)
 {
-    std::filesystem::create_directory(directory.defaultsFile());
-    directory.restart();
+    std::filesystem::create_directory(defaults.file());
+    defaults.restart();
     std::string problem;
-    EXPECT_FALSE(Utils::readValues(problem));
-    EXPECT_NE(problem.find(directory.defaultsFile().string()), std::string::npos) << problem;
+    EXPECT_FALSE(Utils::readValues(*defaults, problem));
+    EXPECT_NE(problem.find(defaults.file().string()), std::string::npos) << problem;
     problem.clear();
-    Utils::saveHeartrate(70, 97, Instant{}, std::nullopt, &problem);
+    Utils::saveHeartrate(*defaults, 70, 97, Instant{}, std::nullopt, &problem);
     EXPECT_FALSE(problem.empty());
-    EXPECT_EQ(Utils::removeValues({numbered(70)}, &problem), Utils::HistoryEdit::Failed);
+    EXPECT_EQ(Utils::removeValues(*defaults, {numbered(70)}, &problem), Utils::HistoryEdit::Failed);
 }
 
 TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
@@ -183,7 +183,7 @@ TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
     StoreValue::List records;
     for (size_t i = 0; i < std::size(cases); ++i)
         records.push_back(MeasurementRecord::make(static_cast<double>(i), 0, cases[i].date, MeasurementRecord::noLabels()));
-    Utils::setValues(records);
+    Utils::setValues(*defaults, records);
 
     const auto selected = [&](const StoreValue::List& result) {
         std::vector<std::string> names;
@@ -201,10 +201,10 @@ TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
             months3.push_back(c.name);
         all.push_back(c.name);
     }
-    EXPECT_EQ(selected(Utils::getLastWeekForLabel(-1)), week);
-    EXPECT_EQ(selected(Utils::getLastMonthForLabel(-1)), month);
-    EXPECT_EQ(selected(Utils::getLast3MonthsForLabel(-1)), months3);
-    EXPECT_EQ(selected(Utils::getAllForLabel(-1)), all);
+    EXPECT_EQ(selected(Utils::getLastWeekForLabel(*defaults, -1)), week);
+    EXPECT_EQ(selected(Utils::getLastMonthForLabel(*defaults, -1)), month);
+    EXPECT_EQ(selected(Utils::getLast3MonthsForLabel(*defaults, -1)), months3);
+    EXPECT_EQ(selected(Utils::getAllForLabel(*defaults, -1)), all);
 }
 
 TEST(DeviceCalendarTest, DaysAgoFollowsTheCalendarDay)
@@ -235,34 +235,34 @@ TEST_F(HistoryStoreTest, LabelFiltersSelectByFlag)
 {
     const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
     const Instant today = localInstant(kBerlin, 2024, 3, 20, 9, 0);
-    Utils::saveHeartrate(1, 0, today, labelsWith(3));
-    Utils::saveHeartrate(2, 0, today, labelsWith(0));
-    Utils::saveHeartrate(3, 0, today);
-    Utils::saveHeartrate(4, 0, today, StoreValue::List{true}); // a short flag list
-    EXPECT_EQ(heartratesOf(Utils::getLastWeekForLabel(-1)), (std::vector<double>{1, 2, 3, 4}));
-    EXPECT_EQ(heartratesOf(Utils::getLastWeekForLabel(3)), std::vector<double>{1});
-    EXPECT_EQ(heartratesOf(Utils::getAllForLabel(0)), (std::vector<double>{2, 4}));
-    EXPECT_TRUE(Utils::getAllForLabel(7).empty());
+    Utils::saveHeartrate(*defaults, 1, 0, today, labelsWith(3));
+    Utils::saveHeartrate(*defaults, 2, 0, today, labelsWith(0));
+    Utils::saveHeartrate(*defaults, 3, 0, today);
+    Utils::saveHeartrate(*defaults, 4, 0, today, StoreValue::List{true}); // a short flag list
+    EXPECT_EQ(heartratesOf(Utils::getLastWeekForLabel(*defaults, -1)), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(heartratesOf(Utils::getLastWeekForLabel(*defaults, 3)), std::vector<double>{1});
+    EXPECT_EQ(heartratesOf(Utils::getAllForLabel(*defaults, 0)), (std::vector<double>{2, 4}));
+    EXPECT_TRUE(Utils::getAllForLabel(*defaults, 7).empty());
 }
 
 TEST_F(HistoryStoreTest, LastValuesAreFloatsAndReadZeroWhenAbsentOrNotNumbers)
 {
-    EXPECT_FALSE(Utils::hasLastHeartrate());
-    EXPECT_FALSE(Utils::hasLastSpo2());
-    EXPECT_EQ(Utils::getLastHeartrate(), 0.0f);
-    Utils::setLastHeartrate(71.3f);
-    Utils::setLastSpo2(96.7f);
-    directory.restart();
-    EXPECT_TRUE(Utils::hasLastHeartrate());
-    EXPECT_EQ(Utils::getLastHeartrate(), 71.3f);
-    EXPECT_EQ(Utils::getLastSpo2(), 96.7f);
-    EXPECT_EQ(UserDefaults::standardUserDefaults().valueForKey(HistoryKey::kLastSpo2)->kind(), StoreValue::Kind::Float);
+    EXPECT_FALSE(Utils::hasLastHeartrate(*defaults));
+    EXPECT_FALSE(Utils::hasLastSpo2(*defaults));
+    EXPECT_EQ(Utils::getLastHeartrate(*defaults), 0.0f);
+    Utils::setLastHeartrate(*defaults, 71.3f);
+    Utils::setLastSpo2(*defaults, 96.7f);
+    defaults.restart();
+    EXPECT_TRUE(Utils::hasLastHeartrate(*defaults));
+    EXPECT_EQ(Utils::getLastHeartrate(*defaults), 71.3f);
+    EXPECT_EQ(Utils::getLastSpo2(*defaults), 96.7f);
+    EXPECT_EQ(defaults->valueForKey(HistoryKey::kLastSpo2)->kind(), StoreValue::Kind::Float);
 
-    UserDefaults::standardUserDefaults().setObject(StoreValue::List{96.0}, HistoryKey::kLastSpo2);
-    EXPECT_TRUE(Utils::hasLastSpo2());
-    EXPECT_EQ(Utils::getLastSpo2(), 0.0f);
-    EXPECT_TRUE(Utils::doesValueExist("last_spo2"));
-    EXPECT_FALSE(Utils::doesValueExist("nothing"));
+    defaults->setObject(StoreValue::List{96.0}, HistoryKey::kLastSpo2);
+    EXPECT_TRUE(Utils::hasLastSpo2(*defaults));
+    EXPECT_EQ(Utils::getLastSpo2(*defaults), 0.0f);
+    EXPECT_TRUE(Utils::doesValueExist(*defaults, "last_spo2"));
+    EXPECT_FALSE(Utils::doesValueExist(*defaults, "nothing"));
 }
 
 TEST(LegacyNumberTest, TheLeadingNumberOfALegacyText)
@@ -290,8 +290,8 @@ StoreValue legacyEntry(const std::string& date, const std::string& heartrate, co
 TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlreadyThere)
 {
     const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
-    Utils::saveHeartrate(99, 99, Instant{});
-    UserDefaults::standardUserDefaults().setObject(
+    Utils::saveHeartrate(*defaults, 99, 99, Instant{});
+    defaults->setObject(
         StoreValue::List{
             legacyEntry("Jan 7, 2016, 9:30 PM", "80 bpm", "98%", labelsWith(4)), // newest
             legacyEntry("Jan 6, 2016, 8:00 AM", "--", "97%", std::nullopt),      // an earlier layout
@@ -299,10 +299,10 @@ TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlrea
         },
         HistoryKey::kLegacyHistory);
 
-    Utils::convertOldValuesToNew();
-    Utils::clearValuesOLD();
+    Utils::convertOldValuesToNew(*defaults);
+    Utils::clearValuesOLD(*defaults);
 
-    const auto values = Utils::getValues();
+    const auto values = Utils::getValues(*defaults);
     ASSERT_TRUE(values);
     ASSERT_EQ(values->size(), 4u);
     EXPECT_EQ((*values)[1], MeasurementRecord::make(72, 0, localInstant(kBerlin, 2016, 1, 5, 15, 4),
@@ -310,11 +310,11 @@ TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlrea
     EXPECT_EQ((*values)[2], MeasurementRecord::make(0, 97, localInstant(kBerlin, 2016, 1, 6, 8, 0),
                                                      MeasurementRecord::noLabels()));
     EXPECT_EQ((*values)[3], MeasurementRecord::make(80, 98, localInstant(kBerlin, 2016, 1, 7, 21, 30), labelsWith(4)));
-    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(Utils::doesValueExist(*defaults, HistoryKey::kLegacyHistory));
 
     // A second launch finds nothing left to migrate.
-    Utils::convertOldValuesToNew();
-    EXPECT_EQ(Utils::getValues()->size(), 4u);
+    Utils::convertOldValuesToNew(*defaults);
+    EXPECT_EQ(Utils::getValues(*defaults)->size(), 4u);
 }
 
 TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
@@ -325,35 +325,35 @@ TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
     const StoreValue notAList = StoreValue("05.01.2016, 15:04");
     const StoreValue good = legacyEntry("05.01.2016, 15:04", "61 bpm", "96%");
     const StoreValue trailingText = legacyEntry("05.01.2016, 15:04 extra", "61 bpm", "96%");
-    UserDefaults::standardUserDefaults().setObject(StoreValue::List{tooShort, otherLocale, notAList, good, trailingText},
+    defaults->setObject(StoreValue::List{tooShort, otherLocale, notAList, good, trailingText},
                                                    HistoryKey::kLegacyHistory);
     auto capture = std::make_shared<CapturingLogSink>();
     const int id = Log::addSink(capture);
-    Utils::convertOldValuesToNew();
-    Utils::clearValuesOLD();
+    Utils::convertOldValuesToNew(*defaults);
+    Utils::clearValuesOLD(*defaults);
     Log::removeSink(id);
 
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{61});
+    EXPECT_EQ(heartratesOf(*Utils::getValues(*defaults)), std::vector<double>{61});
     EXPECT_EQ(capture->countPrefix("Legacy history entry "), 4u);
     EXPECT_EQ(capture->count("Legacy history entry 0 skipped: it has fewer than three positions"), 1u);
     EXPECT_EQ(capture->count("Legacy history entry 1 skipped: its date \"Jan 5, 2016, 3:04 PM\" does not parse in "
                              "locale de_DE"),
               1u);
     // Oldest first, like the migrated ones.
-    EXPECT_EQ(UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kUnmigratedLegacyHistory),
+    EXPECT_EQ(defaults->arrayForKey(HistoryKey::kUnmigratedLegacyHistory),
               (StoreValue::List{trailingText, notAList, otherLocale, tooShort}));
-    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(Utils::doesValueExist(*defaults, HistoryKey::kLegacyHistory));
 }
 
 TEST_F(HistoryStoreTest, WithoutALegacyListTheHistoryIsUntouched)
 {
-    Utils::saveHeartrate(70, 95, Instant{});
-    const auto before = Utils::getValues();
-    Utils::convertOldValuesToNew();
-    Utils::clearValuesOLD();
-    EXPECT_EQ(Utils::getValues(), before);
-    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kLegacyHistory));
-    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kUnmigratedLegacyHistory));
+    Utils::saveHeartrate(*defaults, 70, 95, Instant{});
+    const auto before = Utils::getValues(*defaults);
+    Utils::convertOldValuesToNew(*defaults);
+    Utils::clearValuesOLD(*defaults);
+    EXPECT_EQ(Utils::getValues(*defaults), before);
+    EXPECT_FALSE(Utils::doesValueExist(*defaults, HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(Utils::doesValueExist(*defaults, HistoryKey::kUnmigratedLegacyHistory));
 }
 
 } // namespace

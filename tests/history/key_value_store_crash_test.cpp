@@ -27,32 +27,34 @@ namespace {
 
 using testing::TemporaryDataDirectory;
 
-// Runs in a forked child: appends records numbered on from the history's
-// length, writing each number to `acknowledgements` once its append has
-// returned. Never returns.
-[[noreturn]] void appendForever(int acknowledgements)
+// Runs in a forked child: appends records numbered on from the length of
+// the history in `folder`, writing each number to `acknowledgements` once
+// its append has returned. Never returns.
+[[noreturn]] void appendForever(const std::filesystem::path& folder, int acknowledgements)
 {
     Log::setLevel(LogLevel::Off);
-    const auto values = Utils::getValues();
+    const auto defaults = UserDefaults::openIn(folder);
+    const auto values = Utils::getValues(*defaults);
     std::int64_t next = values ? static_cast<std::int64_t>(values->size()) : 0;
     for (;;) {
-        Utils::saveHeartrate(static_cast<double>(next), 97.0, Instant{});
+        Utils::saveHeartrate(*defaults, static_cast<double>(next), 97.0, Instant{});
         if (::write(acknowledgements, &next, sizeof next) != sizeof next)
             ::_exit(3);
         ++next;
     }
 }
 
-[[noreturn]] void appendNumbered(std::int64_t first, int count, int startSignal)
+[[noreturn]] void appendNumbered(const std::filesystem::path& folder, std::int64_t first, int count, int startSignal)
 {
     Log::setLevel(LogLevel::Off);
     // Both writers open their store, then wait to start together.
-    Utils::getValues();
+    const auto defaults = UserDefaults::openIn(folder);
+    Utils::getValues(*defaults);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
     for (int i = 0; i < count; ++i) {
-        Utils::saveHeartrate(static_cast<double>(first + i), 0.0, Instant{});
+        Utils::saveHeartrate(*defaults, static_cast<double>(first + i), 0.0, Instant{});
         // A pause, as between measurements, lets the other writer in.
         if (i % 10 == 9)
             ::usleep(2000);
@@ -63,16 +65,17 @@ using testing::TemporaryDataDirectory;
 // Runs in a forked child: until every record numbered from `first` is
 // gone, deletes one of them and labels a record of the other writer, each
 // as `history delete` and `history label` do it: read, then edit by contents.
-[[noreturn]] void deleteAndLabel(std::int64_t first, int startSignal)
+[[noreturn]] void deleteAndLabel(const std::filesystem::path& folder, std::int64_t first, int startSignal)
 {
     Log::setLevel(LogLevel::Off);
-    Utils::getValues();
+    const auto defaults = UserDefaults::openIn(folder);
+    Utils::getValues(*defaults);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
     std::mt19937 random(7);
     for (int round = 0; round < 10000; ++round) {
-        const auto values = Utils::getValues().value_or(StoreValue::List{});
+        const auto values = Utils::getValues(*defaults).value_or(StoreValue::List{});
         std::vector<const StoreValue*> mine, theirs;
         for (const auto& record : values)
             (MeasurementRecord::number(record, MeasurementRecord::kHeartrate) >= static_cast<double>(first) ? mine
@@ -80,13 +83,13 @@ using testing::TemporaryDataDirectory;
                 .push_back(&record);
         if (mine.empty())
             ::_exit(0);
-        if (Utils::removeValues({*mine[random() % mine.size()]}) == Utils::HistoryEdit::Failed)
+        if (Utils::removeValues(*defaults, {*mine[random() % mine.size()]}) == Utils::HistoryEdit::Failed)
             ::_exit(5);
         if (!theirs.empty()) {
             const StoreValue& chosen = *theirs[random() % theirs.size()];
             StoreValue labelled = chosen;
             labelled.dictionary()->insert_or_assign("labels", StoreValue(StoreValue::List(7, StoreValue(true))));
-            if (Utils::replaceValue(chosen, labelled) == Utils::HistoryEdit::Failed)
+            if (Utils::replaceValue(*defaults, chosen, labelled) == Utils::HistoryEdit::Failed)
                 ::_exit(6);
         }
         ::usleep(1000);
@@ -147,7 +150,7 @@ TEST(KeyValueStoreCrashTest, EveryAcknowledgedAppendSurvivesSigkill)
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipe[0]);
-            appendForever(pipe[1]);
+            appendForever(directory.path(), pipe[1]);
         }
         ::close(pipe[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
@@ -184,7 +187,8 @@ TEST(KeyValueStoreCrashTest, TwoProcessesAppendingAtOnceLoseNothing)
     const std::int64_t firsts[] = {0, 1000000};
     std::vector<std::function<void(int)>> writers;
     for (const auto first : firsts)
-        writers.push_back([first](int start) { appendNumbered(first, kEach, start); });
+        writers.push_back(
+            [first, folder = directory.path()](int start) { appendNumbered(folder, first, kEach, start); });
     std::vector<int> statuses;
     ASSERT_NO_FATAL_FAILURE(runTogether(writers, statuses));
     for (const int status : statuses)
@@ -213,11 +217,15 @@ TEST(KeyValueStoreCrashTest, LabelsAndDeletionsDuringAppendsLoseNoOtherRecord)
     TemporaryDataDirectory directory;
     constexpr int kAppended = 200;
     constexpr std::int64_t kDoomed = 1000000;
-    for (int i = 0; i < 60; ++i)
-        Utils::saveHeartrate(static_cast<double>(kDoomed + i), 0.0, Instant{});
+    {
+        const auto defaults = UserDefaults::openIn(directory.path());
+        for (int i = 0; i < 60; ++i)
+            Utils::saveHeartrate(*defaults, static_cast<double>(kDoomed + i), 0.0, Instant{});
+    }
+    const auto folder = directory.path();
     std::vector<int> statuses;
-    ASSERT_NO_FATAL_FAILURE(runTogether({[](int start) { appendNumbered(0, kAppended, start); },
-                                         [](int start) { deleteAndLabel(kDoomed, start); }},
+    ASSERT_NO_FATAL_FAILURE(runTogether({[folder](int start) { appendNumbered(folder, 0, kAppended, start); },
+                                         [folder](int start) { deleteAndLabel(folder, kDoomed, start); }},
                                         statuses));
     for (const int status : statuses) {
         ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -236,14 +244,15 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
     constexpr int kEntries = 50;
     // Entries whose date never parses: each is kept aside, once.
     StoreValue::List legacy(kEntries, StoreValue(StoreValue::List{"not a date", "72 bpm", "97%"}));
-    UserDefaults::standardUserDefaults().setObject(legacy, HistoryKey::kLegacyHistory);
-    const auto migrate = [](int start) {
+    UserDefaults::openIn(directory.path())->setObject(legacy, HistoryKey::kLegacyHistory);
+    const auto migrate = [folder = directory.path()](int start) {
         Log::setLevel(LogLevel::Off);
-        Utils::getValues();
+        const auto defaults = UserDefaults::openIn(folder);
+        Utils::getValues(*defaults);
         char ignored = 0;
         if (::read(start, &ignored, 1) != 0)
             ::_exit(4);
-        Utils::convertOldValuesToNew();
+        Utils::convertOldValuesToNew(*defaults);
         ::_exit(0);
     };
     std::vector<int> statuses;

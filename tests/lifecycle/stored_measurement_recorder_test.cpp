@@ -2,11 +2,9 @@
 
 #include "health/HealthStoreWriter.h"
 #include "platform/health/HealthStore.h"
-#include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
-#include "platform/ui/AlertPresenter.h"
 #include "testing/RecordingAlertPresenter.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +20,18 @@ public:
 
 TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreSaidInOneAlertAndKeptForTheCommandLine)
 {
-    testing::TemporaryDataDirectory data;
     const auto queue = std::make_shared<VirtualClockQueue>();
-    MainQueue::setMain(queue);
+    testing::TestContext context(queue);
     const auto alerts = std::make_shared<testing::RecordingAlertPresenter>();
-    setFrontAlertPresenter(alerts);
+    context.setAlertPresenter(alerts);
     HealthStoreWriter::setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
     HealthStoreWriter::askPermission();
 
     for (const bool alertOnFailure : {false, true}) {
         SCOPED_TRACE(alertOnFailure ? "app" : "command line");
         alerts->okAlerts.clear();
-        StoredMeasurementRecorder recorder(alertOnFailure);
+        StoredMeasurementRecorder recorder(context.defaults(), context.ratingPrompt(),
+                                           alertOnFailure ? &context.queue() : nullptr);
         recorder.writeHeartrateToHealth(72);
         recorder.writeSpo2ToHealth(97);
         recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{});
@@ -54,8 +52,6 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreSaidInOneAlertAndKeptF
 
     HealthStoreWriter::resetSharedHealthStore();
     HealthStoreWriter::setHealthPlatform(nullptr);
-    setFrontAlertPresenter(nullptr);
-    MainQueue::setMain(nullptr);
 }
 
 } // namespace

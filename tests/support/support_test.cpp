@@ -2,6 +2,7 @@
 #include "platform/mail/EmailUtils.h"
 #include "support/FirstTimeNote.h"
 #include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 #include "support/UserEmail.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace lumitra {
 namespace {
 
 using testing::TemporaryDataDirectory;
+using testing::TestDefaults;
 
 TEST(EmailUtilsTest, AcceptsOnlyAWholeWellFormedAddress)
 {
@@ -40,41 +42,41 @@ TEST(EmailUtilsTest, AcceptsOnlyAWholeWellFormedAddress)
 
 TEST(UserEmailTest, TheAddressIsKeptTrimmedWithItsCaseUntilRemoved)
 {
-    TemporaryDataDirectory directory;
-    EXPECT_FALSE(Utils::hasEmail());
-    EXPECT_FALSE(Utils::getEmail());
+    TestDefaults defaults;
+    EXPECT_FALSE(Utils::hasEmail(*defaults));
+    EXPECT_FALSE(Utils::getEmail(*defaults));
 
-    Utils::setEmail(" \tJane.Doe@Example.COM \t");
-    directory.restart();
-    EXPECT_TRUE(Utils::hasEmail());
-    EXPECT_EQ(Utils::getEmail(), "Jane.Doe@Example.COM");
+    Utils::setEmail(*defaults, " \tJane.Doe@Example.COM \t");
+    defaults.restart();
+    EXPECT_TRUE(Utils::hasEmail(*defaults));
+    EXPECT_EQ(Utils::getEmail(*defaults), "Jane.Doe@Example.COM");
 
-    Utils::setEmail("a@b.cd\n ");
-    EXPECT_EQ(Utils::getEmail(), "a@b.cd\n"); // line breaks are not trimmed
+    Utils::setEmail(*defaults, "a@b.cd\n ");
+    EXPECT_EQ(Utils::getEmail(*defaults), "a@b.cd\n"); // line breaks are not trimmed
 
-    Utils::removeEmail();
-    directory.restart();
-    EXPECT_FALSE(Utils::hasEmail());
-    EXPECT_FALSE(Utils::getEmail());
+    Utils::removeEmail(*defaults);
+    defaults.restart();
+    EXPECT_FALSE(Utils::hasEmail(*defaults));
+    EXPECT_FALSE(Utils::getEmail(*defaults));
 
     // Something else under the key counts as present but is no address.
-    UserDefaults::standardUserDefaults().setFloat(1.0f, "email");
-    EXPECT_TRUE(Utils::hasEmail());
-    EXPECT_FALSE(Utils::getEmail());
+    defaults->setFloat(1.0f, "email");
+    EXPECT_TRUE(Utils::hasEmail(*defaults));
+    EXPECT_FALSE(Utils::getEmail(*defaults));
 }
 
 TEST(FirstTimeNoteTest, AnyStoredValueCountsAsShown)
 {
-    TemporaryDataDirectory directory;
-    EXPECT_FALSE(Utils::hasFirstTimeNotePopup());
-    UserDefaults::standardUserDefaults().setBool(false, "pleaseNoteShown");
-    EXPECT_TRUE(Utils::hasFirstTimeNotePopup());
+    TestDefaults defaults;
+    EXPECT_FALSE(Utils::hasFirstTimeNotePopup(*defaults));
+    defaults->setBool(false, "pleaseNoteShown");
+    EXPECT_TRUE(Utils::hasFirstTimeNotePopup(*defaults));
 
-    UserDefaults::standardUserDefaults().removeObjectForKey("pleaseNoteShown");
-    Utils::setFirstTimeNotePopup();
-    directory.restart();
-    EXPECT_TRUE(Utils::hasFirstTimeNotePopup());
-    EXPECT_EQ(UserDefaults::standardUserDefaults().valueForKey("pleaseNoteShown"), StoreValue(true));
+    defaults->removeObjectForKey("pleaseNoteShown");
+    Utils::setFirstTimeNotePopup(*defaults);
+    defaults.restart();
+    EXPECT_TRUE(Utils::hasFirstTimeNotePopup(*defaults));
+    EXPECT_EQ(defaults->valueForKey("pleaseNoteShown"), StoreValue(true));
 }
 
 } // namespace

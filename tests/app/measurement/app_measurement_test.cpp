@@ -73,9 +73,9 @@ protected:
         // The health store answers "allow" without asking.
         HealthStoreWriter::setHealthPlatform(
             std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
-        Utils::setFirstTimeNotePopup(); // straight to the health-store request
+        Utils::setFirstTimeNotePopup(context_.defaults()); // straight to the health-store request
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
-        AppDelegate delegate({[] { Utils::setAppearance(); }, {}});
+        AppDelegate delegate(context_, {[this] { Utils::setAppearance(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 
@@ -167,13 +167,13 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     shoot(&screen, "done");
 
     // The record, in the temporary data directory.
-    const auto records = Utils::getValues();
+    const auto records = Utils::getValues(context_.defaults());
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 1u);
     // The medians themselves are stored; the screen shows them rounded.
     EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kHeartrate)), 72);
     EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kSpo2)), 97);
-    EXPECT_EQ(std::lround(Utils::getLastHeartrate()), 72);
+    EXPECT_EQ(std::lround(Utils::getLastHeartrate(context_.defaults())), 72);
 
     // And both values in the health store, written on its own thread.
     LocalHealthStore reader(dataDirectory_.path() / "health.sqlite", nullptr);
@@ -232,8 +232,8 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     EXPECT_TRUE(screen.control()->isDone());
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
-    EXPECT_FALSE(Utils::getValues());
-    EXPECT_FALSE(Utils::hasLastSpo2());
+    EXPECT_FALSE(Utils::getValues(context_.defaults()));
+    EXPECT_FALSE(Utils::hasLastSpo2(context_.defaults()));
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());

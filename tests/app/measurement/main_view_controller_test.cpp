@@ -1,6 +1,7 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "support/FirstTimeNote.h"
+#include "testing/TestContext.h"
 #include "testing/TemporaryDataDirectory.h"
 #include "support/DiagnosticsOption.h"
 
@@ -450,11 +451,11 @@ TEST(MainViewControllerTest, BackgroundEndsTheMeasurementAndReturnShowsTheInitia
     ScreenFixture f(70.0f, 98.0f);
     f.startMeasuring();
     LogCapture log;
-    NotificationCenter::defaultCenter().post("didEnterBackground");
+    f.notifications.post("didEnterBackground");
     EXPECT_TRUE(f.control().isDone());
     EXPECT_FALSE(f.camera->recording);
     EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
-    NotificationCenter::defaultCenter().post("didBecomeActive");
+    f.notifications.post("didBecomeActive");
     settle(f.screen.get());
     EXPECT_EQ(log->count("Main (didEnterBackground): entering background"), 1u);
     EXPECT_EQ(log->count("Main (didBecomeActive): back from background"), 1u);
@@ -527,9 +528,8 @@ class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
 
 TEST_P(SwipeTest, LeadsToItsTransition)
 {
-    testing::TemporaryDataDirectory data;
-    Utils::setFirstTimeNotePopup();
-    AppContext context;
+    testing::TestContext context;
+    Utils::setFirstTimeNotePopup(context.defaults());
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -584,10 +584,9 @@ TEST(MainViewControllerTest, AShortOrVerticalDragIsNoSwipe)
 
 TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 {
-    testing::TemporaryDataDirectory data;
-    Utils::setFirstTimeNotePopup(); // not the first use: no introduction
+    testing::TestContext context;
+    Utils::setFirstTimeNotePopup(context.defaults()); // not the first use: no introduction
     LogCapture log(LogLevel::Debug);
-    AppContext context;
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -631,17 +630,16 @@ TEST(MainViewControllerTest, KeysStartAndStopAndTheBarButtonsNameThem)
 
 TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
 {
-    testing::TemporaryDataDirectory data;
     ScreenFixture f;
     EXPECT_FALSE(f.e().testLabel->isVisible());
-    Utils::setShowsDiagnostics(true);
+    f.diagnostics.setShown(true);
     f.screen->viewWillAppear(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
-    Utils::setShowsDiagnostics(false);
-    Utils::setShowsDiagnosticsForThisRun(true);
+    f.diagnostics.setShown(false);
+    f.diagnostics.setShownForThisRun(true);
     f.screen->viewWillAppear(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
-    Utils::setShowsDiagnosticsForThisRun(false);
+    f.diagnostics.setShownForThisRun(false);
     f.screen->viewWillAppear(false);
     EXPECT_FALSE(f.e().testLabel->isVisible());
 }
@@ -650,8 +648,7 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
 {
     // The application's own services, with a chosen recording that is not
     // there.
-    testing::TemporaryDataDirectory data;
-    AppContext context(std::make_shared<qt::QtMainQueue>());
+    testing::TestContext context(std::make_shared<qt::QtMainQueue>());
     appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
     testing::RecordingAlertPresenter alerts;
     MainViewController screen(makeMainScreenServices(context, alerts));
@@ -675,8 +672,7 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
 
 TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsNothing)
 {
-    testing::TemporaryDataDirectory data;
-    AppContext context(std::make_shared<qt::QtMainQueue>());
+    testing::TestContext context(std::make_shared<qt::QtMainQueue>());
     const std::string problem = "/tmp/lumitra/HeartrateSettings.json: line 3, column 7: syntax error";
     TuningSettings::shared().setProblem(problem);
     testing::RecordingAlertPresenter alerts;

@@ -37,15 +37,15 @@ protected:
     }
     void tapRow(int row) { QTest::mouseClick(screen.rowWidget(kDataSection, row), Qt::LeftButton); }
     void answerWith(const std::filesystem::path& file) { answer = QString::fromStdString(file.string()); }
-    static std::vector<double> heartrates()
+    std::vector<double> heartrates()
     {
         std::vector<double> values;
-        for (const auto& record : Utils::getValues().value_or(StoreValue::List{}))
+        for (const auto& record : Utils::getValues(context.defaults()).value_or(StoreValue::List{}))
             values.push_back(MeasurementRecord::number(record, MeasurementRecord::kHeartrate));
         return values;
     }
 
-    OptionsScreen screen;
+    OptionsScreen screen{context};
     testing::TemporaryDirectory folder;
     std::optional<QString> answer;
     std::vector<FileChooser::Request> asked;
@@ -63,7 +63,7 @@ TEST_F(OptionsDataTest, TheRowsAreThere)
 
 TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 {
-    Utils::saveHeartrate(70, 98, kDate - std::chrono::hours(24), MeasurementRecord::noLabels());
+    Utils::saveHeartrate(context.defaults(), 70, 98, kDate - std::chrono::hours(24), MeasurementRecord::noLabels());
     const auto file = folder.path() / "export.json";
     std::ofstream(file) << historyJsonExport({MeasurementRecord::make(72, 97, kDate, MeasurementRecord::noLabels())},
                                              DeviceLocale{"en_US", "UTC"});
@@ -93,7 +93,7 @@ TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 
 TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
 {
-    Utils::saveHeartrate(70, 98, kDate, MeasurementRecord::noLabels());
+    Utils::saveHeartrate(context.defaults(), 70, 98, kDate, MeasurementRecord::noLabels());
     const auto backup = folder.path() / "mine.backup";
     answerWith(backup);
     tapRow(1);
@@ -104,7 +104,7 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     EXPECT_EQ(alerts->okAlerts[0].title, "Backed up");
     EXPECT_TRUE(std::filesystem::exists(backup));
 
-    Utils::saveHeartrate(99, 99, kDate, MeasurementRecord::noLabels());
+    Utils::saveHeartrate(context.defaults(), 99, 99, kDate, MeasurementRecord::noLabels());
     tapRow(2);
     ASSERT_EQ(alerts->popups.size(), 1u);
     const PopupRequest confirm = alerts->popups[0];

@@ -12,7 +12,7 @@
 #include "testing/FakeMailComposer.h"
 #include "testing/LocalTime.h"
 #include "testing/RecordingAlertPresenter.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <memory>
 
@@ -55,11 +55,12 @@ inline void clickAction(const ActionSheet& sheet, const char* title)
 // A store holding `oldestFirst` at a fixed time and place.
 class StoredHistory {
 public:
-    explicit StoredHistory(const StoreValue::List& oldestFirst) { Utils::setValues(oldestFirst); }
-    StoreValue::List stored() const { return Utils::getValues().value_or(StoreValue::List{}); }
+    explicit StoredHistory(const StoreValue::List& oldestFirst) { Utils::setValues(*defaults_, oldestFirst); }
+    StoreValue::List stored() const { return Utils::getValues(*defaults_).value_or(StoreValue::List{}); }
+    UserDefaults& defaults() const { return *defaults_; }
 
 private:
-    TemporaryDataDirectory directory_;
+    TestDefaults defaults_;
     FixedTimeAndPlace time_{kNow, kUsInBerlin};
 };
 
@@ -68,7 +69,7 @@ class ResultsFixture : public StoredHistory {
 public:
     explicit ResultsFixture(const StoreValue::List& oldestFirst) : StoredHistory(oldestFirst)
     {
-        screen = std::make_unique<ResultsScreen>(&alerts);
+        screen = std::make_unique<ResultsScreen>(defaults(), &alerts);
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
@@ -93,7 +94,7 @@ class ChartsFixture : public StoredHistory {
 public:
     explicit ChartsFixture(const StoreValue::List& oldestFirst) : StoredHistory(oldestFirst)
     {
-        screen = std::make_unique<ResultsChartScreen>();
+        screen = std::make_unique<ResultsChartScreen>(defaults());
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
