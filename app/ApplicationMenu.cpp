@@ -1,8 +1,8 @@
 #include "app/ApplicationMenu.h"
 
 #include "app/shared/ScreenPresentation.h"
-#include "app/support/AboutViewController.h"
-#include "app/support/FaqTableViewController.h"
+#include "app/support/AboutScreen.h"
+#include "app/support/FaqScreen.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
 #include <QApplication>
@@ -38,12 +38,12 @@ void installApplicationMenu(QMenuBar& bar, ScreenNavigator& screens)
     faq->setShortcut(QKeySequence(Qt::Key_F1));
     faq->setShortcutContext(Qt::WidgetShortcut);
     QObject::connect(faq, &QAction::triggered, &screens,
-                     [&screens] { openOnce(screens, FaqTableViewController::kIdentifier); });
+                     [&screens] { openOnce(screens, FaqScreen::kIdentifier); });
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("&About Lumitra"));
     about->setMenuRole(QAction::AboutRole);
     QObject::connect(about, &QAction::triggered, &screens,
-                     [&screens] { openOnce(screens, AboutViewController::kIdentifier); });
+                     [&screens] { openOnce(screens, AboutScreen::kIdentifier); });
 }
 
 } // namespace lumitra

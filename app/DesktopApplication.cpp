@@ -37,8 +37,8 @@ void rememberWindowSize(QSize size)
 
 } // namespace
 
-DesktopApplication::DesktopApplication(std::optional<ColourScheme> chosenScheme)
-    : delegate_(desktop_.appearance()), screens_(new ScreenNavigator(MainLayout::layout(), &window_))
+DesktopApplication::DesktopApplication(AppContext& context, std::optional<ColourScheme> chosenScheme)
+    : context_(context), delegate_(desktop_.appearance()), screens_(new ScreenNavigator(MainLayout::layout(), &window_))
 {
     if (!chosenScheme)
         new ColourSchemeFollower(*screens_);

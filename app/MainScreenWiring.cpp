@@ -1,8 +1,8 @@
 // The measurement screen's services as the application runs them. This is
 // the one place that chooses the camera, the trace model and the stores.
 #include "app/measurement/AppCameras.h"
-#include "app/support/FaqTableViewController.h"
-#include "app/support/IntroViewController.h"
+#include "app/support/FaqScreen.h"
+#include "app/support/IntroScreen.h"
 #include "app/support/WhatsNewView.h"
 #include "app/shared/MainLayout.h"
 #include "app/measurement/MainScreenServices.h"

@@ -3,8 +3,8 @@
 #if LUMITRA_BENCH_WITH_QT
 
 #include "bench/BenchDataDirectory.h"
-#include "app/results/ChartResultsViewController.h"
-#include "app/results/ResultsViewController.h"
+#include "app/results/ResultsChartScreen.h"
+#include "app/results/ResultsScreen.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
@@ -77,7 +77,7 @@ void BM_ResultsScreenOpen(benchmark::State& state)
     ensureApplication();
     StoredHistory history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto screen = std::make_unique<ResultsViewController>();
+        auto screen = std::make_unique<ResultsScreen>();
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
@@ -97,7 +97,7 @@ void BM_ChartsRedraw(benchmark::State& state)
 {
     ensureApplication();
     StoredHistory history(10000);
-    ChartResultsViewController screen;
+    ResultsChartScreen screen;
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();

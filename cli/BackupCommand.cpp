@@ -22,7 +22,7 @@ constexpr const char* kRestoreUsage =
     "them, named ...-before-restore-DATE.sqlite.\n";
 
 // The FILE among the arguments; the shared flags are taken and applied.
-std::optional<int> takeFile(const std::vector<std::string>& args, const char* command, const char* usage,
+std::optional<int> takeFile(AppContext& context, const std::vector<std::string>& args, const char* command, const char* usage,
                             std::string& file)
 {
     SharedOptions shared;
@@ -43,14 +43,14 @@ std::optional<int> takeFile(const std::vector<std::string>& args, const char* co
         std::fprintf(stderr, "lumitra %s: a FILE is needed\n(see 'lumitra %s --help')\n", command, command);
         return kExitUsage;
     }
-    shared.apply();
+    shared.apply(context);
     return std::nullopt;
 }
 
-int backup(const std::vector<std::string>& args)
+int backup(AppContext& context, const std::vector<std::string>& args)
 {
     std::string file;
-    if (const auto done = takeFile(args, "backup", kBackupUsage, file))
+    if (const auto done = takeFile(context, args, "backup", kBackupUsage, file))
         return *done;
     const auto result = backupStores(standardStoreFiles(), file);
     if (!result.succeeded) {
@@ -61,10 +61,10 @@ int backup(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int restore(const std::vector<std::string>& args)
+int restore(AppContext& context, const std::vector<std::string>& args)
 {
     std::string file;
-    if (const auto done = takeFile(args, "restore", kRestoreUsage, file))
+    if (const auto done = takeFile(context, args, "restore", kRestoreUsage, file))
         return *done;
     const auto result = restoreStores(standardStoreFiles(), file);
     for (const auto& aside : result.keptAside)

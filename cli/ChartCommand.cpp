@@ -20,7 +20,7 @@ constexpr const char* kUsage =
     "those with a label (see 'lumitra history --help' for the names).\n"
     "--png FILE draws the app's charts screen for that choice into a picture.\n";
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     ChartPeriod period = ChartPeriod::Week;
     int label = -1;
@@ -58,7 +58,7 @@ int run(const std::vector<std::string>& args)
         if (const auto rejected = shared.takeOrReject(args, i, "chart"))
             return *rejected;
     }
-    shared.apply();
+    shared.apply(context);
 
     if (!picture.empty()) {
         std::string problem;

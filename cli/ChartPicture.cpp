@@ -1,7 +1,7 @@
 #include "cli/ChartPicture.h"
 
 #if LUMITRA_CLI_WITH_QT
-#include "app/results/ChartResultsViewController.h"
+#include "app/results/ResultsChartScreen.h"
 #include "platform/ui/qt/SegmentedControl.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ bool drawChartsPicture(const std::string& path, ChartPeriod period, int label, s
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
 
-    ChartResultsViewController screen;
+    ResultsChartScreen screen;
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(period));

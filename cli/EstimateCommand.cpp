@@ -29,7 +29,7 @@ bool parsePositive(const std::string& text, double& value)
     return end != text.c_str() && *end == '\0' && value > 0;
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     double heartrateBpm = 72.0;
     double seconds = 30.0;
@@ -54,7 +54,7 @@ int run(const std::vector<std::string>& args)
         if (const auto rejected = shared.takeOrReject(args, i, "estimate"))
             return *rejected;
     }
-    shared.apply();
+    shared.apply(context);
 
     if (const auto failed = loadTuningSettings("estimate"))
         return *failed;

@@ -99,7 +99,7 @@ void quietLog(bool verbose)
     Log::setLevel(verbose ? LogLevel::Debug : LogLevel::Warning);
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     std::vector<std::filesystem::path> paths;
     bool json = false, sweep = false, hrvFolds = false;
@@ -174,7 +174,7 @@ int run(const std::vector<std::string>& args)
         return usageError("--hrv-folds prints its own report; --csv does not apply");
     if (sweep && (csvFile || !evaluation.runHeartrate || !evaluation.runSpo2))
         return usageError("--sweep measures both sides and prints its own report; --csv and --only do not apply");
-    shared.apply();
+    shared.apply(context);
     quietLog(shared.verbose);
     planning.limitSeconds = evaluation.limitSeconds;
 

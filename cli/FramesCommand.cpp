@@ -65,7 +65,7 @@ private:
 
 int usageError(const std::string& message) { return cli::usageError("frames", message); }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     enum class Kind { Guess, Video, Trace, Synthetic } kind = Kind::Guess;
     std::optional<std::filesystem::path> file;
@@ -117,7 +117,7 @@ int run(const std::vector<std::string>& args)
     }
     if (sources != 1)
         return usageError("choose one source: --video FILE, --trace FILE, --synthetic or a FILE");
-    shared.apply();
+    shared.apply(context);
     if (std::string problem; plot && !readyToPlotInto(*plot, problem)) {
         std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
         return kExitUsage;

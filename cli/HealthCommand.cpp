@@ -22,7 +22,7 @@ constexpr const char* kUsage =
 
 int usageError(const std::string& message) { return cli::usageError("health", message); }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
     std::string path;
@@ -50,7 +50,7 @@ int run(const std::vector<std::string>& args)
     }
     if (path.empty())
         return usageError("export needs --fhir FILE");
-    shared.apply();
+    shared.apply(context);
 
     std::vector<HKQuantitySample> samples;
     const auto file = LocalHealthPlatform::defaultFile();

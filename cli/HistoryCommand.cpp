@@ -103,7 +103,7 @@ int editOutcome(Utils::HistoryEdit outcome, const std::string& position, const s
 }
 
 // Splits the shared flags off; the rest stays in order.
-bool takeSharedOptions(const std::vector<std::string>& args, std::vector<std::string>& rest, SharedOptions& shared)
+bool takeSharedOptions(AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest, SharedOptions& shared)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const size_t consumed = shared.parse(args, i);
@@ -115,7 +115,7 @@ bool takeSharedOptions(const std::vector<std::string>& args, std::vector<std::st
         }
         i += consumed - 1;
     }
-    shared.apply();
+    shared.apply(context);
     return true;
 }
 
@@ -502,7 +502,7 @@ int exportRecords(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     for (const auto& arg : args) {
         if (arg == "--help" || arg == "-h") {
@@ -513,7 +513,7 @@ int run(const std::vector<std::string>& args)
     }
     std::vector<std::string> rest;
     SharedOptions shared;
-    if (!takeSharedOptions(args, rest, shared))
+    if (!takeSharedOptions(context, args, rest, shared))
         return kExitUsage;
     const std::string action = rest.empty() || rest[0].starts_with("--") ? "list" : rest[0];
     if (!rest.empty() && !rest[0].starts_with("--"))

@@ -176,7 +176,7 @@ void printSummary(const MeasurementReport& report)
         std::printf("%s\n", report.advice.c_str());
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     int sources = 0;
@@ -245,7 +245,7 @@ int run(const std::vector<std::string>& args)
         return usageError("choose one source: --video, --trace or --synthetic");
     if (options.source != Options::Source::Trace && options.rateGiven)
         return usageError("--rate belongs to --trace");
-    options.shared.apply();
+    options.shared.apply(context);
     if (std::string problem; options.plot && !readyToPlotInto(*options.plot, problem)) {
         std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
         return kExitUsage;

@@ -16,7 +16,7 @@ constexpr const char* kUsage =
     "Prints the machine identifier, which rows of the tuning files serve it\n"
     "and why, and the rows a measurement would use.\n";
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -28,7 +28,7 @@ int run(const std::vector<std::string>& args)
         if (const auto rejected = shared.takeOrReject(args, i, "settings"))
             return *rejected;
     }
-    shared.apply();
+    shared.apply(context);
     if (const auto failed = loadTuningSettings("settings"))
         return *failed;
 

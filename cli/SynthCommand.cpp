@@ -56,7 +56,7 @@ bool parseColour(const std::string& text, double& red, double& green, double& bl
     return parsed && inRange(red) && inRange(green) && inRange(blue);
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     FingertipParameters parameters;
     double seconds = 60.0;
@@ -136,7 +136,7 @@ int run(const std::vector<std::string>& args)
         if (const auto rejected = shared.takeOrReject(args, i, "synth"))
             return *rejected;
     }
-    shared.apply();
+    shared.apply(context);
     if (!output)
         return fail("%s", "needs the file to write: -o FILE");
     std::error_code fsError;

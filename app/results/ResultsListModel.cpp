@@ -22,17 +22,17 @@ QVariant ResultsListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        const HistoryTableViewCell cell = cellForRow(index.row());
+        const ResultsRow cell = cellForRow(index.row());
         return QStringList{cell.dateLabel, cell.heartrateLabel, cell.spo2Label, cell.labelNames}.join(QStringLiteral("  "));
     }
     return {};
 }
 
-HistoryTableViewCell ResultsListModel::cellForRow(int row) const
+ResultsRow ResultsListModel::cellForRow(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return HistoryTableViewCell(historyRowTexts(records_[static_cast<std::size_t>(row)], rowDates_));
+    return ResultsRow(historyRowTexts(records_[static_cast<std::size_t>(row)], rowDates_));
 }
 
 void ResultsListModel::reload()

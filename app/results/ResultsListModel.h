@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/results/HistoryTableViewCell.h"
+#include "app/results/ResultsRow.h"
 #include "history/DeviceDateFormatter.h"
 #include "platform/store/StoreValue.h"
 
@@ -21,7 +21,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    HistoryTableViewCell cellForRow(int row) const;
+    ResultsRow cellForRow(int row) const;
 
     // After the records were replaced as a whole; dates in the user's
     // locale as it is now.

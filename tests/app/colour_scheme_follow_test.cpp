@@ -4,11 +4,12 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/DesktopApplication.h"
+#include "lifecycle/AppContext.h"
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MainViewController.h"
 #include "app/shared/ColourSchemeFollower.h"
-#include "app/results/ResultsViewController.h"
+#include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
@@ -133,7 +134,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     Utils::setValues({MeasurementRecord::make(72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()), MeasurementRecord::noLabels())});
     mainScreen()->swipeRight();
     settle(&screens_);
-    auto* history = qobject_cast<ResultsViewController*>(screens_.topScreen());
+    auto* history = qobject_cast<ResultsScreen*>(screens_.topScreen());
     ASSERT_NE(history, nullptr);
     history->deleteFromSwipe(0);
     ASSERT_TRUE(history->isUndoOffered());
@@ -232,7 +233,8 @@ TEST(ColourSchemeChoiceTest, ASchemeChosenForTheRunWinsOverTheDesktop)
     for (const std::optional<ColourScheme> chosen : {std::optional<ColourScheme>(ColourScheme::Light),
                                                      std::optional<ColourScheme>()}) {
         useColourScheme(ColourScheme::Light);
-        DesktopApplication lumitra(chosen);
+        AppContext context;
+        DesktopApplication lumitra(context, chosen);
         desktopThemeChanges();
         EXPECT_EQ(Palette::current().scheme, chosen ? ColourScheme::Light : ColourScheme::Dark);
     }

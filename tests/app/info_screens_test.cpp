@@ -3,13 +3,13 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/ApplicationMenu.h"
-#include "app/support/AboutViewController.h"
-#include "app/support/DocumentViewController.h"
+#include "app/support/AboutScreen.h"
+#include "app/support/DocumentScreen.h"
 #include "app/support/FaqCell.h"
-#include "app/support/FaqTableViewController.h"
-#include "app/support/HKHowtoPageContentViewController.h"
-#include "app/support/HKHowtoViewController.h"
-#include "app/support/IntroViewController.h"
+#include "app/support/FaqScreen.h"
+#include "app/support/HealthHowtoPage.h"
+#include "app/support/HealthHowtoScreen.h"
+#include "app/support/IntroScreen.h"
 #include "app/shared/MainLayout.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/shared/NavigationBar.h"
@@ -17,7 +17,7 @@
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
 #include "platform/ui/qt/PageIndicator.h"
-#include "platform/ui/qt/PageViewController.h"
+#include "platform/ui/qt/PageContainer.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/ApplicationInfo.h"
 #include "support/ApplicationSettings.h"
@@ -69,9 +69,9 @@ protected:
 
 class IntroTest : public OnNavigatorTest {
 protected:
-    IntroViewController* presentIntro()
+    IntroScreen* presentIntro()
     {
-        auto* intro = new IntroViewController([this] {
+        auto* intro = new IntroScreen([this] {
             ++healthSetups;
             introGoneWhenAsked = navigator.modals().empty();
         });
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(IntroTest, FourStepsAndTheFirstShownAtOnce)
 {
-    IntroViewController* intro = presentIntro();
+    IntroScreen* intro = presentIntro();
     EXPECT_EQ(intro->currentPage(), 0);
     EXPECT_EQ(intro->pages(), 4);
     EXPECT_EQ(intro->titles(), (QStringList{"Step 1: Calibrate", "Step 2: Ready", "Step 3: Wait", "Step 4: Done"}));
@@ -116,7 +116,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
         SCOPED_TRACE(c.machine);
         setMachineIdentifierOverride(std::string(c.machine));
         ASSERT_EQ(Utils::platformString(), c.model);
-        IntroViewController intro;
+        IntroScreen intro;
         intro.loadViewIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
     }
@@ -124,7 +124,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
 
 TEST_F(IntroTest, SwipesTurnPagesWithOutgoingThenIncomingAnimations)
 {
-    IntroViewController* intro = presentIntro();
+    IntroScreen* intro = presentIntro();
     std::vector<std::pair<QWidget*, QString>> runs;
     AnimatedElement::setRunObserver([&](QWidget* widget, const QString& name, AnimationForm form) {
         runs.emplace_back(widget, name + (form == AnimationForm::To ? QStringLiteral(" to") : QString()));
@@ -160,7 +160,7 @@ TEST_F(IntroTest, SwipesTurnPagesWithOutgoingThenIncomingAnimations)
 
 TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
 {
-    IntroViewController* intro = presentIntro();
+    IntroScreen* intro = presentIntro();
     int animations = 0;
     AnimatedElement::setRunObserver([&](QWidget*, const QString&, AnimationForm) { ++animations; });
     intro->swiperight();
@@ -191,7 +191,7 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
 
 TEST_F(IntroTest, DragsAndArrowKeysSwipe)
 {
-    IntroViewController* intro = presentIntro();
+    IntroScreen* intro = presentIntro();
     QTest::mousePress(intro, Qt::LeftButton, {}, QPoint(300, 300));
     QTest::mouseRelease(intro, Qt::LeftButton, {}, QPoint(120, 310));
     settle(intro);
@@ -204,13 +204,13 @@ TEST_F(IntroTest, DragsAndArrowKeysSwipe)
 TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
 {
     ASSERT_FALSE(Utils::hasFirstTimeNotePopup());
-    IntroViewController* intro = presentIntro();
+    IntroScreen* intro = presentIntro();
     QTest::mouseClick(intro->skipButton(), Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
     const PopupRequest notice = alerts->popups[0];
     EXPECT_EQ(notice.kind, PopupKind::Notice);
     EXPECT_EQ(notice.title, "INTENDED USE");
-    EXPECT_EQ(notice.subtitle, IntroViewController::kNoticeText);
+    EXPECT_EQ(notice.subtitle, IntroScreen::kNoticeText);
     EXPECT_NE(notice.subtitle.find("NOT INTENDED FOR MEDICAL USE"), std::string::npos);
     EXPECT_EQ(notice.closeButtonTitle, "Done");
     EXPECT_FALSE(notice.closeOnTapOutside);
@@ -227,7 +227,7 @@ TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
     EXPECT_TRUE(introGoneWhenAsked);
     settle(&navigator);
 
-    IntroViewController* again = presentIntro();
+    IntroScreen* again = presentIntro();
     again->buttonSkipTapped();
     EXPECT_EQ(alerts->popups.size(), 1u);
     EXPECT_TRUE(navigator.modals().empty());
@@ -238,16 +238,16 @@ TEST_F(IntroTest, ShowIntroPresentsTheLayoutsIntroduction)
 {
     Utils::showIntro(*base);
     ASSERT_EQ(navigator.modals().size(), 1u);
-    EXPECT_NE(qobject_cast<IntroViewController*>(navigator.modals()[0]), nullptr);
+    EXPECT_NE(qobject_cast<IntroScreen*>(navigator.modals()[0]), nullptr);
 }
 
 // ---- health-app walk-through ----
 
 class HealthHowtoTest : public OnNavigatorTest {
 protected:
-    HKHowtoViewController* pushHowto()
+    HealthHowtoScreen* pushHowto()
     {
-        auto* howto = qobject_cast<HKHowtoViewController*>(
+        auto* howto = qobject_cast<HealthHowtoScreen*>(
             navigator.instantiateViewControllerWithIdentifier(QStringLiteral("HKHowtoViewController")));
         navigator.pushViewController(howto, false);
         settle(howto);
@@ -257,34 +257,34 @@ protected:
 
 TEST_F(HealthHowtoTest, FourPicturesInAPageContainer)
 {
-    HKHowtoViewController* howto = pushHowto();
+    HealthHowtoScreen* howto = pushHowto();
     ASSERT_NE(howto, nullptr);
-    ASSERT_NE(howto->pageViewController(), nullptr);
+    ASSERT_NE(howto->pageContainer(), nullptr);
     EXPECT_EQ(howto->pageImages(), (QStringList{"hkhowto_page1.png", "hkhowto_page2.png", "hkhowto_page3.png",
                                                 "hkhowto_page4.png"}));
-    EXPECT_EQ(howto->presentationCountForPageViewController(), 4);
-    EXPECT_EQ(howto->presentationIndexForPageViewController(), 0);
+    EXPECT_EQ(howto->pageCount(), 4);
+    EXPECT_EQ(howto->firstPageIndex(), 0);
     EXPECT_EQ(howto->currentPageIndex(), 0u);
-    EXPECT_EQ(howto->pageViewController()->pageIndicator()->numberOfPages(), 4);
-    auto* page = qobject_cast<HKHowtoPageContentViewController*>(howto->pageViewController()->currentPage());
+    EXPECT_EQ(howto->pageContainer()->pageIndicator()->numberOfPages(), 4);
+    auto* page = qobject_cast<HealthHowtoPage*>(howto->pageContainer()->currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->howtoImage()->pixmap().isNull());
     EXPECT_TRUE(howto->isAncestorOf(page));
 
-    EXPECT_EQ(howto->viewControllerAtIndex(4), nullptr);
+    EXPECT_EQ(howto->pageAtIndex(4), nullptr);
     for (std::size_t index = 0; index < 6; ++index)
-        EXPECT_EQ(HKHowtoPageContentViewController::imageNameForIndex(index),
+        EXPECT_EQ(HealthHowtoPage::imageNameForIndex(index),
                   index < 4 ? QStringLiteral("hkhowto_page%1.png").arg(index + 1) : QString());
-    HKHowtoPageContentViewController lost;
-    lost.pageIndex = HKHowtoViewController::kNotFound;
-    EXPECT_EQ(howto->viewControllerBeforeViewController(&lost), nullptr);
-    EXPECT_EQ(howto->viewControllerAfterViewController(&lost), nullptr);
+    HealthHowtoPage lost;
+    lost.pageIndex = HealthHowtoScreen::kNotFound;
+    EXPECT_EQ(howto->pageBefore(&lost), nullptr);
+    EXPECT_EQ(howto->pageAfter(&lost), nullptr);
 }
 
 TEST_F(HealthHowtoTest, WalkThroughStopsAtItsEndsAndStartsAgain)
 {
-    HKHowtoViewController* howto = pushHowto();
-    PageViewController* pages = howto->pageViewController();
+    HealthHowtoScreen* howto = pushHowto();
+    PageContainer* pages = howto->pageContainer();
     ASSERT_NE(pages, nullptr);
     EXPECT_FALSE(pages->showPreviousPage());
     EXPECT_EQ(howto->currentPageIndex(), 0u);
@@ -311,7 +311,7 @@ TEST_F(HealthHowtoTest, WalkThroughStopsAtItsEndsAndStartsAgain)
     EXPECT_EQ(pages->pageIndicator()->currentPage(), 0);
     settle(howto);
     // Pages turned away do not pile up.
-    EXPECT_EQ(pages->findChildren<HKHowtoPageContentViewController*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(pages->findChildren<HealthHowtoPage*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 // ---- documents and about ----
@@ -326,7 +326,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         LogCapture log(LogLevel::Debug);
-        auto* page = qobject_cast<DocumentViewController*>(
+        auto* page = qobject_cast<DocumentScreen*>(
             navigator.instantiateViewControllerWithIdentifier(QString::fromLatin1(c.screen)));
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(log->count("HERTIL"), c.logsHertil ? 1u : 0u);
@@ -336,7 +336,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
                     text.contains(QStringLiteral("sports use"), Qt::CaseInsensitive));
         delete page;
     }
-    auto* howItWorks = qobject_cast<DocumentViewController*>(
+    auto* howItWorks = qobject_cast<DocumentScreen*>(
         navigator.instantiateViewControllerWithIdentifier(QStringLiteral("DocumentViewController:howItWorks")));
     for (const char* figure : {"images/howitworks_light.png", "images/howitworks_trace.png"}) {
         const QVariant image =
@@ -349,7 +349,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
 TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
 {
     ApplicationInfo::setCurrent(ApplicationInfo{"Lumitra", "2.1", "20100"});
-    auto* about = qobject_cast<AboutViewController*>(
+    auto* about = qobject_cast<AboutScreen*>(
         navigator.instantiateViewControllerWithIdentifier(QStringLiteral("AboutViewController")));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("Version 2.1"));
@@ -375,7 +375,7 @@ TEST_F(OnNavigatorTest, TheHelpMenuOpensTheFaqAndAboutOverTheFrontScreenOnceEach
     const struct {
         const char* item;
         const char* screen;
-    } cases[] = {{"&FAQ", FaqTableViewController::kIdentifier}, {"&About Lumitra", AboutViewController::kIdentifier}};
+    } cases[] = {{"&FAQ", FaqScreen::kIdentifier}, {"&About Lumitra", AboutScreen::kIdentifier}};
     std::size_t opened = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -454,18 +454,18 @@ protected:
         OnNavigatorTest::TearDown();
     }
 
-    FaqTableViewController* openFaq()
+    FaqScreen* openFaq()
     {
         Utils::showFaq(*base);
         EXPECT_EQ(navigator.modals().size(), 1u);
         auto* faq = navigator.modals().empty() ? nullptr
-                                               : qobject_cast<FaqTableViewController*>(navigator.modals().back());
+                                               : qobject_cast<FaqScreen*>(navigator.modals().back());
         if (faq)
             settle(faq);
         return faq;
     }
 
-    static std::vector<std::pair<std::string, std::string>> rowsOf(const FaqTableViewController& faq)
+    static std::vector<std::pair<std::string, std::string>> rowsOf(const FaqScreen& faq)
     {
         std::vector<std::pair<std::string, std::string>> rows;
         for (int i = 0; i < faq.numberOfRows(); ++i)
@@ -484,7 +484,7 @@ TEST_F(FaqScreenTest, EntriesInOrderTheSameEachTime)
 
     for (int showing = 0; showing < 2; ++showing) {
         SCOPED_TRACE(showing);
-        FaqTableViewController* faq = openFaq();
+        FaqScreen* faq = openFaq();
         ASSERT_NE(faq, nullptr);
         EXPECT_EQ(rowsOf(*faq), expected);
         // Rows grow with their text: the title sits above its answer.
@@ -510,7 +510,7 @@ TEST_F(FaqScreenTest, EmptyOrMissingListGivesNoRows)
         if (contents)
             std::ofstream(folder / "Faq.json") << contents;
         Utils::loadLocalFaqs();
-        FaqTableViewController* faq = openFaq();
+        FaqScreen* faq = openFaq();
         ASSERT_NE(faq, nullptr);
         EXPECT_EQ(faq->numberOfRows(), 0) << (contents ? contents : "missing");
         faq->buttonTappedDone();

@@ -6,13 +6,14 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/DesktopApplication.h"
+#include "lifecycle/AppContext.h"
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MainViewController.h"
 #include "app/shared/MainLayout.h"
 #include "app/results/ResultsLabelsView.h"
 #include "app/support/InfoScreenNames.h"
-#include "app/support/IntroViewController.h"
+#include "app/support/IntroScreen.h"
 #include "app/shared/ToggleSwitch.h"
 #include "support/DiagnosticsOption.h"
 #include "history/HistoryStore.h"
@@ -52,11 +53,9 @@ class KeyboardWalkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MainQueue::setMain(queue_);
-        setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
-        setDefaultMailComposer(std::make_shared<testing::MailComposerRecorder>());
-        setDefaultUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
-        setDefaultReleaseNotesSource(nullptr);
+        context_.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+        context_.setMailComposer(std::make_shared<testing::MailComposerRecorder>());
+        context_.setUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
     }
 
@@ -64,10 +63,6 @@ protected:
     {
         HKUtils::resetSharedHealthStore();
         HKUtils::setHealthPlatform(nullptr);
-        setFrontAlertPresenter(nullptr);
-        setDefaultMailComposer(nullptr);
-        setDefaultUrlOpener(nullptr);
-        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
         appCameraChoice() = {};
     }
 
@@ -153,13 +148,14 @@ protected:
 
     testing::TemporaryDataDirectory data_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    AppContext context_{queue_};
     std::unique_ptr<DesktopApplication> app_;
 };
 
 TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKeysAlone)
 {
     // In the scheme the tests draw in, whatever this machine's desktop says.
-    app_ = std::make_unique<DesktopApplication>(Palette::current().scheme);
+    app_ = std::make_unique<DesktopApplication>(context_, Palette::current().scheme);
     ASSERT_TRUE(app_->launch());
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
@@ -174,7 +170,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
 
     // The first-time note, then the health store's question, a dialog of
     // its own: it is answered from inside its event loop.
-    ASSERT_TRUE(waitFor([this] { return showing(QString::fromLatin1(IntroViewController::kNoticeTitle)); }));
+    ASSERT_TRUE(waitFor([this] { return showing(QString::fromLatin1(IntroScreen::kNoticeTitle)); }));
     bool askedForHealth = false;
     QTimer sheetWatch;
     sheetWatch.setInterval(20);

@@ -3,13 +3,13 @@
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/QtTestSupport.h"
 
-#include "app/support/DocumentViewController.h"
-#include "app/support/FaqTableViewController.h"
-#include "app/support/HKHowtoViewController.h"
-#include "app/support/IntroViewController.h"
+#include "app/support/DocumentScreen.h"
+#include "app/support/FaqScreen.h"
+#include "app/support/HealthHowtoScreen.h"
+#include "app/support/IntroScreen.h"
 #include "app/shared/MainLayout.h"
-#include "app/support/TableViewController.h"
-#include "platform/ui/qt/PageViewController.h"
+#include "app/support/OptionsScreen.h"
+#include "platform/ui/qt/PageContainer.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/FaqList.h"
@@ -65,13 +65,13 @@ protected:
 
 TEST_F(InfoScreenshotTest, Options)
 {
-    push(TableViewController::kIdentifier);
+    push(OptionsScreen::kIdentifier);
     shoot(QStringLiteral("options"));
-    auto* options = qobject_cast<TableViewController*>(navigator.topScreen());
+    auto* options = qobject_cast<OptionsScreen*>(navigator.topScreen());
     ASSERT_NE(options, nullptr);
-    const int last = static_cast<int>(TableViewController::sections().size()) - 1;
+    const int last = static_cast<int>(OptionsScreen::sections().size()) - 1;
     options->findChild<QScrollArea*>()->ensureWidgetVisible(
-        options->rowWidget(last, static_cast<int>(TableViewController::sections()[last].rows.size()) - 1));
+        options->rowWidget(last, static_cast<int>(OptionsScreen::sections()[last].rows.size()) - 1));
     shoot(QStringLiteral("options-end"));
     options->getEmailFromUser();
     shoot(QStringLiteral("options-email"));
@@ -80,7 +80,7 @@ TEST_F(InfoScreenshotTest, Options)
 TEST_F(InfoScreenshotTest, IntroductionPagesAndNotice)
 {
     Utils::showIntro(*base);
-    auto* intro = qobject_cast<IntroViewController*>(navigator.topScreen());
+    auto* intro = qobject_cast<IntroScreen*>(navigator.topScreen());
     ASSERT_NE(intro, nullptr);
     for (int page = 0; page < 4; ++page) {
         if (page > 0)
@@ -93,18 +93,18 @@ TEST_F(InfoScreenshotTest, IntroductionPagesAndNotice)
 
 TEST_F(InfoScreenshotTest, HealthWalkThrough)
 {
-    auto* howto = qobject_cast<HKHowtoViewController*>(push("HKHowtoViewController"));
+    auto* howto = qobject_cast<HealthHowtoScreen*>(push("HKHowtoViewController"));
     ASSERT_NE(howto, nullptr);
     for (int page = 0; page < 4; ++page) {
         if (page > 0)
-            howto->pageViewController()->showNextPage();
+            howto->pageContainer()->showNextPage();
         shoot(QStringLiteral("healthdata-%1").arg(page + 1));
     }
 }
 
 TEST_F(InfoScreenshotTest, DocumentsAboutAndFaq)
 {
-    auto* howItWorks = qobject_cast<DocumentViewController*>(push("DocumentViewController:howItWorks"));
+    auto* howItWorks = qobject_cast<DocumentScreen*>(push("DocumentViewController:howItWorks"));
     ASSERT_NE(howItWorks, nullptr);
     shoot(QStringLiteral("howitworks"));
     howItWorks->webView()->verticalScrollBar()->setValue(500);

@@ -1,7 +1,7 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/shared/FileChooser.h"
-#include "app/support/TableViewController.h"
+#include "app/support/OptionsScreen.h"
 #include "exchange/HistoryJsonExport.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
@@ -45,7 +45,7 @@ protected:
         return values;
     }
 
-    TableViewController screen;
+    OptionsScreen screen;
     testing::TemporaryDirectory folder;
     std::optional<QString> answer;
     std::vector<FileChooser::Request> asked;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(OptionsDataTest, TheRowsAreThere)
 {
-    const auto& section = TableViewController::sections()[kDataSection];
+    const auto& section = OptionsScreen::sections()[kDataSection];
     EXPECT_EQ(section.header, QStringLiteral("YOUR DATA"));
     ASSERT_EQ(section.rows.size(), 3u);
     EXPECT_EQ(section.rows[0].title, QStringLiteral("Import"));

@@ -1,10 +1,10 @@
 #include "testing/qt/QtTestSupport.h"
 
-#include "app/support/AboutViewController.h"
-#include "app/support/DocumentViewController.h"
-#include "app/support/HKHowtoViewController.h"
+#include "app/support/AboutScreen.h"
+#include "app/support/DocumentScreen.h"
+#include "app/support/HealthHowtoScreen.h"
 #include "app/shared/MainLayout.h"
-#include "app/support/TableViewController.h"
+#include "app/support/OptionsScreen.h"
 #include "tuning/DeviceModel.h"
 #include "platform/ui/qt/AlertPopup.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
@@ -61,7 +61,7 @@ protected:
         return titles;
     }
 
-    TableViewController screen;
+    OptionsScreen screen;
 };
 
 TEST_F(OptionsScreenTest, EditButtonSitsOnTheEmailRow)
@@ -308,11 +308,11 @@ protected:
         navigator.pushViewController(start, false);
         navigator.show();
         navigator.performSegue(QStringLiteral("settings"), start);
-        options = qobject_cast<TableViewController*>(navigator.topScreen());
+        options = qobject_cast<OptionsScreen*>(navigator.topScreen());
     }
 
     ScreenNavigator navigator{MainLayout::layout()};
-    TableViewController* options = nullptr;
+    OptionsScreen* options = nullptr;
 };
 
 TEST_F(OptionsOnLayoutTest, SwipeTransitionOpensIt)

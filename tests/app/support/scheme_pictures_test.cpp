@@ -3,7 +3,7 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/shared/ImageResources.h"
-#include "app/support/DocumentViewController.h"
+#include "app/support/DocumentScreen.h"
 #include "platform/ui/qt/QtPalette.h"
 
 #include <QTextBrowser>
@@ -39,7 +39,7 @@ TEST(SchemePicturesTest, TheHowItWorksPageShowsTheFiguresOfTheScheme)
 {
     for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark}) {
         InScheme drawing(scheme);
-        DocumentViewController page(DocumentViewController::kHowItWorks);
+        DocumentScreen page(DocumentScreen::kHowItWorks);
         page.loadViewIfNeeded();
         const QString html = page.webView()->toHtml();
         const bool dark = scheme == ColourScheme::Dark;

@@ -4,8 +4,8 @@
 // history, a fixed clock and place, and the screens over it.
 #include "testing/qt/QtTestSupport.h"
 
-#include "app/results/ChartResultsViewController.h"
-#include "app/results/ResultsViewController.h"
+#include "app/results/ResultsChartScreen.h"
+#include "app/results/ResultsScreen.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "platform/ui/qt/ActionSheet.h"
@@ -68,7 +68,7 @@ class ResultsFixture : public StoredHistory {
 public:
     explicit ResultsFixture(const StoreValue::List& oldestFirst) : StoredHistory(oldestFirst)
     {
-        screen = std::make_unique<ResultsViewController>(&alerts);
+        screen = std::make_unique<ResultsScreen>(&alerts);
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
@@ -77,7 +77,7 @@ public:
         screen->viewWillAppear(false);
         settle(screen.get());
     }
-    const ResultsViewController::Elements& e() const { return screen->elements(); }
+    const ResultsScreen::Elements& e() const { return screen->elements(); }
     std::vector<double> shownHeartrates() const
     {
         return heartratesOf(screen->data());
@@ -85,7 +85,7 @@ public:
 
     RecordingAlertPresenter alerts;
     InstalledFakeMailComposer mail;
-    std::unique_ptr<ResultsViewController> screen;
+    std::unique_ptr<ResultsScreen> screen;
 };
 
 // The charts screen, loaded and shown over a stored history.
@@ -93,7 +93,7 @@ class ChartsFixture : public StoredHistory {
 public:
     explicit ChartsFixture(const StoreValue::List& oldestFirst) : StoredHistory(oldestFirst)
     {
-        screen = std::make_unique<ChartResultsViewController>();
+        screen = std::make_unique<ResultsChartScreen>();
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
@@ -102,9 +102,9 @@ public:
         screen->viewWillAppear(false);
         settle(screen.get());
     }
-    const ChartResultsViewController::Elements& e() const { return screen->elements(); }
+    const ResultsChartScreen::Elements& e() const { return screen->elements(); }
 
-    std::unique_ptr<ChartResultsViewController> screen;
+    std::unique_ptr<ResultsChartScreen> screen;
 };
 
 } // namespace lumitra::testing

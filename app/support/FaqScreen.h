@@ -14,13 +14,13 @@ class FaqCell;
 class NavigationBar;
 
 // The FAQ screen: one row a question with its answer, in the list's order.
-class FaqTableViewController final : public ScreenController {
+class FaqScreen final : public ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "faq2";
     static constexpr int kEstimatedRowHeight = 180;
 
-    explicit FaqTableViewController(QWidget* parent = nullptr);
+    explicit FaqScreen(QWidget* parent = nullptr);
 
     void viewDidLoad() override;
     void buttonTappedDone();

@@ -20,11 +20,11 @@ class SegmentedControl;
 // month, three months or the whole history, optionally for one label.
 // Both charts are configured and redrawn on every appearance and redrawn
 // on every choice; nothing is cached and nothing is stored.
-class ChartResultsViewController final : public ScreenController {
+class ResultsChartScreen final : public ScreenController {
     Q_OBJECT
 public:
-    explicit ChartResultsViewController(QWidget* parent = nullptr);
-    ~ChartResultsViewController() override;
+    explicit ResultsChartScreen(QWidget* parent = nullptr);
+    ~ResultsChartScreen() override;
 
     struct Elements {
         NavigationBar* navigationBar = nullptr;

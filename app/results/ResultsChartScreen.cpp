@@ -1,4 +1,4 @@
-#include "app/results/ChartResultsViewController.h"
+#include "app/results/ResultsChartScreen.h"
 
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -63,15 +63,15 @@ LineChartDataSet dataSet(const std::vector<ChartDataEntry>& points, const QStrin
 
 } // namespace
 
-ChartResultsViewController::ChartResultsViewController(QWidget* parent)
+ResultsChartScreen::ResultsChartScreen(QWidget* parent)
     : ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent)
 {
     buildElements();
 }
 
-ChartResultsViewController::~ChartResultsViewController() = default;
+ResultsChartScreen::~ResultsChartScreen() = default;
 
-void ChartResultsViewController::buildElements()
+void ResultsChartScreen::buildElements()
 {
     e_.navigationBar = new NavigationBar(QStringLiteral("Charts"), this);
     e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("\u2039 Results"), QStringLiteral("buttonBack"));
@@ -102,14 +102,14 @@ void ChartResultsViewController::buildElements()
     e_.chartSpo2->setObjectName(QStringLiteral("chartSpo2"));
 }
 
-void ChartResultsViewController::setLabelsTitles(const QString& normal, const QString& highlighted)
+void ResultsChartScreen::setLabelsTitles(const QString& normal, const QString& highlighted)
 {
     labelsTitleNormal_ = normal;
     labelsTitleHighlighted_ = highlighted;
     e_.buttonLabels->setText(e_.buttonLabels->isDown() ? highlighted : normal);
 }
 
-void ChartResultsViewController::viewDidLoad()
+void ResultsChartScreen::viewDidLoad()
 {
     LUMITRA_DEBUG("hertil");
     selectedLabel_ = -1;
@@ -117,14 +117,14 @@ void ChartResultsViewController::viewDidLoad()
     e_.segmentPeriod->setSelectedSegmentIndex(0);
 }
 
-void ChartResultsViewController::viewWillAppear(bool)
+void ResultsChartScreen::viewWillAppear(bool)
 {
     initCharts(e_.chartHeartrate, 50, 150);
     initCharts(e_.chartSpo2, 90, 100);
     showChartData();
 }
 
-void ChartResultsViewController::layoutSubviews()
+void ResultsChartScreen::layoutSubviews()
 {
     const int w = width();
     const int h = height();
@@ -138,19 +138,19 @@ void ChartResultsViewController::layoutSubviews()
     e_.chartSpo2->setGeometry(0, top + chartHeight + 4, w, chartHeight);
 }
 
-void ChartResultsViewController::paintEvent(QPaintEvent*)
+void ResultsChartScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
-void ChartResultsViewController::tapSegmentPeriod()
+void ResultsChartScreen::tapSegmentPeriod()
 {
     selectedPeriod_ = e_.segmentPeriod->selectedSegmentIndex();
     showChartData();
 }
 
-void ChartResultsViewController::tapButtonLabels()
+void ResultsChartScreen::tapButtonLabels()
 {
     std::vector<ActionSheet::Action> actions;
     for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
@@ -162,7 +162,7 @@ void ChartResultsViewController::tapButtonLabels()
     labelSheet_ = ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), qColour(Palette::current().brandText));
 }
 
-void ChartResultsViewController::chooseLabel(int label)
+void ResultsChartScreen::chooseLabel(int label)
 {
     if (label >= 0 && label < MeasurementRecord::kLabelCount) {
         selectedLabel_ = label;
@@ -177,14 +177,14 @@ void ChartResultsViewController::chooseLabel(int label)
     showChartData();
 }
 
-ChartSeries ChartResultsViewController::filterData()
+ChartSeries ResultsChartScreen::filterData()
 {
     const auto period = static_cast<ChartPeriod>(std::clamp(selectedPeriod_, 0, 3));
     data_ = recordsForChartPeriod(period, selectedLabel_);
     return Utils::makeChartDataSets2(data_, chartPeriodDays(period));
 }
 
-void ChartResultsViewController::initCharts(LineChartView* chart, double minimum, double maximum)
+void ResultsChartScreen::initCharts(LineChartView* chart, double minimum, double maximum)
 {
     chart->descriptionText = QString();
     chart->descriptionTextColor = qColour(Palette::current().textPrimary);
@@ -239,7 +239,7 @@ void ChartResultsViewController::initCharts(LineChartView* chart, double minimum
     x.valueFormatter = [dates](double value) { return QString::fromStdString(dates->stringForValue(value)); };
 }
 
-void ChartResultsViewController::showChartData()
+void ResultsChartScreen::showChartData()
 {
     e_.chartHeartrate->clear();
     e_.chartSpo2->clear();
@@ -256,7 +256,7 @@ void ChartResultsViewController::showChartData()
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kChartScreen),
-                                      [] { return new ChartResultsViewController; });
+                                      [] { return new ResultsChartScreen; });
 } // namespace
 
 } // namespace lumitra

@@ -1,7 +1,7 @@
 #include "testing/qt/ResultsTestSupport.h"
 #include "app/shared/MailFallback.h"
 
-#include "app/results/HistoryTableViewCell.h"
+#include "app/results/ResultsRow.h"
 #include "app/shared/FileChooser.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
@@ -42,7 +42,7 @@ void letTheUndoMomentPass(ResultsFixture& f)
 {
     ASSERT_TRUE(f.screen->isUndoOffered());
     ASSERT_TRUE(f.screen->undoTimer()->isActive());
-    EXPECT_EQ(f.screen->undoTimer()->interval(), ResultsViewController::kUndoMilliseconds);
+    EXPECT_EQ(f.screen->undoTimer()->interval(), ResultsScreen::kUndoMilliseconds);
     f.screen->commitDeletion();
     settle(f.screen.get());
     EXPECT_FALSE(f.screen->isUndoOffered());
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_FALSE(f.screen->isLabelPopupOpen());
                       const QRect row = f.e().resultsTableView->visualRect(f.e().resultsTableView->model()->index(1, 0));
                       QTest::mouseClick(listViewport(f), Qt::LeftButton, {},
-                                        HistoryTableViewCell::swipeActionRect(row).center());
+                                        ResultsRow::swipeActionRect(row).center());
                   }},
         DeleteWay{"ContextMenu", "delete from swipe",
                   [](ResultsFixture& f) {
@@ -646,14 +646,14 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
     window.show();
 
     root->performSegueWithIdentifier(QStringLiteral("results"));
-    auto* results = dynamic_cast<ResultsViewController*>(window.topScreen());
+    auto* results = dynamic_cast<ResultsScreen*>(window.topScreen());
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->data().size(), 3u);
     EXPECT_EQ(log->count("ResultsView: didload"), 1u);
     EXPECT_EQ(log->count("ResultsView: viewWillAppear"), 1u);
 
     QTest::mouseClick(results->elements().buttonChart, Qt::LeftButton);
-    EXPECT_NE(dynamic_cast<ChartResultsViewController*>(window.topScreen()), nullptr);
+    EXPECT_NE(dynamic_cast<ResultsChartScreen*>(window.topScreen()), nullptr);
     EXPECT_EQ(log->count("ResultsView: willDisappear"), 1u);
     window.popViewController(false);
     EXPECT_EQ(window.topScreen(), results);

@@ -10,7 +10,7 @@ class NavigationBar;
 
 // A page that shows one of the application's HTML resources: how it works,
 // or the terms. Links to the web open in the browser.
-class DocumentViewController final : public ScreenController {
+class DocumentScreen final : public ScreenController {
     Q_OBJECT
 public:
     struct Page {
@@ -22,7 +22,7 @@ public:
     static const Page kHowItWorks;
     static const Page kTerms;
 
-    explicit DocumentViewController(const Page& page, QWidget* parent = nullptr);
+    explicit DocumentScreen(const Page& page, QWidget* parent = nullptr);
 
     void viewDidLoad() override;
     QTextBrowser* webView() const { return webView_; }

@@ -17,26 +17,26 @@ namespace lumitra {
 class PageIndicator;
 class SwipeGesture;
 
-class PageViewController : public ScreenController {
+class PageContainer : public ScreenController {
     Q_OBJECT
 public:
     enum class NavigationDirection { Forward, Reverse };
 
     struct DataSource {
         // The page before / after `page`, or null when there is none.
-        std::function<ScreenController*(ScreenController* page)> viewControllerBefore;
-        std::function<ScreenController*(ScreenController* page)> viewControllerAfter;
+        std::function<ScreenController*(ScreenController* page)> pageBefore;
+        std::function<ScreenController*(ScreenController* page)> pageAfter;
         // How many dots, and which one marks `page`; no count: no dots.
         std::function<int()> presentationCount;
         std::function<int(ScreenController* page)> presentationIndex;
     };
 
-    explicit PageViewController(QString identifier, QWidget* parent = nullptr);
+    explicit PageContainer(QString identifier, QWidget* parent = nullptr);
 
     void setDataSource(DataSource dataSource) { dataSource_ = std::move(dataSource); }
 
     // Shows `page` in place of the current one.
-    void setViewController(ScreenController* page, NavigationDirection direction, bool animated);
+    void setPage(ScreenController* page, NavigationDirection direction, bool animated);
     ScreenController* currentPage() const { return current_; }
 
     // What a swipe does: the next (left swipe) or previous page, if any.

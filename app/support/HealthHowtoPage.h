@@ -9,10 +9,10 @@ class QLabel;
 namespace lumitra {
 
 // One page of the health-app walk-through: the picture of its step.
-class HKHowtoPageContentViewController final : public ScreenController {
+class HealthHowtoPage final : public ScreenController {
     Q_OBJECT
 public:
-    explicit HKHowtoPageContentViewController(QWidget* parent = nullptr);
+    explicit HealthHowtoPage(QWidget* parent = nullptr);
 
     // Set before the page loads.
     std::size_t pageIndex = 0;

@@ -1,4 +1,4 @@
-#include "app/support/DocumentViewController.h"
+#include "app/support/DocumentScreen.h"
 
 #include "platform/ui/qt/QtPalette.h"
 
@@ -18,12 +18,12 @@
 
 namespace lumitra {
 
-const DocumentViewController::Page DocumentViewController::kHowItWorks{InfoScreenNames::kHowItWorks, "How it works",
+const DocumentScreen::Page DocumentScreen::kHowItWorks{InfoScreenNames::kHowItWorks, "How it works",
                                                                        "howitworks", "HERTIL"};
-const DocumentViewController::Page DocumentViewController::kTerms{InfoScreenNames::kTerms, "Terms of use", "terms",
+const DocumentScreen::Page DocumentScreen::kTerms{InfoScreenNames::kTerms, "Terms of use", "terms",
                                                                   nullptr};
 
-DocumentViewController::DocumentViewController(const Page& page, QWidget* parent)
+DocumentScreen::DocumentScreen(const Page& page, QWidget* parent)
     : ScreenController(QString::fromLatin1(page.identifier), parent), page_(page),
       bar_(new NavigationBar(QString::fromLatin1(page.title), this)), webView_(new QTextBrowser(this))
 {
@@ -75,7 +75,7 @@ QString withSchemePictures(const QString& html)
 
 } // namespace
 
-void DocumentViewController::viewDidLoad()
+void DocumentScreen::viewDidLoad()
 {
     if (page_.loadLogLine)
         LUMITRA_DEBUG("%s", page_.loadLogLine);
@@ -86,7 +86,7 @@ void DocumentViewController::viewDidLoad()
                            : QString());
 }
 
-void DocumentViewController::layoutSubviews()
+void DocumentScreen::layoutSubviews()
 {
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
     webView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
@@ -94,9 +94,9 @@ void DocumentViewController::layoutSubviews()
 
 namespace {
 const ScreenRegistration howItWorks(QString::fromLatin1(InfoScreenNames::kHowItWorks),
-                                    [] { return new DocumentViewController(DocumentViewController::kHowItWorks); });
+                                    [] { return new DocumentScreen(DocumentScreen::kHowItWorks); });
 const ScreenRegistration terms(QString::fromLatin1(InfoScreenNames::kTerms),
-                               [] { return new DocumentViewController(DocumentViewController::kTerms); });
+                               [] { return new DocumentScreen(DocumentScreen::kTerms); });
 } // namespace
 
 } // namespace lumitra

@@ -1,4 +1,4 @@
-#include "app/support/FaqTableViewController.h"
+#include "app/support/FaqScreen.h"
 
 #include "platform/ui/qt/QtPalette.h"
 
@@ -15,7 +15,7 @@
 
 namespace lumitra {
 
-FaqTableViewController::FaqTableViewController(QWidget* parent)
+FaqScreen::FaqScreen(QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
       tableView_(new QScrollArea(this))
 {
@@ -38,13 +38,13 @@ FaqTableViewController::FaqTableViewController(QWidget* parent)
     setFocusProxy(tableView_);
 }
 
-void FaqTableViewController::viewDidLoad()
+void FaqScreen::viewDidLoad()
 {
     faqs_ = faqEntriesOf(Utils::getFaqs());
     reloadData();
 }
 
-void FaqTableViewController::reloadData()
+void FaqScreen::reloadData()
 {
     for (FaqCell* cell : cells_)
         delete cell;
@@ -58,14 +58,14 @@ void FaqTableViewController::reloadData()
     }
 }
 
-FaqCell* FaqTableViewController::cellForRow(int row) const
+FaqCell* FaqScreen::cellForRow(int row) const
 {
     return row >= 0 && row < static_cast<int>(cells_.size()) ? cells_[row] : nullptr;
 }
 
-void FaqTableViewController::buttonTappedDone() { ScreenPresentation::close(*this); }
+void FaqScreen::buttonTappedDone() { ScreenPresentation::close(*this); }
 
-void FaqTableViewController::layoutSubviews()
+void FaqScreen::layoutSubviews()
 {
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
     tableView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
@@ -74,8 +74,8 @@ void FaqTableViewController::layoutSubviews()
 void Utils::showFaq(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
 
 namespace {
-const ScreenRegistration faqScreen(QString::fromLatin1(FaqTableViewController::kIdentifier),
-                                   [] { return new FaqTableViewController(); });
+const ScreenRegistration faqScreen(QString::fromLatin1(FaqScreen::kIdentifier),
+                                   [] { return new FaqScreen(); });
 } // namespace
 
 } // namespace lumitra

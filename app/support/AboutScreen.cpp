@@ -1,4 +1,4 @@
-#include "app/support/AboutViewController.h"
+#include "app/support/AboutScreen.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -21,7 +21,7 @@ constexpr int kCanvasWidth = 375;
 constexpr int kIconSize = 112;
 } // namespace
 
-AboutViewController::AboutViewController(QWidget* parent)
+AboutScreen::AboutScreen(QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("About"), this)),
       icon_(new QLabel(this)), name_(new QLabel(QStringLiteral("Lumitra"), this)), version_(new QLabel(this)),
       blurb_(new QLabel(this)), link_(new QPushButton(this))
@@ -52,7 +52,7 @@ AboutViewController::AboutViewController(QWidget* parent)
     connect(link_, &QPushButton::clicked, this, [this] { clickLink(); });
 }
 
-void AboutViewController::viewDidLoad()
+void AboutScreen::viewDidLoad()
 {
     version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(ApplicationInfo::current().shortVersion)));
     QString site = QString::fromStdString(ApplicationSettings::shared().webSiteAddress);
@@ -60,9 +60,9 @@ void AboutViewController::viewDidLoad()
     icon_->setPixmap(ImageResources::appIcon(kIconSize));
 }
 
-void AboutViewController::clickLink() { Utils::openURL(ApplicationSettings::shared().webSiteAddress); }
+void AboutScreen::clickLink() { Utils::openURL(ApplicationSettings::shared().webSiteAddress); }
 
-void AboutViewController::layoutSubviews()
+void AboutScreen::layoutSubviews()
 {
     const int ox = (width() - kCanvasWidth) / 2;
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
@@ -73,15 +73,15 @@ void AboutViewController::layoutSubviews()
     link_->setGeometry(ox + 40, 500, kCanvasWidth - 80, 40);
 }
 
-void AboutViewController::paintEvent(QPaintEvent*)
+void AboutScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
 namespace {
-const ScreenRegistration aboutScreen(QString::fromLatin1(AboutViewController::kIdentifier),
-                                     [] { return new AboutViewController(); });
+const ScreenRegistration aboutScreen(QString::fromLatin1(AboutScreen::kIdentifier),
+                                     [] { return new AboutScreen(); });
 } // namespace
 
 } // namespace lumitra

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/qt/PageViewController.h"
+#include "platform/ui/qt/PageContainer.h"
 #include "platform/ui/qt/ScreenController.h"
 
 #include <QPointer>
@@ -12,32 +12,32 @@ class QPushButton;
 
 namespace lumitra {
 
-class HKHowtoPageContentViewController;
+class HealthHowtoPage;
 class NavigationBar;
 
 // The health-app walk-through: four pictures in a page container, and a
 // button that starts the walk-through again.
-class HKHowtoViewController final : public ScreenController {
+class HealthHowtoScreen final : public ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "HKHowtoViewController";
     static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-    explicit HKHowtoViewController(QWidget* parent = nullptr);
+    explicit HealthHowtoScreen(QWidget* parent = nullptr);
 
     void viewDidLoad() override;
 
     // A new page for the index, or null outside the pictures.
-    HKHowtoPageContentViewController* viewControllerAtIndex(std::size_t index);
-    ScreenController* viewControllerBeforeViewController(ScreenController* page);
-    ScreenController* viewControllerAfterViewController(ScreenController* page);
-    int presentationCountForPageViewController() const { return static_cast<int>(pageImages_.size()); }
-    int presentationIndexForPageViewController() const { return 0; }
+    HealthHowtoPage* pageAtIndex(std::size_t index);
+    ScreenController* pageBefore(ScreenController* page);
+    ScreenController* pageAfter(ScreenController* page);
+    int pageCount() const { return static_cast<int>(pageImages_.size()); }
+    int firstPageIndex() const { return 0; }
 
     void startWalkthrough();
 
     const QStringList& pageImages() const { return pageImages_; }
-    PageViewController* pageViewController() const { return pageViewController_; }
+    PageContainer* pageContainer() const { return pageContainer_; }
     QPushButton* startButton() const { return start_; }
     // The index of the page shown now, or kNotFound.
     std::size_t currentPageIndex() const;
@@ -50,7 +50,7 @@ private:
     NavigationBar* bar_;
     QPushButton* start_;
     QStringList pageImages_;
-    QPointer<PageViewController> pageViewController_;
+    QPointer<PageContainer> pageContainer_;
 };
 
 } // namespace lumitra

@@ -1,4 +1,4 @@
-#include "app/results/HistoryTableViewCell.h"
+#include "app/results/ResultsRow.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -13,18 +13,18 @@ constexpr int kInset = 15;
 constexpr int kEditingIndent = 38;
 } // namespace
 
-HistoryTableViewCell::HistoryTableViewCell(const HistoryRowTexts& texts)
+ResultsRow::ResultsRow(const HistoryRowTexts& texts)
     : dateLabel(QString::fromStdString(texts.date)), heartrateLabel(QString::fromStdString(texts.heartrate)),
       spo2Label(QString::fromStdString(texts.spo2)), labelNames(QString::fromStdString(texts.labelNames))
 {
 }
 
-QRect HistoryTableViewCell::swipeActionRect(const QRect& rect)
+QRect ResultsRow::swipeActionRect(const QRect& rect)
 {
     return QRect(rect.right() + 1 - kSwipeActionWidth, rect.top(), kSwipeActionWidth, rect.height());
 }
 
-void HistoryTableViewCell::paint(QPainter& painter, const QRect& rect, const State& state) const
+void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

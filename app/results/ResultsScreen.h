@@ -24,7 +24,7 @@ class AlertPresenter;
 class NavigationBar;
 class ResultsLabelsView;
 class ResultsListModel;
-class HistoryTableViewCell;
+class ResultsRow;
 class UndoBar;
 
 // The results list: every stored measurement, newest first. A tap on a row
@@ -35,15 +35,15 @@ class UndoBar;
 // written to the store at once. A deletion is written only when its undo
 // moment passes, another deletion begins or the screen closes, so a program
 // killed meanwhile keeps the record rather than losing one the user took back.
-class ResultsViewController final : public ScreenController {
+class ResultsScreen final : public ScreenController {
     Q_OBJECT
 public:
     static constexpr int kToolbarHeight = 44;
     static constexpr int kUndoMilliseconds = 6000;
 
     // Alerts go to `alerts`, else to the presenter in front.
-    explicit ResultsViewController(AlertPresenter* alerts = nullptr, QWidget* parent = nullptr);
-    ~ResultsViewController() override;
+    explicit ResultsScreen(AlertPresenter* alerts = nullptr, QWidget* parent = nullptr);
+    ~ResultsScreen() override;
 
     struct Elements {
         NavigationBar* navigationBar = nullptr;
@@ -73,7 +73,7 @@ public:
     bool isEditing() const { return editing_; }
     bool isLabelPopupOpen() const { return labelPopupOpen_; }
     int swipedRow() const { return swipedRow_; }
-    HistoryTableViewCell cellForRow(int row) const;
+    ResultsRow cellForRow(int row) const;
     // The selected rows in list order.
     std::vector<int> selectedRows() const;
     ActionSheet* shareSheet() const { return shareSheet_.data(); }

@@ -1,16 +1,16 @@
-#include "app/support/HKHowtoViewController.h"
+#include "app/support/HealthHowtoScreen.h"
 
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
-#include "app/support/HKHowtoPageContentViewController.h"
+#include "app/support/HealthHowtoPage.h"
 #include "app/support/InfoScreenNames.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
 #include "app/shared/ScreenPresentation.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/qt/PageIndicator.h"
-#include "platform/ui/qt/PageViewController.h"
+#include "platform/ui/qt/PageContainer.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
 #include <QLabel>
@@ -22,7 +22,7 @@ namespace {
 constexpr int kButtonArea = 64;
 } // namespace
 
-HKHowtoViewController::HKHowtoViewController(QWidget* parent)
+HealthHowtoScreen::HealthHowtoScreen(QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QString(), this)),
       start_(new QPushButton(QStringLiteral("Start again"), this))
 {
@@ -35,44 +35,44 @@ HKHowtoViewController::HKHowtoViewController(QWidget* parent)
     connect(start_, &QPushButton::clicked, this, [this] { startWalkthrough(); });
 }
 
-void HKHowtoViewController::viewDidLoad()
+void HealthHowtoScreen::viewDidLoad()
 {
     bar_->titleLabel()->setText(QStringLiteral("Health data"));
     pageImages_ = {QStringLiteral("hkhowto_page1.png"), QStringLiteral("hkhowto_page2.png"),
                    QStringLiteral("hkhowto_page3.png"), QStringLiteral("hkhowto_page4.png")};
 
     ScreenController* container = ScreenRegistry::instantiate(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
-    pageViewController_ = qobject_cast<PageViewController*>(container);
-    if (!pageViewController_) {
+    pageContainer_ = qobject_cast<PageContainer*>(container);
+    if (!pageContainer_) {
         LUMITRA_WARNING("Health data: the page container \"%s\" is missing", MainLayout::kHealthHowtoScreen);
         delete container;
         return;
     }
-    PageViewController::DataSource source;
-    source.viewControllerBefore = [this](ScreenController* page) { return viewControllerBeforeViewController(page); };
-    source.viewControllerAfter = [this](ScreenController* page) { return viewControllerAfterViewController(page); };
-    source.presentationCount = [this] { return presentationCountForPageViewController(); };
+    PageContainer::DataSource source;
+    source.pageBefore = [this](ScreenController* page) { return pageBefore(page); };
+    source.pageAfter = [this](ScreenController* page) { return pageAfter(page); };
+    source.presentationCount = [this] { return pageCount(); };
     source.presentationIndex = [](ScreenController* page) {
-        auto* content = qobject_cast<HKHowtoPageContentViewController*>(page);
+        auto* content = qobject_cast<HealthHowtoPage*>(page);
         return content ? static_cast<int>(content->pageIndex) : 0;
     };
-    pageViewController_->setDataSource(std::move(source));
-    pageViewController_->setViewController(viewControllerAtIndex(0), PageViewController::NavigationDirection::Forward,
+    pageContainer_->setDataSource(std::move(source));
+    pageContainer_->setPage(pageAtIndex(0), PageContainer::NavigationDirection::Forward,
                                            false);
-    pageViewController_->setParent(this);
-    pageViewController_->loadViewIfNeeded();
-    pageViewController_->setGeometry(rect());
-    pageViewController_->show();
+    pageContainer_->setParent(this);
+    pageContainer_->loadViewIfNeeded();
+    pageContainer_->setGeometry(rect());
+    pageContainer_->show();
     // The keyboard arrives on the pages: the arrows turn them.
-    setFocusProxy(pageViewController_);
+    setFocusProxy(pageContainer_);
     layoutSubviews();
 }
 
-HKHowtoPageContentViewController* HKHowtoViewController::viewControllerAtIndex(std::size_t index)
+HealthHowtoPage* HealthHowtoScreen::pageAtIndex(std::size_t index)
 {
     if (index >= static_cast<std::size_t>(pageImages_.size()))
         return nullptr;
-    auto* page = qobject_cast<HKHowtoPageContentViewController*>(
+    auto* page = qobject_cast<HealthHowtoPage*>(
         ScreenRegistry::instantiate(QString::fromLatin1(MainLayout::kHealthHowtoPage)));
     if (!page)
         return nullptr;
@@ -80,62 +80,62 @@ HKHowtoPageContentViewController* HKHowtoViewController::viewControllerAtIndex(s
     return page;
 }
 
-ScreenController* HKHowtoViewController::viewControllerBeforeViewController(ScreenController* page)
+ScreenController* HealthHowtoScreen::pageBefore(ScreenController* page)
 {
-    auto* content = qobject_cast<HKHowtoPageContentViewController*>(page);
+    auto* content = qobject_cast<HealthHowtoPage*>(page);
     if (!content || content->pageIndex == 0 || content->pageIndex == kNotFound)
         return nullptr;
-    return viewControllerAtIndex(content->pageIndex - 1);
+    return pageAtIndex(content->pageIndex - 1);
 }
 
-ScreenController* HKHowtoViewController::viewControllerAfterViewController(ScreenController* page)
+ScreenController* HealthHowtoScreen::pageAfter(ScreenController* page)
 {
-    auto* content = qobject_cast<HKHowtoPageContentViewController*>(page);
+    auto* content = qobject_cast<HealthHowtoPage*>(page);
     if (!content || content->pageIndex == kNotFound)
         return nullptr;
     const std::size_t next = content->pageIndex + 1;
     if (next == static_cast<std::size_t>(pageImages_.size()))
         return nullptr;
-    return viewControllerAtIndex(next);
+    return pageAtIndex(next);
 }
 
-std::size_t HKHowtoViewController::currentPageIndex() const
+std::size_t HealthHowtoScreen::currentPageIndex() const
 {
-    if (!pageViewController_)
+    if (!pageContainer_)
         return kNotFound;
-    auto* content = qobject_cast<HKHowtoPageContentViewController*>(pageViewController_->currentPage());
+    auto* content = qobject_cast<HealthHowtoPage*>(pageContainer_->currentPage());
     return content ? content->pageIndex : kNotFound;
 }
 
-void HKHowtoViewController::startWalkthrough()
+void HealthHowtoScreen::startWalkthrough()
 {
     LUMITRA_DEBUG("start walk through");
-    if (pageViewController_)
-        pageViewController_->setViewController(viewControllerAtIndex(0),
-                                               PageViewController::NavigationDirection::Reverse, false);
+    if (pageContainer_)
+        pageContainer_->setPage(pageAtIndex(0),
+                                               PageContainer::NavigationDirection::Reverse, false);
 }
 
-void HKHowtoViewController::layoutSubviews()
+void HealthHowtoScreen::layoutSubviews()
 {
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
-    if (pageViewController_)
-        pageViewController_->setGeometry(0, NavigationBar::kHeight, width(),
+    if (pageContainer_)
+        pageContainer_->setGeometry(0, NavigationBar::kHeight, width(),
                                          std::max(0, height() - NavigationBar::kHeight - kButtonArea));
     start_->setGeometry((width() - 180) / 2, height() - kButtonArea + 10, 180, 40);
     bar_->raise();
 }
 
-void HKHowtoViewController::paintEvent(QPaintEvent*)
+void HealthHowtoScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
 namespace {
-const ScreenRegistration howtoScreen(QString::fromLatin1(HKHowtoViewController::kIdentifier),
-                                     [] { return new HKHowtoViewController(); });
+const ScreenRegistration howtoScreen(QString::fromLatin1(HealthHowtoScreen::kIdentifier),
+                                     [] { return new HealthHowtoScreen(); });
 const ScreenRegistration howtoPages(QString::fromLatin1(MainLayout::kHealthHowtoScreen), [] {
-    return new PageViewController(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
+    return new PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
 });
 } // namespace
 

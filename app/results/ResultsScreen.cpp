@@ -1,10 +1,10 @@
-#include "app/results/ResultsViewController.h"
+#include "app/results/ResultsScreen.h"
 
 #include "app/shared/MailFallback.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
-#include "app/results/HistoryTableViewCell.h"
+#include "app/results/ResultsRow.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
 #include "app/results/ResultsIcons.h"
@@ -52,17 +52,17 @@ constexpr double kToolbarSeconds = 0.5;
 constexpr int kSwipeThreshold = 24;
 constexpr int kLabelListWidth = 300;
 
-// Paints the rows as HistoryTableViewCell shows them.
+// Paints the rows as ResultsRow shows them.
 class HistoryCellDelegate : public QStyledItemDelegate {
 public:
-    HistoryCellDelegate(const ResultsListModel& model, const ResultsViewController& screen, QObject* parent)
+    HistoryCellDelegate(const ResultsListModel& model, const ResultsScreen& screen, QObject* parent)
         : QStyledItemDelegate(parent), model_(model), screen_(screen)
     {
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        HistoryTableViewCell::State state;
+        ResultsRow::State state;
         state.editing = screen_.isEditing();
         state.selected = option.state.testFlag(QStyle::State_Selected);
         state.hovered = option.state.testFlag(QStyle::State_MouseOver) && !state.editing;
@@ -72,12 +72,12 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return QSize(option.rect.width(), HistoryTableViewCell::kHeight);
+        return QSize(option.rect.width(), ResultsRow::kHeight);
     }
 
 private:
     const ResultsListModel& model_;
-    const ResultsViewController& screen_;
+    const ResultsScreen& screen_;
 };
 
 // The shade behind the label pop-up: black at half opacity, faded as a
@@ -118,7 +118,7 @@ StoreValue withLabels(const StoreValue& record, const std::vector<bool>& flags)
 
 } // namespace
 
-ResultsViewController::ResultsViewController(AlertPresenter* alerts, QWidget* parent)
+ResultsScreen::ResultsScreen(AlertPresenter* alerts, QWidget* parent)
     : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), alerts_(alerts)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -127,14 +127,14 @@ ResultsViewController::ResultsViewController(AlertPresenter* alerts, QWidget* pa
     buildElements();
 }
 
-ResultsViewController::~ResultsViewController()
+ResultsScreen::~ResultsScreen()
 {
     // Closing the application ends the undo moment too.
     if (isUndoOffered())
         commitDeletion();
 }
 
-void ResultsViewController::buildElements()
+void ResultsScreen::buildElements()
 {
     e_.navigationBar = new NavigationBar(QStringLiteral("Results"), this);
     e_.buttonClose = e_.navigationBar->addLeftButton(QStringLiteral("Close"), QStringLiteral("buttonClose"));
@@ -237,7 +237,7 @@ void ResultsViewController::buildElements()
 
 // ---- lifecycle ----
 
-void ResultsViewController::viewDidLoad()
+void ResultsScreen::viewDidLoad()
 {
     LUMITRA_DEBUG("ResultsView: didload");
     isBottomToolbarShown_ = false;
@@ -258,15 +258,15 @@ void ResultsViewController::viewDidLoad()
     layoutSubviews();
 }
 
-void ResultsViewController::viewWillAppear(bool) { LUMITRA_DEBUG("ResultsView: viewWillAppear"); }
-void ResultsViewController::viewWillDisappear(bool)
+void ResultsScreen::viewWillAppear(bool) { LUMITRA_DEBUG("ResultsView: viewWillAppear"); }
+void ResultsScreen::viewWillDisappear(bool)
 {
     LUMITRA_DEBUG("ResultsView: willDisappear");
     if (isUndoOffered())
         commitDeletion();
 }
 
-void ResultsViewController::layoutSubviews()
+void ResultsScreen::layoutSubviews()
 {
     const int w = width();
     const int h = height();
@@ -289,17 +289,17 @@ void ResultsViewController::layoutSubviews()
     e_.resultsTableViewForLabels->raise();
 }
 
-void ResultsViewController::paintEvent(QPaintEvent*)
+void ResultsScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
-HistoryTableViewCell ResultsViewController::cellForRow(int row) const { return model_->cellForRow(row); }
+ResultsRow ResultsScreen::cellForRow(int row) const { return model_->cellForRow(row); }
 
 // ---- navigation ----
 
-void ResultsViewController::buttonCloseTap()
+void ResultsScreen::buttonCloseTap()
 {
     if (isUndoOffered())
         commitDeletion();
@@ -307,7 +307,7 @@ void ResultsViewController::buttonCloseTap()
         navigator()->popViewController();
 }
 
-void ResultsViewController::showChart()
+void ResultsScreen::showChart()
 {
     // The charts read the store.
     if (isUndoOffered())
@@ -317,7 +317,7 @@ void ResultsViewController::showChart()
 
 // ---- the label pop-up ----
 
-std::vector<bool> ResultsViewController::flagsOf(int row) const
+std::vector<bool> ResultsScreen::flagsOf(int row) const
 {
     std::vector<bool> flags(MeasurementRecord::kLabelCount, false);
     if (row < 0 || row >= static_cast<int>(data_.size()))
@@ -327,7 +327,7 @@ std::vector<bool> ResultsViewController::flagsOf(int row) const
     return flags;
 }
 
-void ResultsViewController::didSelectRow(int row)
+void ResultsScreen::didSelectRow(int row)
 {
     if (editing_ || row < 0 || row >= static_cast<int>(data_.size()))
         return;
@@ -346,7 +346,7 @@ void ResultsViewController::didSelectRow(int row)
     e_.resultsTableViewForLabels->focusFirstRow();
 }
 
-void ResultsViewController::tapLabelRow(int row)
+void ResultsScreen::tapLabelRow(int row)
 {
     if (row < 0 || row >= MeasurementRecord::kLabelCount)
         return; // the buttons row acts only through its two controls
@@ -374,7 +374,7 @@ void ResultsViewController::tapLabelRow(int row)
     storeEdit(Utils::replaceValue(before, data_[static_cast<std::size_t>(current)]));
 }
 
-void ResultsViewController::tapDeleteRow()
+void ResultsScreen::tapDeleteRow()
 {
     LUMITRA_DEBUG("delete row %i, pathrow: %li", resultsCurrentSelectedRow_,
                  static_cast<long>(resultsCurrentSelectedIndexPath_));
@@ -386,15 +386,15 @@ void ResultsViewController::tapDeleteRow()
     closeResultsLabelsView();
 }
 
-void ResultsViewController::clickCloseResultsLabelsView() { closeResultsLabelsView(); }
+void ResultsScreen::clickCloseResultsLabelsView() { closeResultsLabelsView(); }
 
-void ResultsViewController::closeResultsLabelsView()
+void ResultsScreen::closeResultsLabelsView()
 {
     labelPopupOpen_ = false;
     // The keyboard goes back to the row it opened the sheet from.
     if (e_.resultsTableViewForLabels->isAncestorOf(window()->focusWidget()))
         e_.resultsTableView->setFocus(Qt::OtherFocusReason);
-    QPointer<ResultsViewController> self(this);
+    QPointer<ResultsScreen> self(this);
     auto hideWhenGone = [self] {
         if (self && !self->labelPopupOpen_) {
             self->e_.dimView->hide();
@@ -405,7 +405,7 @@ void ResultsViewController::closeResultsLabelsView()
     ViewAnimation::fadeOpacity(e_.dimView, 0.0, kFadeSeconds, hideWhenGone);
 }
 
-void ResultsViewController::mousePressEvent(QMouseEvent* event)
+void ResultsScreen::mousePressEvent(QMouseEvent* event)
 {
     // A touch that reaches the screen itself (the dim layer passes it on).
     closeResultsLabelsView();
@@ -414,7 +414,7 @@ void ResultsViewController::mousePressEvent(QMouseEvent* event)
 
 // ---- deleting one row ----
 
-void ResultsViewController::swipeRow(int row)
+void ResultsScreen::swipeRow(int row)
 {
     if (editing_ || row >= static_cast<int>(data_.size()))
         return;
@@ -422,7 +422,7 @@ void ResultsViewController::swipeRow(int row)
     e_.resultsTableView->viewport()->update();
 }
 
-void ResultsViewController::deleteFromSwipe(int row)
+void ResultsScreen::deleteFromSwipe(int row)
 {
     if (editing_ || row < 0 || row >= static_cast<int>(data_.size()))
         return;
@@ -431,7 +431,7 @@ void ResultsViewController::deleteFromSwipe(int row)
     deleteRowsAt({row});
 }
 
-void ResultsViewController::deleteRowsAt(std::vector<int> rows)
+void ResultsScreen::deleteRowsAt(std::vector<int> rows)
 {
     // One undo moment at a time: the deletion before this one is written now.
     if (!commitDeletion())
@@ -452,7 +452,7 @@ void ResultsViewController::deleteRowsAt(std::vector<int> rows)
     undoTimer_->start();
 }
 
-void ResultsViewController::undoDeletion()
+void ResultsScreen::undoDeletion()
 {
     if (!isUndoOffered())
         return;
@@ -467,7 +467,7 @@ void ResultsViewController::undoDeletion()
     model_->reload();
 }
 
-bool ResultsViewController::commitDeletion()
+bool ResultsScreen::commitDeletion()
 {
     if (!isUndoOffered())
         return true;
@@ -482,7 +482,7 @@ bool ResultsViewController::commitDeletion()
     return outcome == Utils::HistoryEdit::Done;
 }
 
-void ResultsViewController::showStored()
+void ResultsScreen::showStored()
 {
     StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
     for (const auto& entry : pendingDeletion_) {
@@ -494,7 +494,7 @@ void ResultsViewController::showStored()
     model_->reload();
 }
 
-QMenu* ResultsViewController::showRowMenu(int row, const QPoint& globalPosition)
+QMenu* ResultsScreen::showRowMenu(int row, const QPoint& globalPosition)
 {
     if (editing_ || row < 0 || row >= static_cast<int>(data_.size()))
         return nullptr;
@@ -521,7 +521,7 @@ QMenu* ResultsViewController::showRowMenu(int row, const QPoint& globalPosition)
     return menu;
 }
 
-void ResultsViewController::fadeOutRows(const std::vector<int>& rows)
+void ResultsScreen::fadeOutRows(const std::vector<int>& rows)
 {
     QWidget* viewport = e_.resultsTableView->viewport();
     for (int row : rows) {
@@ -541,7 +541,7 @@ void ResultsViewController::fadeOutRows(const std::vector<int>& rows)
     }
 }
 
-bool ResultsViewController::handleListMouse(QEvent* event)
+bool ResultsScreen::handleListMouse(QEvent* event)
 {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton && event->type() != QEvent::MouseMove)
@@ -557,7 +557,7 @@ bool ResultsViewController::handleListMouse(QEvent* event)
         pressOnSwipeAction_ = false;
         if (swipedRow_ >= 0) {
             const QRect row = list->visualRect(model_->index(swipedRow_));
-            pressOnSwipeAction_ = HistoryTableViewCell::swipeActionRect(row).contains(at);
+            pressOnSwipeAction_ = ResultsRow::swipeActionRect(row).contains(at);
             if (!pressOnSwipeAction_) {
                 // A tap anywhere else puts the swiped row back.
                 swipedRow_ = -1;
@@ -587,7 +587,7 @@ bool ResultsViewController::handleListMouse(QEvent* event)
         pressing_ = false;
         if (pressOnSwipeAction_) {
             const QRect row = list->visualRect(model_->index(swipedRow_));
-            if (HistoryTableViewCell::swipeActionRect(row).contains(at))
+            if (ResultsRow::swipeActionRect(row).contains(at))
                 deleteFromSwipe(swipedRow_);
             return true;
         }
@@ -605,7 +605,7 @@ bool ResultsViewController::handleListMouse(QEvent* event)
     }
 }
 
-bool ResultsViewController::eventFilter(QObject* watched, QEvent* event)
+bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)
 {
     QListView* list = e_.resultsTableView;
     if (watched == list->viewport() && !editing_) {
@@ -643,7 +643,7 @@ bool ResultsViewController::eventFilter(QObject* watched, QEvent* event)
 
 // ---- edit mode ----
 
-void ResultsViewController::setEditing(bool editing, bool)
+void ResultsScreen::setEditing(bool editing, bool)
 {
     editing_ = editing;
     LUMITRA_DEBUG("setEditing %i", editing ? 1 : 0);
@@ -666,7 +666,7 @@ void ResultsViewController::setEditing(bool editing, bool)
     updateBottomToolbar();
 }
 
-void ResultsViewController::setRowSelected(int row, bool selected)
+void ResultsScreen::setRowSelected(int row, bool selected)
 {
     if (!editing_ || row < 0 || row >= static_cast<int>(data_.size()))
         return;
@@ -674,7 +674,7 @@ void ResultsViewController::setRowSelected(int row, bool selected)
                                                                                : QItemSelectionModel::Deselect);
 }
 
-std::vector<int> ResultsViewController::selectedRows() const
+std::vector<int> ResultsScreen::selectedRows() const
 {
     std::vector<int> rows;
     for (const QModelIndex& index : e_.resultsTableView->selectionModel()->selectedIndexes())
@@ -683,7 +683,7 @@ std::vector<int> ResultsViewController::selectedRows() const
     return rows;
 }
 
-void ResultsViewController::clickAllAndNone()
+void ResultsScreen::clickAllAndNone()
 {
     if (!editing_)
         return;
@@ -699,7 +699,7 @@ void ResultsViewController::clickAllAndNone()
     updateBottomToolbar();
 }
 
-void ResultsViewController::updateBottomToolbar()
+void ResultsScreen::updateBottomToolbar()
 {
     if (editing_ && e_.resultsTableView->selectionModel()->hasSelection())
         showBottomToolbar();
@@ -707,7 +707,7 @@ void ResultsViewController::updateBottomToolbar()
         hideBottomToolbar();
 }
 
-void ResultsViewController::showBottomToolbar()
+void ResultsScreen::showBottomToolbar()
 {
     if (isBottomToolbarShown_)
         return;
@@ -715,7 +715,7 @@ void ResultsViewController::showBottomToolbar()
     moveBottomToolbar(1.0);
 }
 
-void ResultsViewController::hideBottomToolbar()
+void ResultsScreen::hideBottomToolbar()
 {
     if (!isBottomToolbarShown_)
         return;
@@ -723,10 +723,10 @@ void ResultsViewController::hideBottomToolbar()
     moveBottomToolbar(0.0);
 }
 
-void ResultsViewController::moveBottomToolbar(double to)
+void ResultsScreen::moveBottomToolbar(double to)
 {
     const double from = toolbarShift_;
-    QPointer<ResultsViewController> self(this);
+    QPointer<ResultsScreen> self(this);
     ViewAnimation::animate(
         this, kToolbarSeconds,
         [self, from, to](double t) {
@@ -738,7 +738,7 @@ void ResultsViewController::moveBottomToolbar(double to)
         {}, "lumitra_results_toolbar");
 }
 
-void ResultsViewController::clickTrash()
+void ResultsScreen::clickTrash()
 {
     LUMITRA_DEBUG("click trash");
     const std::vector<int> rows = selectedRows();
@@ -746,7 +746,7 @@ void ResultsViewController::clickTrash()
     deleteRowsAt(rows);
 }
 
-void ResultsViewController::clickShare()
+void ResultsScreen::clickShare()
 {
     LUMITRA_DEBUG("click share");
     std::vector<ActionSheet::Action> actions{
@@ -758,7 +758,7 @@ void ResultsViewController::clickShare()
     shareSheet_ = ActionSheet::present(this, QString(), QString(), std::move(actions), qColour(Palette::current().accent));
 }
 
-void ResultsViewController::shareFhirResults()
+void ResultsScreen::shareFhirResults()
 {
     std::vector<ActionSheet::Action> actions{
         {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
@@ -770,7 +770,7 @@ void ResultsViewController::shareFhirResults()
                                       qColour(Palette::current().accent));
 }
 
-void ResultsViewController::saveFhirResults()
+void ResultsScreen::saveFhirResults()
 {
     const DeviceLocale locale = DeviceLocale::current();
     FileChooser::Request request;
@@ -794,7 +794,7 @@ void ResultsViewController::saveFhirResults()
                        "Saved", alerts_);
 }
 
-void ResultsViewController::emailFhirResults()
+void ResultsScreen::emailFhirResults()
 {
     composeMail(fhirMail(selectedRecordCopies(), ApplicationSettings::shared().storePageAddress, Clock::now(),
                          DeviceLocale::current()));
@@ -802,7 +802,7 @@ void ResultsViewController::emailFhirResults()
 
 // ---- mail ----
 
-std::vector<const StoreValue*> ResultsViewController::selectedRecords() const
+std::vector<const StoreValue*> ResultsScreen::selectedRecords() const
 {
     std::vector<const StoreValue*> records;
     for (int row : selectedRows())
@@ -810,7 +810,7 @@ std::vector<const StoreValue*> ResultsViewController::selectedRecords() const
     return records;
 }
 
-StoreValue::List ResultsViewController::selectedRecordCopies() const
+StoreValue::List ResultsScreen::selectedRecordCopies() const
 {
     StoreValue::List records;
     for (const StoreValue* record : selectedRecords())
@@ -818,7 +818,7 @@ StoreValue::List ResultsViewController::selectedRecordCopies() const
     return records;
 }
 
-void ResultsViewController::composeMail(MailMessage message)
+void ResultsScreen::composeMail(MailMessage message)
 {
     if (!Utils::isEmailConfiguredOnDevice()) {
         MailFallback::offerSaving(this, std::move(message), alerts_);
@@ -830,7 +830,7 @@ void ResultsViewController::composeMail(MailMessage message)
     composer->compose(std::move(message), &logMailResult);
 }
 
-void ResultsViewController::emailCSVResults()
+void ResultsScreen::emailCSVResults()
 {
     const DeviceLocale locale = DeviceLocale::current();
     composeMail(ResultsMail::csvMail(selectedRecords(), ApplicationSettings::shared().storePageAddress,
@@ -838,13 +838,13 @@ void ResultsViewController::emailCSVResults()
                                      locale));
 }
 
-void ResultsViewController::emailRawResults()
+void ResultsScreen::emailRawResults()
 {
     composeMail(ResultsMail::textMail(selectedRecords(), ApplicationSettings::shared().storePageAddress,
                                       DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
 }
 
-void ResultsViewController::storeEdit(Utils::HistoryEdit outcome)
+void ResultsScreen::storeEdit(Utils::HistoryEdit outcome)
 {
     if (outcome == Utils::HistoryEdit::Done)
         return;
@@ -861,7 +861,7 @@ void ResultsViewController::storeEdit(Utils::HistoryEdit outcome)
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
-                                      [] { return new ResultsViewController; });
+                                      [] { return new ResultsScreen; });
 } // namespace
 
 } // namespace lumitra

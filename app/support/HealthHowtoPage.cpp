@@ -1,4 +1,4 @@
-#include "app/support/HKHowtoPageContentViewController.h"
+#include "app/support/HealthHowtoPage.h"
 
 #include "app/shared/ImageResources.h"
 #include "app/shared/MainLayout.h"
@@ -10,23 +10,23 @@
 
 namespace lumitra {
 
-HKHowtoPageContentViewController::HKHowtoPageContentViewController(QWidget* parent)
+HealthHowtoPage::HealthHowtoPage(QWidget* parent)
     : ScreenController(QString::fromLatin1(MainLayout::kHealthHowtoPage), parent), howtoImage_(new QLabel(this))
 {
     howtoImage_->setObjectName(QStringLiteral("howtoImage"));
     howtoImage_->setAlignment(Qt::AlignCenter);
 }
 
-QString HKHowtoPageContentViewController::imageNameForIndex(std::size_t index)
+QString HealthHowtoPage::imageNameForIndex(std::size_t index)
 {
     if (index > 3)
         return {};
     return QStringLiteral("hkhowto_page%1.png").arg(index + 1);
 }
 
-void HKHowtoPageContentViewController::viewDidLoad() { showImage(); }
+void HealthHowtoPage::viewDidLoad() { showImage(); }
 
-void HKHowtoPageContentViewController::showImage()
+void HealthHowtoPage::showImage()
 {
     const QString name = imageNameForIndex(pageIndex);
     if (name.isEmpty()) {
@@ -38,7 +38,7 @@ void HKHowtoPageContentViewController::showImage()
     howtoImage_->setPixmap(ImageResources::image(name, std::max(1, fit)));
 }
 
-void HKHowtoPageContentViewController::layoutSubviews()
+void HealthHowtoPage::layoutSubviews()
 {
     howtoImage_->setGeometry(rect());
     if (isViewLoaded())
@@ -47,7 +47,7 @@ void HKHowtoPageContentViewController::layoutSubviews()
 
 namespace {
 const ScreenRegistration howtoPage(QString::fromLatin1(MainLayout::kHealthHowtoPage),
-                                   [] { return new HKHowtoPageContentViewController(); });
+                                   [] { return new HealthHowtoPage(); });
 } // namespace
 
 } // namespace lumitra

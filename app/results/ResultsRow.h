@@ -11,15 +11,15 @@ struct HistoryRowTexts;
 
 // One row of the results list (row kind "cell", 50 points high): the
 // record's date, heart rate, SpO2 and label names. It only shows them.
-class HistoryTableViewCell {
+class ResultsRow {
 public:
     static constexpr const char* kReuseIdentifier = "cell";
     static constexpr int kHeight = 50;
     // How far a swipe moves the row aside for its "Delete" action.
     static constexpr int kSwipeActionWidth = 80;
 
-    HistoryTableViewCell() = default;
-    explicit HistoryTableViewCell(const HistoryRowTexts& texts);
+    ResultsRow() = default;
+    explicit ResultsRow(const HistoryRowTexts& texts);
 
     QString dateLabel;
     QString heartrateLabel;

@@ -1,4 +1,4 @@
-#include "app/support/TableViewController.h"
+#include "app/support/OptionsScreen.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -9,9 +9,9 @@
 #include "platform/foundation/Clock.h"
 #include "app/shared/ImageResources.h"
 #include "app/shared/MailFallback.h"
-#include "app/support/FaqTableViewController.h"
+#include "app/support/FaqScreen.h"
 #include "app/support/InfoScreenNames.h"
-#include "app/support/IntroViewController.h"
+#include "app/support/IntroScreen.h"
 #include "app/shared/NavigationBar.h"
 #include "app/support/OptionsRowView.h"
 #include "app/shared/ScreenPresentation.h"
@@ -70,7 +70,7 @@ QLabel* sectionHeader(const QString& text, QWidget* parent)
 
 } // namespace
 
-const std::vector<TableViewController::Section>& TableViewController::sections()
+const std::vector<OptionsScreen::Section>& OptionsScreen::sections()
 {
     static const std::vector<Section> list{
         {QStringLiteral("SUPPORT"),
@@ -99,14 +99,14 @@ const std::vector<TableViewController::Section>& TableViewController::sections()
     return list;
 }
 
-TableViewController::TableViewController(QWidget* parent)
+OptionsScreen::OptionsScreen(QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("Options"), this))
 {
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this, [this] { buttonCloseTap(); });
     buildList();
 }
 
-void TableViewController::buildList()
+void OptionsScreen::buildList()
 {
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("optionsList"));
@@ -167,13 +167,13 @@ void TableViewController::buildList()
     scroll_->setWidget(content);
 }
 
-void TableViewController::layoutSubviews()
+void OptionsScreen::layoutSubviews()
 {
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
     scroll_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
 }
 
-QWidget* TableViewController::rowWidget(int section, int row) const
+QWidget* OptionsScreen::rowWidget(int section, int row) const
 {
     if (section < 0 || row < 0 || section >= static_cast<int>(rowWidgets_.size()) ||
         row >= static_cast<int>(rowWidgets_[section].size()))
@@ -181,19 +181,19 @@ QWidget* TableViewController::rowWidget(int section, int row) const
     return rowWidgets_[section][row];
 }
 
-void TableViewController::viewDidLoad()
+void OptionsScreen::viewDidLoad()
 {
     LUMITRA_DEBUG("viewDidLoad: Options");
     setEmailAccesoryButton();
 }
 
-void TableViewController::viewWillAppear(bool)
+void OptionsScreen::viewWillAppear(bool)
 {
     LUMITRA_DEBUG("Options: viewWillAppear");
     NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 
-void TableViewController::setEmailAccesoryButton()
+void OptionsScreen::setEmailAccesoryButton()
 {
     if (editButton_ || !cellEmail_)
         return;
@@ -215,9 +215,9 @@ void TableViewController::setEmailAccesoryButton()
     static_cast<OptionsRowView*>(cellEmail_.data())->setAccessoryView(editButton_);
 }
 
-void TableViewController::accessoryButtonTapped() { getEmailFromUser(); }
+void OptionsScreen::accessoryButtonTapped() { getEmailFromUser(); }
 
-void TableViewController::getEmailFromUser()
+void OptionsScreen::getEmailFromUser()
 {
     PopupRequest request;
     request.kind = PopupKind::Edit;
@@ -272,7 +272,7 @@ void TableViewController::getEmailFromUser()
         LUMITRA_WARNING("Options: no way to show the e-mail dialog");
 }
 
-void TableViewController::tableViewDidSelectRowAtIndexPath(int section, int row)
+void OptionsScreen::tableViewDidSelectRowAtIndexPath(int section, int row)
 {
     if (section == 0 && row == 0)
         feedback();
@@ -296,7 +296,7 @@ void TableViewController::tableViewDidSelectRowAtIndexPath(int section, int row)
         restore();
 }
 
-void TableViewController::importHistory()
+void OptionsScreen::importHistory()
 {
     FileChooser::Request request;
     request.title = QStringLiteral("Import measurements");
@@ -323,7 +323,7 @@ void TableViewController::importHistory()
     Utils::showOkAlert(summary, "Imported");
 }
 
-void TableViewController::backUp()
+void OptionsScreen::backUp()
 {
     FileChooser::Request request;
     request.purpose = FileChooser::Request::Purpose::Save;
@@ -344,7 +344,7 @@ void TableViewController::backUp()
     Utils::showOkAlert("Your history, settings and health data are in " + path->toStdString() + ".", "Backed up");
 }
 
-void TableViewController::restore()
+void OptionsScreen::restore()
 {
     FileChooser::Request request;
     request.title = QStringLiteral("Restore a backup");
@@ -379,7 +379,7 @@ void TableViewController::restore()
         presenter->showPopup(std::move(confirm));
 }
 
-void TableViewController::tapRow(int section, int row)
+void OptionsScreen::tapRow(int section, int row)
 {
     if (section == kMeasurementSection && row == kDiagnosticsRow) {
         if (auto* toggle = findChild<ToggleSwitch*>(QStringLiteral("diagnosticsSwitch")))
@@ -393,7 +393,7 @@ void TableViewController::tapRow(int section, int row)
         ScreenPresentation::push(*this, list[section].rows[row].screen);
 }
 
-void TableViewController::compose(MailMessage mail)
+void OptionsScreen::compose(MailMessage mail)
 {
     if (!Utils::isEmailConfiguredOnDevice()) {
         MailFallback::offerSaving(this, std::move(mail));
@@ -407,7 +407,7 @@ void TableViewController::compose(MailMessage mail)
     });
 }
 
-void TableViewController::feedback()
+void OptionsScreen::feedback()
 {
     const ApplicationInfo info = ApplicationInfo::current();
     FeedbackFacts facts;
@@ -419,14 +419,14 @@ void TableViewController::feedback()
     compose(feedbackMail(facts, ApplicationSettings::shared()));
 }
 
-void TableViewController::inviteFriends()
+void OptionsScreen::inviteFriends()
 {
     compose(invitationMail(ApplicationSettings::shared()));
 }
 
-void TableViewController::rateMyApp() { Utils::openURL(reviewPageAddress(ApplicationSettings::shared())); }
+void OptionsScreen::rateMyApp() { Utils::openURL(reviewPageAddress(ApplicationSettings::shared())); }
 
-void TableViewController::mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error)
+void OptionsScreen::mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error)
 {
     switch (result) {
     case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
@@ -436,11 +436,11 @@ void TableViewController::mailComposeControllerDidFinishWithResult(MailComposeRe
     }
 }
 
-void TableViewController::buttonCloseTap() { ScreenPresentation::close(*this); }
+void OptionsScreen::buttonCloseTap() { ScreenPresentation::close(*this); }
 
 namespace {
-const ScreenRegistration optionsScreen(QString::fromLatin1(TableViewController::kIdentifier),
-                                       [] { return new TableViewController(); });
+const ScreenRegistration optionsScreen(QString::fromLatin1(OptionsScreen::kIdentifier),
+                                       [] { return new OptionsScreen(); });
 } // namespace
 
 } // namespace lumitra

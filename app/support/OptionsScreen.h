@@ -19,12 +19,12 @@ class NavigationBar;
 // introduction and the other information pages, rating, invitations, the
 // social page, the user's own e-mail address, and the user's data: import,
 // backup and restore.
-class TableViewController final : public ScreenController {
+class OptionsScreen final : public ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "TableViewController";
 
-    explicit TableViewController(QWidget* parent = nullptr);
+    explicit OptionsScreen(QWidget* parent = nullptr);
 
     // One row of the list. `screen` names the information page that the
     // layout opens from the row; the controller itself does nothing for it.

@@ -1,4 +1,4 @@
-#include "platform/ui/qt/PageViewController.h"
+#include "platform/ui/qt/PageContainer.h"
 
 #include "platform/ui/qt/AnimatedElement.h"
 #include "platform/ui/qt/PageIndicator.h"
@@ -14,7 +14,7 @@ namespace {
 constexpr int kIndicatorHeight = 36;
 } // namespace
 
-PageViewController::PageViewController(QString identifier, QWidget* parent)
+PageContainer::PageContainer(QString identifier, QWidget* parent)
     : ScreenController(std::move(identifier), parent), indicator_(new PageIndicator(this))
 {
     indicator_->setCurrentPageIndicatorTintColor(qColour(Palette::current().brand));
@@ -24,7 +24,7 @@ PageViewController::PageViewController(QString identifier, QWidget* parent)
     });
 }
 
-void PageViewController::setViewController(ScreenController* page, NavigationDirection direction, bool animated)
+void PageContainer::setPage(ScreenController* page, NavigationDirection direction, bool animated)
 {
     if (!page || page == current_)
         return;
@@ -49,39 +49,39 @@ void PageViewController::setViewController(ScreenController* page, NavigationDir
     updateIndicator();
 }
 
-bool PageViewController::showNextPage()
+bool PageContainer::showNextPage()
 {
-    if (!current_ || !dataSource_.viewControllerAfter)
+    if (!current_ || !dataSource_.pageAfter)
         return false;
-    ScreenController* next = dataSource_.viewControllerAfter(current_);
+    ScreenController* next = dataSource_.pageAfter(current_);
     if (!next)
         return false;
-    setViewController(next, NavigationDirection::Forward, true);
+    setPage(next, NavigationDirection::Forward, true);
     return true;
 }
 
-bool PageViewController::showPreviousPage()
+bool PageContainer::showPreviousPage()
 {
-    if (!current_ || !dataSource_.viewControllerBefore)
+    if (!current_ || !dataSource_.pageBefore)
         return false;
-    ScreenController* previous = dataSource_.viewControllerBefore(current_);
+    ScreenController* previous = dataSource_.pageBefore(current_);
     if (!previous)
         return false;
-    setViewController(previous, NavigationDirection::Reverse, true);
+    setPage(previous, NavigationDirection::Reverse, true);
     return true;
 }
 
-int PageViewController::presentationCount() const
+int PageContainer::presentationCount() const
 {
     return dataSource_.presentationCount ? dataSource_.presentationCount() : 0;
 }
 
-int PageViewController::presentationIndex() const
+int PageContainer::presentationIndex() const
 {
     return dataSource_.presentationIndex && current_ ? dataSource_.presentationIndex(current_) : 0;
 }
 
-void PageViewController::updateIndicator()
+void PageContainer::updateIndicator()
 {
     indicator_->setNumberOfPages(presentationCount());
     indicator_->setCurrentPage(presentationIndex());
@@ -89,26 +89,26 @@ void PageViewController::updateIndicator()
     layoutSubviews();
 }
 
-void PageViewController::showEvent(QShowEvent* event)
+void PageContainer::showEvent(QShowEvent* event)
 {
     ScreenController::showEvent(event);
     updateIndicator();
 }
 
-QRect PageViewController::pageArea() const
+QRect PageContainer::pageArea() const
 {
     const int indicator = presentationCount() > 0 ? kIndicatorHeight : 0;
     return QRect(0, 0, width(), std::max(0, height() - indicator));
 }
 
-void PageViewController::layoutSubviews()
+void PageContainer::layoutSubviews()
 {
     if (current_)
         current_->setGeometry(pageArea());
     indicator_->setGeometry(0, height() - kIndicatorHeight, width(), kIndicatorHeight);
 }
 
-void PageViewController::paintEvent(QPaintEvent*)
+void PageContainer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));

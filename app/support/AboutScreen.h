@@ -10,12 +10,12 @@ namespace lumitra {
 class NavigationBar;
 
 // The about screen: the icon, the name, the version and the web site.
-class AboutViewController final : public ScreenController {
+class AboutScreen final : public ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "AboutViewController";
 
-    explicit AboutViewController(QWidget* parent = nullptr);
+    explicit AboutScreen(QWidget* parent = nullptr);
 
     void viewDidLoad() override;
     void clickLink();

@@ -1,4 +1,4 @@
-#include "app/support/IntroViewController.h"
+#include "app/support/IntroScreen.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -34,7 +34,7 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroViewController::IntroViewController(std::function<void()> setupHK, QWidget* parent)
+IntroScreen::IntroScreen(std::function<void()> setupHK, QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent),
       setupHK_(setupHK ? std::move(setupHK) : std::function<void()>([] { HKUtils::setupHK(); })),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
@@ -74,14 +74,14 @@ IntroViewController::IntroViewController(std::function<void()> setupHK, QWidget*
     connect(getStarted_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
 }
 
-QString IntroViewController::readyTextForModel(const std::string& modelKey)
+QString IntroScreen::readyTextForModel(const std::string& modelKey)
 {
     if (modelKey == "iphone6" || modelKey == "iphone6plus" || modelKey == "iphone6s" || modelKey == "iphone6splus")
         return QStringLiteral("Now cover lens with your finger. The flash's light must shine on your fingertip.");
     return QStringLiteral("Now cover both the camera lens and the flash with your finger.");
 }
 
-void IntroViewController::viewDidLoad()
+void IntroScreen::viewDidLoad()
 {
     titles_ = {QStringLiteral("Step 1: Calibrate"), QStringLiteral("Step 2: Ready"), QStringLiteral("Step 3: Wait"),
                QStringLiteral("Step 4: Done")};
@@ -103,7 +103,7 @@ void IntroViewController::viewDidLoad()
     layoutSubviews();
 }
 
-void IntroViewController::showEntry(QWidget* element)
+void IntroScreen::showEntry(QWidget* element)
 {
     if (currentPage_ < 0 || currentPage_ >= titles_.size())
         return;
@@ -115,7 +115,7 @@ void IntroViewController::showEntry(QWidget* element)
         text_->setText(subTitles_[currentPage_]);
 }
 
-void IntroViewController::turnPage(const QString& outgoing, const QString& incoming)
+void IntroScreen::turnPage(const QString& outgoing, const QString& incoming)
 {
     pageControl_->setCurrentPage(currentPage_);
     getStarted_->setVisible(currentPage_ == pages_ - 1);
@@ -133,7 +133,7 @@ void IntroViewController::turnPage(const QString& outgoing, const QString& incom
     }
 }
 
-void IntroViewController::swipeleft()
+void IntroScreen::swipeleft()
 {
     if (currentPage_ >= pages_ - 1)
         return;
@@ -141,7 +141,7 @@ void IntroViewController::swipeleft()
     turnPage(QStringLiteral("slideRight"), QStringLiteral("slideLeft"));
 }
 
-void IntroViewController::swiperight()
+void IntroScreen::swiperight()
 {
     if (currentPage_ < 1)
         return;
@@ -149,7 +149,7 @@ void IntroViewController::swiperight()
     turnPage(QStringLiteral("slideLeft"), QStringLiteral("slideRight"));
 }
 
-void IntroViewController::buttonSkipTapped()
+void IntroScreen::buttonSkipTapped()
 {
     if (Utils::hasFirstTimeNotePopup()) {
         ScreenPresentation::close(*this);
@@ -162,7 +162,7 @@ void IntroViewController::buttonSkipTapped()
     notice.closeButtonTitle = "Done";
     notice.closeOnTapOutside = false;
     notice.durationSeconds = 0.0;
-    QPointer<IntroViewController> self(this);
+    QPointer<IntroScreen> self(this);
     std::function<void()> setupHK = setupHK_;
     notice.onDismiss = [self, setupHK] {
         Utils::setFirstTimeNotePopup();
@@ -178,9 +178,9 @@ void IntroViewController::buttonSkipTapped()
         notice.onDismiss();
 }
 
-void IntroViewController::leave() { ScreenPresentation::close(*this); }
+void IntroScreen::leave() { ScreenPresentation::close(*this); }
 
-void IntroViewController::layoutSubviews()
+void IntroScreen::layoutSubviews()
 {
     const int ox = (width() - kCanvasWidth) / 2;
     skip_->setGeometry(ox + kCanvasWidth - 86, 24, 76, 36);
@@ -191,7 +191,7 @@ void IntroViewController::layoutSubviews()
     getStarted_->setGeometry(ox + 60, height() - 136, kCanvasWidth - 120, 44);
 }
 
-void IntroViewController::paintEvent(QPaintEvent*)
+void IntroScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
@@ -200,8 +200,8 @@ void IntroViewController::paintEvent(QPaintEvent*)
 void Utils::showIntro(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kIntroScreen); }
 
 namespace {
-const ScreenRegistration introScreen(QString::fromLatin1(IntroViewController::kIdentifier),
-                                     [] { return new IntroViewController(); });
+const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
+                                     [] { return new IntroScreen(); });
 } // namespace
 
 } // namespace lumitra

@@ -18,13 +18,13 @@ class PageIndicator;
 // step, turned by swipes, and Skip. Leaving it the first time shows the
 // one-time usage notice; once that is closed the introduction goes and the
 // health permission is asked for.
-class IntroViewController final : public ScreenController {
+class IntroScreen final : public ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "intro";
 
     // Asks for the health permission; by default HKUtils::setupHK.
-    explicit IntroViewController(std::function<void()> setupHK = {}, QWidget* parent = nullptr);
+    explicit IntroScreen(std::function<void()> setupHK = {}, QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
     static constexpr const char* kNoticeText =
