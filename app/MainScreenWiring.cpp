@@ -8,7 +8,7 @@
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MainViewController.h"
 #include "app/measurement/ShownWarnings.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "history/HistoryStore.h"
 #include "measurement/Data.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
@@ -66,7 +66,7 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     };
     services.lastSpo2 = [] { return Utils::hasLastSpo2() ? std::optional<float>(Utils::getLastSpo2()) : std::nullopt; };
     services.hasFirstTimeNotePopup = [] { return Utils::hasFirstTimeNotePopup(); };
-    services.setupHK = [] { HKUtils::setupHK(); };
+    services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
     services.isReleaseNotesDue = [] { return Utils::isReleaseNotesDue(); };
     services.showRemoteReleaseNotesView = [](ScreenController& from) { Utils::showRemoteReleaseNotesView(from); };

@@ -1,5 +1,6 @@
 // `lumitra backup` and `lumitra restore`: both stores in one file, and back.
 #include "cli/Command.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "exchange/StoreBackup.h"
 
@@ -26,19 +27,15 @@ std::optional<int> takeFile(AppContext& context, const std::vector<std::string>&
                             std::string& file)
 {
     SharedOptions shared;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(usage, stdout);
-            std::fputs(kSharedOptionsHelp, stdout);
-            return kExitOk;
-        }
-        if (!args[i].starts_with("--") && file.empty()) {
-            file = args[i];
-            continue;
-        }
-        if (const auto rejected = shared.takeOrReject(args, i, command))
-            return *rejected;
-    }
+    OptionTable table(command, {});
+    table.withUsage({usage}).withShared(shared).withOperands({"--", [&](const std::string& operand) {
+        if (!file.empty())
+            return false;
+        file = operand;
+        return true;
+    }});
+    if (const auto done = table.parse(args))
+        return done;
     if (file.empty()) {
         std::fprintf(stderr, "lumitra %s: a FILE is needed\n(see 'lumitra %s --help')\n", command, command);
         return kExitUsage;

@@ -18,7 +18,7 @@
 #include "support/DiagnosticsOption.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "platform/foundation/Resources.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -61,8 +61,8 @@ protected:
 
     void TearDown() override
     {
-        HKUtils::resetSharedHealthStore();
-        HKUtils::setHealthPlatform(nullptr);
+        HealthStoreWriter::resetSharedHealthStore();
+        HealthStoreWriter::setHealthPlatform(nullptr);
         appCameraChoice() = {};
     }
 

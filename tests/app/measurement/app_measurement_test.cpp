@@ -18,7 +18,7 @@
 #include "platform/queue/MainQueue.h"
 #include "platform/health/TerminalPermissionPrompt.h"
 #include "platform/queue/VirtualClockQueue.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "support/FirstTimeNote.h"
 #include "testing/TemporaryDataDirectory.h"
 
@@ -71,7 +71,7 @@ protected:
             printed_.emplace_back(line);
         });
         // The health store answers "allow" without asking.
-        HKUtils::setHealthPlatform(
+        HealthStoreWriter::setHealthPlatform(
             std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         Utils::setFirstTimeNotePopup(); // straight to the health-store request
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
@@ -81,8 +81,8 @@ protected:
 
     void TearDown() override
     {
-        HKUtils::resetSharedHealthStore();
-        HKUtils::setHealthPlatform(nullptr);
+        HealthStoreWriter::resetSharedHealthStore();
+        HealthStoreWriter::setHealthPlatform(nullptr);
         Console::setOutput(nullptr);
         MainQueue::setMain(std::make_shared<VirtualClockQueue>());
         appCameraChoice() = {};
@@ -177,7 +177,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 
     // And both values in the health store, written on its own thread.
     LocalHealthStore reader(dataDirectory_.path() / "health.sqlite", nullptr);
-    std::vector<HKQuantitySample> samples;
+    std::vector<HealthSample> samples;
     for (int i = 0; i < 200 && samples.size() < 2; ++i) {
         std::this_thread::sleep_for(10ms);
         samples = reader.samples();
@@ -186,9 +186,8 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     std::set<std::pair<std::string, double>> values;
     for (const auto& sample : samples)
         values.insert({sample.quantityType.identifier, sample.quantity.value});
-    const std::set<std::pair<std::string, double>> expected{
-        {std::string(HKQuantityTypeIdentifierHeartRate), 72.0},
-        {std::string(HKQuantityTypeIdentifierOxygenSaturation), 0.97}};
+    const std::set<std::pair<std::string, double>> expected{{std::string(kHeartRateType), 72.0},
+                                                            {std::string(kOxygenSaturationType), 0.97}};
     EXPECT_EQ(values, expected);
     EXPECT_TRUE(printed("User completed authorisation request."));
 }
