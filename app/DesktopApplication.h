@@ -11,6 +11,7 @@
 
 namespace lumitra {
 
+class AppContext;
 class ScreenNavigator;
 
 // The whole application once its options are read: the desktop's platform
@@ -20,7 +21,7 @@ class ScreenNavigator;
 // scheme as it changes, unless a scheme was chosen for the run.
 class DesktopApplication {
 public:
-    explicit DesktopApplication(std::optional<ColourScheme> chosenScheme = std::nullopt);
+    explicit DesktopApplication(AppContext& context, std::optional<ColourScheme> chosenScheme = std::nullopt);
     ~DesktopApplication();
 
     // Starts up and shows the window on the first screen; false (and a
@@ -31,6 +32,7 @@ public:
     ScreenNavigator& screens() { return *screens_; }
 
 private:
+    AppContext& context_;
     DesktopPlatform desktop_;
     AppDelegate delegate_;
     QMainWindow window_;

@@ -6,7 +6,7 @@
 #include "app/shared/QtNavigationBarTint.h"
 #include "app/support/RatingDialog.h"
 #include "platform/ui/qt/DBusScreenSaverInhibitor.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "lifecycle/LifecycleSequencer.h"
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
@@ -16,8 +16,8 @@ namespace lumitra {
 DesktopPlatform::DesktopPlatform()
 {
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HKUtils::setHealthPlatform(std::make_shared<LocalHealthPlatform>(prompt));
-    HKUtils::setNavigationBarTint(std::make_shared<QtNavigationBarTint>());
+    HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(prompt));
+    HealthStoreWriter::setNavigationBarTint(std::make_shared<QtNavigationBarTint>());
     installRatingAsker(RatingPrompt::shared());
 }
 

@@ -3,10 +3,10 @@
 #include "app/measurement/MainScreenServices.h"
 #include "app/shared/ImageResources.h"
 #include "app/DesktopApplication.h"
+#include "lifecycle/AppContext.h"
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
 #include "platform/ui/AlertPresenter.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/qt/DesktopColourScheme.h"
@@ -81,21 +81,21 @@ int main(int argc, char** argv)
     });
     if (parser.isSet(machine))
         setMachineIdentifierOverride(parser.value(machine).toStdString());
+    // Everything runs on the Qt event loop, frames and timers alike.
+    AppContext context(std::make_shared<qt::QtMainQueue>());
     if (parser.isSet(dataDir))
-        DataDirectory::setOverride(parser.value(dataDir).toStdString());
+        context.setDataDirectory(parser.value(dataDir).toStdString());
 
     if (parser.isSet(video))
         appCameraChoice().recording = parser.value(video).toStdString();
     appCameraChoice().externalLight = parser.isSet(externalLight);
     Utils::setShowsDiagnosticsForThisRun(parser.isSet(diagnostics));
 
-    // Everything runs on the Qt event loop, frames and timers alike.
-    MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
-    setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
-    setDefaultUrlOpener(std::make_shared<QtUrlOpener>());
-    setDefaultReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
-    setDefaultMailComposer(std::make_shared<QtMailComposer>());
-    DesktopApplication lumitra(scheme);
+    context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+    context.setUrlOpener(std::make_shared<QtUrlOpener>());
+    context.setReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
+    context.setMailComposer(std::make_shared<QtMailComposer>());
+    DesktopApplication lumitra(context, scheme);
     if (!lumitra.launch())
         return 1;
     return app.exec();

@@ -1,5 +1,6 @@
 // `lumitra backup` and `lumitra restore`: both stores in one file, and back.
 #include "cli/Command.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "exchange/StoreBackup.h"
 
@@ -22,35 +23,31 @@ constexpr const char* kRestoreUsage =
     "them, named ...-before-restore-DATE.sqlite.\n";
 
 // The FILE among the arguments; the shared flags are taken and applied.
-std::optional<int> takeFile(const std::vector<std::string>& args, const char* command, const char* usage,
+std::optional<int> takeFile(AppContext& context, const std::vector<std::string>& args, const char* command, const char* usage,
                             std::string& file)
 {
     SharedOptions shared;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(usage, stdout);
-            std::fputs(kSharedOptionsHelp, stdout);
-            return kExitOk;
-        }
-        if (!args[i].starts_with("--") && file.empty()) {
-            file = args[i];
-            continue;
-        }
-        if (const auto rejected = shared.takeOrReject(args, i, command))
-            return *rejected;
-    }
+    OptionTable table(command, {});
+    table.withUsage({usage}).withShared(shared).withOperands({"--", [&](const std::string& operand) {
+        if (!file.empty())
+            return false;
+        file = operand;
+        return true;
+    }});
+    if (const auto done = table.parse(args))
+        return done;
     if (file.empty()) {
         std::fprintf(stderr, "lumitra %s: a FILE is needed\n(see 'lumitra %s --help')\n", command, command);
         return kExitUsage;
     }
-    shared.apply();
+    shared.apply(context);
     return std::nullopt;
 }
 
-int backup(const std::vector<std::string>& args)
+int backup(AppContext& context, const std::vector<std::string>& args)
 {
     std::string file;
-    if (const auto done = takeFile(args, "backup", kBackupUsage, file))
+    if (const auto done = takeFile(context, args, "backup", kBackupUsage, file))
         return *done;
     const auto result = backupStores(standardStoreFiles(), file);
     if (!result.succeeded) {
@@ -61,10 +58,10 @@ int backup(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int restore(const std::vector<std::string>& args)
+int restore(AppContext& context, const std::vector<std::string>& args)
 {
     std::string file;
-    if (const auto done = takeFile(args, "restore", kRestoreUsage, file))
+    if (const auto done = takeFile(context, args, "restore", kRestoreUsage, file))
         return *done;
     const auto result = restoreStores(standardStoreFiles(), file);
     for (const auto& aside : result.keptAside)

@@ -1,6 +1,7 @@
 // `lumitra chart`: the daily points the charts screen draws.
 #include "cli/ChartPicture.h"
 #include "cli/Command.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "history/ChartAggregation.h"
 #include "history/ChartPeriod.h"
@@ -20,45 +21,36 @@ constexpr const char* kUsage =
     "those with a label (see 'lumitra history --help' for the names).\n"
     "--png FILE draws the app's charts screen for that choice into a picture.\n";
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     ChartPeriod period = ChartPeriod::Week;
     int label = -1;
     std::string picture;
     SharedOptions shared;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kSharedOptionsHelp, stdout);
-            return kExitOk;
-        }
-        if (arg == "--period" && i + 1 < args.size()) {
-            const auto parsed = parseChartPeriod(args[++i]);
-            if (!parsed) {
-                std::fprintf(stderr, "lumitra chart: --period takes week, month, 3months or all\n");
-                return kExitUsage;
-            }
-            period = *parsed;
-            continue;
-        }
-        if (arg == "--label" && i + 1 < args.size()) {
-            const auto parsed = parseLabelName(args[++i]);
-            if (!parsed) {
-                std::fprintf(stderr, "lumitra chart: unknown label '%s'\n", args[i].c_str());
-                return kExitUsage;
-            }
-            label = *parsed;
-            continue;
-        }
-        if (arg == "--png" && i + 1 < args.size()) {
-            picture = args[++i];
-            continue;
-        }
-        if (const auto rejected = shared.takeOrReject(args, i, "chart"))
-            return *rejected;
-    }
-    shared.apply();
+    OptionTable table("chart", {
+        {"--period", "P", "", [&](const std::string& text) -> Outcome {
+             const auto parsed = parseChartPeriod(text);
+             if (!parsed) {
+                 std::fprintf(stderr, "lumitra chart: --period takes week, month, 3months or all\n");
+                 return kExitUsage;
+             }
+             period = *parsed;
+             return std::nullopt;
+         }},
+        {"--label", "NAME", "", [&](const std::string& name) -> Outcome {
+             const auto parsed = parseLabelName(name);
+             if (!parsed) {
+                 std::fprintf(stderr, "lumitra chart: unknown label '%s'\n", name.c_str());
+                 return kExitUsage;
+             }
+             label = *parsed;
+             return std::nullopt;
+         }},
+        {"--png", "FILE", "", keep(picture)},
+    });
+    if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
+        return *done;
+    shared.apply(context);
 
     if (!picture.empty()) {
         std::string problem;

@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+namespace lumitra {
+class AppContext;
+}
+
 namespace lumitra::cli {
 
 // One subcommand of `lumitra`. Each command's file registers itself with a
@@ -12,8 +16,9 @@ namespace lumitra::cli {
 struct Command {
     std::string name;
     std::string summary;
-    // Receives the arguments after the command's name; returns the exit code.
-    std::function<int(const std::vector<std::string>& args)> run;
+    // Receives the run's context and the arguments after the command's name;
+    // returns the exit code.
+    std::function<int(AppContext& context, const std::vector<std::string>& args)> run;
 };
 
 const std::vector<Command>& commands();

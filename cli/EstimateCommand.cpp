@@ -1,6 +1,7 @@
 // `lumitra estimate`: both estimators over a built-in fingertip trace.
 #include "cli/BuiltInPulse.h"
 #include "cli/Command.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "measurement/Data.h"
 #include "tuning/TuningSettings.h"
@@ -29,32 +30,32 @@ bool parsePositive(const std::string& text, double& value)
     return end != text.c_str() && *end == '\0' && value > 0;
 }
 
-int run(const std::vector<std::string>& args)
+// Where a positive number goes; the option named when the value is not one.
+std::function<Outcome(const std::string&)> positiveInto(const char* option, double& target)
+{
+    return [option, &target](const std::string& text) -> Outcome {
+        double value = 0;
+        if (!parsePositive(text, value)) {
+            std::fprintf(stderr, "lumitra estimate: %s needs a positive number\n", option);
+            return kExitUsage;
+        }
+        target = value;
+        return std::nullopt;
+    };
+}
+
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     double heartrateBpm = 72.0;
     double seconds = 30.0;
     SharedOptions shared;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kSharedOptionsHelp, stdout);
-            return kExitOk;
-        }
-        if (arg == "--hr" || arg == "--seconds") {
-            double value = 0;
-            if (i + 1 >= args.size() || !parsePositive(args[i + 1], value)) {
-                std::fprintf(stderr, "lumitra estimate: %s needs a positive number\n", arg.c_str());
-                return kExitUsage;
-            }
-            (arg == "--hr" ? heartrateBpm : seconds) = value;
-            ++i;
-            continue;
-        }
-        if (const auto rejected = shared.takeOrReject(args, i, "estimate"))
-            return *rejected;
-    }
-    shared.apply();
+    OptionTable table("estimate", {
+        {"--hr", "BPM", "", positiveInto("--hr", heartrateBpm), Option::WhenMissing::TakeEmpty},
+        {"--seconds", "S", "", positiveInto("--seconds", seconds), Option::WhenMissing::TakeEmpty},
+    });
+    if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
+        return *done;
+    shared.apply(context);
 
     if (const auto failed = loadTuningSettings("estimate"))
         return *failed;

@@ -4,6 +4,7 @@
 #include "cli/Command.h"
 #include "cli/EvaluateProgress.h"
 #include "cli/NumberArguments.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "cli/SweepCommand.h"
 #include "cli/VideoOpener.h"
@@ -53,22 +54,9 @@ constexpr const char* kUsage =
     "                               its ground truth:\n"
     "                               a CSV with a header row, one row a second from the\n"
     "                               recording's start, columns \"SpO2\" and/or \"Pulse\"\n"
-    "\n"
-    "  --json              print one JSON object: {\"summary\", \"recordings\"}\n"
-    "  --csv FILE          also write one row per measurement to FILE\n"
-    "  --reference S,P     the ground-truth columns holding SpO2 and pulse\n"
-    "                      (default \"SpO2 2,Pulse 2\" for UW, \"SpO2,Pulse\" for your own)\n"
-    "  --only hr|spo2      measure only one of the two\n"
-    "  --limit SECONDS     tap STOP this long after START (default 60; 0: no limit)\n"
-    "  --every SECONDS     also start a measurement every SECONDS into long traces,\n"
-    "                      while --limit seconds remain (default: only at the start)\n"
-    "  --rate HZ           frame rate of your own traces without times (default 30)\n"
-    "  --jobs N            measurements run in N processes at once\n"
-    "  --sweep             search the tuning values instead (see docs/accuracy.md):\n"
-    "  --folds K           held-out folds of the sweep (default 5)\n"
-    "  --grid FILE         the sweep's candidate values as JSON (default: built in)\n"
-    "  --hrv-folds         choose the beat timer's way on held-out folds, against the\n"
-    "                      strap's intervals, and report the held-out variability\n"
+    "\n";
+
+constexpr const char* kExitCodes =
     "\n"
     "exit codes: 0 all recordings measured, 1 some could not be read or measured,\n"
     "2 bad usage or nothing to evaluate.\n";
@@ -99,8 +87,7 @@ void quietLog(bool verbose)
     Log::setLevel(verbose ? LogLevel::Debug : LogLevel::Warning);
 }
 
-int run(const std::vector<std::string>& args)
-{
+struct Options {
     std::vector<std::filesystem::path> paths;
     bool json = false, sweep = false, hrvFolds = false;
     std::optional<std::string> csvFile, gridFile;
@@ -110,80 +97,172 @@ int run(const std::vector<std::string>& args)
     long long jobs = WorkerPool::defaultJobs(), folds = 5;
     bool foldsGiven = false;
     SharedOptions shared;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        const auto value = [&]() -> const std::string& { return args[++i]; };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kSharedOptionsHelp, stdout);
-            return kExitOk;
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg == "--sweep") {
-            sweep = true;
-        } else if (arg == "--hrv-folds") {
-            hrvFolds = true;
-        } else if (arg == "--csv" && hasValue) {
-            csvFile = value();
-        } else if (arg == "--grid" && hasValue) {
-            gridFile = value();
-        } else if (arg == "--reference" && hasValue) {
-            ReferenceColumns columns;
-            if (!parseReferenceColumns(value(), columns))
-                return usageError("--reference takes two column names separated by a comma, e.g. \"SpO2 2,Pulse 2\"");
-            finder.referenceColumns = columns;
-        } else if (arg == "--only" && hasValue) {
-            const std::string& which = value();
-            if (!parseOnlyChoice(which, evaluation.runHeartrate, evaluation.runSpo2))
-                return usageError("--only takes hr or spo2, not '" + which + "'");
-        } else if (arg == "--limit" && hasValue) {
-            if (!parseNumberWithin(value(), 0, kLongestSeconds, evaluation.limitSeconds))
-                return usageError(std::string("--limit needs a number of seconds ") + kSecondsRange + " (0: no limit)");
-        } else if (arg == "--every" && hasValue) {
-            long long every = 0;
-            if (!parseCount(value(), 1, every) || every > 86400)
-                return usageError("--every needs a whole number of seconds, at least 1");
-            planning.everySeconds = static_cast<int>(every);
-        } else if (arg == "--rate" && hasValue) {
-            if (!parseNumberWithin(value(), kLowestRate, kHighestRate, finder.ownTraceRate))
-                return usageError(std::string("--rate needs a number of frames a second ") + kRateRange);
-        } else if (arg == "--jobs" && hasValue) {
-            if (!parseCount(value(), 1, jobs) || jobs > 64)
-                return usageError("--jobs needs a number from 1 to 64");
-        } else if (arg == "--folds" && hasValue) {
-            if (!parseCount(value(), 2, folds) || folds > 100)
-                return usageError("--folds needs a number from 2 to 100");
-            foldsGiven = true;
-        } else if (!arg.starts_with("--")) {
-            paths.emplace_back(arg);
-        } else {
-            if (const auto rejected = shared.takeOrReject(args, i, "evaluate"))
-                return *rejected;
-        }
-    }
-    if (paths.empty())
+};
+
+// The options that only go with others.
+Outcome checkTogether(const Options& options)
+{
+    const bool sweep = options.sweep, hrvFolds = options.hrvFolds;
+    if (options.paths.empty())
         return usageError("name at least one recording or folder");
-    if (planning.everySeconds > 0 && evaluation.limitSeconds <= 0)
+    if (options.planning.everySeconds > 0 && options.evaluation.limitSeconds <= 0)
         return usageError("--every needs a --limit above 0");
     if (sweep && hrvFolds)
         return usageError("choose --sweep or --hrv-folds");
-    if ((!sweep && gridFile) || (!sweep && !hrvFolds && foldsGiven))
+    if ((!sweep && options.gridFile) || (!sweep && !hrvFolds && options.foldsGiven))
         return usageError("--folds and --grid belong to --sweep (--folds also to --hrv-folds)");
-    if (hrvFolds && csvFile)
+    if (hrvFolds && options.csvFile)
         return usageError("--hrv-folds prints its own report; --csv does not apply");
-    if (sweep && (csvFile || !evaluation.runHeartrate || !evaluation.runSpo2))
+    if (sweep && (options.csvFile || !options.evaluation.runHeartrate || !options.evaluation.runSpo2))
         return usageError("--sweep measures both sides and prints its own report; --csv and --only do not apply");
-    shared.apply();
-    quietLog(shared.verbose);
-    planning.limitSeconds = evaluation.limitSeconds;
+    return std::nullopt;
+}
 
-    finder.readers = static_cast<int>(jobs);
-    evaluation.openVideo = videoOpener();
-    finder.stopAtVideo = !evaluation.openVideo;
+Outcome readOptions(const std::vector<std::string>& args, Options& options)
+{
+    OptionTable table("evaluate", {
+        {"--json", "", "print one JSON object: {\"summary\", \"recordings\"}", setTrue(options.json)},
+        {"--csv", "FILE", "also write one row per measurement to FILE", keep(options.csvFile)},
+        {"--reference", "S,P",
+         "the ground-truth columns holding SpO2 and pulse\n"
+         "(default \"SpO2 2,Pulse 2\" for UW, \"SpO2,Pulse\" for your own)",
+         [&](const std::string& text) -> Outcome {
+             ReferenceColumns columns;
+             if (!parseReferenceColumns(text, columns))
+                 return usageError("--reference takes two column names separated by a comma, e.g. \"SpO2 2,Pulse 2\"");
+             options.finder.referenceColumns = columns;
+             return std::nullopt;
+         }},
+        {"--only", "hr|spo2", "measure only one of the two",
+         [&](const std::string& which) -> Outcome {
+             if (!parseOnlyChoice(which, options.evaluation.runHeartrate, options.evaluation.runSpo2))
+                 return usageError("--only takes hr or spo2, not '" + which + "'");
+             return std::nullopt;
+         }},
+        {"--limit", "SECONDS", "tap STOP this long after START (default 60; 0: no limit)",
+         [&](const std::string& seconds) -> Outcome {
+             if (!parseNumberWithin(seconds, 0, kLongestSeconds, options.evaluation.limitSeconds))
+                 return usageError(std::string("--limit needs a number of seconds ") + kSecondsRange + " (0: no limit)");
+             return std::nullopt;
+         }},
+        {"--every", "SECONDS",
+         "also start a measurement every SECONDS into long traces,\n"
+         "while --limit seconds remain (default: only at the start)",
+         [&](const std::string& seconds) -> Outcome {
+             long long every = 0;
+             if (!parseCount(seconds, 1, every) || every > 86400)
+                 return usageError("--every needs a whole number of seconds, at least 1");
+             options.planning.everySeconds = static_cast<int>(every);
+             return std::nullopt;
+         }},
+        {"--rate", "HZ", "frame rate of your own traces without times (default 30)",
+         [&](const std::string& rate) -> Outcome {
+             if (!parseNumberWithin(rate, kLowestRate, kHighestRate, options.finder.ownTraceRate))
+                 return usageError(std::string("--rate needs a number of frames a second ") + kRateRange);
+             return std::nullopt;
+         }},
+        {"--jobs", "N", "measurements run in N processes at once",
+         [&](const std::string& count) -> Outcome {
+             if (!parseCount(count, 1, options.jobs) || options.jobs > 64)
+                 return usageError("--jobs needs a number from 1 to 64");
+             return std::nullopt;
+         }},
+        {"--sweep", "", "search the tuning values instead (see docs/accuracy.md):", setTrue(options.sweep)},
+        {"--folds", "K", "held-out folds of the sweep (default 5)",
+         [&](const std::string& count) -> Outcome {
+             if (!parseCount(count, 2, options.folds) || options.folds > 100)
+                 return usageError("--folds needs a number from 2 to 100");
+             options.foldsGiven = true;
+             return std::nullopt;
+         }},
+        {"--grid", "FILE", "the sweep's candidate values as JSON (default: built in)", keep(options.gridFile)},
+        {"--hrv-folds", "",
+         "choose the beat timer's way on held-out folds, against the\n"
+         "strap's intervals, and report the held-out variability",
+         setTrue(options.hrvFolds)},
+    });
+    table.withUsage({kUsage, kExitCodes}).withShared(options.shared).withOperands({"--", [&](const std::string& path) {
+        options.paths.emplace_back(path);
+        return true;
+    }});
+    if (const auto done = table.parse(args))
+        return done;
+    return checkTogether(options);
+}
+int chooseBeatTimer(const Options& options, const FoundRecordings& found)
+{
+    const auto report = chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, options.planning),
+                                                TuningSettings::shared(), options.evaluation,
+                                                builtInBeatTimerCandidates(), static_cast<int>(options.folds),
+                                                static_cast<int>(options.jobs));
+    if (options.json) {
+        std::printf("%s\n", report.toJson().dump(2).c_str());
+    } else {
+        for (std::size_t fold = 0; fold < report.chosen.size(); ++fold)
+            std::printf("fold %zu: %s\n", fold + 1, report.chosen[fold].c_str());
+        std::printf("held out: %s", summaryText(summarize(report.heldOut)).c_str());
+        std::printf("chosen on all: %s\n", report.chosenOnAll.c_str());
+    }
+    return found.problems.empty() ? kExitOk : kExitFailure;
+}
+
+int cannotWrite(const std::string& file)
+{
+    std::fprintf(stderr, "lumitra evaluate: %s: cannot be written\n", file.c_str());
+    return kExitFailure;
+}
+
+int evaluate(const Options& options, const FoundRecordings& found)
+{
+    // Opened first, so that a folder that cannot be written fails before
+    // the measurements rather than after them.
+    std::ofstream csv;
+    if (options.csvFile) {
+        csv.open(*options.csvFile, std::ios::binary | std::ios::trunc);
+        if (!csv)
+            return cannotWrite(*options.csvFile);
+    }
+    const auto plan = planMeasurements(found.recordings, options.planning);
+    EvaluateProgress progress("measuring");
+    const auto results = evaluatePlan(found.recordings, plan, TuningSettings::shared(), options.evaluation,
+                                      static_cast<int>(options.jobs), progress.callback());
+    progress.finish();
+    const auto summary = summarize(results);
+
+    bool failed = !found.problems.empty();
+    for (const auto& result : results) {
+        if (result.outcome == "error") {
+            std::fprintf(stderr, "lumitra evaluate: %s\n", result.problem.c_str());
+            failed = true;
+        }
+    }
+    if (options.json)
+        std::printf("%s\n", evaluationJson(summary, results).dump(2).c_str());
+    else
+        std::fputs(evaluationTable(summary, results).c_str(), stdout);
+    if (options.csvFile) {
+        csv << evaluationCsv(results);
+        csv.close();
+        if (!csv)
+            return cannotWrite(*options.csvFile);
+    }
+    return failed ? kExitFailure : kExitOk;
+}
+
+int run(AppContext& context, const std::vector<std::string>& args)
+{
+    Options options;
+    if (const auto done = readOptions(args, options))
+        return *done;
+    options.shared.apply(context);
+    quietLog(options.shared.verbose);
+    options.planning.limitSeconds = options.evaluation.limitSeconds;
+    options.finder.readers = static_cast<int>(options.jobs);
+    options.evaluation.openVideo = videoOpener();
+    options.finder.stopAtVideo = !options.evaluation.openVideo;
     // The transform is planned while the recordings are read, not after.
     std::thread warmUp(warmUpEstimators);
-    FoundRecordings found = findRecordings(paths, finder);
+    const FoundRecordings found = findRecordings(options.paths, options.finder);
     warmUp.join();
 #if LUMITRA_HANDS_OVER
     if (found.stoppedAtVideo) {
@@ -197,65 +276,15 @@ int run(const std::vector<std::string>& args)
         std::fprintf(stderr, "lumitra evaluate: nothing to evaluate\n");
         return kExitUsage;
     }
-
     if (const auto failed = loadTuningSettings("evaluate"))
         return *failed;
-    evaluation.deviceModelKey = Utils::platformString();
-    if (hrvFolds) {
-        const auto report =
-            chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, planning), TuningSettings::shared(),
-                                   evaluation, builtInBeatTimerCandidates(), static_cast<int>(folds), static_cast<int>(jobs));
-        if (json) {
-            std::printf("%s\n", report.toJson().dump(2).c_str());
-        } else {
-            for (std::size_t fold = 0; fold < report.chosen.size(); ++fold)
-                std::printf("fold %zu: %s\n", fold + 1, report.chosen[fold].c_str());
-            std::printf("held out: %s", summaryText(summarize(report.heldOut)).c_str());
-            std::printf("chosen on all: %s\n", report.chosenOnAll.c_str());
-        }
-        return found.problems.empty() ? kExitOk : kExitFailure;
-    }
-    if (sweep)
-        return runSweep({found.recordings, planning, evaluation, static_cast<int>(jobs), static_cast<int>(folds),
-                         gridFile, json, !found.problems.empty()});
-
-    // Opened first, so that a folder that cannot be written fails before
-    // the measurements rather than after them.
-    std::ofstream csv;
-    if (csvFile) {
-        csv.open(*csvFile, std::ios::binary | std::ios::trunc);
-        if (!csv) {
-            std::fprintf(stderr, "lumitra evaluate: %s: cannot be written\n", csvFile->c_str());
-            return kExitFailure;
-        }
-    }
-    const auto plan = planMeasurements(found.recordings, planning);
-    EvaluateProgress progress("measuring");
-    const auto results = evaluatePlan(found.recordings, plan, TuningSettings::shared(), evaluation,
-                                      static_cast<int>(jobs), progress.callback());
-    progress.finish();
-    const auto summary = summarize(results);
-
-    bool failed = !found.problems.empty();
-    for (const auto& result : results) {
-        if (result.outcome == "error") {
-            std::fprintf(stderr, "lumitra evaluate: %s\n", result.problem.c_str());
-            failed = true;
-        }
-    }
-    if (json)
-        std::printf("%s\n", evaluationJson(summary, results).dump(2).c_str());
-    else
-        std::fputs(evaluationTable(summary, results).c_str(), stdout);
-    if (csvFile) {
-        csv << evaluationCsv(results);
-        csv.close();
-        if (!csv) {
-            std::fprintf(stderr, "lumitra evaluate: %s: cannot be written\n", csvFile->c_str());
-            return kExitFailure;
-        }
-    }
-    return failed ? kExitFailure : kExitOk;
+    options.evaluation.deviceModelKey = Utils::platformString();
+    if (options.hrvFolds)
+        return chooseBeatTimer(options, found);
+    if (options.sweep)
+        return runSweep({found.recordings, options.planning, options.evaluation, static_cast<int>(options.jobs),
+                         static_cast<int>(options.folds), options.gridFile, options.json, !found.problems.empty()});
+    return evaluate(options, found);
 }
 
 const CommandRegistration registration{{"evaluate", "measure recordings with a reference and report the accuracy", run}};

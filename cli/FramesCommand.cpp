@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/MeasurementPlot.h"
 #include "cli/NumberArguments.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/CameraPlatform.h"
@@ -32,15 +33,7 @@ constexpr const char* kUsage =
     "your own analysis. The counter counts delivered frames from 1; the camera\n"
     "starts with its torch off, as a measurement does. A bare FILE is a trace when\n"
     "it ends in .csv or .npy, else a video.\n"
-    "\n"
-    "  --video FILE   a video recording (any format FFmpeg reads)\n"
-    "  --trace FILE   mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
-    "                 a CSV with header time,R,G,B (milliseconds) plays at its own times\n"
-    "  --rate HZ      samples a second of a trace file without times (default 30)\n"
-    "  --synthetic    the synthetic fingertip for 60 s, at --hr BPM (default 72)\n"
-    "  --csv OUT      write the CSV to OUT instead of standard output\n"
-    "  --plot FILE    also draw the colour trace and the beats found in it into a\n"
-    "                 PNG picture (nothing is estimated: 'lumitra measure --plot' is)\n";
+    "\n";
 
 bool isTraceFile(const std::filesystem::path& file)
 {
@@ -65,7 +58,7 @@ private:
 
 int usageError(const std::string& message) { return cli::usageError("frames", message); }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     enum class Kind { Guess, Video, Trace, Synthetic } kind = Kind::Guess;
     std::optional<std::filesystem::path> file;
@@ -76,48 +69,57 @@ int run(const std::vector<std::string>& args)
     double heartrate = 72.0;
     int sources = 0;
     SharedOptions shared;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kSharedOptionsHelp, stdout);
-            return kExitOk;
-        }
-        if ((arg == "--video" || arg == "--trace") && hasValue) {
-            kind = arg == "--video" ? Kind::Video : Kind::Trace;
-            file = args[++i];
+    const auto sourceFile = [&](Kind chosen) {
+        return [&, chosen](const std::string& given) -> Outcome {
+            kind = chosen;
+            file = given;
             ++sources;
-        } else if (arg == "--synthetic") {
-            kind = Kind::Synthetic;
-            ++sources;
-        } else if (arg == "--rate") {
-            if (!hasValue || !parseNumberWithin(args[i + 1], kLowestRate, kHighestRate, rate))
-                return usageError(std::string("--rate needs a number of samples a second ") + kRateRange);
-            rateGiven = true;
-            ++i;
-        } else if (arg == "--hr") {
-            if (!hasValue || !parseNumber(args[i + 1], heartrate) || heartrate < 20 || heartrate > 250)
-                return usageError("--hr needs a heart rate between 20 and 250");
-            ++i;
-        } else if (arg == "--csv" && hasValue) {
-            output = args[++i];
-        } else if (arg == "--plot" && hasValue) {
-            plot = args[++i];
-        } else if (const auto consumed = shared.parse(args, i); consumed == SharedOptions::kError) {
-            return kExitUsage;
-        } else if (consumed > 0) {
-            i += consumed - 1;
-        } else if (arg.starts_with("-")) {
-            return usageError("unknown or incomplete option '" + arg + "'");
-        } else {
-            file = arg;
-            ++sources;
-        }
-    }
+            return std::nullopt;
+        };
+    };
+    OptionTable table("frames", {
+        {"--video", "FILE", "a video recording (any format FFmpeg reads)", sourceFile(Kind::Video)},
+        {"--trace", "FILE",
+         "mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
+         "a CSV with header time,R,G,B (milliseconds) plays at its own times",
+         sourceFile(Kind::Trace)},
+        {"--rate", "HZ", "samples a second of a trace file without times (default 30)",
+         [&](const std::string& text) -> Outcome {
+             if (!parseNumberWithin(text, kLowestRate, kHighestRate, rate))
+                 return usageError(std::string("--rate needs a number of samples a second ") + kRateRange);
+             rateGiven = true;
+             return std::nullopt;
+         },
+         Option::WhenMissing::TakeEmpty},
+        {"--synthetic", "", "the synthetic fingertip for 60 s, at --hr BPM (default 72)",
+         [&](const std::string&) -> Outcome {
+             kind = Kind::Synthetic;
+             ++sources;
+             return std::nullopt;
+         }},
+        {"--hr", "BPM", "",
+         [&](const std::string& text) -> Outcome {
+             if (!parseNumber(text, heartrate) || heartrate < 20 || heartrate > 250)
+                 return usageError("--hr needs a heart rate between 20 and 250");
+             return std::nullopt;
+         },
+         Option::WhenMissing::TakeEmpty},
+        {"--csv", "OUT", "write the CSV to OUT instead of standard output", keep(output)},
+        {"--plot", "FILE",
+         "also draw the colour trace and the beats found in it into a\n"
+         "PNG picture (nothing is estimated: 'lumitra measure --plot' is)",
+         keep(plot)},
+    });
+    table.withUsage({kUsage, {}, 17}).withShared(shared).withOperands({"-", [&](const std::string& given) {
+        file = given;
+        ++sources;
+        return true;
+    }});
+    if (const auto done = table.parse(args))
+        return *done;
     if (sources != 1)
         return usageError("choose one source: --video FILE, --trace FILE, --synthetic or a FILE");
-    shared.apply();
+    shared.apply(context);
     if (std::string problem; plot && !readyToPlotInto(*plot, problem)) {
         std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
         return kExitUsage;

@@ -1,5 +1,6 @@
 // `lumitra health`: the health store's samples, exported for other health software.
 #include "cli/Command.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "exchange/ExportFile.h"
 #include "exchange/FhirExport.h"
@@ -22,7 +23,7 @@ constexpr const char* kUsage =
 
 int usageError(const std::string& message) { return cli::usageError("health", message); }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
     std::string path;
@@ -34,25 +35,26 @@ int run(const std::vector<std::string>& args)
     }
     if (args[0] != "export")
         return usageError("unknown action '" + args[0] + "'");
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--fhir" && i + 1 < args.size()) {
-            path = args[++i];
-        } else if (args[i] == "--period" && i + 1 < args.size()) {
-            const auto parsed = parseChartPeriod(args[++i]);
-            if (!parsed)
-                return usageError("--period takes week, month, 3months or all");
-            period = *parsed;
-        } else if (args[i] == "--label") {
-            return usageError("the health store keeps no labels; --label is for 'lumitra history export'");
-        } else if (const auto rejected = shared.takeOrReject(args, i, "health")) {
-            return *rejected;
-        }
-    }
+    OptionTable table("health", {
+        {"--fhir", "FILE", "", keep(path)},
+        {"--period", "P", "", [&](const std::string& text) -> Outcome {
+             const auto parsed = parseChartPeriod(text);
+             if (!parsed)
+                 return usageError("--period takes week, month, 3months or all");
+             period = *parsed;
+             return std::nullopt;
+         }},
+        {"--label", "", "", [](const std::string&) -> Outcome {
+             return usageError("the health store keeps no labels; --label is for 'lumitra history export'");
+         }},
+    });
+    if (const auto done = table.withShared(shared).parse(args, 1))
+        return *done;
     if (path.empty())
         return usageError("export needs --fhir FILE");
-    shared.apply();
+    shared.apply(context);
 
-    std::vector<HKQuantitySample> samples;
+    std::vector<HealthSample> samples;
     const auto file = LocalHealthPlatform::defaultFile();
     std::error_code missing;
     if (std::filesystem::exists(file, missing)) {
@@ -69,7 +71,8 @@ int run(const std::vector<std::string>& args)
     if (days >= 0) {
         DeviceCalendar calendar;
         const Instant now = Clock::now();
-        std::erase_if(samples, [&](const HKQuantitySample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
+        std::erase_if(samples,
+                      [&](const HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
     }
     const FhirExport exported = fhirExportOfSamples(samples, DeviceLocale::current());
     std::string problem;

@@ -1,6 +1,7 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
 #include "cli/Command.h"
 #include "cli/NumberArguments.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "history/ChartPeriod.h"
 #include "history/DeviceCalendar.h"
@@ -106,7 +107,7 @@ int editOutcome(HistoryEdit outcome, const std::string& position, const std::str
 }
 
 // Splits the shared flags off; the rest stays in order.
-bool takeSharedOptions(const std::vector<std::string>& args, std::vector<std::string>& rest, SharedOptions& shared)
+bool takeSharedOptions(AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest, SharedOptions& shared)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const size_t consumed = shared.parse(args, i);
@@ -118,7 +119,7 @@ bool takeSharedOptions(const std::vector<std::string>& args, std::vector<std::st
         }
         i += consumed - 1;
     }
-    shared.apply();
+    shared.apply(context);
     return true;
 }
 
@@ -180,28 +181,36 @@ std::string listedRecordJson(size_t position, const MeasurementRecord& record)
     return text;
 }
 
+// Where a label's name goes, as its flag; the name is refused when it is none.
+std::function<Outcome(const std::string&)> labelInto(int& label)
+{
+    return [&label](const std::string& name) -> Outcome {
+        const auto parsed = parseLabelName(name);
+        if (!parsed)
+            return usageError("unknown label '" + name + "'");
+        label = *parsed;
+        return std::nullopt;
+    };
+}
+
 int list(const std::vector<std::string>& args)
 {
     int label = -1;
     int days = -1;
     bool json = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--label" && i + 1 < args.size()) {
-            const auto parsed = parseLabelName(args[++i]);
-            if (!parsed)
-                return usageError("unknown label '" + args[i] + "'");
-            label = *parsed;
-        } else if (args[i] == "--days" && i + 1 < args.size()) {
-            long long value = 0;
-            if (!parseInteger(args[++i], value) || value < 0 || value > 1000000)
-                return usageError("--days needs a whole number of days");
-            days = static_cast<int>(value);
-        } else if (args[i] == "--json") {
-            json = true;
-        } else {
-            return usageError("unknown or incomplete option '" + args[i] + "'");
-        }
-    }
+    OptionTable table("history", {
+        {"--label", "NAME", "", labelInto(label)},
+        {"--days", "N", "", [&](const std::string& text) -> Outcome {
+             long long value = 0;
+             if (!parseInteger(text, value) || value < 0 || value > 1000000)
+                 return usageError("--days needs a whole number of days");
+             days = static_cast<int>(value);
+             return std::nullopt;
+         }},
+        {"--json", "", "", setTrue(json)},
+    });
+    if (const auto done = table.parse(args))
+        return *done;
 
     // Newest first, one record at a time: a long history is never held whole,
     // and the JSON array is written as it goes, laid out as one dump(2).
@@ -325,16 +334,13 @@ int exportMail(const std::vector<std::string>& args)
     std::string path;
     std::string format = "csv";
     std::optional<std::string> positionList;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--eml" && i + 1 < args.size())
-            path = args[++i];
-        else if (args[i] == "--format" && i + 1 < args.size())
-            format = args[++i];
-        else if (args[i] == "--positions" && i + 1 < args.size())
-            positionList = args[++i];
-        else
-            return usageError("unknown or incomplete option '" + args[i] + "'");
-    }
+    const OptionTable table("history", {
+        {"--eml", "FILE", "", keep(path)},
+        {"--format", "text|csv", "", keep(format)},
+        {"--positions", "LIST", "", keep(positionList)},
+    });
+    if (const auto done = table.parse(args))
+        return *done;
     if (path.empty())
         return usageError("export needs --eml FILE");
     if (format != "text" && format != "csv")
@@ -385,24 +391,30 @@ int exportDocument(const std::vector<std::string>& args)
     bool fhir = false;
     ChartPeriod period = ChartPeriod::All;
     int label = -1;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--fhir" || args[i] == "--json") && i + 1 < args.size() && path.empty()) {
-            fhir = args[i] == "--fhir";
-            path = args[++i];
-        } else if (args[i] == "--period" && i + 1 < args.size()) {
-            const auto parsed = parseChartPeriod(args[++i]);
-            if (!parsed)
-                return usageError("--period takes week, month, 3months or all");
-            period = *parsed;
-        } else if (args[i] == "--label" && i + 1 < args.size()) {
-            const auto parsed = parseLabelName(args[++i]);
-            if (!parsed)
-                return usageError("unknown label '" + args[i] + "'");
-            label = *parsed;
-        } else {
-            return usageError("unknown or incomplete option '" + args[i] + "'");
-        }
-    }
+    // One document a time: a second --fhir or --json is refused.
+    const auto document = [&](bool asFhir, const char* option) {
+        return [&, asFhir, option](const std::string& file) -> Outcome {
+            if (!path.empty())
+                return unknownOption("history", option);
+            fhir = asFhir;
+            path = file;
+            return std::nullopt;
+        };
+    };
+    const OptionTable table("history", {
+        {"--fhir", "FILE", "", document(true, "--fhir")},
+        {"--json", "FILE", "", document(false, "--json")},
+        {"--period", "P", "", [&](const std::string& text) -> Outcome {
+             const auto parsed = parseChartPeriod(text);
+             if (!parsed)
+                 return usageError("--period takes week, month, 3months or all");
+             period = *parsed;
+             return std::nullopt;
+         }},
+        {"--label", "NAME", "", labelInto(label)},
+    });
+    if (const auto done = table.parse(args))
+        return *done;
     // An unreadable history is said, not exported as an empty one.
     if (!storedValues())
         return kExitFailure;
@@ -438,14 +450,16 @@ int importRecords(const std::vector<std::string>& args)
 {
     std::string path;
     HistoryImportOptions options;
-    for (const auto& arg : args) {
-        if (arg == "--skip-bad")
-            options.skipBad = true;
-        else if (!arg.starts_with("--") && path.empty())
-            path = arg;
-        else
-            return usageError("unknown or extra argument '" + arg + "'");
-    }
+    OptionTable table("history", {{"--skip-bad", "", "", setTrue(options.skipBad)}});
+    table.withOperands({"--", [&](const std::string& file) {
+        if (!path.empty())
+            return false;
+        path = file;
+        return true;
+    }});
+    table.withRefusal([](const std::string& arg) { return usageError("unknown or extra argument '" + arg + "'"); });
+    if (const auto done = table.parse(args))
+        return *done;
     if (path.empty())
         return usageError("import needs a FILE");
     const HistoryImportResult result = importHistoryFile(path, options);
@@ -501,7 +515,7 @@ int exportRecords(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     for (const auto& arg : args) {
         if (arg == "--help" || arg == "-h") {
@@ -512,7 +526,7 @@ int run(const std::vector<std::string>& args)
     }
     std::vector<std::string> rest;
     SharedOptions shared;
-    if (!takeSharedOptions(args, rest, shared))
+    if (!takeSharedOptions(context, args, rest, shared))
         return kExitUsage;
     const std::string action = rest.empty() || rest[0].starts_with("--") ? "list" : rest[0];
     if (!rest.empty() && !rest[0].starts_with("--"))

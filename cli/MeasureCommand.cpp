@@ -4,8 +4,9 @@
 #include "cli/LiveLine.h"
 #include "cli/MeasurementPlot.h"
 #include "cli/NumberArguments.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "history/UserDefaults.h"
 #include "lifecycle/AppDelegate.h"
 #include "measurement/MeasurementRun.h"
@@ -48,22 +49,9 @@ constexpr const char* kUsage =
     "measurement to its end on a virtual clock (in real time with --realtime).\n"
     "Without a source it measures the bundled sample recording. The final values\n"
     "are stored in the history and written to the health store when allowed.\n"
-    "\n"
-    "  --video FILE        a video recording of a fingertip (any common format)\n"
-    "  --trace FILE        mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
-    "                      a CSV with header time,R,G,B (milliseconds) plays at its own times\n"
-    "  --rate HZ           the frame rate of a trace without times (default 30)\n"
-    "  --synthetic         the synthetic fingertip, 60 s, at --hr BPM (default 72)\n"
-    "  --camera            the machine's camera, in real time (cover it and its light)\n"
-    "  --external-light    with --camera: the finger is lit by a lamp, the camera has no torch\n"
-    "  --only hr|spo2      measure only one of the two\n"
-    "  --stop-after S      tap STOP after S seconds\n"
-    "  --realtime          run at the recording's own pace\n"
-    "  --json              print one JSON object describing the measurement\n"
-    "  --health CHOICE     the answer to the health store's permission request\n"
-    "                      (ask on a terminal by default, deny otherwise)\n"
-    "  --plot FILE.png     draw the colour trace, the beats and the estimates over time\n"
-    "                      (the accepted ones filled) into a picture\n"
+    "\n";
+
+constexpr const char* kExitCodes =
     "\n"
     "exit codes: 0 finished and stored, 1 finished but not stored in the history,\n"
     "not written to the health store or its plot not written, 3 weak-signal stop,\n"
@@ -176,81 +164,223 @@ void printSummary(const MeasurementReport& report)
         std::printf("%s\n", report.advice.c_str());
 }
 
-int run(const std::vector<std::string>& args)
+// The options from the arguments, checked against each other; the exit
+// code when they end the command.
+Outcome readOptions(const std::vector<std::string>& args, Options& options)
 {
-    Options options;
     int sources = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        const auto value = [&]() -> const std::string& { return args[++i]; };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kSharedOptionsHelp, stdout);
-            return kExitOk;
-        } else if ((arg == "--video" || arg == "--trace") && hasValue) {
-            options.source = arg == "--video" ? Options::Source::Video : Options::Source::Trace;
-            options.file = value();
-            ++sources;
-        } else if (arg == "--synthetic") {
-            options.source = Options::Source::Synthetic;
-            ++sources;
-        } else if (arg == "--camera") {
+    const auto source = [&](Options::Source chosen) -> Outcome {
+        options.source = chosen;
+        ++sources;
+        return std::nullopt;
+    };
+    const auto sourceFile = [&](Options::Source chosen) {
+        return [&, chosen](const std::string& file) {
+            options.file = file;
+            return source(chosen);
+        };
+    };
+    OptionTable table("measure", {
+        {"--video", "FILE", "a video recording of a fingertip (any common format)", sourceFile(Options::Source::Video)},
+        {"--trace", "FILE",
+         "mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
+         "a CSV with header time,R,G,B (milliseconds) plays at its own times",
+         sourceFile(Options::Source::Trace)},
+        {"--rate", "HZ", "the frame rate of a trace without times (default 30)",
+         [&](const std::string& rate) -> Outcome {
+             if (!parseNumberWithin(rate, kLowestRate, kHighestRate, options.rate))
+                 return usageError(std::string("--rate needs a number of frames a second ") + kRateRange);
+             options.rateGiven = true;
+             return std::nullopt;
+         }},
+        {"--synthetic", "", "the synthetic fingertip, 60 s, at --hr BPM (default 72)",
+         [&](const std::string&) { return source(Options::Source::Synthetic); }},
+        {"--hr", "BPM", "",
+         [&](const std::string& bpm) -> Outcome {
+             if (!parseNumber(bpm, options.syntheticBpm) || options.syntheticBpm < 20 || options.syntheticBpm > 250)
+                 return usageError("--hr needs a heart rate between 20 and 250");
+             return std::nullopt;
+         }},
+        {"--camera", "", "the machine's camera, in real time (cover it and its light)",
+         [&](const std::string&) -> Outcome {
 #ifdef LUMITRA_WITH_QT
-            options.source = Options::Source::Camera;
-            ++sources;
+             return source(Options::Source::Camera);
 #elif LUMITRA_HANDS_OVER
-            // The camera is the next program's, which has Qt.
-            const std::string problem = handOverToNextProgram();
-            std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
-            return kExitFailure;
+             // The camera is the next program's, which has Qt.
+             const std::string problem = handOverToNextProgram();
+             std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
+             return kExitFailure;
 #else
-            return usageError("this build has no camera support (it was built without Qt); use --video");
+             return usageError("this build has no camera support (it was built without Qt); use --video");
 #endif
-        } else if (arg == "--external-light") {
-            options.externalLight = true;
-        } else if (arg == "--rate" && hasValue) {
-            if (!parseNumberWithin(value(), kLowestRate, kHighestRate, options.rate))
-                return usageError(std::string("--rate needs a number of frames a second ") + kRateRange);
-            options.rateGiven = true;
-        } else if (arg == "--hr" && hasValue) {
-            if (!parseNumber(value(), options.syntheticBpm) || options.syntheticBpm < 20 || options.syntheticBpm > 250)
-                return usageError("--hr needs a heart rate between 20 and 250");
-        } else if (arg == "--only" && hasValue) {
-            const std::string& which = value();
-            if (!parseOnlyChoice(which, options.runHeartrate, options.runSpo2))
-                return usageError("--only takes hr or spo2, not '" + which + "'");
-        } else if (arg == "--stop-after" && hasValue) {
-            double seconds = 0;
-            if (!parseNumberWithin(value(), 0, kLongestSeconds, seconds))
-                return usageError(std::string("--stop-after needs a number of seconds ") + kSecondsRange);
-            options.stopAfter = seconds;
-        } else if (arg == "--realtime") {
-            options.realtime = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--plot" && hasValue) {
-            options.plot = value();
-        } else if (arg == "--health" && hasValue) {
-            HealthChoice choice;
-            if (!parseHealthChoice(value(), choice))
-                return usageError("--health takes allow, deny or ask");
-            options.health = choice;
-        } else {
-            if (const auto rejected = options.shared.takeOrReject(args, i, "measure"))
-                return *rejected;
-        }
-    }
+         }},
+        {"--external-light", "", "with --camera: the finger is lit by a lamp, the camera has no torch",
+         setTrue(options.externalLight)},
+        {"--only", "hr|spo2", "measure only one of the two",
+         [&](const std::string& which) -> Outcome {
+             if (!parseOnlyChoice(which, options.runHeartrate, options.runSpo2))
+                 return usageError("--only takes hr or spo2, not '" + which + "'");
+             return std::nullopt;
+         }},
+        {"--stop-after", "S", "tap STOP after S seconds",
+         [&](const std::string& text) -> Outcome {
+             double seconds = 0;
+             if (!parseNumberWithin(text, 0, kLongestSeconds, seconds))
+                 return usageError(std::string("--stop-after needs a number of seconds ") + kSecondsRange);
+             options.stopAfter = seconds;
+             return std::nullopt;
+         }},
+        {"--realtime", "", "run at the recording's own pace", setTrue(options.realtime)},
+        {"--json", "", "print one JSON object describing the measurement", setTrue(options.json)},
+        {"--health", "CHOICE",
+         "the answer to the health store's permission request\n(ask on a terminal by default, deny otherwise)",
+         [&](const std::string& answer) -> Outcome {
+             HealthChoice choice;
+             if (!parseHealthChoice(answer, choice))
+                 return usageError("--health takes allow, deny or ask");
+             options.health = choice;
+             return std::nullopt;
+         }},
+        {"--plot", "FILE.png",
+         "draw the colour trace, the beats and the estimates over time\n(the accepted ones filled) into a picture",
+         keep(options.plot)},
+    });
+    if (const auto done = table.withUsage({kUsage, kExitCodes}).withShared(options.shared).parse(args))
+        return done;
     if (sources > 1)
         return usageError("choose one source: --video, --trace or --synthetic");
     if (options.source != Options::Source::Trace && options.rateGiven)
         return usageError("--rate belongs to --trace");
-    options.shared.apply();
+    return std::nullopt;
+}
+
+// Start-up as the application does it, then the health permission that the
+// measurement screen asks for.
+void startLikeTheApp(AppDelegate& delegate, const Options& options)
+{
+    delegate.didFinishLaunchingWithOptions();
+    RatingPrompt::shared().appLaunched(false);
+    const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
+    const auto healthPlatform = std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(health));
+    HealthStoreWriter::setHealthPlatform(healthPlatform);
+    HealthStoreWriter::askPermission();
+    // The question is answered before the measurement draws its progress.
+    healthPlatform->waitUntilIdle();
+}
+
+// On a terminal, the progress of both sides on one line that is drawn over.
+void showProgressOn(LiveLine& progressLine, MeasurementRunOptions& run)
+{
+    run.onProgress = [&progressLine](const MeasurementProgress& progress) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%5.1f s  HR %3s %s  SpO2 %3s %s  %s", progress.seconds,
+                      progress.heartrateText.c_str(), bar(progress.heartrateProgress).c_str(),
+                      progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(),
+                      progress.advice.empty() ? progress.state.c_str() : progress.advice.c_str());
+        progressLine.draw(text);
+    };
+}
+
+#ifdef LUMITRA_WITH_QT
+// A live camera runs in real time on the Qt event loop.
+struct LiveCamera {
+    std::unique_ptr<QCoreApplication> application; // a QGuiApplication when it draws a plot too
+    std::unique_ptr<qt::QtMainQueue> queue;
+    std::unique_ptr<qt::QtCameraPlatform> cameras;
+};
+
+Outcome openCamera(const Options& options, LiveCamera& camera, MeasurementRunOptions& run)
+{
+    static int argc = 1;
+    static char name[] = "lumitra";
+    static char* argv[] = {name, nullptr};
+    if (options.plot) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        camera.application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        camera.application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    camera.queue = std::make_unique<qt::QtMainQueue>();
+    camera.cameras = std::make_unique<qt::QtCameraPlatform>(options.externalLight);
+    if (!camera.cameras->defaultVideoDevice()) {
+        std::fprintf(stderr, "lumitra measure: no camera found on this machine\n");
+        return kExitUsage;
+    }
+    run.queue = camera.queue.get();
+    run.cameras = camera.cameras.get();
+    return std::nullopt;
+}
+#endif
+
+Outcome drawPlot(const std::string& path, const MeasurementReport& report, const MeasurementTimeline& timeline,
+                 bool json)
+{
+    char title[200];
+    const auto value = [](const MeasurementSide& side) {
+        return side.finalValue ? std::to_string(static_cast<int>(std::lround(*side.finalValue))) : std::string("--");
+    };
+    std::snprintf(title, sizeof title, "Heart rate %s bpm, SpO2 %s %%: %s after %.1f s", value(report.heartrate).c_str(),
+                  value(report.spo2).c_str(), outcomeWords(report.outcome), report.seconds);
+    std::string problem;
+    if (!drawMeasurementPlot(path, {timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true},
+                             problem)) {
+        std::fprintf(stderr, "lumitra measure: %s; the measurement went as shown above\n", problem.c_str());
+        return kExitFailure;
+    }
+    if (!json)
+        std::printf("plot: %s\n", path.c_str());
+    return std::nullopt;
+}
+
+// A finished measurement's exit code: whether it was stored in the history
+// and written to the health store.
+int storedOutcome(const StoredMeasurementRecorder& recorder, bool json)
+{
+    const std::string healthProblems = recorder.healthProblems();
+    if (!recorder.storeProblem().empty()) {
+        std::fprintf(stderr,
+                     "lumitra measure: the measurement finished but was not stored in the history: %s\n"
+                     "Its values are the ones shown above; nothing stored before was changed.\n",
+                     recorder.storeProblem().c_str());
+        if (!healthProblems.empty())
+            std::fprintf(stderr, "lumitra measure: %s\n", healthProblems.c_str());
+        return kExitFailure;
+    }
+    if (!healthProblems.empty()) {
+        std::fprintf(stderr,
+                     "lumitra measure: the measurement was stored in the history (%s), but %s\n"
+                     "Nothing stored in the health store before was changed.\n",
+                     UserDefaults::standardUserDefaults().file().c_str(), healthProblems.c_str());
+        return kExitFailure;
+    }
+    if (!json)
+        std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
+    return kExitOk;
+}
+
+int exitCode(const MeasurementReport& report, const StoredMeasurementRecorder& recorder, bool json)
+{
+    switch (report.outcome) {
+    case MeasurementOutcome::Finished: return storedOutcome(recorder, json);
+    case MeasurementOutcome::WeakSignal:
+    case MeasurementOutcome::NoPulse: return kExitWeakSignal;
+    case MeasurementOutcome::SourceEnded: return kExitSourceEnded;
+    case MeasurementOutcome::Stopped: return kExitStopped;
+    case MeasurementOutcome::CameraError: return kExitUsage;
+    }
+    return kExitFailure;
+}
+
+int run(AppContext& context, const std::vector<std::string>& args)
+{
+    Options options;
+    if (const auto done = readOptions(args, options))
+        return *done;
+    options.shared.apply(context);
     if (std::string problem; options.plot && !readyToPlotInto(*options.plot, problem)) {
         std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
         return kExitUsage;
     }
-
     if (options.externalLight && options.source != Options::Source::Camera)
         return usageError("--external-light belongs to --camera");
     std::string error;
@@ -259,20 +389,10 @@ int run(const std::vector<std::string>& args)
         std::fprintf(stderr, "lumitra measure: %s\n", error.c_str());
         return kExitUsage;
     }
-
     if (const auto failed = loadTuningSettings("measure"))
         return *failed;
-    // Start-up as the application does it, then the health permission that
-    // the measurement screen asks for.
     AppDelegate delegate;
-    delegate.didFinishLaunchingWithOptions();
-    RatingPrompt::shared().appLaunched(false);
-    const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
-    const auto healthPlatform = std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(health));
-    HKUtils::setHealthPlatform(healthPlatform);
-    HKUtils::setupHK();
-    // The question is answered before the measurement draws its progress.
-    healthPlatform->waitUntilIdle();
+    startLikeTheApp(delegate, options);
 
     StoredMeasurementRecorder recorder;
     MeasurementRunOptions run;
@@ -285,105 +405,34 @@ int run(const std::vector<std::string>& args)
     MeasurementTimeline timeline;
     if (options.plot)
         run.timeline = &timeline;
-    const bool live = !options.json && isatty(STDERR_FILENO);
     // Messages on the terminal go through the progress line, so that
     // neither is drawn over the other.
     std::optional<LiveLine> progressLine;
-    if (live)
+    if (!options.json && isatty(STDERR_FILENO)) {
         progressLine.emplace(stderr);
-    run.alertStream = options.json ? nullptr : live ? progressLine->stream() : stderr;
-    if (live) {
-        run.onProgress = [&progressLine](const MeasurementProgress& progress) {
-            char text[160];
-            std::snprintf(text, sizeof text, "%5.1f s  HR %3s %s  SpO2 %3s %s  %s", progress.seconds,
-                          progress.heartrateText.c_str(), bar(progress.heartrateProgress).c_str(),
-                          progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(),
-                          progress.advice.empty() ? progress.state.c_str() : progress.advice.c_str());
-            progressLine->draw(text);
-        };
+        showProgressOn(*progressLine, run);
     }
+    run.alertStream = options.json ? nullptr : progressLine ? progressLine->stream() : stderr;
 #ifdef LUMITRA_WITH_QT
-    // A live camera runs in real time on the Qt event loop.
-    std::unique_ptr<QCoreApplication> application; // a QGuiApplication when it draws a plot too
-    std::unique_ptr<qt::QtMainQueue> cameraQueue;
-    std::unique_ptr<qt::QtCameraPlatform> cameras;
-    if (options.source == Options::Source::Camera) {
-        static int argc = 1;
-        static char name[] = "lumitra";
-        static char* argv[] = {name, nullptr};
-        if (options.plot) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            application = std::make_unique<QGuiApplication>(argc, argv);
-        } else {
-            application = std::make_unique<QCoreApplication>(argc, argv);
-        }
-        cameraQueue = std::make_unique<qt::QtMainQueue>();
-        cameras = std::make_unique<qt::QtCameraPlatform>(options.externalLight);
-        if (!cameras->defaultVideoDevice()) {
-            std::fprintf(stderr, "lumitra measure: no camera found on this machine\n");
-            return kExitUsage;
-        }
-        run.queue = cameraQueue.get();
-        run.cameras = cameras.get();
-    }
+    LiveCamera camera;
+    if (options.source == Options::Source::Camera)
+        if (const auto failed = openCamera(options, camera, run))
+            return *failed;
 #endif
     const MeasurementReport report = runMeasurement(run, TuningSettings::shared());
     if (progressLine)
         progressLine->finish();
     // Let the health store finish its writes before the process ends.
-    HKUtils::resetSharedHealthStore();
+    HealthStoreWriter::resetSharedHealthStore();
 
     if (options.json)
         std::printf("%s\n", report.toJson().dump(2).c_str());
     else
         printSummary(report);
-    if (options.plot) {
-        char title[200];
-        const auto value = [](const MeasurementSide& side) {
-            return side.finalValue ? std::to_string(static_cast<int>(std::lround(*side.finalValue))) : std::string("--");
-        };
-        std::snprintf(title, sizeof title, "Heart rate %s bpm, SpO2 %s %%: %s after %.1f s", value(report.heartrate).c_str(),
-                      value(report.spo2).c_str(), outcomeWords(report.outcome), report.seconds);
-        std::string problem;
-        if (!drawMeasurementPlot(*options.plot,
-                                 {timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true}, problem)) {
-            std::fprintf(stderr, "lumitra measure: %s; the measurement went as shown above\n", problem.c_str());
-            return kExitFailure;
-        }
-        if (!options.json)
-            std::printf("plot: %s\n", options.plot->c_str());
-    }
-
-    switch (report.outcome) {
-    case MeasurementOutcome::Finished: {
-        const std::string healthProblems = recorder.healthProblems();
-        if (!recorder.storeProblem().empty()) {
-            std::fprintf(stderr,
-                         "lumitra measure: the measurement finished but was not stored in the history: %s\n"
-                         "Its values are the ones shown above; nothing stored before was changed.\n",
-                         recorder.storeProblem().c_str());
-            if (!healthProblems.empty())
-                std::fprintf(stderr, "lumitra measure: %s\n", healthProblems.c_str());
-            return kExitFailure;
-        }
-        if (!healthProblems.empty()) {
-            std::fprintf(stderr,
-                         "lumitra measure: the measurement was stored in the history (%s), but %s\n"
-                         "Nothing stored in the health store before was changed.\n",
-                         UserDefaults::standardUserDefaults().file().c_str(), healthProblems.c_str());
-            return kExitFailure;
-        }
-        if (!options.json)
-            std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
-        return kExitOk;
-    }
-    case MeasurementOutcome::WeakSignal:
-    case MeasurementOutcome::NoPulse: return kExitWeakSignal;
-    case MeasurementOutcome::SourceEnded: return kExitSourceEnded;
-    case MeasurementOutcome::Stopped: return kExitStopped;
-    case MeasurementOutcome::CameraError: return kExitUsage;
-    }
-    return kExitFailure;
+    if (options.plot)
+        if (const auto failed = drawPlot(*options.plot, report, timeline, options.json))
+            return *failed;
+    return exitCode(report, recorder, options.json);
 }
 
 const CommandRegistration registration{{"measure", "measure heart rate and SpO2 from a recording or trace", run}};

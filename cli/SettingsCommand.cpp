@@ -1,5 +1,6 @@
 // `lumitra settings`: the device model and the tuning rows in force.
 #include "cli/Command.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "tuning/DeviceModel.h"
 #include "platform/foundation/Resources.h"
@@ -16,19 +17,12 @@ constexpr const char* kUsage =
     "Prints the machine identifier, which rows of the tuning files serve it\n"
     "and why, and the rows a measurement would use.\n";
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kSharedOptionsHelp, stdout);
-            return kExitOk;
-        }
-        if (const auto rejected = shared.takeOrReject(args, i, "settings"))
-            return *rejected;
-    }
-    shared.apply();
+    if (const auto done = OptionTable("settings", {}).withUsage({kUsage}).withShared(shared).parse(args))
+        return *done;
+    shared.apply(context);
     if (const auto failed = loadTuningSettings("settings"))
         return *failed;
 

@@ -1,10 +1,11 @@
 #include "cli/SharedOptions.h"
 
+#include "lifecycle/AppContext.h"
+
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Console.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/foundation/Log.h"
 
 #include <cstdio>
@@ -60,7 +61,7 @@ std::optional<int> loadTuningSettings(const char* command)
     return 2;
 }
 
-void SharedOptions::apply() const
+void SharedOptions::apply(AppContext& context) const
 {
     // The log goes to the system log; the terminal shows only warnings and
     // errors, or everything with --verbose.
@@ -78,7 +79,7 @@ void SharedOptions::apply() const
     if (machine)
         setMachineIdentifierOverride(*machine);
     if (dataDirectory)
-        DataDirectory::setOverride(std::filesystem::path(*dataDirectory));
+        context.setDataDirectory(std::filesystem::path(*dataDirectory));
 }
 
 } // namespace lumitra::cli

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace lumitra {
+class AppContext;
+}
+
 namespace lumitra::cli {
 
 constexpr const char* kSharedOptionsHelp =
@@ -38,8 +42,8 @@ struct SharedOptions {
     // standard error and gives the exit code of bad usage.
     std::optional<int> takeOrReject(const std::vector<std::string>& args, size_t& index, const char* command);
     // Puts the options into force: log routing and level, settings folder,
-    // machine, data folder.
-    void apply() const;
+    // machine, data folder (the context's).
+    void apply(AppContext& context) const;
 };
 
 } // namespace lumitra::cli

@@ -1,6 +1,7 @@
 // `lumitra synth`: a fingertip video from the pulse model.
 #include "cli/Command.h"
 #include "cli/NumberArguments.h"
+#include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "platform/camera/FingertipModel.h"
 #include "platform/media/VideoFileEncoder.h"
@@ -21,18 +22,7 @@ constexpr const char* kUsage =
     "vignetting, sensor noise and a settling period. The same options give the\n"
     "same file. H.264 where FFmpeg has it, else MPEG-4; the container follows\n"
     "the file name (.mp4, .mkv, .avi).\n"
-    "\n"
-    "  -o, --output FILE  the video to write (refuses to replace a file unless --force)\n"
-    "  --hr BPM           heart rate (default 72)\n"
-    "  --seconds S        length (default 60)\n"
-    "  --fps N            frames a second (default 30, as a phone records)\n"
-    "  --size WxH         frame size (default 192x144)\n"
-    "  --seed N           noise seed (default 1)\n"
-    "  --noise LEVELS     sensor noise, standard deviation in levels (default 1.5)\n"
-    "  --quality CRF      H.264 quality, lower is better (default 20)\n"
-    "  --levels R,G,B     steady colour levels at the centre (default 248,60,10)\n"
-    "  --pulse R,G,B      how far each level dips at a beat (default 0.8,5,3)\n"
-    "  --force            replace FILE if it exists\n";
+    "\n";
 
 int fail(const char* format, const std::string& detail)
 {
@@ -56,7 +46,7 @@ bool parseColour(const std::string& text, double& red, double& green, double& bl
     return parsed && inRange(red) && inRange(green) && inRange(blue);
 }
 
-int run(const std::vector<std::string>& args)
+int run(AppContext& context, const std::vector<std::string>& args)
 {
     FingertipParameters parameters;
     double seconds = 60.0;
@@ -64,79 +54,88 @@ int run(const std::vector<std::string>& args)
     std::optional<std::filesystem::path> output;
     bool force = false;
     SharedOptions shared;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kSharedOptionsHelp, stdout);
-            return kExitOk;
-        }
-        if (arg == "--force") {
-            force = true;
-            continue;
-        }
-        const bool takesValue = arg == "-o" || arg == "--output" || arg == "--hr" || arg == "--seconds" ||
-                                arg == "--fps" || arg == "--size" || arg == "--seed" || arg == "--noise" ||
-                                arg == "--quality" || arg == "--levels" || arg == "--pulse";
-        if (takesValue) {
-            if (i + 1 >= args.size())
-                return fail("%s needs a value", arg);
-            const std::string& value = args[++i];
-            double number = 0;
-            long long integer = 0;
-            if (arg == "-o" || arg == "--output") {
-                output = value;
-            } else if (arg == "--hr") {
-                if (!parseNumber(value, number) || number < 20 || number > 250)
-                    return fail("--hr needs a heart rate between 20 and 250 beats a minute, not '%s'", value);
-                parameters.heartrateBpm = number;
-            } else if (arg == "--seconds") {
-                if (!parseNumber(value, number) || number <= 0 || number > 3600)
-                    return fail("--seconds needs a length between 0 and 3600 seconds, not '%s'", value);
-                seconds = number;
-            } else if (arg == "--fps") {
-                if (!parseInteger(value, integer) || integer < 1 || integer > 240)
-                    return fail("--fps needs a whole number of frames a second (1 to 240), not '%s'", value);
-                settings.framesPerSecond = static_cast<int>(integer);
-            } else if (arg == "--size") {
-                if (!parseFrameSize(value, settings.width, settings.height) || settings.width % 2 ||
-                    settings.height % 2 || settings.width < 16 || settings.height < 16)
-                    return fail("--size needs WIDTHxHEIGHT, both even and at least 16, not '%s'", value);
-            } else if (arg == "--seed") {
-                if (!parseInteger(value, integer) || integer < 0)
-                    return fail("--seed needs a whole number of 0 or more, not '%s'", value);
-                parameters.seed = static_cast<std::uint64_t>(integer);
-            } else if (arg == "--noise") {
-                if (!parseNumber(value, number) || number < 0 || number > 50)
-                    return fail("--noise needs a level between 0 and 50, not '%s'", value);
-                parameters.sensorNoise = number;
-            } else if (arg == "--levels" || arg == "--pulse") {
-                double red = 0, green = 0, blue = 0;
-                const bool levels = arg == "--levels";
-                if (!parseColour(value, red, green, blue, levels ? 255.0 : 50.0))
-                    return fail(levels ? "--levels needs R,G,B, each from 0 to 255, not '%s'"
-                                       : "--pulse needs R,G,B, each from 0 to 50, not '%s'",
-                                value);
-                if (levels) {
-                    parameters.red = red;
-                    parameters.green = green;
-                    parameters.blue = blue;
-                } else {
-                    parameters.redPulse = red;
-                    parameters.greenPulse = green;
-                    parameters.bluePulse = blue;
-                }
-            } else if (arg == "--quality") {
-                if (!parseInteger(value, integer) || integer < 0 || integer > 51)
-                    return fail("--quality needs a whole number from 0 to 51, not '%s'", value);
-                settings.quality = static_cast<int>(integer);
-            }
-            continue;
-        }
-        if (const auto rejected = shared.takeOrReject(args, i, "synth"))
-            return *rejected;
-    }
-    shared.apply();
+    // Every value is checked as it is read; `fail` names the option and the value.
+    const auto checked = [](auto take) {
+        return [take](const std::string& value) -> Outcome {
+            if (const auto problem = take(value))
+                return fail(problem, value);
+            return std::nullopt;
+        };
+    };
+    double number = 0;
+    long long integer = 0;
+    const auto colour = [&](bool levels) {
+        return checked([&, levels](const std::string& value) -> const char* {
+            double red = 0, green = 0, blue = 0;
+            if (!parseColour(value, red, green, blue, levels ? 255.0 : 50.0))
+                return levels ? "--levels needs R,G,B, each from 0 to 255, not '%s'"
+                              : "--pulse needs R,G,B, each from 0 to 50, not '%s'";
+            (levels ? parameters.red : parameters.redPulse) = red;
+            (levels ? parameters.green : parameters.greenPulse) = green;
+            (levels ? parameters.blue : parameters.bluePulse) = blue;
+            return nullptr;
+        });
+    };
+    constexpr auto needsValue = Option::WhenMissing::NeedsValue;
+    OptionTable table("synth", {
+        {"-o, --output", "FILE", "the video to write (refuses to replace a file unless --force)",
+         [&](const std::string& value) -> Outcome {
+             output = value;
+             return std::nullopt;
+         },
+         needsValue},
+        {"--hr", "BPM", "heart rate (default 72)", checked([&](const std::string& value) -> const char* {
+             if (!parseNumber(value, number) || number < 20 || number > 250)
+                 return "--hr needs a heart rate between 20 and 250 beats a minute, not '%s'";
+             parameters.heartrateBpm = number;
+             return nullptr;
+         }), needsValue},
+        {"--seconds", "S", "length (default 60)", checked([&](const std::string& value) -> const char* {
+             if (!parseNumber(value, number) || number <= 0 || number > 3600)
+                 return "--seconds needs a length between 0 and 3600 seconds, not '%s'";
+             seconds = number;
+             return nullptr;
+         }), needsValue},
+        {"--fps", "N", "frames a second (default 30, as a phone records)",
+         checked([&](const std::string& value) -> const char* {
+             if (!parseInteger(value, integer) || integer < 1 || integer > 240)
+                 return "--fps needs a whole number of frames a second (1 to 240), not '%s'";
+             settings.framesPerSecond = static_cast<int>(integer);
+             return nullptr;
+         }), needsValue},
+        {"--size", "WxH", "frame size (default 192x144)", checked([&](const std::string& value) -> const char* {
+             if (!parseFrameSize(value, settings.width, settings.height) || settings.width % 2 ||
+                 settings.height % 2 || settings.width < 16 || settings.height < 16)
+                 return "--size needs WIDTHxHEIGHT, both even and at least 16, not '%s'";
+             return nullptr;
+         }), needsValue},
+        {"--seed", "N", "noise seed (default 1)", checked([&](const std::string& value) -> const char* {
+             if (!parseInteger(value, integer) || integer < 0)
+                 return "--seed needs a whole number of 0 or more, not '%s'";
+             parameters.seed = static_cast<std::uint64_t>(integer);
+             return nullptr;
+         }), needsValue},
+        {"--noise", "LEVELS", "sensor noise, standard deviation in levels (default 1.5)",
+         checked([&](const std::string& value) -> const char* {
+             if (!parseNumber(value, number) || number < 0 || number > 50)
+                 return "--noise needs a level between 0 and 50, not '%s'";
+             parameters.sensorNoise = number;
+             return nullptr;
+         }), needsValue},
+        {"--quality", "CRF", "H.264 quality, lower is better (default 20)",
+         checked([&](const std::string& value) -> const char* {
+             if (!parseInteger(value, integer) || integer < 0 || integer > 51)
+                 return "--quality needs a whole number from 0 to 51, not '%s'";
+             settings.quality = static_cast<int>(integer);
+             return nullptr;
+         }), needsValue},
+        {"--levels", "R,G,B", "steady colour levels at the centre (default 248,60,10)", colour(true), needsValue},
+        {"--pulse", "R,G,B", "how far each level dips at a beat (default 0.8,5,3)", colour(false), needsValue},
+        {"--force", "", "replace FILE if it exists", setTrue(force)},
+    });
+    if (const auto done = table.withUsage({kUsage, {}, 21}).withShared(shared).parse(args))
+        return *done;
+    shared.apply(context);
     if (!output)
         return fail("%s", "needs the file to write: -o FILE");
     std::error_code fsError;

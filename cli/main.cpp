@@ -1,6 +1,7 @@
 // The `lumitra` command: dispatches to the registered subcommands.
 #include "cli/Command.h"
 #include "cli/SharedOptions.h"
+#include "lifecycle/AppContext.h"
 #if LUMITRA_HANDS_OVER
 #include "cli/HandOver.h"
 #endif
@@ -56,8 +57,10 @@ int main(int argc, char** argv)
         return kExitOk;
     }
     for (const auto& command : commands())
-        if (command.name == args[0])
-            return command.run(std::vector<std::string>(args.begin() + 1, args.end()));
+        if (command.name == args[0]) {
+            lumitra::AppContext context;
+            return command.run(context, std::vector<std::string>(args.begin() + 1, args.end()));
+        }
     std::fprintf(stderr, "lumitra: unknown command '%s'\n\n", args[0].c_str());
     printUsage(stderr);
     return kExitUsage;

@@ -154,7 +154,7 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
     return builder.finish(leftOut);
 }
 
-FhirExport fhirExportOfSamples(const std::vector<HKQuantitySample>& samples, const DeviceLocale& locale)
+FhirExport fhirExportOfSamples(const std::vector<HealthSample>& samples, const DeviceLocale& locale)
 {
     BundleBuilder builder(locale);
     size_t leftOut = 0;
@@ -168,9 +168,9 @@ FhirExport fhirExportOfSamples(const std::vector<HKQuantitySample>& samples, con
         const Effective effective{sample.startDate, sample.endDate};
         if (!std::isfinite(value) || sample.endDate < sample.startDate) {
             ++leftOut;
-        } else if (type == HKQuantityTypeIdentifierHeartRate && unit == HKUnit::unitFromString("count/min").unitString) {
+        } else if (type == kHeartRateType && unit == HealthUnit::fromString("count/min").unitString) {
             builder.add(Vital::Heartrate, key, value, effective, Json::array());
-        } else if (type == HKQuantityTypeIdentifierOxygenSaturation && unit == HKUnit::percentUnit().unitString) {
+        } else if (type == kOxygenSaturationType && unit == HealthUnit::percent().unitString) {
             // The store keeps a fraction; FHIR's % is a percentage.
             builder.add(Vital::Spo2, key, std::round(value * 100 * 1e6) / 1e6, effective, Json::array());
         } else {

@@ -26,6 +26,6 @@ struct FhirExport {
 // record's labels are coded notes on both.
 FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale);
 // One Observation per heart-rate or oxygen-saturation sample of the health store.
-FhirExport fhirExportOfSamples(const std::vector<HKQuantitySample>& samples, const DeviceLocale& locale);
+FhirExport fhirExportOfSamples(const std::vector<HealthSample>& samples, const DeviceLocale& locale);
 
 } // namespace lumitra

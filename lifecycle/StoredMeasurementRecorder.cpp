@@ -1,6 +1,6 @@
 #include "lifecycle/StoredMeasurementRecorder.h"
 
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "platform/queue/MainQueue.h"
@@ -32,12 +32,15 @@ void StoredMeasurementRecorder::setLastHeartrate(float heartrate)
 void StoredMeasurementRecorder::setLastSpo2(float spo2) { HistoryStore(UserDefaults::standardUserDefaults()).setLastSpo2(spo2); }
 void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate)
 {
-    HKUtils().writeHeartrateWithValue(heartrate, healthFailure("heart rate"));
+    HealthStoreWriter().writeHeartrate(heartrate, healthFailure("heart rate"));
 }
 
-void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2) { HKUtils().writeSpo2WithValue(spo2, healthFailure("SpO2")); }
+void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2)
+{
+    HealthStoreWriter().writeSpo2(spo2, healthFailure("SpO2"));
+}
 
-HKUtils::WriteFailure StoredMeasurementRecorder::healthFailure(std::string value)
+HealthStoreWriter::WriteFailure StoredMeasurementRecorder::healthFailure(std::string value)
 {
     return [problems = healthProblems_, value = std::move(value), alert = alertOnFailure_](const std::string& why) {
         const std::string line = "the " + value + " was not written to the health store: " + why;

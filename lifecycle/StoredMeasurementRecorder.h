@@ -1,6 +1,6 @@
 #pragma once
 
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "measurement/MeasurementServices.h"
 
 #include <memory>
@@ -40,7 +40,7 @@ private:
         std::string unsaid;       // not yet in an alert
         bool alertPosted = false; // an alert is on its way to the main queue
     };
-    HKUtils::WriteFailure healthFailure(std::string value);
+    HealthStoreWriter::WriteFailure healthFailure(std::string value);
 
     bool alertOnFailure_;
     std::string storeProblem_;

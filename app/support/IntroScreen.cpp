@@ -1,4 +1,5 @@
 #include "app/support/IntroScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -6,7 +7,7 @@
 #include "app/shared/ImageResources.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenPresentation.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "tuning/TuningSettings.h"
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
@@ -34,9 +35,10 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroScreen::IntroScreen(std::function<void()> setupHK, QWidget* parent)
+IntroScreen::IntroScreen(std::function<void()> askHealthPermission, QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent),
-      setupHK_(setupHK ? std::move(setupHK) : std::function<void()>([] { HKUtils::setupHK(); })),
+      askHealthPermission_(askHealthPermission ? std::move(askHealthPermission)
+                                               : std::function<void()>([] { HealthStoreWriter::askPermission(); })),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
       pageControl_(new PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
 {
@@ -163,14 +165,14 @@ void IntroScreen::buttonSkipTapped()
     notice.closeOnTapOutside = false;
     notice.durationSeconds = 0.0;
     QPointer<IntroScreen> self(this);
-    std::function<void()> setupHK = setupHK_;
-    notice.onDismiss = [self, setupHK] {
+    std::function<void()> askHealthPermission = askHealthPermission_;
+    notice.onDismiss = [self, askHealthPermission] {
         Utils::setFirstTimeNotePopup();
         if (self)
             self->leave();
         // The navigator closes a screen at once, so the introduction has gone.
-        if (setupHK)
-            setupHK();
+        if (askHealthPermission)
+            askHealthPermission();
     };
     if (AlertPresenter* presenter = frontAlertPresenter())
         presenter->showPopup(std::move(notice));
@@ -201,7 +203,7 @@ void Utils::showIntro(ScreenController& from) { ScreenPresentation::presentModal
 
 namespace {
 const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
-                                     [] { return new IntroScreen(); });
+                                     [](AppContext&) { return new IntroScreen(); });
 } // namespace
 
 } // namespace lumitra

@@ -23,8 +23,8 @@ class IntroScreen final : public ScreenController {
 public:
     static constexpr const char* kIdentifier = "intro";
 
-    // Asks for the health permission; by default HKUtils::setupHK.
-    explicit IntroScreen(std::function<void()> setupHK = {}, QWidget* parent = nullptr);
+    // Asks for the health permission; by default HealthStoreWriter::askPermission.
+    explicit IntroScreen(std::function<void()> askHealthPermission = {}, QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
     static constexpr const char* kNoticeText =
@@ -64,7 +64,7 @@ private:
     void turnPage(const QString& outgoing, const QString& incoming);
     void leave();
 
-    std::function<void()> setupHK_;
+    std::function<void()> askHealthPermission_;
     QStringList titles_;
     QStringList subTitles_;
     QStringList images_;

@@ -2,22 +2,21 @@
 
 namespace lumitra {
 
-std::optional<HKQuantityType> HKQuantityType::quantityTypeForIdentifier(std::string_view identifier)
+std::optional<HealthQuantityType> HealthQuantityType::forIdentifier(std::string_view identifier)
 {
-    if (identifier == HKQuantityTypeIdentifierHeartRate || identifier == HKQuantityTypeIdentifierOxygenSaturation)
-        return HKQuantityType{std::string(identifier)};
+    if (identifier == kHeartRateType || identifier == kOxygenSaturationType)
+        return HealthQuantityType{std::string(identifier)};
     return std::nullopt;
 }
 
-HKUnit HKUnit::unitFromString(std::string_view unitString) { return HKUnit{std::string(unitString)}; }
-HKUnit HKUnit::percentUnit() { return HKUnit{"%"}; }
+HealthUnit HealthUnit::fromString(std::string_view unitString) { return HealthUnit{std::string(unitString)}; }
+HealthUnit HealthUnit::percent() { return HealthUnit{"%"}; }
 
-HKQuantity HKQuantity::quantityWithUnit(HKUnit unit, double value) { return HKQuantity{std::move(unit), value}; }
+HealthQuantity HealthQuantity::of(HealthUnit unit, double value) { return HealthQuantity{std::move(unit), value}; }
 
-HKQuantitySample HKQuantitySample::quantitySampleWithType(HKQuantityType type, HKQuantity quantity, Instant startDate,
-                                                          Instant endDate)
+HealthSample HealthSample::of(HealthQuantityType type, HealthQuantity quantity, Instant startDate, Instant endDate)
 {
-    return HKQuantitySample{std::move(type), std::move(quantity), startDate, endDate};
+    return HealthSample{std::move(type), std::move(quantity), startDate, endDate};
 }
 
 } // namespace lumitra

@@ -11,43 +11,42 @@
 
 namespace lumitra {
 
-inline constexpr std::string_view HKQuantityTypeIdentifierHeartRate = "HKQuantityTypeIdentifierHeartRate";
-inline constexpr std::string_view HKQuantityTypeIdentifierOxygenSaturation = "HKQuantityTypeIdentifierOxygenSaturation";
+inline constexpr std::string_view kHeartRateType = "HKQuantityTypeIdentifierHeartRate";
+inline constexpr std::string_view kOxygenSaturationType = "HKQuantityTypeIdentifierOxygenSaturation";
 
 // The value objects of a health store: a quantity type, a unit, a quantity
 // and a quantity sample.
-struct HKQuantityType {
+struct HealthQuantityType {
     std::string identifier;
     // The type of a known identifier (heart rate, oxygen saturation); nullopt otherwise.
-    static std::optional<HKQuantityType> quantityTypeForIdentifier(std::string_view identifier);
-    bool operator==(const HKQuantityType&) const = default;
+    static std::optional<HealthQuantityType> forIdentifier(std::string_view identifier);
+    bool operator==(const HealthQuantityType&) const = default;
 };
 
-struct HKUnit {
+struct HealthUnit {
     std::string unitString;
-    static HKUnit unitFromString(std::string_view unitString);
+    static HealthUnit fromString(std::string_view unitString);
     // Percent, whose values are fractions (0.97 is 97 %).
-    static HKUnit percentUnit();
-    bool operator==(const HKUnit&) const = default;
+    static HealthUnit percent();
+    bool operator==(const HealthUnit&) const = default;
 };
 
-struct HKQuantity {
-    HKUnit unit;
+struct HealthQuantity {
+    HealthUnit unit;
     double value = 0;
-    static HKQuantity quantityWithUnit(HKUnit unit, double value);
+    static HealthQuantity of(HealthUnit unit, double value);
 };
 
-struct HKQuantitySample {
-    HKQuantityType quantityType;
-    HKQuantity quantity;
+struct HealthSample {
+    HealthQuantityType quantityType;
+    HealthQuantity quantity;
     Instant startDate;
     Instant endDate;
-    static HKQuantitySample quantitySampleWithType(HKQuantityType type, HKQuantity quantity, Instant startDate,
-                                                   Instant endDate);
+    static HealthSample of(HealthQuantityType type, HealthQuantity quantity, Instant startDate, Instant endDate);
 };
 
 // The sharing permission of one type, with the platform's numbers.
-enum class HKAuthorizationStatus { NotDetermined = 0, SharingDenied = 1, SharingAuthorized = 2 };
+enum class SharingPermission { Undecided = 0, Denied = 1, Allowed = 2 };
 
 struct HealthStoreError {
     std::string description;
@@ -57,15 +56,14 @@ struct HealthStoreError {
 using HealthStoreCompletion = std::function<void(bool success, std::optional<HealthStoreError> error)>;
 
 // One connection to a health store.
-class HKHealthStore {
+class HealthStore {
 public:
-    virtual ~HKHealthStore() = default;
+    virtual ~HealthStore() = default;
     // Asks the user about every type whose permission is still undecided.
-    virtual void requestAuthorizationToShareTypes(const std::vector<HKQuantityType>& shareTypes,
-                                                  const std::vector<HKQuantityType>& readTypes,
-                                                  HealthStoreCompletion completion) = 0;
-    virtual HKAuthorizationStatus authorizationStatusForType(const HKQuantityType& type) = 0;
-    virtual void saveObject(const HKQuantitySample& sample, HealthStoreCompletion completion) = 0;
+    virtual void requestSharing(const std::vector<HealthQuantityType>& shareTypes,
+                                const std::vector<HealthQuantityType>& readTypes, HealthStoreCompletion completion) = 0;
+    virtual SharingPermission sharingPermission(const HealthQuantityType& type) = 0;
+    virtual void save(const HealthSample& sample, HealthStoreCompletion completion) = 0;
 };
 
 // Where health stores come from on this machine.
@@ -74,7 +72,7 @@ public:
     virtual ~HealthPlatform() = default;
     virtual bool isHealthDataAvailable() = 0;
     // A new connection; nullptr when none can be made.
-    virtual std::shared_ptr<HKHealthStore> createHealthStore() = 0;
+    virtual std::shared_ptr<HealthStore> createHealthStore() = 0;
 };
 
 } // namespace lumitra

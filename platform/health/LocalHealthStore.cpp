@@ -24,16 +24,16 @@ CREATE TABLE sharing_authorization (
 ) WITHOUT ROWID;
 )sql";
 
-HKAuthorizationStatus readStatus(SqliteDatabase& database, const std::string& identifier)
+SharingPermission readStatus(SqliteDatabase& database, const std::string& identifier)
 {
     auto statement = database.prepare("SELECT status FROM sharing_authorization WHERE type_identifier = ?1");
     statement.bindText(1, identifier);
     if (!statement.step())
-        return HKAuthorizationStatus::NotDetermined;
+        return SharingPermission::Undecided;
     const auto status = statement.columnInteger(0);
-    return status == 1   ? HKAuthorizationStatus::SharingDenied
-           : status == 2 ? HKAuthorizationStatus::SharingAuthorized
-                         : HKAuthorizationStatus::NotDetermined;
+    return status == 1   ? SharingPermission::Denied
+           : status == 2 ? SharingPermission::Allowed
+                         : SharingPermission::Undecided;
 }
 
 void tellHealthStoreMovedAside(const MovedAsideFile& moved)
@@ -91,21 +91,20 @@ void LocalHealthStore::replaceIfDamaged(const SqliteError& error)
 
 LocalHealthStore::~LocalHealthStore() { worker_.waitUntilIdle(); }
 
-void LocalHealthStore::requestAuthorizationToShareTypes(const std::vector<HKQuantityType>& shareTypes,
-                                                        const std::vector<HKQuantityType>&,
-                                                        HealthStoreCompletion completion)
+void LocalHealthStore::requestSharing(const std::vector<HealthQuantityType>& shareTypes,
+                                      const std::vector<HealthQuantityType>&, HealthStoreCompletion completion)
 {
     worker_.post([this, shareTypes, completion = std::move(completion)] { answerRequest(shareTypes, completion); });
 }
 
-void LocalHealthStore::answerRequest(const std::vector<HKQuantityType>& shareTypes,
+void LocalHealthStore::answerRequest(const std::vector<HealthQuantityType>& shareTypes,
                                      const HealthStoreCompletion& completion)
 {
     std::vector<std::string> undecided;
     try {
         std::lock_guard lock(mutex_);
         for (const auto& type : shareTypes) {
-            if (readStatus(database(), type.identifier) == HKAuthorizationStatus::NotDetermined)
+            if (readStatus(database(), type.identifier) == SharingPermission::Undecided)
                 undecided.push_back(type.identifier);
         }
     } catch (const SqliteError& error) {
@@ -142,7 +141,7 @@ void LocalHealthStore::answerRequest(const std::vector<HKQuantityType>& shareTyp
     completion(true, std::nullopt);
 }
 
-HKAuthorizationStatus LocalHealthStore::authorizationStatusForType(const HKQuantityType& type)
+SharingPermission LocalHealthStore::sharingPermission(const HealthQuantityType& type)
 {
     try {
         std::lock_guard lock(mutex_);
@@ -150,20 +149,20 @@ HKAuthorizationStatus LocalHealthStore::authorizationStatusForType(const HKQuant
     } catch (const SqliteError& error) {
         LUMITRA_ERROR("Reading the health store permission from %s failed: %s", file_.c_str(), error.what());
         replaceIfDamaged(error);
-        return HKAuthorizationStatus::NotDetermined;
+        return SharingPermission::Undecided;
     }
 }
 
-void LocalHealthStore::saveObject(const HKQuantitySample& sample, HealthStoreCompletion completion)
+void LocalHealthStore::save(const HealthSample& sample, HealthStoreCompletion completion)
 {
     worker_.post([this, sample, completion = std::move(completion)] { store(sample, completion); });
 }
 
-void LocalHealthStore::store(const HKQuantitySample& sample, const HealthStoreCompletion& completion)
+void LocalHealthStore::store(const HealthSample& sample, const HealthStoreCompletion& completion)
 {
     try {
         std::lock_guard lock(mutex_);
-        if (readStatus(database(), sample.quantityType.identifier) != HKAuthorizationStatus::SharingAuthorized) {
+        if (readStatus(database(), sample.quantityType.identifier) != SharingPermission::Allowed) {
             completion(false, HealthStoreError{"Not authorized to share " + sample.quantityType.identifier});
             return;
         }
@@ -184,16 +183,16 @@ void LocalHealthStore::store(const HKQuantitySample& sample, const HealthStoreCo
     completion(true, std::nullopt);
 }
 
-std::vector<HKQuantitySample> LocalHealthStore::samples()
+std::vector<HealthSample> LocalHealthStore::samples()
 {
-    std::vector<HKQuantitySample> result;
+    std::vector<HealthSample> result;
     std::lock_guard lock(mutex_);
     auto rows = database().prepare(
         "SELECT type_identifier, unit, value, start_date, end_date FROM quantity_samples ORDER BY id");
     while (rows.step()) {
-        result.push_back(HKQuantitySample::quantitySampleWithType(
-            HKQuantityType{std::string(rows.columnText(0))},
-            HKQuantity::quantityWithUnit(HKUnit::unitFromString(rows.columnText(1)), rows.columnReal(2)),
+        result.push_back(HealthSample::of(
+            HealthQuantityType{std::string(rows.columnText(0))},
+            HealthQuantity::of(HealthUnit::fromString(rows.columnText(1)), rows.columnReal(2)),
             instantFromMicroseconds(rows.columnInteger(3)), instantFromMicroseconds(rows.columnInteger(4))));
     }
     return result;
@@ -214,7 +213,7 @@ void LocalHealthPlatform::waitUntilIdle()
 
 std::filesystem::path LocalHealthPlatform::defaultFile() { return DataDirectory::path() / "health.sqlite"; }
 
-std::shared_ptr<HKHealthStore> LocalHealthPlatform::createHealthStore()
+std::shared_ptr<HealthStore> LocalHealthPlatform::createHealthStore()
 {
     const auto file = file_.value_or(defaultFile());
     try {

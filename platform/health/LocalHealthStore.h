@@ -17,7 +17,7 @@ namespace lumitra {
 // value, start, end) and a sharing permission per type. Permission requests
 // and saves run on a worker thread of the store's, which also calls the
 // completions, as the phone's store does.
-class LocalHealthStore final : public HKHealthStore {
+class LocalHealthStore final : public HealthStore {
 public:
     static const SqliteStoreFormat& format();
 
@@ -27,20 +27,19 @@ public:
     // Finishes the requests and saves still queued.
     ~LocalHealthStore() override;
 
-    void requestAuthorizationToShareTypes(const std::vector<HKQuantityType>& shareTypes,
-                                          const std::vector<HKQuantityType>& readTypes,
-                                          HealthStoreCompletion completion) override;
-    HKAuthorizationStatus authorizationStatusForType(const HKQuantityType& type) override;
-    void saveObject(const HKQuantitySample& sample, HealthStoreCompletion completion) override;
+    void requestSharing(const std::vector<HealthQuantityType>& shareTypes,
+                        const std::vector<HealthQuantityType>& readTypes, HealthStoreCompletion completion) override;
+    SharingPermission sharingPermission(const HealthQuantityType& type) override;
+    void save(const HealthSample& sample, HealthStoreCompletion completion) override;
 
     // Every stored sample, oldest first.
-    std::vector<HKQuantitySample> samples();
+    std::vector<HealthSample> samples();
     // Returns once every request and save made so far has completed.
     void waitUntilIdle() { worker_.waitUntilIdle(); }
 
 private:
-    void answerRequest(const std::vector<HKQuantityType>& shareTypes, const HealthStoreCompletion& completion);
-    void store(const HKQuantitySample& sample, const HealthStoreCompletion& completion);
+    void answerRequest(const std::vector<HealthQuantityType>& shareTypes, const HealthStoreCompletion& completion);
+    void store(const HealthSample& sample, const HealthStoreCompletion& completion);
     SqliteDatabase& database();
     // Damage found in use is handled as on opening: the file moved aside, a
     // fresh store started, the user told. The failed request still fails.
@@ -64,7 +63,7 @@ public:
 
     bool isHealthDataAvailable() override { return true; }
     // nullptr (logged) when the store cannot be opened.
-    std::shared_ptr<HKHealthStore> createHealthStore() override;
+    std::shared_ptr<HealthStore> createHealthStore() override;
 
     // Returns once the stores still open have done what was asked of them
     // so far, the permission question included.

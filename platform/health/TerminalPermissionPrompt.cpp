@@ -10,9 +10,9 @@ namespace lumitra {
 
 std::string healthTypeDisplayName(std::string_view identifier)
 {
-    if (identifier == HKQuantityTypeIdentifierHeartRate)
+    if (identifier == kHeartRateType)
         return "Heart Rate";
-    if (identifier == HKQuantityTypeIdentifierOxygenSaturation)
+    if (identifier == kOxygenSaturationType)
         return "Oxygen Saturation";
     return std::string(identifier);
 }

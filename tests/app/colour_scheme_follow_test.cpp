@@ -5,12 +5,14 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/DesktopApplication.h"
+#include "lifecycle/AppContext.h"
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MainViewController.h"
 #include "app/shared/ColourSchemeFollower.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
+#include "app/shared/ScreenRegistry.h"
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
@@ -53,8 +55,7 @@ protected:
     void SetUp() override
     {
         useColourScheme(ColourScheme::Light);
-        MainQueue::setMain(queue_);
-        setFrontAlertPresenter(alerts_);
+        context_.setAlertPresenter(alerts_);
         beforeLaunch();
         screens_.resize(375, 667);
         screens_.showInitialScreen();
@@ -70,9 +71,7 @@ protected:
     {
         TuningSettings::shared().setProblem("");
         useColourScheme(before_);
-        setFrontAlertPresenter(nullptr);
         appCameraChoice() = {};
-        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
     }
 
     MainViewController* mainScreen() const { return qobject_cast<MainViewController*>(screens_.stack().front()); }
@@ -81,7 +80,8 @@ protected:
     testing::TemporaryDataDirectory data_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
     std::shared_ptr<testing::RecordingAlertPresenter> alerts_ = std::make_shared<testing::RecordingAlertPresenter>();
-    ScreenNavigator screens_{MainLayout::layout()};
+    AppContext context_{queue_};
+    ScreenNavigator screens_{MainLayout::layout(), ScreenRegistry::factoryFor(context_)};
     ColourScheme desktop_ = ColourScheme::Light;
     ColourSchemeFollower follower_{screens_, [this] { return desktop_; }};
 };
@@ -237,7 +237,8 @@ TEST(ColourSchemeChoiceTest, ASchemeChosenForTheRunWinsOverTheDesktop)
     for (const std::optional<ColourScheme> chosen : {std::optional<ColourScheme>(ColourScheme::Light),
                                                      std::optional<ColourScheme>()}) {
         useColourScheme(ColourScheme::Light);
-        DesktopApplication lumitra(chosen);
+        AppContext context;
+        DesktopApplication lumitra(context, chosen);
         desktopThemeChanges();
         EXPECT_EQ(Palette::current().scheme, chosen ? ColourScheme::Light : ColourScheme::Dark);
     }

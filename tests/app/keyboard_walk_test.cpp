@@ -7,6 +7,7 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/DesktopApplication.h"
+#include "lifecycle/AppContext.h"
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MainViewController.h"
@@ -19,7 +20,7 @@
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "platform/foundation/Resources.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -56,22 +57,16 @@ class KeyboardWalkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MainQueue::setMain(queue_);
-        setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
-        setDefaultMailComposer(std::make_shared<testing::MailComposerRecorder>());
-        setDefaultUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
-        setDefaultReleaseNotesSource(nullptr);
+        context_.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+        context_.setMailComposer(std::make_shared<testing::MailComposerRecorder>());
+        context_.setUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
     }
 
     void TearDown() override
     {
-        HKUtils::resetSharedHealthStore();
-        HKUtils::setHealthPlatform(nullptr);
-        setFrontAlertPresenter(nullptr);
-        setDefaultMailComposer(nullptr);
-        setDefaultUrlOpener(nullptr);
-        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
+        HealthStoreWriter::resetSharedHealthStore();
+        HealthStoreWriter::setHealthPlatform(nullptr);
         appCameraChoice() = {};
     }
 
@@ -157,13 +152,14 @@ protected:
 
     testing::TemporaryDataDirectory data_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    AppContext context_{queue_};
     std::unique_ptr<DesktopApplication> app_;
 };
 
 TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKeysAlone)
 {
     // In the scheme the tests draw in, whatever this machine's desktop says.
-    app_ = std::make_unique<DesktopApplication>(Palette::current().scheme);
+    app_ = std::make_unique<DesktopApplication>(context_, Palette::current().scheme);
     ASSERT_TRUE(app_->launch());
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));

@@ -143,16 +143,13 @@ TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)
 TEST(FhirExportTest, HealthSamplesInPercentAndPerMinute)
 {
     const Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
-    const std::vector<HKQuantitySample> samples = {
-        HKQuantitySample::quantitySampleWithType({std::string(HKQuantityTypeIdentifierOxygenSaturation)},
-                                                 HKQuantity::quantityWithUnit(HKUnit::percentUnit(), 0.97), start,
-                                                 start),
-        HKQuantitySample::quantitySampleWithType({std::string(HKQuantityTypeIdentifierHeartRate)},
-                                                 HKQuantity::quantityWithUnit(HKUnit::unitFromString("count/min"), 64),
-                                                 start, start + std::chrono::seconds(30)),
-        HKQuantitySample::quantitySampleWithType({"HKQuantityTypeIdentifierStepCount"},
-                                                 HKQuantity::quantityWithUnit(HKUnit::unitFromString("count"), 10),
-                                                 start, start),
+    const std::vector<HealthSample> samples = {
+        HealthSample::of({std::string(kOxygenSaturationType)}, HealthQuantity::of(HealthUnit::percent(), 0.97), start,
+                         start),
+        HealthSample::of({std::string(kHeartRateType)}, HealthQuantity::of(HealthUnit::fromString("count/min"), 64),
+                         start, start + std::chrono::seconds(30)),
+        HealthSample::of({"HKQuantityTypeIdentifierStepCount"}, HealthQuantity::of(HealthUnit::fromString("count"), 10),
+                         start, start),
     };
     const FhirExport exported = fhirExportOfSamples(samples, kBerlin);
     EXPECT_EQ(exported.leftOut, 1u);
@@ -168,9 +165,9 @@ TEST(FhirExportTest, HealthSamplesInPercentAndPerMinute)
 TEST(FhirExportTest, PassesTheFhirR4Schema)
 {
     const Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
-    const std::vector<HKQuantitySample> samples = {HKQuantitySample::quantitySampleWithType(
-        {std::string(HKQuantityTypeIdentifierHeartRate)},
-        HKQuantity::quantityWithUnit(HKUnit::unitFromString("count/min"), 64), start, start + std::chrono::seconds(30))};
+    const std::vector<HealthSample> samples = {
+        HealthSample::of({std::string(kHeartRateType)}, HealthQuantity::of(HealthUnit::fromString("count/min"), 64),
+                         start, start + std::chrono::seconds(30))};
     const Json records = fhirExportOfRecords(someHistory(), kBerlin).bundle;
     const Json empty = fhirExportOfRecords({}, kBerlin).bundle;
     const Json health = fhirExportOfSamples(samples, kBerlin).bundle;

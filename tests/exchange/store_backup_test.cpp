@@ -33,12 +33,11 @@ struct AllowingPrompt : HealthPermissionPrompt {
 void saveSample(double heartrate)
 {
     LocalHealthStore store(LocalHealthPlatform::defaultFile(), std::make_shared<AllowingPrompt>());
-    const HKQuantityType type{std::string(HKQuantityTypeIdentifierHeartRate)};
-    store.requestAuthorizationToShareTypes({type}, {}, [](bool, std::optional<HealthStoreError>) {});
-    store.saveObject(HKQuantitySample::quantitySampleWithType(
-                         {std::string(HKQuantityTypeIdentifierHeartRate)},
-                         HKQuantity::quantityWithUnit(HKUnit::unitFromString("count/min"), heartrate), kDate, kDate),
-                     [](bool, std::optional<HealthStoreError>) {});
+    const HealthQuantityType type{std::string(kHeartRateType)};
+    store.requestSharing({type}, {}, [](bool, std::optional<HealthStoreError>) {});
+    store.save(HealthSample::of({std::string(kHeartRateType)},
+                                HealthQuantity::of(HealthUnit::fromString("count/min"), heartrate), kDate, kDate),
+               [](bool, std::optional<HealthStoreError>) {});
     store.waitUntilIdle();
 }
 

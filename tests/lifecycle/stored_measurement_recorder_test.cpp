@@ -1,6 +1,6 @@
 #include "lifecycle/StoredMeasurementRecorder.h"
 
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "platform/health/HealthStore.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -17,7 +17,7 @@ namespace {
 class UnopenableHealthPlatform final : public HealthPlatform {
 public:
     bool isHealthDataAvailable() override { return true; }
-    std::shared_ptr<HKHealthStore> createHealthStore() override { return nullptr; }
+    std::shared_ptr<HealthStore> createHealthStore() override { return nullptr; }
 };
 
 TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreSaidInOneAlertAndKeptForTheCommandLine)
@@ -27,8 +27,8 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreSaidInOneAlertAndKeptF
     MainQueue::setMain(queue);
     const auto alerts = std::make_shared<testing::RecordingAlertPresenter>();
     setFrontAlertPresenter(alerts);
-    HKUtils::setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
-    HKUtils::setupHK();
+    HealthStoreWriter::setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
+    HealthStoreWriter::askPermission();
 
     for (const bool alertOnFailure : {false, true}) {
         SCOPED_TRACE(alertOnFailure ? "app" : "command line");
@@ -52,8 +52,8 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreSaidInOneAlertAndKeptF
         EXPECT_NE(alerts->okAlerts[0].message.find("the SpO2 was not written"), std::string::npos);
     }
 
-    HKUtils::resetSharedHealthStore();
-    HKUtils::setHealthPlatform(nullptr);
+    HealthStoreWriter::resetSharedHealthStore();
+    HealthStoreWriter::setHealthPlatform(nullptr);
     setFrontAlertPresenter(nullptr);
     MainQueue::setMain(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/measurement/AppCameras.h"
+#include "lifecycle/AppContext.h"
 #include "app/shared/Appearance.h"
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
@@ -20,7 +21,7 @@
 #include "platform/queue/MainQueue.h"
 #include "platform/health/TerminalPermissionPrompt.h"
 #include "platform/queue/VirtualClockQueue.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "support/FirstTimeNote.h"
 #include "testing/TemporaryDataDirectory.h"
 
@@ -70,13 +71,12 @@ class AppMeasurementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MainQueue::setMain(queue_);
         Console::setOutput([this](std::string_view line) {
             std::lock_guard lock(printedMutex_);
             printed_.emplace_back(line);
         });
         // The health store answers "allow" without asking.
-        HKUtils::setHealthPlatform(
+        HealthStoreWriter::setHealthPlatform(
             std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         Utils::setFirstTimeNotePopup(); // straight to the health-store request
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
@@ -86,10 +86,9 @@ protected:
 
     void TearDown() override
     {
-        HKUtils::resetSharedHealthStore();
-        HKUtils::setHealthPlatform(nullptr);
+        HealthStoreWriter::resetSharedHealthStore();
+        HealthStoreWriter::setHealthPlatform(nullptr);
         Console::setOutput(nullptr);
-        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
         appCameraChoice() = {};
     }
 
@@ -101,6 +100,7 @@ protected:
 
     testing::TemporaryDataDirectory dataDirectory_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    AppContext context_{queue_};
     std::mutex printedMutex_;
     std::vector<std::string> printed_;
 };
@@ -109,7 +109,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 {
     // The countdown pop-up closes itself on the virtual clock.
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();
@@ -181,7 +181,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 
     // And both values in the health store, written on its own thread.
     LocalHealthStore reader(dataDirectory_.path() / "health.sqlite", nullptr);
-    std::vector<HKQuantitySample> samples;
+    std::vector<HealthSample> samples;
     for (int i = 0; i < 200 && samples.size() < 2; ++i) {
         std::this_thread::sleep_for(10ms);
         samples = reader.samples();
@@ -190,9 +190,8 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     std::set<std::pair<std::string, double>> values;
     for (const auto& sample : samples)
         values.insert({sample.quantityType.identifier, sample.quantity.value});
-    const std::set<std::pair<std::string, double>> expected{
-        {std::string(HKQuantityTypeIdentifierHeartRate), 72.0},
-        {std::string(HKQuantityTypeIdentifierOxygenSaturation), 0.97}};
+    const std::set<std::pair<std::string, double>> expected{{std::string(kHeartRateType), 72.0},
+                                                            {std::string(kOxygenSaturationType), 0.97}};
     EXPECT_EQ(values, expected);
     EXPECT_TRUE(printed("User completed authorisation request."));
 }
@@ -203,7 +202,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
     std::filesystem::copy_file(*appCameraChoice().recording, file);
     appCameraChoice().recording = file;
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();
@@ -218,7 +217,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
 {
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();

@@ -7,7 +7,7 @@
 #include "app/support/QtHealthPermissionPrompt.h"
 #include "app/shared/QtNavigationBarTint.h"
 #include "app/shared/ToggleSwitch.h"
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "platform/foundation/Console.h"
 #include "platform/health/LocalHealthStore.h"
 #include "testing/LogCapture.h"
@@ -28,8 +28,7 @@
 namespace lumitra {
 namespace {
 
-const std::vector<std::string> kTypes{std::string(HKQuantityTypeIdentifierHeartRate),
-                                      std::string(HKQuantityTypeIdentifierOxygenSaturation)};
+const std::vector<std::string> kTypes{std::string(kHeartRateType), std::string(kOxygenSaturationType)};
 
 // The sheet is modal: it runs its own event loop until answered, so the
 // answer is given from within that loop, once the sheet is on the screen.
@@ -144,8 +143,8 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
         printed.emplace_back(line);
     });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HKUtils::setHealthPlatform(std::make_shared<LocalHealthPlatform>(prompt));
-    HKUtils::setNavigationBarTint(std::make_shared<QtNavigationBarTint>());
+    HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(prompt));
+    HealthStoreWriter::setNavigationBarTint(std::make_shared<QtNavigationBarTint>());
     Utils::setAppearance();
     ASSERT_EQ(Appearance::navigationBarTint(), QColor(Qt::white));
 
@@ -157,34 +156,34 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
         testing::saveScreenshot(&sheet, QStringLiteral("dialog-health-access"));
         click(sheet.allowButton());
     });
-    HKUtils::setupHK();
+    HealthStoreWriter::askPermission();
     // The completion runs on the store's thread; the tint comes back on ours.
     ASSERT_TRUE(QTest::qWaitFor([] { return Appearance::navigationBarTint() == QColor(Qt::white); }, 5000));
     EXPECT_TRUE(responder.responded());
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(255, 255, 255)")));
 
     testing::LogCapture log(LogLevel::Debug);
-    HKUtils().writeHeartrateWithValue(72.4);
-    HKUtils().writeSpo2WithValue(97.0);
+    HealthStoreWriter().writeHeartrate(72.4);
+    HealthStoreWriter().writeSpo2(97.0);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
     LocalHealthStore reader(LocalHealthPlatform::defaultFile(), nullptr);
-    std::vector<HKQuantitySample> samples;
+    std::vector<HealthSample> samples;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(samples = reader.samples()).empty(); }, 3000));
     ASSERT_EQ(samples.size(), 1u);
-    EXPECT_EQ(samples[0].quantityType.identifier, HKQuantityTypeIdentifierHeartRate);
+    EXPECT_EQ(samples[0].quantityType.identifier, kHeartRateType);
     EXPECT_EQ(samples[0].quantity.value, 72.0);
 
     // Decided types are not asked about again.
-    HKUtils::setupHK();
+    HealthStoreWriter::askPermission();
     QTest::qWait(100);
     EXPECT_EQ(prompt->openSheet(), nullptr);
     {
         std::lock_guard lock(printedMutex);
         EXPECT_EQ(std::count(printed.begin(), printed.end(), "User completed authorisation request."), 2);
     }
-    HKUtils::resetSharedHealthStore();
-    HKUtils::setHealthPlatform(nullptr);
-    HKUtils::setNavigationBarTint(nullptr);
+    HealthStoreWriter::resetSharedHealthStore();
+    HealthStoreWriter::setHealthPlatform(nullptr);
+    HealthStoreWriter::setNavigationBarTint(nullptr);
     Console::setOutput(nullptr);
 }
 

@@ -1,4 +1,4 @@
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
@@ -14,7 +14,7 @@ namespace {
 struct HealthState {
     std::shared_ptr<HealthPlatform> platform;
     std::shared_ptr<NavigationBarTint> tint;
-    std::shared_ptr<HKHealthStore> healthStore;
+    std::shared_ptr<HealthStore> healthStore;
     bool openFailed = false; // set-up could not open the store
 };
 
@@ -29,13 +29,13 @@ HealthState& state()
     return instance;
 }
 
-const std::vector<HKQuantityType>& writeSet()
+const std::vector<HealthQuantityType>& writeSet()
 {
     static std::once_flag once;
-    static std::vector<HKQuantityType> types;
+    static std::vector<HealthQuantityType> types;
     std::call_once(once, [] {
-        types.push_back(*HKQuantityType::quantityTypeForIdentifier(HKQuantityTypeIdentifierHeartRate));
-        types.push_back(*HKQuantityType::quantityTypeForIdentifier(HKQuantityTypeIdentifierOxygenSaturation));
+        types.push_back(*HealthQuantityType::forIdentifier(kHeartRateType));
+        types.push_back(*HealthQuantityType::forIdentifier(kOxygenSaturationType));
     });
     return types;
 }
@@ -55,8 +55,8 @@ void setTint(std::optional<TintColor> colour)
 // Halves away from zero: 72.5 gives 73.
 double roundedToWhole(double value) { return std::round(value); }
 
-void write(std::string_view identifier, const HKUnit& unit, double value, const char* refusal,
-           const HKUtils::WriteFailure& onFailure)
+void write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
+           const HealthStoreWriter::WriteFailure& onFailure)
 {
     if (!healthDataAvailable())
         return;
@@ -69,17 +69,16 @@ void write(std::string_view identifier, const HKUnit& unit, double value, const 
             LUMITRA_ERROR("Nothing was written to the health store: it could not be opened");
         return;
     }
-    const auto type = HKQuantityType::quantityTypeForIdentifier(identifier);
-    if (!type || !healthStore ||
-        healthStore->authorizationStatusForType(*type) != HKAuthorizationStatus::SharingAuthorized) {
+    const auto type = HealthQuantityType::forIdentifier(identifier);
+    if (!type || !healthStore || healthStore->sharingPermission(*type) != SharingPermission::Allowed) {
         LUMITRA_INFO("%s", refusal);
         return;
     }
-    const HKQuantity quantity = HKQuantity::quantityWithUnit(unit, value);
+    const HealthQuantity quantity = HealthQuantity::of(unit, value);
     const Instant start = Clock::now();
     const Instant end = Clock::now();
-    const HKQuantitySample sample = HKQuantitySample::quantitySampleWithType(*type, quantity, start, end);
-    healthStore->saveObject(sample, [onFailure](bool success, const std::optional<HealthStoreError>& error) {
+    const HealthSample sample = HealthSample::of(*type, quantity, start, end);
+    healthStore->save(sample, [onFailure](bool success, const std::optional<HealthStoreError>& error) {
         if (success) {
             Console::print("success....");
             return;
@@ -95,7 +94,7 @@ void write(std::string_view identifier, const HKUnit& unit, double value, const 
 
 } // namespace
 
-void HKUtils::setupHK()
+void HealthStoreWriter::askPermission()
 {
     if (!healthDataAvailable()) {
         Console::print("HK not available.");
@@ -109,33 +108,38 @@ void HKUtils::setupHK()
     if (!s.healthStore)
         return;
     const std::shared_ptr<NavigationBarTint> tint = s.tint;
-    s.healthStore->requestAuthorizationToShareTypes(
-        writeSet(), {}, [tint](bool success, const std::optional<HealthStoreError>& error) {
-            if (tint)
-                tint->setTintColor(TintColor::White);
-            if (success)
-                Console::print("User completed authorisation request.");
-            else
-                Console::print("The user cancelled the authorisation request. " +
-                               (error ? error->description : std::string("(null)")));
-        });
+    s.healthStore->requestSharing(writeSet(), {}, [tint](bool success, const std::optional<HealthStoreError>& error) {
+        if (tint)
+            tint->setTintColor(TintColor::White);
+        if (success)
+            Console::print("User completed authorisation request.");
+        else
+            Console::print("The user cancelled the authorisation request. " +
+                           (error ? error->description : std::string("(null)")));
+    });
 }
 
-void HKUtils::writeHeartrateWithValue(double heartrate, WriteFailure onFailure)
+void HealthStoreWriter::writeHeartrate(double heartrate, WriteFailure onFailure)
 {
-    write(HKQuantityTypeIdentifierHeartRate, HKUnit::unitFromString("count/min"), roundedToWhole(heartrate),
+    write(kHeartRateType, HealthUnit::fromString("count/min"), roundedToWhole(heartrate),
           "I'm sorry. Not authorized to write hr.", onFailure);
 }
 
-void HKUtils::writeSpo2WithValue(double spo2, WriteFailure onFailure)
+void HealthStoreWriter::writeSpo2(double spo2, WriteFailure onFailure)
 {
-    write(HKQuantityTypeIdentifierOxygenSaturation, HKUnit::percentUnit(), roundedToWhole(spo2) / 100.0,
+    write(kOxygenSaturationType, HealthUnit::percent(), roundedToWhole(spo2) / 100.0,
           "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 
-void HKUtils::setHealthPlatform(std::shared_ptr<HealthPlatform> platform) { state().platform = std::move(platform); }
-void HKUtils::setNavigationBarTint(std::shared_ptr<NavigationBarTint> tint) { state().tint = std::move(tint); }
-void HKUtils::resetSharedHealthStore()
+void HealthStoreWriter::setHealthPlatform(std::shared_ptr<HealthPlatform> platform)
+{
+    state().platform = std::move(platform);
+}
+void HealthStoreWriter::setNavigationBarTint(std::shared_ptr<NavigationBarTint> tint)
+{
+    state().tint = std::move(tint);
+}
+void HealthStoreWriter::resetSharedHealthStore()
 {
     state().healthStore.reset();
     state().openFailed = false;

@@ -1,4 +1,4 @@
-#include "health/HKUtils.h"
+#include "health/HealthStoreWriter.h"
 #include "platform/foundation/CapturingLogSink.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
@@ -24,32 +24,31 @@ using testing::TemporaryDataDirectory;
 
 // Health store stand-in: records what the writer asks for and answers each
 // completion on a thread of its own, as the platform does.
-class FakeHealthStore final : public HKHealthStore {
+class FakeHealthStore final : public HealthStore {
 public:
     struct Request {
-        std::vector<HKQuantityType> share;
-        std::vector<HKQuantityType> read;
+        std::vector<HealthQuantityType> share;
+        std::vector<HealthQuantityType> read;
     };
 
-    void requestAuthorizationToShareTypes(const std::vector<HKQuantityType>& shareTypes,
-                                          const std::vector<HKQuantityType>& readTypes,
-                                          HealthStoreCompletion completion) override
+    void requestSharing(const std::vector<HealthQuantityType>& shareTypes,
+                        const std::vector<HealthQuantityType>& readTypes, HealthStoreCompletion completion) override
     {
         requests.push_back({shareTypes, readTypes});
         complete(std::move(completion), requestSucceeds, requestError);
     }
 
-    HKAuthorizationStatus authorizationStatusForType(const HKQuantityType& type) override
+    SharingPermission sharingPermission(const HealthQuantityType& type) override
     {
         const auto found = statuses.find(type.identifier);
-        return found == statuses.end() ? HKAuthorizationStatus::NotDetermined : found->second;
+        return found == statuses.end() ? SharingPermission::Undecided : found->second;
     }
 
-    void saveObject(const HKQuantitySample& sample, HealthStoreCompletion completion) override
+    void save(const HealthSample& sample, HealthStoreCompletion completion) override
     {
         saved.push_back(sample);
-        complete(std::move(completion), saveSucceeds, saveSucceeds ? std::nullopt
-                                                                   : std::optional<HealthStoreError>(HealthStoreError{"disk full"}));
+        complete(std::move(completion), saveSucceeds,
+                 saveSucceeds ? std::nullopt : std::optional<HealthStoreError>(HealthStoreError{"disk full"}));
     }
 
     void finish()
@@ -59,12 +58,12 @@ public:
         threads.clear();
     }
 
-    std::map<std::string, HKAuthorizationStatus> statuses;
+    std::map<std::string, SharingPermission> statuses;
     bool requestSucceeds = true;
     std::optional<HealthStoreError> requestError;
     bool saveSucceeds = true;
     std::vector<Request> requests;
-    std::vector<HKQuantitySample> saved;
+    std::vector<HealthSample> saved;
 
 private:
     void complete(HealthStoreCompletion completion, bool success, std::optional<HealthStoreError> error)
@@ -78,7 +77,7 @@ private:
 class FakeHealthPlatform final : public HealthPlatform {
 public:
     bool isHealthDataAvailable() override { return available; }
-    std::shared_ptr<HKHealthStore> createHealthStore() override
+    std::shared_ptr<HealthStore> createHealthStore() override
     {
         ++created;
         return store;
@@ -102,27 +101,27 @@ public:
     std::vector<std::thread::id> threads;
 };
 
-class HKUtilsTest : public ::testing::Test {
+class HealthStoreWriterTest : public ::testing::Test {
 protected:
-    HKUtilsTest()
+    HealthStoreWriterTest()
     {
-        HKUtils::resetSharedHealthStore();
-        HKUtils::setHealthPlatform(platform);
-        HKUtils::setNavigationBarTint(tint);
+        HealthStoreWriter::resetSharedHealthStore();
+        HealthStoreWriter::setHealthPlatform(platform);
+        HealthStoreWriter::setNavigationBarTint(tint);
         Console::setOutput([this](std::string_view line) {
             std::lock_guard lock(printedMutex);
             printed.emplace_back(line);
         });
         logId = Log::addSink(log);
     }
-    ~HKUtilsTest() override
+    ~HealthStoreWriterTest() override
     {
         fakeStore->finish();
         Log::removeSink(logId);
         Console::setOutput(nullptr);
-        HKUtils::resetSharedHealthStore();
-        HKUtils::setHealthPlatform(nullptr);
-        HKUtils::setNavigationBarTint(nullptr);
+        HealthStoreWriter::resetSharedHealthStore();
+        HealthStoreWriter::setHealthPlatform(nullptr);
+        HealthStoreWriter::setNavigationBarTint(nullptr);
         Clock::setFixed(std::nullopt);
     }
 
@@ -133,7 +132,7 @@ protected:
         return printed;
     }
 
-    void allow(std::string_view identifier, HKAuthorizationStatus status)
+    void allow(std::string_view identifier, SharingPermission status)
     {
         platform->store->statuses[std::string(identifier)] = status;
     }
@@ -147,18 +146,18 @@ protected:
     std::vector<std::string> printed;
 };
 
-TEST_F(HKUtilsTest, SetupAsksToWriteBothTypesAndReadNothing)
+TEST_F(HealthStoreWriterTest, SetupAsksToWriteBothTypesAndReadNothing)
 {
-    HKUtils::setupHK();
+    HealthStoreWriter::askPermission();
     ASSERT_EQ(platform->store->requests.size(), 1u);
     const auto& request = platform->store->requests[0];
-    EXPECT_EQ(request.share, (std::vector<HKQuantityType>{{"HKQuantityTypeIdentifierHeartRate"},
-                                                          {"HKQuantityTypeIdentifierOxygenSaturation"}}));
+    EXPECT_EQ(request.share, (std::vector<HealthQuantityType>{{"HKQuantityTypeIdentifierHeartRate"},
+                                                              {"HKQuantityTypeIdentifierOxygenSaturation"}}));
     EXPECT_TRUE(request.read.empty());
     EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
 }
 
-TEST_F(HKUtilsTest, TheTintIsDefaultForTheSheetAndWhiteAgainAfterwards)
+TEST_F(HealthStoreWriterTest, TheTintIsDefaultForTheSheetAndWhiteAgainAfterwards)
 {
     const struct {
         bool success;
@@ -176,7 +175,7 @@ TEST_F(HKUtilsTest, TheTintIsDefaultForTheSheetAndWhiteAgainAfterwards)
         tint->colours.clear();
         tint->threads.clear();
         printed.clear();
-        HKUtils::setupHK();
+        HealthStoreWriter::askPermission();
         EXPECT_EQ(printedLines(), std::vector<std::string>{c.line});
         EXPECT_EQ(tint->colours, (std::vector<std::optional<TintColor>>{std::nullopt, TintColor::White}));
         EXPECT_EQ(tint->threads[0], std::this_thread::get_id());
@@ -184,80 +183,80 @@ TEST_F(HKUtilsTest, TheTintIsDefaultForTheSheetAndWhiteAgainAfterwards)
     }
 }
 
-TEST_F(HKUtilsTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction)
+TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction)
 {
-    allow(HKQuantityTypeIdentifierHeartRate, HKAuthorizationStatus::SharingAuthorized);
-    allow(HKQuantityTypeIdentifierOxygenSaturation, HKAuthorizationStatus::SharingAuthorized);
-    HKUtils::setupHK();
+    allow(kHeartRateType, SharingPermission::Allowed);
+    allow(kOxygenSaturationType, SharingPermission::Allowed);
+    HealthStoreWriter::askPermission();
     const struct {
         bool heartrate;
         double given;
         double stored;
     } cases[] = {
-        {true, 72.5, 73}, {true, 72.4, 72},  {true, 0.0, 0},        {false, 96.5, 0.97},
+        {true, 72.5, 73},    {true, 72.4, 72},  {true, 0.0, 0},       {false, 96.5, 0.97},
         {false, 97.4, 0.97}, {false, 100, 1.0}, {false, 96.49, 0.96},
     };
     for (const auto& c : cases) {
         if (c.heartrate)
-            HKUtils().writeHeartrateWithValue(c.given);
+            HealthStoreWriter().writeHeartrate(c.given);
         else
-            HKUtils().writeSpo2WithValue(c.given);
+            HealthStoreWriter().writeSpo2(c.given);
     }
     ASSERT_EQ(platform->store->saved.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& sample = platform->store->saved[i];
         SCOPED_TRACE(cases[i].given);
         EXPECT_EQ(sample.quantity.value, cases[i].stored);
-        EXPECT_EQ(sample.quantityType.identifier, cases[i].heartrate ? HKQuantityTypeIdentifierHeartRate
-                                                                     : HKQuantityTypeIdentifierOxygenSaturation);
-        EXPECT_EQ(sample.quantity.unit, cases[i].heartrate ? HKUnit::unitFromString("count/min") : HKUnit::percentUnit());
+        EXPECT_EQ(sample.quantityType.identifier, cases[i].heartrate ? kHeartRateType : kOxygenSaturationType);
+        EXPECT_EQ(sample.quantity.unit,
+                  cases[i].heartrate ? HealthUnit::fromString("count/min") : HealthUnit::percent());
     }
 }
 
-TEST_F(HKUtilsTest, WritesWithoutPermissionSaveNothingAndLogTheRefusal)
+TEST_F(HealthStoreWriterTest, WritesWithoutPermissionSaveNothingAndLogTheRefusal)
 {
     // Before any setup in the process, then with SpO2 refused and heart rate allowed.
-    HKUtils().writeHeartrateWithValue(70);
-    HKUtils().writeSpo2WithValue(97);
+    HealthStoreWriter().writeHeartrate(70);
+    HealthStoreWriter().writeSpo2(97);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write hr."), 1u);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
     EXPECT_TRUE(platform->store->saved.empty());
 
-    allow(HKQuantityTypeIdentifierHeartRate, HKAuthorizationStatus::SharingAuthorized);
-    allow(HKQuantityTypeIdentifierOxygenSaturation, HKAuthorizationStatus::SharingDenied);
-    HKUtils::setupHK();
+    allow(kHeartRateType, SharingPermission::Allowed);
+    allow(kOxygenSaturationType, SharingPermission::Denied);
+    HealthStoreWriter::askPermission();
     log->clear();
-    HKUtils().writeHeartrateWithValue(70);
-    HKUtils().writeSpo2WithValue(97);
+    HealthStoreWriter().writeHeartrate(70);
+    HealthStoreWriter().writeSpo2(97);
     ASSERT_EQ(platform->store->saved.size(), 1u);
-    EXPECT_EQ(platform->store->saved[0].quantityType.identifier, HKQuantityTypeIdentifierHeartRate);
+    EXPECT_EQ(platform->store->saved[0].quantityType.identifier, kHeartRateType);
     EXPECT_EQ(log->lines(), std::vector<std::string>{"I'm sorry. Not authorized to write spo2."});
 }
 
-TEST_F(HKUtilsTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent)
+TEST_F(HealthStoreWriterTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent)
 {
     platform->available = false;
-    allow(HKQuantityTypeIdentifierHeartRate, HKAuthorizationStatus::SharingAuthorized);
-    HKUtils::setupHK();
-    HKUtils().writeHeartrateWithValue(70);
-    HKUtils().writeSpo2WithValue(97);
+    allow(kHeartRateType, SharingPermission::Allowed);
+    HealthStoreWriter::askPermission();
+    HealthStoreWriter().writeHeartrate(70);
+    HealthStoreWriter().writeSpo2(97);
     EXPECT_EQ(printedLines(), std::vector<std::string>{"HK not available."});
     EXPECT_TRUE(log->lines().empty());
     EXPECT_EQ(platform->created, 0);
     EXPECT_TRUE(tint->colours.empty());
 }
 
-TEST_F(HKUtilsTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
+TEST_F(HealthStoreWriterTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
 {
-    allow(HKQuantityTypeIdentifierHeartRate, HKAuthorizationStatus::SharingAuthorized);
-    HKUtils::setupHK();
+    allow(kHeartRateType, SharingPermission::Allowed);
+    HealthStoreWriter::askPermission();
     printedLines();
     printed.clear();
     const Instant writtenAt = instantFromSeconds(1710945000.25);
     Clock::setFixed(writtenAt);
-    HKUtils().writeHeartrateWithValue(70);
+    HealthStoreWriter().writeHeartrate(70);
     platform->store->saveSucceeds = false;
-    HKUtils().writeHeartrateWithValue(71);
+    HealthStoreWriter().writeHeartrate(71);
     ASSERT_EQ(platform->store->saved.size(), 2u);
     EXPECT_EQ(platform->store->saved[0].startDate, writtenAt);
     EXPECT_EQ(platform->store->saved[0].endDate, writtenAt);
@@ -266,47 +265,47 @@ TEST_F(HKUtilsTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
     EXPECT_EQ(lines, (std::vector<std::string>{"error....", "success...."}));
 }
 
-TEST_F(HKUtilsTest, ANullConnectionStopsSetupAndWritesSayTheStoreCouldNotBeOpened)
+TEST_F(HealthStoreWriterTest, ANullConnectionStopsSetupAndWritesSayTheStoreCouldNotBeOpened)
 {
     platform->store = nullptr;
-    HKUtils::setupHK();
-    HKUtils().writeHeartrateWithValue(70);
+    HealthStoreWriter::askPermission();
+    HealthStoreWriter().writeHeartrate(70);
     EXPECT_EQ(log->count("Nothing was written to the health store: it could not be opened"), 1u);
     EXPECT_EQ(tint->colours, (std::vector<std::optional<TintColor>>{std::nullopt}));
 }
 
-TEST_F(HKUtilsTest, AFailedWriteIsToldToTheCallerWithTheReason)
+TEST_F(HealthStoreWriterTest, AFailedWriteIsToldToTheCallerWithTheReason)
 {
     const struct {
         const char* name;
         bool storeOpens;
-        HKAuthorizationStatus status;
+        SharingPermission status;
         bool saveSucceeds;
         std::vector<std::string> told;
     } cases[] = {
-        {"written", true, HKAuthorizationStatus::SharingAuthorized, true, {}},
-        {"save fails", true, HKAuthorizationStatus::SharingAuthorized, false, {"disk full", "disk full"}},
-        {"refused by the user", true, HKAuthorizationStatus::SharingDenied, false, {}},
-        {"store not opened", false, HKAuthorizationStatus::SharingAuthorized, true,
+        {"written", true, SharingPermission::Allowed, true, {}},
+        {"save fails", true, SharingPermission::Allowed, false, {"disk full", "disk full"}},
+        {"refused by the user", true, SharingPermission::Denied, false, {}},
+        {"store not opened", false, SharingPermission::Allowed, true,
          {"the health store could not be opened", "the health store could not be opened"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HKUtils::resetSharedHealthStore();
+        HealthStoreWriter::resetSharedHealthStore();
         auto store = std::make_shared<FakeHealthStore>();
-        store->statuses[std::string(HKQuantityTypeIdentifierHeartRate)] = c.status;
-        store->statuses[std::string(HKQuantityTypeIdentifierOxygenSaturation)] = c.status;
+        store->statuses[std::string(kHeartRateType)] = c.status;
+        store->statuses[std::string(kOxygenSaturationType)] = c.status;
         store->saveSucceeds = c.saveSucceeds;
         platform->store = c.storeOpens ? store : nullptr;
-        HKUtils::setupHK();
+        HealthStoreWriter::askPermission();
         std::mutex mutex;
         std::vector<std::string> told;
         const auto onFailure = [&](const std::string& why) {
             std::lock_guard lock(mutex);
             told.push_back(why);
         };
-        HKUtils().writeHeartrateWithValue(70, onFailure);
-        HKUtils().writeSpo2WithValue(97, onFailure);
+        HealthStoreWriter().writeHeartrate(70, onFailure);
+        HealthStoreWriter().writeSpo2(97, onFailure);
         store->finish();
         EXPECT_EQ(told, c.told);
         // The caller says it; the log does not say it again.
@@ -315,7 +314,7 @@ TEST_F(HKUtilsTest, AFailedWriteIsToldToTheCallerWithTheReason)
 }
 
 // The writer over our own SQLite health store and the terminal prompt.
-class LocalHealthStoreTest : public HKUtilsTest {
+class LocalHealthStoreTest : public HealthStoreWriterTest {
 protected:
     std::shared_ptr<LocalHealthStore> open(HealthChoice choice)
     {
@@ -328,8 +327,9 @@ protected:
 
 TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
 {
-    HKUtils::setHealthPlatform(std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
-    HKUtils::setupHK();
+    HealthStoreWriter::setHealthPlatform(
+        std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
+    HealthStoreWriter::askPermission();
     // Permission is answered on the store's thread.
     const auto answered = [this] {
         std::lock_guard lock(printedMutex);
@@ -339,22 +339,21 @@ TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
     EXPECT_EQ(tint->colours.back(), TintColor::White);
-    HKUtils().writeHeartrateWithValue(72.5);
-    HKUtils().writeSpo2WithValue(96.5);
-    HKUtils::resetSharedHealthStore(); // finishes the queued saves
+    HealthStoreWriter().writeHeartrate(72.5);
+    HealthStoreWriter().writeSpo2(96.5);
+    HealthStoreWriter::resetSharedHealthStore(); // finishes the queued saves
 
     auto store = open(HealthChoice::Deny);
     const auto samples = store->samples();
     ASSERT_EQ(samples.size(), 2u);
-    EXPECT_EQ(samples[0].quantityType.identifier, HKQuantityTypeIdentifierHeartRate);
+    EXPECT_EQ(samples[0].quantityType.identifier, kHeartRateType);
     EXPECT_EQ(samples[0].quantity.unit.unitString, "count/min");
     EXPECT_EQ(samples[0].quantity.value, 73);
     EXPECT_EQ(samples[1].quantity.unit.unitString, "%");
     EXPECT_EQ(samples[1].quantity.value, 0.97);
     EXPECT_LE(samples[0].startDate, samples[0].endDate);
     // Decided permissions are kept; nobody is asked again.
-    EXPECT_EQ(store->authorizationStatusForType({std::string(HKQuantityTypeIdentifierOxygenSaturation)}),
-              HKAuthorizationStatus::SharingAuthorized);
+    EXPECT_EQ(store->sharingPermission({std::string(kOxygenSaturationType)}), SharingPermission::Allowed);
 }
 
 TEST_F(LocalHealthStoreTest, OnlyUndecidedTypesAreAskedAbout)
@@ -372,25 +371,23 @@ TEST_F(LocalHealthStoreTest, OnlyUndecidedTypesAreAskedAbout)
     };
     auto prompt = std::make_shared<CountingPrompt>();
     LocalHealthStore store(directory.path() / "health.sqlite", prompt);
-    const std::vector<HKQuantityType> types{{std::string(HKQuantityTypeIdentifierHeartRate)},
-                                            {std::string(HKQuantityTypeIdentifierOxygenSaturation)}};
+    const std::vector<HealthQuantityType> types{{std::string(kHeartRateType)}, {std::string(kOxygenSaturationType)}};
     std::vector<std::pair<bool, std::string>> outcomes;
     const auto record = [&](bool success, const std::optional<HealthStoreError>& error) {
         outcomes.emplace_back(success, error ? error->description : "");
     };
-    store.requestAuthorizationToShareTypes(types, {}, record); // no answer
+    store.requestSharing(types, {}, record); // no answer
     store.waitUntilIdle();
-    EXPECT_EQ(store.authorizationStatusForType(types[0]), HKAuthorizationStatus::NotDetermined);
+    EXPECT_EQ(store.sharingPermission(types[0]), SharingPermission::Undecided);
     prompt->unanswered = false;
-    store.requestAuthorizationToShareTypes(types, {}, record);
-    store.requestAuthorizationToShareTypes(types, {}, record); // all decided: no question
-    store.saveObject(HKQuantitySample::quantitySampleWithType(types[1], HKQuantity::quantityWithUnit(HKUnit::percentUnit(), 0.9),
-                                                               Instant{}, Instant{}),
-                     record);
+    store.requestSharing(types, {}, record);
+    store.requestSharing(types, {}, record); // all decided: no question
+    store.save(HealthSample::of(types[1], HealthQuantity::of(HealthUnit::percent(), 0.9), Instant{}, Instant{}),
+               record);
     store.waitUntilIdle();
     EXPECT_EQ(prompt->asked.size(), 2u);
-    EXPECT_EQ(store.authorizationStatusForType(types[0]), HKAuthorizationStatus::SharingAuthorized);
-    EXPECT_EQ(store.authorizationStatusForType(types[1]), HKAuthorizationStatus::SharingDenied);
+    EXPECT_EQ(store.sharingPermission(types[0]), SharingPermission::Allowed);
+    EXPECT_EQ(store.sharingPermission(types[1]), SharingPermission::Denied);
     ASSERT_EQ(outcomes.size(), 4u);
     EXPECT_EQ(outcomes[0], std::make_pair(false, std::string("The permission request was not answered")));
     EXPECT_EQ(outcomes[1], std::make_pair(true, std::string()));
@@ -401,8 +398,7 @@ TEST_F(LocalHealthStoreTest, OnlyUndecidedTypesAreAskedAbout)
 
 TEST(TerminalPermissionPromptTest, AnswersComeFromTheTerminalOrAFixedChoice)
 {
-    const std::vector<std::string> types{std::string(HKQuantityTypeIdentifierHeartRate),
-                                         std::string(HKQuantityTypeIdentifierOxygenSaturation)};
+    const std::vector<std::string> types{std::string(kHeartRateType), std::string(kOxygenSaturationType)};
     const struct {
         const char* typed;
         std::optional<std::vector<bool>> answers;
@@ -453,7 +449,9 @@ TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndTellsTheUser)
 {
     TemporaryDataDirectory directory;
     const auto file = directory.path() / "health.sqlite";
-    { LocalHealthStore created(file, nullptr); }
+    {
+        LocalHealthStore created(file, nullptr);
+    }
     {
         SqliteDatabase database(file);
         database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
@@ -462,7 +460,9 @@ TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndTellsTheUser)
     }
     // Opened (and checked) once more and closed cleanly, then damaged with
     // its size and time kept: the next opening has no reason to check.
-    { LocalHealthStore checked(file, nullptr); }
+    {
+        LocalHealthStore checked(file, nullptr);
+    }
     const auto modified = std::filesystem::last_write_time(file);
     std::string bytes;
     {
@@ -480,12 +480,13 @@ TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndTellsTheUser)
     std::optional<MovedAsideFile> moved;
     LocalHealthStore store(file, nullptr, &moved);
     EXPECT_FALSE(moved);
-    store.authorizationStatusForType(HKQuantityType{"HKQuantityTypeIdentifierHeartRate"});
+    store.sharingPermission(HealthQuantityType{"HKQuantityTypeIdentifierHeartRate"});
     setFrontAlertPresenter(nullptr);
 
     ASSERT_EQ(presenter->okAlerts.size(), 1u);
     EXPECT_EQ(presenter->okAlerts[0].title, "Health store replaced");
-    EXPECT_NE(presenter->okAlerts[0].message.find("health-damaged-"), std::string::npos) << presenter->okAlerts[0].message;
+    EXPECT_NE(presenter->okAlerts[0].message.find("health-damaged-"), std::string::npos)
+        << presenter->okAlerts[0].message;
     EXPECT_TRUE(store.samples().empty()) << "a fresh store in its place";
 }
 

@@ -12,22 +12,22 @@ namespace lumitra {
 // Writes finished heart rates and SpO2 values to the health store, once the
 // user has allowed it. A write that fails is told to the caller's handler;
 // nothing here stops a measurement or touches the history.
-class HKUtils {
+class HealthStoreWriter {
 public:
     // Why a value could not be written; called on the health store's own
     // thread, or at once when there is no store to write to.
     using WriteFailure = std::function<void(const std::string& why)>;
 
-    HKUtils() = default;
+    HealthStoreWriter() = default;
 
     // Creates a new shared health-store connection and asks permission to
     // write heart rate and oxygen saturation (reading nothing).
-    static void setupHK();
+    static void askPermission();
 
     // Heart rate rounded to whole beats a minute ("count/min").
-    void writeHeartrateWithValue(double heartrate, WriteFailure onFailure = {});
+    void writeHeartrate(double heartrate, WriteFailure onFailure = {});
     // SpO2 in percent, rounded to a whole percent, written as a fraction.
-    void writeSpo2WithValue(double spo2, WriteFailure onFailure = {});
+    void writeSpo2(double spo2, WriteFailure onFailure = {});
 
     // The health platform of this machine; none installed: no health data.
     static void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);

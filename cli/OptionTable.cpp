@@ -1,0 +1,162 @@
+#include "cli/OptionTable.h"
+
+#include "cli/Command.h"
+#include "cli/SharedOptions.h"
+
+namespace lumitra::cli {
+namespace {
+
+bool hasName(std::string_view names, std::string_view name)
+{
+    while (!names.empty()) {
+        const auto comma = names.find(", ");
+        if (names.substr(0, comma) == name)
+            return true;
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 2);
+    }
+    return false;
+}
+
+} // namespace
+
+OptionTable::OptionTable(const char* command, std::vector<Option> options)
+    : command_(command), options_(std::move(options))
+{
+}
+
+OptionTable& OptionTable::withUsage(Usage usage)
+{
+    usage_ = usage;
+    return *this;
+}
+
+OptionTable& OptionTable::withShared(SharedOptions& shared)
+{
+    shared_ = &shared;
+    return *this;
+}
+
+OptionTable& OptionTable::withOperands(Operands operands)
+{
+    operands_ = std::move(operands);
+    return *this;
+}
+
+OptionTable& OptionTable::withRefusal(std::function<int(const std::string& arg)> refuse)
+{
+    refuse_ = std::move(refuse);
+    return *this;
+}
+
+const Option* OptionTable::find(std::string_view name) const
+{
+    for (const auto& option : options_)
+        if (hasName(option.names, name))
+            return &option;
+    return nullptr;
+}
+
+Outcome OptionTable::takeValue(const Option& option, const std::vector<std::string>& args, std::size_t& index) const
+{
+    if (index + 1 < args.size())
+        return option.take(args[++index]);
+    switch (option.whenMissing) {
+    case Option::WhenMissing::Unknown: return unknownOption(command_, args[index]);
+    case Option::WhenMissing::TakeEmpty: return option.take(std::string());
+    case Option::WhenMissing::NeedsValue:
+        std::fprintf(stderr, "lumitra %s: %s needs a value\n", command_, args[index].c_str());
+        return kExitUsage;
+    }
+    return kExitUsage;
+}
+
+Outcome OptionTable::parse(const std::vector<std::string>& args, std::size_t first) const
+{
+    for (std::size_t i = first; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (usage_ && (arg == "--help" || arg == "-h")) {
+            std::fputs(helpText().c_str(), stdout);
+            return kExitOk;
+        }
+        if (const Option* option = find(arg)) {
+            const Outcome outcome = option->valueName.empty() ? option->take(std::string()) : takeValue(*option, args, i);
+            if (outcome)
+                return outcome;
+            continue;
+        }
+        if (operands_ && !arg.starts_with(operands_->optionPrefix) && operands_->take(arg))
+            continue;
+        if (shared_) {
+            if (const auto rejected = shared_->takeOrReject(args, i, command_))
+                return rejected;
+            continue;
+        }
+        return refuse_ ? refuse_(arg) : unknownOption(command_, arg);
+    }
+    return std::nullopt;
+}
+
+std::string OptionTable::optionLines() const
+{
+    const std::size_t column = usage_ ? usage_->column : 0;
+    std::string lines;
+    for (const auto& option : options_) {
+        if (option.help.empty())
+            continue;
+        std::string line = "  " + std::string(option.names);
+        if (!option.valueName.empty())
+            line += " " + std::string(option.valueName);
+        line.resize(std::max(column, line.size() + 1), ' ');
+        std::string_view help = option.help;
+        for (;;) {
+            const auto end = help.find('\n');
+            lines += line + std::string(help.substr(0, end)) + "\n";
+            if (end == std::string_view::npos)
+                break;
+            help.remove_prefix(end + 1);
+            line.assign(column, ' ');
+        }
+    }
+    return lines;
+}
+
+std::string OptionTable::helpText() const
+{
+    std::string text;
+    if (usage_)
+        text = std::string(usage_->before) + optionLines() + std::string(usage_->after);
+    if (shared_)
+        text += kSharedOptionsHelp;
+    return text;
+}
+
+std::function<Outcome(const std::string&)> setTrue(bool& flag)
+{
+    return [&flag](const std::string&) -> Outcome {
+        flag = true;
+        return std::nullopt;
+    };
+}
+
+std::function<Outcome(const std::string&)> keep(std::string& value)
+{
+    return [&value](const std::string& given) -> Outcome {
+        value = given;
+        return std::nullopt;
+    };
+}
+
+std::function<Outcome(const std::string&)> keep(std::optional<std::string>& value)
+{
+    return [&value](const std::string& given) -> Outcome {
+        value = given;
+        return std::nullopt;
+    };
+}
+
+int unknownOption(const char* command, const std::string& arg)
+{
+    return usageError(command, "unknown or incomplete option '" + arg + "'");
+}
+
+} // namespace lumitra::cli
