@@ -11,7 +11,8 @@ set(LUMITRA_LAYER_MAP ${CMAKE_BINARY_DIR}/layer-map.txt)
 # SOURCES defaults to the folder's *.cpp. OBJECTS makes a layer of objects
 # rather than an archive, so that nothing in it is dropped for being
 # unreferenced (screens register themselves): <target> then carries the
-# objects of <target>_objects to whatever links it.
+# objects of <target>_objects to whatever links it, and its LUMITRA_OBJECTS
+# lists those and the object layers' below.
 function(lumitra_layer target)
   cmake_parse_arguments(LAYER "QT;OBJECTS" "FOLDER" "USES;LINKS;SOURCES" ${ARGN})
   if(NOT LAYER_SOURCES)
@@ -23,7 +24,16 @@ function(lumitra_layer target)
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${compiled})
     target_sources(${target} INTERFACE $<TARGET_OBJECTS:${compiled}>)
-    set_target_properties(${target} PROPERTIES LUMITRA_FOLDER ${LAYER_FOLDER})
+    # Its objects and those of the object layers below, for an archive of them all.
+    set(objects $<TARGET_OBJECTS:${compiled}>)
+    foreach(used ${LAYER_USES})
+      get_target_property(used_objects ${used} LUMITRA_OBJECTS)
+      if(used_objects)
+        list(APPEND objects ${used_objects})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES objects)
+    set_target_properties(${target} PROPERTIES LUMITRA_FOLDER ${LAYER_FOLDER} LUMITRA_OBJECTS "${objects}")
   else()
     set(compiled ${target})
     add_library(${target} STATIC ${LAYER_SOURCES})
@@ -81,8 +91,21 @@ function(lumitra_source_folders target out)
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
+# The targets whose objects a target compiles in.
+function(lumitra_object_sources target out)
+  get_target_property(sources ${target} SOURCES)
+  set(targets)
+  foreach(source ${sources})
+    if(source MATCHES "^\\$<TARGET_OBJECTS:(.*)>$")
+      list(APPEND targets ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
 # What a target may include: the folders of its own sources and of every
-# layer it links, directly or through others; and whether any of it is Qt.
+# layer it links (as a target, as a file or as objects), directly or through
+# others; and whether any of it is Qt.
 function(lumitra_reach target out_folders out_qt)
   set(folders)
   set(qt FALSE)
@@ -91,6 +114,8 @@ function(lumitra_reach target out_folders out_qt)
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
     get_target_property(pending ${target} LINK_LIBRARIES)
     lumitra_source_folders(${target} folders)
+    lumitra_object_sources(${target} objects)
+    list(APPEND pending ${objects})
   endif()
   get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
   list(APPEND pending ${interface})
@@ -104,7 +129,8 @@ function(lumitra_reach target out_folders out_qt)
   while(left GREATER 0)
     list(POP_FRONT pending item)
     list(LENGTH pending left)
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    # A target linked as such, only for linking, or as its file.
+    string(REGEX REPLACE "^\\$<(LINK_ONLY|TARGET_FILE):(.*)>$" "\\2" item "${item}")
     if(item MATCHES "^Qt6?::")
       set(qt TRUE)
     endif()
@@ -124,6 +150,8 @@ function(lumitra_reach target out_folders out_qt)
       if(NOT item_type STREQUAL "INTERFACE_LIBRARY")
         lumitra_source_folders(${item} item_folders)
         list(APPEND folders ${item_folders})
+        lumitra_object_sources(${item} item_objects)
+        list(APPEND pending ${item_objects})
       endif()
     endif()
     get_target_property(used ${item} INTERFACE_LINK_LIBRARIES)
