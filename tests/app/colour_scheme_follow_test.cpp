@@ -13,7 +13,7 @@
 #include "app/shared/MainLayout.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
-#include "measurement/MeasurementControl.h"
+#include "measurement/MeasurementSession.h"
 #include "platform/foundation/Resources.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -113,7 +113,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
 {
     mainScreen()->beginButtonPush();
     queue_->runFor(std::chrono::milliseconds(100));
-    ASSERT_FALSE(mainScreen()->control()->isDone());
+    ASSERT_FALSE(mainScreen()->session()->isDone());
     MainViewController* measuring = mainScreen();
 
     desktop_ = ColourScheme::Dark;
@@ -125,7 +125,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     // Once it is over, the change follows.
     mainScreen()->stopButtonPush();
     queue_->runFor(std::chrono::seconds(1));
-    ASSERT_TRUE(mainScreen()->control()->isDone());
+    ASSERT_TRUE(mainScreen()->session()->isDone());
     EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Dark; }, 5000));
     EXPECT_NE(mainScreen(), measuring);
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));
