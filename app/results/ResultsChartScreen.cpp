@@ -1,4 +1,5 @@
 #include "app/results/ResultsChartScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -256,7 +257,7 @@ void ResultsChartScreen::showChartData()
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kChartScreen),
-                                      [] { return new ResultsChartScreen; });
+                                      [](AppContext&) { return new ResultsChartScreen; });
 } // namespace
 
 } // namespace lumitra

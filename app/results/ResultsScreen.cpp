@@ -1,4 +1,5 @@
 #include "app/results/ResultsScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/MailFallback.h"
 
@@ -861,7 +862,7 @@ void ResultsScreen::storeEdit(Utils::HistoryEdit outcome)
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
-                                      [] { return new ResultsScreen; });
+                                      [](AppContext&) { return new ResultsScreen; });
 } // namespace
 
 } // namespace lumitra

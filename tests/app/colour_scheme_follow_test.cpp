@@ -11,6 +11,7 @@
 #include "app/shared/ColourSchemeFollower.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
+#include "app/shared/ScreenRegistry.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "measurement/MeasurementSession.h"
@@ -49,8 +50,7 @@ protected:
     void SetUp() override
     {
         useColourScheme(ColourScheme::Light);
-        MainQueue::setMain(queue_);
-        setFrontAlertPresenter(alerts_);
+        context_.setAlertPresenter(alerts_);
         beforeLaunch();
         screens_.resize(375, 667);
         screens_.showInitialScreen();
@@ -66,9 +66,7 @@ protected:
     {
         TuningSettings::shared().setProblem("");
         useColourScheme(before_);
-        setFrontAlertPresenter(nullptr);
         appCameraChoice() = {};
-        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
     }
 
     MainViewController* mainScreen() const { return qobject_cast<MainViewController*>(screens_.stack().front()); }
@@ -77,7 +75,8 @@ protected:
     testing::TemporaryDataDirectory data_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
     std::shared_ptr<testing::RecordingAlertPresenter> alerts_ = std::make_shared<testing::RecordingAlertPresenter>();
-    ScreenNavigator screens_{MainLayout::layout()};
+    AppContext context_{queue_};
+    ScreenNavigator screens_{MainLayout::layout(), ScreenRegistry::factoryFor(context_)};
     ColourScheme desktop_ = ColourScheme::Light;
     ColourSchemeFollower follower_{screens_, [this] { return desktop_; }};
 };

@@ -5,6 +5,7 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/measurement/AppCameras.h"
+#include "lifecycle/AppContext.h"
 #include "app/shared/Appearance.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
@@ -65,7 +66,6 @@ class AppMeasurementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MainQueue::setMain(queue_);
         Console::setOutput([this](std::string_view line) {
             std::lock_guard lock(printedMutex_);
             printed_.emplace_back(line);
@@ -84,7 +84,6 @@ protected:
         HealthStoreWriter::resetSharedHealthStore();
         HealthStoreWriter::setHealthPlatform(nullptr);
         Console::setOutput(nullptr);
-        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
         appCameraChoice() = {};
     }
 
@@ -96,6 +95,7 @@ protected:
 
     testing::TemporaryDataDirectory dataDirectory_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    AppContext context_{queue_};
     std::mutex printedMutex_;
     std::vector<std::string> printed_;
 };
@@ -104,7 +104,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 {
     // The countdown pop-up closes itself on the virtual clock.
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();
@@ -198,7 +198,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
     std::filesystem::copy_file(*appCameraChoice().recording, file);
     appCameraChoice().recording = file;
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();
@@ -213,7 +213,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
 {
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();

@@ -4,6 +4,8 @@
 #include "app/results/ResultsRow.h"
 #include "app/shared/FileChooser.h"
 #include "app/shared/MainLayout.h"
+#include "app/shared/ScreenRegistry.h"
+#include "lifecycle/AppContext.h"
 #include "app/shared/NavigationBar.h"
 #include "app/results/ResultsLabelsView.h"
 #include "app/results/UndoBar.h"
@@ -636,10 +638,14 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
 {
     StoredHistory history(abc());
     LogCapture log(LogLevel::Debug);
-    ScreenRegistry::add(QStringLiteral("ResultsTestRoot"), [] { return new RootScreen; });
+    AppContext context;
     ScreenLayout layout = MainLayout::layout();
     layout.initialScreen = QStringLiteral("ResultsTestRoot");
-    ScreenNavigator window(layout);
+    ScreenNavigator window(layout, [&](const QString& identifier) -> ScreenController* {
+        if (identifier == layout.initialScreen)
+            return new RootScreen;
+        return ScreenRegistry::instantiate(identifier, context);
+    });
     window.resize(375, 667);
     ScreenController* root = window.showInitialScreen();
     ASSERT_NE(root, nullptr);
@@ -662,7 +668,6 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
     QTest::mouseClick(results->elements().buttonClose, Qt::LeftButton);
     EXPECT_EQ(window.topScreen(), root);
     settle(&window);
-    ScreenRegistry::remove(QStringLiteral("ResultsTestRoot"));
 }
 
 } // namespace
