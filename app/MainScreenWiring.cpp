@@ -11,6 +11,7 @@
 #include "app/measurement/ShownWarnings.h"
 #include "health/HealthStoreWriter.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "measurement/Data.h"
 #include "lifecycle/AppContext.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
@@ -63,10 +64,8 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
     services.recorder = std::make_shared<StoredMeasurementRecorder>(/*alertOnFailure=*/true);
-    services.lastHeartrate = [] {
-        return Utils::hasLastHeartrate() ? std::optional<float>(Utils::getLastHeartrate()) : std::nullopt;
-    };
-    services.lastSpo2 = [] { return Utils::hasLastSpo2() ? std::optional<float>(Utils::getLastSpo2()) : std::nullopt; };
+    services.lastHeartrate = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastHeartrate(); };
+    services.lastSpo2 = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastSpo2(); };
     services.hasFirstTimeNotePopup = [] { return Utils::hasFirstTimeNotePopup(); };
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 

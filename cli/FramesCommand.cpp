@@ -3,13 +3,15 @@
 #include "capture/VideoDelegate.h"
 #include "capture/VideoProcessing.h"
 #include "cli/Command.h"
-#include "cli/MeasurementPlot.h"
+#include "cli/DrawModule.h"
+#include "cli/MediaModule.h"
+#include "cli/Modules.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
+#include "cli/PlotDestination.h"
 #include "cli/SharedOptions.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/CameraPlatform.h"
-#include "platform/camera/RecordingCaptureDevice.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
 #include "platform/camera/TraceCaptureDevice.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -120,15 +122,22 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (sources != 1)
         return usageError("choose one source: --video FILE, --trace FILE, --synthetic or a FILE");
     shared.apply(context);
-    if (std::string problem; plot && !readyToPlotInto(*plot, problem)) {
-        std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
-        return kExitUsage;
+    const DrawModule* draw = nullptr;
+    if (plot) {
+        Outcome refused;
+        draw = drawingModuleFor("frames", *plot, refused);
+        if (!draw)
+            return *refused;
     }
     if (const auto failed = loadTuningSettings("frames"))
         return *failed;
 
     if (kind == Kind::Guess)
         kind = isTraceFile(*file) ? Kind::Trace : Kind::Video;
+    std::string problem;
+    const MediaModule* media = kind == Kind::Video ? mediaModule(problem) : nullptr;
+    if (kind == Kind::Video && !media)
+        return moduleMissing("frames", problem);
     std::shared_ptr<CaptureDevice> device;
     if (kind == Kind::Synthetic) {
         FingertipParameters parameters;
@@ -137,7 +146,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     } else if (kind == Kind::Trace) {
         device = std::make_shared<TraceCaptureDevice>(*file, rate);
     } else {
-        device = std::make_shared<RecordingCaptureDevice>(*file);
+        device = media->openVideo(*file);
     }
     std::string error;
     if (!device->openInput(error)) {
@@ -180,7 +189,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         std::fprintf(stderr, "lumitra frames: cannot write %s\n", output->c_str());
         return kExitFailure;
     }
-    if (auto* recording = dynamic_cast<RecordingCaptureDevice*>(device.get()); recording && !recording->problem().empty())
+    if (media && !media->playbackProblem(*device).empty())
         return kExitFailure;
     if (plot) {
         if (!timeline.frames.empty())
@@ -189,8 +198,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         std::snprintf(title, sizeof title, "%zu frames over %.1f s, %zu beats found", timeline.frames.size(),
                       timeline.frames.empty() ? 0.0 : timeline.frames.back().seconds - timeline.frames.front().seconds,
                       timeline.beats.size());
-        std::string problem;
-        if (!drawMeasurementPlot(*plot, {timeline, title, std::nullopt, std::nullopt, false}, problem)) {
+        if (!draw->drawMeasurementPlot(*plot, {timeline, title, std::nullopt, std::nullopt, false}, problem)) {
             std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
             return kExitFailure;
         }

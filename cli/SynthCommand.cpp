@@ -1,10 +1,11 @@
 // `lumitra synth`: a fingertip video from the pulse model.
 #include "cli/Command.h"
+#include "cli/MediaModule.h"
+#include "cli/Modules.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "platform/camera/FingertipModel.h"
-#include "platform/media/VideoFileEncoder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -143,7 +144,10 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return fail("%s exists; pass --force to replace it", output->string());
 
     std::string error;
-    auto encoder = VideoFileEncoder::create(*output, settings, error);
+    const MediaModule* media = mediaModule(error);
+    if (!media)
+        return moduleMissing("synth", error);
+    auto encoder = media->createVideoWriter(*output, settings, error);
     if (!encoder) {
         std::fprintf(stderr, "lumitra synth: %s\n", error.c_str());
         return kExitFailure;

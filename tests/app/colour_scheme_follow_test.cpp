@@ -1,6 +1,7 @@
 // The desktop turns dark (or light) while the application runs: the
 // colours follow, the screens stay where they were, a measurement or a
 // pop-up is not cut short, and a scheme chosen for the run wins.
+#include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/DesktopApplication.h"
@@ -13,6 +14,7 @@
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenRegistry.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
 #include "measurement/MeasurementSession.h"
 #include "platform/foundation/Resources.h"
@@ -32,6 +34,9 @@
 namespace lumitra {
 namespace {
 
+using testing::storedRecords;
+using testing::measurementRecord;
+using testing::standardHistory;
 using testing::settle;
 
 // The palette change a platform theme makes reaches the application so;
@@ -130,7 +135,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));
 
     // Nor the moment to undo a deletion on the history.
-    Utils::setValues({MeasurementRecord::make(72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()), MeasurementRecord::noLabels())});
+    standardHistory().replaceAll({measurementRecord(72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()))});
     mainScreen()->swipeRight();
     settle(&screens_);
     auto* history = qobject_cast<ResultsScreen*>(screens_.topScreen());
@@ -142,7 +147,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(Palette::current().scheme, ColourScheme::Dark);
     history->undoDeletion();
     EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Light; }, 5000));
-    EXPECT_EQ(Utils::getValues()->size(), 1u);
+    EXPECT_EQ(storedRecords().size(), 1u);
 
     // A pop-up's answer would go to a screen that a rebuild takes away.
     PopupRequest question;

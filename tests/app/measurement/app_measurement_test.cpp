@@ -1,6 +1,7 @@
 // One whole measurement of the bundled recording through the application's
 // own wiring (camera, frame extraction, control, history, health store), on
 // a virtual clock so that a minute of video takes a few seconds.
+#include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
 
@@ -8,6 +9,7 @@
 #include "lifecycle/AppContext.h"
 #include "app/shared/Appearance.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
 #include "lifecycle/AppDelegate.h"
 #include "platform/foundation/Resources.h"
@@ -36,6 +38,9 @@
 
 namespace lumitra {
 namespace {
+
+using testing::storedRecords;
+using testing::standardHistory;
 
 using namespace std::chrono_literals;
 using testing::saveScreenshot;
@@ -167,13 +172,12 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     shoot(&screen, "done");
 
     // The record, in the temporary data directory.
-    const auto records = Utils::getValues();
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), 1u);
+    const auto records = storedRecords();
+    ASSERT_EQ(records.size(), 1u);
     // The medians themselves are stored; the screen shows them rounded.
-    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kHeartrate)), 72);
-    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kSpo2)), 97);
-    EXPECT_EQ(std::lround(Utils::getLastHeartrate()), 72);
+    EXPECT_EQ(std::lround(records[0].heartrate), 72);
+    EXPECT_EQ(std::lround(records[0].spo2), 97);
+    EXPECT_EQ(std::lround(standardHistory().lastHeartrate().value_or(0)), 72);
 
     // And both values in the health store, written on its own thread.
     LocalHealthStore reader(dataDirectory_.path() / "health.sqlite", nullptr);
@@ -232,8 +236,8 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     EXPECT_TRUE(screen.session()->isDone());
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
-    EXPECT_FALSE(Utils::getValues());
-    EXPECT_FALSE(Utils::hasLastSpo2());
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kValues));
+    EXPECT_FALSE(standardHistory().lastSpo2().has_value());
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());
