@@ -63,12 +63,12 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
 
     std::string problem;
-    auto records = recordsForChartPeriod(period, label, &problem);
+    const auto records = recordsForChartPeriod(period, label, &problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
         return kExitFailure;
     }
-    const ChartSeries series = Utils::makeChartDataSets2(records, chartPeriodDays(period));
+    const ChartSeries series = chartSeries(records, chartPeriodDays(period));
     const DateValueFormatter captions;
     const auto print = [&](const char* name, const std::vector<ChartDataEntry>& points, const char* unit) {
         std::printf("%s (data points are averaged for each day):\n", name);

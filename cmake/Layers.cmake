@@ -1,36 +1,5 @@
-# Each folder of the source tree is one library that sees only the folders
-# it may use: its include path is a tree of links to those folders alone, so
-# an include that climbs a layer does not compile.
-
-set(LUMITRA_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
-
-# Links the given source folders (relative to the source root) into
-# ${LUMITRA_LAYER_ROOT}/<tree>; a folder inside one already linked is seen
-# through its parent.
-function(lumitra_include_tree tree)
-  set(root ${LUMITRA_LAYER_ROOT}/${tree})
-  file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root})
-  set(folders ${ARGN})
-  list(REMOVE_DUPLICATES folders)
-  list(SORT folders)
-  set(linked)
-  foreach(folder ${folders})
-    set(covered FALSE)
-    foreach(parent ${linked})
-      string(FIND "${folder}/" "${parent}/" at)
-      if(at EQUAL 0)
-        set(covered TRUE)
-      endif()
-    endforeach()
-    if(NOT covered)
-      get_filename_component(parent_dir ${root}/${folder} DIRECTORY)
-      file(MAKE_DIRECTORY ${parent_dir})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
-      list(APPEND linked ${folder})
-    endif()
-  endforeach()
-endfunction()
+# Each folder of the source tree is one library that links only the layers
+# it may use. Every target includes from the one source root.
 
 # lumitra_layer(<target> FOLDER <folder> [USES <layer targets>...] [LINKS <other libraries>...] [QT])
 function(lumitra_layer target)
@@ -45,26 +14,9 @@ function(lumitra_layer target)
   list(REMOVE_DUPLICATES folders)
   set_target_properties(${target} PROPERTIES LUMITRA_FOLDERS "${folders}")
   set_property(GLOBAL PROPERTY LUMITRA_LAYER_${LAYER_FOLDER} ${target})
-  lumitra_include_tree(${target} ${folders})
-  target_include_directories(${target} PRIVATE ${LUMITRA_LAYER_ROOT}/${target})
   target_link_libraries(${target} PUBLIC ${LAYER_USES} ${LAYER_LINKS})
   if(LAYER_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
 endfunction()
 
-# Gives a program or test the include tree of the layers it links.
-function(lumitra_sees target)
-  set(folders)
-  set(extra)
-  foreach(item ${ARGN})
-    if(TARGET ${item})
-      get_target_property(used_folders ${item} LUMITRA_FOLDERS)
-      list(APPEND folders ${used_folders})
-    else()
-      list(APPEND folders ${item})
-    endif()
-  endforeach()
-  lumitra_include_tree(${target} ${folders})
-  target_include_directories(${target} PRIVATE ${LUMITRA_LAYER_ROOT}/${target})
-endfunction()

@@ -65,14 +65,24 @@ PopupRequest unusableSettingsPopup(const std::string& problem)
 
 MeasurementControl::MeasurementControl(Parts parts) : parts_(std::move(parts)) {}
 
+void MeasurementControl::addObserver(MeasurementObserver observer) { observers_.push_back(std::move(observer)); }
+
+void MeasurementControl::publish(const MeasurementEvent& event)
+{
+    for (const auto& observer : observers_)
+        observer(event);
+}
+
 void MeasurementControl::beginButtonPush()
 {
     // Every setting would read 0: the measurement would run but mean nothing.
     if (!parts_.settings.problem().empty()) {
+        publish(measurement_event::StartRefused{StartRefusal::UnusableSettings, parts_.settings.problem()});
         parts_.alerts.showPopup(unusableSettingsPopup(parts_.settings.problem()));
         return;
     }
     if (!runSpo2 && !runHeartrate) {
+        publish(measurement_event::StartRefused{StartRefusal::NothingSelected, {}});
         parts_.alerts.showPopup(warning("Nothing to run", "You have disabled both heartrate and spo2 measurements. "
                                                           "Enable at least one of them before tapping START."));
         return;
@@ -87,6 +97,7 @@ void MeasurementControl::startAfterTap()
 {
     LUMITRA_DEBUG("Tapped Begin");
     if (!parts_.isCameraAllowed()) {
+        publish(measurement_event::StartRefused{StartRefusal::NoCameraAccess, {}});
         parts_.alerts.showPopup(warning(
             "No Camera Access",
             "Without camera access this app won't work. It's essential for Lumitra to have access to the Camera. "
@@ -113,6 +124,7 @@ void MeasurementControl::startAfterTap()
     parts_.trace.reset();
 
     parts_.display.showStateTappedStart();
+    publish(measurement_event::Started{});
 
     if (!parts_.camera.startRecording()) {
         PopupRequest error;
@@ -125,6 +137,7 @@ void MeasurementControl::startAfterTap()
         // Back to START rather than waiting for frames that will not come.
         isDone_ = true;
         parts_.display.showStateAfterLowSig();
+        publish(ended(MeasurementEnd::CameraFailed));
         return;
     }
 
@@ -138,6 +151,7 @@ void MeasurementControl::startAfterTap()
             countdownEnded();
     };
     parts_.alerts.showPopup(std::move(waiting));
+    publish(measurement_event::CountdownStarted{static_cast<double>(kCountDownSeconds)});
 }
 
 void MeasurementControl::countdownEnded()
@@ -148,6 +162,7 @@ void MeasurementControl::countdownEnded()
     canBegin_ = true;
     lastPulseFrame_ = -1;
     parts_.display.showStateMeasuring();
+    publish(measurement_event::MeasuringStarted{});
 }
 
 void MeasurementControl::startTorch()
@@ -173,6 +188,7 @@ void MeasurementControl::updateMeasurementsWithRed(float red, float green, float
     data.addHRValue(hr);
     parts_.trace.addDataPoint(hr);
     parts_.trace.updateChart();
+    publish(measurement_event::FrameMeasured{hr});
 
     const auto& heartrate = parts_.settings.heartrate();
     const int heartrateWindow = heartrate.integer("rawDataSize");
@@ -184,8 +200,10 @@ void MeasurementControl::updateMeasurementsWithRed(float red, float green, float
         const auto firstEstimate =
             static_cast<long long>(std::min(window, parts_.heartrateProcessing.framesBeforeFirstEstimate(window)));
         if (collected >= firstEstimate && !isHeartrateDone_) {
-            if (collected == static_cast<long long>(heartrateWindow) + 30)
+            if (collected == static_cast<long long>(heartrateWindow) + 30) {
                 parts_.display.showStateChart();
+                publish(measurement_event::TraceReady{});
+            }
             if (frameRemainder(counter, heartrateSkip) < 1) {
                 LUMITRA_DEBUG("not skipping hr frame %i", counter);
                 manageHeartrate();
@@ -230,6 +248,8 @@ void MeasurementControl::manageHeartrate()
     const float validPercent = static_cast<float>(settings.integer("TTValidPercent"));
     if (onHeartrateEstimated)
         onHeartrateEstimated(heartrate, diffPercent >= validPercent && !isHeartrateDone_);
+    if (diffPercent < validPercent)
+        publish(measurement_event::EstimateRejected{MeasuredSide::Heartrate, heartrate, parts_.camera.counter()});
 
     if (diffPercent >= validPercent) {
         failedHeartratesCounter_ = 0;
@@ -244,8 +264,10 @@ void MeasurementControl::manageHeartrate()
         LUMITRA_DEBUG("hr: %.0f", static_cast<double>(median));
         parts_.display.showHeartrate(median);
         parts_.display.setHeartrateGauge(median, true);
-        parts_.display.setHeartrateProgress(
-            progressOf(data.fourierValues().size(), settings.integer("neededValidHeartrate")), true);
+        const double progress = progressOf(data.fourierValues().size(), settings.integer("neededValidHeartrate"));
+        parts_.display.setHeartrateProgress(progress, true);
+        publish(measurement_event::EstimateAccepted{MeasuredSide::Heartrate, heartrate, parts_.camera.counter(),
+                                                 diffPercent, median, progress});
         if (parts_.heartrateProcessing.isDone(data.fourierValues().size()))
             doneHeartrate();
         return;
@@ -255,8 +277,10 @@ void MeasurementControl::manageHeartrate()
         return;
     const std::int32_t previous = failedHeartratesCounter_;
     failedHeartratesCounter_ = previous + 1;
-    if (previous >= 29)
+    if (previous >= 29) {
         parts_.display.showHeartrateDefault();
+        publish(measurement_event::ValueLost{MeasuredSide::Heartrate});
+    }
 }
 
 void MeasurementControl::notePulseCheck(PulseCheck check, std::int32_t counter)
@@ -265,6 +289,7 @@ void MeasurementControl::notePulseCheck(PulseCheck check, std::int32_t counter)
         LUMITRA_INFO("Finger check: %s", pulseCheckName(check));
         pulseCheck_ = check;
         parts_.display.showSignalAdvice(adviceFor(check));
+        publish(measurement_event::SignalAdvice{check});
     }
     // The time without a pulse counts from the first estimate on.
     if (check == PulseCheck::Pulse || check == PulseCheck::Collecting || lastPulseFrame_ < 0) {
@@ -311,11 +336,16 @@ void MeasurementControl::manageSpo2()
             const float median = medianOfNewest(data.spo2Values(), kDisplayedMedianCount);
             parts_.display.showSpo2(median);
             parts_.display.setSpo2Gauge(median, true);
-            parts_.display.setSpo2Progress(
-                progressOf(data.spo2Values().size(), parts_.settings.spo2().integer("neededValidSpo2")), true);
+            const double progress =
+                progressOf(data.spo2Values().size(), parts_.settings.spo2().integer("neededValidSpo2"));
+            parts_.display.setSpo2Progress(progress, true);
+            publish(measurement_event::EstimateAccepted{MeasuredSide::Spo2, spo2, parts_.camera.counter(), 0.0f, median,
+                                                     progress});
         } else {
             ++framesWhereLowSig_;
+            publish(measurement_event::EstimateRejected{MeasuredSide::Spo2, spo2, parts_.camera.counter()});
             parts_.display.showSpo2Default();
+            publish(measurement_event::ValueLost{MeasuredSide::Spo2});
             if (framesWhereLowSig_ >= kLowSignalStopCount)
                 showLogSigAlert();
         }
@@ -326,8 +356,10 @@ void MeasurementControl::manageSpo2()
 
     const std::int32_t previous = failedSpo2Counter_;
     failedSpo2Counter_ = previous + 1;
-    if (previous >= 30)
+    if (previous >= 30) {
         parts_.display.showSpo2Default();
+        publish(measurement_event::ValueLost{MeasuredSide::Spo2});
+    }
 }
 
 void MeasurementControl::doneHeartrate()
@@ -340,6 +372,7 @@ void MeasurementControl::doneHeartrate()
     parts_.display.showHeartrate(finalHeartrate_);
     parts_.display.setHeartrateGauge(finalHeartrate_, true);
     parts_.display.showFinalHeartrate(finalHeartrate_);
+    publish(measurement_event::SideFinished{MeasuredSide::Heartrate, finalHeartrate_});
     parts_.recorder.writeHeartrateToHealth(static_cast<double>(finalHeartrate_));
     if (isSpo2Done_ || !runSpo2)
         done();
@@ -359,6 +392,7 @@ void MeasurementControl::giveUpSpo2(const char* reason)
     spo2GivenUpReason_ = reason;
     finalSpo2_ = 0.0f; // not the value of an earlier measurement
     parts_.display.showSpo2Default();
+    publish(measurement_event::ValueLost{MeasuredSide::Spo2});
     done();
 }
 
@@ -373,6 +407,7 @@ void MeasurementControl::doneSpo2()
     parts_.display.showSpo2(finalSpo2_);
     parts_.display.setSpo2Gauge(finalSpo2_, true);
     parts_.display.showFinalSpo2(finalSpo2_);
+    publish(measurement_event::SideFinished{MeasuredSide::Spo2, finalSpo2_});
     parts_.recorder.writeSpo2ToHealth(static_cast<double>(finalSpo2_));
     if (isHeartrateDone_ || !runHeartrate)
         done();
@@ -386,10 +421,15 @@ void MeasurementControl::done()
         parts_.display.showStateDoneWithoutSpo2(spo2GivenUpReason_);
     else
         parts_.display.showStateDone();
-    const double heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
-    const double spo2 = runSpo2 ? static_cast<double>(finalSpo2_) : 0.0;
-    parts_.recorder.saveHeartrate(heartrate, spo2, parts_.now(), LabelFlags{});
+    auto event = ended(spo2GivenUpReason_ == kSpo2UnmeasurableAdvice ? MeasurementEnd::Spo2Unmeasurable
+                       : spo2GivenUpReason_                         ? MeasurementEnd::Spo2TooLate
+                                                                    : MeasurementEnd::Finished);
+    event.heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
+    event.spo2 = runSpo2 ? static_cast<double>(finalSpo2_) : 0.0;
+    event.at = parts_.now();
+    parts_.recorder.saveHeartrate(event.heartrate, event.spo2, event.at, LabelFlags{});
     parts_.recorder.recordSignificantEvent();
+    publish(event);
 }
 
 void MeasurementControl::stopButtonPush()
@@ -399,6 +439,7 @@ void MeasurementControl::stopButtonPush()
             return;
         stopRunning();
         parts_.display.showStateTappedStop();
+        publish(ended(MeasurementEnd::Stopped));
     });
 }
 
@@ -424,6 +465,10 @@ void MeasurementControl::videoEnded()
                                                      : "an SpO2 value";
     LUMITRA_INFO("Recording ended before %s was found", missing);
     parts_.display.showStateSourceEnded();
+    auto event = ended(MeasurementEnd::SourceEnded);
+    event.missingHeartrate = needsHeartrate;
+    event.missingSpo2 = needsSpo2;
+    publish(event);
     parts_.alerts.showPopup(warning("Recording ended", std::string("The recording ended before ") + missing +
                                                            " was found, so nothing was stored. A measurement needs "
                                                            "about 30 seconds of a fingertip held still on the lens "
@@ -439,6 +484,7 @@ void MeasurementControl::showLogSigAlert()
                                  "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
     request.buttons.push_back({"Read FAQ", parts_.showFaq, {}});
     parts_.alerts.showPopup(std::move(request));
+    publish(ended(MeasurementEnd::WeakSignal));
 }
 
 void MeasurementControl::showNoPulseAlert(PulseCheck check)
@@ -450,6 +496,16 @@ void MeasurementControl::showNoPulseAlert(PulseCheck check)
     PopupRequest request = warning("Finger check", advice);
     request.buttons.push_back({"Read FAQ", parts_.showFaq, {}});
     parts_.alerts.showPopup(std::move(request));
+    auto event = ended(MeasurementEnd::NoPulse);
+    event.check = check;
+    publish(event);
+}
+
+measurement_event::MeasurementEnded MeasurementControl::ended(MeasurementEnd reason)
+{
+    measurement_event::MeasurementEnded event;
+    event.reason = reason;
+    return event;
 }
 
 } // namespace lumitra

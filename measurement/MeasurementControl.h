@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/VideoDelegate.h"
+#include "measurement/MeasurementEvents.h"
 #include "measurement/MeasurementServices.h"
 #include "processing/PulseCheck.h"
 
@@ -49,6 +50,9 @@ public:
     };
 
     explicit MeasurementControl(Parts parts);
+
+    // Told of every event, in the order added.
+    void addObserver(MeasurementObserver observer);
 
     void beginButtonPush();
     void stopButtonPush();
@@ -101,8 +105,11 @@ private:
     void startAfterTap();
     void countdownEnded();
     void notePulseCheck(PulseCheck check, std::int32_t counter);
+    void publish(const MeasurementEvent& event);
+    static measurement_event::MeasurementEnded ended(MeasurementEnd reason);
 
     Parts parts_;
+    std::vector<MeasurementObserver> observers_;
     bool isDone_ = false;
     bool canBegin_ = false;
     bool isHeartrateDone_ = false;

@@ -449,26 +449,24 @@ double PulseRateTracker::beatRegularity(std::span<const double> filtered, double
     return std::min(1.0, regular / intervals);
 }
 
-HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span<const float> green,
-                                           std::span<const float> blue)
+std::size_t PulseRateTracker::windowStart(std::size_t frames) const
 {
-    const std::size_t n = std::min({red.size(), green.size(), blue.size()});
-    if (n < static_cast<std::size_t>(settings_.minimumFrames))
-        return refuse(PulseCheck::Collecting);
-    const std::array<std::span<const float>, 3> traces{red.first(n), green.first(n), blue.first(n)};
     const auto window = static_cast<std::size_t>(settings_.windowFrames);
-    const auto windowStart = [&] { return std::max(segmentStart_, n > window ? n - window : 0); };
+    return std::max(segmentStart_, frames > window ? frames - window : 0);
+}
 
-    // Each channel's window, prepared for the step search, is kept for the
-    // spectrum unless a step moves the window's start.
-    constexpr std::size_t kUnprepared = static_cast<std::size_t>(-1);
-    std::array<std::size_t, 3> preparedFrom{kUnprepared, kUnprepared, kUnprepared};
-    const std::size_t firstBeforeSteps = windowStart();
-    std::array<double, 3> means = meansFrom(traces, firstBeforeSteps);
+// Each present channel's window, prepared for the step search, is kept for
+// the spectrum unless a step moves the window's start. A step starts a new
+// segment: the rate and the skews of the old one no longer hold.
+PulseRateTracker::PreparedStarts PulseRateTracker::prepareAndFollowSteps(const Traces& traces,
+                                                                         const std::array<double, 3>& means)
+{
+    const std::size_t n = traces[0].size();
+    PreparedStarts preparedFrom{kUnprepared, kUnprepared, kUnprepared};
     for (std::size_t c = 0; c < 3; ++c) {
         if (means[c] < kAbsentLevel)
             continue;
-        const std::size_t start = windowStart();
+        const std::size_t start = windowStart(n);
         if (!prepare(traces[c], start, n, filtered_[c]))
             continue;
         preparedFrom[c] = start;
@@ -481,20 +479,18 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
             departures_ = 0;
         }
     }
-    const std::size_t first = windowStart();
-    if (n - first < static_cast<std::size_t>(settings_.minimumFrames))
-        return refuse(segmentStart_ > 0 ? PulseCheck::Moved : PulseCheck::Collecting);
+    return preparedFrom;
+}
 
-    if (first != firstBeforeSteps)
-        means = meansFrom(traces, first);
-    if (std::max({means[0], means[1], means[2]}) < kDarkLevel)
-        return refuse(PulseCheck::Dark);
-
-    // The channels worth a spectrum, each without its line and filtered,
-    // side by side.
-    std::array<std::size_t, 3> lit{};
+// The channels worth a spectrum (lit, not mostly saturated, varying), each
+// without its line and filtered, side by side.
+PulseRateTracker::Channels PulseRateTracker::filterUsableChannels(const Traces& traces, std::size_t first,
+                                                                  const std::array<double, 3>& means,
+                                                                  const PreparedStarts& preparedFrom)
+{
+    const std::size_t n = traces[0].size();
+    Channels lit;
     std::array<std::span<double>, 3> litWindows;
-    std::size_t litCount = 0;
     for (std::size_t c = 0; c < 3; ++c) {
         if (means[c] < kAbsentLevel)
             continue;
@@ -505,50 +501,54 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         std::vector<double>& values = filtered_[c];
         if (preparedFrom[c] != first)
             prepare(traces[c], first, n, values);
-        lit[litCount] = c;
-        litWindows[litCount++] = values;
+        lit.channel[lit.count] = c;
+        litWindows[lit.count++] = values;
     }
     std::array<bool, 3> varied{};
-    removeLines(std::span(litWindows.data(), litCount), varied);
-    std::array<std::size_t, 3> usable{};
+    removeLines(std::span(litWindows.data(), lit.count), varied);
+    Channels usable;
     std::array<std::span<double>, 3> windows;
-    std::size_t usableCount = 0;
-    for (std::size_t k = 0; k < litCount; ++k) {
+    for (std::size_t k = 0; k < lit.count; ++k) {
         if (!varied[k])
             continue;
-        usable[usableCount] = lit[k];
-        windows[usableCount++] = litWindows[k];
+        usable.channel[usable.count] = lit.channel[k];
+        windows[usable.count++] = litWindows[k];
     }
-    filter_.filterTogether(std::span(windows.data(), usableCount));
+    filter_.filterTogether(std::span(windows.data(), usable.count));
+    return usable;
+}
+
+// The channel whose spectrum shows the clearest peak; none (-1) when no
+// channel shows any.
+PulseRateTracker::ChannelPulse PulseRateTracker::clearestChannel(const Channels& usable)
+{
     ChannelPulse best;
-    for (std::size_t k = 0; k < usableCount; ++k) {
-        const std::size_t c = usable[k];
+    for (std::size_t k = 0; k < usable.count; ++k) {
+        const std::size_t c = usable.channel[k];
         double peakHz = 0.0;
         const double share = analyseSpectrum(filtered_[c], c, peakHz);
         if (share > best.peakShare)
             best = {static_cast<int>(c), share, peakHz};
     }
-    if (best.channel < 0)
-        return refuse(PulseCheck::Clipped);
-    LUMITRA_DEBUG("pulse channel %d share %.2f peak %.1f bpm", best.channel, best.peakShare, best.peakHz * 60.0);
-    if (best.peakShare < settings_.minimumPeakShare)
-        return refuse(PulseCheck::NoPulse);
+    return best;
+}
 
-    const std::vector<double>& pulse = filtered_[static_cast<std::size_t>(best.channel)];
-    power_ = powers_[static_cast<std::size_t>(best.channel)]; // for the candidates and the chart
-
-    // Twice, half and a third of the peak's rate compete with it: the
-    // fastest that repeats itself and shows regular beats wins. A rate
-    // already established holds against the others while it still passes.
+// Twice, half and a third of the peak's rate compete with it: the fastest
+// that repeats itself and shows regular beats wins. A rate already
+// established holds against the others while it still passes. None (0 Hz)
+// when no candidate passes.
+PulseRateTracker::RateChoice PulseRateTracker::chooseRate(std::span<const double> pulse, double peakHz,
+                                                          std::size_t first)
+{
     const double lowestHz = settings_.lowestBpm / 60.0, highestHz = settings_.highestBpm / 60.0;
-    const double peakPower = powerNear(best.peakHz);
+    const double peakPower = powerNear(peakHz);
     // Likeness is judged on the slope, where slow wander weighs less, or on
     // the trace itself, where a slow pulse outweighs fast noise; wander that
     // repeats itself is slow, and there the skew decides.
     slopes_.resize(pulse.size() - 1);
     for (std::size_t i = 0; i + 1 < pulse.size(); ++i)
         slopes_[i] = pulse[i + 1] - pulse[i];
-    double chosenHz = 0.0, correlation = 0.0, regularity = 0.0;
+    RateChoice chosen;
     const auto consider = [&](double hz, double minimumCorrelation) {
         const double lag = settings_.framesPerSecond / hz;
         const double r = std::max(correlationAt(slopes_, lag), correlationAt(pulse, lag));
@@ -559,41 +559,50 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         LUMITRA_DEBUG("pulse regularity %.2f of %zu beats", regular, beats_.size());
         if (regular < settings_.minimumRegularity)
             return false;
-        chosenHz = hz;
-        correlation = r;
-        regularity = regular;
+        chosen = {hz, r, regular};
         return true;
     };
     constexpr double kFactors[] = {2.0, 1.0, 0.5, 1.0 / 3.0};
     const auto inBand = [&](double hz) { return hz >= lowestHz && hz <= highestHz; };
     if (track_ > 0.0) {
         for (const double factor : kFactors) {
-            const double hz = best.peakHz * factor;
+            const double hz = peakHz * factor;
             if (inBand(hz) && std::fabs(hz * 60.0 - track_) <= kTrackTolerance * track_ &&
                 consider(hz, kTrackCorrelationShare * settings_.minimumCorrelation))
                 break;
         }
     }
     for (const double factor : kFactors) {
-        if (chosenHz > 0.0)
+        if (chosen.hz > 0.0)
             break;
-        const double hz = best.peakHz * factor;
+        const double hz = peakHz * factor;
         if (!inBand(hz) || (factor != 1.0 && powerNear(hz) < kCandidatePowerShare * peakPower))
             continue;
         consider(hz, settings_.minimumCorrelation);
     }
-    if (chosenHz <= 0.0)
-        return refuse(PulseCheck::NoPulse);
-    if (track_ > 0.0 && std::fabs(chosenHz * 60.0 - track_) > kTrackTolerance * track_) {
-        // A new rate must hold for a few seconds before it replaces the old.
+    return chosen;
+}
+
+// A rate away from the established one must hold for a few seconds before
+// it replaces it; until then it is not shown.
+bool PulseRateTracker::holdsAgainstTrack(double hz)
+{
+    if (track_ > 0.0 && std::fabs(hz * 60.0 - track_) > kTrackTolerance * track_) {
         if (++departures_ < kDeparturesBeforeNewTrack)
-            return refuse(PulseCheck::NoPulse);
+            return false;
         track_ = 0.0;
     }
     departures_ = 0;
+    return true;
+}
 
+// The estimate for the chosen rate, with the chosen channel's spectrum for
+// the chart. It counts as good once the newest estimates agree, and then
+// becomes the established rate.
+HeartrateEstimate PulseRateTracker::estimateFor(const RateChoice& chosen)
+{
     check_ = PulseCheck::Pulse;
-    const double bpm = chosenHz * 60.0;
+    const double bpm = chosen.hz * 60.0;
     recent_.push_back(bpm);
     const auto agreeing = static_cast<std::size_t>(std::max(1, settings_.agreeingEstimates));
     if (recent_.size() > agreeing)
@@ -605,9 +614,9 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
 
     HeartrateEstimate estimate;
     const double binHz = settings_.framesPerSecond / kTransformLength;
-    estimate.index = std::lround(chosenHz / binHz);
+    estimate.index = std::lround(chosen.hz / binHz);
     estimate.heartrate = static_cast<float>(bpm);
-    estimate.diffPercent = agree ? static_cast<float>(100.0 * correlation * regularity) : 0.0f;
+    estimate.diffPercent = agree ? static_cast<float>(100.0 * chosen.correlation * chosen.regularity) : 0.0f;
     const int lowCut = static_cast<int>(std::lround(settings_.lowestBpm / 60.0 / binHz));
     const auto [least, greatest] = extremesOf(power_, lowCut + 1, kBins, estimate.min);
     estimate.max = greatest;
@@ -617,6 +626,40 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     for (int k = lowCut + 1; k < last; ++k)
         estimate.values.push_back({k, static_cast<float>(power_[static_cast<std::size_t>(k)])});
     return estimate;
+}
+
+HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span<const float> green,
+                                           std::span<const float> blue)
+{
+    const std::size_t n = std::min({red.size(), green.size(), blue.size()});
+    if (n < static_cast<std::size_t>(settings_.minimumFrames))
+        return refuse(PulseCheck::Collecting);
+    const Traces traces{red.first(n), green.first(n), blue.first(n)};
+
+    const std::size_t firstBeforeSteps = windowStart(n);
+    std::array<double, 3> means = meansFrom(traces, firstBeforeSteps);
+    const PreparedStarts preparedFrom = prepareAndFollowSteps(traces, means);
+    const std::size_t first = windowStart(n);
+    if (n - first < static_cast<std::size_t>(settings_.minimumFrames))
+        return refuse(segmentStart_ > 0 ? PulseCheck::Moved : PulseCheck::Collecting);
+    if (first != firstBeforeSteps)
+        means = meansFrom(traces, first);
+    if (std::max({means[0], means[1], means[2]}) < kDarkLevel)
+        return refuse(PulseCheck::Dark);
+
+    const ChannelPulse best = clearestChannel(filterUsableChannels(traces, first, means, preparedFrom));
+    if (best.channel < 0)
+        return refuse(PulseCheck::Clipped);
+    LUMITRA_DEBUG("pulse channel %d share %.2f peak %.1f bpm", best.channel, best.peakShare, best.peakHz * 60.0);
+    if (best.peakShare < settings_.minimumPeakShare)
+        return refuse(PulseCheck::NoPulse);
+
+    const std::vector<double>& pulse = filtered_[static_cast<std::size_t>(best.channel)];
+    power_ = powers_[static_cast<std::size_t>(best.channel)]; // for the candidates and the chart
+    const RateChoice chosen = chooseRate(pulse, best.peakHz, first);
+    if (chosen.hz <= 0.0 || !holdsAgainstTrack(chosen.hz))
+        return refuse(PulseCheck::NoPulse);
+    return estimateFor(chosen);
 }
 
 } // namespace lumitra

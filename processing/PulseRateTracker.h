@@ -60,11 +60,34 @@ public:
     const PulseRateSettings& settings() const { return settings_; }
 
 private:
+    using Traces = std::array<std::span<const float>, 3>;
+    // Where each channel's prepared window starts; kUnprepared for none.
+    using PreparedStarts = std::array<std::size_t, 3>;
+    static constexpr std::size_t kUnprepared = static_cast<std::size_t>(-1);
+    struct Channels {
+        std::array<std::size_t, 3> channel{};
+        std::size_t count = 0;
+    };
     struct ChannelPulse {
         int channel = -1;
         double peakShare = 0.0;
         double peakHz = 0.0;
     };
+    struct RateChoice {
+        double hz = 0.0;
+        double correlation = 0.0;
+        double regularity = 0.0;
+    };
+
+    // The stages of an update, in order.
+    std::size_t windowStart(std::size_t frames) const;
+    PreparedStarts prepareAndFollowSteps(const Traces& traces, const std::array<double, 3>& means);
+    Channels filterUsableChannels(const Traces& traces, std::size_t first, const std::array<double, 3>& means,
+                                  const PreparedStarts& preparedFrom);
+    ChannelPulse clearestChannel(const Channels& usable);
+    RateChoice chooseRate(std::span<const double> pulse, double peakHz, std::size_t first);
+    bool holdsAgainstTrack(double hz);
+    HeartrateEstimate estimateFor(const RateChoice& chosen);
 
     bool findStep(std::span<const double> values, std::size_t first, std::size_t& stepAt);
     bool prepare(std::span<const float> trace, std::size_t first, std::size_t end, std::vector<double>& out);

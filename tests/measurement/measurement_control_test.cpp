@@ -14,6 +14,7 @@
 namespace lumitra {
 namespace {
 
+using testing::EventLog;
 using testing::FakeCamera;
 using testing::FakeRecorder;
 using testing::ManualQueue;
@@ -54,6 +55,7 @@ protected:
     {
         configure(Tuning{});
         heartrate_.frameOf = [this] { return camera_.counter(); };
+        control_.addObserver(events_.observer());
     }
 
     // Taps START and runs the delayed start; the waiting pop-up is then up.
@@ -90,6 +92,7 @@ protected:
     ScriptedSpo2Estimator spo2_{data_, settings_};
     FakeCamera camera_;
     RecordingDisplay display_;
+    EventLog events_;
     ChartFourierView trace_;
     FakeRecorder recorder_;
     RecordingAlertPresenter alerts_;
@@ -123,6 +126,7 @@ TEST_F(MeasurementControlTest, StartWaitsForTheTapDelayAndTheCountdown)
     EXPECT_TRUE(waiting.closeButtonTitle.empty());
     EXPECT_FALSE(waiting.closeOnTapOutside);
     EXPECT_EQ(display_.calls, (std::vector<std::string>{"state tappedStart"}));
+    EXPECT_EQ(events_.events, (std::vector<std::string>{"started", "countdown 2"}));
 }
 
 TEST_F(MeasurementControlTest, CountdownFramesOnlyAdvanceTheCounter)
@@ -136,7 +140,10 @@ TEST_F(MeasurementControlTest, CountdownFramesOnlyAdvanceTheCounter)
     endCountdown();
     EXPECT_TRUE(camera_.torchOn);
     EXPECT_EQ(display_.calls.back(), "state measuring");
+    EXPECT_EQ(events_.last(), "measuring");
+    EXPECT_EQ(events_.framesMeasured, 0);
     frames(10);
+    EXPECT_EQ(events_.framesMeasured, 10);
     EXPECT_EQ(data_.rawHRValues().size(), 10u);
     // the window filled on counter 35, the first estimate ran there
     ASSERT_FALSE(heartrate_.callFrames.empty());
@@ -196,10 +203,13 @@ TEST_F(MeasurementControlTest, ChartStateExactlyOnceAndOnlyWithHeartrate)
     startMeasuring();
     frames(39);
     EXPECT_EQ(display_.count("state chart"), 0u);
+    EXPECT_EQ(events_.count("trace ready"), 0u);
     frames(1); // 40 = window 10 + 30
     EXPECT_EQ(display_.count("state chart"), 1u);
+    EXPECT_EQ(events_.count("trace ready"), 1u);
     frames(50);
     EXPECT_EQ(display_.count("state chart"), 1u);
+    EXPECT_EQ(events_.count("trace ready"), 1u);
 
     control_.stopRunning();
     display_.calls.clear();
@@ -207,6 +217,7 @@ TEST_F(MeasurementControlTest, ChartStateExactlyOnceAndOnlyWithHeartrate)
     startMeasuring();
     frames(80);
     EXPECT_EQ(display_.count("state chart"), 0u);
+    EXPECT_EQ(events_.count("trace ready"), 1u);
 }
 
 TEST_F(MeasurementControlTest, Spo2AcceptanceLowValuesAndFailures)
@@ -229,6 +240,9 @@ TEST_F(MeasurementControlTest, Spo2AcceptanceLowValuesAndFailures)
     EXPECT_EQ(control_.failedSpo2Counter(), 0);
     EXPECT_EQ(data_.spo2Values(), (std::vector<float>{93.0f}));
     EXPECT_EQ(display_.calls.back(), "spo2 93");
+    // Values the method could not make are neither accepted nor rejected.
+    EXPECT_EQ(std::vector<std::string>(events_.events.end() - 3, events_.events.end()),
+              (std::vector<std::string>{"rejected spo2 92.99 @5", "lost spo2", "accepted spo2 93 @9"}));
 }
 
 TEST_F(MeasurementControlTest, SixtyLowValuesStopTheMeasurement)
@@ -256,6 +270,7 @@ TEST_F(MeasurementControlTest, SixtyLowValuesStopTheMeasurement)
     frames(1);
     EXPECT_TRUE(control_.isDone());
     EXPECT_EQ(display_.calls.back(), "state afterLowSig");
+    EXPECT_EQ(events_.last(), "ended weak signal");
     EXPECT_FALSE(camera_.recording);
     ASSERT_FALSE(alerts_.popups.empty());
     const auto& popup = alerts_.popups.back();
@@ -288,6 +303,9 @@ TEST_F(MeasurementControlTest, DashesAfterRunsOfFailures)
     frames(1); // 31st
     EXPECT_EQ(display_.count("hr --"), 2u);
     EXPECT_EQ(display_.count("spo2 --"), 1u);
+    EXPECT_EQ(events_.count("lost hr"), 2u);
+    EXPECT_EQ(events_.count("lost spo2"), 1u);
+    EXPECT_EQ(events_.count("rejected hr 70 @5"), 1u);
 }
 
 TEST_F(MeasurementControlTest, FinalValuesAreMediansAndAreStored)
@@ -320,6 +338,9 @@ TEST_F(MeasurementControlTest, FinalValuesAreMediansAndAreStored)
     EXPECT_EQ(display_.calls.back(), "state done");
     EXPECT_EQ(display_.count("final spo2 97"), 1u);
     EXPECT_EQ(display_.count("final hr 69"), 1u);
+    EXPECT_LT(std::find(events_.events.begin(), events_.events.end(), "finished spo2 97"),
+              std::find(events_.events.begin(), events_.events.end(), "finished hr 69"));
+    EXPECT_EQ(events_.last(), "ended finished hr 69 spo2 97");
     EXPECT_FALSE(camera_.recording);
     EXPECT_EQ(log->count("Done Spo2"), 1u);
     EXPECT_EQ(log->count("spo2 values: (96, 99, 97)"), 1u);
@@ -344,13 +365,16 @@ TEST_F(MeasurementControlTest, RecordingEndingEndsTheMeasurement)
     EXPECT_TRUE(control_.isDone());
     EXPECT_FALSE(camera_.recording);
     EXPECT_EQ(display_.calls.back(), "state sourceEnded");
+    EXPECT_EQ(events_.last(), "ended source ended missing hr");
     ASSERT_EQ(alerts_.popups.size(), popups + 1);
     EXPECT_EQ(alerts_.popups.back().title, "Recording ended");
     EXPECT_NE(alerts_.popups.back().subtitle.find("before a heart rate was found"), std::string::npos);
     EXPECT_TRUE(recorder_.records.empty());
 
+    const std::size_t events = events_.events.size();
     control_.videoEnded();
     EXPECT_EQ(alerts_.popups.size(), popups + 1);
+    EXPECT_EQ(events_.events.size(), events);
 }
 
 TEST_F(MeasurementControlTest, StoredRecordFollowsTheSelection)
@@ -369,6 +393,9 @@ TEST_F(MeasurementControlTest, StoredRecordFollowsTheSelection)
         ASSERT_EQ(recorder_.records.size(), 1u);
         EXPECT_EQ(recorder_.records[0].heartrate, storedHeartrate);
         EXPECT_EQ(recorder_.records[0].spo2, storedSpo2);
+        char ended[64];
+        std::snprintf(ended, sizeof ended, "ended finished hr %g spo2 %g", storedHeartrate, storedSpo2);
+        EXPECT_EQ(events_.last(), ended);
     }
 }
 
@@ -420,6 +447,8 @@ TEST_F(MeasurementControlTest, LightWithoutSpo2KeepsTheHeartRate)
             EXPECT_EQ(display_.calls.back(), c.withoutSpo2
                                                  ? std::string("state done ") + MeasurementControl::kSpo2UnmeasurableAdvice
                                                  : std::string("state done"));
+            EXPECT_EQ(events_.last(), c.withoutSpo2 ? "ended spo2 unmeasurable hr 70 spo2 0"
+                                                    : "ended finished hr 70 spo2 97");
         }
         control_.stopRunning();
     }
@@ -469,6 +498,7 @@ TEST_F(MeasurementControlTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
         EXPECT_EQ(log->count(std::string("Storing the heart rate alone: ") + MeasurementControl::kSpo2TooLateAdvice),
                   late ? 1u : 0u);
         EXPECT_EQ(camera_.counter(), late ? 12 + 30 : 35);
+        EXPECT_EQ(events_.last(), late ? "ended spo2 too late hr 70 spo2 0" : "ended finished hr 70 spo2 97");
     }
 }
 
@@ -494,6 +524,7 @@ TEST_F(MeasurementControlTest, StopDuringTheCountdownKeepsTheTorchOff)
     endCountdown();
     EXPECT_FALSE(camera_.torchOn);
     EXPECT_EQ(display_.count("state measuring"), 0u);
+    EXPECT_EQ(events_.events, (std::vector<std::string>{"started", "countdown 2", "ended stopped"}));
     frames(50);
     EXPECT_TRUE(data_.rawRedValues().empty());
 }
@@ -546,6 +577,8 @@ TEST_F(MeasurementControlTest, StartRefusals)
     // will not come.
     EXPECT_EQ(display_.calls.back(), "state afterLowSig");
     EXPECT_TRUE(control_.isDone());
+    EXPECT_EQ(events_.events, (std::vector<std::string>{"refused nothing selected", "refused no camera access",
+                                                        "started", "ended camera failed"}));
 }
 
 TEST_F(MeasurementControlTest, UnusableSettingsRefuseStartAndNameTheFile)
@@ -557,6 +590,7 @@ TEST_F(MeasurementControlTest, UnusableSettingsRefuseStartAndNameTheFile)
     EXPECT_EQ(alerts_.popups[0].kind, PopupKind::Error);
     EXPECT_EQ(alerts_.popups[0].title, "Measurements cannot start");
     EXPECT_NE(alerts_.popups[0].subtitle.find("Spo2Settings.json: line 2, column 29"), std::string::npos);
+    EXPECT_EQ(events_.events, (std::vector<std::string>{"refused unusable settings"}));
 
     settings_.setProblem("");
     tapStart();
@@ -615,6 +649,8 @@ TEST_F(MeasurementPulseCheckTest, NoPulseEndsTheMeasurementWithItsAdvice)
     const std::string advice = "No pulse found: cover the lens and the light fully";
     EXPECT_EQ(display_.count("advice " + advice), 1u);
     EXPECT_EQ(display_.calls.back(), "state afterNoPulse " + advice);
+    EXPECT_EQ(events_.count("advice no pulse"), 1u);
+    EXPECT_EQ(events_.last(), "ended no pulse no pulse");
     EXPECT_FALSE(camera_.recording);
     ASSERT_FALSE(alerts_.popups.empty());
     EXPECT_EQ(alerts_.popups.back().title, "Finger check");
@@ -640,6 +676,9 @@ TEST_F(MeasurementPulseCheckTest, AdviceFollowsTheCheckAndAPulseRestartsTheCount
     EXPECT_EQ(display_.count("advice Hold still"), 1u);
     EXPECT_EQ(display_.count("advice "), 2u);
     EXPECT_EQ(display_.count("advice No pulse found: cover the lens and the light fully"), 1u);
+    EXPECT_EQ(events_.count("advice moved"), 1u);
+    EXPECT_EQ(events_.count("advice pulse"), 2u);
+    EXPECT_EQ(events_.count("advice dark"), 1u);
 }
 
 // Rows of the original estimators say nothing of it: no advice, no stop.

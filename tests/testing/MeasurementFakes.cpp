@@ -3,6 +3,9 @@
 #include "measurement/Data.h"
 #include "tuning/TuningSettings.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace lumitra::testing {
 
 ScriptedHeartrateEstimator::ScriptedHeartrateEstimator(const Data&, const TuningSettings& settings)
@@ -46,6 +49,91 @@ float ScriptedSpo2Estimator::calculateSpo2(const ColourTraces&, TextSink* label)
 bool ScriptedSpo2Estimator::isDone(std::size_t acceptedValues) const
 {
     return acceptedValues == static_cast<size_t>(settings_.spo2().integer("neededValidSpo2"));
+}
+
+namespace {
+
+const char* sideName(MeasuredSide side) { return side == MeasuredSide::Heartrate ? "hr" : "spo2"; }
+
+const char* endName(MeasurementEnd end)
+{
+    switch (end) {
+    case MeasurementEnd::Finished: return "finished";
+    case MeasurementEnd::Spo2Unmeasurable: return "spo2 unmeasurable";
+    case MeasurementEnd::Spo2TooLate: return "spo2 too late";
+    case MeasurementEnd::Stopped: return "stopped";
+    case MeasurementEnd::WeakSignal: return "weak signal";
+    case MeasurementEnd::NoPulse: return "no pulse";
+    case MeasurementEnd::SourceEnded: return "source ended";
+    case MeasurementEnd::CameraFailed: return "camera failed";
+    }
+    return "?";
+}
+
+const char* refusalName(StartRefusal refusal)
+{
+    switch (refusal) {
+    case StartRefusal::UnusableSettings: return "unusable settings";
+    case StartRefusal::NothingSelected: return "nothing selected";
+    case StartRefusal::NoCameraAccess: return "no camera access";
+    }
+    return "?";
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+} // namespace
+
+std::string EventLog::describe(const MeasurementEvent& event)
+{
+    using namespace measurement_event;
+    return std::visit(
+        EventHandlers{
+            [](const StartRefused& e) { return std::string("refused ") + refusalName(e.reason); },
+            [](const Started&) { return std::string("started"); },
+            [](const CountdownStarted& e) { return "countdown " + number(e.seconds); },
+            [](const MeasuringStarted&) { return std::string("measuring"); },
+            [](const FrameMeasured&) { return std::string("frame"); },
+            [](const TraceReady&) { return std::string("trace ready"); },
+            [](const EstimateAccepted& e) {
+                return std::string("accepted ") + sideName(e.side) + " " + number(e.value) + " @" +
+                       std::to_string(e.frame);
+            },
+            [](const EstimateRejected& e) {
+                return std::string("rejected ") + sideName(e.side) + " " + number(e.value) + " @" +
+                       std::to_string(e.frame);
+            },
+            [](const ValueLost& e) { return std::string("lost ") + sideName(e.side); },
+            [](const SignalAdvice& e) { return std::string("advice ") + pulseCheckName(e.check); },
+            [](const SideFinished& e) { return std::string("finished ") + sideName(e.side) + " " + number(e.value); },
+            [](const MeasurementEnded& e) {
+                std::string text = std::string("ended ") + endName(e.reason);
+                if (isStored(e.reason))
+                    text += " hr " + number(e.heartrate) + " spo2 " + number(e.spo2);
+                if (e.reason == MeasurementEnd::SourceEnded)
+                    text += std::string(" missing") + (e.missingHeartrate ? " hr" : "") + (e.missingSpo2 ? " spo2" : "");
+                if (e.reason == MeasurementEnd::NoPulse)
+                    text += std::string(" ") + pulseCheckName(e.check);
+                return text;
+            },
+        },
+        event);
+}
+
+size_t EventLog::count(const std::string& event) const
+{
+    return static_cast<size_t>(std::count(events.begin(), events.end(), event));
+}
+
+const std::string& EventLog::last() const
+{
+    static const std::string none = "(no event)";
+    return events.empty() ? none : events.back();
 }
 
 } // namespace lumitra::testing

@@ -2,6 +2,7 @@
 
 #include "measurement/MeasurementControl.h"
 #include "measurement/MeasurementDisplay.h"
+#include "measurement/MeasurementEvents.h"
 #include "platform/foundation/TextSink.h"
 #include "processing/Estimators.h"
 
@@ -113,6 +114,28 @@ public:
     double heartrateProgress = 0, spo2Progress = 0;
     int effectStops = 0;
     std::string diagnostic;
+};
+
+// Every event a measurement emits, as a short text ("accepted hr 70 @35",
+// "ended finished hr 69 spo2 97"); measured frames are only counted.
+class EventLog {
+public:
+    MeasurementObserver observer()
+    {
+        return [this](const MeasurementEvent& event) {
+            if (std::holds_alternative<measurement_event::FrameMeasured>(event))
+                ++framesMeasured;
+            else
+                events.push_back(describe(event));
+        };
+    }
+    static std::string describe(const MeasurementEvent& event);
+
+    size_t count(const std::string& event) const;
+    const std::string& last() const;
+
+    std::vector<std::string> events;
+    int framesMeasured = 0;
 };
 
 class FakeRecorder final : public MeasurementRecorder {
