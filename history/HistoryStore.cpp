@@ -45,8 +45,14 @@ bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&
     std::optional<Instant> datedFrom;
     if (days && *days >= 0)
         datedFrom = Clock::now() - std::chrono::hours(24) * (static_cast<std::int64_t>(*days) + 2);
-    return defaults_.visitListFromLast(
-        HistoryKey::kValues, [&](StoreValue&& stored) { return visit(MeasurementRecordCodec::decode(std::move(stored))); },
+    return defaults_.visitEncodedListFromLast(
+        HistoryKey::kValues,
+        [&](std::string_view encoded, std::string& undecodable) -> std::optional<bool> {
+            auto record = MeasurementRecordCodec::decode(encoded, undecodable);
+            if (!record)
+                return std::nullopt;
+            return visit(std::move(*record));
+        },
         &problem, datedFrom, passedOver);
 }
 
@@ -152,10 +158,9 @@ bool HistoryStore::insert(const InsertionPlan& plan, std::string& problem)
             const auto items = batch.encodedItems(HistoryKey::kValues).value_or(std::vector<std::string>{});
             std::vector<std::optional<MeasurementRecord>> stored;
             stored.reserve(items.size());
-            for (const auto& item : items) {
-                auto value = StoreValueCodec::decode(item);
-                stored.push_back(value ? std::optional(MeasurementRecordCodec::decode(std::move(*value))) : std::nullopt);
-            }
+            std::string undecodable;
+            for (const auto& item : items)
+                stored.push_back(MeasurementRecordCodec::decode(item, undecodable));
             const std::vector<HistoryInsertion> insertions = plan(stored);
             if (insertions.empty())
                 return;

@@ -1,5 +1,10 @@
 #include "history/MeasurementRecordCodec.h"
 
+#include "platform/store/StoreValueCodec.h"
+
+#include <cstdint>
+#include <cstring>
+
 namespace lumitra::MeasurementRecordCodec {
 namespace {
 
@@ -50,7 +55,64 @@ bool isWrittenForm(const StoreValue& stored)
     return true;
 }
 
+// The bytes of a record as this version writes it, with its date, values
+// and flags left as zeros: nearly every stored record is exactly this, and
+// reading it needs no dictionary.
+constexpr std::string_view kWrittenForm{"\x6D\x04"
+                                        "\x04" "date" "\x74" "\0\0\0\0\0\0\0\0"
+                                        "\x02" "hr" "\x64" "\0\0\0\0\0\0\0\0"
+                                        "\x06" "labels" "\x6C\x07" "\x62\0\x62\0\x62\0\x62\0\x62\0\x62\0\x62\0"
+                                        "\x04" "spo2" "\x64" "\0\0\0\0\0\0\0\0",
+                                        65};
+constexpr size_t kDateAt = 8;
+constexpr size_t kHeartrateAt = 20;
+constexpr size_t kFirstFlagAt = 38; // the first flag's byte, after its tag
+constexpr size_t kSpo2At = 57;
+
+template <typename T>
+T fixedAt(std::string_view bytes, size_t at)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+// The record when `encoded` is in the written form; nullopt for any other bytes.
+std::optional<MeasurementRecord> writtenForm(std::string_view encoded)
+{
+    if (encoded.size() != kWrittenForm.size())
+        return std::nullopt;
+    const auto same = [&](size_t from, size_t to) {
+        return std::memcmp(encoded.data() + from, kWrittenForm.data() + from, to - from) == 0;
+    };
+    if (!same(0, kDateAt) || !same(kDateAt + 8, kHeartrateAt) || !same(kHeartrateAt + 8, kFirstFlagAt - 1) ||
+        !same(kSpo2At - 6, kSpo2At))
+        return std::nullopt;
+    MeasurementRecord record;
+    for (size_t label = 0; label < record.labels.size(); ++label) {
+        const size_t at = kFirstFlagAt + 2 * label;
+        const auto flag = static_cast<std::uint8_t>(encoded[at]);
+        if (encoded[at - 1] != kWrittenForm[at - 1] || flag > 1)
+            return std::nullopt;
+        record.labels[label] = flag == 1;
+    }
+    record.date = instantFromMicroseconds(fixedAt<std::int64_t>(encoded, kDateAt));
+    record.heartrate = fixedAt<double>(encoded, kHeartrateAt);
+    record.spo2 = fixedAt<double>(encoded, kSpo2At);
+    return record;
+}
+
 } // namespace
+
+std::optional<MeasurementRecord> decode(std::string_view encoded, std::string& problem)
+{
+    if (auto record = writtenForm(encoded))
+        return record;
+    auto stored = StoreValueCodec::decode(encoded, &problem);
+    if (!stored)
+        return std::nullopt;
+    return decode(std::move(*stored));
+}
 
 StoreValue::List storedLabels(const MeasurementLabels& labels)
 {

@@ -3,6 +3,8 @@
 #include "history/MeasurementRecord.h"
 #include "platform/store/StoreValue.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace lumitra {
@@ -32,6 +34,9 @@ inline constexpr std::string_view kLabels = "labels";
 // A missing or ill-kinded entry reads as absent (0, no date, a false flag),
 // never as a failure: a record of any form still shows.
 MeasurementRecord decode(StoreValue&& stored);
+// The record of one stored item's bytes; nullopt, with `problem` saying
+// why, when they are no value at all (StoreValueCodec).
+std::optional<MeasurementRecord> decode(std::string_view encoded, std::string& problem);
 // The record's stored form. A record read with a stored form of its own is
 // written from that, with only the fields that differ from it replaced.
 StoreValue encode(const MeasurementRecord& record);

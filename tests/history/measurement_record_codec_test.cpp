@@ -2,6 +2,7 @@
 // written now must give exactly the bytes of docs/storage.md's encoding, and
 // a record stored in any other form must come back unchanged.
 #include "history/HistoryStore.h"
+#include "history/MeasurementRecordCodec.h"
 #include "history/UserDefaults.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreValueCodec.h"
@@ -138,6 +139,43 @@ TEST(MeasurementRecordBytesTest, EntriesOfAnotherFormReadAsAbsent)
         EXPECT_EQ(read[0].spo2, 0);
         EXPECT_EQ(read[0].date.has_value(), c.dated);
         EXPECT_EQ(read[0].hasLabel(0), c.firstLabel);
+    }
+}
+
+// Most records are read without building a dictionary; whatever the bytes,
+// that must read them as the general decoder does.
+TEST(MeasurementRecordBytesTest, TheWrittenFormIsReadAsAnyOtherValue)
+{
+    const std::string written =
+        StoreValueCodec::encode(MeasurementRecordCodec::encode(measurementRecord(72.4, 97.6, instantFromMicroseconds(-5), {1, 6})));
+    const auto changed = [&](size_t at, char byte) {
+        std::string bytes = written;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"as written", written},
+        {"a flag of 2", changed(40, 2)},
+        {"a flag that is a double's tag", changed(39, 'd')},
+        {"a key of another name", changed(18, 'x')},
+        {"a float's tag for the heart rate", changed(19, 'f')},
+        {"one byte short", written.substr(0, written.size() - 1)},
+        {"a byte more", written + '\0'},
+        {"five entries", changed(1, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string problem;
+        const auto read = MeasurementRecordCodec::decode(c.bytes, problem);
+        auto value = StoreValueCodec::decode(c.bytes);
+        ASSERT_EQ(read.has_value(), value.has_value()) << problem;
+        if (read)
+            EXPECT_EQ(*read, MeasurementRecordCodec::decode(std::move(*value)));
+        else
+            EXPECT_FALSE(problem.empty());
     }
 }
 
