@@ -20,7 +20,8 @@ class ScreenSaverInhibitor;
 // application delegate, and keep it while the application runs.
 class DesktopPlatform {
 public:
-    // Installs the health store and the context's rating question.
+    // Installs the health store, the context's rating question and the
+    // alerts for a store file moved aside.
     explicit DesktopPlatform(AppContext& context);
     ~DesktopPlatform();
 

@@ -11,6 +11,7 @@
 #include "app/measurement/ShownWarnings.h"
 #include "health/HealthStoreWriter.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "measurement/Data.h"
 #include "lifecycle/AppContext.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
@@ -18,8 +19,8 @@
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/queue/MainQueue.h"
-#include "support/FirstTimeNote.h"
 #include "support/DiagnosticsOption.h"
+#include "support/FirstTimeNote.h"
 #include "support/LaunchVersion.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/ui/qt/QtChartFourierView.h"
@@ -65,21 +66,16 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
-    services.recorder =
-        std::make_shared<StoredMeasurementRecorder>(context.defaults(), context.ratingPrompt(), &context.queue());
     UserDefaults& defaults = context.defaults();
-    services.lastHeartrate = [&defaults] {
-        return Utils::hasLastHeartrate(defaults) ? std::optional<float>(Utils::getLastHeartrate(defaults))
-                                                 : std::nullopt;
-    };
-    services.lastSpo2 = [&defaults] {
-        return Utils::hasLastSpo2(defaults) ? std::optional<float>(Utils::getLastSpo2(defaults)) : std::nullopt;
-    };
+    services.recorder =
+        std::make_shared<StoredMeasurementRecorder>(defaults, context.ratingPrompt(), &context.queue());
+    services.lastHeartrate = [&defaults] { return HistoryStore(defaults).lastHeartrate(); };
+    services.lastSpo2 = [&defaults] { return HistoryStore(defaults).lastSpo2(); };
     services.hasFirstTimeNotePopup = [&defaults] { return Utils::hasFirstTimeNotePopup(defaults); };
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
-    services.showRemoteReleaseNotesView = [](ScreenController& from) { Utils::showRemoteReleaseNotesView(from); };
+    services.showRemoteReleaseNotesView = [](ScreenController& from) { WhatsNewView::show(from); };
     services.showIntro = [](ScreenController& from) { Utils::showIntro(from); };
     services.showFaq = [](ScreenController& from) { Utils::showFaq(from); };
     return services;

@@ -94,9 +94,9 @@ int main(int argc, char** argv)
     context.setUrlOpener(std::make_shared<QtUrlOpener>());
     context.setReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
     context.setMailComposer(std::make_shared<QtMailComposer>());
-    // Opens the defaults: a damaged store moved aside is said in an alert.
-    context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));
     DesktopApplication lumitra(context, scheme);
+    // Opens the defaults, once the application says what it moves aside.
+    context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));
     if (!lumitra.launch())
         return 1;
     return app.exec();

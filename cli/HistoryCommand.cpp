@@ -9,6 +9,7 @@
 #include "history/HistoryExport.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
 #include "history/ResultsMail.h"
 #include "lifecycle/AppContext.h"
 #include "exchange/ExportFile.h"
@@ -70,10 +71,10 @@ int failure(const std::string& message)
 }
 
 // The stored history, oldest first; none (after saying why) when the store cannot be read.
-std::optional<StoreValue::List> storedValues(UserDefaults& defaults)
+std::optional<std::vector<MeasurementRecord>> storedValues(UserDefaults& defaults)
 {
     std::string problem;
-    auto values = Utils::readValues(defaults, problem);
+    auto values = HistoryStore(defaults).records(problem);
     if (!values)
         failure("the history cannot be read: " + problem);
     return values;
@@ -82,7 +83,7 @@ std::optional<StoreValue::List> storedValues(UserDefaults& defaults)
 // What an edit did, as an exit code.
 // Which record an edit reached, as `history list` shows it: positions count
 // from the newest, so the user sees it was the one they meant.
-std::string describedRecord(const StoreValue& record)
+std::string describedRecord(const MeasurementRecord& record)
 {
     const auto texts = historyRowTexts(record, DeviceDateFormatter::mediumDateShortTime());
     std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2;
@@ -91,34 +92,33 @@ std::string describedRecord(const StoreValue& record)
     return text;
 }
 
-int editOutcome(Utils::HistoryEdit outcome, const std::string& position, const std::string& problem,
+int editOutcome(HistoryEdit outcome, const std::string& position, const std::string& problem,
                 const std::string& done)
 {
     switch (outcome) {
-    case Utils::HistoryEdit::Done: std::printf("%s\n", done.c_str()); return kExitOk;
-    case Utils::HistoryEdit::Missing:
+    case HistoryEdit::Done: std::printf("%s\n", done.c_str()); return kExitOk;
+    case HistoryEdit::Missing:
         return failure("the record at position " + position +
                        " was changed or removed by another program meanwhile; nothing was changed");
-    case Utils::HistoryEdit::Failed: break;
+    case HistoryEdit::Failed: break;
     }
     return failure("the history could not be changed, it is as it was: " + problem);
 }
 
-// Splits the shared flags off; the rest stays in order.
-bool takeSharedOptions(AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest, SharedOptions& shared)
+// Takes the shared flags wherever they are; the rest stays in order, for
+// the action.
+Outcome takeSharedOptions(AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const size_t consumed = shared.parse(args, i);
-        if (consumed == SharedOptions::kError)
-            return false;
-        if (consumed == 0) {
-            rest.push_back(args[i]);
-            continue;
-        }
-        i += consumed - 1;
-    }
+    SharedOptions shared;
+    OptionTable table("history", {});
+    table.withShared(shared).withOperands({"", [&](const std::string& arg) {
+        rest.push_back(arg);
+        return true;
+    }});
+    if (const auto done = table.parse(args))
+        return done;
     shared.apply(context);
-    return true;
+    return std::nullopt;
 }
 
 // History position (1 = newest) as an index into the stored, oldest-first list.
@@ -155,22 +155,21 @@ const std::string& jsonNumber(double value)
 // One record of `history list --json`, laid out as an element of the
 // array's dump(2); the scalars are nlohmann's own, so the bytes are too.
 // The date's text needs no escaping: it is digits, blanks, '-', ':' and '+'.
-std::string listedRecordJson(size_t position, const StoreValue& record, const std::optional<Instant>& date)
+std::string listedRecordJson(size_t position, const MeasurementRecord& record)
 {
     static const auto labelTexts = [] {
         std::vector<std::string> texts;
-        for (const auto& name : MeasurementRecord::kLabelNames)
+        for (const auto& name : kLabelNames)
             texts.push_back(nlohmann::json(name).dump());
         return texts;
     }();
     std::string text = "  {\n    \"position\": " + std::to_string(position) + ",\n    \"date\": \"" +
-                       (date ? describeInstant(*date) : std::string()) + "\",\n    \"hr\": " +
-                       jsonNumber(MeasurementRecord::number(record, MeasurementRecord::kHeartrate)) +
-                       ",\n    \"spo2\": " + jsonNumber(MeasurementRecord::number(record, MeasurementRecord::kSpo2)) +
+                       (record.date ? describeInstant(*record.date) : std::string()) + "\",\n    \"hr\": " +
+                       jsonNumber(record.heartrate) + ",\n    \"spo2\": " + jsonNumber(record.spo2) +
                        ",\n    \"labels\": [";
     bool any = false;
-    for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag) {
-        if (!MeasurementRecord::hasLabel(record, flag))
+    for (int flag = 0; flag < kLabelCount; ++flag) {
+        if (!record.hasLabel(flag))
             continue;
         text += any ? ",\n      " : "\n      ";
         text += labelTexts[static_cast<size_t>(flag)];
@@ -219,18 +218,16 @@ int list(UserDefaults& defaults, const std::vector<std::string>& args)
     size_t position = 0;
     size_t listed = 0;
     std::string problem;
-    const bool read = Utils::visitValuesNewestFirst(
-        defaults,
-        [&](StoreValue&& record) {
+    const bool read = HistoryStore(defaults).visitNewestFirst(
+        [&](MeasurementRecord&& record) {
             ++position;
-            if (label >= 0 && !MeasurementRecord::hasLabel(record, label))
+            if (label >= 0 && !record.hasLabel(label))
                 return true;
-            const auto date = MeasurementRecord::date(record);
-            if (days >= 0 && (!date || calendar.daysAgo(*date, now) >= days))
+            if (days >= 0 && (!record.date || calendar.daysAgo(*record.date, now) >= days))
                 return true;
             if (json) {
                 std::fputs(listed == 0 ? "[\n" : ",\n", stdout);
-                std::fputs(listedRecordJson(position, record, date).c_str(), stdout);
+                std::fputs(listedRecordJson(position, record).c_str(), stdout);
                 ++listed;
                 return true;
             }
@@ -275,15 +272,13 @@ int label(UserDefaults& defaults, const std::vector<std::string>& args)
     const auto index = storedIndex(args[0], values->size());
     if (!index)
         return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
-    StoreValue::List flags;
-    for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag)
-        flags.emplace_back(chosen.count(flag) > 0);
-    const StoreValue& record = (*values)[*index];
-    StoreValue labelled = record;
-    if (auto* dictionary = labelled.dictionary())
-        dictionary->insert_or_assign(std::string(MeasurementRecord::kLabels), StoreValue(flags));
+    MeasurementLabels flags{};
+    for (int flag : chosen)
+        flags[static_cast<size_t>(flag)] = true;
+    const MeasurementRecord& record = (*values)[*index];
+    const MeasurementRecord labelled = HistoryStore::relabelled(record, flags);
     std::string problem;
-    return editOutcome(Utils::replaceValue(defaults, record, labelled, &problem), args[0], problem,
+    return editOutcome(HistoryStore(defaults).relabel(record, flags, &problem), args[0], problem,
                        "labelled " + args[0] + ": " + describedRecord(labelled));
 }
 
@@ -298,7 +293,7 @@ int remove(UserDefaults& defaults, const std::vector<std::string>& args)
     if (!index)
         return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
     std::string problem;
-    return editOutcome(Utils::removeValues(defaults, {(*values)[*index]}, &problem), args[0], problem,
+    return editOutcome(HistoryStore(defaults).remove({(*values)[*index]}, &problem), args[0], problem,
                        "deleted " + args[0] + ": " + describedRecord((*values)[*index]));
 }
 
@@ -364,7 +359,7 @@ int exportMail(UserDefaults& defaults, const std::vector<std::string>& args)
         for (size_t position = 1; position <= values.size(); ++position)
             positions.push_back(position);
     }
-    std::vector<const StoreValue*> records;
+    std::vector<const MeasurementRecord*> records;
     for (size_t position : positions)
         records.push_back(&values[values.size() - position]);
 
@@ -499,7 +494,7 @@ int exportRecords(UserDefaults& defaults, const std::vector<std::string>& args)
     if (!stored)
         return kExitFailure;
     const auto& values = *stored;
-    std::vector<const StoreValue*> records;
+    std::vector<const MeasurementRecord*> records;
     for (auto it = values.rbegin(); it != values.rend(); ++it)
         records.push_back(&*it);
     auto lines = exportLines(records, DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));
@@ -528,9 +523,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
         }
     }
     std::vector<std::string> rest;
-    SharedOptions shared;
-    if (!takeSharedOptions(context, args, rest, shared))
-        return kExitUsage;
+    if (const auto done = takeSharedOptions(context, args, rest))
+        return *done;
     const std::string action = rest.empty() || rest[0].starts_with("--") ? "list" : rest[0];
     if (!rest.empty() && !rest[0].starts_with("--"))
         rest.erase(rest.begin());

@@ -2,10 +2,15 @@
 // synthetic fingertip or the bundled sample, on the virtual clock.
 #include "cli/Command.h"
 #include "lifecycle/AppContext.h"
+#include "cli/DrawModule.h"
 #include "cli/LiveLine.h"
-#include "cli/MeasurementPlot.h"
+#include "cli/MeasurementMessages.h"
+#include "cli/MeasurementProgress.h"
+#include "cli/MediaModule.h"
+#include "cli/Modules.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
+#include "cli/PlotDestination.h"
 #include "cli/SharedOptions.h"
 #include "health/HealthStoreWriter.h"
 #include "history/UserDefaults.h"
@@ -16,7 +21,6 @@
 #include "tuning/TuningSettings.h"
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
-#include "platform/camera/RecordingCaptureDevice.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
 #include "platform/health/TerminalPermissionPrompt.h"
 #include "platform/camera/TraceCaptureDevice.h"
@@ -26,16 +30,6 @@
 #include <string>
 #include <unistd.h>
 
-#if LUMITRA_HANDS_OVER
-#include "cli/HandOver.h"
-#endif
-#ifdef LUMITRA_WITH_QT
-#include "platform/camera/qt/QtCameraPlatform.h"
-#include "platform/queue/qt/QtMainQueue.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#endif
 
 namespace lumitra::cli {
 namespace {
@@ -81,17 +75,12 @@ struct Options {
 
 int usageError(const std::string& message) { return cli::usageError("measure", message); }
 
-std::string bar(double progress)
+bool replaysVideo(const Options& options)
 {
-    constexpr int kWidth = 10;
-    const int filled = static_cast<int>(progress * kWidth + 0.5);
-    std::string text = "[";
-    for (int i = 0; i < kWidth; ++i)
-        text += i < filled ? '#' : '.';
-    return text + "]";
+    return options.source == Options::Source::Sample || options.source == Options::Source::Video;
 }
 
-std::shared_ptr<CaptureDevice> openSource(const Options& options, std::string& error)
+std::shared_ptr<CaptureDevice> openSource(const Options& options, const MediaModule* media, std::string& error)
 {
     switch (options.source) {
     case Options::Source::Sample:
@@ -99,7 +88,7 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, std::string& e
         const std::filesystem::path file = options.source == Options::Source::Sample
                                                ? Resources::directory() / "samples" / "fingertip-72bpm.mp4"
                                                : std::filesystem::path(options.file);
-        auto device = std::make_shared<RecordingCaptureDevice>(file);
+        auto device = media->openVideo(file);
         if (!device->openInput(error))
             return nullptr;
         return device;
@@ -204,13 +193,8 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
          }},
         {"--camera", "", "the machine's camera, in real time (cover it and its light)",
          [&](const std::string&) -> Outcome {
-#ifdef LUMITRA_WITH_QT
+#if LUMITRA_DRAW_MODULE
              return source(Options::Source::Camera);
-#elif LUMITRA_HANDS_OVER
-             // The camera is the next program's, which has Qt.
-             const std::string problem = handOverToNextProgram();
-             std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
-             return kExitFailure;
 #else
              return usageError("this build has no camera support (it was built without Qt); use --video");
 #endif
@@ -270,50 +254,39 @@ void startLikeTheApp(AppContext& context, AppDelegate& delegate, const Options& 
 }
 
 // On a terminal, the progress of both sides on one line that is drawn over.
-void showProgressOn(LiveLine& progressLine, MeasurementRunOptions& run)
+// The measurement on the terminal: the live line when there is one, and
+// the messages where the app shows pop-ups on `messages` (null: none).
+void showMeasurementOn(LiveLine* progressLine, std::FILE* messages, MeasurementRunOptions& run)
 {
-    run.onProgress = [&progressLine](const MeasurementProgress& progress) {
-        char text[160];
-        std::snprintf(text, sizeof text, "%5.1f s  HR %3s %s  SpO2 %3s %s  %s", progress.seconds,
-                      progress.heartrateText.c_str(), bar(progress.heartrateProgress).c_str(),
-                      progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(),
-                      progress.advice.empty() ? progress.state.c_str() : progress.advice.c_str());
-        progressLine.draw(text);
+    std::shared_ptr<MeasurementProgress> progress;
+    if (progressLine) {
+        progress = std::make_shared<MeasurementProgress>([progressLine](const std::string& line) { progressLine->draw(line); });
+        run.onClock = [progress](double seconds) { progress->onClock(seconds); };
+    }
+    run.onEvent = [progress, messages](double seconds, const MeasurementEvent& event) {
+        if (progress)
+            progress->onEvent(seconds, event);
+        sayOnTerminal(messages, event);
     };
+    run.onCountdown = [messages](int secondsLeft) { sayCountdown(messages, secondsLeft); };
+    run.cameraMessages = messages;
 }
 
-#ifdef LUMITRA_WITH_QT
-// A live camera runs in real time on the Qt event loop.
-struct LiveCamera {
-    std::unique_ptr<QCoreApplication> application; // a QGuiApplication when it draws a plot too
-    std::unique_ptr<qt::QtMainQueue> queue;
-    std::unique_ptr<qt::QtCameraPlatform> cameras;
-};
-
-Outcome openCamera(const Options& options, LiveCamera& camera, MeasurementRunOptions& run)
+// The machine's camera, from the drawing module.
+Outcome openCamera(const DrawModule& draw, const Options& options, std::unique_ptr<LiveCamera>& camera,
+                   MeasurementRunOptions& run)
 {
-    static int argc = 1;
-    static char name[] = "lumitra";
-    static char* argv[] = {name, nullptr};
-    if (options.plot) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        camera.application = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        camera.application = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    camera.queue = std::make_unique<qt::QtMainQueue>();
-    camera.cameras = std::make_unique<qt::QtCameraPlatform>(options.externalLight);
-    if (!camera.cameras->defaultVideoDevice()) {
+    camera = draw.openCamera(options.externalLight, options.plot.has_value());
+    if (!camera) {
         std::fprintf(stderr, "lumitra measure: no camera found on this machine\n");
         return kExitUsage;
     }
-    run.queue = camera.queue.get();
-    run.cameras = camera.cameras.get();
+    run.queue = &camera->queue();
+    run.cameras = &camera->cameras();
     return std::nullopt;
 }
-#endif
 
-Outcome drawPlot(const std::string& path, const MeasurementReport& report, const MeasurementTimeline& timeline,
+Outcome drawPlot(const DrawModule& draw, const std::string& path, const MeasurementReport& report, const MeasurementTimeline& timeline,
                  bool json)
 {
     char title[200];
@@ -323,7 +296,7 @@ Outcome drawPlot(const std::string& path, const MeasurementReport& report, const
     std::snprintf(title, sizeof title, "Heart rate %s bpm, SpO2 %s %%: %s after %.1f s", value(report.heartrate).c_str(),
                   value(report.spo2).c_str(), outcomeWords(report.outcome), report.seconds);
     std::string problem;
-    if (!drawMeasurementPlot(path, {timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true},
+    if (!draw.drawMeasurementPlot(path, {timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true},
                              problem)) {
         std::fprintf(stderr, "lumitra measure: %s; the measurement went as shown above\n", problem.c_str());
         return kExitFailure;
@@ -379,14 +352,23 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    if (std::string problem; options.plot && !readyToPlotInto(*options.plot, problem)) {
-        std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
-        return kExitUsage;
+    const DrawModule* draw = nullptr;
+    if (options.plot) {
+        Outcome refused;
+        draw = drawingModuleFor("measure", *options.plot, refused);
+        if (!draw)
+            return *refused;
     }
     if (options.externalLight && options.source != Options::Source::Camera)
         return usageError("--external-light belongs to --camera");
+    std::string problem;
+    const MediaModule* media = replaysVideo(options) ? mediaModule(problem) : nullptr;
+    if (replaysVideo(options) && !media)
+        return moduleMissing("measure", problem);
+    if (options.source == Options::Source::Camera && !draw && !(draw = drawModule(problem)))
+        return moduleMissing("measure", problem);
     std::string error;
-    auto source = openSource(options, error);
+    auto source = openSource(options, media, error);
     if (!source && options.source != Options::Source::Camera) {
         std::fprintf(stderr, "lumitra measure: %s\n", error.c_str());
         return kExitUsage;
@@ -410,17 +392,14 @@ int run(AppContext& context, const std::vector<std::string>& args)
     // Messages on the terminal go through the progress line, so that
     // neither is drawn over the other.
     std::optional<LiveLine> progressLine;
-    if (!options.json && isatty(STDERR_FILENO)) {
+    if (!options.json && isatty(STDERR_FILENO))
         progressLine.emplace(stderr);
-        showProgressOn(*progressLine, run);
-    }
-    run.alertStream = options.json ? nullptr : progressLine ? progressLine->stream() : stderr;
-#ifdef LUMITRA_WITH_QT
-    LiveCamera camera;
+    showMeasurementOn(progressLine ? &*progressLine : nullptr,
+                      options.json ? nullptr : progressLine ? progressLine->stream() : stderr, run);
+    std::unique_ptr<LiveCamera> camera;
     if (options.source == Options::Source::Camera)
-        if (const auto failed = openCamera(options, camera, run))
+        if (const auto failed = openCamera(*draw, options, camera, run))
             return *failed;
-#endif
     const MeasurementReport report = runMeasurement(run, TuningSettings::shared());
     if (progressLine)
         progressLine->finish();
@@ -432,7 +411,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     else
         printSummary(report);
     if (options.plot)
-        if (const auto failed = drawPlot(*options.plot, report, timeline, options.json))
+        if (const auto failed = drawPlot(*draw, *options.plot, report, timeline, options.json))
             return *failed;
     return exitCode(report, recorder, context.defaults().file(), options.json);
 }

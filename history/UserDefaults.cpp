@@ -1,19 +1,11 @@
 #include "history/UserDefaults.h"
 
-#include "platform/ui/AlertHelpers.h"
 #include "platform/foundation/Log.h"
 
 namespace lumitra {
 namespace {
 
 constexpr const char* kStoreFileName = "defaults.sqlite";
-
-void tellMovedAside(const MovedAsideFile& moved)
-{
-    const std::string message = describeMovedAside(moved, KeyValueStore::format().description);
-    LUMITRA_ERROR("%s", message.c_str());
-    Utils::showOkAlert(message, "Settings store replaced");
-}
 
 } // namespace
 
@@ -22,14 +14,15 @@ std::filesystem::path UserDefaults::fileIn(const std::filesystem::path& dataDire
     return dataDirectory / kStoreFileName;
 }
 
-std::unique_ptr<UserDefaults> UserDefaults::openIn(const std::filesystem::path& dataDirectory)
+std::unique_ptr<UserDefaults> UserDefaults::openIn(const std::filesystem::path& dataDirectory,
+                                                   MovedAsideHandler onMovedAside)
 {
     try {
         std::filesystem::create_directories(dataDirectory);
     } catch (const std::filesystem::filesystem_error& error) {
         LUMITRA_ERROR("The data folder %s cannot be made: %s", dataDirectory.c_str(), error.what());
     }
-    return std::make_unique<UserDefaults>(fileIn(dataDirectory));
+    return std::make_unique<UserDefaults>(fileIn(dataDirectory), std::move(onMovedAside));
 }
 
 std::unique_ptr<UserDefaults> UserDefaults::inMemory()
@@ -44,14 +37,19 @@ bool UserDefaults::clear()
 
 UserDefaults::UserDefaults(std::unique_ptr<KeyValueStore> store) : store_(std::move(store)) {}
 
-UserDefaults::UserDefaults(const std::filesystem::path& file)
+UserDefaults::UserDefaults(const std::filesystem::path& file, MovedAsideHandler onMovedAside)
 {
+    const auto tell = [onMovedAside = std::move(onMovedAside)](const MovedAsideFile& moved) {
+        LUMITRA_ERROR("%s", describeMovedAside(moved, KeyValueStore::format().description).c_str());
+        if (onMovedAside)
+            onMovedAside(moved);
+    };
     try {
         std::optional<MovedAsideFile> movedAside;
         store_ = KeyValueStore::open(file, &movedAside);
         if (movedAside)
-            tellMovedAside(*movedAside);
-        store_->onMovedAside(tellMovedAside);
+            tell(*movedAside);
+        store_->onMovedAside(tell);
     } catch (const std::exception& error) {
         openProblem_ = "the settings store " + file.string() + " cannot be opened: " + error.what();
         LUMITRA_ERROR("The settings store %s cannot be opened, nothing will be kept: %s", file.c_str(),
@@ -104,6 +102,18 @@ bool UserDefaults::visitListFromLast(std::string_view key, const std::function<b
         return false;
     }
     return store_->visitListFromLast(key, visit, error, datedFrom, passedOver);
+}
+
+bool UserDefaults::visitEncodedListFromLast(std::string_view key, const KeyValueStore::EncodedItemVisit& visit,
+                                            std::string* error, std::optional<Instant> datedFrom,
+                                            const std::function<void()>& passedOver) const
+{
+    if (!store_) {
+        if (error)
+            *error = openProblem_;
+        return false;
+    }
+    return store_->visitEncodedListFromLast(key, visit, error, datedFrom, passedOver);
 }
 
 bool UserDefaults::hasValueForKey(std::string_view key) const { return store_ && store_->contains(key); }

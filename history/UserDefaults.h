@@ -17,18 +17,23 @@ namespace lumitra {
 // before it returns, so synchronize() has nothing left to do.
 class UserDefaults {
 public:
+    // Told about a file that could not be used and was moved aside, when the
+    // store opens or later in use.
+    using MovedAsideHandler = std::function<void(const MovedAsideFile&)>;
+
     // Where a data folder keeps them: defaults.sqlite there.
     static std::filesystem::path fileIn(const std::filesystem::path& dataDirectory);
     // The store of a data folder, which is made when missing. A damaged or
-    // foreign file found there is moved aside and the user is told where.
-    static std::unique_ptr<UserDefaults> openIn(const std::filesystem::path& dataDirectory);
+    // foreign file found there is moved aside and the handler told where.
+    static std::unique_ptr<UserDefaults> openIn(const std::filesystem::path& dataDirectory,
+                                                MovedAsideHandler onMovedAside = {});
     // A fresh, empty store in memory only: for runs that must leave nothing
     // behind (the evaluation).
     static std::unique_ptr<UserDefaults> inMemory();
 
     // Opens the store at `file`. When it can be neither opened nor moved
     // aside, every read gives nothing and every write fails (both logged).
-    explicit UserDefaults(const std::filesystem::path& file);
+    explicit UserDefaults(const std::filesystem::path& file, MovedAsideHandler onMovedAside = {});
 
     // The stored list; nullopt when absent or not a list.
     std::optional<StoreValue::List> arrayForKey(std::string_view key) const;
@@ -47,6 +52,9 @@ public:
     bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
                            std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
                            const std::function<void()>& passedOver = {}) const;
+    bool visitEncodedListFromLast(std::string_view key, const KeyValueStore::EncodedItemVisit& visit,
+                                  std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
+                                  const std::function<void()>& passedOver = {}) const;
 
     // Each write is true when it reached the disk; a failure is logged.
     bool setObject(const StoreValue& value, std::string_view key);

@@ -48,8 +48,13 @@ std::filesystem::path AppContext::dataDirectory() const { return DataDirectory::
 UserDefaults& AppContext::defaults()
 {
     if (!defaults_)
-        defaults_ = UserDefaults::openIn(dataDirectory());
+        defaults_ = UserDefaults::openIn(dataDirectory(), onDefaultsMovedAside_);
     return *defaults_;
+}
+
+void AppContext::setDefaultsMovedAsideHandler(std::function<void(const MovedAsideFile&)> onMovedAside)
+{
+    onDefaultsMovedAside_ = std::move(onMovedAside);
 }
 
 std::filesystem::path AppContext::defaultsFile() const { return UserDefaults::fileIn(dataDirectory()); }

@@ -4,6 +4,7 @@
 #include "platform/queue/MainQueue.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@ class ReleaseNotesSource;
 class UrlOpener;
 class UserDefaults;
 struct LaunchVersion;
+struct MovedAsideFile;
 
 // What one run of the application owns: its main queue and notifications,
 // the folder of the user's data with the defaults kept there and what is
@@ -43,8 +45,10 @@ public:
     std::filesystem::path dataDirectory() const;
 
     // The user's defaults (the history among them), opened on first use in
-    // the data folder as it is then.
+    // the data folder as it is then; a damaged file found there is moved
+    // aside and `onMovedAside` told (set before the first use).
     UserDefaults& defaults();
+    void setDefaultsMovedAsideHandler(std::function<void(const MovedAsideFile&)> onMovedAside);
     // Where they are kept, whether open or not.
     std::filesystem::path defaultsFile() const;
     // What is kept in the defaults about this run: the rating prompt's
@@ -69,6 +73,7 @@ private:
     std::shared_ptr<MainQueue> queue_;
     NotificationCenter notifications_;
     std::optional<std::filesystem::path> dataDirectory_;
+    std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<RatingPrompt> ratingPrompt_;
     std::unique_ptr<DiagnosticsOption> diagnostics_;

@@ -25,8 +25,7 @@ AppDelegate::AppDelegate(AppContext& context, Appearance appearance)
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
     LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", Utils::platformString().c_str());
-    Utils::convertOldValuesToNew(context_.defaults());
-    Utils::clearValuesOLD(context_.defaults());
+    migrateLegacyHistory(context_.defaults());
     Utils::loadLocalFaqs();
     if (const auto problems = Utils::loadAllSettings())
         LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());

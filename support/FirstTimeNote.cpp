@@ -1,11 +1,10 @@
 #include "support/FirstTimeNote.h"
 
-#include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 
 namespace lumitra::Utils {
 
-bool hasFirstTimeNotePopup(UserDefaults& defaults) { return doesValueExist(defaults, SupportKey::kFirstTimeNoteShown); }
+bool hasFirstTimeNotePopup(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kFirstTimeNoteShown); }
 
 void setFirstTimeNotePopup(UserDefaults& defaults) { defaults.setBool(true, SupportKey::kFirstTimeNoteShown); }
 

@@ -1,6 +1,5 @@
 #include "support/UserEmail.h"
 
-#include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "platform/foundation/TextTrim.h"
 
@@ -13,7 +12,7 @@ void setEmail(UserDefaults& defaults, std::string_view email)
     defaults.setObject(StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
 }
 
-bool hasEmail(UserDefaults& defaults) { return doesValueExist(defaults, SupportKey::kEmail); }
+bool hasEmail(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kEmail); }
 
 std::optional<std::string> getEmail(UserDefaults& defaults) { return defaults.stringForKey(SupportKey::kEmail); }
 

@@ -1,6 +1,7 @@
 // The desktop turns dark (or light) while the application runs: the
 // colours follow, the screens stay where they were, a measurement or a
 // pop-up is not cut short, and a scheme chosen for the run wins.
+#include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/DesktopApplication.h"
@@ -13,8 +14,9 @@
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenRegistry.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
-#include "measurement/MeasurementControl.h"
+#include "measurement/MeasurementSession.h"
 #include "platform/foundation/Resources.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -32,6 +34,8 @@
 namespace lumitra {
 namespace {
 
+using testing::storedRecords;
+using testing::measurementRecord;
 using testing::settle;
 
 // The palette change a platform theme makes reaches the application so;
@@ -112,7 +116,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
 {
     mainScreen()->beginButtonPush();
     queue_->runFor(std::chrono::milliseconds(100));
-    ASSERT_FALSE(mainScreen()->control()->isDone());
+    ASSERT_FALSE(mainScreen()->session()->isDone());
     MainViewController* measuring = mainScreen();
 
     desktop_ = ColourScheme::Dark;
@@ -124,16 +128,15 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     // Once it is over, the change follows.
     mainScreen()->stopButtonPush();
     queue_->runFor(std::chrono::seconds(1));
-    ASSERT_TRUE(mainScreen()->control()->isDone());
+    ASSERT_TRUE(mainScreen()->session()->isDone());
     EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Dark; }, 5000));
     EXPECT_NE(mainScreen(), measuring);
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));
 
     // Nor the moment to undo a deletion on the history.
-    Utils::setValues(context_.defaults(),
-                     {MeasurementRecord::make(
-                         72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()),
-                         MeasurementRecord::noLabels())});
+    HistoryStore(context_.defaults())
+        .replaceAll({measurementRecord(
+            72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()))});
     mainScreen()->swipeRight();
     settle(&screens_);
     auto* history = qobject_cast<ResultsScreen*>(screens_.topScreen());
@@ -145,7 +148,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(Palette::current().scheme, ColourScheme::Dark);
     history->undoDeletion();
     EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Light; }, 5000));
-    EXPECT_EQ(Utils::getValues(context_.defaults())->size(), 1u);
+    EXPECT_EQ(storedRecords(context_.defaults()).size(), 1u);
 
     // A pop-up's answer would go to a screen that a rebuild takes away.
     PopupRequest question;

@@ -6,6 +6,7 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
+#include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 #include "testing/TestDefaults.h"
 
@@ -16,6 +17,8 @@
 namespace lumitra {
 namespace {
 
+using testing::measurementRecord;
+using testing::storedRecords;
 using testing::localInstant;
 using testing::TestDefaults;
 
@@ -23,19 +26,16 @@ const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
 Instant at(int day, int hour, int minute = 0) { return localInstant("Europe/Berlin", 2024, 3, day, hour, minute); }
 
-StoreValue record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
+MeasurementRecord record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
 {
-    StoreValue::List flags = MeasurementRecord::noLabels();
-    for (int label : labels)
-        flags[static_cast<size_t>(label)] = StoreValue(true);
-    return MeasurementRecord::make(heartrate, spo2, date, flags);
+    return testing::measurementRecord(heartrate, spo2, date, labels);
 }
 
-std::string jsonOf(const StoreValue::List& records) { return historyJsonExport(records, kBerlin); }
+std::string jsonOf(const std::vector<MeasurementRecord>& records) { return historyJsonExport(records, kBerlin); }
 
-std::string csvOf(const StoreValue::List& records)
+std::string csvOf(const std::vector<MeasurementRecord>& records)
 {
-    std::vector<const StoreValue*> pointers;
+    std::vector<const MeasurementRecord*> pointers;
     for (const auto& r : records)
         pointers.push_back(&r);
     return joinLines(exportLines(pointers, DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", kBerlin)), "\n") +
@@ -54,23 +54,23 @@ protected:
     {
         return importHistoryFile(*defaults, write("import.txt", contents), HistoryImportOptions{skipBad}, kBerlin);
     }
-    StoreValue::List history() { return Utils::getValues(*defaults).value_or(StoreValue::List{}); }
+    std::vector<MeasurementRecord> history() { return storedRecords(*defaults); }
 
     TestDefaults defaults;
 };
 
 TEST_F(HistoryImportTest, MergesByDateAndAddsNothingTwice)
 {
-    Utils::saveHeartrate(*defaults, 70, 98, at(10, 8));
-    Utils::saveHeartrate(*defaults, 71, 97, at(12, 8));
-    const StoreValue::List incoming = {record(80, 96, at(13, 9)), record(60, 99, at(9, 7), {1}),
+    HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
+    HistoryStore(*defaults).append(measurementRecord(71, 97, at(12, 8)));
+    const std::vector<MeasurementRecord> incoming = {record(80, 96, at(13, 9)), record(60, 99, at(9, 7), {1}),
                                        record(71, 97, at(12, 8)), record(65, 95, at(11, 20))};
     const auto result = import(jsonOf(incoming));
     ASSERT_TRUE(result.succeeded) << result.error;
     EXPECT_EQ(result.format, "JSON");
     EXPECT_EQ(result.added, 3u);
     EXPECT_EQ(result.alreadyPresent, 1u);
-    const StoreValue::List expected = {record(60, 99, at(9, 7), {1}), record(70, 98, at(10, 8)),
+    const std::vector<MeasurementRecord> expected = {record(60, 99, at(9, 7), {1}), record(70, 98, at(10, 8)),
                                        record(65, 95, at(11, 20)), record(71, 97, at(12, 8)),
                                        record(80, 96, at(13, 9))};
     EXPECT_EQ(history(), expected);
@@ -84,7 +84,7 @@ TEST_F(HistoryImportTest, MergesByDateAndAddsNothingTwice)
 
 TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
 {
-    const StoreValue::List measured = {record(72.4, 97.25, at(20, 15, 30) + std::chrono::microseconds(123456), {0}),
+    const std::vector<MeasurementRecord> measured = {record(72.4, 97.25, at(20, 15, 30) + std::chrono::microseconds(123456), {0}),
                                        record(0, 95, at(21, 6, 45), {5}), record(58, 0, at(22, 22, 10), {3, 1})};
     const struct {
         const char* format;
@@ -103,7 +103,7 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
         ASSERT_TRUE(result.succeeded) << result.error;
         EXPECT_EQ(result.format, e.format);
         EXPECT_EQ(result.added, 3u);
-        const auto imported = Utils::getValues(*fresh).value_or(StoreValue::List{});
+        const auto imported = storedRecords(*fresh);
         ASSERT_EQ(imported.size(), 3u);
         if (e.exact) {
             EXPECT_EQ(imported, measured);
@@ -121,9 +121,8 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
 
 TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
 {
-    Utils::saveHeartrate(*defaults, 72.4, 97.6, at(20, 15, 30) + std::chrono::milliseconds(700),
-                         MeasurementRecord::noLabels());
-    const StoreValue::List before = history();
+    HistoryStore(*defaults).append(measurementRecord(72.4, 97.6, at(20, 15, 30) + std::chrono::milliseconds(700)));
+    const std::vector<MeasurementRecord> before = history();
     const auto result = import(csvOf(before));
     ASSERT_TRUE(result.succeeded) << result.error;
     EXPECT_EQ(result.added, 0u) << "72.4 bpm at 15:30:00.7 is the row 72 at 15:30:00";
@@ -132,8 +131,8 @@ TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
 
 TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
 {
-    Utils::saveHeartrate(*defaults, 70, 98, at(10, 8));
-    const StoreValue::List before = history();
+    HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
+    const std::vector<MeasurementRecord> before = history();
     const std::string file = "Date,Heart Rate,Saturation\n2024-03-11 08:00:00,71,97\n2024-03-12 08:00:00,x,97\n";
     const auto refused = import(file);
     EXPECT_FALSE(refused.succeeded);
@@ -160,8 +159,8 @@ TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
 
 TEST_F(HistoryImportTest, AStoredItemThatNoLongerDecodesStaysInPlace)
 {
-    Utils::saveHeartrate(*defaults, 70, 98, at(10, 8));
-    Utils::saveHeartrate(*defaults, 72, 97, at(14, 8));
+    HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
+    HistoryStore(*defaults).append(measurementRecord(72, 97, at(14, 8)));
     // A record whose bytes have gone bad: an unknown tag.
     ASSERT_TRUE(defaults->writeTogether([](KeyValueStore::Batch& batch) {
         auto items = *batch.encodedItems(HistoryKey::kValues);
@@ -174,7 +173,7 @@ TEST_F(HistoryImportTest, AStoredItemThatNoLongerDecodesStaysInPlace)
         [&](KeyValueStore::Batch& batch) { items = *batch.encodedItems(HistoryKey::kValues); });
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[2], std::string("\x01garbage", 8)) << "kept, behind the record it followed";
-    const StoreValue::List expected = {record(65, 95, at(9, 8)), record(70, 98, at(10, 8)), record(66, 95, at(12, 8)),
+    const std::vector<MeasurementRecord> expected = {record(65, 95, at(9, 8)), record(70, 98, at(10, 8)), record(66, 95, at(12, 8)),
                                        record(72, 97, at(14, 8))};
     EXPECT_EQ(history(), expected);
 }

@@ -4,6 +4,7 @@
 #include "history/UserDefaults.h"
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/SqliteDatabase.h"
+#include "testing/HistoryRecords.h"
 #include "testing/TestDefaults.h"
 #include "testing/TemporaryDirectory.h"
 
@@ -14,6 +15,8 @@
 namespace lumitra {
 namespace {
 
+using testing::measurementRecord;
+using testing::storedRecords;
 using testing::TestDefaults;
 using testing::TemporaryDirectory;
 
@@ -49,8 +52,8 @@ std::vector<double> healthHeartrates()
 std::vector<double> historyHeartrates(UserDefaults& defaults)
 {
     std::vector<double> values;
-    for (const auto& record : Utils::getValues(defaults).value_or(StoreValue::List{}))
-        values.push_back(MeasurementRecord::number(record, MeasurementRecord::kHeartrate));
+    for (const auto& record : storedRecords(defaults))
+        values.push_back(record.heartrate);
     return values;
 }
 
@@ -64,13 +67,13 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
 {
     {
         TestDefaults stores;
-        Utils::saveHeartrate(*stores, 72, 97, kDate, MeasurementRecord::noLabels());
-        Utils::saveHeartrate(*stores, 64, 98, kDate, MeasurementRecord::noLabels());
+        HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
+        HistoryStore(*stores).append(measurementRecord(64, 98, kDate));
         saveSample(72);
         // The app may be running: its connection stays open across the backup.
         const auto result = backupStores(storeFilesIn(stores.data().path()), backupFile);
         ASSERT_TRUE(result.succeeded) << result.error;
-        Utils::saveHeartrate(*stores, 99, 99, kDate, MeasurementRecord::noLabels());
+        HistoryStore(*stores).append(measurementRecord(99, 99, kDate));
         EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{72, 64, 99}));
     }
     {
@@ -82,7 +85,7 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
         EXPECT_EQ(healthHeartrates(), (std::vector<double>{72}));
     }
     TestDefaults stores;
-    Utils::saveHeartrate(*stores, 50, 90, kDate, MeasurementRecord::noLabels());
+    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     saveSample(50);
     // An open store, as in a running app, sees the restored history.
     ASSERT_EQ(historyHeartrates(*stores), (std::vector<double>{50}));
@@ -98,14 +101,14 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
     auto keptDefaults = KeyValueStore::open(result.keptAside[0]);
     const auto kept = keptDefaults->value(HistoryKey::kValues);
     ASSERT_TRUE(kept && kept->list());
-    EXPECT_EQ(MeasurementRecord::number(kept->list()->at(0), MeasurementRecord::kHeartrate), 50);
+    EXPECT_EQ(kept->list()->at(0).find("hr")->number(), 50);
 }
 
 TEST_F(StoreBackupTest, ABadBackupChangesNothing)
 {
     {
         TestDefaults stores;
-        Utils::saveHeartrate(*stores, 72, 97, kDate, MeasurementRecord::noLabels());
+        HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
         ASSERT_TRUE(backupStores(storeFilesIn(stores.data().path()), backupFile).succeeded);
     }
     // A backup whose settings copy is another program's database.
@@ -131,7 +134,7 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
     std::ofstream(text) << "not a backup\n";
 
     TestDefaults stores;
-    Utils::saveHeartrate(*stores, 50, 90, kDate, MeasurementRecord::noLabels());
+    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     const struct {
         std::filesystem::path file;
         const char* problem;
@@ -157,7 +160,7 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
 TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
 {
     TestDefaults stores;
-    Utils::saveHeartrate(*stores, 50, 90, kDate, MeasurementRecord::noLabels());
+    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     for (const auto& target : {stores.file(), std::filesystem::path(stores.file().string() + "-wal")}) {
         const auto result = backupStores(storeFilesIn(stores.data().path()), target);
         EXPECT_FALSE(result.succeeded) << target;

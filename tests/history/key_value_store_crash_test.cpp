@@ -7,6 +7,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/foundation/Log.h"
 #include "platform/store/SqliteDatabase.h"
+#include "testing/HistoryRecords.h"
 #include "testing/TemporaryDataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@
 namespace lumitra {
 namespace {
 
+using testing::measurementRecord;
+using testing::storedRecords;
 using testing::TemporaryDataDirectory;
 
 // Runs in a forked child: appends records numbered on from the length of
@@ -34,10 +37,9 @@ using testing::TemporaryDataDirectory;
 {
     Log::setLevel(LogLevel::Off);
     const auto defaults = UserDefaults::openIn(folder);
-    const auto values = Utils::getValues(*defaults);
-    std::int64_t next = values ? static_cast<std::int64_t>(values->size()) : 0;
+    auto next = static_cast<std::int64_t>(storedRecords(*defaults).size());
     for (;;) {
-        Utils::saveHeartrate(*defaults, static_cast<double>(next), 97.0, Instant{});
+        HistoryStore(*defaults).append(measurementRecord(static_cast<double>(next), 97.0, Instant{}));
         if (::write(acknowledgements, &next, sizeof next) != sizeof next)
             ::_exit(3);
         ++next;
@@ -49,12 +51,12 @@ using testing::TemporaryDataDirectory;
     Log::setLevel(LogLevel::Off);
     // Both writers open their store, then wait to start together.
     const auto defaults = UserDefaults::openIn(folder);
-    Utils::getValues(*defaults);
+    storedRecords(*defaults);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
     for (int i = 0; i < count; ++i) {
-        Utils::saveHeartrate(*defaults, static_cast<double>(first + i), 0.0, Instant{});
+        HistoryStore(*defaults).append(measurementRecord(static_cast<double>(first + i), 0.0, Instant{}));
         // A pause, as between measurements, lets the other writer in.
         if (i % 10 == 9)
             ::usleep(2000);
@@ -69,27 +71,25 @@ using testing::TemporaryDataDirectory;
 {
     Log::setLevel(LogLevel::Off);
     const auto defaults = UserDefaults::openIn(folder);
-    Utils::getValues(*defaults);
+    storedRecords(*defaults);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
     std::mt19937 random(7);
     for (int round = 0; round < 10000; ++round) {
-        const auto values = Utils::getValues(*defaults).value_or(StoreValue::List{});
-        std::vector<const StoreValue*> mine, theirs;
+        const auto values = storedRecords(*defaults);
+        std::vector<const MeasurementRecord*> mine, theirs;
         for (const auto& record : values)
-            (MeasurementRecord::number(record, MeasurementRecord::kHeartrate) >= static_cast<double>(first) ? mine
-                                                                                                       : theirs)
-                .push_back(&record);
+            (record.heartrate >= static_cast<double>(first) ? mine : theirs).push_back(&record);
         if (mine.empty())
             ::_exit(0);
-        if (Utils::removeValues(*defaults, {*mine[random() % mine.size()]}) == Utils::HistoryEdit::Failed)
+        if (HistoryStore(*defaults).remove({*mine[random() % mine.size()]}) == HistoryEdit::Failed)
             ::_exit(5);
         if (!theirs.empty()) {
-            const StoreValue& chosen = *theirs[random() % theirs.size()];
-            StoreValue labelled = chosen;
-            labelled.dictionary()->insert_or_assign("labels", StoreValue(StoreValue::List(7, StoreValue(true))));
-            if (Utils::replaceValue(*defaults, chosen, labelled) == Utils::HistoryEdit::Failed)
+            const MeasurementRecord& chosen = *theirs[random() % theirs.size()];
+            MeasurementLabels all;
+            all.fill(true);
+            if (HistoryStore(*defaults).relabel(chosen, all) == HistoryEdit::Failed)
                 ::_exit(6);
         }
         ::usleep(1000);
@@ -101,11 +101,10 @@ using testing::TemporaryDataDirectory;
 std::vector<std::int64_t> storedNumbers(const std::filesystem::path& file)
 {
     std::vector<std::int64_t> numbers;
-    const auto values = KeyValueStore::open(file)->value("values");
-    if (!values || !values->list())
-        return numbers;
-    for (const auto& record : *values->list())
-        numbers.push_back(static_cast<std::int64_t>(MeasurementRecord::number(record, MeasurementRecord::kHeartrate)));
+    UserDefaults defaults(file);
+    std::string problem;
+    for (const auto& record : HistoryStore(defaults).records(problem).value_or(std::vector<MeasurementRecord>{}))
+        numbers.push_back(static_cast<std::int64_t>(record.heartrate));
     return numbers;
 }
 
@@ -220,7 +219,7 @@ TEST(KeyValueStoreCrashTest, LabelsAndDeletionsDuringAppendsLoseNoOtherRecord)
     {
         const auto defaults = UserDefaults::openIn(directory.path());
         for (int i = 0; i < 60; ++i)
-            Utils::saveHeartrate(*defaults, static_cast<double>(kDoomed + i), 0.0, Instant{});
+            HistoryStore(*defaults).append(measurementRecord(static_cast<double>(kDoomed + i), 0.0, Instant{}));
     }
     const auto folder = directory.path();
     std::vector<int> statuses;
@@ -248,11 +247,11 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
     const auto migrate = [folder = directory.path()](int start) {
         Log::setLevel(LogLevel::Off);
         const auto defaults = UserDefaults::openIn(folder);
-        Utils::getValues(*defaults);
+        storedRecords(*defaults);
         char ignored = 0;
         if (::read(start, &ignored, 1) != 0)
             ::_exit(4);
-        Utils::convertOldValuesToNew(*defaults);
+        migrateLegacyHistory(*defaults);
         ::_exit(0);
     };
     std::vector<int> statuses;

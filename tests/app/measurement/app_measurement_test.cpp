@@ -1,6 +1,7 @@
 // One whole measurement of the bundled recording through the application's
 // own wiring (camera, frame extraction, control, history, health store), on
 // a virtual clock so that a minute of video takes a few seconds.
+#include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
 
@@ -8,6 +9,7 @@
 #include "lifecycle/AppContext.h"
 #include "app/shared/Appearance.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
 #include "lifecycle/AppDelegate.h"
 #include "platform/foundation/Resources.h"
@@ -36,6 +38,8 @@
 
 namespace lumitra {
 namespace {
+
+using testing::storedRecords;
 
 using namespace std::chrono_literals;
 using testing::saveScreenshot;
@@ -75,7 +79,7 @@ protected:
             std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         Utils::setFirstTimeNotePopup(context_.defaults()); // straight to the health-store request
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
-        AppDelegate delegate(context_, {[this] { Utils::setAppearance(); }, {}});
+        AppDelegate delegate(context_, {[] { Utils::setAppearance(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 
@@ -131,7 +135,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     QElapsedTimer wall;
     wall.start();
     const auto limit = queue_->now() + 120s;
-    while (!screen.control()->isDone() && queue_->now() < limit) {
+    while (!screen.session()->isDone() && queue_->now() < limit) {
         queue_->runFor(200ms);
         QCoreApplication::processEvents();
         if (!shots.count("measuring") && e.labelRed->text() == kAnalyzing && e.labelSpo2->text() != "--") {
@@ -148,7 +152,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
         }
     }
     settle(&screen);
-    ASSERT_TRUE(screen.control()->isDone()) << "virtual seconds: " << durationToSeconds(queue_->now());
+    ASSERT_TRUE(screen.session()->isDone()) << "virtual seconds: " << durationToSeconds(queue_->now());
     EXPECT_TRUE(shots.count("chart")) << "the live trace was never shown";
     EXPECT_LT(wall.elapsed(), 60000) << "the virtual clock should outrun the recording";
 
@@ -167,13 +171,12 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     shoot(&screen, "done");
 
     // The record, in the temporary data directory.
-    const auto records = Utils::getValues(context_.defaults());
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), 1u);
+    const auto records = storedRecords(context_.defaults());
+    ASSERT_EQ(records.size(), 1u);
     // The medians themselves are stored; the screen shows them rounded.
-    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kHeartrate)), 72);
-    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kSpo2)), 97);
-    EXPECT_EQ(std::lround(Utils::getLastHeartrate(context_.defaults())), 72);
+    EXPECT_EQ(std::lround(records[0].heartrate), 72);
+    EXPECT_EQ(std::lround(records[0].spo2), 97);
+    EXPECT_EQ(std::lround(HistoryStore(context_.defaults()).lastHeartrate().value_or(0)), 72);
 
     // And both values in the health store, written on its own thread.
     LocalHealthStore reader(dataDirectory_.path() / "health.sqlite", nullptr);
@@ -229,11 +232,11 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     QTest::mouseClick(e.stopButton, Qt::LeftButton);
     queue_->runFor(1s);
     shoot(&screen, "tappedStop");
-    EXPECT_TRUE(screen.control()->isDone());
+    EXPECT_TRUE(screen.session()->isDone());
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
-    EXPECT_FALSE(Utils::getValues(context_.defaults()));
-    EXPECT_FALSE(Utils::hasLastSpo2(context_.defaults()));
+    EXPECT_FALSE(context_.defaults().hasValueForKey(HistoryKey::kValues));
+    EXPECT_FALSE(HistoryStore(context_.defaults()).lastSpo2().has_value());
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());

@@ -5,14 +5,18 @@
 #include "exchange/HistoryJsonExport.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
-#include "testing/qt/InfoScreenFixture.h"
+#include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 #include "testing/TemporaryDirectory.h"
+#include "testing/qt/InfoScreenFixture.h"
 
 #include <fstream>
 
 namespace lumitra {
 namespace {
+
+using testing::measurementRecord;
+using testing::storedRecords;
 
 constexpr int kDataSection = 4;
 const Instant kDate = instantFromMicroseconds(1710945000000000);
@@ -40,8 +44,8 @@ protected:
     std::vector<double> heartrates()
     {
         std::vector<double> values;
-        for (const auto& record : Utils::getValues(context.defaults()).value_or(StoreValue::List{}))
-            values.push_back(MeasurementRecord::number(record, MeasurementRecord::kHeartrate));
+        for (const auto& record : storedRecords(context.defaults()))
+            values.push_back(record.heartrate);
         return values;
     }
 
@@ -63,9 +67,9 @@ TEST_F(OptionsDataTest, TheRowsAreThere)
 
 TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 {
-    Utils::saveHeartrate(context.defaults(), 70, 98, kDate - std::chrono::hours(24), MeasurementRecord::noLabels());
+    HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate - std::chrono::hours(24)));
     const auto file = folder.path() / "export.json";
-    std::ofstream(file) << historyJsonExport({MeasurementRecord::make(72, 97, kDate, MeasurementRecord::noLabels())},
+    std::ofstream(file) << historyJsonExport({measurementRecord(72, 97, kDate)},
                                              DeviceLocale{"en_US", "UTC"});
     answerWith(file);
     tapRow(0);
@@ -93,7 +97,7 @@ TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 
 TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
 {
-    Utils::saveHeartrate(context.defaults(), 70, 98, kDate, MeasurementRecord::noLabels());
+    HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate));
     const auto backup = folder.path() / "mine.backup";
     answerWith(backup);
     tapRow(1);
@@ -104,7 +108,7 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     EXPECT_EQ(alerts->okAlerts[0].title, "Backed up");
     EXPECT_TRUE(std::filesystem::exists(backup));
 
-    Utils::saveHeartrate(context.defaults(), 99, 99, kDate, MeasurementRecord::noLabels());
+    HistoryStore(context.defaults()).append(measurementRecord(99, 99, kDate));
     tapRow(2);
     ASSERT_EQ(alerts->popups.size(), 1u);
     const PopupRequest confirm = alerts->popups[0];
