@@ -37,12 +37,6 @@ float percentFromRatio(float ratio)
 
 } // namespace
 
-Spo2Processing& Spo2Processing::instance()
-{
-    static Spo2Processing processing(TuningSettings::shared().spo2(), Utils::platformString());
-    return processing;
-}
-
 Spo2Processing::Spo2Processing(const SettingsDictionary& settings, std::string deviceModelKey)
     : usingIphone4or4s_(deviceModelKey == "iphone4" || deviceModelKey == "iphone4s"), settings_(settings)
 {
