@@ -1,6 +1,8 @@
 #include "cli/SharedOptions.h"
 
+#include "history/UserDefaults.h"
 #include "lifecycle/AppContext.h"
+#include "platform/store/KeyValueStore.h"
 
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
@@ -80,6 +82,11 @@ void SharedOptions::apply(AppContext& context) const
         setMachineIdentifierOverride(*machine);
     if (dataDirectory)
         context.setDataDirectory(std::filesystem::path(*dataDirectory));
+    // The store logs what it moved aside; the terminal also names the store replaced.
+    UserDefaults::setStandardMovedAsideHandler([](const MovedAsideFile& moved) {
+        LUMITRA_WARNING("Settings store replaced: %s",
+                        describeMovedAside(moved, KeyValueStore::format().description).c_str());
+    });
 }
 
 } // namespace lumitra::cli
