@@ -191,8 +191,8 @@ void MeasurementControl::updateMeasurementsWithRed(float red, float green, float
     publish(measurement_event::FrameMeasured{hr});
 
     const auto& heartrate = parts_.settings.heartrate();
-    const int heartrateWindow = heartrate.integer("rawDataSize");
-    const int heartrateSkip = heartrate.integer("skipFramesBetweenMeasurements");
+    const int heartrateWindow = heartrate.windowFrames();
+    const int heartrateSkip = heartrate.skipFramesBetweenMeasurements;
     if (runHeartrate) {
         const auto collected = static_cast<long long>(data.rawHRValues().size());
         // An estimator may start on fewer frames than its window, never more.
@@ -214,14 +214,14 @@ void MeasurementControl::updateMeasurementsWithRed(float red, float green, float
     }
 
     const auto& spo2 = parts_.settings.spo2();
-    if (runSpo2 && isHeartrateDone_ && !isSpo2Done_ && spo2.value("secondsAfterHeartrate") &&
-        counter - heartrateDoneFrame_ >= static_cast<std::int32_t>(spo2.number("secondsAfterHeartrate") * 15.0)) {
+    if (runSpo2 && isHeartrateDone_ && !isSpo2Done_ && spo2.secondsAfterHeartrate &&
+        counter - heartrateDoneFrame_ >= static_cast<std::int32_t>(*spo2.secondsAfterHeartrate * 15.0)) {
         giveUpSpo2(kSpo2TooLateAdvice);
         return;
     }
-    const int spo2Window = spo2.integer("rawDataSize");
-    const int framesBeforeBeginning = spo2.integer("framesBeforeBeginning");
-    const int spo2Skip = spo2.integer("skipFramesBetweenMeasurements");
+    const int spo2Window = spo2.windowFrames();
+    const int framesBeforeBeginning = spo2.framesBeforeBeginning;
+    const int spo2Skip = spo2.skipFramesBetweenMeasurements;
     if (frameRemainder(counter, spo2Skip) >= 1) {
         LUMITRA_DEBUG("skipping spo2 frame %i", counter);
         return;
@@ -245,7 +245,7 @@ void MeasurementControl::manageHeartrate()
     const float heartrate = estimate.heartrate;
     const float diffPercent = estimate.diffPercent;
     const auto& settings = parts_.settings.heartrate();
-    const float validPercent = static_cast<float>(settings.integer("TTValidPercent"));
+    const float validPercent = static_cast<float>(settings.validPercent);
     if (onHeartrateEstimated)
         onHeartrateEstimated(heartrate, diffPercent >= validPercent && !isHeartrateDone_);
     if (diffPercent < validPercent)
@@ -264,7 +264,7 @@ void MeasurementControl::manageHeartrate()
         LUMITRA_DEBUG("hr: %.0f", static_cast<double>(median));
         parts_.display.showHeartrate(median);
         parts_.display.setHeartrateGauge(median, true);
-        const double progress = progressOf(data.fourierValues().size(), settings.integer("neededValidHeartrate"));
+        const double progress = progressOf(data.fourierValues().size(), settings.neededValidHeartrate);
         parts_.display.setHeartrateProgress(progress, true);
         publish(measurement_event::EstimateAccepted{MeasuredSide::Heartrate, heartrate, parts_.camera.counter(),
                                                  diffPercent, median, progress});
@@ -296,7 +296,7 @@ void MeasurementControl::notePulseCheck(PulseCheck check, std::int32_t counter)
         lastPulseFrame_ = counter;
         return;
     }
-    const double stopSeconds = parts_.settings.heartrate().number("noPulseStopSeconds");
+    const double stopSeconds = parts_.settings.heartrate().noPulseStopSeconds;
     if (stopSeconds > 0 && counter - lastPulseFrame_ >= static_cast<std::int32_t>(stopSeconds * 15.0))
         showNoPulseAlert(check);
 }
@@ -321,9 +321,8 @@ void MeasurementControl::manageSpo2()
 
     if (spo2 > 0.0f) {
         const auto& spo2Row = parts_.settings.spo2();
-        const float threshold = spo2Row.value("acceptanceThreshold")
-                                    ? static_cast<float>(spo2Row.number("acceptanceThreshold"))
-                                    : kSpo2AcceptanceThreshold;
+        const float threshold = spo2Row.acceptanceThreshold ? static_cast<float>(*spo2Row.acceptanceThreshold)
+                                                            : kSpo2AcceptanceThreshold;
         if (onSpo2Estimated)
             onSpo2Estimated(spo2, spo2 >= threshold);
         if (spo2 >= threshold) {
@@ -337,7 +336,7 @@ void MeasurementControl::manageSpo2()
             parts_.display.showSpo2(median);
             parts_.display.setSpo2Gauge(median, true);
             const double progress =
-                progressOf(data.spo2Values().size(), parts_.settings.spo2().integer("neededValidSpo2"));
+                progressOf(data.spo2Values().size(), parts_.settings.spo2().neededValidSpo2);
             parts_.display.setSpo2Progress(progress, true);
             publish(measurement_event::EstimateAccepted{MeasuredSide::Spo2, spo2, parts_.camera.counter(), 0.0f, median,
                                                      progress});
