@@ -3,6 +3,7 @@
 #include "app/ApplicationMenu.h"
 #include "app/shared/ColourSchemeFollower.h"
 #include "app/shared/MainLayout.h"
+#include "app/shared/ScreenRegistry.h"
 #include "history/UserDefaults.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
@@ -38,7 +39,7 @@ void rememberWindowSize(QSize size)
 } // namespace
 
 DesktopApplication::DesktopApplication(AppContext& context, std::optional<ColourScheme> chosenScheme)
-    : context_(context), delegate_(desktop_.appearance()), screens_(new ScreenNavigator(MainLayout::layout(), &window_))
+    : context_(context), delegate_(desktop_.appearance()), screens_(new ScreenNavigator(MainLayout::layout(), ScreenRegistry::factoryFor(context), &window_))
 {
     if (!chosenScheme)
         new ColourSchemeFollower(*screens_);

@@ -1,6 +1,7 @@
 // The measurement screen's services as the application runs them. This is
 // the one place that chooses the camera, the trace model and the stores.
 #include "app/measurement/AppCameras.h"
+#include "app/shared/ScreenRegistry.h"
 #include "app/support/FaqScreen.h"
 #include "app/support/IntroScreen.h"
 #include "app/support/WhatsNewView.h"
@@ -10,7 +11,9 @@
 #include "app/measurement/ShownWarnings.h"
 #include "health/HealthStoreWriter.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "measurement/Data.h"
+#include "lifecycle/AppContext.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
 #include "platform/ui/AlertPresenter.h"
@@ -32,7 +35,7 @@ CameraChoice& appCameraChoice()
     return choice;
 }
 
-MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
+MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts)
 {
     MainScreenServices services;
     services.settings = &TuningSettings::shared();
@@ -44,8 +47,8 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     services.heartrateProcessing = heartrate.get();
     services.spo2Processing = spo2.get();
     services.alerts = &alerts;
-    services.runAfter = [](double delaySeconds, std::function<void()> work) {
-        MainQueue::main().postAfter(secondsToDuration(delaySeconds), std::move(work));
+    services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
+        queue.postAfter(secondsToDuration(delaySeconds), std::move(work));
     };
 
     services.makeCamera = [] { return std::make_unique<AppCamera>(appCameraChoice()); };
@@ -61,10 +64,8 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
     services.recorder = std::make_shared<StoredMeasurementRecorder>(/*alertOnFailure=*/true);
-    services.lastHeartrate = [] {
-        return Utils::hasLastHeartrate() ? std::optional<float>(Utils::getLastHeartrate()) : std::nullopt;
-    };
-    services.lastSpo2 = [] { return Utils::hasLastSpo2() ? std::optional<float>(Utils::getLastSpo2()) : std::nullopt; };
+    services.lastHeartrate = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastHeartrate(); };
+    services.lastSpo2 = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastSpo2(); };
     services.hasFirstTimeNotePopup = [] { return Utils::hasFirstTimeNotePopup(); };
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
@@ -76,13 +77,10 @@ MainScreenServices makeMainScreenServices(AlertPresenter& alerts)
 }
 
 namespace {
-const ScreenRegistration mainScreen(QString::fromLatin1(MainViewController::kIdentifier), [] {
-    AlertPresenter* alerts = frontAlertPresenter();
-    if (!alerts) {
-        setFrontAlertPresenter(std::make_shared<QtAlertPresenter>());
-        alerts = frontAlertPresenter();
-    }
-    return new MainViewController(makeMainScreenServices(*alerts));
+const ScreenRegistration mainScreen(QString::fromLatin1(MainViewController::kIdentifier), [](AppContext& context) {
+    if (!context.alertPresenter())
+        context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+    return new MainViewController(makeMainScreenServices(context, *context.alertPresenter()));
 });
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "exchange/StoreBackup.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,16 +20,23 @@ const Instant kNow = instantFromSeconds(1710945000);
 const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
 // `count` records an hour apart, ending `offset` hours before now.
-StoreValue::List records(int count, int offset = 0)
+std::vector<MeasurementRecord> records(int count, int offset = 0)
 {
-    StoreValue::List list;
+    std::vector<MeasurementRecord> list;
     for (int i = count - 1; i >= 0; --i) {
-        StoreValue::List labels = MeasurementRecord::noLabels();
-        labels[static_cast<size_t>(i % 7)] = StoreValue(true);
-        list.push_back(MeasurementRecord::make(60 + i % 40, 94 + i % 6, kNow - std::chrono::hours(2 * i + offset),
-                                               std::move(labels)));
+        MeasurementRecord record;
+        record.heartrate = 60 + i % 40;
+        record.spo2 = 94 + i % 6;
+        record.date = kNow - std::chrono::hours(2 * i + offset);
+        record.labels[static_cast<size_t>(i % 7)] = true;
+        list.push_back(record);
     }
     return list;
+}
+
+void storeHistory(const std::vector<MeasurementRecord>& records)
+{
+    HistoryStore(UserDefaults::standardUserDefaults()).replaceAll(records);
 }
 
 void BM_FhirExport(benchmark::State& state)
@@ -51,7 +59,7 @@ void BM_Import(benchmark::State& state)
     const auto stored = records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        Utils::setValues(stored);
+        storeHistory(stored);
         state.ResumeTiming();
         const auto result = importHistoryFile(file, {}, kBerlin);
         if (result.added != incoming.size())
@@ -68,7 +76,7 @@ void BM_ImportAgain(benchmark::State& state)
     const auto history = records(static_cast<int>(state.range(0)));
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench-again.json";
     std::ofstream(file) << historyJsonExport(history, kBerlin);
-    Utils::setValues(history);
+    storeHistory(history);
     for (auto _ : state)
         benchmark::DoNotOptimize(importHistoryFile(file, {}, kBerlin));
     std::filesystem::remove(file);
@@ -78,7 +86,7 @@ BENCHMARK(BM_ImportAgain)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_Backup(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    Utils::setValues(records(static_cast<int>(state.range(0))));
+    storeHistory(records(static_cast<int>(state.range(0))));
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench.backup";
     for (auto _ : state)
         if (!backupStores(standardStoreFiles(), file).succeeded)

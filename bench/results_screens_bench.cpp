@@ -49,17 +49,18 @@ public:
         Clock::setFixed(kNow);
         DeviceLocale::setOverride(DeviceLocale{"en_US", "Europe/Berlin"});
 
-        StoreValue::List records;
+        std::vector<MeasurementRecord> records;
         const double span = 3 * 365 * 86400.0;
         for (int i = 0; i < count; ++i) {
-            StoreValue::List labels = MeasurementRecord::noLabels();
-            labels[static_cast<size_t>(i % 7)] = StoreValue(true);
             const double age = span * (1.0 - static_cast<double>(i) / count);
-            records.push_back(MeasurementRecord::make(
-                60 + i % 40, i % 5 == 0 ? 0.0 : 94 + i % 6,
-                kNow - std::chrono::microseconds(static_cast<std::int64_t>(age * 1e6)), std::move(labels)));
+            MeasurementRecord record;
+            record.heartrate = 60 + i % 40;
+            record.spo2 = i % 5 == 0 ? 0.0 : 94 + i % 6;
+            record.date = kNow - std::chrono::microseconds(static_cast<std::int64_t>(age * 1e6));
+            record.labels[static_cast<size_t>(i % 7)] = true;
+            records.push_back(record);
         }
-        Utils::setValues(records);
+        HistoryStore(UserDefaults::standardUserDefaults()).replaceAll(records);
     }
     ~StoredHistory()
     {

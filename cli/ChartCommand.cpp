@@ -1,6 +1,7 @@
 // `lumitra chart`: the daily points the charts screen draws.
-#include "cli/ChartPicture.h"
 #include "cli/Command.h"
+#include "cli/DrawModule.h"
+#include "cli/Modules.h"
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "history/ChartAggregation.h"
@@ -54,7 +55,11 @@ int run(AppContext& context, const std::vector<std::string>& args)
 
     if (!picture.empty()) {
         std::string problem;
-        if (!drawChartsPicture(picture, period, label, problem)) {
+        const DrawModule* draw = drawModule(problem);
+#if !LUMITRA_DRAW_MODULE
+        problem += ", so it cannot draw the charts (--png)";
+#endif
+        if (!draw || !draw->drawChartsPicture(picture, period, label, problem)) {
             std::fprintf(stderr, "lumitra chart: %s\n", problem.c_str());
             return kExitFailure;
         }
@@ -63,12 +68,12 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
 
     std::string problem;
-    auto records = recordsForChartPeriod(period, label, &problem);
+    const auto records = recordsForChartPeriod(period, label, &problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
         return kExitFailure;
     }
-    const ChartSeries series = Utils::makeChartDataSets2(records, chartPeriodDays(period));
+    const ChartSeries series = chartSeries(records, chartPeriodDays(period));
     const DateValueFormatter captions;
     const auto print = [&](const char* name, const std::vector<ChartDataEntry>& points, const char* unit) {
         std::printf("%s (data points are averaged for each day):\n", name);

@@ -1,17 +1,13 @@
 #include "cli/ChartPicture.h"
 
-#if LUMITRA_CLI_WITH_QT
 #include "app/results/ResultsChartScreen.h"
 #include "platform/ui/qt/SegmentedControl.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
-#endif
 
 namespace lumitra::cli {
-
-#if LUMITRA_CLI_WITH_QT
 
 bool drawChartsPicture(const std::string& path, ChartPeriod period, int label, std::string& problem)
 {
@@ -40,15 +36,5 @@ bool drawChartsPicture(const std::string& path, ChartPeriod period, int label, s
     }
     return true;
 }
-
-#else
-
-bool drawChartsPicture(const std::string&, ChartPeriod, int, std::string& problem)
-{
-    problem = "this build has no Qt, so it cannot draw the charts (--png)";
-    return false;
-}
-
-#endif
 
 } // namespace lumitra::cli

@@ -7,10 +7,8 @@
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "cli/SweepCommand.h"
-#include "cli/VideoOpener.h"
-#if LUMITRA_HANDS_OVER
-#include "cli/HandOver.h"
-#endif
+#include "cli/MediaModule.h"
+#include "cli/Modules.h"
 #include "evaluation/BatchEvaluation.h"
 #include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/EvaluationOutput.h"
@@ -20,6 +18,7 @@
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -189,6 +188,21 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         return done;
     return checkTogether(options);
 }
+// Videos are replayed by the media module, opened only when one is found.
+Outcome openVideosWithModule(const FoundRecordings& found, EvaluationOptions& evaluation)
+{
+    const bool anyVideo = std::any_of(found.recordings.begin(), found.recordings.end(),
+                                      [](const EvaluationRecording& recording) { return recording.isVideo; });
+    if (!anyVideo)
+        return std::nullopt;
+    std::string problem;
+    const MediaModule* media = mediaModule(problem);
+    if (!media)
+        return moduleMissing("evaluate", problem);
+    evaluation.openVideo = media->openVideo;
+    return std::nullopt;
+}
+
 int chooseBeatTimer(const Options& options, const FoundRecordings& found)
 {
     const auto report = chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, options.planning),
@@ -258,24 +272,18 @@ int run(AppContext& context, const std::vector<std::string>& args)
     quietLog(options.shared.verbose);
     options.planning.limitSeconds = options.evaluation.limitSeconds;
     options.finder.readers = static_cast<int>(options.jobs);
-    options.evaluation.openVideo = videoOpener();
-    options.finder.stopAtVideo = !options.evaluation.openVideo;
     // The transform is planned while the recordings are read, not after.
     std::thread warmUp(warmUpEstimators);
     const FoundRecordings found = findRecordings(options.paths, options.finder);
     warmUp.join();
-#if LUMITRA_HANDS_OVER
-    if (found.stoppedAtVideo) {
-        std::fprintf(stderr, "lumitra: %s\n", handOverToNextProgram().c_str());
-        return kExitFailure;
-    }
-#endif
     for (const auto& problem : found.problems)
         std::fprintf(stderr, "lumitra evaluate: %s\n", problem.c_str());
     if (found.recordings.empty()) {
         std::fprintf(stderr, "lumitra evaluate: nothing to evaluate\n");
         return kExitUsage;
     }
+    if (const auto failed = openVideosWithModule(found, options.evaluation))
+        return *failed;
     if (const auto failed = loadTuningSettings("evaluate"))
         return *failed;
     options.evaluation.deviceModelKey = Utils::platformString();

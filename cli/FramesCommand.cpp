@@ -3,13 +3,15 @@
 #include "capture/VideoDelegate.h"
 #include "capture/VideoProcessing.h"
 #include "cli/Command.h"
-#include "cli/MeasurementPlot.h"
+#include "cli/DrawModule.h"
+#include "cli/MediaModule.h"
+#include "cli/Modules.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
+#include "cli/PlotDestination.h"
 #include "cli/SharedOptions.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/CameraPlatform.h"
-#include "platform/camera/RecordingCaptureDevice.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
 #include "platform/camera/TraceCaptureDevice.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -58,8 +60,7 @@ private:
 
 int usageError(const std::string& message) { return cli::usageError("frames", message); }
 
-int run(AppContext& context, const std::vector<std::string>& args)
-{
+struct Options {
     enum class Kind { Guess, Video, Trace, Synthetic } kind = Kind::Guess;
     std::optional<std::filesystem::path> file;
     std::optional<std::string> output;
@@ -67,12 +68,17 @@ int run(AppContext& context, const std::vector<std::string>& args)
     double rate = TraceCaptureDevice::kDefaultSampleRate;
     bool rateGiven = false;
     double heartrate = 72.0;
-    int sources = 0;
     SharedOptions shared;
+};
+using Kind = Options::Kind;
+
+Outcome readOptions(const std::vector<std::string>& args, Options& options)
+{
+    int sources = 0;
     const auto sourceFile = [&](Kind chosen) {
         return [&, chosen](const std::string& given) -> Outcome {
-            kind = chosen;
-            file = given;
+            options.kind = chosen;
+            options.file = given;
             ++sources;
             return std::nullopt;
         };
@@ -85,69 +91,111 @@ int run(AppContext& context, const std::vector<std::string>& args)
          sourceFile(Kind::Trace)},
         {"--rate", "HZ", "samples a second of a trace file without times (default 30)",
          [&](const std::string& text) -> Outcome {
-             if (!parseNumberWithin(text, kLowestRate, kHighestRate, rate))
+             if (!parseNumberWithin(text, kLowestRate, kHighestRate, options.rate))
                  return usageError(std::string("--rate needs a number of samples a second ") + kRateRange);
-             rateGiven = true;
+             options.rateGiven = true;
              return std::nullopt;
          },
          Option::WhenMissing::TakeEmpty},
         {"--synthetic", "", "the synthetic fingertip for 60 s, at --hr BPM (default 72)",
          [&](const std::string&) -> Outcome {
-             kind = Kind::Synthetic;
+             options.kind = Kind::Synthetic;
              ++sources;
              return std::nullopt;
          }},
         {"--hr", "BPM", "",
          [&](const std::string& text) -> Outcome {
-             if (!parseNumber(text, heartrate) || heartrate < 20 || heartrate > 250)
+             if (!parseNumber(text, options.heartrate) || options.heartrate < 20 || options.heartrate > 250)
                  return usageError("--hr needs a heart rate between 20 and 250");
              return std::nullopt;
          },
          Option::WhenMissing::TakeEmpty},
-        {"--csv", "OUT", "write the CSV to OUT instead of standard output", keep(output)},
+        {"--csv", "OUT", "write the CSV to OUT instead of standard output", keep(options.output)},
         {"--plot", "FILE",
          "also draw the colour trace and the beats found in it into a\n"
          "PNG picture (nothing is estimated: 'lumitra measure --plot' is)",
-         keep(plot)},
+         keep(options.plot)},
     });
-    table.withUsage({kUsage, {}, 17}).withShared(shared).withOperands({"-", [&](const std::string& given) {
-        file = given;
+    table.withUsage({kUsage, {}, 17}).withShared(options.shared).withOperands({"-", [&](const std::string& given) {
+        options.file = given;
         ++sources;
         return true;
     }});
     if (const auto done = table.parse(args))
-        return *done;
+        return done;
     if (sources != 1)
         return usageError("choose one source: --video FILE, --trace FILE, --synthetic or a FILE");
-    shared.apply(context);
-    if (std::string problem; plot && !readyToPlotInto(*plot, problem)) {
-        std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
-        return kExitUsage;
-    }
-    if (const auto failed = loadTuningSettings("frames"))
-        return *failed;
+    return std::nullopt;
+}
 
-    if (kind == Kind::Guess)
-        kind = isTraceFile(*file) ? Kind::Trace : Kind::Video;
-    std::shared_ptr<CaptureDevice> device;
-    if (kind == Kind::Synthetic) {
+// The source as the back camera, ready to stream; the exit code after its
+// message when it cannot be.
+Outcome openSource(const Options& options, const MediaModule* media, std::shared_ptr<CaptureDevice>& device)
+{
+    if (options.kind == Kind::Synthetic) {
         FingertipParameters parameters;
-        parameters.heartrateBpm = heartrate;
+        parameters.heartrateBpm = options.heartrate;
         device = std::make_shared<SyntheticCaptureDevice>(parameters, 60.0);
-    } else if (kind == Kind::Trace) {
-        device = std::make_shared<TraceCaptureDevice>(*file, rate);
+    } else if (options.kind == Kind::Trace) {
+        device = std::make_shared<TraceCaptureDevice>(*options.file, options.rate);
     } else {
-        device = std::make_shared<RecordingCaptureDevice>(*file);
+        device = media->openVideo(*options.file);
     }
     std::string error;
     if (!device->openInput(error)) {
         std::fprintf(stderr, "lumitra frames: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (const auto* trace = dynamic_cast<const TraceCaptureDevice*>(device.get()); trace && trace->hasTimes() && rateGiven)
-        return usageError(file->string() + " has a time column, so its frames come at their own times; --rate is only for "
-                                  "traces without times");
+    if (const auto* trace = dynamic_cast<const TraceCaptureDevice*>(device.get());
+        trace && trace->hasTimes() && options.rateGiven)
+        return usageError(options.file->string() + " has a time column, so its frames come at their own times; --rate "
+                                                   "is only for traces without times");
+    return std::nullopt;
+}
 
+Outcome drawPlot(const DrawModule& draw, const std::string& path, MeasurementTimeline& timeline, const BeatTimer& beats)
+{
+    if (!timeline.frames.empty())
+        timeline.beats = beats.beats(timeline.frames.front().seconds, timeline.frames.back().seconds + 1.0 / 15.0);
+    char title[160];
+    std::snprintf(title, sizeof title, "%zu frames over %.1f s, %zu beats found", timeline.frames.size(),
+                  timeline.frames.empty() ? 0.0 : timeline.frames.back().seconds - timeline.frames.front().seconds,
+                  timeline.beats.size());
+    std::string problem;
+    if (!draw.drawMeasurementPlot(path, {timeline, title, std::nullopt, std::nullopt, false}, problem)) {
+        std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
+        return kExitFailure;
+    }
+    return std::nullopt;
+}
+
+int run(AppContext& context, const std::vector<std::string>& args)
+{
+    Options options;
+    if (const auto done = readOptions(args, options))
+        return *done;
+    options.shared.apply(context);
+    const DrawModule* draw = nullptr;
+    if (options.plot) {
+        Outcome refused;
+        draw = drawingModuleFor("frames", *options.plot, refused);
+        if (!draw)
+            return *refused;
+    }
+    if (const auto failed = loadTuningSettings("frames"))
+        return *failed;
+
+    if (options.kind == Kind::Guess)
+        options.kind = isTraceFile(*options.file) ? Kind::Trace : Kind::Video;
+    std::string problem;
+    const MediaModule* media = options.kind == Kind::Video ? mediaModule(problem) : nullptr;
+    if (options.kind == Kind::Video && !media)
+        return moduleMissing("frames", problem);
+    std::shared_ptr<CaptureDevice> device;
+    if (const auto failed = openSource(options, media, device))
+        return *failed;
+
+    const auto& output = options.output;
     std::FILE* out = stdout;
     if (output) {
         out = std::fopen(output->c_str(), "w");
@@ -163,7 +211,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     camera.setDelegate(&printer);
     MeasurementTimeline timeline;
     BeatTimer beats;
-    if (plot) {
+    if (options.plot) {
         camera.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
             const double seconds = durationToSeconds(time);
             if (delivered)
@@ -180,21 +228,11 @@ int run(AppContext& context, const std::vector<std::string>& args)
         std::fprintf(stderr, "lumitra frames: cannot write %s\n", output->c_str());
         return kExitFailure;
     }
-    if (auto* recording = dynamic_cast<RecordingCaptureDevice*>(device.get()); recording && !recording->problem().empty())
+    if (media && !media->playbackProblem(*device).empty())
         return kExitFailure;
-    if (plot) {
-        if (!timeline.frames.empty())
-            timeline.beats = beats.beats(timeline.frames.front().seconds, timeline.frames.back().seconds + 1.0 / 15.0);
-        char title[160];
-        std::snprintf(title, sizeof title, "%zu frames over %.1f s, %zu beats found", timeline.frames.size(),
-                      timeline.frames.empty() ? 0.0 : timeline.frames.back().seconds - timeline.frames.front().seconds,
-                      timeline.beats.size());
-        std::string problem;
-        if (!drawMeasurementPlot(*plot, {timeline, title, std::nullopt, std::nullopt, false}, problem)) {
-            std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
-            return kExitFailure;
-        }
-    }
+    if (options.plot)
+        if (const auto failed = drawPlot(*draw, *options.plot, timeline, beats))
+            return *failed;
     return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include "history/HistoryExport.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
 #include "history/ResultsMail.h"
 #include "exchange/ExportFile.h"
 #include "exchange/FhirExport.h"
@@ -68,11 +69,13 @@ int failure(const std::string& message)
     return kExitFailure;
 }
 
+HistoryStore history() { return HistoryStore(UserDefaults::standardUserDefaults()); }
+
 // The stored history, oldest first; none (after saying why) when the store cannot be read.
-std::optional<StoreValue::List> storedValues()
+std::optional<std::vector<MeasurementRecord>> storedValues()
 {
     std::string problem;
-    auto values = Utils::readValues(problem);
+    auto values = history().records(problem);
     if (!values)
         failure("the history cannot be read: " + problem);
     return values;
@@ -81,7 +84,7 @@ std::optional<StoreValue::List> storedValues()
 // What an edit did, as an exit code.
 // Which record an edit reached, as `history list` shows it: positions count
 // from the newest, so the user sees it was the one they meant.
-std::string describedRecord(const StoreValue& record)
+std::string describedRecord(const MeasurementRecord& record)
 {
     const auto texts = historyRowTexts(record, DeviceDateFormatter::mediumDateShortTime());
     std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2;
@@ -90,15 +93,15 @@ std::string describedRecord(const StoreValue& record)
     return text;
 }
 
-int editOutcome(Utils::HistoryEdit outcome, const std::string& position, const std::string& problem,
+int editOutcome(HistoryEdit outcome, const std::string& position, const std::string& problem,
                 const std::string& done)
 {
     switch (outcome) {
-    case Utils::HistoryEdit::Done: std::printf("%s\n", done.c_str()); return kExitOk;
-    case Utils::HistoryEdit::Missing:
+    case HistoryEdit::Done: std::printf("%s\n", done.c_str()); return kExitOk;
+    case HistoryEdit::Missing:
         return failure("the record at position " + position +
                        " was changed or removed by another program meanwhile; nothing was changed");
-    case Utils::HistoryEdit::Failed: break;
+    case HistoryEdit::Failed: break;
     }
     return failure("the history could not be changed, it is as it was: " + problem);
 }
@@ -154,22 +157,21 @@ const std::string& jsonNumber(double value)
 // One record of `history list --json`, laid out as an element of the
 // array's dump(2); the scalars are nlohmann's own, so the bytes are too.
 // The date's text needs no escaping: it is digits, blanks, '-', ':' and '+'.
-std::string listedRecordJson(size_t position, const StoreValue& record, const std::optional<Instant>& date)
+std::string listedRecordJson(size_t position, const MeasurementRecord& record)
 {
     static const auto labelTexts = [] {
         std::vector<std::string> texts;
-        for (const auto& name : MeasurementRecord::kLabelNames)
+        for (const auto& name : kLabelNames)
             texts.push_back(nlohmann::json(name).dump());
         return texts;
     }();
     std::string text = "  {\n    \"position\": " + std::to_string(position) + ",\n    \"date\": \"" +
-                       (date ? describeInstant(*date) : std::string()) + "\",\n    \"hr\": " +
-                       jsonNumber(MeasurementRecord::number(record, MeasurementRecord::kHeartrate)) +
-                       ",\n    \"spo2\": " + jsonNumber(MeasurementRecord::number(record, MeasurementRecord::kSpo2)) +
+                       (record.date ? describeInstant(*record.date) : std::string()) + "\",\n    \"hr\": " +
+                       jsonNumber(record.heartrate) + ",\n    \"spo2\": " + jsonNumber(record.spo2) +
                        ",\n    \"labels\": [";
     bool any = false;
-    for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag) {
-        if (!MeasurementRecord::hasLabel(record, flag))
+    for (int flag = 0; flag < kLabelCount; ++flag) {
+        if (!record.hasLabel(flag))
             continue;
         text += any ? ",\n      " : "\n      ";
         text += labelTexts[static_cast<size_t>(flag)];
@@ -218,17 +220,16 @@ int list(const std::vector<std::string>& args)
     size_t position = 0;
     size_t listed = 0;
     std::string problem;
-    const bool read = Utils::visitValuesNewestFirst(
-        [&](StoreValue&& record) {
+    const bool read = history().visitNewestFirst(
+        [&](MeasurementRecord&& record) {
             ++position;
-            if (label >= 0 && !MeasurementRecord::hasLabel(record, label))
+            if (label >= 0 && !record.hasLabel(label))
                 return true;
-            const auto date = MeasurementRecord::date(record);
-            if (days >= 0 && (!date || calendar.daysAgo(*date, now) >= days))
+            if (days >= 0 && (!record.date || calendar.daysAgo(*record.date, now) >= days))
                 return true;
             if (json) {
                 std::fputs(listed == 0 ? "[\n" : ",\n", stdout);
-                std::fputs(listedRecordJson(position, record, date).c_str(), stdout);
+                std::fputs(listedRecordJson(position, record).c_str(), stdout);
                 ++listed;
                 return true;
             }
@@ -273,15 +274,13 @@ int label(const std::vector<std::string>& args)
     const auto index = storedIndex(args[0], values->size());
     if (!index)
         return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
-    StoreValue::List flags;
-    for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag)
-        flags.emplace_back(chosen.count(flag) > 0);
-    const StoreValue& record = (*values)[*index];
-    StoreValue labelled = record;
-    if (auto* dictionary = labelled.dictionary())
-        dictionary->insert_or_assign(std::string(MeasurementRecord::kLabels), StoreValue(flags));
+    MeasurementLabels flags{};
+    for (int flag : chosen)
+        flags[static_cast<size_t>(flag)] = true;
+    const MeasurementRecord& record = (*values)[*index];
+    const MeasurementRecord labelled = HistoryStore::relabelled(record, flags);
     std::string problem;
-    return editOutcome(Utils::replaceValue(record, labelled, &problem), args[0], problem,
+    return editOutcome(history().relabel(record, flags, &problem), args[0], problem,
                        "labelled " + args[0] + ": " + describedRecord(labelled));
 }
 
@@ -296,7 +295,7 @@ int remove(const std::vector<std::string>& args)
     if (!index)
         return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
     std::string problem;
-    return editOutcome(Utils::removeValues({(*values)[*index]}, &problem), args[0], problem,
+    return editOutcome(history().remove({(*values)[*index]}, &problem), args[0], problem,
                        "deleted " + args[0] + ": " + describedRecord((*values)[*index]));
 }
 
@@ -362,7 +361,7 @@ int exportMail(const std::vector<std::string>& args)
         for (size_t position = 1; position <= values.size(); ++position)
             positions.push_back(position);
     }
-    std::vector<const StoreValue*> records;
+    std::vector<const MeasurementRecord*> records;
     for (size_t position : positions)
         records.push_back(&values[values.size() - position]);
 
@@ -497,7 +496,7 @@ int exportRecords(const std::vector<std::string>& args)
     if (!stored)
         return kExitFailure;
     const auto& values = *stored;
-    std::vector<const StoreValue*> records;
+    std::vector<const MeasurementRecord*> records;
     for (auto it = values.rbegin(); it != values.rend(); ++it)
         records.push_back(&*it);
     auto lines = exportLines(records, DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));

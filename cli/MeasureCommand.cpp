@@ -1,10 +1,13 @@
 // `lumitra measure`: one whole measurement from a recording, a trace, the
 // synthetic fingertip or the bundled sample, on the virtual clock.
 #include "cli/Command.h"
+#include "cli/DrawModule.h"
 #include "cli/LiveLine.h"
-#include "cli/MeasurementPlot.h"
+#include "cli/MediaModule.h"
+#include "cli/Modules.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
+#include "cli/PlotDestination.h"
 #include "cli/SharedOptions.h"
 #include "health/HealthStoreWriter.h"
 #include "history/UserDefaults.h"
@@ -15,7 +18,6 @@
 #include "tuning/TuningSettings.h"
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
-#include "platform/camera/RecordingCaptureDevice.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
 #include "platform/health/TerminalPermissionPrompt.h"
 #include "platform/camera/TraceCaptureDevice.h"
@@ -25,16 +27,6 @@
 #include <string>
 #include <unistd.h>
 
-#if LUMITRA_HANDS_OVER
-#include "cli/HandOver.h"
-#endif
-#ifdef LUMITRA_WITH_QT
-#include "platform/camera/qt/QtCameraPlatform.h"
-#include "platform/queue/qt/QtMainQueue.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#endif
 
 namespace lumitra::cli {
 namespace {
@@ -90,7 +82,12 @@ std::string bar(double progress)
     return text + "]";
 }
 
-std::shared_ptr<CaptureDevice> openSource(const Options& options, std::string& error)
+bool replaysVideo(const Options& options)
+{
+    return options.source == Options::Source::Sample || options.source == Options::Source::Video;
+}
+
+std::shared_ptr<CaptureDevice> openSource(const Options& options, const MediaModule* media, std::string& error)
 {
     switch (options.source) {
     case Options::Source::Sample:
@@ -98,7 +95,7 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, std::string& e
         const std::filesystem::path file = options.source == Options::Source::Sample
                                                ? Resources::directory() / "samples" / "fingertip-72bpm.mp4"
                                                : std::filesystem::path(options.file);
-        auto device = std::make_shared<RecordingCaptureDevice>(file);
+        auto device = media->openVideo(file);
         if (!device->openInput(error))
             return nullptr;
         return device;
@@ -203,13 +200,8 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
          }},
         {"--camera", "", "the machine's camera, in real time (cover it and its light)",
          [&](const std::string&) -> Outcome {
-#ifdef LUMITRA_WITH_QT
+#if LUMITRA_DRAW_MODULE
              return source(Options::Source::Camera);
-#elif LUMITRA_HANDS_OVER
-             // The camera is the next program's, which has Qt.
-             const std::string problem = handOverToNextProgram();
-             std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
-             return kExitFailure;
 #else
              return usageError("this build has no camera support (it was built without Qt); use --video");
 #endif
@@ -281,38 +273,21 @@ void showProgressOn(LiveLine& progressLine, MeasurementRunOptions& run)
     };
 }
 
-#ifdef LUMITRA_WITH_QT
-// A live camera runs in real time on the Qt event loop.
-struct LiveCamera {
-    std::unique_ptr<QCoreApplication> application; // a QGuiApplication when it draws a plot too
-    std::unique_ptr<qt::QtMainQueue> queue;
-    std::unique_ptr<qt::QtCameraPlatform> cameras;
-};
-
-Outcome openCamera(const Options& options, LiveCamera& camera, MeasurementRunOptions& run)
+// The machine's camera, from the drawing module.
+Outcome openCamera(const DrawModule& draw, const Options& options, std::unique_ptr<LiveCamera>& camera,
+                   MeasurementRunOptions& run)
 {
-    static int argc = 1;
-    static char name[] = "lumitra";
-    static char* argv[] = {name, nullptr};
-    if (options.plot) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        camera.application = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        camera.application = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    camera.queue = std::make_unique<qt::QtMainQueue>();
-    camera.cameras = std::make_unique<qt::QtCameraPlatform>(options.externalLight);
-    if (!camera.cameras->defaultVideoDevice()) {
+    camera = draw.openCamera(options.externalLight, options.plot.has_value());
+    if (!camera) {
         std::fprintf(stderr, "lumitra measure: no camera found on this machine\n");
         return kExitUsage;
     }
-    run.queue = camera.queue.get();
-    run.cameras = camera.cameras.get();
+    run.queue = &camera->queue();
+    run.cameras = &camera->cameras();
     return std::nullopt;
 }
-#endif
 
-Outcome drawPlot(const std::string& path, const MeasurementReport& report, const MeasurementTimeline& timeline,
+Outcome drawPlot(const DrawModule& draw, const std::string& path, const MeasurementReport& report, const MeasurementTimeline& timeline,
                  bool json)
 {
     char title[200];
@@ -322,7 +297,7 @@ Outcome drawPlot(const std::string& path, const MeasurementReport& report, const
     std::snprintf(title, sizeof title, "Heart rate %s bpm, SpO2 %s %%: %s after %.1f s", value(report.heartrate).c_str(),
                   value(report.spo2).c_str(), outcomeWords(report.outcome), report.seconds);
     std::string problem;
-    if (!drawMeasurementPlot(path, {timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true},
+    if (!draw.drawMeasurementPlot(path, {timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true},
                              problem)) {
         std::fprintf(stderr, "lumitra measure: %s; the measurement went as shown above\n", problem.c_str());
         return kExitFailure;
@@ -377,14 +352,23 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    if (std::string problem; options.plot && !readyToPlotInto(*options.plot, problem)) {
-        std::fprintf(stderr, "lumitra measure: %s\n", problem.c_str());
-        return kExitUsage;
+    const DrawModule* draw = nullptr;
+    if (options.plot) {
+        Outcome refused;
+        draw = drawingModuleFor("measure", *options.plot, refused);
+        if (!draw)
+            return *refused;
     }
     if (options.externalLight && options.source != Options::Source::Camera)
         return usageError("--external-light belongs to --camera");
+    std::string problem;
+    const MediaModule* media = replaysVideo(options) ? mediaModule(problem) : nullptr;
+    if (replaysVideo(options) && !media)
+        return moduleMissing("measure", problem);
+    if (options.source == Options::Source::Camera && !draw && !(draw = drawModule(problem)))
+        return moduleMissing("measure", problem);
     std::string error;
-    auto source = openSource(options, error);
+    auto source = openSource(options, media, error);
     if (!source && options.source != Options::Source::Camera) {
         std::fprintf(stderr, "lumitra measure: %s\n", error.c_str());
         return kExitUsage;
@@ -413,12 +397,10 @@ int run(AppContext& context, const std::vector<std::string>& args)
         showProgressOn(*progressLine, run);
     }
     run.alertStream = options.json ? nullptr : progressLine ? progressLine->stream() : stderr;
-#ifdef LUMITRA_WITH_QT
-    LiveCamera camera;
+    std::unique_ptr<LiveCamera> camera;
     if (options.source == Options::Source::Camera)
-        if (const auto failed = openCamera(options, camera, run))
+        if (const auto failed = openCamera(*draw, options, camera, run))
             return *failed;
-#endif
     const MeasurementReport report = runMeasurement(run, TuningSettings::shared());
     if (progressLine)
         progressLine->finish();
@@ -430,7 +412,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     else
         printSummary(report);
     if (options.plot)
-        if (const auto failed = drawPlot(*options.plot, report, timeline, options.json))
+        if (const auto failed = drawPlot(*draw, *options.plot, report, timeline, options.json))
             return *failed;
     return exitCode(report, recorder, options.json);
 }

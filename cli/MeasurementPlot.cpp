@@ -1,9 +1,5 @@
 #include "cli/MeasurementPlot.h"
 
-#include <filesystem>
-#include <system_error>
-
-#ifdef LUMITRA_WITH_QT
 #include "platform/ui/Palette.h"
 #include "platform/ui/qt/QtPalette.h"
 
@@ -18,28 +14,8 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-#endif
 
 namespace lumitra::cli {
-
-#ifdef LUMITRA_WITH_QT
-
-bool readyToPlotInto(const std::string& path, std::string& problem)
-{
-    // Said before the measurement, which would otherwise run for nothing.
-    const std::filesystem::path file(path);
-    std::error_code error;
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    if (!std::filesystem::is_directory(folder, error)) {
-        problem = "cannot write the plot " + path + ": the folder " + folder.string() + " does not exist";
-        return false;
-    }
-    if (std::filesystem::is_directory(file, error)) {
-        problem = "cannot write the plot " + path + ": it is a folder";
-        return false;
-    }
-    return true;
-}
 
 namespace {
 
@@ -306,21 +282,5 @@ bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& in
     }
     return true;
 }
-
-#else
-
-bool readyToPlotInto(const std::string&, std::string& problem)
-{
-    problem = "this build has no Qt, so it cannot draw a plot (--plot)";
-    return false;
-}
-
-bool drawMeasurementPlot(const std::string&, const MeasurementPlotInput&, std::string& problem)
-{
-    problem = "this build has no Qt, so it cannot draw a plot (--plot)";
-    return false;
-}
-
-#endif
 
 } // namespace lumitra::cli

@@ -1,10 +1,11 @@
 // `lumitra synth`: a fingertip video from the pulse model.
 #include "cli/Command.h"
+#include "cli/MediaModule.h"
+#include "cli/Modules.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "platform/camera/FingertipModel.h"
-#include "platform/media/VideoFileEncoder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,14 +47,17 @@ bool parseColour(const std::string& text, double& red, double& green, double& bl
     return parsed && inRange(red) && inRange(green) && inRange(blue);
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
-{
+struct Options {
     FingertipParameters parameters;
     double seconds = 60.0;
     VideoFileEncoder::Settings settings;
     std::optional<std::filesystem::path> output;
     bool force = false;
     SharedOptions shared;
+};
+
+Outcome readOptions(const std::vector<std::string>& args, Options& options)
+{
     // Every value is checked as it is read; `fail` names the option and the value.
     const auto checked = [](auto take) {
         return [take](const std::string& value) -> Outcome {
@@ -70,9 +74,9 @@ int run(AppContext& context, const std::vector<std::string>& args)
             if (!parseColour(value, red, green, blue, levels ? 255.0 : 50.0))
                 return levels ? "--levels needs R,G,B, each from 0 to 255, not '%s'"
                               : "--pulse needs R,G,B, each from 0 to 50, not '%s'";
-            (levels ? parameters.red : parameters.redPulse) = red;
-            (levels ? parameters.green : parameters.greenPulse) = green;
-            (levels ? parameters.blue : parameters.bluePulse) = blue;
+            (levels ? options.parameters.red : options.parameters.redPulse) = red;
+            (levels ? options.parameters.green : options.parameters.greenPulse) = green;
+            (levels ? options.parameters.blue : options.parameters.bluePulse) = blue;
             return nullptr;
         });
     };
@@ -80,61 +84,68 @@ int run(AppContext& context, const std::vector<std::string>& args)
     OptionTable table("synth", {
         {"-o, --output", "FILE", "the video to write (refuses to replace a file unless --force)",
          [&](const std::string& value) -> Outcome {
-             output = value;
+             options.output = value;
              return std::nullopt;
          },
          needsValue},
         {"--hr", "BPM", "heart rate (default 72)", checked([&](const std::string& value) -> const char* {
              if (!parseNumber(value, number) || number < 20 || number > 250)
                  return "--hr needs a heart rate between 20 and 250 beats a minute, not '%s'";
-             parameters.heartrateBpm = number;
+             options.parameters.heartrateBpm = number;
              return nullptr;
          }), needsValue},
         {"--seconds", "S", "length (default 60)", checked([&](const std::string& value) -> const char* {
              if (!parseNumber(value, number) || number <= 0 || number > 3600)
                  return "--seconds needs a length between 0 and 3600 seconds, not '%s'";
-             seconds = number;
+             options.seconds = number;
              return nullptr;
          }), needsValue},
         {"--fps", "N", "frames a second (default 30, as a phone records)",
          checked([&](const std::string& value) -> const char* {
              if (!parseInteger(value, integer) || integer < 1 || integer > 240)
                  return "--fps needs a whole number of frames a second (1 to 240), not '%s'";
-             settings.framesPerSecond = static_cast<int>(integer);
+             options.settings.framesPerSecond = static_cast<int>(integer);
              return nullptr;
          }), needsValue},
         {"--size", "WxH", "frame size (default 192x144)", checked([&](const std::string& value) -> const char* {
-             if (!parseFrameSize(value, settings.width, settings.height) || settings.width % 2 ||
-                 settings.height % 2 || settings.width < 16 || settings.height < 16)
+             if (!parseFrameSize(value, options.settings.width, options.settings.height) || options.settings.width % 2 ||
+                 options.settings.height % 2 || options.settings.width < 16 || options.settings.height < 16)
                  return "--size needs WIDTHxHEIGHT, both even and at least 16, not '%s'";
              return nullptr;
          }), needsValue},
         {"--seed", "N", "noise seed (default 1)", checked([&](const std::string& value) -> const char* {
              if (!parseInteger(value, integer) || integer < 0)
                  return "--seed needs a whole number of 0 or more, not '%s'";
-             parameters.seed = static_cast<std::uint64_t>(integer);
+             options.parameters.seed = static_cast<std::uint64_t>(integer);
              return nullptr;
          }), needsValue},
         {"--noise", "LEVELS", "sensor noise, standard deviation in levels (default 1.5)",
          checked([&](const std::string& value) -> const char* {
              if (!parseNumber(value, number) || number < 0 || number > 50)
                  return "--noise needs a level between 0 and 50, not '%s'";
-             parameters.sensorNoise = number;
+             options.parameters.sensorNoise = number;
              return nullptr;
          }), needsValue},
         {"--quality", "CRF", "H.264 quality, lower is better (default 20)",
          checked([&](const std::string& value) -> const char* {
              if (!parseInteger(value, integer) || integer < 0 || integer > 51)
                  return "--quality needs a whole number from 0 to 51, not '%s'";
-             settings.quality = static_cast<int>(integer);
+             options.settings.quality = static_cast<int>(integer);
              return nullptr;
          }), needsValue},
         {"--levels", "R,G,B", "steady colour levels at the centre (default 248,60,10)", colour(true), needsValue},
         {"--pulse", "R,G,B", "how far each level dips at a beat (default 0.8,5,3)", colour(false), needsValue},
-        {"--force", "", "replace FILE if it exists", setTrue(force)},
+        {"--force", "", "replace FILE if it exists", setTrue(options.force)},
     });
-    if (const auto done = table.withUsage({kUsage, {}, 21}).withShared(shared).parse(args))
+    return table.withUsage({kUsage, {}, 21}).withShared(options.shared).parse(args);
+}
+
+int run(AppContext& context, const std::vector<std::string>& args)
+{
+    Options options;
+    if (const auto done = readOptions(args, options))
         return *done;
+    const auto& [parameters, seconds, settings, output, force, shared] = options;
     shared.apply(context);
     if (!output)
         return fail("%s", "needs the file to write: -o FILE");
@@ -143,7 +154,10 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return fail("%s exists; pass --force to replace it", output->string());
 
     std::string error;
-    auto encoder = VideoFileEncoder::create(*output, settings, error);
+    const MediaModule* media = mediaModule(error);
+    if (!media)
+        return moduleMissing("synth", error);
+    auto encoder = media->createVideoWriter(*output, settings, error);
     if (!encoder) {
         std::fprintf(stderr, "lumitra synth: %s\n", error.c_str());
         return kExitFailure;

@@ -2,11 +2,7 @@
 #include "cli/Command.h"
 #include "cli/SharedOptions.h"
 #include "lifecycle/AppContext.h"
-#if LUMITRA_HANDS_OVER
-#include "cli/HandOver.h"
-#endif
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,22 +24,6 @@ int main(int argc, char** argv)
 {
     using namespace lumitra::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
-#if LUMITRA_HANDS_OVER
-    rememberArguments(argc, argv);
-#endif
-#if LUMITRA_QUICK_PROGRAM
-    // The quick program has only its few commands; the next one has them all,
-    // so it also gives the help and the complaint about an unknown command.
-    const bool here = !args.empty() && (args[0] == "--version" || std::any_of(commands().begin(), commands().end(),
-                                                                              [&](const Command& command) {
-                                                                                  return command.name == args[0];
-                                                                              }));
-    if (!here) {
-        const std::string problem = handOverToNextProgram();
-        std::fprintf(stderr, "lumitra: %s\n", problem.c_str());
-        return kExitFailure;
-    }
-#endif
     if (args.empty()) {
         printUsage(stderr);
         return kExitUsage;

@@ -5,6 +5,7 @@
 #include "processing/BeatTimer.h"
 #include "processing/SelectedEstimators.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "measurement/MeasurementRun.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
@@ -233,7 +234,9 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
             StoredMeasurementRecorder recorder;
             run.recorder = &recorder;
             report = runMeasurement(run, settings);
-            result.storedRecords = static_cast<int>(Utils::getValues().value_or(StoreValue::List{}).size());
+            std::string unread;
+            const auto stored = HistoryStore(UserDefaults::standardUserDefaults()).records(unread);
+            result.storedRecords = stored ? static_cast<int>(stored->size()) : 0;
         } else {
             NoHistoryRecorder recorder;
             run.recorder = &recorder;

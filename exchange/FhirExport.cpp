@@ -110,14 +110,14 @@ private:
     size_t observations_ = 0;
 };
 
-Json labelNotes(const StoreValue& record)
+Json labelNotes(const MeasurementRecord& record)
 {
     Json notes = Json::array();
-    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label) {
-        if (!MeasurementRecord::hasLabel(record, label))
+    for (int label = 0; label < kLabelCount; ++label) {
+        if (!record.hasLabel(label))
             continue;
         const auto index = static_cast<size_t>(label);
-        const std::string name(MeasurementRecord::kLabelNames[index]);
+        const std::string name(kLabelNames[index]);
         notes.push_back({{"extension", Json::array({{{"url", Fhir::kLabelExtension},
                                                      {"valueCoding", {{"system", Fhir::kLabelSystem},
                                                                       {"code", Fhir::kLabelCodes[index]},
@@ -129,22 +129,22 @@ Json labelNotes(const StoreValue& record)
 
 } // namespace
 
-FhirExport fhirExportOfRecords(const StoreValue::List& records, const DeviceLocale& locale)
+FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale)
 {
     BundleBuilder builder(locale);
     size_t leftOut = 0;
     for (const auto& record : records) {
-        const auto date = MeasurementRecord::date(record);
-        const double heartrate = MeasurementRecord::number(record, MeasurementRecord::kHeartrate);
-        const double spo2 = MeasurementRecord::number(record, MeasurementRecord::kSpo2);
+        const auto& date = record.date;
+        const double heartrate = record.heartrate;
+        const double spo2 = record.spo2;
         if (!date || !std::isfinite(heartrate) || !std::isfinite(spo2)) {
             ++leftOut;
             continue;
         }
         std::string key = "record:" + std::to_string(microsecondsSince1970(*date)) + ":" + exactNumber(heartrate) +
                           ":" + exactNumber(spo2) + ":";
-        for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
-            key += MeasurementRecord::hasLabel(record, label) ? '1' : '0';
+        for (int label = 0; label < kLabelCount; ++label)
+            key += record.hasLabel(label) ? '1' : '0';
         const Json notes = labelNotes(record);
         if (heartrate != 0)
             builder.add(Vital::Heartrate, key + ":heart-rate", heartrate, {*date, *date}, notes);

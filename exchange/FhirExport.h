@@ -2,7 +2,7 @@
 
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/health/HealthStore.h"
-#include "platform/store/StoreValue.h"
+#include "history/MeasurementRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +24,7 @@ struct FhirExport {
 // One heart-rate Observation (LOINC 8867-4, /min) and one SpO2 Observation
 // (LOINC 59408-5 and 2708-6, %) per record, a value of 0 meaning none; the
 // record's labels are coded notes on both.
-FhirExport fhirExportOfRecords(const StoreValue::List& records, const DeviceLocale& locale);
+FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale);
 // One Observation per heart-rate or oxygen-saturation sample of the health store.
 FhirExport fhirExportOfSamples(const std::vector<HealthSample>& samples, const DeviceLocale& locale);
 

@@ -13,7 +13,7 @@ std::string fhirFileName(Instant today, const DeviceLocale& locale)
     return name + ".fhir.json";
 }
 
-MailMessage fhirMail(const StoreValue::List& records, const std::string& storeAddress, Instant today,
+MailMessage fhirMail(const std::vector<MeasurementRecord>& records, const std::string& storeAddress, Instant today,
                      const DeviceLocale& locale)
 {
     MailMessage mail;

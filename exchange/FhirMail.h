@@ -3,9 +3,10 @@
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/foundation/Instant.h"
 #include "platform/mail/MailMessage.h"
-#include "platform/store/StoreValue.h"
+#include "history/MeasurementRecord.h"
 
 #include <string>
+#include <vector>
 
 namespace lumitra {
 
@@ -16,7 +17,7 @@ std::string fhirFileName(Instant today, const DeviceLocale& locale);
 
 // The results mail with the records as a FHIR R4 Bundle attached, beside
 // the text and CSV mails.
-MailMessage fhirMail(const StoreValue::List& records, const std::string& storeAddress, Instant today,
+MailMessage fhirMail(const std::vector<MeasurementRecord>& records, const std::string& storeAddress, Instant today,
                      const DeviceLocale& locale);
 
 } // namespace lumitra

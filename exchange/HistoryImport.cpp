@@ -51,23 +51,19 @@ HistoryImportResult importHistoryFile(const std::filesystem::path& file, const H
 
     result.badFile = false;
     MergedHistory merged;
-    bool ran = false;
     std::string writeError;
-    const bool written = UserDefaults::standardUserDefaults().writeTogether([&](KeyValueStore::Batch& batch) {
-        // Read and written in one transaction: a record appended meanwhile by
-        // another process is neither lost nor doubled.
-        const auto stored = batch.encodedItems(HistoryKey::kValues).value_or(std::vector<std::string>{});
-        merged = mergeIntoHistory(stored, read.records);
-        if (merged.added > 0)
-            batch.setEncodedItems(HistoryKey::kValues, merged.items);
-        ran = true;
-    }, &writeError);
-    if (!written || !ran) {
-        result.error = "the history could not be written, nothing was imported: " +
-                       (writeError.empty() ? std::string("the settings store is not open") : writeError);
+    const bool written = HistoryStore(UserDefaults::standardUserDefaults())
+                             .insert(
+                                 [&](const std::vector<std::optional<MeasurementRecord>>& stored) {
+                                     merged = mergeIntoHistory(stored, read.records);
+                                     return merged.insertions;
+                                 },
+                                 writeError);
+    if (!written) {
+        result.error = "the history could not be written, nothing was imported: " + writeError;
         return result;
     }
-    result.added = merged.added;
+    result.added = merged.insertions.size();
     result.alreadyPresent = merged.alreadyPresent;
     result.succeeded = true;
     return result;

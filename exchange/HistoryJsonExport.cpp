@@ -1,29 +1,27 @@
 #include "exchange/HistoryJsonExport.h"
 
 #include "exchange/IsoDateTime.h"
-#include "history/MeasurementRecord.h"
 
 #include <nlohmann/json.hpp>
 
 namespace lumitra {
 
-std::string historyJsonExport(const StoreValue::List& records, const DeviceLocale& locale, size_t* leftOut)
+std::string historyJsonExport(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale, size_t* leftOut)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     size_t withoutDate = 0;
     const IsoDateTimeFormatter dates(locale);
     for (const auto& record : records) {
-        const auto date = MeasurementRecord::date(record);
-        if (!date) {
+        if (!record.date) {
             ++withoutDate;
             continue;
         }
         nlohmann::ordered_json labels = nlohmann::ordered_json::array();
-        for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
-            labels.push_back(MeasurementRecord::hasLabel(record, label));
-        list.push_back({{"date", dates.format(*date)},
-                        {"hr", MeasurementRecord::number(record, MeasurementRecord::kHeartrate)},
-                        {"spo2", MeasurementRecord::number(record, MeasurementRecord::kSpo2)},
+        for (bool label : record.labels)
+            labels.push_back(label);
+        list.push_back({{"date", dates.format(*record.date)},
+                        {"hr", record.heartrate},
+                        {"spo2", record.spo2},
                         {"labels", std::move(labels)}});
     }
     if (leftOut)

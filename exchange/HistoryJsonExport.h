@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/foundation/DeviceLocale.h"
-#include "platform/store/StoreValue.h"
+#include "history/MeasurementRecord.h"
 
 #include <string>
+#include <vector>
 
 namespace lumitra {
 
@@ -16,6 +17,6 @@ inline constexpr int kHistoryJsonVersion = 1;
 // booleans]}]}. Numbers keep every digit, dates the microsecond, so reading
 // the file back gives the same records. A record without a date is left out
 // (counted in `leftOut`).
-std::string historyJsonExport(const StoreValue::List& records, const DeviceLocale& locale, size_t* leftOut = nullptr);
+std::string historyJsonExport(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale, size_t* leftOut = nullptr);
 
 } // namespace lumitra

@@ -1,8 +1,5 @@
 #include "exchange/HistoryMerge.h"
 
-#include "history/MeasurementRecord.h"
-#include "platform/store/StoreValueCodec.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -16,7 +13,7 @@ namespace {
 using ExactKey = std::tuple<std::int64_t, std::uint64_t, std::uint64_t, unsigned>;
 using RoundedKey = std::tuple<std::int64_t, double, double>;
 
-unsigned labelBits(const std::array<bool, 7>& labels)
+unsigned labelBits(const MeasurementLabels& labels)
 {
     unsigned bits = 0;
     for (size_t flag = 0; flag < labels.size(); ++flag)
@@ -41,45 +38,37 @@ RoundedKey roundedKey(const ImportedRecord& record)
     return {seconds, std::nearbyint(record.heartrate) + 0.0, std::nearbyint(record.spo2) + 0.0};
 }
 
-std::optional<ImportedRecord> storedRecord(const std::string& item)
+ImportedRecord comparable(const MeasurementRecord& stored)
 {
-    const auto value = StoreValueCodec::decode(item);
-    if (!value)
-        return std::nullopt;
-    const auto date = MeasurementRecord::date(*value);
-    if (!date)
-        return std::nullopt;
     ImportedRecord record;
-    record.date = *date;
-    record.heartrate = MeasurementRecord::number(*value, MeasurementRecord::kHeartrate);
-    record.spo2 = MeasurementRecord::number(*value, MeasurementRecord::kSpo2);
-    for (int flag = 0; flag < MeasurementRecord::kLabelCount; ++flag)
-        record.labels[static_cast<size_t>(flag)] = MeasurementRecord::hasLabel(*value, flag);
+    record.date = *stored.date;
+    record.heartrate = stored.heartrate;
+    record.spo2 = stored.spo2;
+    record.labels = stored.labels;
     return record;
 }
 
-std::string encoded(const ImportedRecord& record)
+MeasurementRecord measurementRecord(const ImportedRecord& imported)
 {
-    StoreValue::List labels;
-    for (bool flag : record.labels)
-        labels.emplace_back(flag);
-    return StoreValueCodec::encode(MeasurementRecord::make(record.heartrate, record.spo2, record.date, std::move(labels)));
+    MeasurementRecord record;
+    record.heartrate = imported.heartrate;
+    record.spo2 = imported.spo2;
+    record.date = imported.date;
+    record.labels = imported.labels;
+    return record;
 }
 
 } // namespace
 
-MergedHistory mergeIntoHistory(const std::vector<std::string>& storedItems, std::vector<ImportedRecord> incoming)
+MergedHistory mergeIntoHistory(const std::vector<std::optional<MeasurementRecord>>& stored,
+                               std::vector<ImportedRecord> incoming)
 {
     std::set<ExactKey> exact;
     std::set<RoundedKey> rounded;
-    std::vector<std::optional<Instant>> storedDates;
-    storedDates.reserve(storedItems.size());
-    for (const auto& item : storedItems) {
-        const auto record = storedRecord(item);
-        storedDates.push_back(record ? std::optional<Instant>(record->date) : std::nullopt);
-        if (record) {
-            exact.insert(exactKey(*record));
-            rounded.insert(roundedKey(*record));
+    for (const auto& record : stored) {
+        if (record && record->date) {
+            exact.insert(exactKey(comparable(*record)));
+            rounded.insert(roundedKey(comparable(*record)));
         }
     }
 
@@ -97,19 +86,18 @@ MergedHistory mergeIntoHistory(const std::vector<std::string>& storedItems, std:
         rounded.insert(roundedKey(record));
         added.push_back(&record);
     }
-    merged.added = added.size();
 
-    merged.items.reserve(storedItems.size() + added.size());
+    merged.insertions.reserve(added.size());
     size_t next = 0;
-    for (size_t i = 0; i < storedItems.size(); ++i) {
+    for (size_t i = 0; i < stored.size(); ++i) {
         // A stored record without a readable date stays behind its predecessor.
-        if (storedDates[i])
-            while (next < added.size() && added[next]->date < *storedDates[i])
-                merged.items.push_back(encoded(*added[next++]));
-        merged.items.push_back(storedItems[i]);
+        const auto& date = stored[i] ? stored[i]->date : std::nullopt;
+        if (date)
+            while (next < added.size() && added[next]->date < *date)
+                merged.insertions.push_back({i, measurementRecord(*added[next++])});
     }
     while (next < added.size())
-        merged.items.push_back(encoded(*added[next++]));
+        merged.insertions.push_back({stored.size(), measurementRecord(*added[next++])});
     return merged;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "history/MeasurementRecord.h"
 #include "platform/foundation/Instant.h"
 
-#include <array>
 #include <string>
 
 namespace lumitra {
@@ -12,7 +12,7 @@ struct ImportedRecord {
     Instant date;
     double heartrate = 0; // 0: none
     double spo2 = 0;      // 0: none
-    std::array<bool, 7> labels{};
+    MeasurementLabels labels{};
     // Our CSV keeps whole seconds, whole numbers and no labels: such a record
     // is already present when a stored one rounds to it, whatever its labels.
     bool rounded = false;

@@ -1,7 +1,6 @@
 #include "history/ChartAggregation.h"
 
 #include "history/DeviceCalendar.h"
-#include "history/MeasurementRecord.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
@@ -15,11 +14,11 @@ namespace {
 // builds every day at once, so both give the same means.
 class DailyAccumulator {
 public:
-    void add(const StoreValue& record)
+    void add(const MeasurementRecord& record)
     {
-        const auto date = MeasurementRecord::date(record);
-        const double hr = MeasurementRecord::number(record, MeasurementRecord::kHeartrate);
-        const double spo2 = MeasurementRecord::number(record, MeasurementRecord::kSpo2);
+        const auto& date = record.date;
+        const double hr = record.heartrate;
+        const double spo2 = record.spo2;
         if (hr > 0) {
             hrSum_ += hr;
             ++hrCount_;
@@ -53,36 +52,29 @@ private:
     std::optional<Instant> anyDate_;
 };
 
-const std::string* dayKeyOf(const StoreValue& record)
+// Each record's day key; none for a record without a date.
+std::vector<std::optional<std::string>> dayKeys(const std::vector<MeasurementRecord>& records, DeviceCalendar& calendar)
 {
-    const StoreValue* key = record.find(kDayKey);
-    return key ? key->text() : nullptr;
-}
-
-// Gives every record that has a date its day key.
-void addDayKeys(StoreValue::List& records, DeviceCalendar& calendar)
-{
-    for (auto& record : records) {
-        StoreValue::Dictionary* entries = record.dictionary();
-        const auto date = MeasurementRecord::date(record);
-        if (entries && date)
-            entries->insert_or_assign(std::string(kDayKey), StoreValue(calendar.dayKey(*date)));
-    }
+    std::vector<std::optional<std::string>> keys;
+    keys.reserve(records.size());
+    for (const auto& record : records)
+        keys.push_back(record.date ? std::optional(calendar.dayKey(*record.date)) : std::nullopt);
+    return keys;
 }
 
 // Every day key's aggregate, sorted by date.
-std::vector<DailyAggregate> sortedAggregates(const StoreValue::List& keyedRecords)
+std::vector<DailyAggregate> sortedAggregates(const std::vector<MeasurementRecord>& records,
+                                             const std::vector<std::optional<std::string>>& keys)
 {
     std::unordered_map<std::string, size_t> indexOfKey;
     std::vector<std::pair<std::string, DailyAccumulator>> days;
-    for (const auto& record : keyedRecords) {
-        const std::string* key = dayKeyOf(record);
-        if (!key)
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!keys[i])
             continue;
-        const auto [found, added] = indexOfKey.try_emplace(*key, days.size());
+        const auto [found, added] = indexOfKey.try_emplace(*keys[i], days.size());
         if (added)
-            days.emplace_back(*key, DailyAccumulator());
-        days[found->second].second.add(record);
+            days.emplace_back(*keys[i], DailyAccumulator());
+        days[found->second].second.add(records[i]);
     }
     std::vector<DailyAggregate> aggregates;
     aggregates.reserve(days.size());
@@ -95,20 +87,17 @@ std::vector<DailyAggregate> sortedAggregates(const StoreValue::List& keyedRecord
 
 } // namespace
 
-namespace Utils {
-
-DailyAggregate getAvgValueFromArray(const StoreValue::List& keyedRecords, std::string_view dateString)
+DailyAggregate dailyAggregate(const std::vector<MeasurementRecord>& records, std::string_view dayKey)
 {
+    DeviceCalendar calendar;
     DailyAccumulator accumulator;
-    for (const auto& record : keyedRecords) {
-        const std::string* key = dayKeyOf(record);
-        if (key && *key == dateString)
+    for (const auto& record : records)
+        if (record.date && calendar.dayKey(*record.date) == dayKey)
             accumulator.add(record);
-    }
-    return accumulator.result(std::string(dateString));
+    return accumulator.result(std::string(dayKey));
 }
 
-ChartSeries makeChartDataSets2(StoreValue::List& records, std::int32_t daysAgo)
+ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo)
 {
     const Instant now = Clock::now();
     ChartSeries series;
@@ -119,8 +108,7 @@ ChartSeries makeChartDataSets2(StoreValue::List& records, std::int32_t daysAgo)
     if (daysAgo < 0) {
         if (records.empty())
             return series;
-        LUMITRA_DEBUG("DICT=%s", describe(records.front()).c_str());
-        const auto firstDate = MeasurementRecord::date(records.front());
+        const auto& firstDate = records.front().date;
         if (!firstDate) {
             LUMITRA_WARNING("The first history record has no date; the whole-history chart is empty");
             return series;
@@ -135,8 +123,7 @@ ChartSeries makeChartDataSets2(StoreValue::List& records, std::int32_t daysAgo)
     LUMITRA_DEBUG("fromDate=%s, toDate=%s, daysFrom=%lu, daysTo=%lu", describeInstant(start).c_str(),
                   describeInstant(now).c_str(), static_cast<unsigned long>(static_cast<long>(daysFrom)), 0ul);
 
-    addDayKeys(records, calendar);
-    const std::vector<DailyAggregate> aggregates = sortedAggregates(records);
+    const std::vector<DailyAggregate> aggregates = sortedAggregates(records, dayKeys(records, calendar));
 
     size_t cursor = 0;
     for (int k = 0; k <= daysFrom; ++k) {
@@ -165,5 +152,4 @@ ChartSeries makeChartDataSets2(StoreValue::List& records, std::int32_t daysAgo)
     return series;
 }
 
-} // namespace Utils
 } // namespace lumitra

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "history/MeasurementRecord.h"
 #include "platform/foundation/Instant.h"
-#include "platform/store/StoreValue.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,9 +10,6 @@
 #include <vector>
 
 namespace lumitra {
-
-// The key under which each record of an aggregated list carries its day key.
-inline constexpr std::string_view kDayKey = "ddmm";
 
 // One point of a chart series: x in seconds since 1970, y the daily mean.
 struct ChartDataEntry {
@@ -38,15 +35,12 @@ struct ChartSeries {
     double maxTimestamp = 0; // 0 when there is no point
 };
 
-namespace Utils {
-
-// The daily aggregate of `dateString` over records that carry day keys.
-DailyAggregate getAvgValueFromArray(const StoreValue::List& keyedRecords, std::string_view dateString);
+// The daily aggregate of the records whose day (DeviceCalendar::dayKey) is `dayKey`.
+DailyAggregate dailyAggregate(const std::vector<MeasurementRecord>& records, std::string_view dayKey);
 
 // One heart-rate and one SpO2 point per day with records, walking day by
 // day from `daysAgo` days back (or, when negative, from the first record's
-// date) to today. Each record of `records` gains its day key under "ddmm".
-ChartSeries makeChartDataSets2(StoreValue::List& records, std::int32_t daysAgo);
+// date) to today.
+ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo);
 
-} // namespace Utils
 } // namespace lumitra

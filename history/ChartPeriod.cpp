@@ -1,7 +1,7 @@
 #include "history/ChartPeriod.h"
 
 #include "history/HistoryStore.h"
-#include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
 
 #include <cctype>
 #include <string>
@@ -29,9 +29,9 @@ int chartPeriodDays(ChartPeriod period)
     return 7;
 }
 
-StoreValue::List recordsForChartPeriod(ChartPeriod period, int label, std::string* problem)
+std::vector<MeasurementRecord> recordsForChartPeriod(ChartPeriod period, int label, std::string* problem)
 {
-    return Utils::getLastValuesForLabel(label, chartPeriodDays(period), problem);
+    return HistoryStore(UserDefaults::standardUserDefaults()).recordsWith(label, chartPeriodDays(period), problem);
 }
 
 std::optional<ChartPeriod> parseChartPeriod(std::string_view text)
@@ -53,8 +53,8 @@ std::optional<int> parseLabelName(std::string_view text)
     const std::string name = folded(text);
     if (name == "any" || name == "none")
         return -1;
-    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
-        if (folded(MeasurementRecord::kLabelNames[static_cast<size_t>(label)]) == name)
+    for (int label = 0; label < kLabelCount; ++label)
+        if (folded(kLabelNames[static_cast<size_t>(label)]) == name)
             return label;
     return std::nullopt;
 }

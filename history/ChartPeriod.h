@@ -1,11 +1,11 @@
 #pragma once
 
-#include "history/ChartAggregation.h"
-#include "platform/store/StoreValue.h"
+#include "history/MeasurementRecord.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumitra {
 
@@ -17,7 +17,7 @@ enum class ChartPeriod { Week = 0, Month = 1, ThreeMonths = 2, All = 3 };
 int chartPeriodDays(ChartPeriod period);
 // The records of the period with the label (-1: any label), in history
 // order. With `problem`, a history that cannot be read sets it.
-StoreValue::List recordsForChartPeriod(ChartPeriod period, int label, std::string* problem = nullptr);
+std::vector<MeasurementRecord> recordsForChartPeriod(ChartPeriod period, int label, std::string* problem = nullptr);
 // "week", "month", "3months", "all".
 std::optional<ChartPeriod> parseChartPeriod(std::string_view text);
 

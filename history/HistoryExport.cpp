@@ -1,7 +1,6 @@
 #include "history/HistoryExport.h"
 
 #include "history/DeviceDateFormatter.h"
-#include "history/MeasurementRecord.h"
 
 #include <cstdio>
 
@@ -15,34 +14,32 @@ std::string formatted(const char* format, double value)
 }
 } // namespace
 
-HistoryRowTexts historyRowTexts(const StoreValue& record, const DeviceDateFormatter& rowDates)
+HistoryRowTexts historyRowTexts(const MeasurementRecord& record, const DeviceDateFormatter& rowDates)
 {
     HistoryRowTexts texts;
-    if (const auto date = MeasurementRecord::date(record))
-        texts.date = rowDates.format(*date);
-    const double heartrate = MeasurementRecord::number(record, MeasurementRecord::kHeartrate);
-    const double spo2 = MeasurementRecord::number(record, MeasurementRecord::kSpo2);
+    if (record.date)
+        texts.date = rowDates.format(*record.date);
+    const double heartrate = record.heartrate;
+    const double spo2 = record.spo2;
     texts.heartrate = heartrate == 0 ? "--" : formatted("%.0f bpm", heartrate);
     texts.spo2 = spo2 == 0 ? "--" : formatted("%.0f%%", spo2);
-    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label) {
-        if (!MeasurementRecord::hasLabel(record, label))
+    for (int label = 0; label < kLabelCount; ++label) {
+        if (!record.hasLabel(label))
             continue;
         if (!texts.labelNames.empty())
             texts.labelNames += ", ";
-        texts.labelNames += MeasurementRecord::kLabelNames[static_cast<size_t>(label)];
+        texts.labelNames += kLabelNames[static_cast<size_t>(label)];
     }
     return texts;
 }
 
-std::vector<std::string> exportLines(const std::vector<const StoreValue*>& records,
+std::vector<std::string> exportLines(const std::vector<const MeasurementRecord*>& records,
                                      const DeviceDateFormatter& exportDates)
 {
     std::vector<std::string> lines{"Date,Heart Rate,Saturation"};
-    for (const StoreValue* record : records) {
-        const auto date = MeasurementRecord::date(*record);
-        lines.push_back((date ? exportDates.format(*date) : std::string()) + "," +
-                        formatted("%.0f", MeasurementRecord::number(*record, MeasurementRecord::kHeartrate)) + "," +
-                        formatted("%.0f", MeasurementRecord::number(*record, MeasurementRecord::kSpo2)));
+    for (const MeasurementRecord* record : records) {
+        lines.push_back((record->date ? exportDates.format(*record->date) : std::string()) + "," +
+                        formatted("%.0f", record->heartrate) + "," + formatted("%.0f", record->spo2));
     }
     return lines;
 }

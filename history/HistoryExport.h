@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/store/StoreValue.h"
+#include "history/MeasurementRecord.h"
 
 #include <string>
 #include <vector>
@@ -17,12 +17,12 @@ struct HistoryRowTexts {
     std::string labelNames; // the set labels in label order, joined with ", "
 };
 
-HistoryRowTexts historyRowTexts(const StoreValue& record, const DeviceDateFormatter& rowDates);
+HistoryRowTexts historyRowTexts(const MeasurementRecord& record, const DeviceDateFormatter& rowDates);
 
 // The export lines of some records, in the given order: the header
 // "Date,Heart Rate,Saturation", then "date,hr,spo2" per record with the date
 // as "yyyy-MM-dd HH:mm:ss" and the values as whole numbers (0 stays "0").
-std::vector<std::string> exportLines(const std::vector<const StoreValue*>& records,
+std::vector<std::string> exportLines(const std::vector<const MeasurementRecord*>& records,
                                      const DeviceDateFormatter& exportDates);
 std::string joinLines(const std::vector<std::string>& lines, const std::string& separator);
 

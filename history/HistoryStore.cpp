@@ -1,43 +1,43 @@
 #include "history/HistoryStore.h"
 
 #include "history/DeviceCalendar.h"
-#include "history/MeasurementRecord.h"
+#include "history/MeasurementRecordCodec.h"
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
+#include "platform/store/StoreValueCodec.h"
 
 #include <algorithm>
-#include <functional>
 
-namespace lumitra::Utils {
+namespace lumitra {
 
-StoreValue saveHeartrate(double heartrate, double spo2, Instant date, std::optional<StoreValue::List> labels,
-                         std::string* problem)
+bool HistoryStore::append(const MeasurementRecord& record, std::string* problem)
 {
-    StoreValue record =
-        MeasurementRecord::make(heartrate, spo2, date, labels ? std::move(*labels) : MeasurementRecord::noLabels());
     // One atomic append: a second process appending at the same time cannot
     // overwrite this record with a list it read before.
     std::string error;
-    if (!UserDefaults::standardUserDefaults().addObject(record, HistoryKey::kValues, &error) && problem)
+    if (defaults_.addObject(MeasurementRecordCodec::encode(record), HistoryKey::kValues, &error))
+        return true;
+    if (problem)
         *problem = error.empty() ? "the settings store refused the record" : error;
-    return record;
+    return false;
 }
 
-std::optional<StoreValue::List> getValues() { return UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kValues); }
-
-std::optional<StoreValue::List> readValues(std::string& problem)
+std::optional<std::vector<MeasurementRecord>> HistoryStore::records(std::string& problem) const
 {
-    problem.clear();
-    auto value = UserDefaults::standardUserDefaults().valueForKey(HistoryKey::kValues, &problem);
-    if (!problem.empty())
+    std::vector<MeasurementRecord> records;
+    if (!visitNewestFirst(
+            [&](MeasurementRecord&& record) {
+                records.push_back(std::move(record));
+                return true;
+            },
+            problem))
         return std::nullopt;
-    if (!value || !value->list())
-        return StoreValue::List{};
-    return std::move(*value->list());
+    std::reverse(records.begin(), records.end());
+    return records;
 }
 
-bool visitValuesNewestFirst(const std::function<bool(StoreValue&&)>& visit, std::string& problem,
-                            std::optional<int> days, const std::function<void()>& passedOver)
+bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&)>& visit, std::string& problem,
+                                    std::optional<int> days, const std::function<void()>& passedOver) const
 {
     problem.clear();
     // A record within the last `days` calendar days starts its day less than
@@ -45,17 +45,49 @@ bool visitValuesNewestFirst(const std::function<bool(StoreValue&&)>& visit, std:
     std::optional<Instant> datedFrom;
     if (days && *days >= 0)
         datedFrom = Clock::now() - std::chrono::hours(24) * (static_cast<std::int64_t>(*days) + 2);
-    return UserDefaults::standardUserDefaults().visitListFromLast(HistoryKey::kValues, visit, &problem, datedFrom,
-                                                                  passedOver);
+    return defaults_.visitEncodedListFromLast(
+        HistoryKey::kValues,
+        [&](std::string_view encoded, std::string& undecodable) -> std::optional<bool> {
+            auto record = MeasurementRecordCodec::decode(encoded, undecodable);
+            if (!record)
+                return std::nullopt;
+            return visit(std::move(*record));
+        },
+        &problem, datedFrom, passedOver);
+}
+
+std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, std::string* problem) const
+{
+    // One record at a time, so that a long history is never held whole for
+    // the few records of a period.
+    std::vector<MeasurementRecord> selected;
+    DeviceCalendar calendar;
+    const Instant now = Clock::now();
+    std::string failure;
+    const bool read = visitNewestFirst(
+        [&](MeasurementRecord&& record) {
+            if (days >= 0 && (!record.date || calendar.daysAgo(*record.date, now) >= days))
+                return true;
+            if (label >= 0 && !record.hasLabel(label))
+                return true;
+            selected.push_back(std::move(record));
+            return true;
+        },
+        failure, days >= 0 ? std::optional<int>(days) : std::nullopt);
+    if (!read && problem)
+        *problem = failure;
+    std::reverse(selected.begin(), selected.end());
+    return selected;
 }
 
 namespace {
 
-HistoryEdit edit(const std::function<bool(KeyValueStore::Batch&)>& changes, std::string* problem)
+HistoryEdit edit(UserDefaults& defaults, const std::function<bool(KeyValueStore::Batch&)>& changes,
+                 std::string* problem)
 {
     bool missing = false;
     std::string error;
-    const bool written = UserDefaults::standardUserDefaults().writeTogether(
+    const bool written = defaults.writeTogether(
         [&](KeyValueStore::Batch& batch) {
             if (!changes(batch)) {
                 missing = true;
@@ -74,68 +106,105 @@ HistoryEdit edit(const std::function<bool(KeyValueStore::Batch&)>& changes, std:
 
 } // namespace
 
-HistoryEdit replaceValue(const StoreValue& stored, const StoreValue& replacement, std::string* problem)
+namespace {
+
+StoreValue withLabels(const MeasurementRecord& record, const MeasurementLabels& labels)
 {
-    return edit([&](KeyValueStore::Batch& batch) { return batch.replaceListItem(HistoryKey::kValues, stored, replacement); },
-                problem);
+    MeasurementRecord relabelled = record;
+    relabelled.labels = labels;
+    return MeasurementRecordCodec::encode(relabelled);
 }
 
-HistoryEdit removeValues(const StoreValue::List& stored, std::string* problem)
+} // namespace
+
+MeasurementRecord HistoryStore::relabelled(const MeasurementRecord& record, const MeasurementLabels& labels)
+{
+    return MeasurementRecordCodec::decode(withLabels(record, labels));
+}
+
+HistoryEdit HistoryStore::relabel(const MeasurementRecord& record, const MeasurementLabels& labels,
+                                  std::string* problem)
 {
     return edit(
+        defaults_,
         [&](KeyValueStore::Batch& batch) {
-            for (const auto& record : stored)
-                if (!batch.removeListItem(HistoryKey::kValues, record))
+            return batch.replaceListItem(HistoryKey::kValues, MeasurementRecordCodec::encode(record),
+                                         withLabels(record, labels));
+        },
+        problem);
+}
+
+HistoryEdit HistoryStore::remove(const std::vector<MeasurementRecord>& records, std::string* problem)
+{
+    return edit(
+        defaults_,
+        [&](KeyValueStore::Batch& batch) {
+            for (const auto& record : records)
+                if (!batch.removeListItem(HistoryKey::kValues, MeasurementRecordCodec::encode(record)))
                     return false;
             return true;
         },
         problem);
 }
 
-void setValues(const StoreValue::List& values)
+bool HistoryStore::insert(const InsertionPlan& plan, std::string& problem)
 {
-    UserDefaults::standardUserDefaults().setObject(StoreValue(values), HistoryKey::kValues);
-}
-
-StoreValue::List getLastValuesForLabel(int label, int days, std::string* problem)
-{
-    // One record at a time, so that a long history is never held whole for
-    // the few records of a period.
-    StoreValue::List selected;
-    DeviceCalendar calendar;
-    const Instant now = Clock::now();
-    std::string failure;
-    const bool read = visitValuesNewestFirst(
-        [&](StoreValue&& record) {
-            if (days >= 0) {
-                const auto date = MeasurementRecord::date(record);
-                if (!date || calendar.daysAgo(*date, now) >= days)
-                    return true;
+    bool ran = false;
+    std::string error;
+    const bool written = defaults_.writeTogether(
+        [&](KeyValueStore::Batch& batch) {
+            ran = true;
+            // The items as stored: one that no longer decodes is written back as it is.
+            const auto items = batch.encodedItems(HistoryKey::kValues).value_or(std::vector<std::string>{});
+            std::vector<std::optional<MeasurementRecord>> stored;
+            stored.reserve(items.size());
+            std::string undecodable;
+            for (const auto& item : items)
+                stored.push_back(MeasurementRecordCodec::decode(item, undecodable));
+            const std::vector<HistoryInsertion> insertions = plan(stored);
+            if (insertions.empty())
+                return;
+            std::vector<std::string> merged;
+            merged.reserve(items.size() + insertions.size());
+            auto next = insertions.begin();
+            for (size_t i = 0; i <= items.size(); ++i) {
+                for (; next != insertions.end() && next->before <= i; ++next)
+                    merged.push_back(StoreValueCodec::encode(MeasurementRecordCodec::encode(next->record)));
+                if (i < items.size())
+                    merged.push_back(items[i]);
             }
-            if (label >= 0 && !MeasurementRecord::hasLabel(record, label))
-                return true;
-            selected.push_back(std::move(record));
-            return true;
+            batch.setEncodedItems(HistoryKey::kValues, merged);
         },
-        failure, days >= 0 ? std::optional<int>(days) : std::nullopt);
-    if (!read && problem)
-        *problem = failure;
-    std::reverse(selected.begin(), selected.end());
-    return selected;
+        &error);
+    if (written && ran)
+        return true;
+    problem = error.empty() ? std::string("the settings store is not open") : error;
+    return false;
 }
 
-StoreValue::List getLastWeekForLabel(int label) { return getLastValuesForLabel(label, 7); }
-StoreValue::List getLastMonthForLabel(int label) { return getLastValuesForLabel(label, 30); }
-StoreValue::List getLast3MonthsForLabel(int label) { return getLastValuesForLabel(label, 90); }
-StoreValue::List getAllForLabel(int label) { return getLastValuesForLabel(label, -1); }
+bool HistoryStore::replaceAll(const std::vector<MeasurementRecord>& records)
+{
+    StoreValue::List stored;
+    stored.reserve(records.size());
+    for (const auto& record : records)
+        stored.push_back(MeasurementRecordCodec::encode(record));
+    return defaults_.setObject(StoreValue(std::move(stored)), HistoryKey::kValues);
+}
 
-bool hasLastHeartrate() { return doesValueExist(HistoryKey::kLastHeartrate); }
-bool hasLastSpo2() { return doesValueExist(HistoryKey::kLastSpo2); }
-float getLastHeartrate() { return UserDefaults::standardUserDefaults().floatForKey(HistoryKey::kLastHeartrate); }
-float getLastSpo2() { return UserDefaults::standardUserDefaults().floatForKey(HistoryKey::kLastSpo2); }
-void setLastHeartrate(float heartrate) { UserDefaults::standardUserDefaults().setFloat(heartrate, HistoryKey::kLastHeartrate); }
-void setLastSpo2(float spo2) { UserDefaults::standardUserDefaults().setFloat(spo2, HistoryKey::kLastSpo2); }
+namespace {
 
-bool doesValueExist(std::string_view key) { return UserDefaults::standardUserDefaults().hasValueForKey(key); }
+std::optional<float> storedFloat(const UserDefaults& defaults, std::string_view key)
+{
+    if (!defaults.hasValueForKey(key))
+        return std::nullopt;
+    return defaults.floatForKey(key);
+}
 
-} // namespace lumitra::Utils
+} // namespace
+
+std::optional<float> HistoryStore::lastHeartrate() const { return storedFloat(defaults_, HistoryKey::kLastHeartrate); }
+std::optional<float> HistoryStore::lastSpo2() const { return storedFloat(defaults_, HistoryKey::kLastSpo2); }
+void HistoryStore::setLastHeartrate(float heartrate) { defaults_.setFloat(heartrate, HistoryKey::kLastHeartrate); }
+void HistoryStore::setLastSpo2(float spo2) { defaults_.setFloat(spo2, HistoryKey::kLastSpo2); }
+
+} // namespace lumitra

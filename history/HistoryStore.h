@@ -1,14 +1,17 @@
 #pragma once
 
-#include "platform/foundation/Instant.h"
-#include "platform/store/StoreValue.h"
+#include "history/MeasurementRecord.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumitra {
+
+class UserDefaults;
 
 // Keys of the user defaults that hold the history and the last values.
 namespace HistoryKey {
@@ -18,61 +21,81 @@ inline constexpr std::string_view kLastHeartrate = "last_heartrate";
 inline constexpr std::string_view kLastSpo2 = "last_spo2";
 } // namespace HistoryKey
 
-// The history of measurements and the last final values, kept in the
-// standard user defaults. Nothing is held in memory: every call reads the
-// store, and every write is on disk when it returns.
-namespace Utils {
-
-// Appends one record (seven false flags when no labels are given) to
-// "values" and returns it. A "values" that holds no list is replaced. When
-// the record could not be stored, `problem` (when given) says why.
-StoreValue saveHeartrate(double heartrate, double spo2, Instant date,
-                         std::optional<StoreValue::List> labels = std::nullopt, std::string* problem = nullptr);
-// The history, oldest first; nullopt when "values" is absent or no list.
-std::optional<StoreValue::List> getValues();
-// The history, oldest first, empty when nothing is stored; nullopt, with
-// `problem` saying why, when the store cannot be read.
-std::optional<StoreValue::List> readValues(std::string& problem);
-// The history's records one at a time, newest first, until `visit` returns
-// false, without holding the whole history. With `days`, records that are
-// certainly older than the last `days` calendar days may be passed over
-// unread; `visit` still picks the period exactly, and `passedOver`, when
-// given, is called in place of each record passed over. False, with
-// `problem` saying why, when the store cannot be read.
-bool visitValuesNewestFirst(const std::function<bool(StoreValue&& record)>& visit, std::string& problem,
-                            std::optional<int> days = std::nullopt, const std::function<void()>& passedOver = {});
-// Replaces the whole history; records that could not be decoded go with it.
-void setValues(const StoreValue::List& values);
-
-// An edit of one or more records, each found by its stored contents in the
-// one transaction that changes it, so that records added or changed by
-// another process meanwhile, and records that cannot be decoded, are kept.
+// What an edit of stored records did. Each record is found by its stored
+// contents in the one transaction that changes it, so that records added or
+// changed by another process meanwhile, and records that cannot be decoded,
+// are kept.
 enum class HistoryEdit {
     Done,
     Missing, // a record is no longer stored as it was read; nothing changed
     Failed,  // the store could not be written; nothing changed
 };
-HistoryEdit replaceValue(const StoreValue& stored, const StoreValue& replacement, std::string* problem = nullptr);
-// Removes each record once (two equal records given remove two); all or none.
-HistoryEdit removeValues(const StoreValue::List& stored, std::string* problem = nullptr);
 
-// Records that pass both filters, in history order: days < 0 or days ago <
-// days; label < 0 or the record's flag `label` is set.
-StoreValue::List getLastValuesForLabel(int label, int days, std::string* problem = nullptr);
-StoreValue::List getLastWeekForLabel(int label);
-StoreValue::List getLastMonthForLabel(int label);
-StoreValue::List getLast3MonthsForLabel(int label);
-StoreValue::List getAllForLabel(int label);
+// A record to go into the history before the stored record at `before`
+// (the number of stored records: after the last).
+struct HistoryInsertion {
+    size_t before = 0;
+    MeasurementRecord record;
+};
 
-bool hasLastHeartrate();
-bool hasLastSpo2();
-float getLastHeartrate();
-float getLastSpo2();
-void setLastHeartrate(float heartrate);
-void setLastSpo2(float spo2);
+// The history of measurements and the last final values, kept in the user
+// defaults. Nothing is held in memory: every call reads the store, and every
+// write is on disk when it returns.
+class HistoryStore {
+public:
+    explicit HistoryStore(UserDefaults& defaults) : defaults_(defaults) {}
 
-// Whether any value is stored under `key`.
-bool doesValueExist(std::string_view key);
+    // Appends one record in one write, so a second process appending at the
+    // same time cannot overwrite it. A "values" that holds no list is
+    // replaced. False, with `problem` (when given) saying why, when the
+    // record could not be stored.
+    bool append(const MeasurementRecord& record, std::string* problem = nullptr);
 
-} // namespace Utils
+    // The history, oldest first, empty when nothing is stored; nullopt, with
+    // `problem` saying why, when the store cannot be read. Records that
+    // cannot be decoded are left out.
+    std::optional<std::vector<MeasurementRecord>> records(std::string& problem) const;
+    // The history's records one at a time, newest first, until `visit`
+    // returns false, without holding the whole history. With `days`, records
+    // that are certainly older than the last `days` calendar days may be
+    // passed over unread; `visit` still picks the period exactly, and
+    // `passedOver`, when given, is called in place of each record passed
+    // over. False, with `problem` saying why, when the store cannot be read.
+    bool visitNewestFirst(const std::function<bool(MeasurementRecord&& record)>& visit, std::string& problem,
+                          std::optional<int> days = std::nullopt, const std::function<void()>& passedOver = {}) const;
+    // Records that pass both filters, in history order: days < 0 or days ago
+    // < days; label < 0 or the record's flag `label` is set. A history that
+    // cannot be read gives none and sets `problem` when given.
+    std::vector<MeasurementRecord> recordsWith(int label, int days, std::string* problem = nullptr) const;
+
+    // Gives the stored `record` these labels; the rest of it stays as stored.
+    // `relabelled` is the record as that stores it: an item that is no
+    // record at all takes no labels.
+    static MeasurementRecord relabelled(const MeasurementRecord& record, const MeasurementLabels& labels);
+    HistoryEdit relabel(const MeasurementRecord& record, const MeasurementLabels& labels,
+                        std::string* problem = nullptr);
+    // Removes each record once (two equal records given remove two); all or none.
+    HistoryEdit remove(const std::vector<MeasurementRecord>& records, std::string* problem = nullptr);
+    // Inserts what `plan` makes of the stored records (nullopt for one that
+    // cannot be decoded, which stays where it is), in order, in the
+    // transaction that read them: a record another process appends meanwhile
+    // is neither lost nor doubled. False, with `problem`, when the history
+    // could not be written.
+    using InsertionPlan =
+        std::function<std::vector<HistoryInsertion>(const std::vector<std::optional<MeasurementRecord>>& stored)>;
+    bool insert(const InsertionPlan& plan, std::string& problem);
+    // Replaces the whole history; records that could not be decoded go with it.
+    bool replaceAll(const std::vector<MeasurementRecord>& records);
+
+    // The last final values; nullopt when none was stored, 0 when what is
+    // stored is no number.
+    std::optional<float> lastHeartrate() const;
+    std::optional<float> lastSpo2() const;
+    void setLastHeartrate(float heartrate);
+    void setLastSpo2(float spo2);
+
+private:
+    UserDefaults& defaults_;
+};
+
 } // namespace lumitra

@@ -1,7 +1,7 @@
 #include "history/LegacyHistoryMigration.h"
 
 #include "history/HistoryStore.h"
-#include "history/MeasurementRecord.h"
+#include "history/MeasurementRecordCodec.h"
 #include "history/UserDefaults.h"
 #include "platform/foundation/Log.h"
 
@@ -49,10 +49,16 @@ LegacyEntry readEntry(const StoreValue& entry, const LegacyDateParser& parser)
         const std::string* text = (*positions)[index].text();
         return text ? leadingNumber(*text) : 0.0;
     };
-    StoreValue::List labels = MeasurementRecord::noLabels();
+    // The legacy flags go over as they are, whatever their number: nothing of an entry is lost.
+    StoreValue::List labels = MeasurementRecordCodec::storedLabels();
     if (positions->size() > 3 && (*positions)[3].list())
         labels = *(*positions)[3].list();
-    result.record = MeasurementRecord::make(numberAt(1), numberAt(2), *date, std::move(labels));
+    StoreValue::Dictionary record;
+    record.emplace(MeasurementRecordCodec::kDate, *date);
+    record.emplace(MeasurementRecordCodec::kHeartrate, numberAt(1));
+    record.emplace(MeasurementRecordCodec::kLabels, std::move(labels));
+    record.emplace(MeasurementRecordCodec::kSpo2, numberAt(2));
+    result.record = StoreValue(std::move(record));
     return result;
 }
 
@@ -118,13 +124,15 @@ std::optional<Instant> LegacyDateParser::parse(std::string_view text) const
     return instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
 }
 
-namespace Utils {
-
-void convertOldValuesToNew()
+void migrateLegacyHistory()
 {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    if (!defaults.arrayForKey(HistoryKey::kLegacyHistory))
+    if (!defaults.arrayForKey(HistoryKey::kLegacyHistory)) {
+        // A legacy entry that holds no list has nothing to migrate.
+        if (defaults.hasValueForKey(HistoryKey::kLegacyHistory))
+            defaults.removeObjectForKey(HistoryKey::kLegacyHistory);
         return;
+    }
     const LegacyDateParser parser;
     // Read again inside the write: a second process starting at the same
     // time then finds the legacy list gone and migrates nothing twice.
@@ -147,7 +155,4 @@ void convertOldValuesToNew()
     });
 }
 
-void clearValuesOLD() { UserDefaults::standardUserDefaults().removeObjectForKey(HistoryKey::kLegacyHistory); }
-
-} // namespace Utils
 } // namespace lumitra

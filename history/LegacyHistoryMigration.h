@@ -44,16 +44,11 @@ private:
     std::unique_ptr<icu::DateFormat> format_;
 };
 
-namespace Utils {
-
 // Appends the entries of the legacy list "history", oldest first, to
 // "values" as records. An entry that cannot be read (fewer than three
 // positions, a date that does not parse) is skipped with a log line and
 // kept under "history_unmigrated". The records are appended and "history"
 // removed in one write, so a crash part-way cannot migrate anything twice.
-void convertOldValuesToNew();
-// Removes "history".
-void clearValuesOLD();
-
-} // namespace Utils
+// A "history" that holds no list is removed.
+void migrateLegacyHistory();
 } // namespace lumitra

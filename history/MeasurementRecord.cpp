@@ -1,42 +1,21 @@
 #include "history/MeasurementRecord.h"
 
-namespace lumitra::MeasurementRecord {
+#include "history/MeasurementRecordCodec.h"
 
-StoreValue::List noLabels() { return StoreValue::List(kLabelCount, StoreValue(false)); }
+namespace lumitra {
 
-StoreValue make(double heartrate, double spo2, Instant date, StoreValue::List labels)
+bool MeasurementRecord::hasLabel(int label) const
 {
-    StoreValue::Dictionary record;
-    record.emplace(kHeartrate, heartrate);
-    record.emplace(kSpo2, spo2);
-    record.emplace(kDate, date);
-    record.emplace(kLabels, std::move(labels));
-    return record;
+    return label >= 0 && label < kLabelCount && labels[static_cast<size_t>(label)];
 }
 
-double number(const StoreValue& record, std::string_view key)
+bool MeasurementRecord::operator==(const MeasurementRecord& other) const
 {
-    const StoreValue* entry = record.find(key);
-    const auto value = entry ? entry->number() : std::nullopt;
-    return value.value_or(0.0);
-}
-
-std::optional<Instant> date(const StoreValue& record)
-{
-    const StoreValue* entry = record.find(kDate);
-    if (!entry || !entry->date())
-        return std::nullopt;
-    return *entry->date();
-}
-
-bool hasLabel(const StoreValue& record, int label)
-{
-    const StoreValue* entry = record.find(kLabels);
-    const StoreValue::List* flags = entry ? entry->list() : nullptr;
-    if (!flags || label < 0 || static_cast<size_t>(label) >= flags->size())
+    if (heartrate != other.heartrate || spo2 != other.spo2 || date != other.date || labels != other.labels)
         return false;
-    const bool* flag = (*flags)[static_cast<size_t>(label)].boolean();
-    return flag && *flag;
+    if (!storedForm || !other.storedForm)
+        return storedForm == other.storedForm;
+    return storedForm->value() == other.storedForm->value();
 }
 
-} // namespace lumitra::MeasurementRecord
+} // namespace lumitra

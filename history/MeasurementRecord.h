@@ -1,38 +1,43 @@
 #pragma once
 
 #include "platform/foundation/Instant.h"
-#include "platform/store/StoreValue.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 namespace lumitra {
 
-// A measurement record is a dictionary {"hr", "spo2", "date", "labels"}; the
-// history keeps them as such. These helpers build one and read its entries,
-// treating a missing or ill-kinded entry as absent rather than failing.
-namespace MeasurementRecord {
-
-inline constexpr std::string_view kHeartrate = "hr";
-inline constexpr std::string_view kSpo2 = "spo2";
-inline constexpr std::string_view kDate = "date";
-inline constexpr std::string_view kLabels = "labels";
-
 inline constexpr int kLabelCount = 7;
+// One flag per label, in label order.
+using MeasurementLabels = std::array<bool, kLabelCount>;
 // Only the screens show these; a record holds the flags alone.
 inline constexpr std::array<std::string_view, kLabelCount> kLabelNames = {
     "Resting", "Active", "Working", "Training (Before)", "Training (After)", "Sleep (Before)", "Sleep (After)"};
 
-// Seven false flags.
-StoreValue::List noLabels();
-StoreValue make(double heartrate, double spo2, Instant date, StoreValue::List labels);
+class StoredRecordForm;
 
-// The number under `key`; 0 when absent, not a number, or not a record.
-double number(const StoreValue& record, std::string_view key);
-std::optional<Instant> date(const StoreValue& record);
-// Whether flag `label` is true; false for a flag the record does not have.
-bool hasLabel(const StoreValue& record, int label);
+// One measurement of the history. The history store alone turns it into its
+// stored form and back (history/MeasurementRecordCodec). A field added later
+// is an optional member written under a key of its own only when set: older
+// versions read the keys they know and pass over the rest.
+struct MeasurementRecord {
+    double heartrate = 0; // beats a minute; 0: none
+    double spo2 = 0;      // percent; 0: none
+    // Absent only for a stored record whose date cannot be read.
+    std::optional<Instant> date;
+    MeasurementLabels labels{};
 
-} // namespace MeasurementRecord
+    // How a record was stored when it holds more than this version reads, or
+    // holds it in another form: an edit rewrites it from this, so nothing of
+    // it is lost. None for records as this version writes them.
+    std::shared_ptr<const StoredRecordForm> storedForm;
+
+    // Whether flag `label` is set; false for an index outside the labels.
+    bool hasLabel(int label) const;
+
+    bool operator==(const MeasurementRecord& other) const;
+};
+
 } // namespace lumitra

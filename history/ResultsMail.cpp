@@ -34,7 +34,7 @@ std::string attachmentFileName(Instant today, const DeviceLocale& locale)
     return "lumitra-data-" + DeviceDateFormatter::withPattern("yyyyMMdd", locale).format(today) + ".csv";
 }
 
-MailMessage textMail(const std::vector<const StoreValue*>& records, const std::string& storeAddress,
+MailMessage textMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
                      const DeviceDateFormatter& exportDates)
 {
     std::vector<std::string> lines = exportLines(records, exportDates);
@@ -47,7 +47,7 @@ MailMessage textMail(const std::vector<const StoreValue*>& records, const std::s
     return mail;
 }
 
-MailMessage csvMail(const std::vector<const StoreValue*>& records, const std::string& storeAddress,
+MailMessage csvMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
                     const DeviceDateFormatter& exportDates, Instant today, const DeviceLocale& locale)
 {
     MailMessage mail;

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Instant.h"
 #include "platform/mail/MailMessage.h"
-#include "platform/store/StoreValue.h"
+#include "history/MeasurementRecord.h"
 
 #include <string>
 #include <vector>
@@ -25,12 +25,12 @@ std::string attachmentFileName(Instant today, const DeviceLocale& locale);
 
 // Subject, HTML body: the invitation paragraph, then the export lines
 // joined with "<br>".
-MailMessage textMail(const std::vector<const StoreValue*>& records, const std::string& storeAddress,
+MailMessage textMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
                      const DeviceDateFormatter& exportDates);
 
 // Subject, HTML body with the invitation sentence, and the export lines
 // joined with "\n" (none after the last) as a UTF-8 "text/csv" attachment.
-MailMessage csvMail(const std::vector<const StoreValue*>& records, const std::string& storeAddress,
+MailMessage csvMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
                     const DeviceDateFormatter& exportDates, Instant today, const DeviceLocale& locale);
 
 // The invitation sentence with its link, as HTML.

@@ -139,6 +139,18 @@ bool UserDefaults::visitListFromLast(std::string_view key, const std::function<b
     return store_->visitListFromLast(key, visit, error, datedFrom, passedOver);
 }
 
+bool UserDefaults::visitEncodedListFromLast(std::string_view key, const KeyValueStore::EncodedItemVisit& visit,
+                                            std::string* error, std::optional<Instant> datedFrom,
+                                            const std::function<void()>& passedOver) const
+{
+    if (!store_) {
+        if (error)
+            *error = openProblem_;
+        return false;
+    }
+    return store_->visitEncodedListFromLast(key, visit, error, datedFrom, passedOver);
+}
+
 bool UserDefaults::hasValueForKey(std::string_view key) const { return store_ && store_->contains(key); }
 
 bool UserDefaults::setObject(const StoreValue& value, std::string_view key)

@@ -50,6 +50,9 @@ public:
     bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
                            std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
                            const std::function<void()>& passedOver = {}) const;
+    bool visitEncodedListFromLast(std::string_view key, const KeyValueStore::EncodedItemVisit& visit,
+                                  std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
+                                  const std::function<void()>& passedOver = {}) const;
 
     // Each write is true when it reached the disk; a failure is logged.
     bool setObject(const StoreValue& value, std::string_view key);

@@ -32,8 +32,7 @@ AppDelegate::AppDelegate(Appearance appearance, NotificationCenter& center)
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
     LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", Utils::platformString().c_str());
-    Utils::convertOldValuesToNew();
-    Utils::clearValuesOLD();
+    migrateLegacyHistory();
     Utils::loadLocalFaqs();
     if (const auto problems = Utils::loadAllSettings())
         LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());

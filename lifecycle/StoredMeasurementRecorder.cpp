@@ -2,6 +2,7 @@
 
 #include "health/HealthStoreWriter.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/ui/AlertHelpers.h"
 #include "support/RatingPrompt.h"
@@ -13,18 +14,22 @@ namespace lumitra {
 void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
                                               std::chrono::system_clock::time_point date, const LabelFlags& labels)
 {
-    StoreValue::List flags;
-    for (bool flag : labels)
-        flags.emplace_back(flag);
+    MeasurementRecord record;
+    record.heartrate = heartrate;
+    record.spo2 = spo2;
+    record.date = std::chrono::time_point_cast<std::chrono::microseconds>(date);
+    record.labels = labels;
     storeProblem_.clear();
-    Utils::saveHeartrate(heartrate, spo2, std::chrono::time_point_cast<std::chrono::microseconds>(date), flags,
-                         &storeProblem_);
+    HistoryStore(UserDefaults::standardUserDefaults()).append(record, &storeProblem_);
     if (!storeProblem_.empty() && alertOnFailure_)
         Utils::showOkAlert("The measurement could not be saved in your history: " + storeProblem_, "Not saved");
 }
 
-void StoredMeasurementRecorder::setLastHeartrate(float heartrate) { Utils::setLastHeartrate(heartrate); }
-void StoredMeasurementRecorder::setLastSpo2(float spo2) { Utils::setLastSpo2(spo2); }
+void StoredMeasurementRecorder::setLastHeartrate(float heartrate)
+{
+    HistoryStore(UserDefaults::standardUserDefaults()).setLastHeartrate(heartrate);
+}
+void StoredMeasurementRecorder::setLastSpo2(float spo2) { HistoryStore(UserDefaults::standardUserDefaults()).setLastSpo2(spo2); }
 void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate)
 {
     HealthStoreWriter().writeHeartrate(heartrate, healthFailure("heart rate"));

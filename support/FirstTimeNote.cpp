@@ -1,11 +1,10 @@
 #include "support/FirstTimeNote.h"
 
-#include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 
 namespace lumitra::Utils {
 
-bool hasFirstTimeNotePopup() { return doesValueExist(SupportKey::kFirstTimeNoteShown); }
+bool hasFirstTimeNotePopup() { return UserDefaults::standardUserDefaults().hasValueForKey(SupportKey::kFirstTimeNoteShown); }
 
 void setFirstTimeNotePopup() { UserDefaults::standardUserDefaults().setBool(true, SupportKey::kFirstTimeNoteShown); }
 

@@ -1,6 +1,5 @@
 #include "support/UserEmail.h"
 
-#include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "platform/foundation/TextTrim.h"
 
@@ -13,7 +12,7 @@ void setEmail(std::string_view email)
     UserDefaults::standardUserDefaults().setObject(StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
 }
 
-bool hasEmail() { return doesValueExist(SupportKey::kEmail); }
+bool hasEmail() { return UserDefaults::standardUserDefaults().hasValueForKey(SupportKey::kEmail); }
 
 std::optional<std::string> getEmail() { return UserDefaults::standardUserDefaults().stringForKey(SupportKey::kEmail); }
 

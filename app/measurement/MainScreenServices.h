@@ -13,6 +13,7 @@
 namespace lumitra {
 
 class AlertPresenter;
+class AppContext;
 class ShownWarnings;
 class Data;
 class HeartrateEstimator;
@@ -62,8 +63,9 @@ struct MainScreenServices {
 
 struct CameraChoice;
 
-// The application's services for the measurement screen.
-MainScreenServices makeMainScreenServices(AlertPresenter& alerts);
+// The application's services for the measurement screen, on the run's
+// context, saying what goes wrong with `alerts`.
+MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts);
 // The camera the application's measurement screen uses (set from the
 // command line before the screen loads).
 CameraChoice& appCameraChoice();

@@ -1,4 +1,5 @@
 #include "app/results/ResultsChartScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -153,10 +154,10 @@ void ResultsChartScreen::tapSegmentPeriod()
 void ResultsChartScreen::tapButtonLabels()
 {
     std::vector<ActionSheet::Action> actions;
-    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
-        actions.push_back({QString::fromLatin1(MeasurementRecord::kLabelNames[static_cast<std::size_t>(label)].data(),
+    for (int label = 0; label < kLabelCount; ++label)
+        actions.push_back({QString::fromLatin1(kLabelNames[static_cast<std::size_t>(label)].data(),
                                                static_cast<qsizetype>(
-                                                   MeasurementRecord::kLabelNames[static_cast<std::size_t>(label)].size())),
+                                                   kLabelNames[static_cast<std::size_t>(label)].size())),
                            ActionSheet::Style::Default, [this, label] { chooseLabel(label); }});
     actions.push_back({QStringLiteral("None"), ActionSheet::Style::Default, [this] { chooseLabel(-1); }});
     labelSheet_ = ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), qColour(Palette::current().brandText));
@@ -164,9 +165,9 @@ void ResultsChartScreen::tapButtonLabels()
 
 void ResultsChartScreen::chooseLabel(int label)
 {
-    if (label >= 0 && label < MeasurementRecord::kLabelCount) {
+    if (label >= 0 && label < kLabelCount) {
         selectedLabel_ = label;
-        const auto name = MeasurementRecord::kLabelNames[static_cast<std::size_t>(label)];
+        const auto name = kLabelNames[static_cast<std::size_t>(label)];
         const QString title = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
         setLabelsTitles(title, title);
     } else {
@@ -181,7 +182,7 @@ ChartSeries ResultsChartScreen::filterData()
 {
     const auto period = static_cast<ChartPeriod>(std::clamp(selectedPeriod_, 0, 3));
     data_ = recordsForChartPeriod(period, selectedLabel_);
-    return Utils::makeChartDataSets2(data_, chartPeriodDays(period));
+    return chartSeries(data_, chartPeriodDays(period));
 }
 
 void ResultsChartScreen::initCharts(LineChartView* chart, double minimum, double maximum)
@@ -256,7 +257,7 @@ void ResultsChartScreen::showChartData()
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kChartScreen),
-                                      [] { return new ResultsChartScreen; });
+                                      [](AppContext&) { return new ResultsChartScreen; });
 } // namespace
 
 } // namespace lumitra

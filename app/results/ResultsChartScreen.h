@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/ChartAggregation.h"
-#include "platform/store/StoreValue.h"
+#include "history/MeasurementRecord.h"
 #include "platform/ui/qt/ActionSheet.h"
 #include "platform/ui/qt/ScreenController.h"
 
@@ -38,7 +38,7 @@ public:
 
     int selectedPeriod() const { return selectedPeriod_; }
     int selectedLabel() const { return selectedLabel_; }
-    const StoreValue::List& data() const { return data_; }
+    const std::vector<MeasurementRecord>& data() const { return data_; }
     // The label button's titles for its normal and its highlighted state.
     QString buttonLabelsTitle() const { return labelsTitleNormal_; }
     QString buttonLabelsHighlightedTitle() const { return labelsTitleHighlighted_; }
@@ -67,7 +67,7 @@ private:
     Elements e_;
     int selectedPeriod_ = 0;
     int selectedLabel_ = -1;
-    StoreValue::List data_;
+    std::vector<MeasurementRecord> data_;
     QString labelsTitleNormal_;
     QString labelsTitleHighlighted_;
     QPointer<ActionSheet> labelSheet_;

@@ -7,7 +7,7 @@
 
 namespace lumitra {
 
-ResultsListModel::ResultsListModel(StoreValue::List& records, QObject* parent)
+ResultsListModel::ResultsListModel(std::vector<MeasurementRecord>& records, QObject* parent)
     : QAbstractListModel(parent), records_(records), rowDates_(DeviceDateFormatter::mediumDateShortTime())
 {
 }
@@ -72,7 +72,7 @@ void ResultsListModel::removeRowsAt(std::vector<int> rows)
     }
 }
 
-void ResultsListModel::replaceRecord(int row, StoreValue record)
+void ResultsListModel::replaceRecord(int row, MeasurementRecord record)
 {
     if (row < 0 || row >= rowCount())
         return;

@@ -2,7 +2,7 @@
 
 #include "app/results/ResultsRow.h"
 #include "history/DeviceDateFormatter.h"
-#include "platform/store/StoreValue.h"
+#include "history/MeasurementRecord.h"
 
 #include <QAbstractListModel>
 
@@ -16,7 +16,7 @@ namespace lumitra {
 class ResultsListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit ResultsListModel(StoreValue::List& records, QObject* parent = nullptr);
+    explicit ResultsListModel(std::vector<MeasurementRecord>& records, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -29,10 +29,10 @@ public:
     void removeRow(int row);
     // Several rows at once, in any order.
     void removeRowsAt(std::vector<int> rows);
-    void replaceRecord(int row, StoreValue record);
+    void replaceRecord(int row, MeasurementRecord record);
 
 private:
-    StoreValue::List& records_;
+    std::vector<MeasurementRecord>& records_;
     DeviceDateFormatter rowDates_;
 };
 

@@ -1,4 +1,5 @@
 #include "app/results/ResultsScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/MailFallback.h"
 
@@ -19,6 +20,7 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/ResultsMail.h"
+#include "history/UserDefaults.h"
 #include "platform/ui/AlertHelpers.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceLocale.h"
@@ -95,6 +97,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
 };
 
+HistoryStore history() { return HistoryStore(UserDefaults::standardUserDefaults()); }
+
 void logMailResult(MailComposeResult result, const std::string& error)
 {
     switch (result) {
@@ -105,24 +109,13 @@ void logMailResult(MailComposeResult result, const std::string& error)
     }
 }
 
-StoreValue withLabels(const StoreValue& record, const std::vector<bool>& flags)
-{
-    StoreValue copy = record;
-    StoreValue::List list;
-    for (bool flag : flags)
-        list.emplace_back(flag);
-    if (auto* dictionary = copy.dictionary())
-        dictionary->insert_or_assign(std::string(MeasurementRecord::kLabels), StoreValue(std::move(list)));
-    return copy;
-}
-
 } // namespace
 
 ResultsScreen::ResultsScreen(AlertPresenter* alerts, QWidget* parent)
     : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), alerts_(alerts)
 {
     setFocusPolicy(Qt::StrongFocus);
-    for (auto name : MeasurementRecord::kLabelNames)
+    for (auto name : kLabelNames)
         labels_.emplace_back(name);
     buildElements();
 }
@@ -319,12 +312,10 @@ void ResultsScreen::showChart()
 
 std::vector<bool> ResultsScreen::flagsOf(int row) const
 {
-    std::vector<bool> flags(MeasurementRecord::kLabelCount, false);
     if (row < 0 || row >= static_cast<int>(data_.size()))
-        return flags;
-    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label)
-        flags[static_cast<std::size_t>(label)] = MeasurementRecord::hasLabel(data_[static_cast<std::size_t>(row)], label);
-    return flags;
+        return std::vector<bool>(kLabelCount, false);
+    const MeasurementLabels& labels = data_[static_cast<std::size_t>(row)].labels;
+    return std::vector<bool>(labels.begin(), labels.end());
 }
 
 void ResultsScreen::didSelectRow(int row)
@@ -348,7 +339,7 @@ void ResultsScreen::didSelectRow(int row)
 
 void ResultsScreen::tapLabelRow(int row)
 {
-    if (row < 0 || row >= MeasurementRecord::kLabelCount)
+    if (row < 0 || row >= kLabelCount)
         return; // the buttons row acts only through its two controls
     const int current = resultsCurrentSelectedRow_;
     if (current < 0 || current >= static_cast<int>(data_.size()))
@@ -369,9 +360,11 @@ void ResultsScreen::tapLabelRow(int row)
             list->cell(partner)->setCheckmark(false);
         }
     }
-    const StoreValue before = data_[static_cast<std::size_t>(current)];
-    model_->replaceRecord(current, withLabels(before, flags));
-    storeEdit(Utils::replaceValue(before, data_[static_cast<std::size_t>(current)]));
+    MeasurementLabels labels{};
+    std::copy(flags.begin(), flags.end(), labels.begin());
+    const MeasurementRecord before = data_[static_cast<std::size_t>(current)];
+    model_->replaceRecord(current, HistoryStore::relabelled(before, labels));
+    storeEdit(history().relabel(before, labels));
 }
 
 void ResultsScreen::tapDeleteRow()
@@ -473,18 +466,19 @@ bool ResultsScreen::commitDeletion()
         return true;
     undoTimer_->stop();
     e_.undoBar->hide();
-    StoreValue::List removed;
+    std::vector<MeasurementRecord> removed;
     for (auto& entry : pendingDeletion_)
         removed.push_back(std::move(entry.second));
     pendingDeletion_.clear();
-    const Utils::HistoryEdit outcome = Utils::removeValues(removed);
+    const HistoryEdit outcome = history().remove(removed);
     storeEdit(outcome);
-    return outcome == Utils::HistoryEdit::Done;
+    return outcome == HistoryEdit::Done;
 }
 
 void ResultsScreen::showStored()
 {
-    StoreValue::List stored = Utils::getValues().value_or(StoreValue::List{});
+    std::string unread;
+    std::vector<MeasurementRecord> stored = history().records(unread).value_or(std::vector<MeasurementRecord>{});
     for (const auto& entry : pendingDeletion_) {
         const auto found = std::find(stored.begin(), stored.end(), entry.second);
         if (found != stored.end())
@@ -505,7 +499,7 @@ QMenu* ResultsScreen::showRowMenu(int row, const QPoint& globalPosition)
     QAction* remove = menu->addAction(QStringLiteral("Delete"));
     // The menu holds the record's position only while it is open; a record
     // removed meanwhile leaves it pointing elsewhere, so check the record.
-    const StoreValue record = data_[static_cast<std::size_t>(row)];
+    const MeasurementRecord record = data_[static_cast<std::size_t>(row)];
     auto stillThere = [this, row, record] {
         return row < static_cast<int>(data_.size()) && data_[static_cast<std::size_t>(row)] == record;
     };
@@ -781,7 +775,7 @@ void ResultsScreen::saveFhirResults()
     const auto path = FileChooser::choose(this, request);
     if (!path)
         return;
-    const StoreValue::List records = selectedRecordCopies();
+    const std::vector<MeasurementRecord> records = selectedRecordCopies();
     const FhirExport exported = fhirExportOfRecords(records, locale);
     std::string problem;
     if (!writeExportFile(path->toStdString(), exported.bundle.dump(2) + "\n", problem)) {
@@ -802,18 +796,18 @@ void ResultsScreen::emailFhirResults()
 
 // ---- mail ----
 
-std::vector<const StoreValue*> ResultsScreen::selectedRecords() const
+std::vector<const MeasurementRecord*> ResultsScreen::selectedRecords() const
 {
-    std::vector<const StoreValue*> records;
+    std::vector<const MeasurementRecord*> records;
     for (int row : selectedRows())
         records.push_back(&data_[static_cast<std::size_t>(row)]);
     return records;
 }
 
-StoreValue::List ResultsScreen::selectedRecordCopies() const
+std::vector<MeasurementRecord> ResultsScreen::selectedRecordCopies() const
 {
-    StoreValue::List records;
-    for (const StoreValue* record : selectedRecords())
+    std::vector<MeasurementRecord> records;
+    for (const MeasurementRecord* record : selectedRecords())
         records.push_back(*record);
     return records;
 }
@@ -844,15 +838,15 @@ void ResultsScreen::emailRawResults()
                                       DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
 }
 
-void ResultsScreen::storeEdit(Utils::HistoryEdit outcome)
+void ResultsScreen::storeEdit(HistoryEdit outcome)
 {
-    if (outcome == Utils::HistoryEdit::Done)
+    if (outcome == HistoryEdit::Done)
         return;
     // Another program changed the history, or the store refused the change:
     // show what is stored rather than an edit that did not happen.
     LUMITRA_ERROR("The change to the history was not stored (%s); the list is read again",
-                  outcome == Utils::HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
-    Utils::showOkAlert(outcome == Utils::HistoryEdit::Missing
+                  outcome == HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
+    Utils::showOkAlert(outcome == HistoryEdit::Missing
                            ? "The measurement was changed by another program meanwhile. Nothing was changed."
                            : "The change could not be saved. Nothing was changed.",
                        "Not saved", alerts_);
@@ -861,7 +855,7 @@ void ResultsScreen::storeEdit(Utils::HistoryEdit outcome)
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
-                                      [] { return new ResultsScreen; });
+                                      [](AppContext&) { return new ResultsScreen; });
 } // namespace
 
 } // namespace lumitra

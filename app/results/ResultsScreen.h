@@ -2,7 +2,8 @@
 
 #include "history/HistoryStore.h"
 #include "platform/mail/MailMessage.h"
-#include "platform/store/StoreValue.h"
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
 #include "platform/ui/qt/ActionSheet.h"
 #include "platform/ui/qt/ScreenController.h"
 
@@ -65,7 +66,7 @@ public:
     const Elements& elements() const { return e_; }
 
     // State.
-    const StoreValue::List& data() const { return data_; }
+    const std::vector<MeasurementRecord>& data() const { return data_; }
     const std::vector<std::string>& labels() const { return labels_; }
     int resultsCurrentSelectedRow() const { return resultsCurrentSelectedRow_; }
     bool resultsEditIsShowingAll() const { return resultsEditIsShowingAll_; }
@@ -128,7 +129,7 @@ public:
     bool commitDeletion();
 
     // After an edit of the history: when it was not stored, says so and shows what is stored.
-    void storeEdit(Utils::HistoryEdit outcome);
+    void storeEdit(HistoryEdit outcome);
 
 protected:
     void layoutSubviews() override;
@@ -143,9 +144,9 @@ private:
     void hideBottomToolbar();
     void moveBottomToolbar(double to);
     std::vector<bool> flagsOf(int row) const;
-    std::vector<const StoreValue*> selectedRecords() const;
+    std::vector<const MeasurementRecord*> selectedRecords() const;
     // The same as copies, for the FHIR export.
-    StoreValue::List selectedRecordCopies() const;
+    std::vector<MeasurementRecord> selectedRecordCopies() const;
     void composeMail(MailMessage message);
     void fadeOutRows(const std::vector<int>& rows);
     bool handleListMouse(QEvent* event);
@@ -156,7 +157,7 @@ private:
     AlertPresenter* alerts_;
     Elements e_;
     ResultsListModel* model_ = nullptr;
-    StoreValue::List data_;
+    std::vector<MeasurementRecord> data_;
     std::vector<std::string> labels_;
     int resultsCurrentSelectedRow_ = -1;
     int resultsCurrentSelectedIndexPath_ = -1;
@@ -176,7 +177,7 @@ private:
     QPointer<ActionSheet> shareSheet_;
     QPointer<ActionSheet> fhirSheet_;
     // Rows deleted but not yet written, with their rows before, in order.
-    std::vector<std::pair<int, StoreValue>> pendingDeletion_;
+    std::vector<std::pair<int, MeasurementRecord>> pendingDeletion_;
     QTimer* undoTimer_ = nullptr;
 };
 

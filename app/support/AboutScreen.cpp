@@ -1,4 +1,5 @@
 #include "app/support/AboutScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -81,7 +82,7 @@ void AboutScreen::paintEvent(QPaintEvent*)
 
 namespace {
 const ScreenRegistration aboutScreen(QString::fromLatin1(AboutScreen::kIdentifier),
-                                     [] { return new AboutScreen(); });
+                                     [](AppContext&) { return new AboutScreen(); });
 } // namespace
 
 } // namespace lumitra

@@ -1,4 +1,5 @@
 #include "app/support/DocumentScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 
@@ -94,9 +95,9 @@ void DocumentScreen::layoutSubviews()
 
 namespace {
 const ScreenRegistration howItWorks(QString::fromLatin1(InfoScreenNames::kHowItWorks),
-                                    [] { return new DocumentScreen(DocumentScreen::kHowItWorks); });
+                                    [](AppContext&) { return new DocumentScreen(DocumentScreen::kHowItWorks); });
 const ScreenRegistration terms(QString::fromLatin1(InfoScreenNames::kTerms),
-                               [] { return new DocumentScreen(DocumentScreen::kTerms); });
+                               [](AppContext&) { return new DocumentScreen(DocumentScreen::kTerms); });
 } // namespace
 
 } // namespace lumitra

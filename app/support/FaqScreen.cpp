@@ -1,4 +1,5 @@
 #include "app/support/FaqScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 
@@ -75,7 +76,7 @@ void Utils::showFaq(ScreenController& from) { ScreenPresentation::presentModally
 
 namespace {
 const ScreenRegistration faqScreen(QString::fromLatin1(FaqScreen::kIdentifier),
-                                   [] { return new FaqScreen(); });
+                                   [](AppContext&) { return new FaqScreen(); });
 } // namespace
 
 } // namespace lumitra

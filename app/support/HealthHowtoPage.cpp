@@ -1,4 +1,5 @@
 #include "app/support/HealthHowtoPage.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/ImageResources.h"
 #include "app/shared/MainLayout.h"
@@ -47,7 +48,7 @@ void HealthHowtoPage::layoutSubviews()
 
 namespace {
 const ScreenRegistration howtoPage(QString::fromLatin1(MainLayout::kHealthHowtoPage),
-                                   [] { return new HealthHowtoPage(); });
+                                   [](AppContext&) { return new HealthHowtoPage(); });
 } // namespace
 
 } // namespace lumitra

@@ -1,4 +1,5 @@
 #include "app/support/HealthHowtoScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -41,13 +42,7 @@ void HealthHowtoScreen::viewDidLoad()
     pageImages_ = {QStringLiteral("hkhowto_page1.png"), QStringLiteral("hkhowto_page2.png"),
                    QStringLiteral("hkhowto_page3.png"), QStringLiteral("hkhowto_page4.png")};
 
-    ScreenController* container = ScreenRegistry::instantiate(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
-    pageContainer_ = qobject_cast<PageContainer*>(container);
-    if (!pageContainer_) {
-        LUMITRA_WARNING("Health data: the page container \"%s\" is missing", MainLayout::kHealthHowtoScreen);
-        delete container;
-        return;
-    }
+    pageContainer_ = new PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
     PageContainer::DataSource source;
     source.pageBefore = [this](ScreenController* page) { return pageBefore(page); };
     source.pageAfter = [this](ScreenController* page) { return pageAfter(page); };
@@ -72,10 +67,7 @@ HealthHowtoPage* HealthHowtoScreen::pageAtIndex(std::size_t index)
 {
     if (index >= static_cast<std::size_t>(pageImages_.size()))
         return nullptr;
-    auto* page = qobject_cast<HealthHowtoPage*>(
-        ScreenRegistry::instantiate(QString::fromLatin1(MainLayout::kHealthHowtoPage)));
-    if (!page)
-        return nullptr;
+    auto* page = new HealthHowtoPage();
     page->pageIndex = index;
     return page;
 }
@@ -133,8 +125,8 @@ void HealthHowtoScreen::paintEvent(QPaintEvent*)
 
 namespace {
 const ScreenRegistration howtoScreen(QString::fromLatin1(HealthHowtoScreen::kIdentifier),
-                                     [] { return new HealthHowtoScreen(); });
-const ScreenRegistration howtoPages(QString::fromLatin1(MainLayout::kHealthHowtoScreen), [] {
+                                     [](AppContext&) { return new HealthHowtoScreen(); });
+const ScreenRegistration howtoPages(QString::fromLatin1(MainLayout::kHealthHowtoScreen), [](AppContext&) {
     return new PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
 });
 } // namespace

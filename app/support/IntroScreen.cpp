@@ -1,4 +1,5 @@
 #include "app/support/IntroScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -202,7 +203,7 @@ void Utils::showIntro(ScreenController& from) { ScreenPresentation::presentModal
 
 namespace {
 const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
-                                     [] { return new IntroScreen(); });
+                                     [](AppContext&) { return new IntroScreen(); });
 } // namespace
 
 } // namespace lumitra

@@ -1,4 +1,5 @@
 #include "app/support/OptionsScreen.h"
+#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -440,7 +441,7 @@ void OptionsScreen::buttonCloseTap() { ScreenPresentation::close(*this); }
 
 namespace {
 const ScreenRegistration optionsScreen(QString::fromLatin1(OptionsScreen::kIdentifier),
-                                       [] { return new OptionsScreen(); });
+                                       [](AppContext&) { return new OptionsScreen(); });
 } // namespace
 
 } // namespace lumitra

@@ -278,13 +278,27 @@ bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<
                                       std::string* error, std::optional<Instant> datedFrom,
                                       const std::function<void()>& passedOver) const
 {
+    return visitEncodedListFromLast(
+        key,
+        [&](std::string_view encoded, std::string& problem) -> std::optional<bool> {
+            auto item = StoreValueCodec::decode(encoded, &problem);
+            if (!item)
+                return std::nullopt;
+            return visit(std::move(*item));
+        },
+        error, datedFrom, passedOver);
+}
+
+bool KeyValueStore::visitEncodedListFromLast(std::string_view key, const EncodedItemVisit& visit, std::string* error,
+                                             std::optional<Instant> datedFrom,
+                                             const std::function<void()>& passedOver) const
+{
     return guarded([&](SqliteDatabase& database) { visitItems(database, key, visit, datedFrom, passedOver); },
                    [&](const SqliteError& failure) { reportReadFailure(key, file_, failure, error); });
 }
 
-void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key,
-                               const std::function<bool(StoreValue&&)>& visit, std::optional<Instant> datedFrom,
-                               const std::function<void()>& passedOver) const
+void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key, const EncodedItemVisit& visit,
+                               std::optional<Instant> datedFrom, const std::function<void()>& passedOver) const
 {
     SqliteTransaction transaction(database, SqliteTransaction::Mode::Read);
     auto entry = database.prepare("SELECT kind FROM entries WHERE key = ?1");
@@ -327,14 +341,14 @@ void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key,
             skipped->reset();
             newer = position;
         }
-        auto item = StoreValueCodec::decode(rows.columnBlob(1), &problem);
-        if (!item) {
+        const auto goOn = visit(rows.columnBlob(1), problem);
+        if (!goOn) {
             LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
                           static_cast<long long>(position), static_cast<int>(key.size()), key.data(), file_.c_str(),
                           problem.c_str());
             continue;
         }
-        if (!visit(std::move(*item)))
+        if (!*goOn)
             break;
     }
 }

@@ -61,6 +61,13 @@ public:
     bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
                            std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
                            const std::function<void()>& passedOver = {}) const;
+    // The same with each item's bytes, for a caller that decodes them into
+    // a type of its own: `visit` gives whether to go on, or nullopt, with
+    // `problem` set, for bytes it cannot decode (logged and left out).
+    using EncodedItemVisit = std::function<std::optional<bool>(std::string_view encoded, std::string& problem)>;
+    bool visitEncodedListFromLast(std::string_view key, const EncodedItemVisit& visit, std::string* error = nullptr,
+                                  std::optional<Instant> datedFrom = std::nullopt,
+                                  const std::function<void()>& passedOver = {}) const;
 
     // The changes of one write transaction.
     class Batch {
@@ -124,7 +131,7 @@ private:
     // it), then the handler told; false when it failed.
     bool guarded(const std::function<void(SqliteDatabase&)>& operation,
                  const std::function<void(const SqliteError&)>& failed) const;
-    void visitItems(SqliteDatabase& database, std::string_view key, const std::function<bool(StoreValue&&)>& visit,
+    void visitItems(SqliteDatabase& database, std::string_view key, const EncodedItemVisit& visit,
                     std::optional<Instant> datedFrom, const std::function<void()>& passedOver) const;
 
     std::filesystem::path file_;

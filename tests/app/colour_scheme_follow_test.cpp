@@ -1,6 +1,7 @@
 // The desktop turns dark (or light) while the application runs: the
 // colours follow, the screens stay where they were, a measurement or a
 // pop-up is not cut short, and a scheme chosen for the run wins.
+#include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/DesktopApplication.h"
@@ -11,7 +12,9 @@
 #include "app/shared/ColourSchemeFollower.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
+#include "app/shared/ScreenRegistry.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
 #include "measurement/MeasurementControl.h"
 #include "platform/foundation/Resources.h"
@@ -31,6 +34,9 @@
 namespace lumitra {
 namespace {
 
+using testing::storedRecords;
+using testing::measurementRecord;
+using testing::standardHistory;
 using testing::settle;
 
 // The palette change a platform theme makes reaches the application so;
@@ -49,8 +55,7 @@ protected:
     void SetUp() override
     {
         useColourScheme(ColourScheme::Light);
-        MainQueue::setMain(queue_);
-        setFrontAlertPresenter(alerts_);
+        context_.setAlertPresenter(alerts_);
         beforeLaunch();
         screens_.resize(375, 667);
         screens_.showInitialScreen();
@@ -66,9 +71,7 @@ protected:
     {
         TuningSettings::shared().setProblem("");
         useColourScheme(before_);
-        setFrontAlertPresenter(nullptr);
         appCameraChoice() = {};
-        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
     }
 
     MainViewController* mainScreen() const { return qobject_cast<MainViewController*>(screens_.stack().front()); }
@@ -77,7 +80,8 @@ protected:
     testing::TemporaryDataDirectory data_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
     std::shared_ptr<testing::RecordingAlertPresenter> alerts_ = std::make_shared<testing::RecordingAlertPresenter>();
-    ScreenNavigator screens_{MainLayout::layout()};
+    AppContext context_{queue_};
+    ScreenNavigator screens_{MainLayout::layout(), ScreenRegistry::factoryFor(context_)};
     ColourScheme desktop_ = ColourScheme::Light;
     ColourSchemeFollower follower_{screens_, [this] { return desktop_; }};
 };
@@ -131,7 +135,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));
 
     // Nor the moment to undo a deletion on the history.
-    Utils::setValues({MeasurementRecord::make(72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()), MeasurementRecord::noLabels())});
+    standardHistory().replaceAll({measurementRecord(72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()))});
     mainScreen()->swipeRight();
     settle(&screens_);
     auto* history = qobject_cast<ResultsScreen*>(screens_.topScreen());
@@ -143,7 +147,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(Palette::current().scheme, ColourScheme::Dark);
     history->undoDeletion();
     EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Light; }, 5000));
-    EXPECT_EQ(Utils::getValues()->size(), 1u);
+    EXPECT_EQ(storedRecords().size(), 1u);
 
     // A pop-up's answer would go to a screen that a rebuild takes away.
     PopupRequest question;

@@ -11,6 +11,8 @@
 #include "app/support/HealthHowtoScreen.h"
 #include "app/support/IntroScreen.h"
 #include "app/shared/MainLayout.h"
+#include "lifecycle/AppContext.h"
+#include "app/shared/ScreenRegistry.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/shared/NavigationBar.h"
 #include "app/support/WhatsNewView.h"
@@ -61,7 +63,7 @@ protected:
         InfoScreenTest::TearDown();
     }
 
-    ScreenNavigator navigator{MainLayout::layout()};
+    ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
     ScreenController* base = nullptr;
 };
 
@@ -521,7 +523,7 @@ TEST_F(FaqScreenTest, EmptyOrMissingListGivesNoRows)
 
 TEST_F(FaqScreenTest, WeakSignalReadFaqOpensIt)
 {
-    MainScreenServices services = makeMainScreenServices(*alerts);
+    MainScreenServices services = makeMainScreenServices(context, *alerts);
     ASSERT_TRUE(services.showFaq);
     ASSERT_TRUE(services.showIntro);
     ASSERT_TRUE(services.showRemoteReleaseNotesView);

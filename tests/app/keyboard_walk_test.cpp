@@ -2,6 +2,7 @@
 // recording, labelling it, the charts, the options and the FAQ, and
 // quitting, all by keys on whatever has the keyboard focus, as a user
 // without a mouse would. The recording plays on a virtual clock.
+#include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
 
@@ -17,6 +18,7 @@
 #include "app/shared/ToggleSwitch.h"
 #include "support/DiagnosticsOption.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
 #include "health/HealthStoreWriter.h"
 #include "platform/foundation/Resources.h"
@@ -45,6 +47,8 @@
 
 namespace lumitra {
 namespace {
+
+using testing::storedRecords;
 
 using namespace std::chrono_literals;
 using testing::settle;
@@ -200,10 +204,10 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     // The countdown pop-up keeps wall-clock time; the recording waits for it.
     ASSERT_TRUE(waitFor([this] { return showing(QStringLiteral("Starting ...")); }, queue_.get(), 5000, 1ms));
     ASSERT_TRUE(waitFor([this] { return !showing(QStringLiteral("Starting ...")); }));
-    ASSERT_TRUE(waitFor([] { return Utils::getValues().has_value(); }, queue_.get(), 60000))
+    ASSERT_TRUE(waitFor([] { return UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kValues); }, queue_.get(), 60000))
         << "no measurement stored; virtual seconds: " << durationToSeconds(queue_->now());
     settle(&window());
-    ASSERT_EQ(Utils::getValues()->size(), 1u);
+    ASSERT_EQ(storedRecords().size(), 1u);
 
     // History: the measurement's labels, by the list and its label sheet.
     press(Qt::Key_H, Qt::ControlModifier);
@@ -219,7 +223,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     press(Qt::Key_Space);
-    EXPECT_TRUE(MeasurementRecord::hasLabel((*Utils::getValues())[0], 2));
+    EXPECT_TRUE(storedRecords().at(0).hasLabel(2));
     press(Qt::Key_Escape);
     EXPECT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
     EXPECT_TRUE(qobject_cast<QAbstractItemView*>(focus())) << describe(focus()).toStdString();
@@ -230,8 +234,8 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kChartScreen).toStdString());
     tabTo(QStringLiteral("Choose Label"));
     press(Qt::Key_Space);
-    const QString third = QString::fromLatin1(MeasurementRecord::kLabelNames[2].data(),
-                                              static_cast<qsizetype>(MeasurementRecord::kLabelNames[2].size()));
+    const QString third = QString::fromLatin1(kLabelNames[2].data(),
+                                              static_cast<qsizetype>(kLabelNames[2].size()));
     tabTo(third);
     press(Qt::Key_Space);
     tabTo(third); // the button names the label chosen

@@ -1,6 +1,8 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/shared/MainLayout.h"
+#include "app/shared/ScreenRegistry.h"
+#include "lifecycle/AppContext.h"
 #include "platform/ui/qt/ScreenController.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "testing/qt/InfoScreenFixture.h"
@@ -16,10 +18,11 @@ using ScreenNamesTest = testing::InfoScreenTest;
 // transition or a stored screen name brings back the screen it names.
 TEST_F(ScreenNamesTest, EveryScreenCarriesTheNameItIsRegisteredUnder)
 {
+    AppContext context;
     const std::vector<QString> names = ScreenRegistry::identifiers();
     ASSERT_GE(names.size(), 10u);
     for (const QString& name : names) {
-        std::unique_ptr<ScreenController> screen(ScreenRegistry::instantiate(name));
+        std::unique_ptr<ScreenController> screen(ScreenRegistry::instantiate(name, context));
         ASSERT_NE(screen, nullptr) << name.toStdString();
         EXPECT_EQ(screen->identifier(), name);
     }

@@ -1,5 +1,6 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
+#include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 #include "testing/MimeParsing.h"
 #include "testing/ProcessRunner.h"
@@ -14,6 +15,9 @@
 namespace lumitra {
 namespace {
 
+using testing::measurementRecord;
+using testing::standardHistory;
+using testing::storedRecords;
 using testing::localInstant;
 
 class CliResultsTest : public ::testing::Test {
@@ -21,12 +25,10 @@ protected:
     CliResultsTest()
     {
         // Oldest first: positions 4 (61 bpm) to 1 (64 bpm).
-        StoreValue::List records;
+        std::vector<MeasurementRecord> records;
         for (int i = 0; i < 4; ++i)
-            records.push_back(MeasurementRecord::make(61 + i, i == 2 ? 0 : 95 + i,
-                                                      localInstant("UTC", 2024, 3, 17 + i, 8, 30),
-                                                      MeasurementRecord::noLabels()));
-        Utils::setValues(records);
+            records.push_back(measurementRecord(61 + i, i == 2 ? 0 : 95 + i, localInstant("UTC", 2024, 3, 17 + i, 8, 30)));
+        standardHistory().replaceAll(records);
     }
 
     testing::ProcessResult run(std::vector<std::string> arguments) const
@@ -100,7 +102,7 @@ TEST_F(CliResultsTest, BadExportRequestsAreRefusedAndLeaveTheStore)
     }
     EXPECT_FALSE(std::filesystem::exists(file("a.eml")));
     directory.restart();
-    EXPECT_EQ(Utils::getValues().value_or(StoreValue::List{}).size(), 4u);
+    EXPECT_EQ(storedRecords().size(), 4u);
 }
 
 TEST_F(CliResultsTest, TheListedJsonIsNewestFirstAndLaidOutAsOneDocument)
@@ -131,10 +133,10 @@ TEST_F(CliResultsTest, ARecentPeriodKeepsEveryRecordsPositionInTheWholeHistory)
     // Stored oldest first, except one old record added last (an import or a clock set back).
     const Instant now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
     const auto daysAgo = [&](int days) { return now - std::chrono::hours(24 * days); };
-    StoreValue::List records;
+    std::vector<MeasurementRecord> records;
     for (int days : {400, 60, 3, 1, 200})
-        records.push_back(MeasurementRecord::make(100 - days % 97, 97, daysAgo(days), MeasurementRecord::noLabels()));
-    Utils::setValues(records);
+        records.push_back(measurementRecord(100 - days % 97, 97, daysAgo(days)));
+    standardHistory().replaceAll(records);
     // Newest first: 1 is 200 days old, 2 one day, 3 three days, 4 sixty, 5 four hundred.
     const auto listed = nlohmann::json::parse(run({"history", "list", "--days", "7", "--json"}).output);
     ASSERT_EQ(listed.size(), 2u);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ TEST(CliStart, CommandsThatNeitherDecodeNorDrawLoadNoMediaOrQtLibrary)
     }
 }
 
-TEST(CliStart, OtherCommandsAndTheHelpAreHandedToTheProgramsThatHaveThem)
+TEST(CliStart, TheOneProgramHasEveryCommandAndLoadsTheDecoderOnlyToDecode)
 {
     testing::TemporaryDataDirectory directory;
     const auto help = testing::runProcess({LUMITRA_CLI_BINARY, "--help"});
@@ -77,8 +78,8 @@ TEST(CliStart, OtherCommandsAndTheHelpAreHandedToTheProgramsThatHaveThem)
     EXPECT_FALSE(loadsAnyOf(measured.errors, kDrawing));
 }
 
-// Traces are measured without FFmpeg; a video among the recordings hands the
-// whole command over, once, so its messages are not repeated.
+// Traces are measured without FFmpeg; a video among the recordings opens the
+// decoder's module, and every message is said once.
 TEST(CliStart, EvaluateLoadsTheVideoDecoderOnlyForAVideo)
 {
     testing::TemporaryDataDirectory directory;
@@ -115,6 +116,54 @@ TEST(CliStart, EvaluateLoadsTheVideoDecoderOnlyForAVideo)
     ASSERT_EQ(report["recordings"].size(), 2u);
     EXPECT_EQ(report["recordings"][1]["recording"], "video.mp4");
     EXPECT_NEAR(report["recordings"][1]["heartrate"]["final"].get<double>(), 72.0, 2.0);
+}
+
+// A program without its modules still runs what needs none of them, and
+// names the module a command needs before it runs or stores anything.
+TEST(CliStart, AMissingModuleIsNamedAndNothingRuns)
+{
+    testing::TemporaryDataDirectory directory;
+    testing::TemporaryDirectory folder;
+    const auto program = folder.path() / "bin" / "lumitra";
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::copy_file(LUMITRA_CLI_BINARY, program);
+    const std::string data = directory.path().string();
+    const std::string picture = (folder.path() / "picture.png").string();
+    const std::string video = (folder.path() / "video.mp4").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string module; // empty: the command needs none
+    };
+    for (const auto& [arguments, module] : std::vector<Case>{
+             {{"measure", "--health", "deny", "--stop-after", "1"}, "liblumitra-media.so"},
+             {{"measure", "--synthetic", "--health", "deny", "--plot", picture}, "liblumitra-draw.so"},
+             {{"frames", "--synthetic", "--plot", picture}, "liblumitra-draw.so"},
+             {{"synth", "-o", video, "--seconds", "1"}, "liblumitra-media.so"},
+             {{"chart", "--png", picture}, "liblumitra-draw.so"},
+             {{"chart"}, ""},
+             {{"settings"}, ""},
+             {{"--version"}, ""},
+         }) {
+        std::vector<std::string> command{program.string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        if (arguments[0] != "--version") {
+            command.push_back("--data-dir");
+            command.push_back(data);
+        }
+        const auto result = testing::runProcess(command);
+        if (module.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << arguments[0] << ": " << result.errors;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << arguments[0];
+        EXPECT_NE(result.errors.find(module + ", which "), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find(" is missing"), std::string::npos) << result.errors;
+        EXPECT_EQ(result.output, "") << arguments[0];
+        EXPECT_FALSE(std::filesystem::exists(picture)) << arguments[0];
+        EXPECT_FALSE(std::filesystem::exists(video)) << arguments[0];
+    }
+    const auto history = testing::runProcess({program.string(), "history", "list", "--data-dir", data});
+    EXPECT_EQ(history.output, "no measurements stored yet\n");
 }
 
 } // namespace

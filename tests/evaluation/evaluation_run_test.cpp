@@ -5,6 +5,7 @@
 #include "evaluation/TuningSweep.h"
 #include "evaluation/WorkerPool.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/foundation/Log.h"
 #include "testing/EvaluationFixtures.h"
@@ -79,7 +80,7 @@ TEST_F(EvaluationRunTest, MeasuresARecordingAndStoresOnlyInItsOwnDataDirectory)
     // The user's data directory is in force again, and nothing was stored there.
     EXPECT_EQ(DataDirectory::path(), usersData.path());
     EXPECT_FALSE(std::filesystem::exists(usersData.defaultsFile()));
-    EXPECT_FALSE(Utils::getValues().has_value());
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kValues));
 }
 
 TEST_F(EvaluationRunTest, ReferencesFollowTheStretchOfRecordingMeasured)

@@ -1,5 +1,6 @@
 #include "exchange/FhirExport.h"
 #include "history/MeasurementRecord.h"
+#include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 #include "testing/ProcessRunner.h"
 #include "testing/TemporaryDirectory.h"
@@ -17,15 +18,12 @@ using testing::localInstant;
 
 const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
-StoreValue record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
+MeasurementRecord record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
 {
-    StoreValue::List flags = MeasurementRecord::noLabels();
-    for (int label : labels)
-        flags[static_cast<size_t>(label)] = StoreValue(true);
-    return MeasurementRecord::make(heartrate, spo2, date, flags);
+    return testing::measurementRecord(heartrate, spo2, date, labels);
 }
 
-StoreValue::List someHistory()
+std::vector<MeasurementRecord> someHistory()
 {
     return {record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0}),
             record(0, 95, localInstant("Europe/Berlin", 2024, 7, 2, 6, 45) + std::chrono::microseconds(250000), {5}),
@@ -119,14 +117,14 @@ TEST(FhirExportTest, LabelsAreCodedNotesOnEveryObservationOfTheRecord)
 
 TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)
 {
-    const StoreValue::List history = someHistory();
+    const std::vector<MeasurementRecord> history = someHistory();
     const Json first = fhirExportOfRecords(history, kBerlin).bundle;
     EXPECT_EQ(fhirExportOfRecords(history, kBerlin).bundle, first) << "a second export is the same";
     EXPECT_EQ(fhirExportOfRecords(history, DeviceLocale{"en_US", "Asia/Tokyo"}).bundle["entry"][1]["fullUrl"],
               first["entry"][1]["fullUrl"])
         << "another time zone writes the same instant";
 
-    StoreValue::List changed = history;
+    std::vector<MeasurementRecord> changed = history;
     changed[2] = record(59, 0, localInstant("Europe/Berlin", 2024, 7, 3, 22, 10));
     changed.push_back(changed[0]); // the same record twice
     const Json second = fhirExportOfRecords(changed, kBerlin).bundle;

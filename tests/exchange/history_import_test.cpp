@@ -6,6 +6,7 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
+#include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 #include "testing/TemporaryDataDirectory.h"
 
@@ -16,6 +17,9 @@
 namespace lumitra {
 namespace {
 
+using testing::measurementRecord;
+using testing::standardHistory;
+using testing::storedRecords;
 using testing::localInstant;
 using testing::TemporaryDataDirectory;
 
@@ -23,19 +27,16 @@ const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
 Instant at(int day, int hour, int minute = 0) { return localInstant("Europe/Berlin", 2024, 3, day, hour, minute); }
 
-StoreValue record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
+MeasurementRecord record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
 {
-    StoreValue::List flags = MeasurementRecord::noLabels();
-    for (int label : labels)
-        flags[static_cast<size_t>(label)] = StoreValue(true);
-    return MeasurementRecord::make(heartrate, spo2, date, flags);
+    return testing::measurementRecord(heartrate, spo2, date, labels);
 }
 
-std::string jsonOf(const StoreValue::List& records) { return historyJsonExport(records, kBerlin); }
+std::string jsonOf(const std::vector<MeasurementRecord>& records) { return historyJsonExport(records, kBerlin); }
 
-std::string csvOf(const StoreValue::List& records)
+std::string csvOf(const std::vector<MeasurementRecord>& records)
 {
-    std::vector<const StoreValue*> pointers;
+    std::vector<const MeasurementRecord*> pointers;
     for (const auto& r : records)
         pointers.push_back(&r);
     return joinLines(exportLines(pointers, DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", kBerlin)), "\n") +
@@ -54,23 +55,23 @@ protected:
     {
         return importHistoryFile(write("import.txt", contents), HistoryImportOptions{skipBad}, kBerlin);
     }
-    StoreValue::List history() { return Utils::getValues().value_or(StoreValue::List{}); }
+    std::vector<MeasurementRecord> history() { return storedRecords(); }
 
     TemporaryDataDirectory directory;
 };
 
 TEST_F(HistoryImportTest, MergesByDateAndAddsNothingTwice)
 {
-    Utils::saveHeartrate(70, 98, at(10, 8));
-    Utils::saveHeartrate(71, 97, at(12, 8));
-    const StoreValue::List incoming = {record(80, 96, at(13, 9)), record(60, 99, at(9, 7), {1}),
+    standardHistory().append(measurementRecord(70, 98, at(10, 8)));
+    standardHistory().append(measurementRecord(71, 97, at(12, 8)));
+    const std::vector<MeasurementRecord> incoming = {record(80, 96, at(13, 9)), record(60, 99, at(9, 7), {1}),
                                        record(71, 97, at(12, 8)), record(65, 95, at(11, 20))};
     const auto result = import(jsonOf(incoming));
     ASSERT_TRUE(result.succeeded) << result.error;
     EXPECT_EQ(result.format, "JSON");
     EXPECT_EQ(result.added, 3u);
     EXPECT_EQ(result.alreadyPresent, 1u);
-    const StoreValue::List expected = {record(60, 99, at(9, 7), {1}), record(70, 98, at(10, 8)),
+    const std::vector<MeasurementRecord> expected = {record(60, 99, at(9, 7), {1}), record(70, 98, at(10, 8)),
                                        record(65, 95, at(11, 20)), record(71, 97, at(12, 8)),
                                        record(80, 96, at(13, 9))};
     EXPECT_EQ(history(), expected);
@@ -84,7 +85,7 @@ TEST_F(HistoryImportTest, MergesByDateAndAddsNothingTwice)
 
 TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
 {
-    const StoreValue::List measured = {record(72.4, 97.25, at(20, 15, 30) + std::chrono::microseconds(123456), {0}),
+    const std::vector<MeasurementRecord> measured = {record(72.4, 97.25, at(20, 15, 30) + std::chrono::microseconds(123456), {0}),
                                        record(0, 95, at(21, 6, 45), {5}), record(58, 0, at(22, 22, 10), {3, 1})};
     const struct {
         const char* format;
@@ -119,8 +120,8 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
 
 TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
 {
-    Utils::saveHeartrate(72.4, 97.6, at(20, 15, 30) + std::chrono::milliseconds(700), MeasurementRecord::noLabels());
-    const StoreValue::List before = history();
+    standardHistory().append(measurementRecord(72.4, 97.6, at(20, 15, 30) + std::chrono::milliseconds(700)));
+    const std::vector<MeasurementRecord> before = history();
     const auto result = import(csvOf(before));
     ASSERT_TRUE(result.succeeded) << result.error;
     EXPECT_EQ(result.added, 0u) << "72.4 bpm at 15:30:00.7 is the row 72 at 15:30:00";
@@ -129,8 +130,8 @@ TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
 
 TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
 {
-    Utils::saveHeartrate(70, 98, at(10, 8));
-    const StoreValue::List before = history();
+    standardHistory().append(measurementRecord(70, 98, at(10, 8)));
+    const std::vector<MeasurementRecord> before = history();
     const std::string file = "Date,Heart Rate,Saturation\n2024-03-11 08:00:00,71,97\n2024-03-12 08:00:00,x,97\n";
     const auto refused = import(file);
     EXPECT_FALSE(refused.succeeded);
@@ -157,8 +158,8 @@ TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
 
 TEST_F(HistoryImportTest, AStoredItemThatNoLongerDecodesStaysInPlace)
 {
-    Utils::saveHeartrate(70, 98, at(10, 8));
-    Utils::saveHeartrate(72, 97, at(14, 8));
+    standardHistory().append(measurementRecord(70, 98, at(10, 8)));
+    standardHistory().append(measurementRecord(72, 97, at(14, 8)));
     // A record whose bytes have gone bad: an unknown tag.
     ASSERT_TRUE(UserDefaults::standardUserDefaults().writeTogether([](KeyValueStore::Batch& batch) {
         auto items = *batch.encodedItems(HistoryKey::kValues);
@@ -171,7 +172,7 @@ TEST_F(HistoryImportTest, AStoredItemThatNoLongerDecodesStaysInPlace)
         [&](KeyValueStore::Batch& batch) { items = *batch.encodedItems(HistoryKey::kValues); });
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[2], std::string("\x01garbage", 8)) << "kept, behind the record it followed";
-    const StoreValue::List expected = {record(65, 95, at(9, 8)), record(70, 98, at(10, 8)), record(66, 95, at(12, 8)),
+    const std::vector<MeasurementRecord> expected = {record(65, 95, at(9, 8)), record(70, 98, at(10, 8)), record(66, 95, at(12, 8)),
                                        record(72, 97, at(14, 8))};
     EXPECT_EQ(history(), expected);
 }

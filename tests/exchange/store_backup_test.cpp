@@ -4,6 +4,7 @@
 #include "history/UserDefaults.h"
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/SqliteDatabase.h"
+#include "testing/HistoryRecords.h"
 #include "testing/TemporaryDataDirectory.h"
 #include "testing/TemporaryDirectory.h"
 
@@ -14,6 +15,9 @@
 namespace lumitra {
 namespace {
 
+using testing::measurementRecord;
+using testing::standardHistory;
+using testing::storedRecords;
 using testing::TemporaryDataDirectory;
 using testing::TemporaryDirectory;
 
@@ -49,8 +53,8 @@ std::vector<double> healthHeartrates()
 std::vector<double> historyHeartrates()
 {
     std::vector<double> values;
-    for (const auto& record : Utils::getValues().value_or(StoreValue::List{}))
-        values.push_back(MeasurementRecord::number(record, MeasurementRecord::kHeartrate));
+    for (const auto& record : storedRecords())
+        values.push_back(record.heartrate);
     return values;
 }
 
@@ -64,13 +68,13 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
 {
     {
         TemporaryDataDirectory original;
-        Utils::saveHeartrate(72, 97, kDate, MeasurementRecord::noLabels());
-        Utils::saveHeartrate(64, 98, kDate, MeasurementRecord::noLabels());
+        standardHistory().append(measurementRecord(72, 97, kDate));
+        standardHistory().append(measurementRecord(64, 98, kDate));
         saveSample(72);
         // The app may be running: its connection stays open across the backup.
         const auto result = backupStores(standardStoreFiles(), backupFile);
         ASSERT_TRUE(result.succeeded) << result.error;
-        Utils::saveHeartrate(99, 99, kDate, MeasurementRecord::noLabels());
+        standardHistory().append(measurementRecord(99, 99, kDate));
         EXPECT_EQ(historyHeartrates(), (std::vector<double>{72, 64, 99}));
     }
     {
@@ -82,7 +86,7 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
         EXPECT_EQ(healthHeartrates(), (std::vector<double>{72}));
     }
     TemporaryDataDirectory used;
-    Utils::saveHeartrate(50, 90, kDate, MeasurementRecord::noLabels());
+    standardHistory().append(measurementRecord(50, 90, kDate));
     saveSample(50);
     // An open store, as in a running app, sees the restored history.
     ASSERT_EQ(historyHeartrates(), (std::vector<double>{50}));
@@ -98,14 +102,14 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
     auto keptDefaults = KeyValueStore::open(result.keptAside[0]);
     const auto kept = keptDefaults->value(HistoryKey::kValues);
     ASSERT_TRUE(kept && kept->list());
-    EXPECT_EQ(MeasurementRecord::number(kept->list()->at(0), MeasurementRecord::kHeartrate), 50);
+    EXPECT_EQ(kept->list()->at(0).find("hr")->number(), 50);
 }
 
 TEST_F(StoreBackupTest, ABadBackupChangesNothing)
 {
     {
         TemporaryDataDirectory original;
-        Utils::saveHeartrate(72, 97, kDate, MeasurementRecord::noLabels());
+        standardHistory().append(measurementRecord(72, 97, kDate));
         ASSERT_TRUE(backupStores(standardStoreFiles(), backupFile).succeeded);
     }
     // A backup whose settings copy is another program's database.
@@ -131,7 +135,7 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
     std::ofstream(text) << "not a backup\n";
 
     TemporaryDataDirectory used;
-    Utils::saveHeartrate(50, 90, kDate, MeasurementRecord::noLabels());
+    standardHistory().append(measurementRecord(50, 90, kDate));
     const struct {
         std::filesystem::path file;
         const char* problem;
@@ -157,7 +161,7 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
 TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
 {
     TemporaryDataDirectory used;
-    Utils::saveHeartrate(50, 90, kDate, MeasurementRecord::noLabels());
+    standardHistory().append(measurementRecord(50, 90, kDate));
     for (const auto& target : {used.defaultsFile(), std::filesystem::path(used.defaultsFile().string() + "-wal")}) {
         const auto result = backupStores(standardStoreFiles(), target);
         EXPECT_FALSE(result.succeeded) << target;

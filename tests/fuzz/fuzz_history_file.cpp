@@ -26,10 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::fail("a record that names no line or entry");
     }
     const auto merged = mergeIntoHistory({}, read.records);
-    if (merged.added + merged.alreadyPresent != read.records.size() || merged.items.size() != merged.added)
+    if (merged.insertions.size() + merged.alreadyPresent != read.records.size())
         fuzz::fail("the merge lost or invented a record");
-    const auto again = mergeIntoHistory(merged.items, read.records);
-    if (again.added != 0 || again.items != merged.items)
+    std::vector<std::optional<MeasurementRecord>> history;
+    for (const auto& insertion : merged.insertions) {
+        if (insertion.before != 0)
+            fuzz::fail("a record placed beyond an empty history");
+        history.push_back(insertion.record);
+    }
+    const auto again = mergeIntoHistory(history, read.records);
+    if (!again.insertions.empty())
         fuzz::fail("merging the same records twice changed the history");
     return 0;
 }

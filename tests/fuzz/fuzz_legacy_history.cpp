@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         batch.remove(HistoryKey::kUnmigratedLegacyHistory);
         batch.set(HistoryKey::kLegacyHistory, legacy);
     });
-    Utils::convertOldValuesToNew();
-    Utils::clearValuesOLD();
+    migrateLegacyHistory();
     if (defaults.hasValueForKey(HistoryKey::kLegacyHistory))
         fuzz::fail("the legacy history is still there");
     if (const auto* entries = legacy.list()) {

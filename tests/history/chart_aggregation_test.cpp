@@ -1,6 +1,7 @@
 #include "history/ChartAggregation.h"
 #include "history/DateValueFormatter.h"
 #include "history/MeasurementRecord.h"
+#include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 namespace lumitra {
 namespace {
 
+using testing::measurementRecord;
 using testing::localInstant;
 using testing::FixedTimeAndPlace;
 
@@ -15,17 +17,7 @@ constexpr const char* kBerlin = "Europe/Berlin";
 const DeviceLocale kUsInBerlin{"en_US", kBerlin};
 constexpr double kDay = 86400;
 
-StoreValue record(double heartrate, double spo2, Instant date)
-{
-    return MeasurementRecord::make(heartrate, spo2, date, MeasurementRecord::noLabels());
-}
-
-StoreValue keyed(double heartrate, double spo2, Instant date, const char* dayKey)
-{
-    StoreValue value = record(heartrate, spo2, date);
-    value.dictionary()->insert_or_assign("ddmm", StoreValue(dayKey));
-    return value;
-}
+MeasurementRecord record(double heartrate, double spo2, Instant date) { return measurementRecord(heartrate, spo2, date); }
 
 TEST(DailyAverageTest, MeansTakeOnlyPositiveValuesOfTheDay)
 {
@@ -33,23 +25,24 @@ TEST(DailyAverageTest, MeansTakeOnlyPositiveValuesOfTheDay)
     const Instant noon = localInstant(kBerlin, 2024, 3, 20, 12, 0);
     const Instant evening = localInstant(kBerlin, 2024, 3, 20, 20, 0);
     const Instant otherDay = localInstant(kBerlin, 2024, 3, 21, 8, 0);
-    const StoreValue::List records{
-        keyed(60, 0, morning, "20/03"), keyed(0, 96, noon, "20/03"), keyed(80, -1, evening, "20/03"),
-        keyed(0, 0, otherDay, "20/03x"), keyed(200, 90, otherDay, "21/03"),
+    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 25, 12, 0), kUsInBerlin);
+    const std::vector<MeasurementRecord> records{
+        record(60, 0, morning), record(0, 96, noon), record(80, -1, evening),
+        record(0, 0, otherDay), record(200, 90, localInstant(kBerlin, 2024, 3, 22, 8, 0)),
     };
-    const DailyAggregate day = Utils::getAvgValueFromArray(records, "20/03");
+    const DailyAggregate day = dailyAggregate(records, "20/03/2024");
     EXPECT_EQ(day.hr, 70);
     EXPECT_EQ(day.spo2, 96);
-    EXPECT_EQ(day.dateString, "20/03");
+    EXPECT_EQ(day.dateString, "20/03/2024");
     EXPECT_EQ(day.date, evening); // the last record with a positive value
 
     // A day without positive values still gets a date, so it sorts in place.
-    const DailyAggregate empty = Utils::getAvgValueFromArray(records, "20/03x");
+    const DailyAggregate empty = dailyAggregate(records, "21/03/2024");
     EXPECT_EQ(empty.hr, 0);
     EXPECT_EQ(empty.spo2, 0);
     EXPECT_EQ(empty.date, otherDay);
 
-    EXPECT_FALSE(Utils::getAvgValueFromArray(records, "01/01").date);
+    EXPECT_FALSE(dailyAggregate(records, "01/01/2024").date);
 }
 
 class ChartSeriesTest : public ::testing::Test {
@@ -62,8 +55,8 @@ protected:
 TEST_F(ChartSeriesTest, AnEmptyListGivesNoPointsForEveryPeriod)
 {
     for (const int period : {7, 30, 90, -1}) {
-        StoreValue::List records;
-        const ChartSeries series = Utils::makeChartDataSets2(records, period);
+        std::vector<MeasurementRecord> records;
+        const ChartSeries series = chartSeries(records, period);
         EXPECT_TRUE(series.hr.empty()) << period;
         EXPECT_TRUE(series.spo2.empty()) << period;
         EXPECT_EQ(series.minTimestamp, nowX) << period;
@@ -73,27 +66,24 @@ TEST_F(ChartSeriesTest, AnEmptyListGivesNoPointsForEveryPeriod)
 
 TEST_F(ChartSeriesTest, AWeekOfTodaysRecordsGivesOnePointAtNow)
 {
-    StoreValue::List records{record(60, 95, localInstant(kBerlin, 2024, 3, 20, 7, 0)),
+    std::vector<MeasurementRecord> records{record(60, 95, localInstant(kBerlin, 2024, 3, 20, 7, 0)),
                              record(80, 0, localInstant(kBerlin, 2024, 3, 20, 9, 0))};
-    const ChartSeries series = Utils::makeChartDataSets2(records, 7);
+    const ChartSeries series = chartSeries(records, 7);
     EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{{nowX, 70}}));
     EXPECT_EQ(series.spo2, (std::vector<ChartDataEntry>{{nowX, 95}}));
     EXPECT_EQ(series.minTimestamp, nowX);
     EXPECT_EQ(series.maxTimestamp, nowX);
-    // The given list, not the history, gains the day keys.
-    for (const auto& keyedRecord : records)
-        EXPECT_EQ(*keyedRecord.find("ddmm"), StoreValue("20/03/2024"));
 }
 
 TEST_F(ChartSeriesTest, PointsSitAtTheWalksTimeOfDayOnEachDayWithRecords)
 {
-    StoreValue::List records{
+    std::vector<MeasurementRecord> records{
         record(50, 0, localInstant(kBerlin, 2024, 2, 20, 6, 0)), // 29 days ago: the walk's first step
         record(0, 0, localInstant(kBerlin, 2024, 3, 1, 6, 0)),   // nothing positive: no point
         record(0, 97, localInstant(kBerlin, 2024, 3, 10, 23, 0)),
         record(65, 98, localInstant(kBerlin, 2024, 3, 19, 0, 30)),
     };
-    const ChartSeries series = Utils::makeChartDataSets2(records, 30);
+    const ChartSeries series = chartSeries(records, 30);
     ASSERT_EQ(series.hr.size(), 2u);
     // Plain 86400 s steps from now minus 29 days (no clock change in between).
     EXPECT_EQ(series.hr[0], (ChartDataEntry{nowX - 29 * kDay, 50}));
@@ -116,19 +106,19 @@ TEST_F(ChartSeriesTest, TheCursorOnlyMovesForwardOnAMatch)
         {"a record two days ahead", {localInstant(kBerlin, 2024, 3, 19, 9, 0), localInstant(kBerlin, 2024, 3, 22, 9, 0)}, 1},
     };
     for (const auto& c : cases) {
-        StoreValue::List records;
+        std::vector<MeasurementRecord> records;
         for (const Instant date : c.dates)
             records.push_back(record(70, 0, date));
-        EXPECT_EQ(Utils::makeChartDataSets2(records, 7).hr.size(), c.points) << c.name;
+        EXPECT_EQ(chartSeries(records, 7).hr.size(), c.points) << c.name;
     }
 }
 
 TEST_F(ChartSeriesTest, TheWholeHistoryWalksFromTheFirstRecordToToday)
 {
     const Instant first = localInstant(kBerlin, 2024, 3, 10, 8, 15);
-    StoreValue::List records{record(60, 0, first), record(70, 0, localInstant(kBerlin, 2024, 3, 15, 20, 0)),
+    std::vector<MeasurementRecord> records{record(60, 0, first), record(70, 0, localInstant(kBerlin, 2024, 3, 15, 20, 0)),
                              record(90, 0, localInstant(kBerlin, 2024, 3, 20, 9, 0))};
-    const ChartSeries series = Utils::makeChartDataSets2(records, -1);
+    const ChartSeries series = chartSeries(records, -1);
     const double firstX = secondsSince1970(first);
     // The gaps do not stop the walk; the points take the first record's time of day.
     EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{{firstX, 60}, {firstX + 5 * kDay, 70}, {firstX + 10 * kDay, 90}}));
@@ -141,10 +131,10 @@ TEST_F(ChartSeriesTest, TheWholeHistoryWalksFromTheFirstRecordToToday)
 TEST_F(ChartSeriesTest, TheSameDayOfTwoYearsIsTwoPointsOnTheirOwnDates)
 {
     const Instant lastYear = localInstant(kBerlin, 2023, 3, 12, 10, 0);
-    StoreValue::List records{record(60, 0, lastYear), record(0, 0, localInstant(kBerlin, 2023, 11, 5, 12, 0)),
+    std::vector<MeasurementRecord> records{record(60, 0, lastYear), record(0, 0, localInstant(kBerlin, 2023, 11, 5, 12, 0)),
                              record(75, 0, localInstant(kBerlin, 2023, 11, 6, 12, 0)),
                              record(80, 0, localInstant(kBerlin, 2024, 3, 12, 18, 0))};
-    const ChartSeries series = Utils::makeChartDataSets2(records, -1);
+    const ChartSeries series = chartSeries(records, -1);
     EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{
                              {secondsSince1970(lastYear), 60},
                              {secondsSince1970(localInstant(kBerlin, 2023, 11, 6, 10, 0)), 75}, // after the clocks went back
@@ -153,8 +143,8 @@ TEST_F(ChartSeriesTest, TheSameDayOfTwoYearsIsTwoPointsOnTheirOwnDates)
 
 TEST_F(ChartSeriesTest, AWholeHistoryStartingInTheFutureHasNoWalk)
 {
-    StoreValue::List records{record(60, 90, localInstant(kBerlin, 2024, 3, 22, 10, 0))};
-    const ChartSeries series = Utils::makeChartDataSets2(records, -1);
+    std::vector<MeasurementRecord> records{record(60, 90, localInstant(kBerlin, 2024, 3, 22, 10, 0))};
+    const ChartSeries series = chartSeries(records, -1);
     EXPECT_TRUE(series.hr.empty());
     EXPECT_TRUE(series.spo2.empty());
     EXPECT_EQ(series.minTimestamp, nowX);
@@ -163,10 +153,12 @@ TEST_F(ChartSeriesTest, AWholeHistoryStartingInTheFutureHasNoWalk)
 
 TEST_F(ChartSeriesTest, RecordsWithoutADateAreLeftOut)
 {
-    StoreValue::List records{StoreValue("not a record"), record(70, 0, localInstant(kBerlin, 2024, 3, 20, 9, 0)),
-                             StoreValue(StoreValue::Dictionary{{"hr", 99.0}})};
-    EXPECT_EQ(Utils::makeChartDataSets2(records, 7).hr, (std::vector<ChartDataEntry>{{nowX, 70}}));
-    EXPECT_TRUE(Utils::makeChartDataSets2(records, -1).hr.empty()); // the first record has no date
+    MeasurementRecord undated;
+    undated.heartrate = 99;
+    const std::vector<MeasurementRecord> records{MeasurementRecord{}, record(70, 0, localInstant(kBerlin, 2024, 3, 20, 9, 0)),
+                                                 undated};
+    EXPECT_EQ(chartSeries(records, 7).hr, (std::vector<ChartDataEntry>{{nowX, 70}}));
+    EXPECT_TRUE(chartSeries(records, -1).hr.empty()); // the first record has no date
 }
 
 TEST(DateValueFormatterTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)

@@ -6,6 +6,7 @@
 #include "platform/foundation/CapturingLogSink.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteDatabase.h"
+#include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 #include "testing/TemporaryDataDirectory.h"
 
@@ -14,27 +15,30 @@
 namespace lumitra {
 namespace {
 
-using testing::localInstant;
 using testing::FixedTimeAndPlace;
+using testing::heartratesOf;
+using testing::localInstant;
+using testing::measurementRecord;
+using testing::storedRecords;
 using testing::TemporaryDataDirectory;
 
 constexpr const char* kBerlin = "Europe/Berlin";
 const DeviceLocale kUsInBerlin{"en_US", kBerlin};
 
-StoreValue::List labelsWith(int index)
+HistoryStore history() { return testing::standardHistory(); }
+
+// The items under "values" as they are stored, undecoded.
+StoreValue::List storedItems() { return UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kValues).value_or(StoreValue::List{}); }
+
+StoreValue::List flagsWith(int index)
 {
-    StoreValue::List labels = MeasurementRecord::noLabels();
-    labels[static_cast<size_t>(index)] = StoreValue(true);
-    return labels;
+    StoreValue::List flags(kLabelCount, StoreValue(false));
+    flags[static_cast<size_t>(index)] = StoreValue(true);
+    return flags;
 }
 
-std::vector<double> heartratesOf(const StoreValue::List& records)
-{
-    std::vector<double> heartrates;
-    for (const auto& record : records)
-        heartrates.push_back(MeasurementRecord::number(record, MeasurementRecord::kHeartrate));
-    return heartrates;
-}
+// A record stored as a later version, or another program, might have written it.
+void appendStored(StoreValue::Dictionary entries) { UserDefaults::standardUserDefaults().addObject(StoreValue(std::move(entries)), HistoryKey::kValues); }
 
 class HistoryStoreTest : public ::testing::Test {
 protected:
@@ -46,100 +50,93 @@ TEST_F(HistoryStoreTest, AppendingStoresTheRecordAsGiven)
     const Instant date = instantFromMicroseconds(1710889512345678);
     const struct {
         const char* name;
-        double heartrate;
-        double spo2;
-        std::optional<StoreValue::List> labels;
+        MeasurementRecord record;
         StoreValue::List storedLabels;
     } cases[] = {
-        {"no labels: seven false flags", 72.4, 97.6, std::nullopt, MeasurementRecord::noLabels()},
-        {"heart rate only", 65.0, 0.0, std::nullopt, MeasurementRecord::noLabels()},
-        {"SpO2 only", 0.0, 98.0, labelsWith(2), labelsWith(2)},
+        {"no labels: seven false flags", measurementRecord(72.4, 97.6, date), StoreValue::List(7, StoreValue(false))},
+        {"heart rate only", measurementRecord(65.0, 0.0, date), StoreValue::List(7, StoreValue(false))},
+        {"SpO2 only", measurementRecord(0.0, 98.0, date, {2}), flagsWith(2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StoreValue record = Utils::saveHeartrate(c.heartrate, c.spo2, date, c.labels);
+        ASSERT_TRUE(history().append(c.record));
         directory.restart();
-        const auto values = Utils::getValues();
-        ASSERT_TRUE(values);
-        EXPECT_EQ(values->back(), record);
-        EXPECT_EQ(record, MeasurementRecord::make(c.heartrate, c.spo2, date, c.storedLabels));
-        EXPECT_EQ(record.find("hr")->kind(), StoreValue::Kind::Double);
-        EXPECT_EQ(record.find("date")->kind(), StoreValue::Kind::Date);
-        EXPECT_EQ(record.dictionary()->size(), 4u);
+        EXPECT_EQ(storedRecords().back(), c.record);
+        const StoreValue stored = storedItems().back();
+        EXPECT_EQ(stored, StoreValue(StoreValue::Dictionary{
+                              {"date", date}, {"hr", c.record.heartrate}, {"labels", c.storedLabels}, {"spo2", c.record.spo2}}));
     }
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), (std::vector<double>{72.4, 65.0, 0.0}));
+    EXPECT_EQ(heartratesOf(storedRecords()), (std::vector<double>{72.4, 65.0, 0.0}));
 }
 
 TEST_F(HistoryStoreTest, AValuesKeyWithoutAListReadsAsNoHistoryAndIsReplacedByTheNextAppend)
 {
-    EXPECT_FALSE(Utils::getValues());
+    std::string problem;
+    EXPECT_EQ(history().records(problem), std::vector<MeasurementRecord>{});
     UserDefaults::standardUserDefaults().setObject(StoreValue("not a list"), HistoryKey::kValues);
-    EXPECT_FALSE(Utils::getValues());
-    EXPECT_TRUE(Utils::getAllForLabel(-1).empty());
-    Utils::saveHeartrate(70, 96, Instant{});
-    ASSERT_TRUE(Utils::getValues());
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{70});
+    EXPECT_EQ(history().records(problem), std::vector<MeasurementRecord>{});
+    EXPECT_TRUE(history().recordsWith(-1, -1).empty());
+    history().append(measurementRecord(70, 96, Instant{}));
+    EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{70});
 }
 
-TEST_F(HistoryStoreTest, SetValuesReplacesTheWholeList)
+TEST_F(HistoryStoreTest, ReplaceAllReplacesTheWholeList)
 {
-    Utils::saveHeartrate(1, 1, Instant{});
-    Utils::saveHeartrate(2, 2, Instant{});
-    StoreValue::List edited = *Utils::getValues();
+    history().append(measurementRecord(1, 1, Instant{}));
+    history().append(measurementRecord(2, 2, Instant{}));
+    std::vector<MeasurementRecord> edited = storedRecords();
     edited.erase(edited.begin());
-    (*edited[0].dictionary()).insert_or_assign("labels", StoreValue(labelsWith(6)));
-    Utils::setValues(edited);
+    edited[0].labels[6] = true;
+    history().replaceAll(edited);
     directory.restart();
-    EXPECT_EQ(*Utils::getValues(), edited);
+    EXPECT_EQ(storedRecords(), edited);
 }
 
-StoreValue numbered(double heartrate) { return MeasurementRecord::make(heartrate, 97, Instant{}, MeasurementRecord::noLabels()); }
+MeasurementRecord numbered(double heartrate) { return measurementRecord(heartrate, 97, Instant{}); }
 
 TEST_F(HistoryStoreTest, EditsKeepRecordsAddedElsewhereSinceTheyWereRead)
 {
-    Utils::saveHeartrate(1, 97, Instant{});
-    Utils::saveHeartrate(2, 97, Instant{});
-    const StoreValue::List read = *Utils::getValues();
+    history().append(numbered(1));
+    history().append(numbered(2));
+    const std::vector<MeasurementRecord> read = storedRecords();
     // Another process appends after this one read the list.
-    KeyValueStore::open(directory.defaultsFile())->append(HistoryKey::kValues, numbered(3));
+    UserDefaults(directory.defaultsFile()).addObject(StoreValue(StoreValue::Dictionary{{"hr", 3.0}}), HistoryKey::kValues);
 
-    StoreValue labelled = read[0];
-    labelled.dictionary()->insert_or_assign("labels", StoreValue(labelsWith(1)));
-    EXPECT_EQ(Utils::replaceValue(read[0], labelled), Utils::HistoryEdit::Done);
-    EXPECT_EQ(Utils::removeValues({read[1]}), Utils::HistoryEdit::Done);
+    EXPECT_EQ(history().relabel(read[0], MeasurementLabels{false, true}), HistoryEdit::Done);
+    EXPECT_EQ(history().remove({read[1]}), HistoryEdit::Done);
     directory.restart();
-    const auto values = *Utils::getValues();
+    const auto values = storedRecords();
     EXPECT_EQ(heartratesOf(values), (std::vector<double>{1, 3}));
-    EXPECT_TRUE(MeasurementRecord::hasLabel(values[0], 1));
+    EXPECT_TRUE(values[0].hasLabel(1));
 }
 
 TEST_F(HistoryStoreTest, AnEditOfARecordChangedElsewhereChangesNothing)
 {
-    Utils::saveHeartrate(1, 97, Instant{});
-    Utils::saveHeartrate(2, 97, Instant{});
-    const StoreValue::List read = *Utils::getValues();
-    EXPECT_EQ(Utils::removeValues({read[1]}), Utils::HistoryEdit::Done);
+    history().append(numbered(1));
+    history().append(numbered(2));
+    const std::vector<MeasurementRecord> read = storedRecords();
+    EXPECT_EQ(history().remove({read[1]}), HistoryEdit::Done);
     // the second removal finds its record gone, so the first is kept too
-    EXPECT_EQ(Utils::removeValues({read[0], read[1]}), Utils::HistoryEdit::Missing);
-    EXPECT_EQ(Utils::replaceValue(read[1], numbered(9)), Utils::HistoryEdit::Missing);
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{1});
+    EXPECT_EQ(history().remove({read[0], read[1]}), HistoryEdit::Missing);
+    EXPECT_EQ(history().relabel(read[1], MeasurementLabels{true}), HistoryEdit::Missing);
+    EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{1});
     // two equal records given remove two
-    Utils::saveHeartrate(1, 97, Instant{});
-    Utils::saveHeartrate(1, 97, Instant{});
-    EXPECT_EQ(Utils::removeValues({read[0], read[0]}), Utils::HistoryEdit::Done);
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{1});
+    history().append(numbered(1));
+    history().append(numbered(1));
+    EXPECT_EQ(history().remove({read[0], read[0]}), HistoryEdit::Done);
+    EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{1});
 }
 
 TEST_F(HistoryStoreTest, ARecordThatCannotBeDecodedSurvivesEditsOfTheOthers)
 {
     for (double heartrate : {1.0, 2.0, 3.0})
-        Utils::saveHeartrate(heartrate, 97, Instant{});
+        history().append(numbered(heartrate));
     SqliteDatabase(directory.defaultsFile()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
-    const auto read = *Utils::getValues();
+    const auto read = storedRecords();
     ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(Utils::replaceValue(read[1], numbered(30)), Utils::HistoryEdit::Done);
-    EXPECT_EQ(Utils::removeValues({read[0]}), Utils::HistoryEdit::Done);
-    Utils::saveHeartrate(4, 97, Instant{});
+    EXPECT_EQ(history().relabel(read[1], MeasurementLabels{true}), HistoryEdit::Done);
+    EXPECT_EQ(history().remove({read[0]}), HistoryEdit::Done);
+    history().append(numbered(4));
     SqliteDatabase database(directory.defaultsFile());
     auto rows = database.prepare("SELECT position, hex(value) FROM list_items ORDER BY position");
     std::vector<std::pair<std::int64_t, std::string>> items;
@@ -147,7 +144,84 @@ TEST_F(HistoryStoreTest, ARecordThatCannotBeDecodedSurvivesEditsOfTheOthers)
         items.emplace_back(rows.columnInteger(0), std::string(rows.columnText(1)));
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0], std::make_pair(std::int64_t{1}, std::string("00FF")));
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), (std::vector<double>{30, 4}));
+    EXPECT_EQ(heartratesOf(storedRecords()), (std::vector<double>{3, 4}));
+    EXPECT_TRUE(storedRecords()[0].hasLabel(0));
+}
+
+TEST_F(HistoryStoreTest, RelabellingKeepsWhatTheRecordHoldsBesideItsLabels)
+{
+    const Instant date = instantFromMicroseconds(1710889512345678);
+    const StoreValue note("taken after the stairs");
+    const struct {
+        const char* name;
+        StoreValue::Dictionary stored;
+        StoreValue::Dictionary relabelled;
+    } cases[] = {
+        {"an entry of a later version",
+         {{"date", date}, {"hr", 72.0}, {"labels", StoreValue::List(7, StoreValue(false))}, {"note", note}, {"spo2", 97.0}},
+         {{"date", date}, {"hr", 72.0}, {"labels", flagsWith(1)}, {"note", note}, {"spo2", 97.0}}},
+        {"a float heart rate and no SpO2",
+         {{"date", date}, {"hr", 72.5f}, {"labels", StoreValue::List(7, StoreValue(false))}},
+         {{"date", date}, {"hr", 72.5f}, {"labels", flagsWith(1)}}},
+        {"a short flag list and a date that is text",
+         {{"date", "yesterday"}, {"hr", 60.0}, {"labels", StoreValue::List{true}}, {"spo2", 95.0}},
+         {{"date", "yesterday"}, {"hr", 60.0}, {"labels", flagsWith(1)}, {"spo2", 95.0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        history().replaceAll({});
+        appendStored(c.stored);
+        history().append(numbered(1));
+        const auto read = storedRecords();
+        ASSERT_EQ(read.size(), 2u);
+        MeasurementLabels labels{};
+        labels[1] = true;
+        EXPECT_EQ(history().relabel(read[0], labels), HistoryEdit::Done);
+        EXPECT_EQ(storedItems(), (StoreValue::List{StoreValue(c.relabelled), storedItems()[1]}));
+        EXPECT_EQ(storedRecords()[0], HistoryStore::relabelled(read[0], labels));
+        // Found again by what it now holds, and removed.
+        EXPECT_EQ(history().remove({storedRecords()[0]}), HistoryEdit::Done);
+        EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{1});
+    }
+}
+
+TEST_F(HistoryStoreTest, AnItemThatIsNoRecordTakesNoLabelsAndIsKept)
+{
+    UserDefaults::standardUserDefaults().setObject(StoreValue(StoreValue::List{StoreValue("not a record")}),
+                                                   HistoryKey::kValues);
+    const auto read = storedRecords();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read[0].date);
+    MeasurementLabels labels{};
+    labels[2] = true;
+    EXPECT_FALSE(HistoryStore::relabelled(read[0], labels).hasLabel(2));
+    EXPECT_EQ(history().relabel(read[0], labels), HistoryEdit::Done);
+    EXPECT_EQ(storedItems(), StoreValue::List{StoreValue("not a record")});
+}
+
+TEST_F(HistoryStoreTest, InsertingPlacesRecordsBetweenTheStoredOnesAndKeepsUndecodableItems)
+{
+    for (double heartrate : {1.0, 2.0})
+        history().append(numbered(heartrate));
+    SqliteDatabase(directory.defaultsFile()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
+    std::vector<std::optional<MeasurementRecord>> seen;
+    std::string problem;
+    ASSERT_TRUE(history().insert(
+        [&](const std::vector<std::optional<MeasurementRecord>>& stored) {
+            seen = stored;
+            return std::vector<HistoryInsertion>{{0, numbered(10)}, {1, numbered(11)}, {2, numbered(12)}};
+        },
+        problem))
+        << problem;
+    EXPECT_EQ(seen, (std::vector<std::optional<MeasurementRecord>>{numbered(1), std::nullopt}));
+    SqliteDatabase database(directory.defaultsFile());
+    auto rows = database.prepare("SELECT hex(value) FROM list_items ORDER BY position");
+    std::vector<std::string> items;
+    while (rows.step())
+        items.emplace_back(rows.columnText(0));
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[3], "00FF");
+    EXPECT_EQ(heartratesOf(storedRecords()), (std::vector<double>{10, 1, 11, 12}));
 }
 
 TEST_F(HistoryStoreTest, AStoreThatCannotBeUsedIsSaidNotReadAsEmpty)
@@ -155,12 +229,13 @@ TEST_F(HistoryStoreTest, AStoreThatCannotBeUsedIsSaidNotReadAsEmpty)
     std::filesystem::create_directory(directory.defaultsFile());
     directory.restart();
     std::string problem;
-    EXPECT_FALSE(Utils::readValues(problem));
+    EXPECT_FALSE(history().records(problem));
     EXPECT_NE(problem.find(directory.defaultsFile().string()), std::string::npos) << problem;
     problem.clear();
-    Utils::saveHeartrate(70, 97, Instant{}, std::nullopt, &problem);
+    EXPECT_FALSE(history().append(numbered(70), &problem));
     EXPECT_FALSE(problem.empty());
-    EXPECT_EQ(Utils::removeValues({numbered(70)}, &problem), Utils::HistoryEdit::Failed);
+    EXPECT_EQ(history().remove({numbered(70)}, &problem), HistoryEdit::Failed);
+    EXPECT_FALSE(history().insert([](const auto&) { return std::vector<HistoryInsertion>{{0, numbered(1)}}; }, problem));
 }
 
 TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
@@ -180,12 +255,12 @@ TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
         {"30 days ago", localInstant(kBerlin, 2024, 2, 19, 23, 0), false, false, true},
         {"90 days ago", localInstant(kBerlin, 2023, 12, 21, 12, 0), false, false, false},
     };
-    StoreValue::List records;
+    std::vector<MeasurementRecord> records;
     for (size_t i = 0; i < std::size(cases); ++i)
-        records.push_back(MeasurementRecord::make(static_cast<double>(i), 0, cases[i].date, MeasurementRecord::noLabels()));
-    Utils::setValues(records);
+        records.push_back(measurementRecord(static_cast<double>(i), 0, cases[i].date));
+    history().replaceAll(records);
 
-    const auto selected = [&](const StoreValue::List& result) {
+    const auto selected = [&](const std::vector<MeasurementRecord>& result) {
         std::vector<std::string> names;
         for (double index : heartratesOf(result))
             names.push_back(cases[static_cast<size_t>(index)].name);
@@ -201,10 +276,10 @@ TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
             months3.push_back(c.name);
         all.push_back(c.name);
     }
-    EXPECT_EQ(selected(Utils::getLastWeekForLabel(-1)), week);
-    EXPECT_EQ(selected(Utils::getLastMonthForLabel(-1)), month);
-    EXPECT_EQ(selected(Utils::getLast3MonthsForLabel(-1)), months3);
-    EXPECT_EQ(selected(Utils::getAllForLabel(-1)), all);
+    EXPECT_EQ(selected(history().recordsWith(-1, 7)), week);
+    EXPECT_EQ(selected(history().recordsWith(-1, 30)), month);
+    EXPECT_EQ(selected(history().recordsWith(-1, 90)), months3);
+    EXPECT_EQ(selected(history().recordsWith(-1, -1)), all);
 }
 
 TEST(DeviceCalendarTest, DaysAgoFollowsTheCalendarDay)
@@ -235,34 +310,29 @@ TEST_F(HistoryStoreTest, LabelFiltersSelectByFlag)
 {
     const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
     const Instant today = localInstant(kBerlin, 2024, 3, 20, 9, 0);
-    Utils::saveHeartrate(1, 0, today, labelsWith(3));
-    Utils::saveHeartrate(2, 0, today, labelsWith(0));
-    Utils::saveHeartrate(3, 0, today);
-    Utils::saveHeartrate(4, 0, today, StoreValue::List{true}); // a short flag list
-    EXPECT_EQ(heartratesOf(Utils::getLastWeekForLabel(-1)), (std::vector<double>{1, 2, 3, 4}));
-    EXPECT_EQ(heartratesOf(Utils::getLastWeekForLabel(3)), std::vector<double>{1});
-    EXPECT_EQ(heartratesOf(Utils::getAllForLabel(0)), (std::vector<double>{2, 4}));
-    EXPECT_TRUE(Utils::getAllForLabel(7).empty());
+    history().append(measurementRecord(1, 0, today, {3}));
+    history().append(measurementRecord(2, 0, today, {0}));
+    history().append(measurementRecord(3, 0, today));
+    appendStored({{"date", today}, {"hr", 4.0}, {"labels", StoreValue::List{true}}, {"spo2", 0.0}}); // a short flag list
+    EXPECT_EQ(heartratesOf(history().recordsWith(-1, 7)), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(heartratesOf(history().recordsWith(3, 7)), std::vector<double>{1});
+    EXPECT_EQ(heartratesOf(history().recordsWith(0, -1)), (std::vector<double>{2, 4}));
+    EXPECT_TRUE(history().recordsWith(7, -1).empty());
 }
 
 TEST_F(HistoryStoreTest, LastValuesAreFloatsAndReadZeroWhenAbsentOrNotNumbers)
 {
-    EXPECT_FALSE(Utils::hasLastHeartrate());
-    EXPECT_FALSE(Utils::hasLastSpo2());
-    EXPECT_EQ(Utils::getLastHeartrate(), 0.0f);
-    Utils::setLastHeartrate(71.3f);
-    Utils::setLastSpo2(96.7f);
+    EXPECT_EQ(history().lastHeartrate(), std::nullopt);
+    EXPECT_EQ(history().lastSpo2(), std::nullopt);
+    history().setLastHeartrate(71.3f);
+    history().setLastSpo2(96.7f);
     directory.restart();
-    EXPECT_TRUE(Utils::hasLastHeartrate());
-    EXPECT_EQ(Utils::getLastHeartrate(), 71.3f);
-    EXPECT_EQ(Utils::getLastSpo2(), 96.7f);
+    EXPECT_EQ(history().lastHeartrate(), 71.3f);
+    EXPECT_EQ(history().lastSpo2(), 96.7f);
     EXPECT_EQ(UserDefaults::standardUserDefaults().valueForKey(HistoryKey::kLastSpo2)->kind(), StoreValue::Kind::Float);
 
     UserDefaults::standardUserDefaults().setObject(StoreValue::List{96.0}, HistoryKey::kLastSpo2);
-    EXPECT_TRUE(Utils::hasLastSpo2());
-    EXPECT_EQ(Utils::getLastSpo2(), 0.0f);
-    EXPECT_TRUE(Utils::doesValueExist("last_spo2"));
-    EXPECT_FALSE(Utils::doesValueExist("nothing"));
+    EXPECT_EQ(history().lastSpo2(), 0.0f);
 }
 
 TEST(LegacyNumberTest, TheLeadingNumberOfALegacyText)
@@ -278,8 +348,14 @@ TEST(LegacyNumberTest, TheLeadingNumberOfALegacyText)
         EXPECT_EQ(leadingNumber(c.text), c.number) << c.text;
 }
 
+StoreValue storedRecord(double heartrate, double spo2, Instant date,
+                        StoreValue::List labels = StoreValue::List(7, StoreValue(false)))
+{
+    return StoreValue::Dictionary{{"date", date}, {"hr", heartrate}, {"labels", std::move(labels)}, {"spo2", spo2}};
+}
+
 StoreValue legacyEntry(const std::string& date, const std::string& heartrate, const std::string& spo2,
-                       std::optional<StoreValue::List> labels = MeasurementRecord::noLabels())
+                       std::optional<StoreValue::List> labels = StoreValue::List(7, StoreValue(false)))
 {
     StoreValue::List entry{date, heartrate, spo2};
     if (labels)
@@ -290,31 +366,27 @@ StoreValue legacyEntry(const std::string& date, const std::string& heartrate, co
 TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlreadyThere)
 {
     const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
-    Utils::saveHeartrate(99, 99, Instant{});
+    history().append(numbered(99));
     UserDefaults::standardUserDefaults().setObject(
         StoreValue::List{
-            legacyEntry("Jan 7, 2016, 9:30 PM", "80 bpm", "98%", labelsWith(4)), // newest
+            legacyEntry("Jan 7, 2016, 9:30 PM", "80 bpm", "98%", flagsWith(4)), // newest
             legacyEntry("Jan 6, 2016, 8:00 AM", "--", "97%", std::nullopt),      // an earlier layout
             legacyEntry("Jan 5, 2016, 3:04\u202fPM", "72 bpm", "--"),            // oldest
         },
         HistoryKey::kLegacyHistory);
 
-    Utils::convertOldValuesToNew();
-    Utils::clearValuesOLD();
+    migrateLegacyHistory();
 
-    const auto values = Utils::getValues();
-    ASSERT_TRUE(values);
-    ASSERT_EQ(values->size(), 4u);
-    EXPECT_EQ((*values)[1], MeasurementRecord::make(72, 0, localInstant(kBerlin, 2016, 1, 5, 15, 4),
-                                                     MeasurementRecord::noLabels()));
-    EXPECT_EQ((*values)[2], MeasurementRecord::make(0, 97, localInstant(kBerlin, 2016, 1, 6, 8, 0),
-                                                     MeasurementRecord::noLabels()));
-    EXPECT_EQ((*values)[3], MeasurementRecord::make(80, 98, localInstant(kBerlin, 2016, 1, 7, 21, 30), labelsWith(4)));
-    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kLegacyHistory));
+    const auto values = storedItems();
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[1], storedRecord(72, 0, localInstant(kBerlin, 2016, 1, 5, 15, 4)));
+    EXPECT_EQ(values[2], storedRecord(0, 97, localInstant(kBerlin, 2016, 1, 6, 8, 0)));
+    EXPECT_EQ(values[3], storedRecord(80, 98, localInstant(kBerlin, 2016, 1, 7, 21, 30), flagsWith(4)));
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kLegacyHistory));
 
     // A second launch finds nothing left to migrate.
-    Utils::convertOldValuesToNew();
-    EXPECT_EQ(Utils::getValues()->size(), 4u);
+    migrateLegacyHistory();
+    EXPECT_EQ(storedItems().size(), 4u);
 }
 
 TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
@@ -329,11 +401,10 @@ TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
                                                    HistoryKey::kLegacyHistory);
     auto capture = std::make_shared<CapturingLogSink>();
     const int id = Log::addSink(capture);
-    Utils::convertOldValuesToNew();
-    Utils::clearValuesOLD();
+    migrateLegacyHistory();
     Log::removeSink(id);
 
-    EXPECT_EQ(heartratesOf(*Utils::getValues()), std::vector<double>{61});
+    EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{61});
     EXPECT_EQ(capture->countPrefix("Legacy history entry "), 4u);
     EXPECT_EQ(capture->count("Legacy history entry 0 skipped: it has fewer than three positions"), 1u);
     EXPECT_EQ(capture->count("Legacy history entry 1 skipped: its date \"Jan 5, 2016, 3:04 PM\" does not parse in "
@@ -342,18 +413,22 @@ TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
     // Oldest first, like the migrated ones.
     EXPECT_EQ(UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kUnmigratedLegacyHistory),
               (StoreValue::List{trailingText, notAList, otherLocale, tooShort}));
-    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kLegacyHistory));
 }
 
 TEST_F(HistoryStoreTest, WithoutALegacyListTheHistoryIsUntouched)
 {
-    Utils::saveHeartrate(70, 95, Instant{});
-    const auto before = Utils::getValues();
-    Utils::convertOldValuesToNew();
-    Utils::clearValuesOLD();
-    EXPECT_EQ(Utils::getValues(), before);
-    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kLegacyHistory));
-    EXPECT_FALSE(Utils::doesValueExist(HistoryKey::kUnmigratedLegacyHistory));
+    history().append(measurementRecord(70, 95, Instant{}));
+    const auto before = storedItems();
+    migrateLegacyHistory();
+    EXPECT_EQ(storedItems(), before);
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kUnmigratedLegacyHistory));
+    // A legacy entry that holds no list goes.
+    UserDefaults::standardUserDefaults().setObject(StoreValue("not a list"), HistoryKey::kLegacyHistory);
+    migrateLegacyHistory();
+    EXPECT_EQ(storedItems(), before);
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kLegacyHistory));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/foundation/Log.h"
 #include "platform/store/SqliteDatabase.h"
+#include "testing/HistoryRecords.h"
 #include "testing/TemporaryDataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@
 namespace lumitra {
 namespace {
 
+using testing::measurementRecord;
+using testing::standardHistory;
+using testing::storedRecords;
 using testing::TemporaryDataDirectory;
 
 // Runs in a forked child: appends records numbered on from the history's
@@ -33,10 +37,9 @@ using testing::TemporaryDataDirectory;
 [[noreturn]] void appendForever(int acknowledgements)
 {
     Log::setLevel(LogLevel::Off);
-    const auto values = Utils::getValues();
-    std::int64_t next = values ? static_cast<std::int64_t>(values->size()) : 0;
+    auto next = static_cast<std::int64_t>(storedRecords().size());
     for (;;) {
-        Utils::saveHeartrate(static_cast<double>(next), 97.0, Instant{});
+        standardHistory().append(measurementRecord(static_cast<double>(next), 97.0, Instant{}));
         if (::write(acknowledgements, &next, sizeof next) != sizeof next)
             ::_exit(3);
         ++next;
@@ -47,12 +50,12 @@ using testing::TemporaryDataDirectory;
 {
     Log::setLevel(LogLevel::Off);
     // Both writers open their store, then wait to start together.
-    Utils::getValues();
+    storedRecords();
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
     for (int i = 0; i < count; ++i) {
-        Utils::saveHeartrate(static_cast<double>(first + i), 0.0, Instant{});
+        standardHistory().append(measurementRecord(static_cast<double>(first + i), 0.0, Instant{}));
         // A pause, as between measurements, lets the other writer in.
         if (i % 10 == 9)
             ::usleep(2000);
@@ -66,27 +69,25 @@ using testing::TemporaryDataDirectory;
 [[noreturn]] void deleteAndLabel(std::int64_t first, int startSignal)
 {
     Log::setLevel(LogLevel::Off);
-    Utils::getValues();
+    storedRecords();
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
     std::mt19937 random(7);
     for (int round = 0; round < 10000; ++round) {
-        const auto values = Utils::getValues().value_or(StoreValue::List{});
-        std::vector<const StoreValue*> mine, theirs;
+        const auto values = storedRecords();
+        std::vector<const MeasurementRecord*> mine, theirs;
         for (const auto& record : values)
-            (MeasurementRecord::number(record, MeasurementRecord::kHeartrate) >= static_cast<double>(first) ? mine
-                                                                                                       : theirs)
-                .push_back(&record);
+            (record.heartrate >= static_cast<double>(first) ? mine : theirs).push_back(&record);
         if (mine.empty())
             ::_exit(0);
-        if (Utils::removeValues({*mine[random() % mine.size()]}) == Utils::HistoryEdit::Failed)
+        if (standardHistory().remove({*mine[random() % mine.size()]}) == HistoryEdit::Failed)
             ::_exit(5);
         if (!theirs.empty()) {
-            const StoreValue& chosen = *theirs[random() % theirs.size()];
-            StoreValue labelled = chosen;
-            labelled.dictionary()->insert_or_assign("labels", StoreValue(StoreValue::List(7, StoreValue(true))));
-            if (Utils::replaceValue(chosen, labelled) == Utils::HistoryEdit::Failed)
+            const MeasurementRecord& chosen = *theirs[random() % theirs.size()];
+            MeasurementLabels all;
+            all.fill(true);
+            if (standardHistory().relabel(chosen, all) == HistoryEdit::Failed)
                 ::_exit(6);
         }
         ::usleep(1000);
@@ -98,11 +99,10 @@ using testing::TemporaryDataDirectory;
 std::vector<std::int64_t> storedNumbers(const std::filesystem::path& file)
 {
     std::vector<std::int64_t> numbers;
-    const auto values = KeyValueStore::open(file)->value("values");
-    if (!values || !values->list())
-        return numbers;
-    for (const auto& record : *values->list())
-        numbers.push_back(static_cast<std::int64_t>(MeasurementRecord::number(record, MeasurementRecord::kHeartrate)));
+    UserDefaults defaults(file);
+    std::string problem;
+    for (const auto& record : HistoryStore(defaults).records(problem).value_or(std::vector<MeasurementRecord>{}))
+        numbers.push_back(static_cast<std::int64_t>(record.heartrate));
     return numbers;
 }
 
@@ -214,7 +214,7 @@ TEST(KeyValueStoreCrashTest, LabelsAndDeletionsDuringAppendsLoseNoOtherRecord)
     constexpr int kAppended = 200;
     constexpr std::int64_t kDoomed = 1000000;
     for (int i = 0; i < 60; ++i)
-        Utils::saveHeartrate(static_cast<double>(kDoomed + i), 0.0, Instant{});
+        standardHistory().append(measurementRecord(static_cast<double>(kDoomed + i), 0.0, Instant{}));
     std::vector<int> statuses;
     ASSERT_NO_FATAL_FAILURE(runTogether({[](int start) { appendNumbered(0, kAppended, start); },
                                          [](int start) { deleteAndLabel(kDoomed, start); }},
@@ -239,11 +239,11 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
     UserDefaults::standardUserDefaults().setObject(legacy, HistoryKey::kLegacyHistory);
     const auto migrate = [](int start) {
         Log::setLevel(LogLevel::Off);
-        Utils::getValues();
+        storedRecords();
         char ignored = 0;
         if (::read(start, &ignored, 1) != 0)
             ::_exit(4);
-        Utils::convertOldValuesToNew();
+        migrateLegacyHistory();
         ::_exit(0);
     };
     std::vector<int> statuses;

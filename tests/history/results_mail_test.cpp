@@ -2,6 +2,7 @@
 #include "history/MeasurementRecord.h"
 #include "history/ResultsMail.h"
 #include "platform/mail/MimeMessage.h"
+#include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 #include "testing/MimeParsing.h"
 
@@ -10,6 +11,7 @@
 namespace lumitra {
 namespace {
 
+using testing::measurementRecord;
 using testing::localInstant;
 using testing::parseMimeWithPython;
 
@@ -19,11 +21,9 @@ const std::string kStore = "https://example.org/app?id=1&mt=8";
 
 class ResultsMailTest : public ::testing::Test {
 protected:
-    const StoreValue newest = MeasurementRecord::make(72.4, 97.6, localInstant(kBerlin, 2024, 3, 20, 9, 5, 7),
-                                                      MeasurementRecord::noLabels());
-    const StoreValue noHeartrate = MeasurementRecord::make(0, 96, localInstant(kBerlin, 2024, 3, 19, 23, 59),
-                                                           MeasurementRecord::noLabels());
-    const std::vector<const StoreValue*> records{&newest, &noHeartrate};
+    const MeasurementRecord newest = measurementRecord(72.4, 97.6, localInstant(kBerlin, 2024, 3, 20, 9, 5, 7));
+    const MeasurementRecord noHeartrate = measurementRecord(0, 96, localInstant(kBerlin, 2024, 3, 19, 23, 59));
+    const std::vector<const MeasurementRecord*> records{&newest, &noHeartrate};
     const DeviceDateFormatter exportDates = DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", kUsInBerlin);
     const std::string invitation = "The heart rate and saturation data have been measured with the Lumitra app. "
                                    "It can be downloaded from <a href=\"https://example.org/app?id=1&amp;mt=8\">"

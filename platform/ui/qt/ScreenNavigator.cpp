@@ -14,43 +14,12 @@
 namespace lumitra {
 namespace {
 
-std::map<QString, ScreenRegistry::Factory>& factories()
-{
-    static std::map<QString, ScreenRegistry::Factory> registered;
-    return registered;
-}
-
 QByteArray utf8(const QString& text) { return text.toUtf8(); }
 
 } // namespace
 
-void ScreenRegistry::add(const QString& identifier, Factory factory) { factories()[identifier] = std::move(factory); }
-bool ScreenRegistry::contains(const QString& identifier) { return factories().count(identifier) != 0; }
-void ScreenRegistry::remove(const QString& identifier) { factories().erase(identifier); }
-
-std::vector<QString> ScreenRegistry::identifiers()
-{
-    std::vector<QString> names;
-    for (const auto& [name, factory] : factories())
-        names.push_back(name);
-    return names;
-}
-
-ScreenController* ScreenRegistry::instantiate(const QString& identifier)
-{
-    const auto found = factories().find(identifier);
-    if (found == factories().end() || !found->second)
-        return nullptr;
-    return found->second();
-}
-
-ScreenRegistration::ScreenRegistration(const QString& identifier, ScreenRegistry::Factory factory)
-{
-    ScreenRegistry::add(identifier, std::move(factory));
-}
-
-ScreenNavigator::ScreenNavigator(ScreenLayout layout, QWidget* parent)
-    : QWidget(parent), layout_(std::move(layout)), stackLayout_(new QStackedLayout(this))
+ScreenNavigator::ScreenNavigator(ScreenLayout layout, ScreenFactory makeScreen, QWidget* parent)
+    : QWidget(parent), layout_(std::move(layout)), makeScreen_(std::move(makeScreen)), stackLayout_(new QStackedLayout(this))
 {
     stackLayout_->setContentsMargins(0, 0, 0, 0);
     setFocusPolicy(Qt::StrongFocus);
@@ -60,7 +29,7 @@ ScreenNavigator::~ScreenNavigator() = default;
 
 ScreenController* ScreenNavigator::instantiateViewControllerWithIdentifier(const QString& identifier)
 {
-    ScreenController* screen = ScreenRegistry::instantiate(identifier);
+    ScreenController* screen = makeScreen_ ? makeScreen_(identifier) : nullptr;
     if (!screen) {
         LUMITRA_WARNING("%s: no screen named \"%s\"", utf8(layout_.name).constData(), utf8(identifier).constData());
         return nullptr;

@@ -14,22 +14,8 @@ namespace lumitra {
 
 class ScreenController;
 
-// Screens are created by name from factories registered at start-up, so a
-// screen built later only has to register itself.
-class ScreenRegistry {
-public:
-    using Factory = std::function<ScreenController*()>;
-    static void add(const QString& identifier, Factory factory);
-    static bool contains(const QString& identifier);
-    // A new screen, or null when none is registered under the name.
-    static ScreenController* instantiate(const QString& identifier);
-    static void remove(const QString& identifier);
-    static std::vector<QString> identifiers();
-};
-
-struct ScreenRegistration {
-    ScreenRegistration(const QString& identifier, ScreenRegistry::Factory factory);
-};
+// Makes a new screen of a name; null when there is none of that name.
+using ScreenFactory = std::function<ScreenController*(const QString& identifier)>;
 
 enum class Presentation { Push, Modal };
 
@@ -55,7 +41,7 @@ struct ScreenLayout {
 class ScreenNavigator : public QWidget {
     Q_OBJECT
 public:
-    explicit ScreenNavigator(ScreenLayout layout, QWidget* parent = nullptr);
+    ScreenNavigator(ScreenLayout layout, ScreenFactory makeScreen, QWidget* parent = nullptr);
     ~ScreenNavigator() override;
 
     const ScreenLayout& layout() const { return layout_; }
@@ -107,6 +93,7 @@ private:
     void goBack(bool byKeyboard);
 
     ScreenLayout layout_;
+    ScreenFactory makeScreen_;
     QStackedLayout* stackLayout_;
     std::vector<ScreenController*> stack_;
     std::vector<ScreenController*> modals_;

@@ -1,12 +1,15 @@
 // One whole measurement of the bundled recording through the application's
 // own wiring (camera, frame extraction, control, history, health store), on
 // a virtual clock so that a minute of video takes a few seconds.
+#include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/measurement/AppCameras.h"
+#include "lifecycle/AppContext.h"
 #include "app/shared/Appearance.h"
 #include "history/HistoryStore.h"
+#include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
 #include "lifecycle/AppDelegate.h"
 #include "platform/foundation/Resources.h"
@@ -35,6 +38,9 @@
 
 namespace lumitra {
 namespace {
+
+using testing::storedRecords;
+using testing::standardHistory;
 
 using namespace std::chrono_literals;
 using testing::saveScreenshot;
@@ -65,7 +71,6 @@ class AppMeasurementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MainQueue::setMain(queue_);
         Console::setOutput([this](std::string_view line) {
             std::lock_guard lock(printedMutex_);
             printed_.emplace_back(line);
@@ -84,7 +89,6 @@ protected:
         HealthStoreWriter::resetSharedHealthStore();
         HealthStoreWriter::setHealthPlatform(nullptr);
         Console::setOutput(nullptr);
-        MainQueue::setMain(std::make_shared<VirtualClockQueue>());
         appCameraChoice() = {};
     }
 
@@ -96,6 +100,7 @@ protected:
 
     testing::TemporaryDataDirectory dataDirectory_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    AppContext context_{queue_};
     std::mutex printedMutex_;
     std::vector<std::string> printed_;
 };
@@ -104,7 +109,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 {
     // The countdown pop-up closes itself on the virtual clock.
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();
@@ -167,13 +172,12 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     shoot(&screen, "done");
 
     // The record, in the temporary data directory.
-    const auto records = Utils::getValues();
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), 1u);
+    const auto records = storedRecords();
+    ASSERT_EQ(records.size(), 1u);
     // The medians themselves are stored; the screen shows them rounded.
-    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kHeartrate)), 72);
-    EXPECT_EQ(std::lround(MeasurementRecord::number((*records)[0], MeasurementRecord::kSpo2)), 97);
-    EXPECT_EQ(std::lround(Utils::getLastHeartrate()), 72);
+    EXPECT_EQ(std::lround(records[0].heartrate), 72);
+    EXPECT_EQ(std::lround(records[0].spo2), 97);
+    EXPECT_EQ(std::lround(standardHistory().lastHeartrate().value_or(0)), 72);
 
     // And both values in the health store, written on its own thread.
     LocalHealthStore reader(dataDirectory_.path() / "health.sqlite", nullptr);
@@ -198,7 +202,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
     std::filesystem::copy_file(*appCameraChoice().recording, file);
     appCameraChoice().recording = file;
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();
@@ -213,7 +217,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
 {
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();
@@ -232,8 +236,8 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     EXPECT_TRUE(screen.control()->isDone());
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
-    EXPECT_FALSE(Utils::getValues());
-    EXPECT_FALSE(Utils::hasLastSpo2());
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kValues));
+    EXPECT_FALSE(standardHistory().lastSpo2().has_value());
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());

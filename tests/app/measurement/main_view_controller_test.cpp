@@ -6,6 +6,8 @@
 
 #include "app/measurement/AppCameras.h"
 #include "app/shared/MainLayout.h"
+#include "app/shared/ScreenRegistry.h"
+#include "lifecycle/AppContext.h"
 #include "platform/queue/qt/QtMainQueue.h"
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
@@ -527,7 +529,8 @@ TEST_P(SwipeTest, LeadsToItsTransition)
 {
     testing::TemporaryDataDirectory data;
     Utils::setFirstTimeNotePopup();
-    ScreenNavigator navigator(MainLayout::layout());
+    AppContext context;
+    ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
     navigator.show();
@@ -584,7 +587,8 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
     testing::TemporaryDataDirectory data;
     Utils::setFirstTimeNotePopup(); // not the first use: no introduction
     LogCapture log(LogLevel::Debug);
-    ScreenNavigator navigator(MainLayout::layout());
+    AppContext context;
+    ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
     navigator.show();
@@ -647,10 +651,10 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
     // The application's own services, with a chosen recording that is not
     // there.
     testing::TemporaryDataDirectory data;
-    MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
+    AppContext context(std::make_shared<qt::QtMainQueue>());
     appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
     testing::RecordingAlertPresenter alerts;
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     appCameraChoice().recording.reset();
@@ -672,11 +676,11 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
 TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsNothing)
 {
     testing::TemporaryDataDirectory data;
-    MainQueue::setMain(std::make_shared<qt::QtMainQueue>());
+    AppContext context(std::make_shared<qt::QtMainQueue>());
     const std::string problem = "/tmp/lumitra/HeartrateSettings.json: line 3, column 7: syntax error";
     TuningSettings::shared().setProblem(problem);
     testing::RecordingAlertPresenter alerts;
-    MainViewController screen(makeMainScreenServices(alerts));
+    MainViewController screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     TuningSettings::shared().setProblem("");

@@ -27,7 +27,7 @@ std::vector<QString> captionTexts(const std::vector<LineChartView::Caption>& cap
     return texts;
 }
 
-class ChartRangeTest : public ::testing::TestWithParam<StoreValue::List> {};
+class ChartRangeTest : public ::testing::TestWithParam<std::vector<MeasurementRecord>> {};
 
 TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithFixedRanges)
 {
@@ -50,10 +50,10 @@ TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithFixedRanges)
 
 INSTANTIATE_TEST_SUITE_P(
     Histories, ChartRangeTest,
-    ::testing::Values(StoreValue::List{},
-                      StoreValue::List{record(72, 97, daysBefore(1)), record(75, 98, daysBefore(0))},
+    ::testing::Values(std::vector<MeasurementRecord>{},
+                      std::vector<MeasurementRecord>{record(72, 97, daysBefore(1)), record(75, 98, daysBefore(0))},
                       // Far outside both ranges.
-                      StoreValue::List{record(220, 60, daysBefore(2)), record(30, 101, daysBefore(0))}));
+                      std::vector<MeasurementRecord>{record(220, 60, daysBefore(2)), record(30, 101, daysBefore(0))}));
 
 TEST(ChartResultsTest, WithoutDataEachChartShowsItsText)
 {
@@ -169,7 +169,7 @@ TEST(ChartResultsTest, DrawsDailyMeansWithDateAndNumberCaptions)
 
 TEST(ChartResultsTest, AWeekOfDailyPointsGetsADateCaptionEachDay)
 {
-    StoreValue::List week;
+    std::vector<MeasurementRecord> week;
     for (int day = 6; day >= 0; --day)
         week.push_back(record(70 + day, 97, daysBefore(day)));
     ChartsFixture f(week);
@@ -195,13 +195,13 @@ TEST(ChartResultsTest, ASinglePointHasItsDateUnderIt)
 TEST(ChartResultsTest, EveryCaptionStaysInsideItsChartWithAMargin)
 {
     const ColourScheme before = Palette::current().scheme;
-    StoreValue::List week;
+    std::vector<MeasurementRecord> week;
     for (int day = 6; day >= 0; --day)
         week.push_back(record(70 + day, 90 + day, daysBefore(day)));
-    const std::vector<StoreValue::List> histories{week, {record(60, 96, daysBefore(0))}};
+    const std::vector<std::vector<MeasurementRecord>> histories{week, {record(60, 96, daysBefore(0))}};
     for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark})
         for (const QSize size : {QSize(375, 667), QSize(900, 1000)})
-            for (const StoreValue::List& history : histories) {
+            for (const std::vector<MeasurementRecord>& history : histories) {
                 useColourScheme(scheme);
                 ChartsFixture f(history);
                 f.screen->resize(size);
@@ -228,7 +228,7 @@ TEST(ChartResultsTest, RedrawnOnEveryAppearance)
     ChartsFixture f({record(60, 96, daysBefore(1))});
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 1u);
     f.e().segmentPeriod->segment(3)->click();
-    Utils::saveHeartrate(90, 99, daysBefore(0));
+    standardHistory().append(measurementRecord(90, 99, daysBefore(0)));
     f.screen->viewWillAppear(false);
     EXPECT_EQ(f.screen->selectedPeriod(), 3); // the choice stays
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 2u);

@@ -4,6 +4,8 @@
 #include "app/results/ResultsRow.h"
 #include "app/shared/FileChooser.h"
 #include "app/shared/MainLayout.h"
+#include "app/shared/ScreenRegistry.h"
+#include "lifecycle/AppContext.h"
 #include "app/shared/NavigationBar.h"
 #include "app/results/ResultsLabelsView.h"
 #include "app/results/UndoBar.h"
@@ -50,7 +52,7 @@ void letTheUndoMomentPass(ResultsFixture& f)
 }
 
 // Three records A (oldest), B, C by their heart rates.
-StoreValue::List abc()
+std::vector<MeasurementRecord> abc()
 {
     return {record(61, 95, daysBefore(3)), record(62, 96, daysBefore(2)), record(63, 97, daysBefore(1))};
 }
@@ -77,7 +79,7 @@ TEST(ResultsListTest, AnEmptyOrBrokenHistoryShowsNoRows)
     }
     {
         // A record that is not a dictionary still gets a row, with dashes.
-        ResultsFixture f({StoreValue("not a record")});
+        ResultsFixture f(StoreValue(StoreValue::List{StoreValue("not a record")}));
         ASSERT_EQ(f.e().resultsTableView->model()->rowCount(), 1);
         EXPECT_EQ(f.screen->cellForRow(0).heartrateLabel, QStringLiteral("--"));
         f.screen->didSelectRow(0);
@@ -117,8 +119,8 @@ TEST(ResultsListTest, EditsKeepWhatAnotherProgramStoredMeanwhile)
 {
     ResultsFixture f(abc());
     // While the screen shows A, B and C, another program removes B and adds D.
-    ASSERT_EQ(Utils::removeValues({abc()[1]}), Utils::HistoryEdit::Done);
-    Utils::saveHeartrate(64, 98, daysBefore(0.5));
+    ASSERT_EQ(standardHistory().remove({abc()[1]}), HistoryEdit::Done);
+    standardHistory().append(measurementRecord(64, 98, daysBefore(0.5)));
 
     f.screen->didSelectRow(1); // B, as the screen still shows it
     f.screen->tapLabelRow(0);
@@ -254,13 +256,13 @@ TEST_P(LabelPopupTest, TogglesFlagsAndKeepsThePairsApart)
     for (int row : c.taps)
         QTest::mouseClick(f.e().resultsTableViewForLabels->cell(row), Qt::LeftButton);
 
-    const StoreValue::List stored = f.stored();
+    const std::vector<MeasurementRecord> stored = f.stored();
     ASSERT_EQ(stored.size(), 2u);
-    for (int label = 0; label < MeasurementRecord::kLabelCount; ++label) {
+    for (int label = 0; label < kLabelCount; ++label) {
         const bool expected = c.flags[static_cast<std::size_t>(label)];
-        EXPECT_EQ(MeasurementRecord::hasLabel(stored[1], label), expected) << "flag " << label;
+        EXPECT_EQ(stored[1].hasLabel(label), expected) << "flag " << label;
         EXPECT_EQ(f.e().resultsTableViewForLabels->cell(label)->hasCheckmark(), expected) << "checkmark " << label;
-        EXPECT_FALSE(MeasurementRecord::hasLabel(stored[0], label)) << "other record, flag " << label;
+        EXPECT_FALSE(stored[0].hasLabel(label)) << "other record, flag " << label;
     }
     EXPECT_EQ(f.screen->cellForRow(0).labelNames, QString::fromLatin1(c.names));
 }
@@ -364,7 +366,7 @@ TEST(ResultsEditTest, SelectingRowsByMouseShowsAndHidesTheToolbar)
 TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
 {
     // B and its twin have the same content; only the selected one goes.
-    const StoreValue twin = record(62, 96, daysBefore(2));
+    const MeasurementRecord twin = record(62, 96, daysBefore(2));
     ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
     LogCapture log(LogLevel::Debug);
     f.screen->setEditing(true);
@@ -384,7 +386,7 @@ TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
 // Undoing several rows at once puts each back at its place, twins included.
 TEST(ResultsUndoTest, TrashThenCtrlZRestoresTheOrder)
 {
-    const StoreValue twin = record(62, 96, daysBefore(2));
+    const MeasurementRecord twin = record(62, 96, daysBefore(2));
     ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
     f.screen->setEditing(true);
     f.screen->setRowSelected(0, true);
@@ -442,7 +444,7 @@ TEST(ResultsUndoTest, AReloadKeepsTheWaitingDeletionOut)
 {
     ResultsFixture f(abc());
     f.screen->deleteFromSwipe(2); // A
-    ASSERT_EQ(Utils::removeValues({abc()[2]}), Utils::HistoryEdit::Done); // C, elsewhere
+    ASSERT_EQ(standardHistory().remove({abc()[2]}), HistoryEdit::Done); // C, elsewhere
     f.screen->didSelectRow(0);                                             // C, as shown
     f.screen->tapLabelRow(0);
     settle(f.screen.get());
@@ -636,10 +638,14 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
 {
     StoredHistory history(abc());
     LogCapture log(LogLevel::Debug);
-    ScreenRegistry::add(QStringLiteral("ResultsTestRoot"), [] { return new RootScreen; });
+    AppContext context;
     ScreenLayout layout = MainLayout::layout();
     layout.initialScreen = QStringLiteral("ResultsTestRoot");
-    ScreenNavigator window(layout);
+    ScreenNavigator window(layout, [&](const QString& identifier) -> ScreenController* {
+        if (identifier == layout.initialScreen)
+            return new RootScreen;
+        return ScreenRegistry::instantiate(identifier, context);
+    });
     window.resize(375, 667);
     ScreenController* root = window.showInitialScreen();
     ASSERT_NE(root, nullptr);
@@ -662,7 +668,6 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
     QTest::mouseClick(results->elements().buttonClose, Qt::LeftButton);
     EXPECT_EQ(window.topScreen(), root);
     settle(&window);
-    ScreenRegistry::remove(QStringLiteral("ResultsTestRoot"));
 }
 
 } // namespace

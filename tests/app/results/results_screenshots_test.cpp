@@ -20,9 +20,9 @@ using namespace testing;
 void save(QWidget* widget, const QString& name) { testing::saveScreenshot(widget, name); }
 
 // Two months of measurements, one or two a day, with a few labels.
-StoreValue::List sampleHistory()
+std::vector<MeasurementRecord> sampleHistory()
 {
-    StoreValue::List records;
+    std::vector<MeasurementRecord> records;
     for (int day = 75; day >= 0; --day) {
         const double wave = std::sin(day / 4.0);
         const int hour = 7 + (day * 5) % 12;

@@ -8,6 +8,8 @@
 #include "app/support/HealthHowtoScreen.h"
 #include "app/support/IntroScreen.h"
 #include "app/shared/MainLayout.h"
+#include "lifecycle/AppContext.h"
+#include "app/shared/ScreenRegistry.h"
 #include "app/support/OptionsScreen.h"
 #include "platform/ui/qt/PageContainer.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
@@ -31,7 +33,7 @@ class InfoScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setFrontAlertPresenter(presenter);
+        context.setAlertPresenter(presenter);
         Utils::loadLocalFaqs();
         navigator.resize(375, 667);
         base = new ScreenController(QStringLiteral("base"));
@@ -39,7 +41,6 @@ protected:
         navigator.pushViewController(base, false);
         navigator.show();
     }
-    void TearDown() override { setFrontAlertPresenter(nullptr); }
 
     ScreenController* push(const char* identifier)
     {
@@ -58,8 +59,9 @@ protected:
     }
 
     testing::TemporaryDataDirectory data;
+    AppContext context;
     std::shared_ptr<QtAlertPresenter> presenter = std::make_shared<QtAlertPresenter>([this] { return &navigator; });
-    ScreenNavigator navigator{MainLayout::layout()};
+    ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
     ScreenController* base = nullptr;
 };
 

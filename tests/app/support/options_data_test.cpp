@@ -5,14 +5,19 @@
 #include "exchange/HistoryJsonExport.h"
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
-#include "testing/qt/InfoScreenFixture.h"
+#include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 #include "testing/TemporaryDirectory.h"
+#include "testing/qt/InfoScreenFixture.h"
 
 #include <fstream>
 
 namespace lumitra {
 namespace {
+
+using testing::measurementRecord;
+using testing::standardHistory;
+using testing::storedRecords;
 
 constexpr int kDataSection = 4;
 const Instant kDate = instantFromMicroseconds(1710945000000000);
@@ -40,8 +45,8 @@ protected:
     static std::vector<double> heartrates()
     {
         std::vector<double> values;
-        for (const auto& record : Utils::getValues().value_or(StoreValue::List{}))
-            values.push_back(MeasurementRecord::number(record, MeasurementRecord::kHeartrate));
+        for (const auto& record : storedRecords())
+            values.push_back(record.heartrate);
         return values;
     }
 
@@ -63,9 +68,9 @@ TEST_F(OptionsDataTest, TheRowsAreThere)
 
 TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 {
-    Utils::saveHeartrate(70, 98, kDate - std::chrono::hours(24), MeasurementRecord::noLabels());
+    standardHistory().append(measurementRecord(70, 98, kDate - std::chrono::hours(24)));
     const auto file = folder.path() / "export.json";
-    std::ofstream(file) << historyJsonExport({MeasurementRecord::make(72, 97, kDate, MeasurementRecord::noLabels())},
+    std::ofstream(file) << historyJsonExport({measurementRecord(72, 97, kDate)},
                                              DeviceLocale{"en_US", "UTC"});
     answerWith(file);
     tapRow(0);
@@ -93,7 +98,7 @@ TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 
 TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
 {
-    Utils::saveHeartrate(70, 98, kDate, MeasurementRecord::noLabels());
+    standardHistory().append(measurementRecord(70, 98, kDate));
     const auto backup = folder.path() / "mine.backup";
     answerWith(backup);
     tapRow(1);
@@ -104,7 +109,7 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     EXPECT_EQ(alerts->okAlerts[0].title, "Backed up");
     EXPECT_TRUE(std::filesystem::exists(backup));
 
-    Utils::saveHeartrate(99, 99, kDate, MeasurementRecord::noLabels());
+    standardHistory().append(measurementRecord(99, 99, kDate));
     tapRow(2);
     ASSERT_EQ(alerts->popups.size(), 1u);
     const PopupRequest confirm = alerts->popups[0];

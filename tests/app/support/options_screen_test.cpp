@@ -4,6 +4,8 @@
 #include "app/support/DocumentScreen.h"
 #include "app/support/HealthHowtoScreen.h"
 #include "app/shared/MainLayout.h"
+#include "lifecycle/AppContext.h"
+#include "app/shared/ScreenRegistry.h"
 #include "app/support/OptionsScreen.h"
 #include "tuning/DeviceModel.h"
 #include "platform/ui/qt/AlertPopup.h"
@@ -311,7 +313,7 @@ protected:
         options = qobject_cast<OptionsScreen*>(navigator.topScreen());
     }
 
-    ScreenNavigator navigator{MainLayout::layout()};
+    ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
     OptionsScreen* options = nullptr;
 };
 

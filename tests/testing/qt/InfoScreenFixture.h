@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/AlertPresenter.h"
+#include "lifecycle/AppContext.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/ui/UrlOpener.h"
 #include "testing/MailComposerRecorder.h"
@@ -22,16 +23,9 @@ class InfoScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setFrontAlertPresenter(alerts);
-        setDefaultMailComposer(composer);
-        setDefaultUrlOpener(opener);
-        setDefaultReleaseNotesSource(nullptr);
-    }
-    void TearDown() override
-    {
-        setFrontAlertPresenter(nullptr);
-        setDefaultMailComposer(nullptr);
-        setDefaultUrlOpener(nullptr);
+        context.setAlertPresenter(alerts);
+        context.setMailComposer(composer);
+        context.setUrlOpener(opener);
     }
 
     // Taps a button of a recorded pop-up as the pop-up does: its checks on
@@ -59,6 +53,7 @@ protected:
     }
 
     TemporaryDataDirectory data;
+    AppContext context;
     std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();
     std::shared_ptr<MailComposerRecorder> composer = std::make_shared<MailComposerRecorder>();
     std::shared_ptr<UrlOpenerRecorder> opener = std::make_shared<UrlOpenerRecorder>();

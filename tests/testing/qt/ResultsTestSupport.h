@@ -2,12 +2,11 @@
 
 // Shared by the results and charts tests: a fresh store with a chosen
 // history, a fixed clock and place, and the screens over it.
+#include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/results/ResultsChartScreen.h"
 #include "app/results/ResultsScreen.h"
-#include "history/HistoryStore.h"
-#include "history/MeasurementRecord.h"
 #include "platform/ui/qt/ActionSheet.h"
 #include "testing/FakeMailComposer.h"
 #include "testing/LocalTime.h"
@@ -28,20 +27,12 @@ inline Instant daysBefore(double days, Instant from = kNow)
     return from - std::chrono::microseconds(static_cast<std::int64_t>(days * 86400e6));
 }
 
-inline StoreValue record(double heartrate, double spo2, Instant date, const std::vector<int>& labels = {})
+inline MeasurementRecord record(double heartrate, double spo2, Instant date, const std::vector<int>& labels = {})
 {
-    StoreValue::List flags = MeasurementRecord::noLabels();
+    MeasurementRecord stored = measurementRecord(heartrate, spo2, date);
     for (int label : labels)
-        flags[static_cast<std::size_t>(label)] = StoreValue(true);
-    return MeasurementRecord::make(heartrate, spo2, date, std::move(flags));
-}
-
-inline std::vector<double> heartratesOf(const StoreValue::List& records)
-{
-    std::vector<double> values;
-    for (const auto& r : records)
-        values.push_back(MeasurementRecord::number(r, MeasurementRecord::kHeartrate));
-    return values;
+        stored.labels[static_cast<std::size_t>(label)] = true;
+    return stored;
 }
 
 // Clicks the sheet's action of that title.
@@ -55,8 +46,10 @@ inline void clickAction(const ActionSheet& sheet, const char* title)
 // A store holding `oldestFirst` at a fixed time and place.
 class StoredHistory {
 public:
-    explicit StoredHistory(const StoreValue::List& oldestFirst) { Utils::setValues(oldestFirst); }
-    StoreValue::List stored() const { return Utils::getValues().value_or(StoreValue::List{}); }
+    explicit StoredHistory(const std::vector<MeasurementRecord>& oldestFirst) { standardHistory().replaceAll(oldestFirst); }
+    // "values" holding exactly `stored`, for items no measurement writes.
+    explicit StoredHistory(const StoreValue& stored) { UserDefaults::standardUserDefaults().setObject(stored, HistoryKey::kValues); }
+    std::vector<MeasurementRecord> stored() const { return storedRecords(); }
 
 private:
     TemporaryDataDirectory directory_;
@@ -66,7 +59,20 @@ private:
 // The results screen, loaded and shown over a stored history.
 class ResultsFixture : public StoredHistory {
 public:
-    explicit ResultsFixture(const StoreValue::List& oldestFirst) : StoredHistory(oldestFirst)
+    explicit ResultsFixture(const std::vector<MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst) { show(); }
+    explicit ResultsFixture(const StoreValue& stored) : StoredHistory(stored) { show(); }
+    const ResultsScreen::Elements& e() const { return screen->elements(); }
+    std::vector<double> shownHeartrates() const
+    {
+        return heartratesOf(screen->data());
+    }
+
+    RecordingAlertPresenter alerts;
+    InstalledFakeMailComposer mail;
+    std::unique_ptr<ResultsScreen> screen;
+
+private:
+    void show()
     {
         screen = std::make_unique<ResultsScreen>(&alerts);
         screen->resize(375, 667);
@@ -77,21 +83,12 @@ public:
         screen->viewWillAppear(false);
         settle(screen.get());
     }
-    const ResultsScreen::Elements& e() const { return screen->elements(); }
-    std::vector<double> shownHeartrates() const
-    {
-        return heartratesOf(screen->data());
-    }
-
-    RecordingAlertPresenter alerts;
-    InstalledFakeMailComposer mail;
-    std::unique_ptr<ResultsScreen> screen;
 };
 
 // The charts screen, loaded and shown over a stored history.
 class ChartsFixture : public StoredHistory {
 public:
-    explicit ChartsFixture(const StoreValue::List& oldestFirst) : StoredHistory(oldestFirst)
+    explicit ChartsFixture(const std::vector<MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst)
     {
         screen = std::make_unique<ResultsChartScreen>();
         screen->resize(375, 667);

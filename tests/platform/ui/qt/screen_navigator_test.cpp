@@ -45,13 +45,15 @@ protected:
     void SetUp() override
     {
         journal().clear();
-        for (const char* name : {"first", "second", "sheet"})
-            ScreenRegistry::add(QString::fromLatin1(name), [name] { return new JournalScreen(QString::fromLatin1(name)); });
     }
-    void TearDown() override
+
+    // The screens of the test layout; "notBuiltYet" has none.
+    static ScreenController* makeScreen(const QString& identifier)
     {
         for (const char* name : {"first", "second", "sheet"})
-            ScreenRegistry::remove(QString::fromLatin1(name));
+            if (identifier == QLatin1String(name))
+                return new JournalScreen(identifier);
+        return nullptr;
     }
 
     static ScreenLayout layout()
@@ -73,7 +75,7 @@ protected:
         QTest::qWait(10);
     }
 
-    ScreenNavigator navigator_{layout()};
+    ScreenNavigator navigator_{layout(), makeScreen};
 };
 
 TEST_F(ScreenNavigatorTest, ShowingTheFirstScreenLoadsThenAppears)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cli/MeasurementPlot.h"
+#include "history/ChartPeriod.h"
+#include "platform/camera/CameraPlatform.h"
+#include "platform/queue/MainQueue.h"
+
+#include <memory>
+#include <string>
+
+namespace lumitra::cli {
+
+// The machine's camera, with the Qt event loop it delivers its frames on.
+class LiveCamera {
+public:
+    virtual ~LiveCamera() = default;
+    virtual MainQueue& queue() = 0;
+    virtual CameraPlatform& cameras() = 0;
+};
+
+// What liblumitra-draw.so gives: what Qt draws and films, which only this
+// module links.
+struct DrawModule {
+    const char* version; // the program's and the module's must be the same
+    // The app's charts screen for the period and label (-1: any) as a PNG,
+    // without a display.
+    bool (*drawChartsPicture)(const std::string& path, ChartPeriod period, int label, std::string& problem);
+    // See MeasurementPlot.h.
+    bool (*drawMeasurementPlot)(const std::string& path, const MeasurementPlotInput& input, std::string& problem);
+    // None when the machine has no camera. With `drawsPlot`, the event loop
+    // can also draw the plot afterwards.
+    std::unique_ptr<LiveCamera> (*openCamera)(bool externalLight, bool drawsPlot);
+};
+
+} // namespace lumitra::cli
+
+extern "C" const lumitra::cli::DrawModule* lumitra_draw_module();

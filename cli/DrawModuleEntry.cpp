@@ -1,0 +1,55 @@
+// liblumitra-draw.so: the pictures and the camera, with Qt.
+#include "cli/ChartPicture.h"
+#include "cli/DrawModule.h"
+
+#include "platform/camera/qt/QtCameraPlatform.h"
+#include "platform/queue/qt/QtMainQueue.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace lumitra::cli {
+namespace {
+
+// A live camera runs in real time on the Qt event loop.
+class QtLiveCamera final : public LiveCamera {
+public:
+    QtLiveCamera(bool externalLight, bool drawsPlot)
+    {
+        static int argc = 1;
+        static char name[] = "lumitra";
+        static char* argv[] = {name, nullptr};
+        // The plot is drawn afterwards, on the same application.
+        if (drawsPlot) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            application_ = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            application_ = std::make_unique<QCoreApplication>(argc, argv);
+        }
+        queue_ = std::make_unique<qt::QtMainQueue>();
+        cameras_ = std::make_unique<qt::QtCameraPlatform>(externalLight);
+    }
+
+    MainQueue& queue() override { return *queue_; }
+    CameraPlatform& cameras() override { return *cameras_; }
+
+private:
+    std::unique_ptr<QCoreApplication> application_;
+    std::unique_ptr<qt::QtMainQueue> queue_;
+    std::unique_ptr<qt::QtCameraPlatform> cameras_;
+};
+
+std::unique_ptr<LiveCamera> openCamera(bool externalLight, bool drawsPlot)
+{
+    auto camera = std::make_unique<QtLiveCamera>(externalLight, drawsPlot);
+    if (!camera->cameras().defaultVideoDevice())
+        return nullptr;
+    return camera;
+}
+
+const DrawModule kModule{LUMITRA_VERSION, drawChartsPicture, drawMeasurementPlot, openCamera};
+
+} // namespace
+} // namespace lumitra::cli
+
+extern "C" const lumitra::cli::DrawModule* lumitra_draw_module() { return &lumitra::cli::kModule; }

@@ -1,0 +1,46 @@
+#include "cli/PlotDestination.h"
+
+#include "cli/Command.h"
+#include "cli/Modules.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace lumitra::cli {
+namespace {
+
+bool canTakePicture(const std::string& path, std::string& problem)
+{
+    const std::filesystem::path file(path);
+    std::error_code error;
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    if (!std::filesystem::is_directory(folder, error)) {
+        problem = "cannot write the plot " + path + ": the folder " + folder.string() + " does not exist";
+        return false;
+    }
+    if (std::filesystem::is_directory(file, error)) {
+        problem = "cannot write the plot " + path + ": it is a folder";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const DrawModule* drawingModuleFor(const char* command, const std::string& path, Outcome& refused)
+{
+    std::string problem;
+    const DrawModule* module = drawModule(problem);
+#if !LUMITRA_DRAW_MODULE
+    problem += ", so it cannot draw a plot (--plot)";
+#endif
+    if (module == nullptr || !canTakePicture(path, problem)) {
+        std::fprintf(stderr, "lumitra %s: %s\n", command, problem.c_str());
+        refused = module == nullptr && LUMITRA_DRAW_MODULE ? kExitFailure : kExitUsage;
+        return nullptr;
+    }
+    return module;
+}
+
+} // namespace lumitra::cli

@@ -1,0 +1,171 @@
+#include "history/MeasurementRecordCodec.h"
+
+#include "platform/store/StoreValueCodec.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace lumitra::MeasurementRecordCodec {
+namespace {
+
+double numberOf(const StoreValue& stored, std::string_view key)
+{
+    const StoreValue* entry = stored.find(key);
+    const auto value = entry ? entry->number() : std::nullopt;
+    return value.value_or(0.0);
+}
+
+std::optional<Instant> dateOf(const StoreValue& stored)
+{
+    const StoreValue* entry = stored.find(kDate);
+    if (!entry || !entry->date())
+        return std::nullopt;
+    return *entry->date();
+}
+
+MeasurementLabels labelsOf(const StoreValue& stored)
+{
+    MeasurementLabels labels{};
+    const StoreValue* entry = stored.find(kLabels);
+    const StoreValue::List* flags = entry ? entry->list() : nullptr;
+    if (!flags)
+        return labels;
+    for (size_t label = 0; label < labels.size() && label < flags->size(); ++label) {
+        const bool* flag = (*flags)[label].boolean();
+        labels[label] = flag && *flag;
+    }
+    return labels;
+}
+
+bool isKind(const StoreValue* entry, StoreValue::Kind kind) { return entry && entry->kind() == kind; }
+
+// Whether encoding the fields read from `stored` gives `stored` back.
+bool isWrittenForm(const StoreValue& stored)
+{
+    const StoreValue::Dictionary* entries = stored.dictionary();
+    if (!entries || entries->size() != 4 || !isKind(stored.find(kHeartrate), StoreValue::Kind::Double) ||
+        !isKind(stored.find(kSpo2), StoreValue::Kind::Double) || !isKind(stored.find(kDate), StoreValue::Kind::Date))
+        return false;
+    const StoreValue* labels = stored.find(kLabels);
+    if (!labels || !labels->list() || labels->list()->size() != static_cast<size_t>(kLabelCount))
+        return false;
+    for (const auto& flag : *labels->list())
+        if (!flag.boolean())
+            return false;
+    return true;
+}
+
+// The bytes of a record as this version writes it, with its date, values
+// and flags left as zeros: nearly every stored record is exactly this, and
+// reading it needs no dictionary.
+constexpr std::string_view kWrittenForm{"\x6D\x04"
+                                        "\x04" "date" "\x74" "\0\0\0\0\0\0\0\0"
+                                        "\x02" "hr" "\x64" "\0\0\0\0\0\0\0\0"
+                                        "\x06" "labels" "\x6C\x07" "\x62\0\x62\0\x62\0\x62\0\x62\0\x62\0\x62\0"
+                                        "\x04" "spo2" "\x64" "\0\0\0\0\0\0\0\0",
+                                        65};
+constexpr size_t kDateAt = 8;
+constexpr size_t kHeartrateAt = 20;
+constexpr size_t kFirstFlagAt = 38; // the first flag's byte, after its tag
+constexpr size_t kSpo2At = 57;
+
+template <typename T>
+T fixedAt(std::string_view bytes, size_t at)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+// The record when `encoded` is in the written form; nullopt for any other bytes.
+std::optional<MeasurementRecord> writtenForm(std::string_view encoded)
+{
+    if (encoded.size() != kWrittenForm.size())
+        return std::nullopt;
+    const auto same = [&](size_t from, size_t to) {
+        return std::memcmp(encoded.data() + from, kWrittenForm.data() + from, to - from) == 0;
+    };
+    if (!same(0, kDateAt) || !same(kDateAt + 8, kHeartrateAt) || !same(kHeartrateAt + 8, kFirstFlagAt - 1) ||
+        !same(kSpo2At - 6, kSpo2At))
+        return std::nullopt;
+    MeasurementRecord record;
+    for (size_t label = 0; label < record.labels.size(); ++label) {
+        const size_t at = kFirstFlagAt + 2 * label;
+        const auto flag = static_cast<std::uint8_t>(encoded[at]);
+        if (encoded[at - 1] != kWrittenForm[at - 1] || flag > 1)
+            return std::nullopt;
+        record.labels[label] = flag == 1;
+    }
+    record.date = instantFromMicroseconds(fixedAt<std::int64_t>(encoded, kDateAt));
+    record.heartrate = fixedAt<double>(encoded, kHeartrateAt);
+    record.spo2 = fixedAt<double>(encoded, kSpo2At);
+    return record;
+}
+
+} // namespace
+
+std::optional<MeasurementRecord> decode(std::string_view encoded, std::string& problem)
+{
+    if (auto record = writtenForm(encoded))
+        return record;
+    auto stored = StoreValueCodec::decode(encoded, &problem);
+    if (!stored)
+        return std::nullopt;
+    return decode(std::move(*stored));
+}
+
+StoreValue::List storedLabels(const MeasurementLabels& labels)
+{
+    StoreValue::List flags;
+    flags.reserve(labels.size());
+    for (bool flag : labels)
+        flags.emplace_back(flag);
+    return flags;
+}
+
+MeasurementRecord decode(StoreValue&& stored)
+{
+    MeasurementRecord record;
+    record.heartrate = numberOf(stored, kHeartrate);
+    record.spo2 = numberOf(stored, kSpo2);
+    record.date = dateOf(stored);
+    record.labels = labelsOf(stored);
+    if (!isWrittenForm(stored))
+        record.storedForm = std::make_shared<const StoredRecordForm>(std::move(stored));
+    return record;
+}
+
+StoreValue encode(const MeasurementRecord& record)
+{
+    if (!record.storedForm) {
+        StoreValue::Dictionary entries;
+        if (record.date)
+            entries.emplace(kDate, *record.date);
+        entries.emplace(kHeartrate, record.heartrate);
+        entries.emplace(kLabels, storedLabels(record.labels));
+        entries.emplace(kSpo2, record.spo2);
+        return entries;
+    }
+    StoreValue stored = record.storedForm->value();
+    // Only a dictionary can take a field; anything else stays as it was.
+    StoreValue::Dictionary* entries = stored.dictionary();
+    if (!entries)
+        return stored;
+    // What is not changed stays in the form it was stored in, entries this
+    // version does not know included.
+    if (numberOf(stored, kHeartrate) != record.heartrate)
+        entries->insert_or_assign(std::string(kHeartrate), StoreValue(record.heartrate));
+    if (numberOf(stored, kSpo2) != record.spo2)
+        entries->insert_or_assign(std::string(kSpo2), StoreValue(record.spo2));
+    if (dateOf(stored) != record.date) {
+        if (record.date)
+            entries->insert_or_assign(std::string(kDate), StoreValue(*record.date));
+        else
+            entries->erase(std::string(kDate));
+    }
+    if (labelsOf(stored) != record.labels)
+        entries->insert_or_assign(std::string(kLabels), StoreValue(storedLabels(record.labels)));
+    return stored;
+}
+
+} // namespace lumitra::MeasurementRecordCodec

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "history/MeasurementRecord.h"
+#include "platform/store/StoreValue.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumitra {
+
+// A record as it was stored, kept whole when this version cannot write it
+// back the same from the fields it reads (see MeasurementRecord::storedForm).
+class StoredRecordForm {
+public:
+    explicit StoredRecordForm(StoreValue&& value) : value_(std::move(value)) {}
+    const StoreValue& value() const { return value_; }
+
+private:
+    StoreValue value_;
+};
+
+// The stored form of a history record, used by the history store alone: a
+// dictionary {"date": date, "hr": double, "labels": seven booleans, "spo2":
+// double} (docs/storage.md). Older versions read exactly this, so these keys
+// and kinds never change.
+namespace MeasurementRecordCodec {
+
+inline constexpr std::string_view kHeartrate = "hr";
+inline constexpr std::string_view kSpo2 = "spo2";
+inline constexpr std::string_view kDate = "date";
+inline constexpr std::string_view kLabels = "labels";
+
+// A missing or ill-kinded entry reads as absent (0, no date, a false flag),
+// never as a failure: a record of any form still shows.
+MeasurementRecord decode(StoreValue&& stored);
+// The record of one stored item's bytes; nullopt, with `problem` saying
+// why, when they are no value at all (StoreValueCodec).
+std::optional<MeasurementRecord> decode(std::string_view encoded, std::string& problem);
+// The record's stored form. A record read with a stored form of its own is
+// written from that, with only the fields that differ from it replaced.
+StoreValue encode(const MeasurementRecord& record);
+
+// Seven false flags, as a record without labels stores them.
+StoreValue::List storedLabels(const MeasurementLabels& labels = {});
+
+} // namespace MeasurementRecordCodec
+} // namespace lumitra

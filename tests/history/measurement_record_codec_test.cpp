@@ -1,0 +1,183 @@
+// The bytes a record is stored as are what older versions read: records
+// written now must give exactly the bytes of docs/storage.md's encoding, and
+// a record stored in any other form must come back unchanged.
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecordCodec.h"
+#include "history/UserDefaults.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/StoreValueCodec.h"
+#include "testing/HistoryRecords.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace lumitra {
+namespace {
+
+using testing::measurementRecord;
+using testing::storedRecords;
+using testing::TemporaryDataDirectory;
+
+// The stored items' bytes, in list order, as hex.
+std::vector<std::string> storedBlobs(const std::filesystem::path& file)
+{
+    SqliteDatabase database(file);
+    auto rows = database.prepare("SELECT hex(value) FROM list_items WHERE key = 'values' ORDER BY position");
+    std::vector<std::string> blobs;
+    while (rows.step())
+        blobs.emplace_back(rows.columnText(0));
+    return blobs;
+}
+
+std::string hexOf(const std::string& bytes)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return hex;
+}
+
+TEST(MeasurementRecordBytesTest, AppendedRecordsAreStoredInTheDocumentedEncoding)
+{
+    const struct {
+        const char* name;
+        MeasurementRecord record;
+        const char* bytes;
+    } cases[] = {
+        {"the example of docs/storage.md", measurementRecord(72.0, 97.0, instantFromMicroseconds(1710945000000000)),
+         "6D04"                                                 // a dictionary of four entries
+         "04" "64617465" "74" "008AF46C18140600"                // "date": 1710945000000000 µs
+         "02" "6872" "64" "0000000000005240"                    // "hr": 72.0
+         "06" "6C6162656C73" "6C07" "62006200620062006200620062 00" // "labels": seven false
+         "04" "73706F32" "64" "0000000000405840"},              // "spo2": 97.0
+        {"fractions, microseconds and two labels",
+         measurementRecord(72.4, 97.6, instantFromMicroseconds(1710889512345678), {0, 6}),
+         "6D04"
+         "04" "64617465" "74" "4E20A2810B140600"
+         "02" "6872" "64" "9A99999999195240"
+         "06" "6C6162656C73" "6C07" "62016200620062006200620062 01"
+         "04" "73706F32" "64" "6666666666665840"},
+        {"no heart rate, a date before 1970", measurementRecord(0.0, 98.0, instantFromMicroseconds(-1000000), {2}),
+         "6D04"
+         "04" "64617465" "74" "C0BDF0FFFFFFFFFF"
+         "02" "6872" "64" "0000000000000000"
+         "06" "6C6162656C73" "6C07" "62006200620162006200620062 00"
+         "04" "73706F32" "64" "0000000000805840"},
+    };
+    TemporaryDataDirectory directory;
+    for (const auto& c : cases)
+        ASSERT_TRUE(testing::standardHistory().append(c.record)) << c.name;
+    const auto blobs = storedBlobs(directory.defaultsFile());
+    ASSERT_EQ(blobs.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string expected = cases[i].bytes;
+        std::erase(expected, ' ');
+        EXPECT_EQ(blobs[i], expected) << cases[i].name;
+        // and they read back as the record written
+        EXPECT_EQ(storedRecords()[i], cases[i].record) << cases[i].name;
+    }
+}
+
+TEST(MeasurementRecordBytesTest, ARecordOfAnyOtherFormIsWrittenBackByteForByte)
+{
+    const Instant date = instantFromMicroseconds(1710945000000000);
+    const StoreValue::List noFlags(7, StoreValue(false));
+    const struct {
+        const char* name;
+        StoreValue stored;
+    } cases[] = {
+        {"an entry of a later version",
+         StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", noFlags}, {"rr", 16.0}, {"spo2", 97.0}}},
+        {"a float heart rate", StoreValue::Dictionary{{"date", date}, {"hr", 72.5f}, {"labels", noFlags}, {"spo2", 97.0}}},
+        {"no SpO2 entry", StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", noFlags}}},
+        {"eight flags", StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", StoreValue::List(8, StoreValue(true))},
+                                              {"spo2", 97.0}}},
+        {"a flag that is a number",
+         StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", StoreValue::List{1.0, false, false, false, false, false, false}},
+                                {"spo2", 97.0}}},
+        {"no record at all", StoreValue("72 bpm")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDataDirectory directory;
+        UserDefaults::standardUserDefaults().setObject(StoreValue(StoreValue::List{c.stored}), HistoryKey::kValues);
+        const auto read = storedRecords();
+        ASSERT_EQ(read.size(), 1u);
+        // Replacing the history with what was read writes the same bytes.
+        ASSERT_TRUE(testing::standardHistory().replaceAll(read));
+        EXPECT_EQ(storedBlobs(directory.defaultsFile()), std::vector<std::string>{hexOf(StoreValueCodec::encode(c.stored))});
+        EXPECT_EQ(storedRecords(), read);
+    }
+}
+
+TEST(MeasurementRecordBytesTest, EntriesOfAnotherFormReadAsAbsent)
+{
+    const struct {
+        const char* name;
+        StoreValue stored;
+        double heartrate;
+        bool dated;
+        bool firstLabel;
+    } cases[] = {
+        {"a float heart rate", StoreValue::Dictionary{{"hr", 72.5f}}, 72.5, false, false},
+        {"a heart rate as text", StoreValue::Dictionary{{"hr", "72"}}, 0, false, false},
+        {"a date as text", StoreValue::Dictionary{{"date", "2024-03-20"}, {"hr", 60.0}}, 60, false, false},
+        {"a flag as a number", StoreValue::Dictionary{{"labels", StoreValue::List{1.0}}}, 0, false, false},
+        {"a short flag list", StoreValue::Dictionary{{"labels", StoreValue::List{true}}}, 0, false, true},
+        {"a list", StoreValue::List{72.0}, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDataDirectory directory;
+        UserDefaults::standardUserDefaults().setObject(StoreValue(StoreValue::List{c.stored}), HistoryKey::kValues);
+        const auto read = storedRecords();
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].heartrate, c.heartrate);
+        EXPECT_EQ(read[0].spo2, 0);
+        EXPECT_EQ(read[0].date.has_value(), c.dated);
+        EXPECT_EQ(read[0].hasLabel(0), c.firstLabel);
+    }
+}
+
+// Most records are read without building a dictionary; whatever the bytes,
+// that must read them as the general decoder does.
+TEST(MeasurementRecordBytesTest, TheWrittenFormIsReadAsAnyOtherValue)
+{
+    const std::string written =
+        StoreValueCodec::encode(MeasurementRecordCodec::encode(measurementRecord(72.4, 97.6, instantFromMicroseconds(-5), {1, 6})));
+    const auto changed = [&](size_t at, char byte) {
+        std::string bytes = written;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"as written", written},
+        {"a flag of 2", changed(40, 2)},
+        {"a flag that is a double's tag", changed(39, 'd')},
+        {"a key of another name", changed(18, 'x')},
+        {"a float's tag for the heart rate", changed(19, 'f')},
+        {"one byte short", written.substr(0, written.size() - 1)},
+        {"a byte more", written + '\0'},
+        {"five entries", changed(1, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string problem;
+        const auto read = MeasurementRecordCodec::decode(c.bytes, problem);
+        auto value = StoreValueCodec::decode(c.bytes);
+        ASSERT_EQ(read.has_value(), value.has_value()) << problem;
+        if (read)
+            EXPECT_EQ(*read, MeasurementRecordCodec::decode(std::move(*value)));
+        else
+            EXPECT_FALSE(problem.empty());
+    }
+}
+
+} // namespace
+} // namespace lumitra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "history/HistoryStore.h"
+#include "history/MeasurementRecord.h"
+#include "history/UserDefaults.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace lumitra::testing {
+
+// A record as a measurement stores it, with the flags of `labels` set.
+inline MeasurementRecord measurementRecord(double heartrate, double spo2, Instant date,
+                                           std::initializer_list<int> labels = {})
+{
+    MeasurementRecord record;
+    record.heartrate = heartrate;
+    record.spo2 = spo2;
+    record.date = date;
+    for (int label : labels)
+        record.labels[static_cast<size_t>(label)] = true;
+    return record;
+}
+
+// The history of the standard user defaults.
+inline HistoryStore standardHistory() { return HistoryStore(UserDefaults::standardUserDefaults()); }
+
+// The stored records, oldest first; none when the history cannot be read.
+inline std::vector<MeasurementRecord> storedRecords()
+{
+    std::string problem;
+    return standardHistory().records(problem).value_or(std::vector<MeasurementRecord>{});
+}
+
+inline std::vector<double> heartratesOf(const std::vector<MeasurementRecord>& records)
+{
+    std::vector<double> heartrates;
+    for (const auto& record : records)
+        heartrates.push_back(record.heartrate);
+    return heartrates;
+}
+
+} // namespace lumitra::testing

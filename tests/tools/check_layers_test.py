@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""The layer check against the layer map CMake wrote, on a small tree of
+includes that climb a layer, reach into a qt/ folder from a Qt-free layer,
+or stay where they may.
+
+Usage: check_layers_test.py CHECK_LAYERS LAYER_MAP
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layer-fixture")
+
+
+class CheckLayersTest(unittest.TestCase):
+    def run_check(self, layer_map, root):
+        return subprocess.run([sys.executable, CHECK_LAYERS, layer_map, root],
+                              capture_output=True, text=True, check=False)
+
+    def test_refuses_what_the_layer_does_not_link_and_qt_from_a_qt_free_layer(self):
+        result = self.run_check(LAYER_MAP, FIXTURE)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stdout.splitlines(), [
+            # climbs: capture does not link history
+            "capture/Climbs.cpp:3 includes history/HistoryStore.h: layer capture may not use history",
+            # a Qt backend beside a folder the layer links
+            "capture/UsesQt.cpp:2 includes platform/ui/qt/QtPalette.h: layer capture may not use platform/ui/qt",
+            # a qt/ folder that is no layer of its own is still Qt
+            "processing/LeaksQt.h:3 includes tuning/qt/TuningWindow.h: layer processing may not use tuning/qt",
+            # a test is held to the layer it mirrors; the kit (tests/testing) is not checked
+            "tests/processing/Climbs.cpp:3 includes measurement/MeasurementRun.h: "
+            "layer processing may not use measurement",
+        ])
+        self.assertIn("4 includes reach outside their layer", result.stderr)
+
+    def test_a_malformed_map_is_named_and_checks_nothing(self):
+        with tempfile.TemporaryDirectory() as directory:
+            layer_map = os.path.join(directory, "layer-map.txt")
+            with open(layer_map, "w", encoding="utf-8") as handle:
+                handle.write("capture lumitra_capture : capture\n")
+            result = self.run_check(layer_map, FIXTURE)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("layer-map.txt:1: not a layer line", result.stderr)
+        self.assertEqual(result.stdout, "")
+
+
+if __name__ == "__main__":
+    CHECK_LAYERS, LAYER_MAP = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1])

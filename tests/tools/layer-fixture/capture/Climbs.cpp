@@ -1,0 +1,3 @@
+#include "capture/Frame.h"
+#include "tuning/TuningSettings.h"
+#include "history/HistoryStore.h"

@@ -1,0 +1,2 @@
+#include "platform/ui/Alert.h"
+#include "platform/ui/qt/QtPalette.h"

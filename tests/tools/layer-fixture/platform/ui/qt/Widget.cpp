@@ -1,0 +1,2 @@
+#include "platform/ui/qt/QtPalette.h"
+#include "platform/ui/Alert.h"

@@ -1,0 +1,3 @@
+#include "processing/LeaksQt.h"
+#include "tuning/TuningSettings.h"
+#include "platform/foundation/Log.h"

@@ -1,0 +1,3 @@
+#include "testing/LogCapture.h"
+#include "processing/Fine.h"
+#include "measurement/MeasurementRun.h"
