@@ -3,10 +3,12 @@
 #include "app/shared/Appearance.h"
 #include "app/shared/DesktopLifecycle.h"
 #include "app/support/QtHealthPermissionPrompt.h"
-#include "app/shared/QtNavigationBarTint.h"
+#include "app/shared/HealthQuestionTint.h"
+#include "app/shared/StoreReplacedAlert.h"
 #include "app/support/RatingDialog.h"
 #include "platform/ui/qt/DBusScreenSaverInhibitor.h"
 #include "health/HealthStoreWriter.h"
+#include "history/UserDefaults.h"
 #include "lifecycle/LifecycleSequencer.h"
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
@@ -15,9 +17,12 @@ namespace lumitra {
 
 DesktopPlatform::DesktopPlatform()
 {
+    UserDefaults::setStandardMovedAsideHandler(StoreReplacedAlert::settingsStore);
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(prompt));
-    HealthStoreWriter::setNavigationBarTint(std::make_shared<QtNavigationBarTint>());
+    HealthStoreWriter::setHealthPlatform(
+        std::make_shared<LocalHealthPlatform>(prompt, StoreReplacedAlert::healthStore));
+    auto tint = std::make_shared<HealthQuestionTint>();
+    HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     installRatingAsker(RatingPrompt::shared());
 }
 

@@ -19,7 +19,8 @@ class ScreenSaverInhibitor;
 // application delegate, and keep it while the application runs.
 class DesktopPlatform {
 public:
-    // Installs the health store and the rating question.
+    // Installs the health store, the rating question and the alerts for a
+    // store file moved aside.
     DesktopPlatform();
     ~DesktopPlatform();
 

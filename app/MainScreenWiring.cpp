@@ -70,7 +70,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
     services.isReleaseNotesDue = [] { return Utils::isReleaseNotesDue(); };
-    services.showRemoteReleaseNotesView = [](ScreenController& from) { Utils::showRemoteReleaseNotesView(from); };
+    services.showRemoteReleaseNotesView = [](ScreenController& from) { WhatsNewView::show(from); };
     services.showIntro = [](ScreenController& from) { Utils::showIntro(from); };
     services.showFaq = [](ScreenController& from) { Utils::showFaq(from); };
     return services;

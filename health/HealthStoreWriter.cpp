@@ -13,7 +13,7 @@ namespace {
 
 struct HealthState {
     std::shared_ptr<HealthPlatform> platform;
-    std::shared_ptr<NavigationBarTint> tint;
+    HealthStoreWriter::PermissionQuestionListener questionListener;
     std::shared_ptr<HealthStore> healthStore;
     bool openFailed = false; // set-up could not open the store
 };
@@ -44,12 +44,6 @@ bool healthDataAvailable()
 {
     const auto& platform = state().platform;
     return platform && platform->isHealthDataAvailable();
-}
-
-void setTint(std::optional<TintColor> colour)
-{
-    if (auto tint = state().tint)
-        tint->setTintColor(colour);
 }
 
 // Halves away from zero: 72.5 gives 73.
@@ -100,23 +94,24 @@ void HealthStoreWriter::askPermission()
         Console::print("HK not available.");
         return;
     }
-    // The permission sheet comes in the system's colours, not the white tint.
-    setTint(std::nullopt);
     auto& s = state();
+    const PermissionQuestionListener listener = s.questionListener;
+    if (listener)
+        listener(PermissionQuestion::Asked);
     s.healthStore = s.platform->createHealthStore();
     s.openFailed = !s.healthStore;
     if (!s.healthStore)
         return;
-    const std::shared_ptr<NavigationBarTint> tint = s.tint;
-    s.healthStore->requestSharing(writeSet(), {}, [tint](bool success, const std::optional<HealthStoreError>& error) {
-        if (tint)
-            tint->setTintColor(TintColor::White);
-        if (success)
-            Console::print("User completed authorisation request.");
-        else
-            Console::print("The user cancelled the authorisation request. " +
-                           (error ? error->description : std::string("(null)")));
-    });
+    s.healthStore->requestSharing(
+        writeSet(), {}, [listener](bool success, const std::optional<HealthStoreError>& error) {
+            if (listener)
+                listener(PermissionQuestion::Answered);
+            if (success)
+                Console::print("User completed authorisation request.");
+            else
+                Console::print("The user cancelled the authorisation request. " +
+                               (error ? error->description : std::string("(null)")));
+        });
 }
 
 void HealthStoreWriter::writeHeartrate(double heartrate, WriteFailure onFailure)
@@ -135,9 +130,9 @@ void HealthStoreWriter::setHealthPlatform(std::shared_ptr<HealthPlatform> platfo
 {
     state().platform = std::move(platform);
 }
-void HealthStoreWriter::setNavigationBarTint(std::shared_ptr<NavigationBarTint> tint)
+void HealthStoreWriter::setPermissionQuestionListener(PermissionQuestionListener listener)
 {
-    state().tint = std::move(tint);
+    state().questionListener = std::move(listener);
 }
 void HealthStoreWriter::resetSharedHealthStore()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/health/HealthStore.h"
-#include "platform/ui/NavigationBarTint.h"
 
 #include <functional>
 #include <memory>
@@ -14,6 +13,12 @@ namespace lumitra {
 // nothing here stops a measurement or touches the history.
 class HealthStoreWriter {
 public:
+    // Where the permission question stands, for the screen around it: asked
+    // (the question comes up) or answered (it has gone). Answered comes on
+    // the health store's own thread.
+    enum class PermissionQuestion { Asked, Answered };
+    using PermissionQuestionListener = std::function<void(PermissionQuestion)>;
+
     // Why a value could not be written; called on the health store's own
     // thread, or at once when there is no store to write to.
     using WriteFailure = std::function<void(const std::string& why)>;
@@ -31,8 +36,8 @@ public:
 
     // The health platform of this machine; none installed: no health data.
     static void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);
-    // The navigation-bar tint that the permission sheet is shown under.
-    static void setNavigationBarTint(std::shared_ptr<NavigationBarTint> tint);
+    // Told when the permission question is asked and when it is answered.
+    static void setPermissionQuestionListener(PermissionQuestionListener listener);
     // Drops the shared connection, as in a process that has not set up yet.
     static void resetSharedHealthStore();
 };

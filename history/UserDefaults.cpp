@@ -1,6 +1,5 @@
 #include "history/UserDefaults.h"
 
-#include "platform/ui/AlertHelpers.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/foundation/Log.h"
 
@@ -11,15 +10,9 @@ namespace {
 
 constexpr const char* kStoreFileName = "defaults.sqlite";
 
-void tellMovedAside(const MovedAsideFile& moved)
-{
-    const std::string message = describeMovedAside(moved, KeyValueStore::format().description);
-    LUMITRA_ERROR("%s", message.c_str());
-    Utils::showOkAlert(message, "Settings store replaced");
-}
-
 struct StandardState {
     std::mutex mutex;
+    UserDefaults::MovedAsideHandler onMovedAside;
     std::unique_ptr<UserDefaults> defaults;
     bool inMemory = false;
     // An in-memory store given up and emptied: the next one in memory is
@@ -48,7 +41,7 @@ UserDefaults& UserDefaults::standardUserDefaults()
             LUMITRA_ERROR("The data folder %s cannot be made: %s", DataDirectory::path().c_str(), error.what());
             file = DataDirectory::path() / kStoreFileName;
         }
-        state.defaults = std::make_unique<UserDefaults>(file);
+        state.defaults = std::make_unique<UserDefaults>(file, state.onMovedAside);
     }
     return *state.defaults;
 }
@@ -77,14 +70,26 @@ void UserDefaults::useInMemoryStandardUserDefaults()
 
 UserDefaults::UserDefaults(std::unique_ptr<KeyValueStore> store) : store_(std::move(store)) {}
 
-UserDefaults::UserDefaults(const std::filesystem::path& file)
+void UserDefaults::setStandardMovedAsideHandler(MovedAsideHandler handler)
 {
+    auto& state = standardState();
+    std::lock_guard lock(state.mutex);
+    state.onMovedAside = std::move(handler);
+}
+
+UserDefaults::UserDefaults(const std::filesystem::path& file, MovedAsideHandler onMovedAside)
+{
+    const auto tell = [onMovedAside = std::move(onMovedAside)](const MovedAsideFile& moved) {
+        LUMITRA_ERROR("%s", describeMovedAside(moved, KeyValueStore::format().description).c_str());
+        if (onMovedAside)
+            onMovedAside(moved);
+    };
     try {
         std::optional<MovedAsideFile> movedAside;
         store_ = KeyValueStore::open(file, &movedAside);
         if (movedAside)
-            tellMovedAside(*movedAside);
-        store_->onMovedAside(tellMovedAside);
+            tell(*movedAside);
+        store_->onMovedAside(tell);
     } catch (const std::exception& error) {
         openProblem_ = "the settings store " + file.string() + " cannot be opened: " + error.what();
         LUMITRA_ERROR("The settings store %s cannot be opened, nothing will be kept: %s", file.c_str(),

@@ -17,9 +17,15 @@ namespace lumitra {
 // before it returns, so synchronize() has nothing left to do.
 class UserDefaults {
 public:
+    // Told about a file that could not be used and was moved aside, when the
+    // store opens or later in use.
+    using MovedAsideHandler = std::function<void(const MovedAsideFile&)>;
+
     // The store in the data directory, opened on first use. A damaged or
-    // foreign file found there is moved aside and the user is told where.
+    // foreign file found there is moved aside and the handler told where.
     static UserDefaults& standardUserDefaults();
+    // The handler of the standard store; stores opened after this tell it.
+    static void setStandardMovedAsideHandler(MovedAsideHandler handler);
     // Forgets the open store, so the next standardUserDefaults() opens the
     // one of the data directory as it is then (a fresh test folder, --data-dir).
     static void resetStandardUserDefaults();
@@ -31,7 +37,7 @@ public:
 
     // Opens the store at `file`. When it can be neither opened nor moved
     // aside, every read gives nothing and every write fails (both logged).
-    explicit UserDefaults(const std::filesystem::path& file);
+    explicit UserDefaults(const std::filesystem::path& file, MovedAsideHandler onMovedAside = {});
 
     // The stored list; nullopt when absent or not a list.
     std::optional<StoreValue::List> arrayForKey(std::string_view key) const;

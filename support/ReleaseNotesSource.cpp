@@ -1,5 +1,7 @@
 #include "support/ReleaseNotesSource.h"
 
+#include "platform/foundation/Log.h"
+
 namespace lumitra {
 namespace {
 std::shared_ptr<ReleaseNotesSource>& installed()
@@ -8,6 +10,21 @@ std::shared_ptr<ReleaseNotesSource>& installed()
     return source;
 }
 } // namespace
+
+void fetchReleaseNotes(ReleaseNotesSource* source, const std::string& storeIdentifier,
+                       std::function<void(std::optional<std::string> notes)> answer)
+{
+    if (!source) {
+        answer(std::nullopt);
+        return;
+    }
+    source->fetchReleaseNotes(storeIdentifier,
+                              [answer = std::move(answer)](std::optional<std::string> notes, const std::string& error) {
+                                  if (!notes)
+                                      LUMITRA_DEBUG("release notes: %s", error.c_str());
+                                  answer(std::move(notes));
+                              });
+}
 
 ReleaseNotesSource* defaultReleaseNotesSource() { return installed().get(); }
 void setDefaultReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source) { installed() = std::move(source); }

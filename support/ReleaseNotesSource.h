@@ -17,6 +17,12 @@ public:
     virtual void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) = 0;
 };
 
+// Asks the source for the release notes of the store identifier and answers
+// once with them, or with none when the look-up failed (logged) or there is
+// no source, which counts as no network.
+void fetchReleaseNotes(ReleaseNotesSource* source, const std::string& storeIdentifier,
+                       std::function<void(std::optional<std::string> notes)> answer);
+
 // The source the what's-new pop-up uses; none until the application
 // installs one (then the pop-up shows the offline text).
 ReleaseNotesSource* defaultReleaseNotesSource();

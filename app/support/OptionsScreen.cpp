@@ -278,7 +278,7 @@ void OptionsScreen::tableViewDidSelectRowAtIndexPath(int section, int row)
     if (section == 0 && row == 0)
         feedback();
     else if (section == 0 && row == 1)
-        Utils::showRemoteReleaseNotesView(*this);
+        WhatsNewView::show(*this);
     else if (section == 1 && row == 0)
         Utils::showIntro(*this);
     else if (section == 1 && row == 3)

@@ -1,17 +1,47 @@
 #include "app/support/WhatsNewView.h"
 
+#include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/Log.h"
 #include "support/ApplicationInfo.h"
 #include "support/ApplicationSettings.h"
 #include "support/ReleaseNotesSource.h"
-#include "support/WhatsNew.h"
 
-namespace lumitra {
+namespace lumitra::WhatsNewView {
+namespace {
 
-void Utils::showRemoteReleaseNotesView(ScreenController&)
+void showPopup(const std::string& title, const std::optional<std::string>& notes, AlertPresenter* presenter)
 {
-    // The pop-up goes over the window in front, which holds `from`.
-    Utils::showReleaseNotes(defaultReleaseNotesSource(), ApplicationInfo::current().shortVersion,
-                            ApplicationSettings::shared().storeIdentifier);
+    PopupRequest request;
+    request.kind = notes ? PopupKind::Notice : PopupKind::Warning;
+    request.title = title;
+    request.subtitle = notes ? *notes : std::string(kOfflineText);
+    request.closeButtonTitle = "Done";
+    request.closeOnTapOutside = true;
+    AlertPresenter* target = presenter ? presenter : frontAlertPresenter();
+    if (target)
+        target->showPopup(std::move(request));
+    else
+        LUMITRA_DEBUG("%s %s", request.title.c_str(), request.subtitle.c_str());
 }
 
-} // namespace lumitra
+} // namespace
+
+std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
+
+void show(ScreenController&)
+{
+    // The pop-up goes over the window in front, which holds `from`.
+    show(defaultReleaseNotesSource(), ApplicationInfo::current().shortVersion,
+         ApplicationSettings::shared().storeIdentifier);
+}
+
+void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
+          AlertPresenter* presenter)
+{
+    fetchReleaseNotes(source, storeIdentifier,
+                      [title = title(shortVersion), presenter](std::optional<std::string> notes) {
+                          showPopup(title, notes, presenter);
+                      });
+}
+
+} // namespace lumitra::WhatsNewView

@@ -1,13 +1,31 @@
 #pragma once
 
+#include <string>
+
 namespace lumitra {
 
+class AlertPresenter;
+class ReleaseNotesSource;
 class ScreenController;
 
-namespace Utils {
-// The what's-new pop-up over `from`: the store's release notes of this
-// version, or the offline text.
-void showRemoteReleaseNotesView(ScreenController& from);
-} // namespace Utils
+// The what's-new pop-up: the store's release notes of this version under its
+// title, or the offline text.
+namespace WhatsNewView {
 
+inline constexpr const char* kOfflineText =
+    "Internet access is required to see version updates. Please try again when this computer is online.";
+
+// "What's new in v2.1:" for the short version 2.1.
+std::string title(const std::string& shortVersion);
+
+// The pop-up for this version over `from`, from the installed source.
+void show(ScreenController& from);
+
+// Asks the source and shows its answer: the notes as a notice, or the offline
+// text as a warning (no success tick on a failure). Without a presenter the
+// pop-up goes to the one in front when the answer comes.
+void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
+          AlertPresenter* presenter = nullptr);
+
+} // namespace WhatsNewView
 } // namespace lumitra

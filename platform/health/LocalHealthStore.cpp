@@ -1,6 +1,5 @@
 #include "platform/health/LocalHealthStore.h"
 
-#include "platform/ui/AlertPresenter.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/foundation/Log.h"
 
@@ -36,14 +35,6 @@ SharingPermission readStatus(SqliteDatabase& database, const std::string& identi
                          : SharingPermission::Undecided;
 }
 
-void tellHealthStoreMovedAside(const MovedAsideFile& moved)
-{
-    const std::string message = describeMovedAside(moved, LocalHealthStore::format().description);
-    LUMITRA_ERROR("%s", message.c_str());
-    if (auto* presenter = frontAlertPresenter())
-        presenter->showOkAlert(message, "Health store replaced");
-}
-
 } // namespace
 
 const SqliteStoreFormat& LocalHealthStore::format()
@@ -54,12 +45,21 @@ const SqliteStoreFormat& LocalHealthStore::format()
 }
 
 LocalHealthStore::LocalHealthStore(const std::filesystem::path& file, std::shared_ptr<HealthPermissionPrompt> prompt,
-                                   std::optional<MovedAsideFile>* movedAside)
-    : file_(file), prompt_(std::move(prompt))
+                                   MovedAsideHandler onMovedAside)
+    : file_(file), prompt_(std::move(prompt)), onMovedAside_(std::move(onMovedAside))
 {
     opened_ = openSqliteStore(file, format());
-    if (movedAside)
-        *movedAside = opened_.movedAside;
+    // Without a handler the caller opened the file to read it (an export)
+    // and the fresh store it finds says enough.
+    if (opened_.movedAside && onMovedAside_)
+        tellMovedAside(*opened_.movedAside);
+}
+
+void LocalHealthStore::tellMovedAside(const MovedAsideFile& moved) const
+{
+    LUMITRA_ERROR("%s", describeMovedAside(moved, format().description).c_str());
+    if (onMovedAside_)
+        onMovedAside_(moved);
 }
 
 SqliteDatabase& LocalHealthStore::database()
@@ -86,7 +86,7 @@ void LocalHealthStore::replaceIfDamaged(const SqliteError& error)
         }
     }
     if (moved)
-        tellHealthStoreMovedAside(*moved);
+        tellMovedAside(*moved);
 }
 
 LocalHealthStore::~LocalHealthStore() { worker_.waitUntilIdle(); }
@@ -199,8 +199,9 @@ std::vector<HealthSample> LocalHealthStore::samples()
 }
 
 LocalHealthPlatform::LocalHealthPlatform(std::shared_ptr<HealthPermissionPrompt> prompt,
+                                         LocalHealthStore::MovedAsideHandler onMovedAside,
                                          std::optional<std::filesystem::path> file)
-    : prompt_(std::move(prompt)), file_(std::move(file))
+    : prompt_(std::move(prompt)), onMovedAside_(std::move(onMovedAside)), file_(std::move(file))
 {
 }
 
@@ -218,10 +219,13 @@ std::shared_ptr<HealthStore> LocalHealthPlatform::createHealthStore()
     const auto file = file_.value_or(defaultFile());
     try {
         std::filesystem::create_directories(file.parent_path());
-        std::optional<MovedAsideFile> movedAside;
-        auto store = std::make_shared<LocalHealthStore>(file, prompt_, &movedAside);
-        if (movedAside)
-            tellHealthStoreMovedAside(*movedAside);
+        // A handler even when none was given, so that a store moved aside on
+        // opening is logged.
+        const auto tell = [handler = onMovedAside_](const MovedAsideFile& moved) {
+            if (handler)
+                handler(moved);
+        };
+        auto store = std::make_shared<LocalHealthStore>(file, prompt_, tell);
         created_.push_back(store);
         return store;
     } catch (const std::exception& error) {

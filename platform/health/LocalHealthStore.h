@@ -19,11 +19,15 @@ namespace lumitra {
 // completions, as the phone's store does.
 class LocalHealthStore final : public HealthStore {
 public:
+    // Told about a file that could not be used and was moved aside, on
+    // opening or in use; either is logged as well.
+    using MovedAsideHandler = std::function<void(const MovedAsideFile&)>;
+
     static const SqliteStoreFormat& format();
 
     // Throws when the file can be neither used nor moved aside.
     LocalHealthStore(const std::filesystem::path& file, std::shared_ptr<HealthPermissionPrompt> prompt,
-                     std::optional<MovedAsideFile>* movedAside = nullptr);
+                     MovedAsideHandler onMovedAside = {});
     // Finishes the requests and saves still queued.
     ~LocalHealthStore() override;
 
@@ -42,11 +46,13 @@ private:
     void store(const HealthSample& sample, const HealthStoreCompletion& completion);
     SqliteDatabase& database();
     // Damage found in use is handled as on opening: the file moved aside, a
-    // fresh store started, the user told. The failed request still fails.
+    // fresh store started, the handler told. The failed request still fails.
     void replaceIfDamaged(const SqliteError& error);
+    void tellMovedAside(const MovedAsideFile& moved) const;
 
     std::filesystem::path file_;
     std::shared_ptr<HealthPermissionPrompt> prompt_;
+    MovedAsideHandler onMovedAside_;
     std::mutex mutex_; // one statement at a time on the connection
     OpenedSqliteStore opened_;
     SerialWorker worker_; // last: stops first, while the connection is still open
@@ -57,6 +63,7 @@ private:
 class LocalHealthPlatform final : public HealthPlatform {
 public:
     explicit LocalHealthPlatform(std::shared_ptr<HealthPermissionPrompt> prompt,
+                                 LocalHealthStore::MovedAsideHandler onMovedAside = {},
                                  std::optional<std::filesystem::path> file = std::nullopt);
 
     static std::filesystem::path defaultFile();
@@ -71,6 +78,7 @@ public:
 
 private:
     std::shared_ptr<HealthPermissionPrompt> prompt_;
+    LocalHealthStore::MovedAsideHandler onMovedAside_;
     std::vector<std::weak_ptr<LocalHealthStore>> created_;
     std::optional<std::filesystem::path> file_;
 };

@@ -429,7 +429,7 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
         alerts->popups.clear();
         source->notes = notes;
         setDefaultReleaseNotesSource(source);
-        Utils::showRemoteReleaseNotesView(*base);
+        WhatsNewView::show(*base);
         ASSERT_EQ(alerts->popups.size(), 1u);
         EXPECT_EQ(alerts->popups[0].title, "What's new in v2.1:");
         EXPECT_EQ(alerts->popups[0].subtitle,

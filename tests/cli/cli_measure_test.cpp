@@ -293,7 +293,8 @@ TEST_P(SynthesizedVideoTest, MeasuresTheRateTheVideoWasMadeWith)
     EXPECT_NEAR(report["heartrate"]["final"].get<double>(), bpm, 2.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, SynthesizedVideoTest, ::testing::Values(45, 60, 72, 80, 90, 100, 120, 150, 180));
+INSTANTIATE_TEST_SUITE_P(Rates, SynthesizedVideoTest, ::testing::Values(45, 60, 72, 80, 90, 100, 120, 150, 180),
+                         ::testing::PrintToStringParamName());
 
 // Frames without a finger end the measurement with the advice and an
 // outcome that names it.
@@ -309,6 +310,33 @@ TEST_F(CommandLineTest, DarkFramesEndWithTheNoPulseAdvice)
     EXPECT_EQ(report["advice"], "No pulse found: cover the lens and the light fully");
     EXPECT_TRUE(report["heartrate"]["final"].is_null());
     EXPECT_TRUE(report["spo2"]["final"].is_null());
+}
+
+// Without a screen, what the app shows as pop-ups is said on standard
+// error: the countdown's instruction and its seconds, and why a measurement
+// ended without a result.
+TEST_F(CommandLineTest, TheTerminalSaysWhatTheScreenShowsAsPopUps)
+{
+    const auto dark = dataDirectory_ / "dark.mp4";
+    const auto shortVideo = dataDirectory_ / "short.mp4";
+    ASSERT_EQ(lumitra({"synth", "--levels", "8,4,3", "--pulse", "0,0,0", "--seconds", "60", "-o", dark.string()}).exitCode, 0);
+    ASSERT_EQ(lumitra({"synth", "--seconds", "6", "-o", shortVideo.string()}).exitCode, 0);
+    struct Case {
+        std::string video;
+        int exitCode;
+        const char* says;
+    };
+    for (const auto& c : {Case{dark.string(), 3, "Finger check: No pulse found: cover the lens and the light fully\n"},
+                          Case{shortVideo.string(), 4,
+                               "Recording ended: The recording ended before a heart rate or SpO2 value was found, so "
+                               "nothing was stored."}}) {
+        const auto result = lumitra({"measure", "--video", c.video});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+        EXPECT_NE(result.errors.find("Starting ...: Cover flash and camera lens with finger...\n  2 ...\n  1 ...\n"),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;
+    }
 }
 
 // --plot draws a real PNG of its size, from a measurement and from a

@@ -5,8 +5,6 @@
 #include "platform/health/LocalHealthStore.h"
 #include "platform/health/TerminalPermissionPrompt.h"
 #include "platform/store/SqliteDatabase.h"
-#include "platform/ui/AlertPresenter.h"
-#include "testing/RecordingAlertPresenter.h"
 #include "testing/TemporaryDataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -88,16 +86,18 @@ public:
     std::shared_ptr<FakeHealthStore> store = std::make_shared<FakeHealthStore>();
 };
 
-class RecordingTint final : public NavigationBarTint {
+using PermissionQuestion = HealthStoreWriter::PermissionQuestion;
+
+class RecordingQuestions {
 public:
-    void setTintColor(std::optional<TintColor> colour) override
+    void operator()(PermissionQuestion question)
     {
         std::lock_guard lock(mutex);
-        colours.push_back(colour);
+        told.push_back(question);
         threads.push_back(std::this_thread::get_id());
     }
     std::mutex mutex;
-    std::vector<std::optional<TintColor>> colours;
+    std::vector<PermissionQuestion> told;
     std::vector<std::thread::id> threads;
 };
 
@@ -107,7 +107,8 @@ protected:
     {
         HealthStoreWriter::resetSharedHealthStore();
         HealthStoreWriter::setHealthPlatform(platform);
-        HealthStoreWriter::setNavigationBarTint(tint);
+        HealthStoreWriter::setPermissionQuestionListener(
+            [this](PermissionQuestion question) { (*questions)(question); });
         Console::setOutput([this](std::string_view line) {
             std::lock_guard lock(printedMutex);
             printed.emplace_back(line);
@@ -121,7 +122,7 @@ protected:
         Console::setOutput(nullptr);
         HealthStoreWriter::resetSharedHealthStore();
         HealthStoreWriter::setHealthPlatform(nullptr);
-        HealthStoreWriter::setNavigationBarTint(nullptr);
+        HealthStoreWriter::setPermissionQuestionListener(nullptr);
         Clock::setFixed(std::nullopt);
     }
 
@@ -139,7 +140,7 @@ protected:
 
     std::shared_ptr<FakeHealthPlatform> platform = std::make_shared<FakeHealthPlatform>();
     std::shared_ptr<FakeHealthStore> fakeStore = platform->store;
-    std::shared_ptr<RecordingTint> tint = std::make_shared<RecordingTint>();
+    std::shared_ptr<RecordingQuestions> questions = std::make_shared<RecordingQuestions>();
     std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
     int logId = 0;
     std::mutex printedMutex;
@@ -157,7 +158,7 @@ TEST_F(HealthStoreWriterTest, SetupAsksToWriteBothTypesAndReadNothing)
     EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
 }
 
-TEST_F(HealthStoreWriterTest, TheTintIsDefaultForTheSheetAndWhiteAgainAfterwards)
+TEST_F(HealthStoreWriterTest, TheQuestionIsToldAskedThenAnsweredFromTheStoresThread)
 {
     const struct {
         bool success;
@@ -172,14 +173,14 @@ TEST_F(HealthStoreWriterTest, TheTintIsDefaultForTheSheetAndWhiteAgainAfterwards
         SCOPED_TRACE(c.line);
         platform->store->requestSucceeds = c.success;
         platform->store->requestError = c.error;
-        tint->colours.clear();
-        tint->threads.clear();
+        questions->told.clear();
+        questions->threads.clear();
         printed.clear();
         HealthStoreWriter::askPermission();
         EXPECT_EQ(printedLines(), std::vector<std::string>{c.line});
-        EXPECT_EQ(tint->colours, (std::vector<std::optional<TintColor>>{std::nullopt, TintColor::White}));
-        EXPECT_EQ(tint->threads[0], std::this_thread::get_id());
-        EXPECT_NE(tint->threads[1], std::this_thread::get_id()); // from the completion's thread
+        EXPECT_EQ(questions->told, (std::vector{PermissionQuestion::Asked, PermissionQuestion::Answered}));
+        EXPECT_EQ(questions->threads[0], std::this_thread::get_id());
+        EXPECT_NE(questions->threads[1], std::this_thread::get_id()); // from the completion's thread
     }
 }
 
@@ -243,7 +244,7 @@ TEST_F(HealthStoreWriterTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent
     EXPECT_EQ(printedLines(), std::vector<std::string>{"HK not available."});
     EXPECT_TRUE(log->lines().empty());
     EXPECT_EQ(platform->created, 0);
-    EXPECT_TRUE(tint->colours.empty());
+    EXPECT_TRUE(questions->told.empty());
 }
 
 TEST_F(HealthStoreWriterTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
@@ -271,7 +272,7 @@ TEST_F(HealthStoreWriterTest, ANullConnectionStopsSetupAndWritesSayTheStoreCould
     HealthStoreWriter::askPermission();
     HealthStoreWriter().writeHeartrate(70);
     EXPECT_EQ(log->count("Nothing was written to the health store: it could not be opened"), 1u);
-    EXPECT_EQ(tint->colours, (std::vector<std::optional<TintColor>>{std::nullopt}));
+    EXPECT_EQ(questions->told, std::vector{PermissionQuestion::Asked});
 }
 
 TEST_F(HealthStoreWriterTest, AFailedWriteIsToldToTheCallerWithTheReason)
@@ -338,7 +339,7 @@ TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
     for (int i = 0; i < 400 && !answered(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
-    EXPECT_EQ(tint->colours.back(), TintColor::White);
+    EXPECT_EQ(questions->told.back(), PermissionQuestion::Answered);
     HealthStoreWriter().writeHeartrate(72.5);
     HealthStoreWriter().writeSpo2(96.5);
     HealthStoreWriter::resetSharedHealthStore(); // finishes the queued saves
@@ -439,13 +440,13 @@ TEST(LocalHealthStoreFileTest, ADamagedHealthStoreIsMovedAside)
     std::fputs(std::string(4096, '!').c_str(), out);
     std::fclose(out);
     std::optional<MovedAsideFile> moved;
-    LocalHealthStore store(file, nullptr, &moved);
+    LocalHealthStore store(file, nullptr, [&](const MovedAsideFile& aside) { moved = aside; });
     ASSERT_TRUE(moved);
     EXPECT_TRUE(std::filesystem::exists(moved->movedTo));
     EXPECT_TRUE(store.samples().empty());
 }
 
-TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndTellsTheUser)
+TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndSaysWhere)
 {
     TemporaryDataDirectory directory;
     const auto file = directory.path() / "health.sqlite";
@@ -475,18 +476,15 @@ TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndTellsTheUser)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     std::filesystem::last_write_time(file, modified);
 
-    auto presenter = std::make_shared<testing::RecordingAlertPresenter>();
-    setFrontAlertPresenter(presenter);
-    std::optional<MovedAsideFile> moved;
-    LocalHealthStore store(file, nullptr, &moved);
-    EXPECT_FALSE(moved);
+    std::vector<MovedAsideFile> told;
+    LocalHealthStore store(file, nullptr, [&](const MovedAsideFile& moved) { told.push_back(moved); });
+    EXPECT_TRUE(told.empty()) << "nothing to move aside on opening";
     store.sharingPermission(HealthQuantityType{"HKQuantityTypeIdentifierHeartRate"});
-    setFrontAlertPresenter(nullptr);
 
-    ASSERT_EQ(presenter->okAlerts.size(), 1u);
-    EXPECT_EQ(presenter->okAlerts[0].title, "Health store replaced");
-    EXPECT_NE(presenter->okAlerts[0].message.find("health-damaged-"), std::string::npos)
-        << presenter->okAlerts[0].message;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].original, file);
+    EXPECT_TRUE(told[0].movedTo.filename().string().starts_with("health-damaged-")) << told[0].movedTo;
+    EXPECT_TRUE(std::filesystem::exists(told[0].movedTo));
     EXPECT_TRUE(store.samples().empty()) << "a fresh store in its place";
 }
 

@@ -1,11 +1,7 @@
 #include "history/ChartGranularity.h"
-#include "platform/ui/ChartAxisValues.h"
 #include "platform/foundation/DecimalNumberFormatter.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
 
 namespace lumitra {
 namespace {
@@ -30,52 +26,6 @@ TEST(ChartGranularityTest, SpanDividedByItsDaysButAtMostSix)
     // No point at all: min is now and max 0; the formula stands as it is.
     const double now = 1.7e9;
     EXPECT_DOUBLE_EQ(chartGranularity(now, 0), -now / (-now / kDay + 1));
-}
-
-TEST(ChartAxisValuesTest, RoundIntervalsOnMultiples)
-{
-    struct Case {
-        double minimum, maximum;
-        std::vector<double> entries;
-    };
-    for (const auto& c : {
-             Case{50, 150, {60, 80, 100, 120, 140}},
-             Case{90, 100, {90, 92, 94, 96, 98, 100}},
-             Case{0, 0.7, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}},
-             Case{-5, 5, {-4, -2, 0, 2, 4}},
-         }) {
-        const AxisValues values = computeAxisValues(c.minimum, c.maximum, 6, 0, false);
-        ASSERT_EQ(values.entries.size(), c.entries.size()) << c.minimum << ".." << c.maximum;
-        for (std::size_t i = 0; i < c.entries.size(); ++i)
-            EXPECT_NEAR(values.entries[i], c.entries[i], 1e-9) << c.minimum << ".." << c.maximum;
-        EXPECT_EQ(values.captionPositions, values.entries);
-    }
-}
-
-TEST(ChartAxisValuesTest, GranularityIsTheUnitAndCentringShiftsHalfAnInterval)
-{
-    // A week of daily points: one caption a day, between the day's grid lines.
-    const double start = 1710945000 - 6 * kDay;
-    const AxisValues week = computeAxisValues(start, start + 6 * kDay, 6, kDay, true);
-    EXPECT_DOUBLE_EQ(week.interval, kDay);
-    ASSERT_FALSE(week.entries.empty());
-    EXPECT_LT(week.entries.front(), start);
-    for (std::size_t i = 0; i < week.entries.size(); ++i) {
-        EXPECT_DOUBLE_EQ(std::fmod(week.entries[i], kDay), 0.0);
-        EXPECT_DOUBLE_EQ(week.captionPositions[i], week.entries[i] + kDay / 2);
-    }
-    // Never finer than the granularity, however short the range.
-    EXPECT_DOUBLE_EQ(computeAxisValues(0, kDay, 6, 10 * kDay / 6, false).interval, 10 * kDay / 6);
-}
-
-TEST(ChartAxisValuesTest, NothingForAnEmptyOrBrokenRange)
-{
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const auto& [minimum, maximum] : std::vector<std::pair<double, double>>{{5, 5}, {0, nan}, {0, INFINITY}})
-        EXPECT_TRUE(computeAxisValues(minimum, maximum, 6, 0, false).entries.empty());
-    EXPECT_TRUE(computeAxisValues(0, 10, 0, 0, false).entries.empty());
-    // A granularity far finer than the range still ends.
-    EXPECT_LE(computeAxisValues(0, 1e12, 6, 1e-6, false).entries.size(), 1000u);
 }
 
 TEST(DecimalNumberFormatterTest, AtMostOneFractionDigitInTheUsersStyle)

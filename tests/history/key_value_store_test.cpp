@@ -1,11 +1,9 @@
 #include "history/UserDefaults.h"
-#include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/CapturingLogSink.h"
 #include "platform/foundation/Clock.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreValueCodec.h"
-#include "testing/RecordingAlertPresenter.h"
 #include "testing/TemporaryDataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -572,22 +570,21 @@ TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierMovedFile)
     EXPECT_NE(movedTo[1], movedTo[2]);
 }
 
-TEST_F(KeyValueStoreTest, TheUserIsToldWhereTheOldFileIs)
+TEST_F(KeyValueStoreTest, TheOwnerIsToldWhereTheOldFileIs)
 {
     writeFile(directory.defaultsFile(), std::string(3000, 'z'));
-    auto presenter = std::make_shared<testing::RecordingAlertPresenter>();
-    setFrontAlertPresenter(presenter);
+    std::vector<MovedAsideFile> told;
+    UserDefaults::setStandardMovedAsideHandler([&](const MovedAsideFile& moved) { told.push_back(moved); });
     auto capture = std::make_shared<CapturingLogSink>();
     const int id = Log::addSink(capture);
 
     UserDefaults::standardUserDefaults().setBool(true, "pleaseNoteShown");
 
     Log::removeSink(id);
-    setFrontAlertPresenter(nullptr);
-    ASSERT_EQ(presenter->okAlerts.size(), 1u);
-    const std::string& message = presenter->okAlerts[0].message;
-    EXPECT_NE(message.find(directory.defaultsFile().string()), std::string::npos) << message;
-    EXPECT_NE(message.find("defaults-damaged-"), std::string::npos) << message;
+    UserDefaults::setStandardMovedAsideHandler(nullptr);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].original, directory.defaultsFile());
+    EXPECT_TRUE(told[0].movedTo.filename().string().starts_with("defaults-damaged-")) << told[0].movedTo;
     EXPECT_EQ(capture->countPrefix("The settings store " + directory.defaultsFile().string() + " could not be used"),
               1u);
     EXPECT_TRUE(UserDefaults::standardUserDefaults().hasValueForKey("pleaseNoteShown"));

@@ -2,9 +2,7 @@
 #include "support/LaunchVersion.h"
 #include "support/ReleaseNotesLookup.h"
 #include "support/ReleaseNotesSource.h"
-#include "testing/RecordingAlertPresenter.h"
 #include "testing/TemporaryDataDirectory.h"
-#include "support/WhatsNew.h"
 
 #include <gtest/gtest.h>
 
@@ -56,36 +54,22 @@ public:
     std::vector<Answer> answers;
 };
 
-TEST(WhatsNewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
+// The pop-up's words are the app's; here only what the look-up answers.
+TEST(ReleaseNotesFetchTest, TheNotesOrNoneOnceTheSourceAnswers)
 {
-    EXPECT_EQ(Utils::whatsNewTitle("2.1"), "What's new in v2.1:");
-    const struct {
-        std::optional<std::string> notes;
-        std::string shown;
-        PopupKind kind; // no success tick on a failure
-    } cases[] = {{std::string("Faster start."), "Faster start.", PopupKind::Notice},
-                 {std::nullopt, Utils::kReleaseNotesOfflineText, PopupKind::Warning}};
-    for (const auto& c : cases) {
-        testing::RecordingAlertPresenter alerts;
+    const std::optional<std::string> answers[] = {std::string("Faster start."), std::nullopt};
+    for (const auto& notes : answers) {
         ScriptedReleaseNotes source;
-        Utils::showReleaseNotes(&source, "2.1", "1234567", &alerts);
+        std::vector<std::optional<std::string>> told;
+        fetchReleaseNotes(&source, "1234567", [&](std::optional<std::string> answer) { told.push_back(answer); });
         ASSERT_EQ(source.asked, std::vector<std::string>{"1234567"});
-        EXPECT_TRUE(alerts.popups.empty()); // nothing before the answer
-        source.answers[0](c.notes, c.notes ? "" : "The Internet connection appears to be offline.");
-        ASSERT_EQ(alerts.popups.size(), 1u);
-        const PopupRequest& popup = alerts.popups[0];
-        EXPECT_EQ(popup.kind, c.kind);
-        EXPECT_EQ(popup.title, "What's new in v2.1:");
-        EXPECT_EQ(popup.subtitle, c.shown);
-        EXPECT_EQ(popup.closeButtonTitle, "Done");
-        EXPECT_TRUE(popup.closeOnTapOutside);
-        EXPECT_EQ(popup.durationSeconds, 0.0);
+        EXPECT_TRUE(told.empty()); // nothing before the answer
+        source.answers[0](notes, notes ? "" : "The Internet connection appears to be offline.");
+        EXPECT_EQ(told, std::vector<std::optional<std::string>>{notes});
     }
-    testing::RecordingAlertPresenter alerts;
-    Utils::showReleaseNotes(nullptr, "2.1", "1234567", &alerts);
-    ASSERT_EQ(alerts.popups.size(), 1u);
-    EXPECT_EQ(alerts.popups[0].subtitle, Utils::kReleaseNotesOfflineText);
-    EXPECT_EQ(alerts.popups[0].kind, PopupKind::Warning);
+    std::vector<std::optional<std::string>> told;
+    fetchReleaseNotes(nullptr, "1234567", [&](std::optional<std::string> answer) { told.push_back(answer); });
+    EXPECT_EQ(told, std::vector<std::optional<std::string>>{std::nullopt}) << "no source counts as no network";
 }
 
 } // namespace

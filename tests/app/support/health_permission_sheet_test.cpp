@@ -5,7 +5,7 @@
 
 #include "app/shared/Appearance.h"
 #include "app/support/QtHealthPermissionPrompt.h"
-#include "app/shared/QtNavigationBarTint.h"
+#include "app/shared/HealthQuestionTint.h"
 #include "app/shared/ToggleSwitch.h"
 #include "health/HealthStoreWriter.h"
 #include "platform/foundation/Console.h"
@@ -144,7 +144,8 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
     HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(prompt));
-    HealthStoreWriter::setNavigationBarTint(std::make_shared<QtNavigationBarTint>());
+    auto tint = std::make_shared<HealthQuestionTint>();
+    HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     Utils::setAppearance();
     ASSERT_EQ(Appearance::navigationBarTint(), QColor(Qt::white));
 
@@ -183,7 +184,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     }
     HealthStoreWriter::resetSharedHealthStore();
     HealthStoreWriter::setHealthPlatform(nullptr);
-    HealthStoreWriter::setNavigationBarTint(nullptr);
+    HealthStoreWriter::setPermissionQuestionListener(nullptr);
     Console::setOutput(nullptr);
 }
 

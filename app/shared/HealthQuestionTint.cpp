@@ -1,0 +1,37 @@
+#include "app/shared/HealthQuestionTint.h"
+
+#include "platform/ui/qt/QtPalette.h"
+#include "app/shared/Appearance.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace lumitra {
+namespace {
+
+void apply(HealthStoreWriter::PermissionQuestion question)
+{
+    // The question comes in the system's colours, not the white tint.
+    Appearance::setNavigationBarTint(question == HealthStoreWriter::PermissionQuestion::Answered
+                                         ? std::optional<QColor>(qColour(Palette::current().onBrand))
+                                         : std::nullopt);
+}
+
+} // namespace
+
+HealthQuestionTint::HealthQuestionTint() = default;
+
+void HealthQuestionTint::follow(HealthStoreWriter::PermissionQuestion question)
+{
+    if (QThread::currentThread() == context_.thread()) {
+        apply(question);
+        return;
+    }
+    // The health store's answer: nothing to tint once the application has
+    // gone.
+    if (!QCoreApplication::instance())
+        return;
+    QMetaObject::invokeMethod(&context_, [question] { apply(question); }, Qt::QueuedConnection);
+}
+
+} // namespace lumitra
