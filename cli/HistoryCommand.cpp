@@ -106,21 +106,20 @@ int editOutcome(HistoryEdit outcome, const std::string& position, const std::str
     return failure("the history could not be changed, it is as it was: " + problem);
 }
 
-// Splits the shared flags off; the rest stays in order.
-bool takeSharedOptions(AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest, SharedOptions& shared)
+// Takes the shared flags wherever they are; the rest stays in order, for
+// the action.
+Outcome takeSharedOptions(AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const size_t consumed = shared.parse(args, i);
-        if (consumed == SharedOptions::kError)
-            return false;
-        if (consumed == 0) {
-            rest.push_back(args[i]);
-            continue;
-        }
-        i += consumed - 1;
-    }
+    SharedOptions shared;
+    OptionTable table("history", {});
+    table.withShared(shared).withOperands({"", [&](const std::string& arg) {
+        rest.push_back(arg);
+        return true;
+    }});
+    if (const auto done = table.parse(args))
+        return done;
     shared.apply(context);
-    return true;
+    return std::nullopt;
 }
 
 // History position (1 = newest) as an index into the stored, oldest-first list.
@@ -525,9 +524,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
         }
     }
     std::vector<std::string> rest;
-    SharedOptions shared;
-    if (!takeSharedOptions(context, args, rest, shared))
-        return kExitUsage;
+    if (const auto done = takeSharedOptions(context, args, rest))
+        return *done;
     const std::string action = rest.empty() || rest[0].starts_with("--") ? "list" : rest[0];
     if (!rest.empty() && !rest[0].starts_with("--"))
         rest.erase(rest.begin());

@@ -48,6 +48,12 @@ OptionTable& OptionTable::withRefusal(std::function<int(const std::string& arg)>
     return *this;
 }
 
+bool OptionTable::isOperand(const std::string& arg) const
+{
+    const std::string_view prefix = operands_->optionPrefix;
+    return prefix.empty() || !arg.starts_with(prefix);
+}
+
 const Option* OptionTable::find(std::string_view name) const
 {
     for (const auto& option : options_)
@@ -84,13 +90,17 @@ Outcome OptionTable::parse(const std::vector<std::string>& args, std::size_t fir
                 return outcome;
             continue;
         }
-        if (operands_ && !arg.starts_with(operands_->optionPrefix) && operands_->take(arg))
-            continue;
         if (shared_) {
-            if (const auto rejected = shared_->takeOrReject(args, i, command_))
-                return rejected;
-            continue;
+            const std::size_t taken = shared_->parse(args, i);
+            if (taken == SharedOptions::kError)
+                return kExitUsage;
+            if (taken > 0) {
+                i += taken - 1;
+                continue;
+            }
         }
+        if (operands_ && isOperand(arg) && operands_->take(arg))
+            continue;
         return refuse_ ? refuse_(arg) : unknownOption(command_, arg);
     }
     return std::nullopt;

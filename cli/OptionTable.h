@@ -43,15 +43,16 @@ struct Usage {
 // The arguments that are not options, such as files. False: not taken here,
 // so it is an unknown option.
 struct Operands {
-    // Arguments starting with this are options, never operands.
+    // Arguments starting with this are options, never operands; empty:
+    // every argument the table has no option for is an operand.
     std::string_view optionPrefix = "--";
     std::function<bool(const std::string& operand)> take;
 };
 
 // Reads a command's arguments by its table of options: `--help` and `-h`
 // print the usage (and the shared options when the command takes them),
-// operands go where the command says, anything else is refused with the
-// command's name.
+// then the table's options, the shared ones and the operands are taken in
+// that order; anything else is refused with the command's name.
 class OptionTable {
 public:
     OptionTable(const char* command, std::vector<Option> options);
@@ -72,6 +73,7 @@ public:
 
 private:
     const Option* find(std::string_view name) const;
+    bool isOperand(const std::string& arg) const;
     Outcome takeValue(const Option& option, const std::vector<std::string>& args, std::size_t& index) const;
     std::string optionLines() const;
 

@@ -38,21 +38,6 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
     return 2;
 }
 
-std::optional<int> SharedOptions::takeOrReject(const std::vector<std::string>& args, size_t& index,
-                                               const char* command)
-{
-    const size_t consumed = parse(args, index);
-    if (consumed == kError)
-        return 2;
-    if (consumed == 0) {
-        std::fprintf(stderr, "lumitra %s: unknown or incomplete option '%s'\n(see 'lumitra %s --help')\n", command,
-                     args[index].c_str(), command);
-        return 2;
-    }
-    index += consumed - 1;
-    return std::nullopt;
-}
-
 std::optional<int> loadTuningSettings(const char* command)
 {
     const auto problems = Utils::loadAllSettings();

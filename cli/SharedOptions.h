@@ -36,11 +36,6 @@ struct SharedOptions {
     // 0 when args[index] is not a shared flag, kError (after a message) when
     // its value is missing.
     size_t parse(const std::vector<std::string>& args, size_t index);
-    // For the end of a command's option loop: takes the shared flag at
-    // args[index] (moving `index` to its last argument) and gives nothing;
-    // for anything else it names the option, or the missing value, on
-    // standard error and gives the exit code of bad usage.
-    std::optional<int> takeOrReject(const std::vector<std::string>& args, size_t& index, const char* command);
     // Puts the options into force: log routing and level, settings folder,
     // machine, data folder (the context's).
     void apply(AppContext& context) const;

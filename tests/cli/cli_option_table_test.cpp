@@ -118,6 +118,14 @@ TEST(OptionTable, OperandsAndSharedOptionsAreTakenBetweenOptions)
     EXPECT_EQ(parsed.shared.dataDirectory, "d");
     EXPECT_TRUE(parsed.shared.verbose);
     EXPECT_TRUE(parsed.flag);
+
+    // Without a prefix every argument the table has no option for is an
+    // operand, also one that looks like an option; the shared ones are not.
+    const auto everything = parse({"list", "--json", "--data-dir", "d", "--flag", "-x"}, {"", true});
+    EXPECT_EQ(everything.outcome, std::nullopt) << everything.err;
+    EXPECT_EQ(everything.operands, (std::vector<std::string>{"list", "--json", "-x"}));
+    EXPECT_EQ(everything.shared.dataDirectory, "d");
+    EXPECT_TRUE(everything.flag);
 }
 
 TEST(OptionTable, HelpListsTheOptionsWithHelpLinesInTheirColumn)
