@@ -3,6 +3,8 @@
 #include "cli/Command.h"
 #include "cli/DrawModule.h"
 #include "cli/LiveLine.h"
+#include "cli/MeasurementMessages.h"
+#include "cli/MeasurementProgress.h"
 #include "cli/MediaModule.h"
 #include "cli/Modules.h"
 #include "cli/NumberArguments.h"
@@ -71,16 +73,6 @@ struct Options {
 };
 
 int usageError(const std::string& message) { return cli::usageError("measure", message); }
-
-std::string bar(double progress)
-{
-    constexpr int kWidth = 10;
-    const int filled = static_cast<int>(progress * kWidth + 0.5);
-    std::string text = "[";
-    for (int i = 0; i < kWidth; ++i)
-        text += i < filled ? '#' : '.';
-    return text + "]";
-}
 
 bool replaysVideo(const Options& options)
 {
@@ -261,16 +253,22 @@ void startLikeTheApp(AppDelegate& delegate, const Options& options)
 }
 
 // On a terminal, the progress of both sides on one line that is drawn over.
-void showProgressOn(LiveLine& progressLine, MeasurementRunOptions& run)
+// The measurement on the terminal: the live line when there is one, and
+// the messages where the app shows pop-ups on `messages` (null: none).
+void showMeasurementOn(LiveLine* progressLine, std::FILE* messages, MeasurementRunOptions& run)
 {
-    run.onProgress = [&progressLine](const MeasurementProgress& progress) {
-        char text[160];
-        std::snprintf(text, sizeof text, "%5.1f s  HR %3s %s  SpO2 %3s %s  %s", progress.seconds,
-                      progress.heartrateText.c_str(), bar(progress.heartrateProgress).c_str(),
-                      progress.spo2Text.c_str(), bar(progress.spo2Progress).c_str(),
-                      progress.advice.empty() ? progress.state.c_str() : progress.advice.c_str());
-        progressLine.draw(text);
+    std::shared_ptr<MeasurementProgress> progress;
+    if (progressLine) {
+        progress = std::make_shared<MeasurementProgress>([progressLine](const std::string& line) { progressLine->draw(line); });
+        run.onClock = [progress](double seconds) { progress->onClock(seconds); };
+    }
+    run.onEvent = [progress, messages](double seconds, const MeasurementEvent& event) {
+        if (progress)
+            progress->onEvent(seconds, event);
+        sayOnTerminal(messages, event);
     };
+    run.onCountdown = [messages](int secondsLeft) { sayCountdown(messages, secondsLeft); };
+    run.cameraMessages = messages;
 }
 
 // The machine's camera, from the drawing module.
@@ -392,11 +390,10 @@ int run(AppContext& context, const std::vector<std::string>& args)
     // Messages on the terminal go through the progress line, so that
     // neither is drawn over the other.
     std::optional<LiveLine> progressLine;
-    if (!options.json && isatty(STDERR_FILENO)) {
+    if (!options.json && isatty(STDERR_FILENO))
         progressLine.emplace(stderr);
-        showProgressOn(*progressLine, run);
-    }
-    run.alertStream = options.json ? nullptr : progressLine ? progressLine->stream() : stderr;
+    showMeasurementOn(progressLine ? &*progressLine : nullptr,
+                      options.json ? nullptr : progressLine ? progressLine->stream() : stderr, run);
     std::unique_ptr<LiveCamera> camera;
     if (options.source == Options::Source::Camera)
         if (const auto failed = openCamera(*draw, options, camera, run))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measurement/MeasurementServices.h"
+#include "measurement/MeasurementRecorder.h"
 
 namespace lumitra {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "health/HealthStoreWriter.h"
-#include "measurement/MeasurementServices.h"
+#include "measurement/MeasurementRecorder.h"
 
 #include <memory>
 #include <mutex>

@@ -54,6 +54,15 @@ nlohmann::ordered_json hrvToJson(const std::optional<MeasurementReport::Variabil
 
 } // namespace
 
+const char* spo2GivenUpAdvice(MeasurementEnd end)
+{
+    switch (end) {
+    case MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
+    case MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
+    default: return nullptr;
+    }
+}
+
 const char* outcomeName(MeasurementOutcome outcome)
 {
     for (const auto& [value, name] : kOutcomeNames)

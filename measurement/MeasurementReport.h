@@ -1,5 +1,6 @@
 #pragma once
 
+#include "measurement/MeasurementEvents.h"
 #include "processing/BeatTimer.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,10 @@ namespace lumitra {
 enum class MeasurementOutcome { Finished, WeakSignal, NoPulse, SourceEnded, Stopped, CameraError };
 
 const char* outcomeName(MeasurementOutcome outcome);
+
+// The report's advice for a measurement stored without SpO2; null for any
+// other end.
+const char* spo2GivenUpAdvice(MeasurementEnd end);
 
 struct AcceptedValue {
     int frame = 0;    // the frame counter when the value was accepted

@@ -1,21 +1,20 @@
 #include "measurement/MeasurementRun.h"
 
-#include "capture/ChartFourierView.h"
 #include "capture/VideoProcessing.h"
 #include "measurement/CameraAccess.h"
 #include "measurement/Data.h"
-#include "measurement/MeasurementControl.h"
-#include "measurement/MeasurementDisplay.h"
+#include "measurement/MeasurementRecorder.h"
+#include "measurement/MeasurementSession.h"
 #include "tuning/TuningSettings.h"
 #include "measurement/VideoProcessingCamera.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/ui/ConsoleAlertPresenter.h"
-#include "platform/foundation/TextSink.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "processing/BeatTimer.h"
 #include "processing/SelectedEstimators.h"
 
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -23,152 +22,21 @@
 namespace lumitra {
 namespace {
 
-std::string wholeNumber(float value)
+// How the report names a measurement's end.
+MeasurementOutcome outcomeOf(MeasurementEnd end)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
-    return text;
+    switch (end) {
+    case MeasurementEnd::Finished:
+    case MeasurementEnd::Spo2Unmeasurable:
+    case MeasurementEnd::Spo2TooLate: return MeasurementOutcome::Finished;
+    case MeasurementEnd::Stopped: return MeasurementOutcome::Stopped;
+    case MeasurementEnd::WeakSignal: return MeasurementOutcome::WeakSignal;
+    case MeasurementEnd::NoPulse: return MeasurementOutcome::NoPulse;
+    case MeasurementEnd::SourceEnded: return MeasurementOutcome::SourceEnded;
+    case MeasurementEnd::CameraFailed: return MeasurementOutcome::CameraError;
+    }
+    return MeasurementOutcome::Stopped;
 }
-
-// The screen as a headless run sees it: it keeps what would be shown and
-// notes how the measurement ended.
-class HeadlessDisplay final : public MeasurementDisplay, public TextSink {
-public:
-    HeadlessDisplay(MainQueue& queue, std::function<void(const MeasurementProgress&)> onProgress)
-        : queue_(queue), onProgress_(std::move(onProgress))
-    {
-        progress_.heartrateText = progress_.spo2Text = "--";
-    }
-
-    void showStateTappedStart() override { state("get ready"); }
-    void showStateMeasuring() override { state("measuring"); }
-    void showStateChart() override { state("measuring"); }
-    void showStateDone() override
-    {
-        outcome = MeasurementOutcome::Finished;
-        end("done");
-    }
-    void showStateDoneWithoutSpo2(const std::string& reason) override
-    {
-        advice = reason;
-        showStateDone();
-    }
-    void showStateAfterLowSig() override
-    {
-        outcome = MeasurementOutcome::WeakSignal;
-        end("signal too weak");
-    }
-    void showStateSourceEnded() override
-    {
-        outcome = MeasurementOutcome::SourceEnded;
-        end("recording ended");
-    }
-    void showStateAfterNoPulse(const std::string& text) override
-    {
-        advice = text;
-        outcome = MeasurementOutcome::NoPulse;
-        end("no pulse");
-    }
-    void showSignalAdvice(const std::string& text) override
-    {
-        if (!text.empty())
-            advice = text;
-        progress_.advice = text;
-        publish();
-    }
-    void showStateTappedStop() override
-    {
-        if (!outcome)
-            outcome = MeasurementOutcome::Stopped;
-        end("stopped");
-    }
-
-    void showHeartrate(float value) override { text(progress_.heartrateText, wholeNumber(value)); }
-    void showSpo2(float value) override { text(progress_.spo2Text, wholeNumber(value)); }
-    void showHeartrateDefault() override { text(progress_.heartrateText, "--"); }
-    void showSpo2Default() override { text(progress_.spo2Text, "--"); }
-    void setHeartrateGauge(float, bool) override {}
-    void setSpo2Gauge(float, bool) override {}
-    void setHeartrateProgress(double value, bool) override
-    {
-        progress_.heartrateProgress = value;
-        publish();
-    }
-    void setSpo2Progress(double value, bool) override
-    {
-        progress_.spo2Progress = value;
-        publish();
-    }
-    void showFinalHeartrate(float) override {}
-    void showFinalSpo2(float) override {}
-    void stopMeasuringEffects() override {}
-    TextSink* diagnosticLabel() override { return this; }
-    void setText(const std::string&) override {}
-
-    std::optional<MeasurementOutcome> outcome;
-    std::string advice; // the newest finger advice shown
-    std::optional<MainQueue::Duration> endTime;
-
-    // The clock has moved on by a tenth of a second since the last line.
-    void tick()
-    {
-        if (!endTime && durationToSeconds(queue_.now()) - progress_.seconds >= 0.1)
-            publish();
-    }
-
-private:
-    // The measurement is over: a live camera would go on delivering, so the
-    // queue stops here.
-    void end(const char* name)
-    {
-        endTime = queue_.now();
-        state(name);
-        queue_.stop();
-    }
-    void state(const char* name)
-    {
-        progress_.state = name;
-        publish();
-    }
-    void text(std::string& slot, std::string value)
-    {
-        if (slot == value)
-            return;
-        slot = std::move(value);
-        publish();
-    }
-    void publish()
-    {
-        progress_.seconds = durationToSeconds(queue_.now());
-        if (onProgress_)
-            onProgress_(progress_);
-    }
-
-    MainQueue& queue_;
-    std::function<void(const MeasurementProgress&)> onProgress_;
-    MeasurementProgress progress_;
-};
-
-// Pop-ups go to the caller's presenter; an error pop-up means the camera
-// could not start.
-class WatchingAlertPresenter final : public AlertPresenter {
-public:
-    WatchingAlertPresenter(AlertPresenter& inner) : inner_(inner) {}
-    void showOkAlert(const std::string& message, const std::string& title) override
-    {
-        inner_.showOkAlert(message, title);
-    }
-    void showPopup(PopupRequest request) override
-    {
-        if (request.kind == PopupKind::Error)
-            cameraFailed = true;
-        inner_.showPopup(std::move(request));
-    }
-    bool cameraFailed = false;
-
-private:
-    AlertPresenter& inner_;
-};
 
 // The beats and their variability, from every frame since the first one
 // measured; the beats listed are those of the newest heart-rate window.
@@ -218,34 +86,32 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
 {
     VirtualClockQueue virtualQueue;
     MainQueue& queue = options.queue ? *options.queue : virtualQueue;
-    ConsoleAlertPresenter console(queue, options.alertStream);
-    WatchingAlertPresenter alerts(options.alerts ? *options.alerts : console);
+    const auto clock = [&queue] { return durationToSeconds(queue.now()); };
+    ConsoleAlertPresenter cameraMessages(queue, options.cameraMessages);
     const std::string modelKey = options.deviceModelKey.empty() ? Utils::platformString() : options.deviceModelKey;
 
     FixedCameraPlatform fixedCameras;
     if (options.source && !options.cameras)
         fixedCameras.addDevice(options.source);
     CameraPlatform& cameras = options.cameras ? *options.cameras : fixedCameras;
-    VideoProcessing video(cameras, settings, queue, modelKey, &alerts);
+    VideoProcessing video(cameras, settings, queue, modelKey, &cameraMessages);
     VideoProcessingCamera camera(video);
     Data data(settings);
     const auto heartrateProcessing = makeHeartrateEstimator(settings.heartrate());
     const auto spo2Processing = makeSpo2Estimator(settings.spo2(), modelKey);
-    ChartFourierView trace;
-    HeadlessDisplay display(queue, options.onProgress);
 
-    MeasurementControl control({settings, data, *heartrateProcessing, *spo2Processing, camera, display, trace,
-                                *options.recorder, alerts,
+    MeasurementSession session({settings, data, *heartrateProcessing, *spo2Processing, camera,
                                 [&queue](double delay, std::function<void()> work) {
                                     queue.postAfter(secondsToDuration(delay), std::move(work));
                                 },
-                                [&cameras] { return Utils::isCameraAllowed(cameras.authorizationStatusForVideo()); },
-                                [] {}});
-    control.runHeartrate = options.runHeartrate;
-    control.runSpo2 = options.runSpo2;
-    video.setDelegate(&control);
+                                [&cameras] { return Utils::isCameraAllowed(cameras.authorizationStatusForVideo()); }});
+    session.runHeartrate = options.runHeartrate;
+    session.runSpo2 = options.runSpo2;
+    video.setDelegate(&session);
 
     MeasurementReport report;
+    report.heartrate.selected = options.runHeartrate;
+    report.spo2.selected = options.runSpo2;
     // The beat timer reads every frame, the thinned-out ones too.
     BeatTimer beatTimer(options.beatTimer);
     video.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
@@ -259,70 +125,101 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
             beatTimer.addFrame(seconds, levels.red, levels.green, levels.blue);
     });
 
-    report.heartrate.selected = options.runHeartrate;
-    report.spo2.selected = options.runSpo2;
-    control.onHeartrateAccepted = [&](int frame, float value, float diffPercent) {
-        report.heartrate.accepted.push_back({frame, value, diffPercent});
+    // An estimate is made on the newest frame delivered.
+    const auto frameTime = [&report] { return report.frameSeconds.empty() ? 0.0 : report.frameSeconds.back(); };
+    const auto timelineOf = [&](MeasuredSide side) -> std::vector<MeasurementTimeline::Estimate>& {
+        return side == MeasuredSide::Heartrate ? options.timeline->heartrate : options.timeline->spo2;
     };
-    control.onSpo2Accepted = [&](int frame, float value) { report.spo2.accepted.push_back({frame, value, 0.0f}); };
-    if (options.timeline) {
-        // An estimate is made on the newest frame delivered.
-        const auto now = [&report] { return report.frameSeconds.empty() ? 0.0 : report.frameSeconds.back(); };
-        control.onHeartrateEstimated = [&, now](float value, bool accepted) {
-            options.timeline->heartrate.push_back({now(), value, accepted});
-        };
-        control.onSpo2Estimated = [&, now](float value, bool accepted) {
-            options.timeline->spo2.push_back({now(), value, accepted});
-        };
-    }
+    std::optional<MainQueue::Duration> endTime;
+    session.addObserver(recordingObserver(*options.recorder));
+    session.addObserver([&](const MeasurementEvent& event) {
+        using namespace measurement_event;
+        std::visit(EventHandlers{
+                       [&](const CountdownStarted& countdown) {
+                           const int seconds = static_cast<int>(std::ceil(countdown.seconds));
+                           for (int left = seconds; left > 0 && options.onCountdown; --left)
+                               queue.postAfter(secondsToDuration(seconds - left),
+                                               [&options, left] { options.onCountdown(left); });
+                           queue.postAfter(secondsToDuration(countdown.seconds),
+                                           [&session] { session.countdownFinished(); });
+                       },
+                       [&](const EstimateAccepted& accepted) {
+                           auto& side = accepted.side == MeasuredSide::Heartrate ? report.heartrate : report.spo2;
+                           side.accepted.push_back({accepted.frame, accepted.value, accepted.diffPercent});
+                           if (options.timeline)
+                               timelineOf(accepted.side).push_back({frameTime(), accepted.value, true});
+                       },
+                       [&](const EstimateRejected& rejected) {
+                           if (options.timeline)
+                               timelineOf(rejected.side).push_back({frameTime(), rejected.value, false});
+                       },
+                       [&](const SignalAdvice& advice) {
+                           if (*adviceFor(advice.check))
+                               report.advice = adviceFor(advice.check);
+                       },
+                       [&](const MeasurementEnded& ended) {
+                           report.outcome = outcomeOf(ended.reason);
+                           if (ended.reason == MeasurementEnd::NoPulse)
+                               report.advice = adviceFor(ended.check);
+                           else if (const char* advice = spo2GivenUpAdvice(ended.reason))
+                               report.advice = advice;
+                           // A live camera would go on delivering, so the queue stops here.
+                           endTime = queue.now();
+                           queue.stop();
+                       },
+                       [](const auto&) {},
+                   },
+                   event);
+    });
+    if (options.onEvent)
+        session.addObserver([&](const MeasurementEvent& event) { options.onEvent(clock(), event); });
 
-    queue.post([&control] { control.beginButtonPush(); });
+    queue.post([&session] { session.start(); });
     if (options.stopAfterSeconds) {
         queue.postAfter(secondsToDuration(*options.stopAfterSeconds), [&] {
-            if (!control.isDone())
-                control.stopButtonPush();
+            if (!session.isDone())
+                session.stop();
         });
     }
+    const auto tellClock = [&] {
+        if (!endTime && options.onClock)
+            options.onClock(clock());
+    };
     // A live camera runs in real time too: its clock moves between events.
     // A tick left on that queue after this run does nothing.
     const auto running = std::make_shared<bool>(true);
     std::function<void()> tick;
-    if (options.queue && options.onProgress) {
+    if (options.queue && options.onClock) {
         tick = [&, alive = std::weak_ptr<bool>(running)] {
             if (alive.expired())
                 return;
-            display.tick();
-            if (!display.endTime)
+            tellClock();
+            if (!endTime)
                 queue.postAfter(secondsToDuration(0.1), tick);
         };
         queue.postAfter(secondsToDuration(0.1), tick);
     }
     if (options.realtime && !options.queue)
-        runPaced(virtualQueue, [&display] { display.tick(); });
+        runPaced(virtualQueue, tellClock);
     else
         queue.run();
 
-    if (alerts.cameraFailed)
-        report.outcome = MeasurementOutcome::CameraError;
-    else if (display.outcome)
-        report.outcome = *display.outcome;
-    else
+    if (!endTime)
         report.outcome = MeasurementOutcome::SourceEnded;
-    if (!control.isDone())
-        control.stopRunning();
+    if (!session.isDone())
+        session.stopRunning();
 
-    report.advice = display.advice;
-    report.seconds = durationToSeconds(display.endTime ? *display.endTime : queue.now());
+    report.seconds = durationToSeconds(endTime ? *endTime : queue.now());
     report.framesDelivered = video.counter();
     report.framesStored = static_cast<long long>(data.rawRedValues().size());
     report.framesDropped = video.framedrops();
-    report.heartrate.done = control.isHeartrateDone();
-    report.spo2.done = control.isSpo2Done();
-    report.spo2.unmeasurable = control.spo2Unmeasurable();
-    if (control.isHeartrateDone())
-        report.heartrate.finalValue = control.finalHeartrate();
-    if (control.isSpo2Done())
-        report.spo2.finalValue = control.finalSpo2();
+    report.heartrate.done = session.isHeartrateDone();
+    report.spo2.done = session.isSpo2Done();
+    report.spo2.unmeasurable = session.spo2Unmeasurable();
+    if (session.isHeartrateDone())
+        report.heartrate.finalValue = session.finalHeartrate();
+    if (session.isSpo2Done())
+        report.spo2.finalValue = session.finalSpo2();
     timeBeats(report, beatTimer, settings);
     if (options.timeline && report.hrv)
         options.timeline->beats = beatTimer.beats(report.hrv->fromSeconds, report.hrv->toSeconds);

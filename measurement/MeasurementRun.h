@@ -1,5 +1,6 @@
 #pragma once
 
+#include "measurement/MeasurementEvents.h"
 #include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementTimeline.h"
 #include "processing/BeatTimer.h"
@@ -12,26 +13,15 @@
 
 namespace lumitra {
 
-class AlertPresenter;
 class CameraPlatform;
 class CaptureDevice;
 class MainQueue;
 class MeasurementRecorder;
 class TuningSettings;
 
-// What the screen would show right now, for a live progress line.
-struct MeasurementProgress {
-    double seconds = 0.0;
-    std::string state;          // "get ready", "measuring", "done", "recording ended", ...
-    std::string heartrateText;  // "72" or "--"
-    std::string spo2Text;       // "97" or "--"
-    double heartrateProgress = 0.0;
-    double spo2Progress = 0.0;
-    std::string advice = {};    // what the frames say about the finger, or empty
-};
-
-// One headless measurement: START tapped at time 0 and everything run on the
-// main queue until the measurement ends or the source runs dry. By default
+// One measurement without a screen: START tapped at time 0 and everything
+// run on the main queue until the measurement ends or the source runs dry;
+// the countdown ends after its seconds. By default
 // on a virtual clock of its own, with `source` as the only back camera.
 struct MeasurementRunOptions {
     std::shared_ptr<CaptureDevice> source;
@@ -45,9 +35,14 @@ struct MeasurementRunOptions {
     bool realtime = false;                  // pace the virtual clock against the wall clock
     std::string deviceModelKey;             // empty: this machine's
     MeasurementRecorder* recorder = nullptr; // required
-    AlertPresenter* alerts = nullptr;        // null: alerts are printed on `alertStream`
-    std::FILE* alertStream = nullptr;        // null: nowhere
-    std::function<void(const MeasurementProgress&)> onProgress;
+    std::FILE* cameraMessages = nullptr;     // where the camera says why it cannot start; null: nowhere
+    // Told of every event with the clock time it happens at.
+    std::function<void(double seconds, const MeasurementEvent& event)> onEvent;
+    // Told at the start of each second of the countdown, with the seconds left.
+    std::function<void(int secondsLeft)> onCountdown;
+    // Told of the clock every tenth of a second or so while a run in real
+    // time waits between events.
+    std::function<void(double seconds)> onClock;
     BeatTimerSettings beatTimer;
     MeasurementTimeline* timeline = nullptr; // filled when given
 };

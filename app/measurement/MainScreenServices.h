@@ -1,7 +1,8 @@
 #pragma once
 
 #include "measurement/CameraAccess.h"
-#include "measurement/MeasurementControl.h"
+#include "measurement/MeasurementSession.h"
+#include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementServices.h"
 
 #include <chrono>

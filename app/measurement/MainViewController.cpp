@@ -7,7 +7,10 @@
 #include "app/shared/Appearance.h"
 #include "app/shared/ImageResources.h"
 #include "tuning/DeviceModel.h"
-#include "measurement/MeasurementControl.h"
+#include "app/measurement/MeasurementPopups.h"
+#include "measurement/MeasurementRecorder.h"
+#include "measurement/MeasurementReport.h"
+#include "measurement/MeasurementSession.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertHelpers.h"
@@ -23,6 +26,7 @@
 #include "platform/ui/qt/ScreenNavigator.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -90,8 +94,8 @@ MainViewController::~MainViewController()
         NotificationCenter::defaultCenter().removeObserver(backgroundToken_);
     if (activeToken_)
         NotificationCenter::defaultCenter().removeObserver(activeToken_);
-    if (control_)
-        control_->stopRunning();
+    if (session_)
+        stopSession();
 }
 
 QString MainViewController::valueText(float value)
@@ -351,16 +355,12 @@ void MainViewController::viewDidLoad()
         LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
         e_.beginButton->setEnabled(false);
     } else {
-        control_ = std::make_unique<MeasurementControl>(MeasurementControl::Parts{
+        session_ = std::make_unique<MeasurementSession>(MeasurementSession::Parts{
             *services_.settings,
             *services_.data,
             *services_.heartrateProcessing,
             *services_.spo2Processing,
             *camera_,
-            *this,
-            trace_,
-            *services_.recorder,
-            *services_.alerts,
             services_.runAfter,
             [this] {
                 const auto status = services_.cameraAccess.authorizationStatus
@@ -368,16 +368,15 @@ void MainViewController::viewDidLoad()
                                         : AuthorizationStatus::Denied;
                 return Utils::isCameraAllowed(status);
             },
-            [this] {
-                if (services_.showFaq)
-                    services_.showFaq(*this);
-            },
             services_.now,
+            this,
         });
-        control_->runHeartrate = runHeartrate_;
-        control_->runSpo2 = runSpo2_;
+        session_->runHeartrate = runHeartrate_;
+        session_->runSpo2 = runSpo2_;
+        session_->addObserver(recordingObserver(*services_.recorder));
+        session_->addObserver([this](const MeasurementEvent& event) { onMeasurementEvent(event); });
         if (services_.setVideoDelegate)
-            services_.setVideoDelegate(*camera_, *control_);
+            services_.setVideoDelegate(*camera_, *session_);
         // Said once this screen is in front, so that the introduction does not cover it.
         pendingCameraProblem_ = services_.cameraProblem ? services_.cameraProblem(*camera_) : std::string();
         pendingSettingsProblem_ = services_.settings->problem();
@@ -399,8 +398,8 @@ void MainViewController::viewWillAppear(bool)
     LUMITRA_DEBUG("Main: viewWillAppear");
     if (navigator())
         navigator()->setInteractivePopGestureEnabled(false);
-    if (control_)
-        control_->stopRunning();
+    if (session_)
+        stopSession();
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.testLabel->setVisible(Utils::showsDiagnostics());
     showStateInitial();
@@ -431,8 +430,8 @@ void MainViewController::sayPendingWarnings()
 void MainViewController::viewWillDisappear(bool)
 {
     LUMITRA_DEBUG("Main: viewWillDisappear");
-    if (control_)
-        control_->stopRunning();
+    if (session_)
+        stopSession();
 }
 
 void MainViewController::viewDidLayoutSubviews()
@@ -446,14 +445,14 @@ void MainViewController::prepareForSegue(const QString& identifier, ScreenContro
     LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
 }
 
-// The control is not done before its first START either.
-bool MainViewController::isBusy() const { return started_ && control_ && !control_->isDone(); }
+// The session is not done before its first START either.
+bool MainViewController::isBusy() const { return started_ && session_ && !session_->isDone(); }
 
 void MainViewController::didEnterBackground()
 {
     LUMITRA_DEBUG("Main (didEnterBackground): entering background");
-    if (control_)
-        control_->stopRunning();
+    if (session_)
+        stopSession();
 }
 
 void MainViewController::didBecomeActive()
@@ -468,31 +467,31 @@ void MainViewController::cameraRequest() { lumitra::cameraRequest(services_.came
 
 void MainViewController::beginButtonPush()
 {
-    if (!control_)
+    if (!session_)
         return;
     started_ = true;
-    control_->beginButtonPush();
+    session_->start();
 }
 
 void MainViewController::stopButtonPush()
 {
-    if (control_)
-        control_->stopButtonPush();
+    if (session_)
+        session_->stop();
 }
 
 void MainViewController::buttonCheckboxSpo2Tapped()
 {
     LUMITRA_DEBUG("hitting spo2 checkbox");
     toggleSelection(runSpo2_, e_.buttonCheckboxSpo2, e_.viewGaugeSpo2);
-    if (control_)
-        control_->runSpo2 = runSpo2_;
+    if (session_)
+        session_->runSpo2 = runSpo2_;
 }
 
 void MainViewController::buttonCheckboxHeartrateTapped()
 {
     toggleSelection(runHeartrate_, e_.buttonCheckboxHeartrate, e_.viewGaugeHeartrate);
-    if (control_)
-        control_->runHeartrate = runHeartrate_;
+    if (session_)
+        session_->runHeartrate = runHeartrate_;
 }
 
 void MainViewController::toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel)
@@ -630,7 +629,7 @@ void MainViewController::showStateChart()
 {
     anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
         // A measurement that ended during the zoom keeps its last values.
-        if (control_ && control_->isDone()) {
+        if (session_ && session_->isDone()) {
             anim(e_.viewCenter)->run(QStringLiteral("zoomIn"));
             return;
         }
@@ -690,7 +689,7 @@ void MainViewController::showStateAfterNoPulse(const std::string& advice)
 // goes back to its usual text once a pulse is found.
 void MainViewController::showSignalAdvice(const std::string& advice)
 {
-    if (!control_ || control_->isDone())
+    if (!session_ || session_->isDone())
         return;
     e_.labelRed->setText(advice.empty() ? QString::fromLatin1(kStatusAnalyzing) : QString::fromStdString(advice));
     anim(e_.labelRed)->setAlpha(1.0);
@@ -717,6 +716,95 @@ void MainViewController::showStateTappedStop()
     anim(e_.labelRed)->run(QStringLiteral("fadeIn"), AnimationForm::To);
     resetGaugesAndValues(true);
     stopMeasuringEffects();
+}
+
+void MainViewController::stopSession()
+{
+    session_->stopRunning();
+    stopMeasuringEffects();
+}
+
+// ---- what the session tells ----
+
+void MainViewController::onMeasurementEvent(const MeasurementEvent& event)
+{
+    using namespace measurement_event;
+    std::visit(EventHandlers{
+                   [&](const StartRefused& refused) {
+                       services_.alerts->showPopup(startRefusedPopup(refused.reason, refused.problem));
+                   },
+                   [&](const Started&) {
+                       trace_.reset();
+                       showStateTappedStart();
+                   },
+                   [&](const CountdownStarted& countdown) {
+                       services_.alerts->showPopup(countdownPopup(countdown.seconds, [screen = QPointer(this)] {
+                           if (screen && screen->session_)
+                               screen->session_->countdownFinished();
+                       }));
+                   },
+                   [&](const MeasuringStarted&) { showStateMeasuring(); },
+                   [&](const FrameMeasured& frame) {
+                       trace_.addDataPoint(frame.pulse);
+                       trace_.updateChart();
+                   },
+                   [&](const TraceReady&) { showStateChart(); },
+                   [&](const EstimateAccepted& accepted) {
+                       if (accepted.side == MeasuredSide::Heartrate) {
+                           showHeartrate(accepted.median);
+                           setHeartrateGauge(accepted.median, true);
+                           setHeartrateProgress(accepted.progress, true);
+                       } else {
+                           showSpo2(accepted.median);
+                           setSpo2Gauge(accepted.median, true);
+                           setSpo2Progress(accepted.progress, true);
+                       }
+                   },
+                   [&](const EstimateRejected&) {},
+                   [&](const ValueLost& lost) {
+                       lost.side == MeasuredSide::Heartrate ? showHeartrateDefault() : showSpo2Default();
+                   },
+                   [&](const SignalAdvice& advice) { showSignalAdvice(adviceFor(advice.check)); },
+                   [&](const SideFinished& finished) {
+                       if (finished.side == MeasuredSide::Heartrate) {
+                           showHeartrate(finished.value);
+                           setHeartrateGauge(finished.value, true);
+                           showFinalHeartrate(finished.value);
+                       } else {
+                           showSpo2(finished.value);
+                           setSpo2Gauge(finished.value, true);
+                           showFinalSpo2(finished.value);
+                       }
+                   },
+                   [&](const MeasurementEnded& ended) { showEnd(ended); },
+               },
+               event);
+}
+
+void MainViewController::showEnd(const measurement_event::MeasurementEnded& ended)
+{
+    const auto showFaq = [screen = QPointer(this)] {
+        if (screen && screen->services_.showFaq)
+            screen->services_.showFaq(*screen);
+    };
+    if (ended.reason == MeasurementEnd::CameraFailed) {
+        services_.alerts->showPopup(cameraFailedPopup());
+        showStateAfterLowSig();
+        return;
+    }
+    stopMeasuringEffects();
+    switch (ended.reason) {
+    case MeasurementEnd::Finished: showStateDone(); break;
+    case MeasurementEnd::Spo2Unmeasurable:
+    case MeasurementEnd::Spo2TooLate: showStateDoneWithoutSpo2(spo2GivenUpAdvice(ended.reason)); break;
+    case MeasurementEnd::Stopped: showStateTappedStop(); break;
+    case MeasurementEnd::WeakSignal: showStateAfterLowSig(); break;
+    case MeasurementEnd::NoPulse: showStateAfterNoPulse(adviceFor(ended.check)); break;
+    case MeasurementEnd::SourceEnded: showStateSourceEnded(); break;
+    case MeasurementEnd::CameraFailed: break;
+    }
+    if (auto popup = endedPopup(ended, showFaq))
+        services_.alerts->showPopup(std::move(*popup));
 }
 
 // ---- values ----

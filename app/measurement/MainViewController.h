@@ -3,7 +3,7 @@
 #include "capture/ChartFourierView.h"
 
 #include "app/measurement/MainScreenServices.h"
-#include "measurement/MeasurementDisplay.h"
+#include "measurement/MeasurementEvents.h"
 #include "platform/foundation/TextSink.h"
 #include "platform/ui/qt/ScreenController.h"
 
@@ -20,14 +20,14 @@ namespace lumitra {
 
 class CircularProgressBar;
 class GaugeView;
-class MeasurementControl;
+class MeasurementSession;
 class QtChartFourierView;
 
 // The measurement screen: gauges, progress rings and values for heart rate
 // and SpO2, their checkboxes, the last values or the live trace in the
 // centre, the instruction and status lines, START and STOP. It owns the
-// measurement control and is its display.
-class MainViewController final : public ScreenController, public MeasurementDisplay, private TextSink {
+// measurement session and shows what the session tells it.
+class MainViewController final : public ScreenController, private TextSink {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "MainViewController";
@@ -64,7 +64,7 @@ public:
         QPushButton* buttonHistory = nullptr;
     };
     const Elements& elements() const { return e_; }
-    MeasurementControl* control() const { return control_.get(); }
+    MeasurementSession* session() const { return session_.get(); }
     MeasurementCamera* camera() const { return camera_.get(); }
     const ChartFourierView& trace() const { return trace_; }
 
@@ -95,30 +95,32 @@ public:
 
     // States.
     void showStateInitial();
-    void showStateTappedStart() override;
-    void showStateMeasuring() override;
-    void showStateChart() override;
-    void showStateDone() override;
-    void showStateDoneWithoutSpo2(const std::string& reason) override;
-    void showStateAfterLowSig() override;
-    void showStateTappedStop() override;
-    void showStateAfterNoPulse(const std::string& advice) override;
-    void showSignalAdvice(const std::string& advice) override;
-    void showStateSourceEnded() override;
+    void showStateTappedStart();
+    void showStateMeasuring();
+    void showStateChart();
+    void showStateDone();
+    void showStateDoneWithoutSpo2(const std::string& reason);
+    void showStateAfterLowSig();
+    void showStateTappedStop();
+    void showStateAfterNoPulse(const std::string& advice);
+    void showSignalAdvice(const std::string& advice);
+    void showStateSourceEnded();
+
+    // What the session tells: the state, values, pop-ups and the trace.
+    void onMeasurementEvent(const MeasurementEvent& event);
 
     // Values.
-    void showHeartrate(float value) override;
-    void showSpo2(float value) override;
-    void showHeartrateDefault() override;
-    void showSpo2Default() override;
-    void setHeartrateGauge(float value, bool animated) override;
-    void setSpo2Gauge(float value, bool animated) override;
-    void setHeartrateProgress(double progress, bool animated) override;
-    void setSpo2Progress(double progress, bool animated) override;
-    void showFinalHeartrate(float value) override;
-    void showFinalSpo2(float value) override;
-    void stopMeasuringEffects() override;
-    TextSink* diagnosticLabel() override { return this; }
+    void showHeartrate(float value);
+    void showSpo2(float value);
+    void showHeartrateDefault();
+    void showSpo2Default();
+    void setHeartrateGauge(float value, bool animated);
+    void setSpo2Gauge(float value, bool animated);
+    void setHeartrateProgress(double progress, bool animated);
+    void setSpo2Progress(double progress, bool animated);
+    void showFinalHeartrate(float value);
+    void showFinalSpo2(float value);
+    void stopMeasuringEffects();
 
     // "%.0f" of a value, as every value label shows it.
     static QString valueText(float value);
@@ -144,14 +146,17 @@ private:
     void resetGaugesAndValues(bool animated);
     void startLightSweeps();
     void showCameraStandIn();
+    void showEnd(const measurement_event::MeasurementEnded& ended);
+    // The session stops without an event: the screen goes away or behind.
+    void stopSession();
     void showIdleControls();
 
     MainScreenServices services_;
     Elements e_;
     std::unique_ptr<MeasurementCamera> camera_;
-    // The live trace's model: the control feeds it, it hands the view its polyline.
+    // The live trace's model: the measured frames feed it, it hands the view its polyline.
     ChartFourierView trace_;
-    std::unique_ptr<MeasurementControl> control_;
+    std::unique_ptr<MeasurementSession> session_;
     float labelValuesFontSize_ = 25.0f;
     bool runHeartrate_ = true;
     bool runSpo2_ = true;

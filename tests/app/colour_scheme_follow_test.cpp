@@ -16,7 +16,7 @@
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
-#include "measurement/MeasurementControl.h"
+#include "measurement/MeasurementSession.h"
 #include "platform/foundation/Resources.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -117,7 +117,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
 {
     mainScreen()->beginButtonPush();
     queue_->runFor(std::chrono::milliseconds(100));
-    ASSERT_FALSE(mainScreen()->control()->isDone());
+    ASSERT_FALSE(mainScreen()->session()->isDone());
     MainViewController* measuring = mainScreen();
 
     desktop_ = ColourScheme::Dark;
@@ -129,7 +129,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     // Once it is over, the change follows.
     mainScreen()->stopButtonPush();
     queue_->runFor(std::chrono::seconds(1));
-    ASSERT_TRUE(mainScreen()->control()->isDone());
+    ASSERT_TRUE(mainScreen()->session()->isDone());
     EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Dark; }, 5000));
     EXPECT_NE(mainScreen(), measuring);
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));

@@ -311,6 +311,33 @@ TEST_F(CommandLineTest, DarkFramesEndWithTheNoPulseAdvice)
     EXPECT_TRUE(report["spo2"]["final"].is_null());
 }
 
+// Without a screen, what the app shows as pop-ups is said on standard
+// error: the countdown's instruction and its seconds, and why a measurement
+// ended without a result.
+TEST_F(CommandLineTest, TheTerminalSaysWhatTheScreenShowsAsPopUps)
+{
+    const auto dark = dataDirectory_ / "dark.mp4";
+    const auto shortVideo = dataDirectory_ / "short.mp4";
+    ASSERT_EQ(lumitra({"synth", "--levels", "8,4,3", "--pulse", "0,0,0", "--seconds", "60", "-o", dark.string()}).exitCode, 0);
+    ASSERT_EQ(lumitra({"synth", "--seconds", "6", "-o", shortVideo.string()}).exitCode, 0);
+    struct Case {
+        std::string video;
+        int exitCode;
+        const char* says;
+    };
+    for (const auto& c : {Case{dark.string(), 3, "Finger check: No pulse found: cover the lens and the light fully\n"},
+                          Case{shortVideo.string(), 4,
+                               "Recording ended: The recording ended before a heart rate or SpO2 value was found, so "
+                               "nothing was stored."}}) {
+        const auto result = lumitra({"measure", "--video", c.video});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+        EXPECT_NE(result.errors.find("Starting ...: Cover flash and camera lens with finger...\n  2 ...\n  1 ...\n"),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;
+    }
+}
+
 // --plot draws a real PNG of its size, from a measurement and from a
 // replay; a path that cannot take it is refused before anything runs.
 struct PlotCase {

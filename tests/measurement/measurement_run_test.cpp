@@ -129,20 +129,15 @@ TEST(MeasurementRunTest, SourceEndingEarlyAndStopAreReported)
     options.source = pulseTrace(20);
     options.recorder = &recorder;
     options.deviceModelKey = "iphone6";
-    char* printed = nullptr;
-    std::size_t size = 0;
-    std::FILE* alerts = open_memstream(&printed, &size);
-    options.alertStream = alerts;
+    testing::EventLog events;
+    const auto observer = events.observer();
+    options.onEvent = [&](double, const MeasurementEvent& event) { observer(event); };
     const auto ended = runMeasurement(options, settings);
-    std::fclose(alerts);
-    const std::string alertText(printed, size);
-    std::free(printed);
-    options.alertStream = nullptr;
+    options.onEvent = nullptr;
     EXPECT_EQ(ended.outcome, MeasurementOutcome::SourceEnded);
     // It ends with the recording's last frame, and says what is missing.
     EXPECT_NEAR(ended.seconds, 0.02 + static_cast<double>(ended.framesDelivered) / 15.0, 1e-5);
-    EXPECT_NE(alertText.find("Recording ended"), std::string::npos) << alertText;
-    EXPECT_NE(alertText.find("before a heart rate or SpO2 value was found"), std::string::npos) << alertText;
+    EXPECT_EQ(events.last(), "ended source ended missing hr spo2");
 
     options.source = pulseTrace(20);
     options.stopAfterSeconds = 5.0;

@@ -1,6 +1,5 @@
 #include "testing/MeasurementFakes.h"
 
-#include "measurement/Data.h"
 #include "tuning/TuningSettings.h"
 
 #include <algorithm>
@@ -8,7 +7,7 @@
 
 namespace lumitra::testing {
 
-ScriptedHeartrateEstimator::ScriptedHeartrateEstimator(const Data&, const TuningSettings& settings)
+ScriptedHeartrateEstimator::ScriptedHeartrateEstimator(const TuningSettings& settings)
     : settings_(settings)
 {
 }
@@ -32,7 +31,7 @@ bool ScriptedHeartrateEstimator::isDone(std::size_t acceptedEstimates) const
            static_cast<size_t>(settings_.heartrate().integer("neededValidHeartrate"));
 }
 
-ScriptedSpo2Estimator::ScriptedSpo2Estimator(const Data&, const TuningSettings& settings)
+ScriptedSpo2Estimator::ScriptedSpo2Estimator(const TuningSettings& settings)
     : settings_(settings)
 {
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "measurement/MeasurementControl.h"
-#include "measurement/MeasurementDisplay.h"
+#include "measurement/MeasurementRecorder.h"
+#include "measurement/MeasurementServices.h"
 #include "measurement/MeasurementEvents.h"
 #include "platform/foundation/TextSink.h"
 #include "processing/Estimators.h"
@@ -10,6 +10,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace lumitra {
+class TuningSettings;
+}
 
 namespace lumitra::testing {
 
@@ -67,55 +71,6 @@ public:
     int starts = 0, stops = 0, torchSwitches = 0;
 };
 
-// Records every display call as a short text, e.g. "hr 70" or "state done".
-class RecordingDisplay final : public MeasurementDisplay, public TextSink {
-public:
-    void showStateTappedStart() override { calls.push_back("state tappedStart"); }
-    void showStateMeasuring() override { calls.push_back("state measuring"); }
-    void showStateChart() override { calls.push_back("state chart"); }
-    void showStateDone() override { calls.push_back("state done"); }
-    void showStateDoneWithoutSpo2(const std::string& reason) override { calls.push_back("state done " + reason); }
-    void showStateAfterLowSig() override { calls.push_back("state afterLowSig"); }
-    void showStateTappedStop() override { calls.push_back("state tappedStop"); }
-    void showStateAfterNoPulse(const std::string& advice) override { calls.push_back("state afterNoPulse " + advice); }
-    void showSignalAdvice(const std::string& advice) override { calls.push_back("advice " + advice); }
-    void showStateSourceEnded() override { calls.push_back("state sourceEnded"); }
-    void showHeartrate(float value) override { calls.push_back("hr " + number(value)); }
-    void showSpo2(float value) override { calls.push_back("spo2 " + number(value)); }
-    void showHeartrateDefault() override { calls.push_back("hr --"); }
-    void showSpo2Default() override { calls.push_back("spo2 --"); }
-    void setHeartrateGauge(float value, bool) override { heartrateGauge = value; }
-    void setSpo2Gauge(float value, bool) override { spo2Gauge = value; }
-    void setHeartrateProgress(double progress, bool) override { heartrateProgress = progress; }
-    void setSpo2Progress(double progress, bool) override { spo2Progress = progress; }
-    void showFinalHeartrate(float value) override { calls.push_back("final hr " + number(value)); }
-    void showFinalSpo2(float value) override { calls.push_back("final spo2 " + number(value)); }
-    void stopMeasuringEffects() override { ++effectStops; }
-    TextSink* diagnosticLabel() override { return this; }
-    void setText(const std::string& text) override { diagnostic = text; }
-
-    size_t count(const std::string& call) const
-    {
-        size_t n = 0;
-        for (const auto& c : calls)
-            n += c == call ? 1 : 0;
-        return n;
-    }
-
-    static std::string number(float value)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-        return text;
-    }
-
-    std::vector<std::string> calls;
-    float heartrateGauge = 0, spo2Gauge = 0;
-    double heartrateProgress = 0, spo2Progress = 0;
-    int effectStops = 0;
-    std::string diagnostic;
-};
-
 // Every event a measurement emits, as a short text ("accepted hr 70 @35",
 // "ended finished hr 69 spo2 97"); measured frames are only counted.
 class EventLog {
@@ -123,10 +78,15 @@ public:
     MeasurementObserver observer()
     {
         return [this](const MeasurementEvent& event) {
-            if (std::holds_alternative<measurement_event::FrameMeasured>(event))
+            if (std::holds_alternative<measurement_event::FrameMeasured>(event)) {
                 ++framesMeasured;
-            else
-                events.push_back(describe(event));
+                return;
+            }
+            if (const auto* accepted = std::get_if<measurement_event::EstimateAccepted>(&event))
+                (accepted->side == MeasuredSide::Heartrate ? heartrateProgress : spo2Progress) = accepted->progress;
+            if (const auto* refused = std::get_if<measurement_event::StartRefused>(&event))
+                refusedProblem = refused->problem;
+            events.push_back(describe(event));
         };
     }
     static std::string describe(const MeasurementEvent& event);
@@ -136,6 +96,8 @@ public:
 
     std::vector<std::string> events;
     int framesMeasured = 0;
+    double heartrateProgress = 0, spo2Progress = 0; // the newest accepted estimate's
+    std::string refusedProblem;
 };
 
 class FakeRecorder final : public MeasurementRecorder {
@@ -165,7 +127,7 @@ public:
 // answer. The heart-rate script is (heartrate, diffPercent) pairs.
 class ScriptedHeartrateEstimator final : public HeartrateEstimator {
 public:
-    explicit ScriptedHeartrateEstimator(const Data& data, const TuningSettings& settings);
+    explicit ScriptedHeartrateEstimator(const TuningSettings& settings);
     void reset() override { ++resets; }
     HeartrateEstimate calculateHeartrate(std::span<const float> pulse) override;
     bool isDone(std::size_t acceptedEstimates) const override;
@@ -191,7 +153,7 @@ private:
 
 class ScriptedSpo2Estimator final : public Spo2Estimator {
 public:
-    explicit ScriptedSpo2Estimator(const Data& data, const TuningSettings& settings);
+    explicit ScriptedSpo2Estimator(const TuningSettings& settings);
     void reset() override { ++resets; }
     float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;

@@ -136,7 +136,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     QElapsedTimer wall;
     wall.start();
     const auto limit = queue_->now() + 120s;
-    while (!screen.control()->isDone() && queue_->now() < limit) {
+    while (!screen.session()->isDone() && queue_->now() < limit) {
         queue_->runFor(200ms);
         QCoreApplication::processEvents();
         if (!shots.count("measuring") && e.labelRed->text() == kAnalyzing && e.labelSpo2->text() != "--") {
@@ -153,7 +153,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
         }
     }
     settle(&screen);
-    ASSERT_TRUE(screen.control()->isDone()) << "virtual seconds: " << durationToSeconds(queue_->now());
+    ASSERT_TRUE(screen.session()->isDone()) << "virtual seconds: " << durationToSeconds(queue_->now());
     EXPECT_TRUE(shots.count("chart")) << "the live trace was never shown";
     EXPECT_LT(wall.elapsed(), 60000) << "the virtual clock should outrun the recording";
 
@@ -233,7 +233,7 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     QTest::mouseClick(e.stopButton, Qt::LeftButton);
     queue_->runFor(1s);
     shoot(&screen, "tappedStop");
-    EXPECT_TRUE(screen.control()->isDone());
+    EXPECT_TRUE(screen.session()->isDone());
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
     EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kValues));

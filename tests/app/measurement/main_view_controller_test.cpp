@@ -273,7 +273,7 @@ struct CheckboxCase {
     QPushButton* MainViewController::Elements::*button;
     QWidget* MainViewController::Elements::*panel;
     bool (MainViewController::*selected)() const;
-    bool MeasurementControl::*controlFlag;
+    bool MeasurementSession::*sessionFlag;
     size_t logLines;
 };
 
@@ -296,14 +296,14 @@ TEST_P(CheckboxTest, TogglesSelectionImageAndGaugeZoom)
     QTest::mouseClick(button, Qt::LeftButton);
     settle(f.screen.get());
     EXPECT_FALSE((f.screen.get()->*c.selected)());
-    EXPECT_FALSE(f.control().*c.controlFlag);
+    EXPECT_FALSE(f.session().*c.sessionFlag);
     EXPECT_EQ(button->property("imageName").toString(), QStringLiteral("checkbox_unmarked.png"));
     EXPECT_EQ(alphaOf(panel), 0.0);
 
     (f.screen.get()->*c.tap)();
     settle(f.screen.get());
     EXPECT_TRUE((f.screen.get()->*c.selected)());
-    EXPECT_TRUE(f.control().*c.controlFlag);
+    EXPECT_TRUE(f.session().*c.sessionFlag);
     EXPECT_EQ(button->property("imageName").toString(), QStringLiteral("checkbox_marked.png"));
     EXPECT_EQ(alphaOf(panel), 1.0);
     EXPECT_EQ(runs, (std::vector<std::string>{"zoomOut plain", "zoomIn plain"}));
@@ -316,11 +316,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckboxCase{"Spo2", &MainViewController::buttonCheckboxSpo2Tapped,
                                    &MainViewController::Elements::buttonCheckboxSpo2,
                                    &MainViewController::Elements::viewGaugeSpo2, &MainViewController::runSpo2,
-                                   &MeasurementControl::runSpo2, 2},
+                                   &MeasurementSession::runSpo2, 2},
                       CheckboxCase{"Heartrate", &MainViewController::buttonCheckboxHeartrateTapped,
                                    &MainViewController::Elements::buttonCheckboxHeartrate,
                                    &MainViewController::Elements::viewGaugeHeartrate,
-                                   &MainViewController::runHeartrate, &MeasurementControl::runHeartrate, 0}),
+                                   &MainViewController::runHeartrate, &MeasurementSession::runHeartrate, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainViewControllerTest, BothCheckboxesClearedStartsNothing)
@@ -451,7 +451,7 @@ TEST(MainViewControllerTest, BackgroundEndsTheMeasurementAndReturnShowsTheInitia
     f.startMeasuring();
     LogCapture log;
     NotificationCenter::defaultCenter().post("didEnterBackground");
-    EXPECT_TRUE(f.control().isDone());
+    EXPECT_TRUE(f.session().isDone());
     EXPECT_FALSE(f.camera->recording);
     EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
     NotificationCenter::defaultCenter().post("didBecomeActive");
@@ -470,7 +470,7 @@ TEST(MainViewControllerTest, ShownAgainEndsTheMeasurementWithoutStoring)
     ScreenFixture f;
     f.startMeasuring();
     f.screen->viewWillDisappear(false);
-    EXPECT_TRUE(f.control().isDone());
+    EXPECT_TRUE(f.session().isDone());
     f.screen->viewWillAppear(false);
     settle(f.screen.get());
     EXPECT_TRUE(f.recorder->records.empty());
@@ -485,7 +485,7 @@ TEST(MainViewControllerTest, WeakSignalStopKeepsTheTraceVisible)
     settle(f.screen.get());
     ASSERT_TRUE(f.e().chartFourierView->isVisible());
     f.spo2.script = {50.0f};
-    for (int i = 0; i < 200 && !f.control().isDone(); ++i)
+    for (int i = 0; i < 200 && !f.session().isDone(); ++i)
         f.frames(200.0f, 20.0f, 10.0f, 200.0f);
     settle(f.screen.get());
     ASSERT_FALSE(f.alerts.popups.empty());
@@ -501,7 +501,7 @@ TEST(MainViewControllerTest, WholeMeasurementEndsDoneWithTheRecordStored)
     f.heartrate.script = {{72.0f, 90.0f}};
     f.spo2.script = {97.0f};
     f.startMeasuring();
-    for (int i = 0; i < 200 && !f.control().isDone(); ++i)
+    for (int i = 0; i < 200 && !f.session().isDone(); ++i)
         f.frames(200.0f, 20.0f, 10.0f, 200.0f);
     settle(f.screen.get());
     ASSERT_EQ(f.recorder->records.size(), 1u);
@@ -620,7 +620,7 @@ TEST(MainViewControllerTest, KeysStartAndStopAndTheBarButtonsNameThem)
     QTest::keyClick(f.screen.get(), Qt::Key_Return, Qt::ControlModifier);
     f.queue.runAll();
     settle(f.screen.get());
-    EXPECT_TRUE(f.control().isDone());
+    EXPECT_TRUE(f.session().isDone());
     EXPECT_EQ(alphaOf(f.e().beginButton), 1.0);
 
     EXPECT_EQ(f.e().buttonOptions->toolTip(), QStringLiteral("Options (Ctrl+,)"));
@@ -720,7 +720,7 @@ TEST(MainViewControllerTest, ACameraThatCannotStartLeavesTheScreenReadyForStart)
     EXPECT_EQ(look.startAlpha, 1.0);
     EXPECT_EQ(look.stopAlpha, 0.0);
     EXPECT_EQ(look.greyText, kIdle);
-    EXPECT_TRUE(f.control().isDone());
+    EXPECT_TRUE(f.session().isDone());
 }
 
 struct CameraRequestCase {
@@ -770,7 +770,7 @@ TEST(MainViewControllerTest, StopDuringTheChartZoomKeepsTheLastValues)
     f.startMeasuring();
     AnimatedElement::setDurationScale(1.0);
     f.screen->showStateChart();
-    f.control().stopRunning();
+    f.session().stopRunning();
     f.screen->showStateTappedStop();
     AnimatedElement::setDurationScale(0.0);
     QTest::qWait(600);

@@ -4,7 +4,9 @@
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/QtTestSupport.h"
 
-#include "measurement/MeasurementControl.h"
+#include "app/measurement/MeasurementPopups.h"
+#include "measurement/MeasurementReport.h"
+#include "measurement/MeasurementSession.h"
 #include "platform/ui/qt/AlertPopup.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showFinalHeartrate(69);
                      f.screen->showSpo2(97);
                      f.screen->showFinalSpo2(97);
-                     f.control().stopRunning();
+                     f.session().stopRunning();
                      f.screen->showStateDone();
                  }},
         ShotCase{"doneWithoutSpo2",
@@ -102,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->setHeartrateGauge(69, false);
                      f.screen->showFinalHeartrate(69);
                      f.screen->showSpo2Default();
-                     f.control().stopRunning();
-                     f.screen->showStateDoneWithoutSpo2(MeasurementControl::kSpo2UnmeasurableAdvice);
+                     f.session().stopRunning();
+                     f.screen->showStateDoneWithoutSpo2(spo2GivenUpAdvice(MeasurementEnd::Spo2Unmeasurable));
                  }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->setHeartrateGauge(72, false);
                      f.screen->setHeartrateProgress(0.3, false);
                      f.screen->showSpo2Default();
-                     f.control().stopRunning();
+                     f.session().stopRunning();
                      f.screen->showStateAfterLowSig();
                  }},
         ShotCase{"noPulseAdvice",
@@ -123,14 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShotCase{"afterNoPulse",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
-                     f.control().stopRunning();
+                     f.session().stopRunning();
                      f.screen->showStateAfterNoPulse("No pulse found: cover the lens and the light fully");
                  }},
         ShotCase{"tappedStop",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
                      measuringValues(f);
-                     f.control().stopRunning();
+                     f.session().stopRunning();
                      f.screen->showStateTappedStop();
                  }}),
     [](const auto& info) { return std::string(info.param.name); });

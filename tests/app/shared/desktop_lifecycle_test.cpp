@@ -54,14 +54,14 @@ TEST_F(DesktopLifecycleTest, MinimiseAndRestoreEndTheMeasurementAndShowTheInitia
     QCoreApplication::processEvents();
     ASSERT_EQ(sequencer.phase(), LifecycleSequencer::Phase::Active);
     f.startMeasuring();
-    ASSERT_FALSE(f.control().isDone());
+    ASSERT_FALSE(f.session().isDone());
     posted_.clear();
     LogCapture log(LogLevel::Debug);
 
     f.screen->showMinimized();
     waitForWindowState(f.screen.get(), true);
     EXPECT_EQ(posted_, (std::vector<std::string>{"didEnterBackground"}));
-    EXPECT_TRUE(f.control().isDone());
+    EXPECT_TRUE(f.session().isDone());
     EXPECT_FALSE(f.camera->recording);
 
     f.screen->showNormal();

@@ -4,7 +4,7 @@
 // built over fakes at the platform boundary.
 #include "app/measurement/MainViewController.h"
 #include "measurement/Data.h"
-#include "measurement/MeasurementControl.h"
+#include "measurement/MeasurementSession.h"
 #include "platform/ui/qt/CircularProgressBar.h"
 #include "platform/ui/qt/GaugeView.h"
 #include "platform/ui/qt/QtChartFourierView.h"
@@ -35,7 +35,7 @@ public:
                                  {"framesBeforeBeginning", 0},
                                  {"skipFramesBetweenMeasurements", 1},
                                  {"neededValidSpo2", 3}})),
-          data(settings), heartrate(data, settings), spo2(data, settings),
+          data(settings), heartrate(settings), spo2(settings),
           recorder(std::make_shared<FakeRecorder>())
     {
         MainScreenServices services;
@@ -67,7 +67,7 @@ public:
     }
 
     const MainViewController::Elements& e() const { return screen->elements(); }
-    MeasurementControl& control() { return *screen->control(); }
+    MeasurementSession& session() { return *screen->session(); }
 
     // START through to the measuring state.
     void startMeasuring()

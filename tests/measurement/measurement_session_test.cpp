@@ -1,9 +1,8 @@
-#include "capture/ChartFourierView.h"
 #include "measurement/Data.h"
-#include "measurement/MeasurementControl.h"
+#include "measurement/MeasurementRecorder.h"
+#include "measurement/MeasurementSession.h"
 #include "testing/LogCapture.h"
 #include "testing/MeasurementFakes.h"
-#include "testing/RecordingAlertPresenter.h"
 #include "testing/SettingsFixtures.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +17,6 @@ using testing::EventLog;
 using testing::FakeCamera;
 using testing::FakeRecorder;
 using testing::ManualQueue;
-using testing::RecordingAlertPresenter;
-using testing::RecordingDisplay;
 using testing::ScriptedHeartrateEstimator;
 using testing::ScriptedSpo2Estimator;
 
@@ -34,7 +31,7 @@ struct Tuning {
     double spo2SecondsAfterHeartrate = 0; // 0: the row has no such key
 };
 
-class MeasurementControlTest : public ::testing::Test {
+class MeasurementSessionTest : public ::testing::Test {
 protected:
     void configure(const Tuning& tuning)
     {
@@ -55,22 +52,22 @@ protected:
     {
         configure(Tuning{});
         heartrate_.frameOf = [this] { return camera_.counter(); };
-        control_.addObserver(events_.observer());
+        session_.addObserver(recordingObserver(recorder_));
+        session_.addObserver(events_.observer());
     }
 
     // Taps START and runs the delayed start; the waiting pop-up is then up.
     void tapStart()
     {
-        control_.beginButtonPush();
+        session_.start();
         queue_.runAll();
     }
 
-    // Ends the countdown: the waiting pop-up closes and runs its action.
+    // Ends the countdown, as whoever shows it does.
     void endCountdown()
     {
-        ASSERT_FALSE(alerts_.popups.empty());
-        ASSERT_EQ(alerts_.popups.back().kind, PopupKind::Waiting);
-        alerts_.popups.back().onDismiss();
+        ASSERT_EQ(events_.last(), "countdown 2");
+        session_.countdownFinished();
     }
 
     void startMeasuring(int countdownFrames = 0)
@@ -82,32 +79,27 @@ protected:
 
     void frames(int count)
     {
-        for (int i = 0; i < count && !control_.isDone(); ++i)
-            control_.updateMeasurementsWithRed(200.0f, 20.0f, 10.0f, 200.0f);
+        for (int i = 0; i < count && !session_.isDone(); ++i)
+            session_.updateMeasurementsWithRed(200.0f, 20.0f, 10.0f, 200.0f);
     }
 
     TuningSettings settings_;
     Data data_{settings_};
-    ScriptedHeartrateEstimator heartrate_{data_, settings_};
-    ScriptedSpo2Estimator spo2_{data_, settings_};
+    ScriptedHeartrateEstimator heartrate_{settings_};
+    ScriptedSpo2Estimator spo2_{settings_};
     FakeCamera camera_;
-    RecordingDisplay display_;
     EventLog events_;
-    ChartFourierView trace_;
     FakeRecorder recorder_;
-    RecordingAlertPresenter alerts_;
     ManualQueue queue_;
     bool cameraAllowed_ = true;
-    int faqShown_ = 0;
-    MeasurementControl control_{{settings_, data_, heartrate_, spo2_, camera_, display_, trace_, recorder_, alerts_,
-                                 queue_.runAfter(), [this] { return cameraAllowed_; }, [this] { ++faqShown_; }}};
+    MeasurementSession session_{
+        {settings_, data_, heartrate_, spo2_, camera_, queue_.runAfter(), [this] { return cameraAllowed_; }}};
 };
 
-TEST_F(MeasurementControlTest, StartWaitsForTheTapDelayAndTheCountdown)
+TEST_F(MeasurementSessionTest, StartWaitsForTheTapDelayAndTheCountdown)
 {
-    trace_.addDataPoint(120.0f); // left from an earlier measurement
-    data_.addRedValue(1.0f);
-    control_.beginButtonPush();
+    data_.addRedValue(1.0f); // left from an earlier measurement
+    session_.start();
     ASSERT_EQ(queue_.pending.size(), 1u);
     EXPECT_DOUBLE_EQ(queue_.pending.front().delay, 0.02);
     EXPECT_EQ(camera_.starts, 0);
@@ -116,20 +108,11 @@ TEST_F(MeasurementControlTest, StartWaitsForTheTapDelayAndTheCountdown)
     EXPECT_EQ(camera_.starts, 1);
     EXPECT_EQ(heartrate_.resets, 1);
     EXPECT_EQ(spo2_.resets, 1);
-    EXPECT_TRUE(trace_.data().empty());
     EXPECT_TRUE(data_.rawRedValues().empty());
-    ASSERT_EQ(alerts_.popups.size(), 1u);
-    const auto& waiting = alerts_.popups.back();
-    EXPECT_EQ(waiting.title, "Starting ...");
-    EXPECT_EQ(waiting.subtitle, "Cover flash and camera lens with finger...");
-    EXPECT_DOUBLE_EQ(waiting.durationSeconds, 2.0);
-    EXPECT_TRUE(waiting.closeButtonTitle.empty());
-    EXPECT_FALSE(waiting.closeOnTapOutside);
-    EXPECT_EQ(display_.calls, (std::vector<std::string>{"state tappedStart"}));
     EXPECT_EQ(events_.events, (std::vector<std::string>{"started", "countdown 2"}));
 }
 
-TEST_F(MeasurementControlTest, CountdownFramesOnlyAdvanceTheCounter)
+TEST_F(MeasurementSessionTest, CountdownFramesOnlyAdvanceTheCounter)
 {
     tapStart();
     frames(25);
@@ -139,7 +122,6 @@ TEST_F(MeasurementControlTest, CountdownFramesOnlyAdvanceTheCounter)
 
     endCountdown();
     EXPECT_TRUE(camera_.torchOn);
-    EXPECT_EQ(display_.calls.back(), "state measuring");
     EXPECT_EQ(events_.last(), "measuring");
     EXPECT_EQ(events_.framesMeasured, 0);
     frames(10);
@@ -148,10 +130,9 @@ TEST_F(MeasurementControlTest, CountdownFramesOnlyAdvanceTheCounter)
     // the window filled on counter 35, the first estimate ran there
     ASSERT_FALSE(heartrate_.callFrames.empty());
     EXPECT_EQ(heartrate_.callFrames.front(), 35);
-    EXPECT_EQ(trace_.data().size(), 10u);
 }
 
-TEST_F(MeasurementControlTest, SkipSettingSelectsFramesCountedFromCameraStart)
+TEST_F(MeasurementSessionTest, SkipSettingSelectsFramesCountedFromCameraStart)
 {
     struct Case {
         int skip;
@@ -169,13 +150,13 @@ TEST_F(MeasurementControlTest, SkipSettingSelectsFramesCountedFromCameraStart)
         startMeasuring(6);                    // stored frames start at counter 7
         frames(13);                           // counters 7..19; window full from 11
         EXPECT_EQ(heartrate_.callFrames, expected) << "skip " << skip;
-        control_.stopRunning();
+        session_.stopRunning();
     }
 }
 
 // An estimator that reads a shorter window at first is asked as soon as it
 // has that many frames; the others wait for the whole window.
-TEST_F(MeasurementControlTest, FirstEstimateWhenTheEstimatorHasFramesEnough)
+TEST_F(MeasurementSessionTest, FirstEstimateWhenTheEstimatorHasFramesEnough)
 {
     for (const auto& [first, expectedFirst] : {std::pair<std::size_t, int>{3, 9}, {0, 11}, {8, 11}}) {
         Tuning tuning;
@@ -190,11 +171,11 @@ TEST_F(MeasurementControlTest, FirstEstimateWhenTheEstimatorHasFramesEnough)
         frames(13);
         ASSERT_FALSE(heartrate_.callFrames.empty()) << "first " << first;
         EXPECT_EQ(heartrate_.callFrames.front(), expectedFirst) << "first " << first;
-        control_.stopRunning();
+        session_.stopRunning();
     }
 }
 
-TEST_F(MeasurementControlTest, ChartStateExactlyOnceAndOnlyWithHeartrate)
+TEST_F(MeasurementSessionTest, ChartStateExactlyOnceAndOnlyWithHeartrate)
 {
     Tuning tuning;
     tuning.neededHeartrates = 1000;
@@ -202,52 +183,47 @@ TEST_F(MeasurementControlTest, ChartStateExactlyOnceAndOnlyWithHeartrate)
     configure(tuning);
     startMeasuring();
     frames(39);
-    EXPECT_EQ(display_.count("state chart"), 0u);
     EXPECT_EQ(events_.count("trace ready"), 0u);
     frames(1); // 40 = window 10 + 30
-    EXPECT_EQ(display_.count("state chart"), 1u);
     EXPECT_EQ(events_.count("trace ready"), 1u);
     frames(50);
-    EXPECT_EQ(display_.count("state chart"), 1u);
     EXPECT_EQ(events_.count("trace ready"), 1u);
 
-    control_.stopRunning();
-    display_.calls.clear();
-    control_.runHeartrate = false;
+    session_.stopRunning();
+    events_.events.clear();
+    session_.runHeartrate = false;
     startMeasuring();
     frames(80);
-    EXPECT_EQ(display_.count("state chart"), 0u);
-    EXPECT_EQ(events_.count("trace ready"), 1u);
+    EXPECT_EQ(events_.count("trace ready"), 0u);
 }
 
-TEST_F(MeasurementControlTest, Spo2AcceptanceLowValuesAndFailures)
+TEST_F(MeasurementSessionTest, Spo2AcceptanceLowValuesAndFailures)
 {
     Tuning tuning;
     tuning.neededSpo2 = 100;
     configure(tuning);
-    control_.runHeartrate = false;
+    session_.runHeartrate = false;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     spo2_.script = {92.99f, 0.0f, -3.0f, nan, 93.0f, 50.0f};
     startMeasuring();
     frames(5); // window full on the 5th stored frame: first estimate
-    EXPECT_EQ(control_.framesWhereLowSig(), 1u);
-    EXPECT_EQ(display_.calls.back(), "spo2 --");
+    EXPECT_EQ(session_.framesWhereLowSignal(), 1u);
+    EXPECT_EQ(events_.last(), "lost spo2");
     frames(3); // three failures leave the low count alone
-    EXPECT_EQ(control_.framesWhereLowSig(), 1u);
-    EXPECT_EQ(control_.failedSpo2Counter(), 3);
+    EXPECT_EQ(session_.framesWhereLowSignal(), 1u);
+    EXPECT_EQ(session_.failedSpo2Counter(), 3);
     frames(1); // 93.0 is accepted and clears both counts
-    EXPECT_EQ(control_.framesWhereLowSig(), 0u);
-    EXPECT_EQ(control_.failedSpo2Counter(), 0);
+    EXPECT_EQ(session_.framesWhereLowSignal(), 0u);
+    EXPECT_EQ(session_.failedSpo2Counter(), 0);
     EXPECT_EQ(data_.spo2Values(), (std::vector<float>{93.0f}));
-    EXPECT_EQ(display_.calls.back(), "spo2 93");
     // Values the method could not make are neither accepted nor rejected.
     EXPECT_EQ(std::vector<std::string>(events_.events.end() - 3, events_.events.end()),
               (std::vector<std::string>{"rejected spo2 92.99 @5", "lost spo2", "accepted spo2 93 @9"}));
 }
 
-TEST_F(MeasurementControlTest, SixtyLowValuesStopTheMeasurement)
+TEST_F(MeasurementSessionTest, SixtyLowValuesStopTheMeasurement)
 {
-    control_.runHeartrate = false;
+    session_.runHeartrate = false;
     // low values separated by failures, one accepted value after 59 of them
     std::vector<float> script;
     for (int i = 0; i < 59; ++i) {
@@ -263,28 +239,18 @@ TEST_F(MeasurementControlTest, SixtyLowValuesStopTheMeasurement)
     spo2_.script = script;
     startMeasuring();
     frames(4 + 118 + 1);
-    EXPECT_FALSE(control_.isDone());
-    EXPECT_EQ(control_.framesWhereLowSig(), 0u);
+    EXPECT_FALSE(session_.isDone());
+    EXPECT_EQ(session_.framesWhereLowSignal(), 0u);
     frames(59);
-    EXPECT_FALSE(control_.isDone());
+    EXPECT_FALSE(session_.isDone());
     frames(1);
-    EXPECT_TRUE(control_.isDone());
-    EXPECT_EQ(display_.calls.back(), "state afterLowSig");
+    EXPECT_TRUE(session_.isDone());
     EXPECT_EQ(events_.last(), "ended weak signal");
     EXPECT_FALSE(camera_.recording);
-    ASSERT_FALSE(alerts_.popups.empty());
-    const auto& popup = alerts_.popups.back();
-    EXPECT_EQ(popup.title, "Got problems?");
-    EXPECT_EQ(popup.closeButtonTitle, "Done");
-    EXPECT_TRUE(popup.closeOnTapOutside);
-    ASSERT_EQ(popup.buttons.size(), 1u);
-    EXPECT_EQ(popup.buttons[0].title, "Read FAQ");
-    popup.buttons[0].action();
-    EXPECT_EQ(faqShown_, 1);
     EXPECT_TRUE(recorder_.records.empty());
 }
 
-TEST_F(MeasurementControlTest, DashesAfterRunsOfFailures)
+TEST_F(MeasurementSessionTest, DashesAfterRunsOfFailures)
 {
     Tuning tuning;
     tuning.neededSpo2 = 100;
@@ -295,20 +261,18 @@ TEST_F(MeasurementControlTest, DashesAfterRunsOfFailures)
     heartrate_.script = {{70.0f, 5.0f}};
     startMeasuring();
     frames(4 + 29); // 29 of each
-    EXPECT_EQ(display_.count("spo2 --"), 0u);
-    EXPECT_EQ(display_.count("hr --"), 0u);
-    frames(1); // 30th: heart rate shows "--", SpO2 not yet
-    EXPECT_EQ(display_.count("hr --"), 1u);
-    EXPECT_EQ(display_.count("spo2 --"), 0u);
+    EXPECT_EQ(events_.count("lost spo2"), 0u);
+    EXPECT_EQ(events_.count("lost hr"), 0u);
+    frames(1); // 30th: the heart rate is lost, SpO2 not yet
+    EXPECT_EQ(events_.count("lost hr"), 1u);
+    EXPECT_EQ(events_.count("lost spo2"), 0u);
     frames(1); // 31st
-    EXPECT_EQ(display_.count("hr --"), 2u);
-    EXPECT_EQ(display_.count("spo2 --"), 1u);
     EXPECT_EQ(events_.count("lost hr"), 2u);
     EXPECT_EQ(events_.count("lost spo2"), 1u);
     EXPECT_EQ(events_.count("rejected hr 70 @5"), 1u);
 }
 
-TEST_F(MeasurementControlTest, FinalValuesAreMediansAndAreStored)
+TEST_F(MeasurementSessionTest, FinalValuesAreMediansAndAreStored)
 {
     Tuning tuning;
     tuning.neededSpo2 = 3;
@@ -323,9 +287,9 @@ TEST_F(MeasurementControlTest, FinalValuesAreMediansAndAreStored)
     startMeasuring();
     frames(200);
 
-    EXPECT_TRUE(control_.isDone());
-    EXPECT_EQ(control_.finalSpo2(), 97.0f);
-    EXPECT_EQ(control_.finalHeartrate(), 69.0f);
+    EXPECT_TRUE(session_.isDone());
+    EXPECT_EQ(session_.finalSpo2(), 97.0f);
+    EXPECT_EQ(session_.finalHeartrate(), 69.0f);
     ASSERT_EQ(recorder_.records.size(), 1u);
     EXPECT_EQ(recorder_.records[0].heartrate, 69.0);
     EXPECT_EQ(recorder_.records[0].spo2, 97.0);
@@ -335,9 +299,8 @@ TEST_F(MeasurementControlTest, FinalValuesAreMediansAndAreStored)
     EXPECT_EQ(recorder_.healthSpo2, (std::vector<double>{97.0}));
     EXPECT_EQ(recorder_.healthHeartrates, (std::vector<double>{69.0}));
     EXPECT_EQ(recorder_.significantEvents, 1);
-    EXPECT_EQ(display_.calls.back(), "state done");
-    EXPECT_EQ(display_.count("final spo2 97"), 1u);
-    EXPECT_EQ(display_.count("final hr 69"), 1u);
+    EXPECT_EQ(events_.count("finished spo2 97"), 1u);
+    EXPECT_EQ(events_.count("finished hr 69"), 1u);
     EXPECT_LT(std::find(events_.events.begin(), events_.events.end(), "finished spo2 97"),
               std::find(events_.events.begin(), events_.events.end(), "finished hr 69"));
     EXPECT_EQ(events_.last(), "ended finished hr 69 spo2 97");
@@ -349,7 +312,7 @@ TEST_F(MeasurementControlTest, FinalValuesAreMediansAndAreStored)
 
 // A recording that runs out stops the measurement with a message naming
 // what is missing; one that ends after the result changes nothing.
-TEST_F(MeasurementControlTest, RecordingEndingEndsTheMeasurement)
+TEST_F(MeasurementSessionTest, RecordingEndingEndsTheMeasurement)
 {
     Tuning tuning;
     tuning.spo2Skip = 7;
@@ -358,26 +321,20 @@ TEST_F(MeasurementControlTest, RecordingEndingEndsTheMeasurement)
     spo2_.script = {96.0f, 99.0f, 97.0f};
     startMeasuring();
     frames(40);
-    ASSERT_TRUE(control_.isSpo2Done());
-    const std::size_t popups = alerts_.popups.size();
-    control_.videoEnded();
+    ASSERT_TRUE(session_.isSpo2Done());
+    session_.videoEnded();
 
-    EXPECT_TRUE(control_.isDone());
+    EXPECT_TRUE(session_.isDone());
     EXPECT_FALSE(camera_.recording);
-    EXPECT_EQ(display_.calls.back(), "state sourceEnded");
     EXPECT_EQ(events_.last(), "ended source ended missing hr");
-    ASSERT_EQ(alerts_.popups.size(), popups + 1);
-    EXPECT_EQ(alerts_.popups.back().title, "Recording ended");
-    EXPECT_NE(alerts_.popups.back().subtitle.find("before a heart rate was found"), std::string::npos);
     EXPECT_TRUE(recorder_.records.empty());
 
     const std::size_t events = events_.events.size();
-    control_.videoEnded();
-    EXPECT_EQ(alerts_.popups.size(), popups + 1);
+    session_.videoEnded();
     EXPECT_EQ(events_.events.size(), events);
 }
 
-TEST_F(MeasurementControlTest, StoredRecordFollowsTheSelection)
+TEST_F(MeasurementSessionTest, StoredRecordFollowsTheSelection)
 {
     struct Case {
         bool heartrate, spo2;
@@ -386,8 +343,8 @@ TEST_F(MeasurementControlTest, StoredRecordFollowsTheSelection)
     for (const auto& [runHeartrate, runSpo2, storedHeartrate, storedSpo2] :
          {Case{true, false, 70.0, 0.0}, Case{false, true, 0.0, 97.0}, Case{true, true, 70.0, 97.0}}) {
         recorder_.records.clear();
-        control_.runHeartrate = runHeartrate;
-        control_.runSpo2 = runSpo2;
+        session_.runHeartrate = runHeartrate;
+        session_.runSpo2 = runSpo2;
         startMeasuring();
         frames(100);
         ASSERT_EQ(recorder_.records.size(), 1u);
@@ -403,7 +360,7 @@ TEST_F(MeasurementControlTest, StoredRecordFollowsTheSelection)
 // cost the heart rate: the measurement is stored with the heart rate alone,
 // once, whichever side comes first. A value accepted earlier, or SpO2 alone,
 // keeps the measurement waiting for SpO2 as before.
-TEST_F(MeasurementControlTest, LightWithoutSpo2KeepsTheHeartRate)
+TEST_F(MeasurementSessionTest, LightWithoutSpo2KeepsTheHeartRate)
 {
     struct Case {
         const char* name;
@@ -425,39 +382,35 @@ TEST_F(MeasurementControlTest, LightWithoutSpo2KeepsTheHeartRate)
         configure(tuning);
         recorder_.records.clear();
         recorder_.healthSpo2.clear();
-        display_.calls.clear();
         spo2_.calls = 0;
         spo2_.script = c.spo2Script;
         spo2_.lightUsable = c.lightUsable;
-        control_.runHeartrate = c.runHeartrate;
+        session_.runHeartrate = c.runHeartrate;
         testing::LogCapture log(LogLevel::Info);
         startMeasuring();
         frames(100);
 
-        EXPECT_EQ(log->count(std::string("Storing the heart rate alone: ") + MeasurementControl::kSpo2UnmeasurableAdvice),
+        EXPECT_EQ(log->count("Storing the heart rate alone: the light cannot give an SpO2"),
                   c.withoutSpo2 ? 1u : 0u);
         ASSERT_EQ(recorder_.records.size(), c.records);
-        EXPECT_EQ(control_.isDone(), c.records == 1);
+        EXPECT_EQ(session_.isDone(), c.records == 1);
         // The light could not give a value, and none was accepted before.
-        EXPECT_EQ(control_.spo2Unmeasurable(), !c.lightUsable && c.spo2Script.front() == 0.0f);
+        EXPECT_EQ(session_.spo2Unmeasurable(), !c.lightUsable && c.spo2Script.front() == 0.0f);
         if (c.records == 1) {
             EXPECT_EQ(recorder_.records[0].heartrate, 70.0);
             EXPECT_EQ(recorder_.records[0].spo2, c.withoutSpo2 ? 0.0 : 97.0);
             EXPECT_EQ(recorder_.healthSpo2.empty(), c.withoutSpo2);
-            EXPECT_EQ(display_.calls.back(), c.withoutSpo2
-                                                 ? std::string("state done ") + MeasurementControl::kSpo2UnmeasurableAdvice
-                                                 : std::string("state done"));
             EXPECT_EQ(events_.last(), c.withoutSpo2 ? "ended spo2 unmeasurable hr 70 spo2 0"
                                                     : "ended finished hr 70 spo2 97");
         }
-        control_.stopRunning();
+        session_.stopRunning();
     }
 }
 
 // With "secondsAfterHeartrate" SpO2 has that long after the heart rate is
 // final; then the measurement is stored with the heart rate alone rather
 // than lost at STOP. Without the key it waits as long as it takes.
-TEST_F(MeasurementControlTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
+TEST_F(MeasurementSessionTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
 {
     struct Case {
         const char* name;
@@ -477,7 +430,6 @@ TEST_F(MeasurementControlTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
         tuning.spo2SecondsAfterHeartrate = c.wait;
         configure(tuning);
         recorder_.records.clear();
-        display_.calls.clear();
         spo2_.calls = 0;
         spo2_.script = c.spo2Script;
         testing::LogCapture log(LogLevel::Info);
@@ -486,50 +438,47 @@ TEST_F(MeasurementControlTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
 
         ASSERT_EQ(recorder_.records.size(), c.records);
         if (c.records == 0) {
-            EXPECT_FALSE(control_.isDone());
-            control_.stopRunning();
+            EXPECT_FALSE(session_.isDone());
+            session_.stopRunning();
             continue;
         }
         EXPECT_EQ(recorder_.records[0].heartrate, 70.0);
         EXPECT_EQ(recorder_.records[0].spo2, c.storedSpo2);
         const bool late = c.storedSpo2 == 0.0;
-        EXPECT_EQ(display_.calls.back(),
-                  late ? std::string("state done ") + MeasurementControl::kSpo2TooLateAdvice : std::string("state done"));
-        EXPECT_EQ(log->count(std::string("Storing the heart rate alone: ") + MeasurementControl::kSpo2TooLateAdvice),
+        EXPECT_EQ(log->count("Storing the heart rate alone: no SpO2 in the time allowed"),
                   late ? 1u : 0u);
         EXPECT_EQ(camera_.counter(), late ? 12 + 30 : 35);
         EXPECT_EQ(events_.last(), late ? "ended spo2 too late hr 70 spo2 0" : "ended finished hr 70 spo2 97");
     }
 }
 
-TEST_F(MeasurementControlTest, ProgressIsTheShareOfTheNeededCount)
+TEST_F(MeasurementSessionTest, ProgressIsTheShareOfTheNeededCount)
 {
     Tuning tuning;
     tuning.neededSpo2 = 4;
     configure(tuning);
-    control_.runHeartrate = false;
+    session_.runHeartrate = false;
     startMeasuring();
     frames(5);
-    EXPECT_DOUBLE_EQ(display_.spo2Progress, 0.25);
+    EXPECT_DOUBLE_EQ(events_.spo2Progress, 0.25);
     frames(1);
-    EXPECT_DOUBLE_EQ(display_.spo2Progress, 0.5);
+    EXPECT_DOUBLE_EQ(events_.spo2Progress, 0.5);
 }
 
-TEST_F(MeasurementControlTest, StopDuringTheCountdownKeepsTheTorchOff)
+TEST_F(MeasurementSessionTest, StopDuringTheCountdownKeepsTheTorchOff)
 {
     tapStart();
-    control_.stopButtonPush();
+    session_.stop();
     queue_.runAll();
-    EXPECT_EQ(display_.calls.back(), "state tappedStop");
-    endCountdown();
-    EXPECT_FALSE(camera_.torchOn);
-    EXPECT_EQ(display_.count("state measuring"), 0u);
     EXPECT_EQ(events_.events, (std::vector<std::string>{"started", "countdown 2", "ended stopped"}));
+    session_.countdownFinished();
+    EXPECT_FALSE(camera_.torchOn);
+    EXPECT_EQ(events_.count("measuring"), 0u);
     frames(50);
     EXPECT_TRUE(data_.rawRedValues().empty());
 }
 
-TEST_F(MeasurementControlTest, BothSidesCompletingOnOneFrameFinishOnce)
+TEST_F(MeasurementSessionTest, BothSidesCompletingOnOneFrameFinishOnce)
 {
     Tuning tuning;
     tuning.heartrateWindow = 5;
@@ -539,8 +488,8 @@ TEST_F(MeasurementControlTest, BothSidesCompletingOnOneFrameFinishOnce)
     testing::LogCapture log(LogLevel::Debug);
     startMeasuring();
     frames(6);
-    EXPECT_TRUE(control_.isHeartrateDone());
-    EXPECT_TRUE(control_.isSpo2Done());
+    EXPECT_TRUE(session_.isHeartrateDone());
+    EXPECT_TRUE(session_.isSpo2Done());
     EXPECT_EQ(recorder_.records.size(), 1u);
     const auto lines = log->lines();
     const auto position = [&](const std::string& line) {
@@ -550,64 +499,51 @@ TEST_F(MeasurementControlTest, BothSidesCompletingOnOneFrameFinishOnce)
     EXPECT_EQ(log->count("Done Both"), 1u);
 }
 
-TEST_F(MeasurementControlTest, StartRefusals)
+TEST_F(MeasurementSessionTest, StartRefusals)
 {
-    control_.runHeartrate = false;
-    control_.runSpo2 = false;
-    control_.beginButtonPush();
+    session_.runHeartrate = false;
+    session_.runSpo2 = false;
+    session_.start();
     EXPECT_TRUE(queue_.pending.empty());
-    ASSERT_EQ(alerts_.popups.size(), 1u);
-    EXPECT_EQ(alerts_.popups[0].title, "Nothing to run");
-    EXPECT_EQ(alerts_.popups[0].kind, PopupKind::Warning);
 
-    control_.runSpo2 = true;
+    session_.runSpo2 = true;
     cameraAllowed_ = false;
     tapStart();
-    ASSERT_EQ(alerts_.popups.size(), 2u);
-    EXPECT_EQ(alerts_.popups[1].title, "No Camera Access");
     EXPECT_EQ(camera_.starts, 0);
 
     cameraAllowed_ = true;
     camera_.startSucceeds = false;
     tapStart();
-    ASSERT_EQ(alerts_.popups.size(), 3u);
-    EXPECT_EQ(alerts_.popups[2].title, "Error");
-    EXPECT_EQ(alerts_.popups[2].kind, PopupKind::Error);
-    // The screen goes back to START instead of waiting for a camera that
-    // will not come.
-    EXPECT_EQ(display_.calls.back(), "state afterLowSig");
-    EXPECT_TRUE(control_.isDone());
+    // Over, instead of waiting for a camera that will not come.
+    EXPECT_TRUE(session_.isDone());
     EXPECT_EQ(events_.events, (std::vector<std::string>{"refused nothing selected", "refused no camera access",
                                                         "started", "ended camera failed"}));
 }
 
-TEST_F(MeasurementControlTest, UnusableSettingsRefuseStartAndNameTheFile)
+TEST_F(MeasurementSessionTest, UnusableSettingsRefuseStartAndNameTheFile)
 {
     settings_.setProblem("/tmp/t/Spo2Settings.json: line 2, column 29: syntax error");
     tapStart();
     EXPECT_EQ(camera_.starts, 0);
-    ASSERT_EQ(alerts_.popups.size(), 1u);
-    EXPECT_EQ(alerts_.popups[0].kind, PopupKind::Error);
-    EXPECT_EQ(alerts_.popups[0].title, "Measurements cannot start");
-    EXPECT_NE(alerts_.popups[0].subtitle.find("Spo2Settings.json: line 2, column 29"), std::string::npos);
     EXPECT_EQ(events_.events, (std::vector<std::string>{"refused unusable settings"}));
+    EXPECT_EQ(events_.refusedProblem, "/tmp/t/Spo2Settings.json: line 2, column 29: syntax error");
 
     settings_.setProblem("");
     tapStart();
     EXPECT_EQ(camera_.starts, 1);
 }
 
-TEST_F(MeasurementControlTest, ZeroNeededSpo2WithOnlyLowValuesDoesNotCrash)
+TEST_F(MeasurementSessionTest, ZeroNeededSpo2WithOnlyLowValuesDoesNotCrash)
 {
     Tuning tuning;
     tuning.neededSpo2 = 0;
     configure(tuning);
-    control_.runHeartrate = false;
+    session_.runHeartrate = false;
     spo2_.script = {80.0f};
     startMeasuring();
     frames(5);
-    EXPECT_TRUE(control_.isSpo2Done());
-    EXPECT_EQ(control_.finalSpo2(), 0.0f);
+    EXPECT_TRUE(session_.isSpo2Done());
+    EXPECT_EQ(session_.finalSpo2(), 0.0f);
 }
 
 } // namespace
@@ -616,7 +552,7 @@ TEST_F(MeasurementControlTest, ZeroNeededSpo2WithOnlyLowValuesDoesNotCrash)
 namespace lumitra {
 namespace {
 
-class MeasurementPulseCheckTest : public MeasurementControlTest {
+class MeasurementPulseCheckTest : public MeasurementSessionTest {
 protected:
     // The heart-rate row of an estimator that checks the finger, stopping
     // after a second without a pulse.
@@ -643,18 +579,12 @@ TEST_F(MeasurementPulseCheckTest, NoPulseEndsTheMeasurementWithItsAdvice)
     heartrate_.checks = {PulseCheck::NoPulse};
     startMeasuring();
     frames(10 + 14);
-    EXPECT_FALSE(control_.isDone());
+    EXPECT_FALSE(session_.isDone());
     frames(1); // 15 frames, a second, after the first estimate without a pulse
-    ASSERT_TRUE(control_.isDone());
-    const std::string advice = "No pulse found: cover the lens and the light fully";
-    EXPECT_EQ(display_.count("advice " + advice), 1u);
-    EXPECT_EQ(display_.calls.back(), "state afterNoPulse " + advice);
+    ASSERT_TRUE(session_.isDone());
     EXPECT_EQ(events_.count("advice no pulse"), 1u);
     EXPECT_EQ(events_.last(), "ended no pulse no pulse");
     EXPECT_FALSE(camera_.recording);
-    ASSERT_FALSE(alerts_.popups.empty());
-    EXPECT_EQ(alerts_.popups.back().title, "Finger check");
-    EXPECT_EQ(alerts_.popups.back().subtitle, advice);
     EXPECT_EQ(spo2_.calls, 0u);
     EXPECT_TRUE(recorder_.records.empty());
 }
@@ -672,35 +602,32 @@ TEST_F(MeasurementPulseCheckTest, AdviceFollowsTheCheckAndAPulseRestartsTheCount
     heartrate_.checks = checks;
     startMeasuring();
     frames(10 + 30);
-    EXPECT_FALSE(control_.isDone());
-    EXPECT_EQ(display_.count("advice Hold still"), 1u);
-    EXPECT_EQ(display_.count("advice "), 2u);
-    EXPECT_EQ(display_.count("advice No pulse found: cover the lens and the light fully"), 1u);
+    EXPECT_FALSE(session_.isDone());
     EXPECT_EQ(events_.count("advice moved"), 1u);
     EXPECT_EQ(events_.count("advice pulse"), 2u);
     EXPECT_EQ(events_.count("advice dark"), 1u);
 }
 
 // Rows of the original estimators say nothing of it: no advice, no stop.
-TEST_F(MeasurementControlTest, WithoutTheStopSettingNoPulseNeverEndsIt)
+TEST_F(MeasurementSessionTest, WithoutTheStopSettingNoPulseNeverEndsIt)
 {
     heartrate_.script = {{0.0f, 0.0f}};
     heartrate_.checks = {PulseCheck::NoPulse};
-    control_.runSpo2 = false;
+    session_.runSpo2 = false;
     startMeasuring();
     frames(600);
-    EXPECT_FALSE(control_.isDone());
+    EXPECT_FALSE(session_.isDone());
 }
 
 // The SpO2 row may lower the acceptance threshold; without the key it is 93.
 TEST_F(MeasurementPulseCheckTest, AcceptanceThresholdIsARowSetting)
 {
     configureStop({{"acceptanceThreshold", 80}});
-    control_.runHeartrate = false;
+    session_.runHeartrate = false;
     spo2_.script = {79.9f, 80.0f, 85.0f};
     startMeasuring();
     frames(10);
-    EXPECT_EQ(control_.framesWhereLowSig(), 1u);
+    EXPECT_EQ(session_.framesWhereLowSignal(), 1u);
     frames(2);
     EXPECT_EQ(data_.spo2Values(), (std::vector<float>{80.0f, 85.0f}));
 }
@@ -711,24 +638,21 @@ TEST_F(MeasurementPulseCheckTest, AcceptanceThresholdIsARowSetting)
 namespace lumitra {
 namespace {
 
-// A screen closed between a tap and its delayed step, or during the
-// countdown, leaves nothing behind that touches the gone control.
-TEST_F(MeasurementControlTest, DelayedStepsAfterTheControlIsGoneDoNothing)
+// A screen closed between a tap and its delayed step leaves nothing behind
+// that touches the gone session.
+TEST_F(MeasurementSessionTest, DelayedStepsAfterTheSessionIsGoneDoNothing)
 {
     ManualQueue queue;
-    RecordingDisplay display;
-    auto control = std::make_unique<MeasurementControl>(MeasurementControl::Parts{
-        settings_, data_, heartrate_, spo2_, camera_, display, trace_, recorder_, alerts_, queue.runAfter(),
-        [] { return true; }, [] {}});
-    control->beginButtonPush();
-    queue.runAll(); // the countdown pop-up is up
-    ASSERT_FALSE(alerts_.popups.empty());
-    control->stopButtonPush();
-    control.reset();
+    EventLog events;
+    auto session = std::make_unique<MeasurementSession>(MeasurementSession::Parts{
+        settings_, data_, heartrate_, spo2_, camera_, queue.runAfter(), [] { return true; }});
+    session->addObserver(events.observer());
+    session->start();
+    session->stop();
+    session.reset();
     queue.runAll();
-    alerts_.popups.back().onDismiss();
-    EXPECT_EQ(display.count("state tappedStop"), 0u);
-    EXPECT_EQ(display.count("state measuring"), 0u);
+    EXPECT_TRUE(events.events.empty());
+    EXPECT_EQ(camera_.starts, 0);
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "measurement/MeasurementEvents.h"
+#include "platform/ui/AlertPresenter.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace lumitra {
+
+// The measurement screen's pop-ups, in its words.
+
+// The tuning settings cannot be used: it names each file's problem and says
+// that measurements cannot start.
+PopupRequest unusableSettingsPopup(const std::string& problem);
+// Why START did nothing.
+PopupRequest startRefusedPopup(StartRefusal reason, const std::string& problem);
+// The countdown: the finger goes on the lens; `onDismiss` runs once it has closed.
+PopupRequest countdownPopup(double seconds, std::function<void()> onDismiss);
+PopupRequest cameraFailedPopup();
+// Why a measurement ended without a result, with the FAQ a button away
+// where it helps; none for an end that needs no word.
+std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded& ended,
+                                       std::function<void()> showFaq);
+
+} // namespace lumitra

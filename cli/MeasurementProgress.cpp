@@ -1,0 +1,114 @@
+#include "cli/MeasurementProgress.h"
+
+#include <cstdio>
+
+namespace lumitra::cli {
+namespace {
+
+std::string wholeNumber(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+}
+
+std::string bar(double progress)
+{
+    constexpr int kWidth = 10;
+    const int filled = static_cast<int>(progress * kWidth + 0.5);
+    std::string text = "[";
+    for (int i = 0; i < kWidth; ++i)
+        text += i < filled ? '#' : '.';
+    return text + "]";
+}
+
+const char* endName(MeasurementEnd end)
+{
+    switch (end) {
+    case MeasurementEnd::Finished:
+    case MeasurementEnd::Spo2Unmeasurable:
+    case MeasurementEnd::Spo2TooLate: return "done";
+    case MeasurementEnd::WeakSignal:
+    case MeasurementEnd::CameraFailed: return "signal too weak";
+    case MeasurementEnd::SourceEnded: return "recording ended";
+    case MeasurementEnd::NoPulse: return "no pulse";
+    case MeasurementEnd::Stopped: return "stopped";
+    }
+    return "stopped";
+}
+
+} // namespace
+
+MeasurementProgress::MeasurementProgress(std::function<void(const std::string& line)> draw) : draw_(std::move(draw))
+{
+}
+
+void MeasurementProgress::onEvent(double seconds, const MeasurementEvent& event)
+{
+    using namespace measurement_event;
+    now_ = seconds;
+    std::visit(EventHandlers{
+                   [&](const Started&) { state("get ready"); },
+                   [&](const MeasuringStarted&) { state("measuring"); },
+                   [&](const TraceReady&) { state("measuring"); },
+                   [&](const EstimateAccepted& accepted) {
+                       const bool heartrate = accepted.side == MeasuredSide::Heartrate;
+                       text(heartrate ? heartrateText_ : spo2Text_, wholeNumber(accepted.median));
+                       (heartrate ? heartrateProgress_ : spo2Progress_) = accepted.progress;
+                       publish();
+                   },
+                   [&](const ValueLost& lost) {
+                       text(lost.side == MeasuredSide::Heartrate ? heartrateText_ : spo2Text_, "--");
+                   },
+                   [&](const SideFinished& finished) {
+                       text(finished.side == MeasuredSide::Heartrate ? heartrateText_ : spo2Text_,
+                            wholeNumber(finished.value));
+                   },
+                   [&](const SignalAdvice& advice) {
+                       advice_ = adviceFor(advice.check);
+                       publish();
+                   },
+                   [&](const MeasurementEnded& ended) { end(endName(ended.reason)); },
+                   [](const auto&) {},
+               },
+               event);
+}
+
+void MeasurementProgress::onClock(double seconds)
+{
+    now_ = seconds;
+    if (!ended_ && now_ - drawnAt_ >= 0.1)
+        publish();
+}
+
+void MeasurementProgress::state(const char* name)
+{
+    state_ = name;
+    publish();
+}
+
+void MeasurementProgress::end(const char* name)
+{
+    ended_ = true;
+    state(name);
+}
+
+void MeasurementProgress::text(std::string& slot, std::string value)
+{
+    if (slot == value)
+        return;
+    slot = std::move(value);
+    publish();
+}
+
+void MeasurementProgress::publish()
+{
+    drawnAt_ = now_;
+    char line[160];
+    std::snprintf(line, sizeof line, "%5.1f s  HR %3s %s  SpO2 %3s %s  %s", now_, heartrateText_.c_str(),
+                  bar(heartrateProgress_).c_str(), spo2Text_.c_str(), bar(spo2Progress_).c_str(),
+                  advice_.empty() ? state_.c_str() : advice_.c_str());
+    draw_(line);
+}
+
+} // namespace lumitra::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "measurement/MeasurementEvents.h"
+
+#include <functional>
+#include <string>
+
+namespace lumitra::cli {
+
+// What the screen would show right now, kept from a measurement's events
+// for the live progress line: "  3.4 s  HR  72 [###.......]  SpO2  -- [..........]  measuring".
+class MeasurementProgress {
+public:
+    explicit MeasurementProgress(std::function<void(const std::string& line)> draw);
+
+    void onEvent(double seconds, const MeasurementEvent& event);
+    // The clock moved on; the line is drawn again a tenth of a second after the last time.
+    void onClock(double seconds);
+
+private:
+    void state(const char* name);
+    void end(const char* name);
+    void text(std::string& slot, std::string value);
+    void publish();
+
+    std::function<void(const std::string&)> draw_;
+    double now_ = 0.0;
+    double drawnAt_ = 0.0;
+    bool ended_ = false;
+    std::string state_;
+    std::string heartrateText_ = "--";
+    std::string spo2Text_ = "--";
+    double heartrateProgress_ = 0.0;
+    double spo2Progress_ = 0.0;
+    std::string advice_; // what the frames say about the finger, or empty
+};
+
+} // namespace lumitra::cli

@@ -1,0 +1,99 @@
+#include "app/measurement/MeasurementPopups.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lumitra {
+namespace {
+
+using measurement_event::MeasurementEnded;
+
+MeasurementEnded endedBy(MeasurementEnd reason, bool missingHeartrate = false, bool missingSpo2 = false,
+                         PulseCheck check = PulseCheck::Collecting)
+{
+    MeasurementEnded ended;
+    ended.reason = reason;
+    ended.missingHeartrate = missingHeartrate;
+    ended.missingSpo2 = missingSpo2;
+    ended.check = check;
+    return ended;
+}
+
+TEST(MeasurementPopupsTest, TheCountdownWaitsItsSecondsWithoutAWayToCloseIt)
+{
+    int dismissed = 0;
+    const PopupRequest waiting = countdownPopup(2.0, [&] { ++dismissed; });
+    EXPECT_EQ(waiting.kind, PopupKind::Waiting);
+    EXPECT_EQ(waiting.title, "Starting ...");
+    EXPECT_EQ(waiting.subtitle, "Cover flash and camera lens with finger...");
+    EXPECT_DOUBLE_EQ(waiting.durationSeconds, 2.0);
+    EXPECT_TRUE(waiting.closeButtonTitle.empty());
+    EXPECT_FALSE(waiting.closeOnTapOutside);
+    waiting.onDismiss();
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST(MeasurementPopupsTest, RefusedStartsSayWhy)
+{
+    struct Case {
+        StartRefusal reason;
+        PopupKind kind;
+        const char* title;
+        const char* says;
+    };
+    for (const auto& c : {Case{StartRefusal::UnusableSettings, PopupKind::Error, "Measurements cannot start",
+                               "Spo2Settings.json: line 2, column 29"},
+                          Case{StartRefusal::NothingSelected, PopupKind::Warning, "Nothing to run", "Enable at least one"},
+                          Case{StartRefusal::NoCameraAccess, PopupKind::Warning, "No Camera Access", "privacy settings"}}) {
+        const PopupRequest popup = startRefusedPopup(c.reason, "/tmp/t/Spo2Settings.json: line 2, column 29: syntax error");
+        EXPECT_EQ(popup.kind, c.kind) << c.title;
+        EXPECT_EQ(popup.title, c.title);
+        EXPECT_NE(popup.subtitle.find(c.says), std::string::npos) << popup.subtitle;
+        EXPECT_EQ(popup.closeButtonTitle, "Done");
+    }
+}
+
+// Only the ends without a result have a word to say; the weak signal and
+// the missing pulse point to the FAQ.
+TEST(MeasurementPopupsTest, EndsWithoutAResultSayWhatHappened)
+{
+    struct Case {
+        MeasurementEnded ended;
+        const char* title; // null: no pop-up
+        const char* says;
+        bool readFaq;
+    };
+    const Case cases[] = {
+        {endedBy(MeasurementEnd::SourceEnded, true, true), "Recording ended", "before a heart rate or SpO2 value was found", false},
+        {endedBy(MeasurementEnd::SourceEnded, true, false), "Recording ended", "before a heart rate was found", false},
+        {endedBy(MeasurementEnd::SourceEnded, false, true), "Recording ended", "before an SpO2 value was found", false},
+        {endedBy(MeasurementEnd::WeakSignal), "Got problems?", "If you keep getting '--' spo2 values", true},
+        {endedBy(MeasurementEnd::NoPulse, false, false, PulseCheck::Moved), "Finger check", "Hold still", true},
+        {endedBy(MeasurementEnd::CameraFailed), "Error", "problem with the video camera", false},
+        {endedBy(MeasurementEnd::Finished), nullptr, "", false},
+        {endedBy(MeasurementEnd::Spo2Unmeasurable), nullptr, "", false},
+        {endedBy(MeasurementEnd::Stopped), nullptr, "", false},
+    };
+    for (const auto& c : cases) {
+        int faqShown = 0;
+        const auto popup = endedPopup(c.ended, [&] { ++faqShown; });
+        ASSERT_EQ(popup.has_value(), c.title != nullptr) << c.says;
+        if (!popup)
+            continue;
+        EXPECT_EQ(popup->title, c.title);
+        EXPECT_NE(popup->subtitle.find(c.says), std::string::npos) << popup->subtitle;
+        EXPECT_EQ(popup->closeButtonTitle, "Done");
+        EXPECT_TRUE(popup->closeOnTapOutside);
+        ASSERT_EQ(popup->buttons.size(), c.readFaq ? 1u : 0u) << c.title;
+        if (c.readFaq) {
+            EXPECT_EQ(popup->buttons[0].title, "Read FAQ");
+            popup->buttons[0].action();
+            EXPECT_EQ(faqShown, 1);
+        }
+    }
+    EXPECT_EQ(endedPopup(endedBy(MeasurementEnd::CameraFailed), {})->kind, PopupKind::Error);
+}
+
+} // namespace
+} // namespace lumitra
