@@ -293,7 +293,8 @@ TEST_P(SynthesizedVideoTest, MeasuresTheRateTheVideoWasMadeWith)
     EXPECT_NEAR(report["heartrate"]["final"].get<double>(), bpm, 2.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, SynthesizedVideoTest, ::testing::Values(45, 60, 72, 80, 90, 100, 120, 150, 180));
+INSTANTIATE_TEST_SUITE_P(Rates, SynthesizedVideoTest, ::testing::Values(45, 60, 72, 80, 90, 100, 120, 150, 180),
+                         ::testing::PrintToStringParamName());
 
 // Frames without a finger end the measurement with the advice and an
 // outcome that names it.

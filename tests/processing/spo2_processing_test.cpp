@@ -40,6 +40,7 @@ void fillSwings(Traces& data, size_t frames, float redLow, float redHigh, float 
 }
 
 struct OldAlgorithmCase {
+    const char* name;
     const char* model;
     float redLow, redHigh, blueLow, blueHigh;
     float expected;
@@ -63,19 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, Spo2OldAlgorithmTest,
     ::testing::Values(
         // (10 / 100) / (20 / 50) = 0.25
-        OldAlgorithmCase{"iphone6", 100, 110, 50, 70, 75.0f},
+        OldAlgorithmCase{"RatioOfAQuarter", "iphone6", 100, 110, 50, 70, 75.0f},
         // a blue swing of 2 is used as it is on most phones, and a ratio above
         // 1 gives a negative value that is returned unchanged...
-        OldAlgorithmCase{"iphone6", 100, 110, 50, 52, -150.0f},
+        OldAlgorithmCase{"RatioAboveOneIsNegative", "iphone6", 100, 110, 50, 52, -150.0f},
         // ...and replaced by 10 on the oldest ones
-        OldAlgorithmCase{"iphone4", 100, 110, 50, 52, 50.0f},
-        OldAlgorithmCase{"iphone4s", 100, 110, 50, 52, 50.0f},
+        OldAlgorithmCase{"RatioAboveOneOnIphone4", "iphone4", 100, 110, 50, 52, 50.0f},
+        OldAlgorithmCase{"RatioAboveOneOnIphone4s", "iphone4s", 100, 110, 50, 52, 50.0f},
         // a flat red window gives no value, except where a swing of 1 stands in
-        OldAlgorithmCase{"iphone6", 100, 100, 50, 70, 0.0f},
-        OldAlgorithmCase{"iphone4", 100, 100, 50, 70, 97.5f},
+        OldAlgorithmCase{"FlatRedGivesNothing", "iphone6", 100, 100, 50, 70, 0.0f},
+        OldAlgorithmCase{"FlatRedOnIphone4", "iphone4", 100, 100, 50, 70, 97.5f},
         // a zero blue level gives no value, except where 5 stands in
-        OldAlgorithmCase{"iphone6", 100, 110, 0, 20, 0.0f},
-        OldAlgorithmCase{"iphone4s", 100, 110, 0, 20, 97.5f}));
+        OldAlgorithmCase{"ZeroBlueGivesNothing", "iphone6", 100, 110, 0, 20, 0.0f},
+        OldAlgorithmCase{"ZeroBlueOnIphone4s", "iphone4s", 100, 110, 0, 20, 97.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Spo2ProcessingTest, OldAlgorithmWindowFollowsTheModel)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -34,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // everything outside the phone table falls back
                       IdentifierCase{"iPad4,1", "iphone6"}, IdentifierCase{"iPod7,1", "iphone6"},
                       IdentifierCase{"x86_64", "iphone6"}, IdentifierCase{"i386", "iphone6"},
-                      IdentifierCase{"", "iphone6"}, IdentifierCase{"iphone3,1", "iphone6"}));
+                      IdentifierCase{"", "iphone6"}, IdentifierCase{"iphone3,1", "iphone6"}),
+    [](const auto& info) {
+        std::string name = info.param.identifier;
+        std::replace(name.begin(), name.end(), ',', '_');
+        return name.empty() ? std::string("Empty") : name;
+    });
 
 TEST(DeviceModelTest, OverrideAndEnvironmentChooseTheIdentifier)
 {

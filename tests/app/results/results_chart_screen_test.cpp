@@ -27,12 +27,17 @@ std::vector<QString> captionTexts(const std::vector<LineChartView::Caption>& cap
     return texts;
 }
 
-class ChartRangeTest : public ::testing::TestWithParam<std::vector<MeasurementRecord>> {};
+struct ChartHistory {
+    const char* name;
+    std::vector<MeasurementRecord> records;
+};
+
+class ChartRangeTest : public ::testing::TestWithParam<ChartHistory> {};
 
 TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithFixedRanges)
 {
     LogCapture log(LogLevel::Debug);
-    ChartsFixture f(GetParam());
+    ChartsFixture f(GetParam().records);
     EXPECT_EQ(log->count("hertil"), 1u);
     EXPECT_EQ(f.screen->selectedPeriod(), 0);
     EXPECT_EQ(f.screen->selectedLabel(), -1);
@@ -50,10 +55,11 @@ TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithFixedRanges)
 
 INSTANTIATE_TEST_SUITE_P(
     Histories, ChartRangeTest,
-    ::testing::Values(std::vector<MeasurementRecord>{},
-                      std::vector<MeasurementRecord>{record(72, 97, daysBefore(1)), record(75, 98, daysBefore(0))},
-                      // Far outside both ranges.
-                      std::vector<MeasurementRecord>{record(220, 60, daysBefore(2)), record(30, 101, daysBefore(0))}));
+    ::testing::Values(ChartHistory{"Empty", {}},
+                      ChartHistory{"InsideBothRanges", {record(72, 97, daysBefore(1)), record(75, 98, daysBefore(0))}},
+                      ChartHistory{"FarOutsideBothRanges",
+                                   {record(220, 60, daysBefore(2)), record(30, 101, daysBefore(0))}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChartResultsTest, WithoutDataEachChartShowsItsText)
 {
