@@ -61,11 +61,11 @@ bool VideoProcessing::startRecording()
 
     videoDevice_ = backFacingCamera();
     if (!videoDevice_) {
-        Utils::showOkAlert("", "Camera not found", alerts_);
+        showOkAlert("", "Camera not found", alerts_);
         return false;
     }
     if (!videoDevice_->hasTorch()) {
-        Utils::showOkAlert("", "Torch not found or not supported by this device.", alerts_);
+        showOkAlert("", "Torch not found or not supported by this device.", alerts_);
         return false;
     }
 
