@@ -66,13 +66,13 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.recorder = std::make_shared<StoredMeasurementRecorder>(/*alertOnFailure=*/true);
     services.lastHeartrate = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastHeartrate(); };
     services.lastSpo2 = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastSpo2(); };
-    services.hasFirstTimeNotePopup = [] { return Utils::hasFirstTimeNotePopup(); };
+    services.hasFirstTimeNotePopup = [] { return FirstTimeNote::wasShown(); };
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
-    services.isReleaseNotesDue = [] { return Utils::isReleaseNotesDue(); };
+    services.isReleaseNotesDue = [] { return LaunchVersion::current().releaseNotesDue(); };
     services.showRemoteReleaseNotesView = [](ScreenController& from) { WhatsNewView::show(from); };
-    services.showIntro = [](ScreenController& from) { Utils::showIntro(from); };
-    services.showFaq = [](ScreenController& from) { Utils::showFaq(from); };
+    services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
+    services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };
     return services;
 }
 

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     if (parser.isSet(video))
         appCameraChoice().recording = parser.value(video).toStdString();
     appCameraChoice().externalLight = parser.isSet(externalLight);
-    Utils::setShowsDiagnosticsForThisRun(parser.isSet(diagnostics));
+    DiagnosticsOption::setForThisRun(parser.isSet(diagnostics));
 
     context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
     context.setUrlOpener(std::make_shared<QtUrlOpener>());

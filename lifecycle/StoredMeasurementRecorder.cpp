@@ -22,7 +22,7 @@ void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
     storeProblem_.clear();
     HistoryStore(UserDefaults::standardUserDefaults()).append(record, &storeProblem_);
     if (!storeProblem_.empty() && alertOnFailure_)
-        Utils::showOkAlert("The measurement could not be saved in your history: " + storeProblem_, "Not saved");
+        showOkAlert("The measurement could not be saved in your history: " + storeProblem_, "Not saved");
 }
 
 void StoredMeasurementRecorder::setLastHeartrate(float heartrate)
@@ -65,7 +65,7 @@ HealthStoreWriter::WriteFailure StoredMeasurementRecorder::healthFailure(std::st
                 problems->alertPosted = false;
             }
             text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-            Utils::showOkAlert(text, "Not saved in the health store");
+            showOkAlert(text, "Not saved in the health store");
         });
     };
 }

@@ -2,7 +2,7 @@
 
 #include "history/UserDefaults.h"
 
-namespace lumitra::Utils {
+namespace lumitra::DiagnosticsOption {
 namespace {
 
 bool& forThisRun()
@@ -13,7 +13,7 @@ bool& forThisRun()
 
 } // namespace
 
-bool showsDiagnostics()
+bool isOn()
 {
     if (forThisRun())
         return true;
@@ -21,8 +21,8 @@ bool showsDiagnostics()
     return stored && stored->boolean() && *stored->boolean();
 }
 
-void setShowsDiagnostics(bool show) { UserDefaults::standardUserDefaults().setBool(show, SupportKey::kShowDiagnostics); }
+void set(bool show) { UserDefaults::standardUserDefaults().setBool(show, SupportKey::kShowDiagnostics); }
 
-void setShowsDiagnosticsForThisRun(bool show) { forThisRun() = show; }
+void setForThisRun(bool show) { forThisRun() = show; }
 
-} // namespace lumitra::Utils
+} // namespace lumitra::DiagnosticsOption

@@ -8,14 +8,14 @@ namespace SupportKey {
 inline constexpr std::string_view kShowDiagnostics = "showDiagnostics";
 }
 
-namespace Utils {
+namespace DiagnosticsOption {
 
 // Whether the measurement screen shows the SpO2 estimator's diagnostic
 // line: asked for in the options (kept) or for this run only (the
 // application's --diagnostics flag). Off unless asked for.
-bool showsDiagnostics();
-void setShowsDiagnostics(bool show);
-void setShowsDiagnosticsForThisRun(bool show);
+bool isOn();
+void set(bool show);
+void setForThisRun(bool show);
 
-} // namespace Utils
+} // namespace DiagnosticsOption
 } // namespace lumitra

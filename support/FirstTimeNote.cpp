@@ -2,10 +2,10 @@
 
 #include "history/UserDefaults.h"
 
-namespace lumitra::Utils {
+namespace lumitra::FirstTimeNote {
 
-bool hasFirstTimeNotePopup() { return UserDefaults::standardUserDefaults().hasValueForKey(SupportKey::kFirstTimeNoteShown); }
+bool wasShown() { return UserDefaults::standardUserDefaults().hasValueForKey(SupportKey::kFirstTimeNoteShown); }
 
-void setFirstTimeNotePopup() { UserDefaults::standardUserDefaults().setBool(true, SupportKey::kFirstTimeNoteShown); }
+void setShown() { UserDefaults::standardUserDefaults().setBool(true, SupportKey::kFirstTimeNoteShown); }
 
-} // namespace lumitra::Utils
+} // namespace lumitra::FirstTimeNote

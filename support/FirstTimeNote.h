@@ -8,13 +8,13 @@ namespace SupportKey {
 inline constexpr std::string_view kFirstTimeNoteShown = "pleaseNoteShown";
 }
 
-namespace Utils {
+namespace FirstTimeNote {
 
 // Whether the one-time usage notice has been shown: anything stored under
 // "pleaseNoteShown" counts, even false.
-bool hasFirstTimeNotePopup();
+bool wasShown();
 // Records that it has been shown; never cleared.
-void setFirstTimeNotePopup();
+void setShown();
 
-} // namespace Utils
+} // namespace FirstTimeNote
 } // namespace lumitra

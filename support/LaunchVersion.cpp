@@ -16,17 +16,11 @@ LaunchVersion LaunchVersion::record(UserDefaults& defaults, const std::string& c
     return launch;
 }
 
-const LaunchVersion& Utils::launchVersion()
+const LaunchVersion& LaunchVersion::current()
 {
     static const LaunchVersion launch =
-        LaunchVersion::record(UserDefaults::standardUserDefaults(), ApplicationInfo::current().shortVersion);
+        record(UserDefaults::standardUserDefaults(), ApplicationInfo::current().shortVersion);
     return launch;
-}
-
-bool Utils::isReleaseNotesDue()
-{
-    const LaunchVersion& launch = launchVersion();
-    return !launch.firstLaunch && launch.versionChanged;
 }
 
 } // namespace lumitra

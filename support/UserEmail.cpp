@@ -3,19 +3,19 @@
 #include "history/UserDefaults.h"
 #include "platform/foundation/TextTrim.h"
 
-namespace lumitra::Utils {
+namespace lumitra::UserEmail {
 
 std::string trimBlanksAndTabs(std::string_view text) { return std::string(trimmed(text, " \t")); }
 
-void setEmail(std::string_view email)
+void set(std::string_view email)
 {
     UserDefaults::standardUserDefaults().setObject(StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
 }
 
-bool hasEmail() { return UserDefaults::standardUserDefaults().hasValueForKey(SupportKey::kEmail); }
+bool has() { return UserDefaults::standardUserDefaults().hasValueForKey(SupportKey::kEmail); }
 
-std::optional<std::string> getEmail() { return UserDefaults::standardUserDefaults().stringForKey(SupportKey::kEmail); }
+std::optional<std::string> get() { return UserDefaults::standardUserDefaults().stringForKey(SupportKey::kEmail); }
 
-void removeEmail() { UserDefaults::standardUserDefaults().removeObjectForKey(SupportKey::kEmail); }
+void remove() { UserDefaults::standardUserDefaults().removeObjectForKey(SupportKey::kEmail); }
 
-} // namespace lumitra::Utils
+} // namespace lumitra::UserEmail

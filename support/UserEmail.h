@@ -11,19 +11,19 @@ inline constexpr std::string_view kEmail = "email";
 }
 
 // The user's own e-mail address, kept on this machine only.
-namespace Utils {
+namespace UserEmail {
 
 // Stores the address trimmed of blanks and tabs at both ends (line breaks
 // stay), letter case as given.
-void setEmail(std::string_view email);
+void set(std::string_view email);
 // Whether anything is stored under "email".
-bool hasEmail();
+bool has();
 // The stored text; nullopt when absent or not a text.
-std::optional<std::string> getEmail();
-void removeEmail();
+std::optional<std::string> get();
+void remove();
 
 // The text without blanks and tabs at either end.
 std::string trimBlanksAndTabs(std::string_view text);
 
-} // namespace Utils
+} // namespace UserEmail
 } // namespace lumitra

@@ -266,7 +266,7 @@ void MainViewController::buildElements()
     e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
     e_.testLabel->setWordWrap(true);
     e_.testLabel->setAlignment(Qt::AlignCenter);
-    e_.testLabel->setVisible(Utils::showsDiagnostics());
+    e_.testLabel->setVisible(DiagnosticsOption::isOn());
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
     layoutSubviews();
@@ -332,10 +332,10 @@ void MainViewController::viewDidLoad()
     setCheckboxImage(e_.buttonCheckboxHeartrate, true);
     setCheckboxImage(e_.buttonCheckboxSpo2, true);
 
-    Utils::gaugeSettings(*e_.gaugeHR, 50, 100, 10);
-    Utils::gaugeSettings(*e_.gaugeSpo2, 93, 100, 7);
-    Utils::circleProgressBarSettings(*e_.circleprogressHeartrate);
-    Utils::circleProgressBarSettings(*e_.circleprogressSpo2);
+    e_.gaugeHR->applyMeasurementLook(50, 100, 10);
+    e_.gaugeSpo2->applyMeasurementLook(93, 100, 7);
+    e_.circleprogressHeartrate->applyMeasurementLook();
+    e_.circleprogressSpo2->applyMeasurementLook();
 
     auto& center = NotificationCenter::defaultCenter();
     backgroundToken_ = center.addObserver("didEnterBackground", [this] { didEnterBackground(); });
@@ -401,7 +401,7 @@ void MainViewController::viewWillAppear(bool)
     if (session_)
         stopSession();
     e_.navBar->setText(QStringLiteral("Lumitra"));
-    e_.testLabel->setVisible(Utils::showsDiagnostics());
+    e_.testLabel->setVisible(DiagnosticsOption::isOn());
     showStateInitial();
     // The keyboard starts on START.
     e_.beginButton->setFocus();
@@ -420,7 +420,7 @@ void MainViewController::sayPendingWarnings()
     if (navigator() && !navigator()->modals().empty())
         return;
     if (!pendingCameraProblem_.empty() && services_.shownWarnings->firstShowing("camera: " + pendingCameraProblem_))
-        Utils::showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
+        showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
     pendingCameraProblem_.clear();
     if (!pendingSettingsProblem_.empty() && services_.shownWarnings->firstShowing("settings: " + pendingSettingsProblem_))
         services_.alerts->showPopup(unusableSettingsPopup(pendingSettingsProblem_));

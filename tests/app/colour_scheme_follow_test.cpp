@@ -64,7 +64,7 @@ protected:
     }
     virtual void beforeLaunch()
     {
-        Utils::setFirstTimeNotePopup(); // no introduction
+        FirstTimeNote::setShown(); // no introduction
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
     }
     void TearDown() override
@@ -169,7 +169,7 @@ protected:
     void beforeLaunch() override
     {
         if (!firstLaunch_)
-            Utils::setFirstTimeNotePopup();
+            FirstTimeNote::setShown();
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         appCameraChoice().recording = "/nonexistent/" + name + ".mp4";
         TuningSettings::shared().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");

@@ -192,7 +192,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return askedForHealth && !QApplication::activeModalWidget(); }, queue_.get()));
     sheetWatch.stop();
-    EXPECT_TRUE(Utils::hasFirstTimeNotePopup());
+    EXPECT_TRUE(FirstTimeNote::wasShown());
     ASSERT_TRUE(waitFor([this] { return frontScreen() == QString::fromLatin1(MainViewController::kIdentifier); }));
     settle(&window());
 
@@ -256,7 +256,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
         press(Qt::Key_Tab);
     ASSERT_TRUE(qobject_cast<ToggleSwitch*>(focus())) << describe(focus()).toStdString();
     press(Qt::Key_Space);
-    EXPECT_TRUE(Utils::showsDiagnostics());
+    EXPECT_TRUE(DiagnosticsOption::isOn());
     press(Qt::Key_Escape);
     ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainViewController::kIdentifier).toStdString());
 

@@ -41,39 +41,39 @@ TEST(EmailUtilsTest, AcceptsOnlyAWholeWellFormedAddress)
 TEST(UserEmailTest, TheAddressIsKeptTrimmedWithItsCaseUntilRemoved)
 {
     TemporaryDataDirectory directory;
-    EXPECT_FALSE(Utils::hasEmail());
-    EXPECT_FALSE(Utils::getEmail());
+    EXPECT_FALSE(UserEmail::has());
+    EXPECT_FALSE(UserEmail::get());
 
-    Utils::setEmail(" \tJane.Doe@Example.COM \t");
+    UserEmail::set(" \tJane.Doe@Example.COM \t");
     directory.restart();
-    EXPECT_TRUE(Utils::hasEmail());
-    EXPECT_EQ(Utils::getEmail(), "Jane.Doe@Example.COM");
+    EXPECT_TRUE(UserEmail::has());
+    EXPECT_EQ(UserEmail::get(), "Jane.Doe@Example.COM");
 
-    Utils::setEmail("a@b.cd\n ");
-    EXPECT_EQ(Utils::getEmail(), "a@b.cd\n"); // line breaks are not trimmed
+    UserEmail::set("a@b.cd\n ");
+    EXPECT_EQ(UserEmail::get(), "a@b.cd\n"); // line breaks are not trimmed
 
-    Utils::removeEmail();
+    UserEmail::remove();
     directory.restart();
-    EXPECT_FALSE(Utils::hasEmail());
-    EXPECT_FALSE(Utils::getEmail());
+    EXPECT_FALSE(UserEmail::has());
+    EXPECT_FALSE(UserEmail::get());
 
     // Something else under the key counts as present but is no address.
     UserDefaults::standardUserDefaults().setFloat(1.0f, "email");
-    EXPECT_TRUE(Utils::hasEmail());
-    EXPECT_FALSE(Utils::getEmail());
+    EXPECT_TRUE(UserEmail::has());
+    EXPECT_FALSE(UserEmail::get());
 }
 
 TEST(FirstTimeNoteTest, AnyStoredValueCountsAsShown)
 {
     TemporaryDataDirectory directory;
-    EXPECT_FALSE(Utils::hasFirstTimeNotePopup());
+    EXPECT_FALSE(FirstTimeNote::wasShown());
     UserDefaults::standardUserDefaults().setBool(false, "pleaseNoteShown");
-    EXPECT_TRUE(Utils::hasFirstTimeNotePopup());
+    EXPECT_TRUE(FirstTimeNote::wasShown());
 
     UserDefaults::standardUserDefaults().removeObjectForKey("pleaseNoteShown");
-    Utils::setFirstTimeNotePopup();
+    FirstTimeNote::setShown();
     directory.restart();
-    EXPECT_TRUE(Utils::hasFirstTimeNotePopup());
+    EXPECT_TRUE(FirstTimeNote::wasShown());
     EXPECT_EQ(UserDefaults::standardUserDefaults().valueForKey("pleaseNoteShown"), StoreValue(true));
 }
 

@@ -78,9 +78,9 @@ protected:
         // The health store answers "allow" without asking.
         HealthStoreWriter::setHealthPlatform(
             std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
-        Utils::setFirstTimeNotePopup(); // straight to the health-store request
+        FirstTimeNote::setShown(); // straight to the health-store request
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
-        AppDelegate delegate({[] { Utils::setAppearance(); }, {}});
+        AppDelegate delegate({[] { Appearance::apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 

@@ -528,7 +528,7 @@ class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
 TEST_P(SwipeTest, LeadsToItsTransition)
 {
     testing::TemporaryDataDirectory data;
-    Utils::setFirstTimeNotePopup();
+    FirstTimeNote::setShown();
     AppContext context;
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
@@ -585,7 +585,7 @@ TEST(MainViewControllerTest, AShortOrVerticalDragIsNoSwipe)
 TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 {
     testing::TemporaryDataDirectory data;
-    Utils::setFirstTimeNotePopup(); // not the first use: no introduction
+    FirstTimeNote::setShown(); // not the first use: no introduction
     LogCapture log(LogLevel::Debug);
     AppContext context;
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
@@ -634,14 +634,14 @@ TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
     testing::TemporaryDataDirectory data;
     ScreenFixture f;
     EXPECT_FALSE(f.e().testLabel->isVisible());
-    Utils::setShowsDiagnostics(true);
+    DiagnosticsOption::set(true);
     f.screen->viewWillAppear(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
-    Utils::setShowsDiagnostics(false);
-    Utils::setShowsDiagnosticsForThisRun(true);
+    DiagnosticsOption::set(false);
+    DiagnosticsOption::setForThisRun(true);
     f.screen->viewWillAppear(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
-    Utils::setShowsDiagnosticsForThisRun(false);
+    DiagnosticsOption::setForThisRun(false);
     f.screen->viewWillAppear(false);
     EXPECT_FALSE(f.e().testLabel->isVisible());
 }

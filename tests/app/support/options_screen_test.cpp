@@ -91,7 +91,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
     EXPECT_EQ(fresh.durationSeconds, 0.0);
     EXPECT_EQ(buttonTitles(fresh), std::vector<std::string>{"Save"});
 
-    Utils::setEmail("anna@example.org");
+    UserEmail::set("anna@example.org");
     PopupRequest stored = openDialog();
     EXPECT_EQ(stored.fieldText, "anna@example.org");
     EXPECT_EQ(buttonTitles(stored), (std::vector<std::string>{"Remove", "Save"}));
@@ -100,7 +100,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
 TEST_F(OptionsScreenTest, SaveKeepsTheAddressTrimmedWithItsCapitals)
 {
     ASSERT_TRUE(tap(openDialog(), "Save", " \tAnna.Berg@Example.ORG  "));
-    EXPECT_EQ(Utils::getEmail(), std::optional<std::string>("Anna.Berg@Example.ORG"));
+    EXPECT_EQ(UserEmail::get(), std::optional<std::string>("Anna.Berg@Example.ORG"));
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Change your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("Anna.Berg@Example.ORG"));
     EXPECT_TRUE(alerts->okAlerts.empty());
@@ -118,10 +118,10 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        Utils::removeEmail();
+        UserEmail::remove();
         alerts->okAlerts.clear();
         EXPECT_EQ(tap(openDialog(), "Save", c.typed), c.accepted);
-        EXPECT_EQ(Utils::hasEmail(), c.accepted);
+        EXPECT_EQ(UserEmail::has(), c.accepted);
         if (c.accepted) {
             EXPECT_TRUE(alerts->okAlerts.empty());
         } else {
@@ -134,9 +134,9 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
 
 TEST_F(OptionsScreenTest, RemoveForgetsTheAddress)
 {
-    Utils::setEmail("anna@example.org");
+    UserEmail::set("anna@example.org");
     ASSERT_TRUE(tap(openDialog(), "Remove", "anna@example.org"));
-    EXPECT_FALSE(Utils::hasEmail());
+    EXPECT_FALSE(UserEmail::has());
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Please provide us your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("For better support"));
     ASSERT_EQ(alerts->okAlerts.size(), 1u);
@@ -176,12 +176,12 @@ TEST_F(OptionsScreenTest, RefusedAddressKeepsTheDialogOpen)
     EXPECT_EQ(presenter->ok[0].title, "Whoops!");
     EXPECT_FALSE(popup->isDismissing());
     EXPECT_EQ(screen.window()->focusWidget(), popup->textField());
-    EXPECT_FALSE(Utils::hasEmail());
+    EXPECT_FALSE(UserEmail::has());
 
     popup->textField()->setText(QStringLiteral("anna@example.org"));
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_TRUE(popup->isDismissing());
-    EXPECT_EQ(Utils::getEmail(), std::optional<std::string>("anna@example.org"));
+    EXPECT_EQ(UserEmail::get(), std::optional<std::string>("anna@example.org"));
     testing::settle(&screen);
 }
 
@@ -383,12 +383,12 @@ TEST_F(OptionsScreenTest, DiagnosticsOptionIsOffUntilTurnedOn)
     auto* toggle = screen.findChild<ToggleSwitch*>(QStringLiteral("diagnosticsSwitch"));
     ASSERT_NE(toggle, nullptr);
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_FALSE(Utils::showsDiagnostics());
+    EXPECT_FALSE(DiagnosticsOption::isOn());
     toggle->click();
-    EXPECT_TRUE(Utils::showsDiagnostics());
+    EXPECT_TRUE(DiagnosticsOption::isOn());
     screen.tapRow(3, 0); // the whole row toggles too
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_FALSE(Utils::showsDiagnostics());
+    EXPECT_FALSE(DiagnosticsOption::isOn());
 }
 
 } // namespace
