@@ -31,7 +31,7 @@ DesktopPlatform::~DesktopPlatform() = default;
 AppDelegate::Appearance DesktopPlatform::appearance()
 {
     return {
-        [] { Utils::setAppearance(); },
+        [] { Appearance::apply(); },
         [this] {
             inhibitor_ = std::make_unique<DBusScreenSaverInhibitor>();
             inhibitor_->inhibit("Lumitra", "Measuring heart rate and SpO2");

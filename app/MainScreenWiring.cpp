@@ -7,12 +7,12 @@
 #include "app/support/WhatsNewView.h"
 #include "app/shared/MainLayout.h"
 #include "app/measurement/MainScreenServices.h"
+#include "app/measurement/MeasurementPopups.h"
 #include "app/measurement/MainViewController.h"
 #include "app/measurement/ShownWarnings.h"
 #include "health/HealthStoreWriter.h"
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
-#include "measurement/Data.h"
 #include "lifecycle/AppContext.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
@@ -40,13 +40,10 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
 {
     MainScreenServices services;
     services.settings = &TuningSettings::shared();
-    services.data = &Data::instance();
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
-    static const auto heartrate = makeHeartrateEstimator(TuningSettings::shared().heartrate());
-    static const auto spo2 = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
-    services.heartrateProcessing = heartrate.get();
-    services.spo2Processing = spo2.get();
+    services.heartrateProcessing = makeHeartrateEstimator(TuningSettings::shared().heartrate());
+    services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
     services.alerts = &alerts;
     services.notifications = &context.notifications();
     services.diagnostics = &context.diagnostics();
@@ -54,7 +51,9 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
         queue.postAfter(secondsToDuration(delaySeconds), std::move(work));
     };
 
-    services.makeCamera = [] { return std::make_unique<AppCamera>(appCameraChoice()); };
+    services.makeCamera = [&context] {
+        return std::make_unique<AppCamera>(appCameraChoice(), TuningSettings::shared(), context.queue());
+    };
     services.setVideoDelegate = [](MeasurementCamera& camera, VideoDelegate& delegate) {
         static_cast<AppCamera&>(camera).setVideoDelegate(delegate);
     };
@@ -67,17 +66,17 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
     UserDefaults& defaults = context.defaults();
-    services.recorder =
-        std::make_shared<StoredMeasurementRecorder>(defaults, context.ratingPrompt(), &context.queue());
+    services.recorder = std::make_shared<StoredMeasurementRecorder>(defaults, context.ratingPrompt(), context.queue(),
+                                                                    recordProblemAlert(alerts));
     services.lastHeartrate = [&defaults] { return HistoryStore(defaults).lastHeartrate(); };
     services.lastSpo2 = [&defaults] { return HistoryStore(defaults).lastSpo2(); };
-    services.hasFirstTimeNotePopup = [&defaults] { return Utils::hasFirstTimeNotePopup(defaults); };
+    services.hasFirstTimeNotePopup = [&defaults] { return FirstTimeNote::wasShown(defaults); };
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
     services.showRemoteReleaseNotesView = [](ScreenController& from) { WhatsNewView::show(from); };
-    services.showIntro = [](ScreenController& from) { Utils::showIntro(from); };
-    services.showFaq = [](ScreenController& from) { Utils::showFaq(from); };
+    services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
+    services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };
     return services;
 }
 

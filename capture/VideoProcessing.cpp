@@ -51,7 +51,7 @@ bool VideoProcessing::startRecording()
     warnedUnreducible_ = false;
     // The settings are fixed once start-up has loaded them, so the cells are
     // read here rather than on every frame.
-    grids_ = settings_.spo2().integerList("grids");
+    grids_ = settings_.spo2().grids;
 
     // A session still running would go on delivering frames beside the new one.
     releaseSession();
@@ -61,11 +61,11 @@ bool VideoProcessing::startRecording()
 
     videoDevice_ = backFacingCamera();
     if (!videoDevice_) {
-        Utils::showOkAlert("", "Camera not found", alerts_);
+        showOkAlert("", "Camera not found", alerts_);
         return false;
     }
     if (!videoDevice_->hasTorch()) {
-        Utils::showOkAlert("", "Torch not found or not supported by this device.", alerts_);
+        showOkAlert("", "Torch not found or not supported by this device.", alerts_);
         return false;
     }
 

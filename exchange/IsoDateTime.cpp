@@ -41,8 +41,6 @@ bool digits(std::string_view text, size_t at, size_t count, int& value)
 
 } // namespace
 
-std::string isoDateTime(Instant instant, const DeviceLocale& locale) { return IsoDateTimeFormatter(locale).format(instant); }
-
 IsoDateTimeFormatter::IsoDateTimeFormatter(const DeviceLocale& locale) : zone_(locale.icuTimeZone()) {}
 IsoDateTimeFormatter::~IsoDateTimeFormatter() = default;
 

@@ -10,13 +10,11 @@
 
 namespace lumitra {
 
-// "2024-03-20T15:30:00+01:00": the instant as the wall clock of the zone
+// "2024-03-20T15:30:00+01:00": an instant as the wall clock of the zone
 // showed it, with the zone's offset at that instant; microseconds follow the
 // seconds when there are any (".250", trailing zeros dropped). The text
-// names the same instant in any zone it is read in.
-std::string isoDateTime(Instant instant, const DeviceLocale& locale);
-
-// The same for many instants: the zone is looked up once.
+// names the same instant in any zone it is read in. The zone is looked up
+// once for all the instants formatted.
 class IsoDateTimeFormatter {
 public:
     explicit IsoDateTimeFormatter(const DeviceLocale& locale);

@@ -5,13 +5,24 @@
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace lumitra {
 namespace {
 
-// Sums of one day key; used by the single-key average and by the pass that
-// builds every day at once, so both give the same means.
+// The means of one day key over the positive values of its records.
+struct DailyAggregate {
+    double hr = 0;
+    double spo2 = 0;
+    std::string dateString;
+    // The date of the day's last record with a positive value; for a day
+    // without one, the date of its last record. Absent when no record has the key.
+    std::optional<Instant> date;
+};
+
+// The sums of one day's records.
 class DailyAccumulator {
 public:
     void add(const MeasurementRecord& record)
@@ -86,16 +97,6 @@ std::vector<DailyAggregate> sortedAggregates(const std::vector<MeasurementRecord
 }
 
 } // namespace
-
-DailyAggregate dailyAggregate(const std::vector<MeasurementRecord>& records, std::string_view dayKey)
-{
-    DeviceCalendar calendar;
-    DailyAccumulator accumulator;
-    for (const auto& record : records)
-        if (record.date && calendar.dayKey(*record.date) == dayKey)
-            accumulator.add(record);
-    return accumulator.result(std::string(dayKey));
-}
 
 ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo)
 {

@@ -14,7 +14,7 @@ namespace lumitra {
 
 // The user's defaults: typed access to the key-value store in the data
 // directory. Every read goes to the store; every write is committed to disk
-// before it returns, so synchronize() has nothing left to do.
+// before it returns.
 class UserDefaults {
 public:
     // Told about a file that could not be used and was moved aside, when the
@@ -67,9 +67,6 @@ public:
     // Several changes in one write: all of them or none reach the disk. With
     // `error`, a failure says there what went wrong.
     bool writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes, std::string* error = nullptr);
-
-    // Writes are already durable; kept for callers that flush after writing.
-    bool synchronize() const { return store_ != nullptr; }
 
     // Removes everything in one write; false when the store is not open or
     // the write failed.

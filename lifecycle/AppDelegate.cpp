@@ -26,7 +26,7 @@ bool AppDelegate::didFinishLaunchingWithOptions()
 {
     LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", Utils::platformString().c_str());
     migrateLegacyHistory(context_.defaults());
-    Utils::loadLocalFaqs();
+    FaqList::load();
     if (const auto problems = Utils::loadAllSettings())
         LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());
     if (appearance_.setAppearance)

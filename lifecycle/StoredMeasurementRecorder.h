@@ -3,6 +3,7 @@
 #include "health/HealthStoreWriter.h"
 #include "measurement/MeasurementRecorder.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,16 +14,25 @@ class MainQueue;
 class RatingPrompt;
 class UserDefaults;
 
+// What could not be stored, for whoever tells the user.
+enum class RecordProblem {
+    NotInHistory,     // the record: details say why
+    NotInHealthStore, // one or more values: details name each and why, "; " between
+};
+using RecordProblemTeller = std::function<void(RecordProblem problem, const std::string& details)>;
+
 // Where a finished measurement goes in the application: the history in the
 // user defaults, a new health-store writer for each value, and one
 // significant event for the rating prompt.
 class StoredMeasurementRecorder final : public MeasurementRecorder {
 public:
-    // Stores in `defaults` and counts the event with `prompt`. With an
-    // `alertQueue`, a record that cannot be stored is also said in an alert
-    // on that queue (the app); the command line says it itself, once.
-    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt, MainQueue* alertQueue = nullptr)
-        : defaults_(defaults), prompt_(prompt), alertQueue_(alertQueue)
+    // Stores in `defaults` and counts the event with `prompt`. The command
+    // line reads the problems itself, once, when it is done.
+    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt) : defaults_(defaults), prompt_(prompt) {}
+    // The app is also told of each problem as it comes, on `queue`; health-store
+    // failures that come meanwhile are told together.
+    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt, MainQueue& queue, RecordProblemTeller tell)
+        : defaults_(defaults), prompt_(prompt), queue_(&queue), tell_(std::move(tell))
     {
     }
 
@@ -45,14 +55,15 @@ private:
     struct HealthProblems {
         std::mutex mutex;
         std::string lines;
-        std::string unsaid;       // not yet in an alert
-        bool alertPosted = false; // an alert is on its way to the main queue
+        std::string untold;      // not yet told
+        bool tellPosted = false; // a telling is on its way to the main queue
     };
     HealthStoreWriter::WriteFailure healthFailure(std::string value);
 
     UserDefaults& defaults_;
     RatingPrompt& prompt_;
-    MainQueue* alertQueue_;
+    MainQueue* queue_ = nullptr;
+    RecordProblemTeller tell_;
     std::string storeProblem_;
     // Shared with the writes in flight, which may finish after this is gone.
     std::shared_ptr<HealthProblems> healthProblems_ = std::make_shared<HealthProblems>();

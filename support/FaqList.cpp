@@ -35,9 +35,9 @@ std::vector<FaqEntry> faqEntriesOf(const nlohmann::json* list)
     return entries;
 }
 
-namespace Utils {
+namespace FaqList {
 
-const nlohmann::json* loadLocalFaqs()
+const nlohmann::json* load()
 {
     auto& kept = keptList();
     const auto text = Resources::readFile(Resources::path("Faq", "json"));
@@ -59,7 +59,7 @@ const nlohmann::json* loadLocalFaqs()
     return &*kept;
 }
 
-const nlohmann::json* getFaqs() { return keptList() ? &*keptList() : nullptr; }
+const nlohmann::json* loaded() { return keptList() ? &*keptList() : nullptr; }
 
-} // namespace Utils
+} // namespace FaqList
 } // namespace lumitra

@@ -16,13 +16,13 @@ struct FaqEntry {
 // with empty texts, as a screen would show them.
 std::vector<FaqEntry> faqEntriesOf(const nlohmann::json* list);
 
-namespace Utils {
+namespace FaqList {
 
 // Reads the "Faq" resource once and keeps its "results" value. An unreadable
 // resource logs "ERROR JSON GAQ"; it, or a broken one, leaves the list absent.
-const nlohmann::json* loadLocalFaqs();
+const nlohmann::json* load();
 // The kept list, or nullptr before loading or after a failed load.
-const nlohmann::json* getFaqs();
+const nlohmann::json* loaded();
 
-} // namespace Utils
+} // namespace FaqList
 } // namespace lumitra

@@ -2,10 +2,10 @@
 
 #include "history/UserDefaults.h"
 
-namespace lumitra::Utils {
+namespace lumitra::FirstTimeNote {
 
-bool hasFirstTimeNotePopup(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kFirstTimeNoteShown); }
+bool wasShown(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kFirstTimeNoteShown); }
 
-void setFirstTimeNotePopup(UserDefaults& defaults) { defaults.setBool(true, SupportKey::kFirstTimeNoteShown); }
+void setShown(UserDefaults& defaults) { defaults.setBool(true, SupportKey::kFirstTimeNoteShown); }
 
-} // namespace lumitra::Utils
+} // namespace lumitra::FirstTimeNote

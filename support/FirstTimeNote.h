@@ -6,19 +6,17 @@ namespace lumitra {
 
 class UserDefaults;
 
-class UserDefaults;
-
 namespace SupportKey {
 inline constexpr std::string_view kFirstTimeNoteShown = "pleaseNoteShown";
 }
 
-namespace Utils {
+namespace FirstTimeNote {
 
 // Whether the one-time usage notice has been shown: anything stored under
 // "pleaseNoteShown" counts, even false.
-bool hasFirstTimeNotePopup(UserDefaults& defaults);
+bool wasShown(UserDefaults& defaults);
 // Records that it has been shown; never cleared.
-void setFirstTimeNotePopup(UserDefaults& defaults);
+void setShown(UserDefaults& defaults);
 
-} // namespace Utils
+} // namespace FirstTimeNote
 } // namespace lumitra

@@ -2,12 +2,12 @@
 
 #include "platform/mail/MailMessage.h"
 
-namespace lumitra::Utils {
+namespace lumitra::MailAvailability {
 
-bool isEmailConfiguredOnDevice()
+bool canSendMail()
 {
     const MailComposer* composer = defaultMailComposer();
     return composer && composer->canSendMail();
 }
 
-} // namespace lumitra::Utils
+} // namespace lumitra::MailAvailability

@@ -1,9 +1,9 @@
 #pragma once
 
-namespace lumitra::Utils {
+namespace lumitra::MailAvailability {
 
 // Whether mail can be written here: a mail composer is installed and it can
 // send.
-bool isEmailConfiguredOnDevice();
+bool canSendMail();
 
-} // namespace lumitra::Utils
+} // namespace lumitra::MailAvailability

@@ -3,19 +3,19 @@
 #include "history/UserDefaults.h"
 #include "platform/foundation/TextTrim.h"
 
-namespace lumitra::Utils {
+namespace lumitra::UserEmail {
 
 std::string trimBlanksAndTabs(std::string_view text) { return std::string(trimmed(text, " \t")); }
 
-void setEmail(UserDefaults& defaults, std::string_view email)
+void set(UserDefaults& defaults, std::string_view email)
 {
     defaults.setObject(StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
 }
 
-bool hasEmail(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kEmail); }
+bool has(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kEmail); }
 
-std::optional<std::string> getEmail(UserDefaults& defaults) { return defaults.stringForKey(SupportKey::kEmail); }
+std::optional<std::string> get(UserDefaults& defaults) { return defaults.stringForKey(SupportKey::kEmail); }
 
-void removeEmail(UserDefaults& defaults) { defaults.removeObjectForKey(SupportKey::kEmail); }
+void remove(UserDefaults& defaults) { defaults.removeObjectForKey(SupportKey::kEmail); }
 
-} // namespace lumitra::Utils
+} // namespace lumitra::UserEmail

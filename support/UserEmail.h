@@ -8,26 +8,24 @@ namespace lumitra {
 
 class UserDefaults;
 
-class UserDefaults;
-
 namespace SupportKey {
 inline constexpr std::string_view kEmail = "email";
 }
 
 // The user's own e-mail address, kept on this machine only.
-namespace Utils {
+namespace UserEmail {
 
 // Stores the address trimmed of blanks and tabs at both ends (line breaks
 // stay), letter case as given.
-void setEmail(UserDefaults& defaults, std::string_view email);
+void set(UserDefaults& defaults, std::string_view email);
 // Whether anything is stored under "email".
-bool hasEmail(UserDefaults& defaults);
+bool has(UserDefaults& defaults);
 // The stored text; nullopt when absent or not a text.
-std::optional<std::string> getEmail(UserDefaults& defaults);
-void removeEmail(UserDefaults& defaults);
+std::optional<std::string> get(UserDefaults& defaults);
+void remove(UserDefaults& defaults);
 
 // The text without blanks and tabs at either end.
 std::string trimBlanksAndTabs(std::string_view text);
 
-} // namespace Utils
+} // namespace UserEmail
 } // namespace lumitra

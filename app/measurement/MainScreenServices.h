@@ -18,7 +18,6 @@ class AppContext;
 class DiagnosticsOption;
 class NotificationCenter;
 class ShownWarnings;
-class Data;
 class HeartrateEstimator;
 class ScreenController;
 class Spo2Estimator;
@@ -29,9 +28,9 @@ class TuningSettings;
 // build theirs from fakes at the platform boundary.
 struct MainScreenServices {
     const TuningSettings* settings = nullptr;
-    Data* data = nullptr;
-    HeartrateEstimator* heartrateProcessing = nullptr;
-    Spo2Estimator* spo2Processing = nullptr;
+    // The estimators of the rows in force; the screen keeps them.
+    std::shared_ptr<HeartrateEstimator> heartrateProcessing;
+    std::shared_ptr<Spo2Estimator> spo2Processing;
     AlertPresenter* alerts = nullptr;
     RunAfter runAfter;
     // Where the application's trips to the background are told; missing:

@@ -8,6 +8,7 @@
 #include "app/shared/ImageResources.h"
 #include "tuning/DeviceModel.h"
 #include "app/measurement/MeasurementPopups.h"
+#include "measurement/Data.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementSession.h"
@@ -332,10 +333,10 @@ void MainViewController::viewDidLoad()
     setCheckboxImage(e_.buttonCheckboxHeartrate, true);
     setCheckboxImage(e_.buttonCheckboxSpo2, true);
 
-    Utils::gaugeSettings(*e_.gaugeHR, 50, 100, 10);
-    Utils::gaugeSettings(*e_.gaugeSpo2, 93, 100, 7);
-    Utils::circleProgressBarSettings(*e_.circleprogressHeartrate);
-    Utils::circleProgressBarSettings(*e_.circleprogressSpo2);
+    e_.gaugeHR->applyMeasurementLook(50, 100, 10);
+    e_.gaugeSpo2->applyMeasurementLook(93, 100, 7);
+    e_.circleprogressHeartrate->applyMeasurementLook();
+    e_.circleprogressSpo2->applyMeasurementLook();
 
     if (NotificationCenter* center = services_.notifications) {
         backgroundToken_ = center->addObserver("didEnterBackground", [this] { didEnterBackground(); });
@@ -351,14 +352,15 @@ void MainViewController::viewDidLoad()
             polyline << QPointF(point.x, point.y);
         view.setPolyline(std::move(polyline));
     });
-    if (!services_.settings || !services_.data || !services_.heartrateProcessing || !services_.spo2Processing ||
+    if (!services_.settings || !services_.heartrateProcessing || !services_.spo2Processing ||
         !camera_ || !services_.recorder || !services_.alerts || !services_.runAfter) {
         LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
         e_.beginButton->setEnabled(false);
     } else {
+        data_ = std::make_unique<Data>(*services_.settings);
         session_ = std::make_unique<MeasurementSession>(MeasurementSession::Parts{
             *services_.settings,
-            *services_.data,
+            *data_,
             *services_.heartrateProcessing,
             *services_.spo2Processing,
             *camera_,
@@ -421,7 +423,7 @@ void MainViewController::sayPendingWarnings()
     if (navigator() && !navigator()->modals().empty())
         return;
     if (!pendingCameraProblem_.empty() && services_.shownWarnings->firstShowing("camera: " + pendingCameraProblem_))
-        Utils::showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
+        showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
     pendingCameraProblem_.clear();
     if (!pendingSettingsProblem_.empty() && services_.shownWarnings->firstShowing("settings: " + pendingSettingsProblem_))
         services_.alerts->showPopup(unusableSettingsPopup(pendingSettingsProblem_));

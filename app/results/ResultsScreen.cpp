@@ -778,12 +778,12 @@ void ResultsScreen::saveFhirResults()
     std::string problem;
     if (!writeExportFile(path->toStdString(), exported.bundle.dump(2) + "\n", problem)) {
         LUMITRA_ERROR("%s", problem.c_str());
-        Utils::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
+        showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
         return;
     }
-    Utils::showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
-                           " saved to " + path->toStdString(),
-                       "Saved", alerts_);
+    showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
+                    " saved to " + path->toStdString(),
+                "Saved", alerts_);
 }
 
 void ResultsScreen::emailFhirResults()
@@ -812,7 +812,7 @@ std::vector<MeasurementRecord> ResultsScreen::selectedRecordCopies() const
 
 void ResultsScreen::composeMail(MailMessage message)
 {
-    if (!Utils::isEmailConfiguredOnDevice()) {
+    if (!MailAvailability::canSendMail()) {
         MailFallback::offerSaving(this, std::move(message), alerts_);
         return;
     }
@@ -844,10 +844,10 @@ void ResultsScreen::storeEdit(HistoryEdit outcome)
     // show what is stored rather than an edit that did not happen.
     LUMITRA_ERROR("The change to the history was not stored (%s); the list is read again",
                   outcome == HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
-    Utils::showOkAlert(outcome == HistoryEdit::Missing
-                           ? "The measurement was changed by another program meanwhile. Nothing was changed."
-                           : "The change could not be saved. Nothing was changed.",
-                       "Not saved", alerts_);
+    showOkAlert(outcome == HistoryEdit::Missing
+                    ? "The measurement was changed by another program meanwhile. Nothing was changed."
+                    : "The change could not be saved. Nothing was changed.",
+                "Not saved", alerts_);
     showStored();
 }
 

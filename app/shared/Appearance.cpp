@@ -106,11 +106,7 @@ QString styleSheet()
              css(p.pageDotCurrent));
 }
 
-} // namespace Appearance
-
-namespace Utils {
-
-void setAppearance()
+void apply()
 {
     auto& s = state();
     // The navigation bars' buttons and titles are white from the start.
@@ -120,6 +116,6 @@ void setAppearance()
     install();
 }
 
-} // namespace Utils
+} // namespace Appearance
 
 } // namespace lumitra

@@ -31,18 +31,15 @@ QColor defaultTint();
 void setNavigationBarTint(std::optional<QColor> tint);
 std::optional<QColor> navigationBarTint();
 
-// The sheet that setAppearance installs, for the current tint.
+// The sheet that apply installs, for the current tint.
 QString styleSheet();
-// Whether setAppearance has run in this process.
+// Whether apply has run in this process.
 bool isApplied();
+// Applies the global appearance to the application.
+void apply();
 // Installs the sheet again once the colour scheme has changed, when it is applied.
 void reapply();
 
 } // namespace Appearance
-
-namespace Utils {
-// Applies the global appearance to the application.
-void setAppearance();
-} // namespace Utils
 
 } // namespace lumitra

@@ -42,11 +42,11 @@ void save(QWidget* parent, const MailMessage& message, AlertPresenter* alerts)
         return;
     std::string problem;
     if (!writeExportFile(path->toStdString(), buildMimeMessage(message), problem)) {
-        Utils::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
+        showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
         return;
     }
-    Utils::showOkAlert("The message was saved to " + path->toStdString() + ". Open it in your mail program to send it.",
-                       "Saved", alerts);
+    showOkAlert("The message was saved to " + path->toStdString() + ". Open it in your mail program to send it.",
+                "Saved", alerts);
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace lumitra::StoreReplacedAlert {
 
 void settingsStore(const MovedAsideFile& moved)
 {
-    Utils::showOkAlert(describeMovedAside(moved, KeyValueStore::format().description), "Settings store replaced");
+    showOkAlert(describeMovedAside(moved, KeyValueStore::format().description), "Settings store replaced");
 }
 
 void healthStore(const MovedAsideFile& moved)

@@ -61,7 +61,7 @@ void AboutScreen::viewDidLoad()
     icon_->setPixmap(ImageResources::appIcon(kIconSize));
 }
 
-void AboutScreen::clickLink() { Utils::openURL(ApplicationSettings::shared().webSiteAddress); }
+void AboutScreen::clickLink() { openUrl(ApplicationSettings::shared().webSiteAddress); }
 
 void AboutScreen::layoutSubviews()
 {

@@ -47,7 +47,7 @@ DocumentScreen::DocumentScreen(const Page& page, QWidget* parent)
     connect(webView_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||
             url.scheme() == QLatin1String("mailto"))
-            Utils::openURL(url.toString().toStdString());
+            openUrl(url.toString().toStdString());
     });
 }
 

@@ -41,7 +41,7 @@ FaqScreen::FaqScreen(QWidget* parent)
 
 void FaqScreen::viewDidLoad()
 {
-    faqs_ = faqEntriesOf(Utils::getFaqs());
+    faqs_ = faqEntriesOf(FaqList::loaded());
     reloadData();
 }
 
@@ -72,7 +72,7 @@ void FaqScreen::layoutSubviews()
     tableView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
 }
 
-void Utils::showFaq(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
+void FaqScreen::present(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
 
 namespace {
 const ScreenRegistration faqScreen(QString::fromLatin1(FaqScreen::kIdentifier),

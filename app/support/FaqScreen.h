@@ -22,6 +22,9 @@ public:
 
     explicit FaqScreen(QWidget* parent = nullptr);
 
+    // Presents the FAQ screen ("faq2" of the layout) over `from`, animated.
+    static void present(ScreenController& from);
+
     void viewDidLoad() override;
     void buttonTappedDone();
 
@@ -42,10 +45,5 @@ private:
     std::vector<FaqEntry> faqs_;
     std::vector<FaqCell*> cells_;
 };
-
-namespace Utils {
-// Presents the FAQ screen ("faq2" of the layout) over `from`, animated.
-void showFaq(ScreenController& from);
-} // namespace Utils
 
 } // namespace lumitra

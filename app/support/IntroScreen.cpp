@@ -153,7 +153,7 @@ void IntroScreen::swiperight()
 
 void IntroScreen::buttonSkipTapped()
 {
-    if (Utils::hasFirstTimeNotePopup(defaults_)) {
+    if (FirstTimeNote::wasShown(defaults_)) {
         ScreenPresentation::close(*this);
         return;
     }
@@ -167,7 +167,7 @@ void IntroScreen::buttonSkipTapped()
     QPointer<IntroScreen> self(this);
     std::function<void()> askHealthPermission = askHealthPermission_;
     notice.onDismiss = [self, askHealthPermission, &defaults = defaults_] {
-        Utils::setFirstTimeNotePopup(defaults);
+        FirstTimeNote::setShown(defaults);
         if (self)
             self->leave();
         // The navigator closes a screen at once, so the introduction has gone.
@@ -199,7 +199,10 @@ void IntroScreen::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
-void Utils::showIntro(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kIntroScreen); }
+void IntroScreen::present(ScreenController& from)
+{
+    ScreenPresentation::presentModally(from, MainLayout::kIntroScreen);
+}
 
 namespace {
 const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),

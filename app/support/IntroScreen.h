@@ -37,6 +37,9 @@ public:
         "(SpO2) and Heart Rate. The Lumitra app is NOT INTENDED FOR MEDICAL USE. The Lumitra app can be used in a "
         "wide range of settings, including between exercises, running, hiking, and in relaxation management.";
 
+    // Presents the introduction ("intro" of the layout) over `from`, animated.
+    static void present(ScreenController& from);
+
     // The page-1 text for a device model key.
     static QString readyTextForModel(const std::string& modelKey);
 
@@ -83,10 +86,5 @@ private:
     QPushButton* skip_;
     QPushButton* getStarted_ = nullptr;
 };
-
-namespace Utils {
-// Presents the introduction ("intro" of the layout) over `from`, animated.
-void showIntro(ScreenController& from);
-} // namespace Utils
 
 } // namespace lumitra

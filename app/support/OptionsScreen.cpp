@@ -228,30 +228,31 @@ void OptionsScreen::getEmailFromUser()
     request.closeOnTapOutside = true;
     request.fieldPlaceholder = "Enter your email";
     UserDefaults& defaults = context_.defaults();
-    const std::optional<std::string> stored = Utils::hasEmail(defaults) ? Utils::getEmail(defaults) : std::nullopt;
+    const std::optional<std::string> stored = UserEmail::has(defaults) ? UserEmail::get(defaults) : std::nullopt;
     auto fieldText = std::make_shared<std::string>(stored.value_or(std::string()));
     request.fieldText = *fieldText;
     request.onFieldText = [fieldText](const std::string& text) { *fieldText = text; };
 
     QPointer<QLabel> title = labelEmailTitle_;
     QPointer<QLabel> subtitle = labelEmailSubTitle_;
-    if (Utils::hasEmail(defaults)) {
-        request.buttons.push_back({"Remove", [fieldText, title, subtitle, &defaults] {
-                                       Utils::removeEmail(defaults);
+    if (UserEmail::has(defaults)) {
+        request.buttons.push_back({"Remove",
+                                   [fieldText, title, subtitle, &defaults] {
+                                       UserEmail::remove(defaults);
                                        fieldText->clear();
                                        if (title)
                                            title->setText(QStringLiteral("Please provide us your email"));
                                        if (subtitle)
                                            subtitle->setText(QStringLiteral("For better support"));
-                                       Utils::showOkAlert("Your email has been removed from our system", "Removed!");
+                                       showOkAlert("Your email has been removed from our system", "Removed!");
                                    },
                                    {}});
     }
     PopupButton save{"Save",
                      [fieldText, title, subtitle, &defaults] {
-                         Utils::setEmail(defaults, *fieldText);
+                         UserEmail::set(defaults, *fieldText);
                          const std::string kept =
-                             Utils::getEmail(defaults).value_or(Utils::trimBlanksAndTabs(*fieldText));
+                             UserEmail::get(defaults).value_or(UserEmail::trimBlanksAndTabs(*fieldText));
                          if (title)
                              title->setText(QStringLiteral("Change your email"));
                          if (subtitle) {
@@ -261,9 +262,9 @@ void OptionsScreen::getEmailFromUser()
                      },
                      {}};
     save.validateOnTap = [](const std::string& text) {
-        if (EmailUtils().isEmailWithEmail(Utils::trimBlanksAndTabs(lowerCased(text))))
+        if (EmailUtils().isEmailWithEmail(UserEmail::trimBlanksAndTabs(lowerCased(text))))
             return true;
-        Utils::showOkAlert("You entered a nonvalid email", "Whoops!");
+        showOkAlert("You entered a nonvalid email", "Whoops!");
         return false;
     };
     request.buttons.push_back(std::move(save));
@@ -285,15 +286,15 @@ void OptionsScreen::tableViewDidSelectRowAtIndexPath(int section, int row)
     else if (section == 0 && row == 1)
         WhatsNewView::show(*this);
     else if (section == 1 && row == 0)
-        Utils::showIntro(*this);
+        IntroScreen::present(*this);
     else if (section == 1 && row == 3)
         rateMyApp();
     else if (section == 1 && row == 4)
         inviteFriends();
     else if (section == 1 && row == 5)
-        Utils::showFaq(*this);
+        FaqScreen::present(*this);
     else if (section == 1 && row == 6)
-        Utils::openURL(ApplicationSettings::shared().socialPageAddress);
+        openUrl(ApplicationSettings::shared().socialPageAddress);
     else if (section == kDataSection && row == 0)
         importHistory();
     else if (section == kDataSection && row == 1)
@@ -319,7 +320,7 @@ void OptionsScreen::importHistory()
         if (result.problems.size() > 3)
             message += "\n... and " + std::to_string(result.problems.size() - 3) + " more";
         LUMITRA_ERROR("Import: %s", message.c_str());
-        Utils::showOkAlert(message, "Nothing imported");
+        showOkAlert(message, "Nothing imported");
         return;
     }
     std::string summary = std::to_string(result.added) + (result.added == 1 ? " measurement" : " measurements") +
@@ -327,7 +328,7 @@ void OptionsScreen::importHistory()
     if (result.ignored > 0)
         summary += " " + std::to_string(result.ignored) + " other observations were not for Lumitra.";
     LUMITRA_INFO("Import of %s (%s): %s", path->toUtf8().constData(), result.format.c_str(), summary.c_str());
-    Utils::showOkAlert(summary, "Imported");
+    showOkAlert(summary, "Imported");
 }
 
 void OptionsScreen::backUp()
@@ -345,10 +346,10 @@ void OptionsScreen::backUp()
     const BackupResult result = backupStores(storeFilesIn(context_.dataDirectory()), path->toStdString());
     if (!result.succeeded) {
         LUMITRA_ERROR("Backup: %s", result.error.c_str());
-        Utils::showOkAlert(result.error + "; no backup was written.", "Not backed up");
+        showOkAlert(result.error + "; no backup was written.", "Not backed up");
         return;
     }
-    Utils::showOkAlert("Your history, settings and health data are in " + path->toStdString() + ".", "Backed up");
+    showOkAlert("Your history, settings and health data are in " + path->toStdString() + ".", "Backed up");
 }
 
 void OptionsScreen::restore()
@@ -371,15 +372,15 @@ void OptionsScreen::restore()
                                    const RestoreResult result = restoreStores(storeFilesIn(dataDirectory), file);
                                    if (!result.succeeded) {
                                        LUMITRA_ERROR("Restore: %s", result.error.c_str());
-                                       Utils::showOkAlert(result.error, "Not restored");
+                                       showOkAlert(result.error, "Not restored");
                                        return;
                                    }
                                    std::string kept;
                                    for (const auto& aside : result.keptAside)
                                        kept += "\n" + aside.string();
-                                   Utils::showOkAlert("Restored from " + file + "." +
-                                                          (kept.empty() ? "" : " What was there before is kept in:" + kept),
-                                                      "Restored");
+                                   showOkAlert("Restored from " + file + "." +
+                                                   (kept.empty() ? "" : " What was there before is kept in:" + kept),
+                                               "Restored");
                                },
                                {}});
     if (AlertPresenter* presenter = frontAlertPresenter())
@@ -402,7 +403,7 @@ void OptionsScreen::tapRow(int section, int row)
 
 void OptionsScreen::compose(MailMessage mail)
 {
-    if (!Utils::isEmailConfiguredOnDevice()) {
+    if (!MailAvailability::canSendMail()) {
         MailFallback::offerSaving(this, std::move(mail));
         return;
     }
@@ -431,7 +432,7 @@ void OptionsScreen::inviteFriends()
     compose(invitationMail(ApplicationSettings::shared()));
 }
 
-void OptionsScreen::rateMyApp() { Utils::openURL(reviewPageAddress(ApplicationSettings::shared())); }
+void OptionsScreen::rateMyApp() { openUrl(reviewPageAddress(ApplicationSettings::shared())); }
 
 void OptionsScreen::mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error)
 {

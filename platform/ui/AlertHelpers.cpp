@@ -3,7 +3,7 @@
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 
-namespace lumitra::Utils {
+namespace lumitra {
 namespace {
 AlertPresenter* resolve(AlertPresenter* presenter) { return presenter ? presenter : frontAlertPresenter(); }
 } // namespace
@@ -38,4 +38,4 @@ void showAlertWithTitle(const std::string& title, const std::string& text, const
         LUMITRA_WARNING("%s: %s", title.c_str(), text.c_str());
 }
 
-} // namespace lumitra::Utils
+} // namespace lumitra

@@ -5,8 +5,6 @@
 namespace lumitra {
 class AlertPresenter;
 
-namespace Utils {
-
 // A plain alert with one "OK" button. Note the order: message, then title.
 // Without a presenter it goes to the one in front.
 void showOkAlert(const std::string& message, const std::string& title, AlertPresenter* presenter = nullptr);
@@ -15,6 +13,4 @@ void showOkAlert(const std::string& message, const std::string& title, AlertPres
 // "Done" button, closing on a tap outside; any other type shows nothing.
 void showAlertWithTitle(const std::string& title, const std::string& text, const std::string& type,
                         AlertPresenter* presenter = nullptr);
-
-} // namespace Utils
 } // namespace lumitra

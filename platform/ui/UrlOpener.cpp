@@ -14,7 +14,7 @@ std::shared_ptr<UrlOpener>& installed()
 UrlOpener* defaultUrlOpener() { return installed().get(); }
 void setDefaultUrlOpener(std::shared_ptr<UrlOpener> opener) { installed() = std::move(opener); }
 
-void Utils::openURL(const std::string& address)
+void openUrl(const std::string& address)
 {
     if (UrlOpener* opener = defaultUrlOpener())
         opener->openURL(address);

@@ -17,9 +17,7 @@ public:
 UrlOpener* defaultUrlOpener();
 void setDefaultUrlOpener(std::shared_ptr<UrlOpener> opener);
 
-namespace Utils {
 // Opens the address with the default opener; without one it is only logged.
-void openURL(const std::string& address);
-} // namespace Utils
+void openUrl(const std::string& address);
 
 } // namespace lumitra

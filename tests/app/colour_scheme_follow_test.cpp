@@ -63,7 +63,7 @@ protected:
     }
     virtual void beforeLaunch()
     {
-        Utils::setFirstTimeNotePopup(context_.defaults()); // no introduction
+        FirstTimeNote::setShown(context_.defaults()); // no introduction
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
     }
     void TearDown() override
@@ -170,7 +170,7 @@ protected:
     void beforeLaunch() override
     {
         if (!firstLaunch_)
-            Utils::setFirstTimeNotePopup(context_.defaults());
+            FirstTimeNote::setShown(context_.defaults());
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         appCameraChoice().recording = "/nonexistent/" + name + ".mp4";
         TuningSettings::shared().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");

@@ -205,7 +205,7 @@ TEST_F(IntroTest, DragsAndArrowKeysSwipe)
 
 TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
 {
-    ASSERT_FALSE(Utils::hasFirstTimeNotePopup(context.defaults()));
+    ASSERT_FALSE(FirstTimeNote::wasShown(context.defaults()));
     IntroScreen* intro = presentIntro();
     QTest::mouseClick(intro->skipButton(), Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
@@ -220,10 +220,10 @@ TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
     // Until the notice is closed the introduction stays and nothing is asked.
     EXPECT_EQ(navigator.modals().size(), 1u);
     EXPECT_EQ(healthSetups, 0);
-    EXPECT_FALSE(Utils::hasFirstTimeNotePopup(context.defaults()));
+    EXPECT_FALSE(FirstTimeNote::wasShown(context.defaults()));
 
     notice.onDismiss();
-    EXPECT_TRUE(Utils::hasFirstTimeNotePopup(context.defaults()));
+    EXPECT_TRUE(FirstTimeNote::wasShown(context.defaults()));
     EXPECT_TRUE(navigator.modals().empty());
     EXPECT_EQ(healthSetups, 1);
     EXPECT_TRUE(introGoneWhenAsked);
@@ -238,7 +238,7 @@ TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
 
 TEST_F(IntroTest, ShowIntroPresentsTheLayoutsIntroduction)
 {
-    Utils::showIntro(*base);
+    IntroScreen::present(*base);
     ASSERT_EQ(navigator.modals().size(), 1u);
     EXPECT_NE(qobject_cast<IntroScreen*>(navigator.modals()[0]), nullptr);
 }
@@ -448,17 +448,17 @@ protected:
     void SetUp() override
     {
         OnNavigatorTest::SetUp();
-        Utils::loadLocalFaqs();
+        FaqList::load();
     }
     void TearDown() override
     {
-        Utils::loadLocalFaqs();
+        FaqList::load();
         OnNavigatorTest::TearDown();
     }
 
     FaqScreen* openFaq()
     {
-        Utils::showFaq(*base);
+        FaqScreen::present(*base);
         EXPECT_EQ(navigator.modals().size(), 1u);
         auto* faq = navigator.modals().empty() ? nullptr
                                                : qobject_cast<FaqScreen*>(navigator.modals().back());
@@ -480,7 +480,7 @@ protected:
 TEST_F(FaqScreenTest, EntriesInOrderTheSameEachTime)
 {
     std::vector<std::pair<std::string, std::string>> expected;
-    for (const FaqEntry& entry : faqEntriesOf(Utils::getFaqs()))
+    for (const FaqEntry& entry : faqEntriesOf(FaqList::loaded()))
         expected.emplace_back(entry.title, entry.text);
     ASSERT_GE(expected.size(), 3u);
 
@@ -511,7 +511,7 @@ TEST_F(FaqScreenTest, EmptyOrMissingListGivesNoRows)
         std::filesystem::remove(folder / "Faq.json");
         if (contents)
             std::ofstream(folder / "Faq.json") << contents;
-        Utils::loadLocalFaqs();
+        FaqList::load();
         FaqScreen* faq = openFaq();
         ASSERT_NE(faq, nullptr);
         EXPECT_EQ(faq->numberOfRows(), 0) << (contents ? contents : "missing");

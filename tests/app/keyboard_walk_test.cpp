@@ -192,7 +192,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return askedForHealth && !QApplication::activeModalWidget(); }, queue_.get()));
     sheetWatch.stop();
-    EXPECT_TRUE(Utils::hasFirstTimeNotePopup(context_.defaults()));
+    EXPECT_TRUE(FirstTimeNote::wasShown(context_.defaults()));
     ASSERT_TRUE(waitFor([this] { return frontScreen() == QString::fromLatin1(MainViewController::kIdentifier); }));
     settle(&window());
 

@@ -31,7 +31,7 @@ TEST(IsoDateTimeTest, WritesTheWallClockOfTheZoneWithItsOffset)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = isoDateTime(c.instant, DeviceLocale{"en_US", c.zone});
+        const std::string text = IsoDateTimeFormatter(DeviceLocale{"en_US", c.zone}).format(c.instant);
         EXPECT_EQ(text, c.expected);
         std::string problem;
         EXPECT_EQ(parseIsoDateTime(text, problem), c.instant) << problem;

@@ -1,5 +1,5 @@
 #include "history/ChartAggregation.h"
-#include "history/DateValueFormatter.h"
+#include "history/ChartDateCaptions.h"
 #include "history/MeasurementRecord.h"
 #include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
@@ -19,32 +19,6 @@ constexpr double kDay = 86400;
 
 MeasurementRecord record(double heartrate, double spo2, Instant date) { return measurementRecord(heartrate, spo2, date); }
 
-TEST(DailyAverageTest, MeansTakeOnlyPositiveValuesOfTheDay)
-{
-    const Instant morning = localInstant(kBerlin, 2024, 3, 20, 8, 0);
-    const Instant noon = localInstant(kBerlin, 2024, 3, 20, 12, 0);
-    const Instant evening = localInstant(kBerlin, 2024, 3, 20, 20, 0);
-    const Instant otherDay = localInstant(kBerlin, 2024, 3, 21, 8, 0);
-    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 25, 12, 0), kUsInBerlin);
-    const std::vector<MeasurementRecord> records{
-        record(60, 0, morning), record(0, 96, noon), record(80, -1, evening),
-        record(0, 0, otherDay), record(200, 90, localInstant(kBerlin, 2024, 3, 22, 8, 0)),
-    };
-    const DailyAggregate day = dailyAggregate(records, "20/03/2024");
-    EXPECT_EQ(day.hr, 70);
-    EXPECT_EQ(day.spo2, 96);
-    EXPECT_EQ(day.dateString, "20/03/2024");
-    EXPECT_EQ(day.date, evening); // the last record with a positive value
-
-    // A day without positive values still gets a date, so it sorts in place.
-    const DailyAggregate empty = dailyAggregate(records, "21/03/2024");
-    EXPECT_EQ(empty.hr, 0);
-    EXPECT_EQ(empty.spo2, 0);
-    EXPECT_EQ(empty.date, otherDay);
-
-    EXPECT_FALSE(dailyAggregate(records, "01/01/2024").date);
-}
-
 class ChartSeriesTest : public ::testing::Test {
 protected:
     const Instant now = localInstant(kBerlin, 2024, 3, 20, 15, 30);
@@ -62,6 +36,22 @@ TEST_F(ChartSeriesTest, AnEmptyListGivesNoPointsForEveryPeriod)
         EXPECT_EQ(series.minTimestamp, nowX) << period;
         EXPECT_EQ(series.maxTimestamp, 0) << period;
     }
+}
+
+TEST_F(ChartSeriesTest, ADaysPointIsTheMeanOfItsPositiveValues)
+{
+    const std::vector<MeasurementRecord> records{
+        record(60, 0, localInstant(kBerlin, 2024, 3, 17, 8, 0)),
+        record(0, 96, localInstant(kBerlin, 2024, 3, 17, 12, 0)),
+        record(80, -1, localInstant(kBerlin, 2024, 3, 17, 20, 0)),
+        // A day without positive values gives no point and, sorted by its
+        // own date, holds back none of the days after it.
+        record(0, 0, localInstant(kBerlin, 2024, 3, 18, 8, 0)),
+        record(200, 90, localInstant(kBerlin, 2024, 3, 19, 8, 0)),
+    };
+    const ChartSeries series = chartSeries(records, 7);
+    EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{{nowX - 3 * kDay, 70}, {nowX - kDay, 200}}));
+    EXPECT_EQ(series.spo2, (std::vector<ChartDataEntry>{{nowX - 3 * kDay, 96}, {nowX - kDay, 90}}));
 }
 
 TEST_F(ChartSeriesTest, AWeekOfTodaysRecordsGivesOnePointAtNow)
@@ -161,7 +151,7 @@ TEST_F(ChartSeriesTest, RecordsWithoutADateAreLeftOut)
     EXPECT_TRUE(chartSeries(records, -1).hr.empty()); // the first record has no date
 }
 
-TEST(DateValueFormatterTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
+TEST(ChartDateCaptionsTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
 {
     const struct {
         DeviceLocale locale;
@@ -174,8 +164,8 @@ TEST(DateValueFormatterTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
         {{"fr_FR", "Europe/Paris"}, 1710945000, "20 mars"},
     };
     for (const auto& c : cases) {
-        const DateValueFormatter formatter(c.locale);
-        EXPECT_EQ(formatter.stringForValue(c.x, nullptr), c.caption) << c.locale.localeId << " " << c.locale.timeZoneId;
+        const ChartDateCaptions captions(c.locale);
+        EXPECT_EQ(captions.caption(c.x), c.caption) << c.locale.localeId << " " << c.locale.timeZoneId;
     }
 }
 

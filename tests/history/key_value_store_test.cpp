@@ -631,7 +631,6 @@ TEST(UserDefaultsTest, ValuesOfTheWrongKindReadAsAbsent)
     EXPECT_EQ(defaults.stringForKey("values"), "text");
     EXPECT_TRUE(defaults.hasValueForKey("last_spo2"));
     EXPECT_FALSE(defaults.hasValueForKey("absent"));
-    EXPECT_TRUE(defaults.synchronize());
 }
 
 TEST(UserDefaultsTest, InMemoryDefaultsStartEmptyAndTouchNoFile)

@@ -43,39 +43,39 @@ TEST(EmailUtilsTest, AcceptsOnlyAWholeWellFormedAddress)
 TEST(UserEmailTest, TheAddressIsKeptTrimmedWithItsCaseUntilRemoved)
 {
     TestDefaults defaults;
-    EXPECT_FALSE(Utils::hasEmail(*defaults));
-    EXPECT_FALSE(Utils::getEmail(*defaults));
+    EXPECT_FALSE(UserEmail::has(*defaults));
+    EXPECT_FALSE(UserEmail::get(*defaults));
 
-    Utils::setEmail(*defaults, " \tJane.Doe@Example.COM \t");
+    UserEmail::set(*defaults, " \tJane.Doe@Example.COM \t");
     defaults.restart();
-    EXPECT_TRUE(Utils::hasEmail(*defaults));
-    EXPECT_EQ(Utils::getEmail(*defaults), "Jane.Doe@Example.COM");
+    EXPECT_TRUE(UserEmail::has(*defaults));
+    EXPECT_EQ(UserEmail::get(*defaults), "Jane.Doe@Example.COM");
 
-    Utils::setEmail(*defaults, "a@b.cd\n ");
-    EXPECT_EQ(Utils::getEmail(*defaults), "a@b.cd\n"); // line breaks are not trimmed
+    UserEmail::set(*defaults, "a@b.cd\n ");
+    EXPECT_EQ(UserEmail::get(*defaults), "a@b.cd\n"); // line breaks are not trimmed
 
-    Utils::removeEmail(*defaults);
+    UserEmail::remove(*defaults);
     defaults.restart();
-    EXPECT_FALSE(Utils::hasEmail(*defaults));
-    EXPECT_FALSE(Utils::getEmail(*defaults));
+    EXPECT_FALSE(UserEmail::has(*defaults));
+    EXPECT_FALSE(UserEmail::get(*defaults));
 
     // Something else under the key counts as present but is no address.
     defaults->setFloat(1.0f, "email");
-    EXPECT_TRUE(Utils::hasEmail(*defaults));
-    EXPECT_FALSE(Utils::getEmail(*defaults));
+    EXPECT_TRUE(UserEmail::has(*defaults));
+    EXPECT_FALSE(UserEmail::get(*defaults));
 }
 
 TEST(FirstTimeNoteTest, AnyStoredValueCountsAsShown)
 {
     TestDefaults defaults;
-    EXPECT_FALSE(Utils::hasFirstTimeNotePopup(*defaults));
+    EXPECT_FALSE(FirstTimeNote::wasShown(*defaults));
     defaults->setBool(false, "pleaseNoteShown");
-    EXPECT_TRUE(Utils::hasFirstTimeNotePopup(*defaults));
+    EXPECT_TRUE(FirstTimeNote::wasShown(*defaults));
 
     defaults->removeObjectForKey("pleaseNoteShown");
-    Utils::setFirstTimeNotePopup(*defaults);
+    FirstTimeNote::setShown(*defaults);
     defaults.restart();
-    EXPECT_TRUE(Utils::hasFirstTimeNotePopup(*defaults));
+    EXPECT_TRUE(FirstTimeNote::wasShown(*defaults));
     EXPECT_EQ(defaults->valueForKey("pleaseNoteShown"), StoreValue(true));
 }
 

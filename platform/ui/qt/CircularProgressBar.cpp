@@ -100,9 +100,7 @@ void CircularProgressBar::paintEvent(QPaintEvent*)
     }
 }
 
-namespace Utils {
-
-CircularProgressBarSettings measurementProgressBarSettings()
+void CircularProgressBar::applyMeasurementLook()
 {
     CircularProgressBarSettings s;
     const QColor red = qColour(Palette::current().brand);
@@ -113,10 +111,7 @@ CircularProgressBarSettings measurementProgressBarSettings()
     s.hintViewBackgroundColor = red;
     s.hintViewSpacing = 1.0;
     s.hintText = [](double) { return QString(); };
-    return s;
+    applySettings(s);
 }
 
-void circleProgressBarSettings(CircularProgressBar& bar) { bar.applySettings(measurementProgressBarSettings()); }
-
-} // namespace Utils
 } // namespace lumitra

@@ -33,6 +33,8 @@ public:
     explicit CircularProgressBar(QWidget* parent = nullptr);
 
     void applySettings(CircularProgressBarSettings settings);
+    // The measurement screen's progress-bar look.
+    void applyMeasurementLook();
     const CircularProgressBarSettings& settings() const { return settings_; }
 
     // Clamped to 0..1; `animated` fills there smoothly.
@@ -61,11 +63,5 @@ private:
     double cornerRadius_ = 0.0;
     QVariantAnimation* fill_ = nullptr;
 };
-
-namespace Utils {
-// The measurement screen's progress-bar look.
-CircularProgressBarSettings measurementProgressBarSettings();
-void circleProgressBarSettings(CircularProgressBar& bar);
-} // namespace Utils
 
 } // namespace lumitra

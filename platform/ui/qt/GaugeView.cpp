@@ -199,9 +199,7 @@ void GaugeView::paintEvent(QPaintEvent*)
     painter.drawEllipse(centre, screw, screw);
 }
 
-namespace Utils {
-
-GaugeSettings measurementGaugeSettings(float minValue, float maxValue, float divisions)
+void GaugeView::applyMeasurementLook(float minValue, float maxValue, float divisions)
 {
     GaugeSettings s;
     s.minValue = minValue;
@@ -231,13 +229,7 @@ GaugeSettings measurementGaugeSettings(float minValue, float maxValue, float div
     s.innerBackgroundStyle = 1;
     s.showInnerBackground = false;
     s.scaleSubdivisionsAligment = 1;
-    return s;
+    applySettings(s);
 }
 
-void gaugeSettings(GaugeView& gauge, float minValue, float maxValue, float divisions)
-{
-    gauge.applySettings(measurementGaugeSettings(minValue, maxValue, divisions));
-}
-
-} // namespace Utils
 } // namespace lumitra

@@ -55,6 +55,8 @@ public:
     explicit GaugeView(QWidget* parent = nullptr);
 
     void applySettings(const GaugeSettings& settings);
+    // The measurement screen's gauge look over the given scale.
+    void applyMeasurementLook(float minValue, float maxValue, float divisions);
     const GaugeSettings& settings() const { return settings_; }
 
     // Clamped to the scale; `animated` sweeps the needle there.
@@ -79,11 +81,5 @@ private:
     float needleValue_ = 0.0f;
     QVariantAnimation* sweep_ = nullptr;
 };
-
-namespace Utils {
-// The measurement screen's gauge look over the given scale.
-void gaugeSettings(GaugeView& gauge, float minValue, float maxValue, float divisions);
-GaugeSettings measurementGaugeSettings(float minValue, float maxValue, float divisions);
-} // namespace Utils
 
 } // namespace lumitra

@@ -25,9 +25,8 @@ void QtUrlOpener::openURL(const std::string& address)
     if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address)))) {
         LUMITRA_WARNING("the desktop could not open %s", address.c_str());
         // Not silently: the user asked for the page.
-        Utils::showOkAlert("No web browser or mail program opened " + address +
-                               ". You can open the address in one yourself.",
-                           "Could not open the page");
+        showOkAlert("No web browser or mail program opened " + address + ". You can open the address in one yourself.",
+                    "Could not open the page");
     }
 }
 

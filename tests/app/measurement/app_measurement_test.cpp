@@ -77,9 +77,9 @@ protected:
         // The health store answers "allow" without asking.
         HealthStoreWriter::setHealthPlatform(
             std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
-        Utils::setFirstTimeNotePopup(context_.defaults()); // straight to the health-store request
+        FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
-        AppDelegate delegate(context_, {[] { Utils::setAppearance(); }, {}});
+        AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 

@@ -482,7 +482,7 @@ TEST(MainViewControllerTest, WeakSignalStopKeepsTheTraceVisible)
     f.screen->showStateChart();
     settle(f.screen.get());
     ASSERT_TRUE(f.e().chartFourierView->isVisible());
-    f.spo2.script = {50.0f};
+    f.spo2->script = {50.0f};
     for (int i = 0; i < 200 && !f.session().isDone(); ++i)
         f.frames(200.0f, 20.0f, 10.0f, 200.0f);
     settle(f.screen.get());
@@ -496,8 +496,8 @@ TEST(MainViewControllerTest, WeakSignalStopKeepsTheTraceVisible)
 TEST(MainViewControllerTest, WholeMeasurementEndsDoneWithTheRecordStored)
 {
     ScreenFixture f;
-    f.heartrate.script = {{72.0f, 90.0f}};
-    f.spo2.script = {97.0f};
+    f.heartrate->script = {{72.0f, 90.0f}};
+    f.spo2->script = {97.0f};
     f.startMeasuring();
     for (int i = 0; i < 200 && !f.session().isDone(); ++i)
         f.frames(200.0f, 20.0f, 10.0f, 200.0f);
@@ -526,7 +526,7 @@ class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
 TEST_P(SwipeTest, LeadsToItsTransition)
 {
     testing::TestContext context;
-    Utils::setFirstTimeNotePopup(context.defaults());
+    FirstTimeNote::setShown(context.defaults());
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -582,7 +582,7 @@ TEST(MainViewControllerTest, AShortOrVerticalDragIsNoSwipe)
 TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 {
     testing::TestContext context;
-    Utils::setFirstTimeNotePopup(context.defaults()); // not the first use: no introduction
+    FirstTimeNote::setShown(context.defaults()); // not the first use: no introduction
     LogCapture log(LogLevel::Debug);
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);

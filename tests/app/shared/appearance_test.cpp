@@ -63,7 +63,7 @@ protected:
 
 TEST_F(AppearanceTest, EveryLaterElementOfAKindTakesIt)
 {
-    Utils::setAppearance();
+    Appearance::apply();
     EXPECT_TRUE(Appearance::isApplied());
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("images/topbar.png")));
 
@@ -95,7 +95,7 @@ TEST_F(AppearanceTest, EveryLaterElementOfAKindTakesIt)
 
 TEST_F(AppearanceTest, TintChangesReachBarsAlreadyShown)
 {
-    Utils::setAppearance();
+    Appearance::apply();
     QWidget bar;
     tagged(&bar, Appearance::kNavigationBar);
     auto* button = new QPushButton(QStringLiteral("Done"), &bar);
@@ -127,7 +127,7 @@ TEST_F(AppearanceTest, BrokenOrMissingTopBarImageLeavesPlainRedBars)
         if (c.contents)
             std::ofstream(images / "topbar.png") << c.contents;
         LogCapture log(LogLevel::Info);
-        Utils::setAppearance();
+        Appearance::apply();
         EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("background-color: rgb(200, 2, 0)")));
         EXPECT_FALSE(qApp->styleSheet().contains(QStringLiteral("topbar.png")));
         ASSERT_EQ(log->lines().size(), 1u);

@@ -146,7 +146,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(prompt));
     auto tint = std::make_shared<HealthQuestionTint>();
     HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
-    Utils::setAppearance();
+    Appearance::apply();
     ASSERT_EQ(Appearance::navigationBarTint(), QColor(Qt::white));
 
     SheetResponder responder(*prompt, [](HealthPermissionSheet& sheet) {

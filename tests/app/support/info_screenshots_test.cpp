@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         context.setAlertPresenter(presenter);
-        Utils::loadLocalFaqs();
+        FaqList::load();
         navigator.resize(375, 667);
         base = new ScreenController(QStringLiteral("base"));
         base->setStyleSheet(QStringLiteral("background: white;"));
@@ -81,7 +81,7 @@ TEST_F(InfoScreenshotTest, Options)
 
 TEST_F(InfoScreenshotTest, IntroductionPagesAndNotice)
 {
-    Utils::showIntro(*base);
+    IntroScreen::present(*base);
     auto* intro = qobject_cast<IntroScreen*>(navigator.topScreen());
     ASSERT_NE(intro, nullptr);
     for (int page = 0; page < 4; ++page) {
@@ -118,7 +118,7 @@ TEST_F(InfoScreenshotTest, DocumentsAboutAndFaq)
     push("AboutViewController");
     shoot(QStringLiteral("about"));
     navigator.popViewController(false);
-    Utils::showFaq(*base);
+    FaqScreen::present(*base);
     shoot(QStringLiteral("faq"));
 }
 

@@ -188,7 +188,7 @@ TEST_F(AlertPopupTest, TypedAlertsShowTheirKindInTheCommonStyle)
     } cases[] = {{"warning", PopupKind::Warning}, {"info", PopupKind::Info}, {"error", PopupKind::Error},
                  {"Warning", std::nullopt},      {"notice", std::nullopt}};
     for (const auto& c : cases) {
-        Utils::showAlertWithTitle("", "Only the text", c.type, &presenter_);
+        showAlertWithTitle("", "Only the text", c.type, &presenter_);
         const auto open = presenter_.openPopups();
         if (!c.kind) {
             EXPECT_TRUE(open.empty()) << c.type;
@@ -210,7 +210,7 @@ TEST_F(AlertPopupTest, TypedAlertsShowTheirKindInTheCommonStyle)
 // with one OK button that Escape presses too.
 TEST_F(AlertPopupTest, OkAlertIsAStyledPopupWithOneOkButton)
 {
-    Utils::showOkAlert("The message", "The title", &presenter_);
+    showOkAlert("The message", "The title", &presenter_);
     AlertPopup* box = presenter_.openOkAlert();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->titleLabel()->text(), QStringLiteral("The title"));

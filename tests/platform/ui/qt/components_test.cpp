@@ -17,7 +17,7 @@ using testing::settle;
 TEST(GaugeViewTest, MeasurementLookSpansSeventyToTwoHundredNinetyDegrees)
 {
     GaugeView gauge;
-    Utils::gaugeSettings(gauge, 93, 100, 7);
+    gauge.applyMeasurementLook(93, 100, 7);
     const GaugeSettings& s = gauge.settings();
     EXPECT_EQ(s.scaleStartAngle, 70.0f);
     EXPECT_EQ(s.scaleEndAngle, 290.0f);
@@ -41,7 +41,7 @@ TEST(GaugeViewTest, AnimatedValueSweepsTheNeedleThere)
 {
     QWidget host;
     auto* gauge = new GaugeView(&host);
-    Utils::gaugeSettings(*gauge, 50, 100, 10);
+    gauge->applyMeasurementLook(50, 100, 10);
     host.show();
     gauge->setValue(80, true);
     EXPECT_EQ(gauge->value(), 80.0f);
@@ -55,7 +55,7 @@ TEST(GaugeViewTest, TheNeedleStaysInsideTheTickLabels)
 {
     for (const float value : {50.0f, 100.0f, 250.0f}) {
         GaugeView gauge;
-        Utils::gaugeSettings(gauge, 50, 100, 10);
+        gauge.applyMeasurementLook(50, 100, 10);
         gauge.resize(200, 200);
         gauge.setValue(value, false);
         const QImage drawn = gauge.grab().toImage();
@@ -82,7 +82,7 @@ TEST(GaugeViewTest, TheNeedleStaysInsideTheTickLabels)
 TEST(CircularProgressBarTest, MeasurementLookAndClampedProgress)
 {
     CircularProgressBar bar;
-    Utils::circleProgressBarSettings(bar);
+    bar.applyMeasurementLook();
     const auto& s = bar.settings();
     EXPECT_EQ(s.barWidth, 5.0);
     EXPECT_EQ(s.startAngle, 270.0);
@@ -107,7 +107,7 @@ TEST(CircularProgressBarTest, ProgressStartsAtTheTop)
 {
     QWidget host;
     auto* bar = new CircularProgressBar(&host);
-    Utils::circleProgressBarSettings(*bar);
+    bar->applyMeasurementLook();
     bar->setGeometry(0, 0, 60, 60);
     bar->setProgress(0.25, false);
     const QImage image = bar->grab().toImage();
