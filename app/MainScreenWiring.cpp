@@ -43,7 +43,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
     static const auto heartrate = makeHeartrateEstimator(TuningSettings::shared().heartrate());
-    static const auto spo2 = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
+    static const auto spo2 = makeSpo2Estimator(TuningSettings::shared().spo2(), deviceRow());
     services.heartrateProcessing = heartrate.get();
     services.spo2Processing = spo2.get();
     services.alerts = &alerts;
