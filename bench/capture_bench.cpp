@@ -1,4 +1,5 @@
 #include "capture/FrameReduction.h"
+#include "tuning/TuningFields.h"
 #include "capture/VideoDelegate.h"
 #include "capture/VideoProcessing.h"
 #include "platform/foundation/Resources.h"
@@ -70,7 +71,7 @@ BENCHMARK(BM_DecodeSample)->Unit(benchmark::kMillisecond);
 void BM_DecodeAndReduceSample(benchmark::State& state)
 {
     TuningSettings settings;
-    settings.setSpo2(SettingsDictionary(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+    settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
     struct Sum final : VideoDelegate {
         double red = 0;
         std::int64_t frames = 0;

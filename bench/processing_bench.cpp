@@ -1,6 +1,7 @@
 #include "bench/AllocationCounter.h"
 #include "measurement/Data.h"
 #include "tuning/TuningSettings.h"
+#include "tuning/TuningFields.h"
 #include "processing/CalibratedSpo2.h"
 #include "processing/HeartrateProcessing.h"
 #include "processing/PulseRateTracker.h"
@@ -37,9 +38,9 @@ struct Fixture {
 
     explicit Fixture(int window, bool newAlgorithm = false)
     {
-        settings.setHeartrate(SettingsDictionary(nlohmann::json{
+        settings.setHeartrate(heartrateTuningFrom(nlohmann::json{
             {"rawDataSize", window}, {"minimumBpm", 40}, {"TTValidPercent", 40}, {"TTMaxDistance", 5}}));
-        settings.setSpo2(SettingsDictionary(nlohmann::json{
+        settings.setSpo2(spo2TuningFrom(nlohmann::json{
             {"useNewAlgorithm", newAlgorithm}, {"useTrend", true}, {"rawDataSize", 90}}));
         const auto trace = pulseTrace(1024);
         for (float value : trace) {

@@ -51,7 +51,7 @@ bool VideoProcessing::startRecording()
     warnedUnreducible_ = false;
     // The settings are fixed once start-up has loaded them, so the cells are
     // read here rather than on every frame.
-    grids_ = settings_.spo2().integerList("grids");
+    grids_ = settings_.spo2().grids;
 
     // A session still running would go on delivering frames beside the new one.
     releaseSession();

@@ -60,9 +60,9 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (const auto failed = loadTuningSettings("estimate"))
         return *failed;
     const auto& heartrate = TuningSettings::shared().heartrate();
-    const int window = heartrate.integer("rawDataSize");
-    const int skip = heartrate.integer("skipFramesBetweenMeasurements");
-    const float valid = static_cast<float>(heartrate.integer("TTValidPercent"));
+    const int window = heartrate.windowFrames();
+    const int skip = heartrate.skipFramesBetweenMeasurements;
+    const float valid = static_cast<float>(heartrate.validPercent);
     const ColourTrace trace = builtInPulseTrace(heartrateBpm, seconds);
     if (window < 2 || static_cast<size_t>(window) > trace.red.size()) {
         std::fprintf(stderr, "lumitra estimate: the heart-rate window (%d frames) does not fit a %.0f s trace\n",

@@ -38,17 +38,17 @@ int run(AppContext& context, const std::vector<std::string>& args)
     else
         std::printf("tuning rows:        \"%s\", the rows of the phone model %s\n", key.c_str(), machine.c_str());
     const auto& settings = TuningSettings::shared();
-    const auto row = [](const char* name, const SettingsDictionary& dictionary) {
+    const auto row = [](const char* name, const nlohmann::json& written) {
         const auto file = Resources::settingsPath(name);
-        if (dictionary.present())
-            std::printf("%s (%s):\n  %s\n", name, file.c_str(), dictionary.row().dump().c_str());
+        if (written.is_object())
+            std::printf("%s (%s):\n  %s\n", name, file.c_str(), written.dump().c_str());
         else
             std::printf("%s (%s):\n  no row for this model: every key reads 0, false or empty\n", name,
                         file.c_str());
     };
-    row("Spo2Settings", settings.spo2());
-    row("HeartrateSettings", settings.heartrate());
-    row("CameraSettings", settings.camera());
+    row("Spo2Settings", settings.spo2().written);
+    row("HeartrateSettings", settings.heartrate().written);
+    row("CameraSettings", settings.camera().row());
     return kExitOk;
 }
 

@@ -82,10 +82,10 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
 
 int spo2WindowFrames(const TuningSettings& settings, const std::string& modelKey)
 {
-    if (spo2EstimatorName(settings.spo2()) == kCalibratedSpo2Estimator)
+    if (settings.spo2().estimator == kCalibratedSpo2Estimator)
         return calibratedSpo2SettingsFrom(settings.spo2()).windowFrames;
-    if (settings.spo2().boolean("useNewAlgorithm"))
-        return settings.spo2().integer("rawDataSize");
+    if (settings.spo2().ratioOfRatios.useNewAlgorithm)
+        return settings.spo2().windowFrames();
     return modelKey == "iphone4" || modelKey == "iphone4s" ? 150 : 90;
 }
 
@@ -258,7 +258,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     const auto spo2Readings = readingsFrom(recording.reference.spo2, startSecond);
     const FrameClock clock(report, recording.timesMs != nullptr);
     result.heartrate = evaluateSide(report.heartrate, report, kNewestHeartrates,
-                                    std::clamp(settings.heartrate().integer("rawDataSize"), 0, 1024), heartrateReadings,
+                                    std::clamp(settings.heartrate().windowFrames(), 0, 1024), heartrateReadings,
                                     clock);
     result.heartrate.noResult = noResultReason(result.heartrate, report, "the SpO2 side's weak-signal stop");
     result.spo2 = evaluateSide(report.spo2, report, report.spo2.accepted.size(),

@@ -1,35 +1,47 @@
 #include "evaluation/TuningGrid.h"
 
+#include "tuning/TuningFields.h"
 #include "tuning/TuningSettings.h"
 
 #include <algorithm>
 
 namespace lumitra {
 
+namespace {
+
+template <typename Row>
+std::vector<std::string> tunableKeysOf(const std::vector<TuningField<Row>>& fields)
+{
+    std::vector<std::string> keys;
+    for (const auto& field : fields)
+        if (field.tunable)
+            keys.emplace_back(field.key);
+    return keys;
+}
+
+// Why a value of the grid cannot be the field's; none when every one fits.
+template <typename Row>
+std::optional<std::string> refusedValue(const std::vector<TuningField<Row>>& fields, const std::string& key,
+                                        const std::vector<nlohmann::json>& values)
+{
+    const auto* field = findField(fields, key);
+    for (const auto& value : values)
+        if (auto why = refusal(*field, value))
+            return "\"" + key + "\" " + *why + " (not " + value.dump() + ")";
+    return std::nullopt;
+}
+
+} // namespace
+
 const std::vector<std::string>& tunableHeartrateKeys()
 {
-    static const std::vector<std::string> keys = {"rawDataSize",   "skipFramesBetweenMeasurements",
-                                                  "minimumBpm",    "TTValidPercent",
-                                                  "TTMaxDistance", "neededValidHeartrate",
-                                                  // the pulse-rate tracker's
-                                                  "estimator", "minimumFrames", "firstEstimateFrames", "maximumBpm", "minimumPeakShare",
-                                                  "minimumCorrelation", "minimumRegularity", "intervalTolerance", "minimumAsymmetry",
-                                                  "agreeingEstimates",
-                                                  "agreementPercent", "noPulseStopSeconds"};
+    static const std::vector<std::string> keys = tunableKeysOf(heartrateFields());
     return keys;
 }
 
 const std::vector<std::string>& tunableSpo2Keys()
 {
-    static const std::vector<std::string> keys = {"rawDataSize",     "framesBeforeBeginning",
-                                                  "skipFramesBetweenMeasurements", "neededValidSpo2",
-                                                  "useNewAlgorithm", "useTrend",
-                                                  "grids",
-                                                  // the calibrated estimator's
-                                                  "estimator", "calibrationA", "calibrationB",
-                                                  "blueCalibrationA", "blueCalibrationB", "acceptanceThreshold",
-                                                  "lowestSpo2", "highestSpo2", "minimumCorrelation", "redSwing",
-                                                  "secondsAfterHeartrate"};
+    static const std::vector<std::string> keys = tunableKeysOf(spo2Fields());
     return keys;
 }
 
@@ -69,7 +81,8 @@ std::optional<TuningGrid> TuningGrid::fromJson(const nlohmann::json& json, std::
         return std::nullopt;
     }
     TuningGrid grid;
-    const auto side = [&](const char* name, const std::vector<std::string>& allowed, std::vector<Axis>& axes) {
+    const auto side = [&](const char* name, const std::vector<std::string>& allowed, std::vector<Axis>& axes,
+                          const auto& fields) {
         const auto found = json.find(name);
         if (found == json.end())
             return true;
@@ -99,9 +112,16 @@ std::optional<TuningGrid> TuningGrid::fromJson(const nlohmann::json& json, std::
             }
             count *= values.size();
         }
+        for (const auto& [key, values] : axes) {
+            if (const auto why = refusedValue(fields, key, values)) {
+                error = std::string("\"") + name + "\": " + *why;
+                return false;
+            }
+        }
         return true;
     };
-    if (!side("heartrate", tunableHeartrateKeys(), grid.heartrate) || !side("spo2", tunableSpo2Keys(), grid.spo2))
+    if (!side("heartrate", tunableHeartrateKeys(), grid.heartrate, heartrateFields()) ||
+        !side("spo2", tunableSpo2Keys(), grid.spo2, spo2Fields()))
         return std::nullopt;
     for (const auto& [key, _] : json.items()) {
         if (key != "heartrate" && key != "spo2") {
@@ -138,15 +158,14 @@ TuningGrid TuningGrid::builtIn()
 
 TuningSettings settingsWith(const TuningSettings& base, const nlohmann::json& heartrate, const nlohmann::json& spo2)
 {
-    const auto merged = [](const SettingsDictionary& dictionary, const nlohmann::json& changes) {
-        nlohmann::json row = dictionary.present() ? dictionary.row() : nlohmann::json::object();
-        for (const auto& [key, value] : changes.items())
-            row[key] = value;
-        return SettingsDictionary(row);
-    };
+    // The grid's values were checked against the same fields when it was read.
+    HeartrateTuning heartrateRow = base.heartrate();
+    applyValues(heartrateRow, heartrate);
+    Spo2Tuning spo2Row = base.spo2();
+    applyValues(spo2Row, spo2);
     TuningSettings settings = base;
-    settings.setHeartrate(merged(base.heartrate(), heartrate));
-    settings.setSpo2(merged(base.spo2(), spo2));
+    settings.setHeartrate(std::move(heartrateRow));
+    settings.setSpo2(std::move(spo2Row));
     return settings;
 }
 

@@ -26,13 +26,14 @@ struct TuningGrid {
 
     nlohmann::ordered_json toJson() const;
     // None, with `error` naming the problem, for a grid that is not of the
-    // form above, names a key the sweep does not tune, has an empty list or
-    // more than kMaximumCombinations combinations on one side.
+    // form above, names a key the sweep does not tune, has an empty list,
+    // more than kMaximumCombinations combinations on one side, or a value
+    // the key's field does not take.
     static std::optional<TuningGrid> fromJson(const nlohmann::json& json, std::string& error);
     static TuningGrid builtIn();
 };
 
-// The keys the sweep may tune.
+// The keys the sweep may tune: the rows' fields, but the device row.
 const std::vector<std::string>& tunableHeartrateKeys();
 const std::vector<std::string>& tunableSpo2Keys();
 

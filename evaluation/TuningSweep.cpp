@@ -104,8 +104,7 @@ std::vector<double> spo2Waits(const TuningSettings& base, const std::vector<nloh
     std::vector<double> waits;
     for (const auto& combination : combinations) {
         const auto settings = settingsWith(base, nlohmann::json::object(), combination);
-        const auto& row = settings.spo2();
-        waits.push_back(row.value("secondsAfterHeartrate") ? row.number("secondsAfterHeartrate") : 0.0);
+        waits.push_back(settings.spo2().secondsAfterHeartrate.value_or(0.0));
     }
     return waits;
 }
@@ -170,13 +169,13 @@ private:
 };
 
 // The combination equal to the values in force, or the first.
-std::size_t startingCombination(const std::vector<nlohmann::json>& combinations, const SettingsDictionary& row)
+std::size_t startingCombination(const std::vector<nlohmann::json>& combinations, const nlohmann::json& written)
 {
     for (std::size_t i = 0; i < combinations.size(); ++i) {
         bool same = true;
         for (const auto& [key, value] : combinations[i].items()) {
-            const auto* current = row.value(key);
-            if (!current || *current != value)
+            const auto current = written.is_object() ? written.find(key) : written.end();
+            if (current == written.end() || *current != value)
                 same = false;
         }
         if (same)
@@ -185,11 +184,12 @@ std::size_t startingCombination(const std::vector<nlohmann::json>& combinations,
     return 0;
 }
 
-nlohmann::json currentValues(const SettingsDictionary& row, const std::vector<TuningGrid::Axis>& axes)
+// The values in force as the row gives them; null for a key it does not give.
+nlohmann::json currentValues(const nlohmann::json& written, const std::vector<TuningGrid::Axis>& axes)
 {
     nlohmann::json values = nlohmann::json::object();
     for (const auto& [key, _] : axes)
-        values[key] = row.value(key) ? *row.value(key) : nlohmann::json(nullptr);
+        values[key] = written.is_object() ? written.value(key, nlohmann::json(nullptr)) : nlohmann::json(nullptr);
     return values;
 }
 
@@ -289,7 +289,7 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
         measureSide(recordings, plan, base, heartrateCombinations, true, options, "heart-rate values");
     const SideRuns spo2Runs = measureSide(recordings, plan, base, spo2Combinations, false, options, "SpO2 values");
     const Selector selector(heartrateRuns, spo2Runs, spo2Waits(base, spo2Combinations), options.cost);
-    const std::size_t start = startingCombination(heartrateCombinations, base.heartrate());
+    const std::size_t start = startingCombination(heartrateCombinations, base.heartrate().written);
 
     const auto choiceOn = [&](const std::vector<std::size_t>& measurements) {
         const auto [h, s] = selector.choose(start, measurements);
@@ -371,8 +371,8 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
 
     report.heartrateFront = heartrateFront(heartrateRuns, heartrateCombinations);
 
-    report.shipped.heartrate = currentValues(base.heartrate(), options.grid.heartrate);
-    report.shipped.spo2 = currentValues(base.spo2(), options.grid.spo2);
+    report.shipped.heartrate = currentValues(base.heartrate().written, options.grid.heartrate);
+    report.shipped.spo2 = currentValues(base.spo2().written, options.grid.spo2);
     const auto shippedResults = evaluatePlan(recordings, plan, base, real, options.jobs, [&](std::size_t done, std::size_t total) {
         if (options.progress)
             options.progress("values in force", done, total);

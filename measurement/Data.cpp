@@ -27,13 +27,13 @@ void Data::reset()
     rawBlueValues_ = {};
     rawHRValues_ = {};
 
-    const auto neededHeartrates = reservationFor(settings_.heartrate().integer("neededValidHeartrate"));
+    const auto neededHeartrates = reservationFor(settings_.heartrate().neededValidHeartrate);
     fourierValues_ = {};
     heartrateValues_ = {};
     fourierValues_.reserve(neededHeartrates);
     heartrateValues_.reserve(neededHeartrates);
 
-    const auto neededSpo2 = reservationFor(settings_.spo2().integer("neededValidSpo2"));
+    const auto neededSpo2 = reservationFor(settings_.spo2().neededValidSpo2);
     spo2Values_ = {};
     spo2Values_.reserve(neededSpo2);
 }

@@ -54,7 +54,7 @@ void timeBeats(MeasurementReport& report, const BeatTimer& timer, const TuningSe
         BeatTimer::variability(beats, timer.frameGaps(beats), timer.settings()), from, to};
 
     // The newest estimate's window: its frames up to the one it was made on.
-    const auto window = static_cast<std::size_t>(std::max(1, settings.heartrate().integer("rawDataSize")));
+    const auto window = static_cast<std::size_t>(std::max(1, settings.heartrate().windowFrames()));
     const std::size_t last = report.heartrate.accepted.empty()
                                  ? times.size()
                                  : std::min(times.size(), static_cast<std::size_t>(report.heartrate.accepted.back().frame));

@@ -147,8 +147,8 @@ void MeasurementSession::updateMeasurementsWithRed(float red, float green, float
     publish(measurement_event::FrameMeasured{hr});
 
     const auto& heartrate = parts_.settings.heartrate();
-    const int heartrateWindow = heartrate.integer("rawDataSize");
-    const int heartrateSkip = heartrate.integer("skipFramesBetweenMeasurements");
+    const int heartrateWindow = heartrate.windowFrames();
+    const int heartrateSkip = heartrate.skipFramesBetweenMeasurements;
     if (runHeartrate) {
         const auto collected = static_cast<long long>(data.rawHRValues().size());
         // An estimator may start on fewer frames than its window, never more.
@@ -168,14 +168,14 @@ void MeasurementSession::updateMeasurementsWithRed(float red, float green, float
     }
 
     const auto& spo2 = parts_.settings.spo2();
-    if (runSpo2 && isHeartrateDone_ && !isSpo2Done_ && spo2.value("secondsAfterHeartrate") &&
-        counter - heartrateDoneFrame_ >= static_cast<std::int32_t>(spo2.number("secondsAfterHeartrate") * 15.0)) {
+    if (runSpo2 && isHeartrateDone_ && !isSpo2Done_ && spo2.secondsAfterHeartrate &&
+        counter - heartrateDoneFrame_ >= static_cast<std::int32_t>(*spo2.secondsAfterHeartrate * 15.0)) {
         giveUpSpo2(MeasurementEnd::Spo2TooLate);
         return;
     }
-    const int spo2Window = spo2.integer("rawDataSize");
-    const int framesBeforeBeginning = spo2.integer("framesBeforeBeginning");
-    const int spo2Skip = spo2.integer("skipFramesBetweenMeasurements");
+    const int spo2Window = spo2.windowFrames();
+    const int framesBeforeBeginning = spo2.framesBeforeBeginning;
+    const int spo2Skip = spo2.skipFramesBetweenMeasurements;
     if (frameRemainder(counter, spo2Skip) >= 1) {
         LUMITRA_DEBUG("skipping spo2 frame %i", counter);
         return;
@@ -199,7 +199,7 @@ void MeasurementSession::manageHeartrate()
     const float heartrate = estimate.heartrate;
     const float diffPercent = estimate.diffPercent;
     const auto& settings = parts_.settings.heartrate();
-    const float validPercent = static_cast<float>(settings.integer("TTValidPercent"));
+    const float validPercent = static_cast<float>(settings.validPercent);
 
     if (diffPercent >= validPercent) {
         failedHeartratesCounter_ = 0;
@@ -212,7 +212,7 @@ void MeasurementSession::manageHeartrate()
         LUMITRA_DEBUG("hr: %.0f", static_cast<double>(median));
         publish(measurement_event::EstimateAccepted{
             MeasuredSide::Heartrate, heartrate, parts_.camera.counter(), diffPercent, median,
-            progressOf(data.fourierValues().size(), settings.integer("neededValidHeartrate"))});
+            progressOf(data.fourierValues().size(), settings.neededValidHeartrate)});
         if (parts_.heartrateProcessing.isDone(data.fourierValues().size()))
             doneHeartrate();
         return;
@@ -239,7 +239,7 @@ void MeasurementSession::notePulseCheck(PulseCheck check, std::int32_t counter)
         lastPulseFrame_ = counter;
         return;
     }
-    const double stopSeconds = parts_.settings.heartrate().number("noPulseStopSeconds");
+    const double stopSeconds = parts_.settings.heartrate().noPulseStopSeconds;
     if (stopSeconds > 0 && counter - lastPulseFrame_ >= static_cast<std::int32_t>(stopSeconds * 15.0))
         stopForNoPulse(check);
 }
@@ -263,9 +263,8 @@ void MeasurementSession::manageSpo2()
 
     if (spo2 > 0.0f) {
         const auto& spo2Row = parts_.settings.spo2();
-        const float threshold = spo2Row.value("acceptanceThreshold")
-                                    ? static_cast<float>(spo2Row.number("acceptanceThreshold"))
-                                    : kSpo2AcceptanceThreshold;
+        const float threshold = spo2Row.acceptanceThreshold ? static_cast<float>(*spo2Row.acceptanceThreshold)
+                                                            : kSpo2AcceptanceThreshold;
         if (spo2 >= threshold) {
             framesWhereLowSignal_ = 0;
             Data& data = parts_.data;
@@ -274,7 +273,7 @@ void MeasurementSession::manageSpo2()
             publish(measurement_event::EstimateAccepted{
                 MeasuredSide::Spo2, spo2, parts_.camera.counter(), 0.0f,
                 medianOfNewest(data.spo2Values(), kDisplayedMedianCount),
-                progressOf(data.spo2Values().size(), spo2Row.integer("neededValidSpo2"))});
+                progressOf(data.spo2Values().size(), spo2Row.neededValidSpo2)});
         } else {
             ++framesWhereLowSignal_;
             publish(measurement_event::EstimateRejected{MeasuredSide::Spo2, spo2, parts_.camera.counter()});

@@ -34,7 +34,7 @@ HeartrateProcessing& HeartrateProcessing::instance()
     return processing;
 }
 
-HeartrateProcessing::HeartrateProcessing(const SettingsDictionary& settings)
+HeartrateProcessing::HeartrateProcessing(const HeartrateTuning& settings)
     : settings_(settings),
       input_(fftw_alloc_real(kTransformLength)),
       spectrum_(fftw_alloc_complex(kBins + 1)),
@@ -65,17 +65,18 @@ int HeartrateProcessing::lowCutBin(int minimumBpm)
 
 bool HeartrateProcessing::isDone(std::size_t acceptedEstimates) const
 {
-    const int needed = settings_.integer("neededValidHeartrate");
+    const int needed = settings_.neededValidHeartrate;
     return needed >= 0 && acceptedEstimates == static_cast<size_t>(needed);
 }
 
 HeartrateEstimate HeartrateProcessing::calculateHeartrate(std::span<const float> pulse)
 {
     const auto& heartrate = settings_;
-    const int windowSetting = std::clamp(heartrate.integer("rawDataSize"), 0, kTransformLength);
-    const int lowCut = std::clamp(lowCutBin(heartrate.integer("minimumBpm")), 0, kBins);
-    const float validPercent = static_cast<float>(heartrate.integer("TTValidPercent"));
-    const std::int64_t maxDistance = heartrate.integer("TTMaxDistance");
+    const int windowSetting = std::clamp(heartrate.windowFrames(), 0, kTransformLength);
+    // a whole number of bpm, as the original estimator reads it
+    const int lowCut = std::clamp(lowCutBin(static_cast<int>(heartrate.minimumBpm.value_or(0.0))), 0, kBins);
+    const float validPercent = static_cast<float>(heartrate.validPercent);
+    const std::int64_t maxDistance = heartrate.maximumDistance;
 
     const auto window = VectorUtils::lastObjectsOf(pulse, static_cast<size_t>(windowSetting));
     VectorUtils::detrendInto(window, /*subtractMean=*/true, std::span<double>(input_, window.size()));

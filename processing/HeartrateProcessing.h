@@ -7,7 +7,7 @@
 
 namespace lumitra {
 
-class SettingsDictionary;
+struct HeartrateTuning;
 
 // Turns the newest stretch of the pulse trace into one heart-rate estimate:
 // detrend, 1024-point real transform, low cut, strongest bin, and the peak
@@ -22,7 +22,7 @@ public:
     static HeartrateProcessing& instance();
 
     // settings: the heart-rate tuning row, read at every estimate.
-    explicit HeartrateProcessing(const SettingsDictionary& settings);
+    explicit HeartrateProcessing(const HeartrateTuning& settings);
     ~HeartrateProcessing() override;
     HeartrateProcessing(const HeartrateProcessing&) = delete;
     HeartrateProcessing& operator=(const HeartrateProcessing&) = delete;
@@ -37,7 +37,7 @@ public:
     static int lowCutBin(int minimumBpm);
 
 private:
-    const SettingsDictionary& settings_;
+    const HeartrateTuning& settings_;
     double* input_;      // transform input, kTransformLength doubles
     void* spectrum_;     // transform output, kBins + 1 complex values
     void* plan_;

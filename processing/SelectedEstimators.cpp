@@ -4,75 +4,49 @@
 #include "platform/foundation/TextSink.h"
 #include "processing/HeartrateProcessing.h"
 #include "processing/Spo2Processing.h"
-#include "tuning/SettingsDictionary.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace lumitra {
-namespace {
-
-std::string nameIn(const SettingsDictionary& row, const char* fallback)
-{
-    const auto* value = row.value(kEstimatorKey);
-    return value && value->is_string() ? value->get<std::string>() : fallback;
-}
-
-double numberOr(const SettingsDictionary& row, const char* key, double fallback)
-{
-    return row.value(key) ? row.number(key) : fallback;
-}
-
-} // namespace
-
-std::string heartrateEstimatorName(const SettingsDictionary& row) { return nameIn(row, kCosinePeakEstimator); }
-
-std::string spo2EstimatorName(const SettingsDictionary& row) { return nameIn(row, kRatioOfRatiosEstimator); }
-
-PulseRateSettings pulseRateSettingsFrom(const SettingsDictionary& row)
+PulseRateSettings pulseRateSettingsFrom(const HeartrateTuning& row)
 {
     PulseRateSettings settings;
-    settings.windowFrames = static_cast<int>(numberOr(row, "rawDataSize", settings.windowFrames));
-    settings.minimumFrames = static_cast<int>(numberOr(row, "minimumFrames", settings.minimumFrames));
-    settings.firstEstimateFrames =
-        static_cast<int>(numberOr(row, "firstEstimateFrames", settings.firstEstimateFrames));
-    settings.lowestBpm = numberOr(row, "minimumBpm", settings.lowestBpm);
-    settings.highestBpm = numberOr(row, "maximumBpm", settings.highestBpm);
-    settings.minimumPeakShare = numberOr(row, "minimumPeakShare", settings.minimumPeakShare);
-    settings.minimumCorrelation = numberOr(row, "minimumCorrelation", settings.minimumCorrelation);
-    settings.minimumRegularity = numberOr(row, "minimumRegularity", settings.minimumRegularity);
-    settings.intervalTolerance = numberOr(row, "intervalTolerance", settings.intervalTolerance);
-    settings.minimumAsymmetry = numberOr(row, "minimumAsymmetry", settings.minimumAsymmetry);
-    settings.agreeingEstimates = static_cast<int>(numberOr(row, "agreeingEstimates", settings.agreeingEstimates));
-    settings.agreementPercent = numberOr(row, "agreementPercent", settings.agreementPercent);
+    const PulseRateRow& own = row.pulseRate;
+    settings.windowFrames = row.rawDataSize.value_or(settings.windowFrames);
+    settings.minimumFrames = own.minimumFrames.value_or(settings.minimumFrames);
+    settings.firstEstimateFrames = own.firstEstimateFrames.value_or(settings.firstEstimateFrames);
+    settings.lowestBpm = row.minimumBpm.value_or(settings.lowestBpm);
+    settings.highestBpm = own.maximumBpm.value_or(settings.highestBpm);
+    settings.minimumPeakShare = own.minimumPeakShare.value_or(settings.minimumPeakShare);
+    settings.minimumCorrelation = own.minimumCorrelation.value_or(settings.minimumCorrelation);
+    settings.minimumRegularity = own.minimumRegularity.value_or(settings.minimumRegularity);
+    settings.intervalTolerance = own.intervalTolerance.value_or(settings.intervalTolerance);
+    settings.minimumAsymmetry = own.minimumAsymmetry.value_or(settings.minimumAsymmetry);
+    settings.agreeingEstimates = own.agreeingEstimates.value_or(settings.agreeingEstimates);
+    settings.agreementPercent = own.agreementPercent.value_or(settings.agreementPercent);
     return settings;
 }
 
-CalibratedSpo2Settings calibratedSpo2SettingsFrom(const SettingsDictionary& row)
+CalibratedSpo2Settings calibratedSpo2SettingsFrom(const Spo2Tuning& row)
 {
     CalibratedSpo2Settings settings;
-    settings.windowFrames = static_cast<int>(numberOr(row, "rawDataSize", settings.windowFrames));
-    settings.calibrationA = numberOr(row, "calibrationA", settings.calibrationA);
-    settings.calibrationB = numberOr(row, "calibrationB", settings.calibrationB);
+    const CalibratedRow& own = row.calibrated;
+    settings.windowFrames = row.rawDataSize.value_or(settings.windowFrames);
+    settings.calibrationA = own.calibrationA.value_or(settings.calibrationA);
+    settings.calibrationB = own.calibrationB.value_or(settings.calibrationB);
     // A row without a line of its own for blue uses the green one.
-    settings.blueCalibrationA = numberOr(row, "blueCalibrationA", settings.calibrationA);
-    settings.blueCalibrationB = numberOr(row, "blueCalibrationB", settings.calibrationB);
-    settings.lowest = numberOr(row, "lowestSpo2", settings.lowest);
-    settings.highest = numberOr(row, "highestSpo2", settings.highest);
-    settings.minimumCorrelation = numberOr(row, "minimumCorrelation", settings.minimumCorrelation);
-    const auto* swing = row.value("redSwing");
-    if (swing && swing->is_string()) {
-        if (*swing == "alongPulse")
-            settings.redSwing = RedSwing::AlongPulse;
-        else if (*swing != "spread")
-            LUMITRA_ERROR("Unknown \"redSwing\" \"%s\" in the settings; using \"spread\"",
-                          swing->get<std::string>().c_str());
-    }
+    settings.blueCalibrationA = own.blueCalibrationA.value_or(settings.calibrationA);
+    settings.blueCalibrationB = own.blueCalibrationB.value_or(settings.calibrationB);
+    settings.lowest = own.lowestSpo2.value_or(settings.lowest);
+    settings.highest = own.highestSpo2.value_or(settings.highest);
+    settings.minimumCorrelation = own.minimumCorrelation.value_or(settings.minimumCorrelation);
+    settings.redSwing = own.redSwing == "alongPulse" ? RedSwing::AlongPulse : RedSwing::Spread;
     return settings;
 }
 
-PulseRateProcessing::PulseRateProcessing(const SettingsDictionary& row)
-    : needed_(row.integer("neededValidHeartrate")), tracker_(pulseRateSettingsFrom(row))
+PulseRateProcessing::PulseRateProcessing(const HeartrateTuning& row)
+    : needed_(row.neededValidHeartrate), tracker_(pulseRateSettingsFrom(row))
 {
 }
 
@@ -102,8 +76,8 @@ bool PulseRateProcessing::isDone(std::size_t acceptedEstimates) const
     return needed_ >= 0 && acceptedEstimates == static_cast<std::size_t>(needed_);
 }
 
-CalibratedSpo2Processing::CalibratedSpo2Processing(const SettingsDictionary& row)
-    : needed_(row.integer("neededValidSpo2")), estimator_(calibratedSpo2SettingsFrom(row))
+CalibratedSpo2Processing::CalibratedSpo2Processing(const Spo2Tuning& row)
+    : needed_(row.neededValidSpo2), estimator_(calibratedSpo2SettingsFrom(row))
 {
 }
 
@@ -124,26 +98,18 @@ bool CalibratedSpo2Processing::isDone(std::size_t acceptedValues) const
     return needed_ >= 0 && acceptedValues == static_cast<std::size_t>(needed_);
 }
 
-std::unique_ptr<HeartrateEstimator> makeHeartrateEstimator(const SettingsDictionary& heartrateRow)
+std::unique_ptr<HeartrateEstimator> makeHeartrateEstimator(const HeartrateTuning& heartrateRow)
 {
-    const std::string name = heartrateEstimatorName(heartrateRow);
-    if (name == kPulseRateEstimator)
+    if (heartrateRow.estimator == kPulseRateEstimator)
         return std::make_unique<PulseRateProcessing>(heartrateRow);
-    if (name != kCosinePeakEstimator)
-        LUMITRA_ERROR("Unknown heart-rate estimator \"%s\" in the settings; using \"%s\"", name.c_str(),
-                      kCosinePeakEstimator);
     return std::make_unique<HeartrateProcessing>(heartrateRow);
 }
 
-std::unique_ptr<Spo2Estimator> makeSpo2Estimator(const SettingsDictionary& spo2Row, const std::string& deviceModelKey)
+std::unique_ptr<Spo2Estimator> makeSpo2Estimator(const Spo2Tuning& spo2Row, const std::string& deviceRow)
 {
-    const std::string name = spo2EstimatorName(spo2Row);
-    if (name == kCalibratedSpo2Estimator)
+    if (spo2Row.estimator == kCalibratedSpo2Estimator)
         return std::make_unique<CalibratedSpo2Processing>(spo2Row);
-    if (name != kRatioOfRatiosEstimator)
-        LUMITRA_ERROR("Unknown SpO2 estimator \"%s\" in the settings; using \"%s\"", name.c_str(),
-                      kRatioOfRatiosEstimator);
-    return std::make_unique<Spo2Processing>(spo2Row, deviceModelKey);
+    return std::make_unique<Spo2Processing>(spo2Row, deviceRow);
 }
 
 } // namespace lumitra

@@ -3,33 +3,23 @@
 #include "processing/CalibratedSpo2.h"
 #include "processing/Estimators.h"
 #include "processing/PulseRateTracker.h"
+#include "tuning/TuningRows.h"
 
 #include <memory>
 #include <string>
 
 namespace lumitra {
 
-class SettingsDictionary;
-
-// The row key that picks an estimator, and the names it takes.
-constexpr const char* kEstimatorKey = "estimator";
-constexpr const char* kCosinePeakEstimator = "cosinePeak";       // the heart-rate default
-constexpr const char* kPulseRateEstimator = "pulseRate";
-constexpr const char* kRatioOfRatiosEstimator = "ratioOfRatios"; // the SpO2 default
-constexpr const char* kCalibratedSpo2Estimator = "calibrated";
-
-// The estimator a row names, or the default when it names none.
-std::string heartrateEstimatorName(const SettingsDictionary& row);
-std::string spo2EstimatorName(const SettingsDictionary& row);
-
-PulseRateSettings pulseRateSettingsFrom(const SettingsDictionary& row);
-CalibratedSpo2Settings calibratedSpo2SettingsFrom(const SettingsDictionary& row);
+// The estimators' settings from a row; keys it does not give keep the
+// estimator's defaults.
+PulseRateSettings pulseRateSettingsFrom(const HeartrateTuning& row);
+CalibratedSpo2Settings calibratedSpo2SettingsFrom(const Spo2Tuning& row);
 
 // The pulse-rate tracker over the colour traces; its settings are read
 // from the row once.
 class PulseRateProcessing final : public HeartrateEstimator {
 public:
-    explicit PulseRateProcessing(const SettingsDictionary& row);
+    explicit PulseRateProcessing(const HeartrateTuning& row);
 
     void reset() override { tracker_.reset(); }
     // Without the colours the pulse trace stands for all three.
@@ -49,7 +39,7 @@ private:
 // The calibrated ratio of ratios; its settings are read from the row once.
 class CalibratedSpo2Processing final : public Spo2Estimator {
 public:
-    explicit CalibratedSpo2Processing(const SettingsDictionary& row);
+    explicit CalibratedSpo2Processing(const Spo2Tuning& row);
 
     void reset() override {}
     float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
@@ -61,9 +51,8 @@ private:
     CalibratedSpo2 estimator_;
 };
 
-// The estimators the rows name; an unknown name is logged as an error and
-// the original estimator used.
-std::unique_ptr<HeartrateEstimator> makeHeartrateEstimator(const SettingsDictionary& heartrateRow);
-std::unique_ptr<Spo2Estimator> makeSpo2Estimator(const SettingsDictionary& spo2Row, const std::string& deviceModelKey);
+// The estimators the rows name.
+std::unique_ptr<HeartrateEstimator> makeHeartrateEstimator(const HeartrateTuning& heartrateRow);
+std::unique_ptr<Spo2Estimator> makeSpo2Estimator(const Spo2Tuning& spo2Row, const std::string& deviceRow);
 
 } // namespace lumitra

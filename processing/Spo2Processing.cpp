@@ -43,20 +43,20 @@ Spo2Processing& Spo2Processing::instance()
     return processing;
 }
 
-Spo2Processing::Spo2Processing(const SettingsDictionary& settings, std::string deviceModelKey)
-    : usingIphone4or4s_(deviceModelKey == "iphone4" || deviceModelKey == "iphone4s"), settings_(settings)
+Spo2Processing::Spo2Processing(const Spo2Tuning& settings, std::string deviceRow)
+    : usingIphone4or4s_(deviceRow == "iphone4" || deviceRow == "iphone4s"), settings_(settings)
 {
 }
 
 bool Spo2Processing::isDone(std::size_t acceptedValues) const
 {
-    const int needed = settings_.integer("neededValidSpo2");
+    const int needed = settings_.neededValidSpo2;
     return needed >= 0 && acceptedValues == static_cast<size_t>(needed);
 }
 
 float Spo2Processing::calculateSpo2(const ColourTraces& traces, TextSink* label)
 {
-    if (settings_.boolean("useNewAlgorithm")) {
+    if (settings_.ratioOfRatios.useNewAlgorithm) {
         LUMITRA_DEBUG("Using new spo2 algorithm");
         return newAlgorithm(traces, label);
     }
@@ -92,13 +92,13 @@ float Spo2Processing::oldAlgorithm(const ColourTraces& traces) const
 float Spo2Processing::newAlgorithm(const ColourTraces& traces, TextSink* label) const
 {
     const auto& spo2Settings = settings_;
-    const size_t windowLength = static_cast<size_t>(std::max(0, spo2Settings.integer("rawDataSize")));
+    const size_t windowLength = static_cast<size_t>(std::max(0, spo2Settings.windowFrames()));
     const auto redWindow = VectorUtils::lastObjectsOf(traces.red, windowLength);
     const auto greenWindow = VectorUtils::lastObjectsOf(traces.green, windowLength);
     const auto blueWindow = VectorUtils::lastObjectsOf(traces.blue, windowLength);
 
     Swing red, green, blue;
-    if (spo2Settings.boolean("useTrend")) {
+    if (spo2Settings.ratioOfRatios.useTrend) {
         LUMITRA_DEBUG("Using spo2 raw values detrend");
         const auto detrended = [](std::span<const float> window) {
             return swingOf(std::span<const double>(VectorUtils::detrend(window, /*subtractMean=*/false)));

@@ -6,7 +6,7 @@
 
 namespace lumitra {
 
-class SettingsDictionary;
+struct Spo2Tuning;
 
 // Blood-oxygen saturation from the newest stretch of the colour traces: the
 // swing (AC) and the level (DC) of the traces in a ratio of ratios. The
@@ -18,7 +18,7 @@ public:
     // The device model key decides the old algorithm's window and the
     // substitutions made on the oldest phones.
     // settings: the SpO2 tuning row, read at every estimate.
-    Spo2Processing(const SettingsDictionary& settings, std::string deviceModelKey);
+    Spo2Processing(const Spo2Tuning& settings, std::string deviceRow);
 
     void reset() override {}
     // SpO2 in percent; 0 when the window gives no valid value. The new
@@ -33,7 +33,7 @@ private:
     float newAlgorithm(const ColourTraces& traces, TextSink* label) const;
 
     bool usingIphone4or4s_;
-    const SettingsDictionary& settings_;
+    const Spo2Tuning& settings_;
 };
 
 } // namespace lumitra

@@ -1,6 +1,7 @@
 #include "tuning/TuningSettings.h"
 
 #include "tuning/DeviceModel.h"
+#include "tuning/SettingsFile.h"
 #include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Log.h"
@@ -13,7 +14,7 @@ TuningSettings& TuningSettings::shared()
     return instance;
 }
 
-std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view modelKey,
+std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem)
 {
     const auto results = document.is_object() ? document.find("results") : document.end();
@@ -27,7 +28,7 @@ std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, 
         if (!row.is_object())
             continue;
         const auto model = row.find("iPhoneModel");
-        if (model == row.end() || !model->is_string() || model->get_ref<const std::string&>() != modelKey)
+        if (model == row.end() || !model->is_string() || model->get_ref<const std::string&>() != deviceRow)
             continue;
         LUMITRA_DEBUG("found ya!: %s", row.dump().c_str());
         chosen = row; // the last matching row wins
@@ -35,34 +36,16 @@ std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, 
     return chosen;
 }
 
-std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view modelKey)
+std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view deviceRow)
 {
     std::string problem;
     const auto document = parseJsonDocument(resourceText, "settings", problem);
-    return document ? selectSettingsRow(*document, modelKey, "settings", problem) : std::nullopt;
+    return document ? selectSettingsRow(*document, deviceRow, "settings", problem) : std::nullopt;
 }
 
 namespace Utils {
 
 std::string platformString() { return deviceModelKeyFor(machineIdentifier()); }
-
-bool isIphone4()
-{
-    static const bool answer = platformString() == "iphone4";
-    return answer;
-}
-
-bool isIphone4s()
-{
-    static const bool answer = platformString() == "iphone4s";
-    return answer;
-}
-
-bool isIphone6or6plus()
-{
-    const auto key = platformString();
-    return key == "iphone6" || key == "iphone6plus";
-}
 
 std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem)
 {
@@ -76,33 +59,40 @@ std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName,
 }
 
 namespace {
-SettingsDictionary dictionaryFrom(const std::optional<nlohmann::json>& row)
+
+// The typed row of a heart-rate or SpO2 resource; a problem of the file
+// leaves the row absent.
+template <typename Row, typename Read>
+Row loadTypedSettings(std::string_view resourceName, std::string& problem, Read read)
 {
-    return row ? SettingsDictionary(*row) : SettingsDictionary();
+    const auto path = Resources::settingsPath(resourceName);
+    std::string error;
+    std::optional<Row> row;
+    if (const auto text = readJsonText(path, error))
+        row = read(*text, path.string(), platformString(), error);
+    problem = error;
+    return row && error.empty() ? std::move(*row) : Row{};
 }
+
 } // namespace
-
-void setSpo2Settings(const std::optional<nlohmann::json>& row) { TuningSettings::shared().setSpo2(dictionaryFrom(row)); }
-void setHeartrateSettings(const std::optional<nlohmann::json>& row) { TuningSettings::shared().setHeartrate(dictionaryFrom(row)); }
-void setCameraSettings(const std::optional<nlohmann::json>& row) { TuningSettings::shared().setCamera(dictionaryFrom(row)); }
-
-const nlohmann::json* getSpo2Settings(std::string_view key) { return TuningSettings::shared().spo2().value(key); }
-const nlohmann::json* getHeartrateSettings(std::string_view key) { return TuningSettings::shared().heartrate().value(key); }
-const nlohmann::json* getCameraSettings(std::string_view key) { return TuningSettings::shared().camera().value(key); }
 
 std::optional<std::string> loadAllSettings()
 {
     std::string problems;
-    const auto load = [&problems](std::string_view name) {
-        std::string problem;
-        auto row = loadDefaultSettings(name, &problem);
+    const auto note = [&problems](const std::string& problem) {
         if (!problem.empty())
             problems += (problems.empty() ? "" : "\n") + problem;
-        return row;
     };
-    setSpo2Settings(load("Spo2Settings"));
-    setHeartrateSettings(load("HeartrateSettings"));
-    setCameraSettings(load("CameraSettings"));
+    std::string problem;
+    TuningSettings& settings = TuningSettings::shared();
+    settings.setSpo2(loadTypedSettings<Spo2Tuning>("Spo2Settings", problem, readSpo2Settings));
+    note(problem);
+    settings.setHeartrate(loadTypedSettings<HeartrateTuning>("HeartrateSettings", problem, readHeartrateSettings));
+    note(problem);
+    problem.clear();
+    const auto camera = loadDefaultSettings("CameraSettings", &problem);
+    settings.setCamera(camera ? SettingsDictionary(*camera) : SettingsDictionary());
+    note(problem);
     TuningSettings::shared().setProblem(problems);
     if (problems.empty())
         return std::nullopt;

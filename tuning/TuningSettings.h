@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tuning/SettingsDictionary.h"
+#include "tuning/TuningRows.h"
 
 #include <optional>
 #include <string>
@@ -8,19 +9,19 @@
 
 namespace lumitra {
 
-// The three per-model tuning dictionaries. Start-up fills the shared
-// instance once; the estimators and the camera read it on every frame.
-// Tests build their own instance and hand it to the objects they test.
+// The three tuning rows of this machine's device row. Start-up fills the
+// shared instance once; the estimators and the camera read it on every
+// frame. Tests build their own instance and hand it to the objects they test.
 class TuningSettings {
 public:
     static TuningSettings& shared();
 
-    const SettingsDictionary& spo2() const { return spo2_; }
-    const SettingsDictionary& heartrate() const { return heartrate_; }
+    const Spo2Tuning& spo2() const { return spo2_; }
+    const HeartrateTuning& heartrate() const { return heartrate_; }
     const SettingsDictionary& camera() const { return camera_; }
 
-    void setSpo2(SettingsDictionary dictionary) { spo2_ = std::move(dictionary); }
-    void setHeartrate(SettingsDictionary dictionary) { heartrate_ = std::move(dictionary); }
+    void setSpo2(Spo2Tuning row) { spo2_ = std::move(row); }
+    void setHeartrate(HeartrateTuning row) { heartrate_ = std::move(row); }
     void setCamera(SettingsDictionary dictionary) { camera_ = std::move(dictionary); }
 
     // Why these settings cannot be used (files missing, empty or malformed),
@@ -29,43 +30,34 @@ public:
     void setProblem(std::string problem) { problem_ = std::move(problem); }
 
 private:
-    SettingsDictionary spo2_;
-    SettingsDictionary heartrate_;
+    Spo2Tuning spo2_;
+    HeartrateTuning heartrate_;
     SettingsDictionary camera_;
     std::string problem_;
 };
 
-// The row of a tuning resource for a device model key: the last row whose
-// "iPhoneModel" equals the key exactly. Each matching row is logged. A
+// The row of a tuning resource for a device row: the last row whose
+// "iPhoneModel" equals it exactly. Each matching row is logged. A
 // missing, unreadable or malformed resource, or no matching row, gives none.
-std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view modelKey);
+std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view deviceRow);
 // The same for a parsed resource; `problem` is set when it is not an object
 // with a "results" list (a model without a row is no problem: it reads 0).
-std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view modelKey,
+std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem);
 
 // Class-level operations on the device model and the shared settings.
 namespace Utils {
 
+// This machine's device row in the tuning resources ("iphone6" on a desktop).
 std::string platformString();
-bool isIphone4();
-bool isIphone4s();
-bool isIphone6or6plus();
 
 // The row of the named resource for this machine. A missing, empty or
 // malformed file also sets `problem`, naming the file (and the line and
 // column of what is wrong).
 std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem = nullptr);
 
-void setSpo2Settings(const std::optional<nlohmann::json>& row);
-void setHeartrateSettings(const std::optional<nlohmann::json>& row);
-void setCameraSettings(const std::optional<nlohmann::json>& row);
-
-const nlohmann::json* getSpo2Settings(std::string_view key);
-const nlohmann::json* getHeartrateSettings(std::string_view key);
-const nlohmann::json* getCameraSettings(std::string_view key);
-
-// Loads all three dictionaries in start-up order. The problems of files
+// Loads all three rows in start-up order; the heart-rate and SpO2 files'
+// rows are each checked against their table of keys. The problems of files
 // that cannot be used, one a line (each also logged as an error); none when
 // all three were read. They are also the shared settings' problem(), so
 // that no measurement runs on them.

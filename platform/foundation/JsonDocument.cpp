@@ -6,28 +6,9 @@
 namespace lumitra {
 namespace {
 
-struct TextPosition {
-    std::size_t line = 1;
-    std::size_t column = 1;
-};
-
-TextPosition positionOf(std::string_view text, std::size_t offset)
-{
-    TextPosition position;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++position.line;
-            position.column = 1;
-        } else {
-            ++position.column;
-        }
-    }
-    return position;
-}
-
 std::string at(const std::string& name, std::string_view text, std::size_t offset)
 {
-    const auto position = positionOf(text, offset);
+    const auto position = textPositionOf(text, offset);
     return name + ": line " + std::to_string(position.line) + ", column " + std::to_string(position.column) + ": ";
 }
 
@@ -70,6 +51,20 @@ std::string reason(const nlohmann::json::parse_error& error)
 
 } // namespace
 
+TextPosition textPositionOf(std::string_view text, std::size_t offset)
+{
+    TextPosition position;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
 std::optional<nlohmann::json> parseJsonDocument(std::string_view text, const std::string& name, std::string& error,
                                                 const JsonLimits& limits)
 {
@@ -99,8 +94,8 @@ std::optional<nlohmann::json> parseJsonDocument(std::string_view text, const std
     }
 }
 
-std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file, std::string& error,
-                                               const JsonLimits& limits)
+std::optional<std::string> readJsonText(const std::filesystem::path& file, std::string& error,
+                                        const JsonLimits& limits)
 {
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(file, sizeError);
@@ -109,7 +104,13 @@ std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file
                 std::to_string(limits.maximumBytes) + " a JSON document may hold";
         return std::nullopt;
     }
-    const auto text = readWholeFile(file, error);
+    return readWholeFile(file, error);
+}
+
+std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file, std::string& error,
+                                               const JsonLimits& limits)
+{
+    const auto text = readJsonText(file, error, limits);
     if (!text)
         return std::nullopt;
     return parseJsonDocument(*text, file.string(), error, limits);

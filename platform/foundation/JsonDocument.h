@@ -17,6 +17,13 @@ struct JsonLimits {
     int maximumDepth = 64;
 };
 
+// The 1-based line and column (in bytes) of an offset into a text.
+struct TextPosition {
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
+TextPosition textPositionOf(std::string_view text, std::size_t offset);
+
 // Parses one JSON document. None, with `error` starting with `name`, when it
 // is empty, too large, nested too deep or malformed; the error then gives
 // the line and column ("Spo2Settings.json: line 3, column 7: ...").
@@ -27,5 +34,8 @@ std::optional<nlohmann::json> parseJsonDocument(std::string_view text, const std
 // oversized file is refused before anything is read.
 std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file, std::string& error,
                                                const JsonLimits& limits = {});
+// The text of such a file, refused as readJsonDocument() refuses it.
+std::optional<std::string> readJsonText(const std::filesystem::path& file, std::string& error,
+                                        const JsonLimits& limits = {});
 
 } // namespace lumitra

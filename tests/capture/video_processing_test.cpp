@@ -1,4 +1,5 @@
 #include "capture/VideoProcessing.h"
+#include "tuning/TuningFields.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/foundation/CapturingLogSink.h"
 #include "platform/media/FrameTiming.h"
@@ -37,7 +38,7 @@ class VideoProcessingTest : public ::testing::Test {
 protected:
     VideoProcessingTest()
     {
-        settings.setSpo2(SettingsDictionary(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+        settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
         settings.setCamera(cameraRow(2, 2, 2, 1, true));
         logId = Log::addSink(log);
         Log::setLevel(LogLevel::Debug);

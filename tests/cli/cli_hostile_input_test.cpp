@@ -97,6 +97,10 @@ TEST_F(HostileInputTest, BadInputIsRefusedByNameWithoutCrashingOrHanging)
         {{"measure", "--settings", settingsWith("CameraSettings.json", "")}, "CameraSettings.json: empty file"},
         {{"frames", "--synthetic", "--settings", settingsWith("Spo2Settings.json", std::nullopt)},
          "Spo2Settings.json: no such file"},
+        {{"measure", "--settings",
+          settingsWith("HeartrateSettings.json", "{\"results\": [\n  {\"iPhoneModel\": \"iphone6\", \"rawDataSize\": 256,\n"
+                                                 "   \"windwoSize\": 5}]}")},
+         "HeartrateSettings.json:3:4: unknown key \"windwoSize\" in row \"iphone6\""},
     };
     for (const auto& c : cases) {
         const auto result = lumitra(c.arguments);

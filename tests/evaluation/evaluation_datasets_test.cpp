@@ -6,6 +6,7 @@
 #include "evaluation/RecordingFinder.h"
 #include "platform/foundation/Resources.h"
 #include "tuning/TuningSettings.h"
+#include "tuning/TuningFields.h"
 #include "platform/foundation/Log.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,9 @@ EvaluationSummary evaluateShipped(const std::filesystem::path& folder, int every
     const auto found = findRecordings({folder});
     EXPECT_TRUE(found.problems.empty());
     TuningSettings settings;
-    settings.setHeartrate(SettingsDictionary(*selectSettingsRow(
+    settings.setHeartrate(heartrateTuningFrom(*selectSettingsRow(
         *Resources::readFile(Resources::settingsPath("HeartrateSettings")), "iphone6")));
-    settings.setSpo2(SettingsDictionary(*selectSettingsRow(
+    settings.setSpo2(spo2TuningFrom(*selectSettingsRow(
         *Resources::readFile(Resources::settingsPath("Spo2Settings")), "iphone6")));
     const auto plan = planMeasurements(found.recordings, {everySeconds, 60.0});
     EvaluationOptions options;

@@ -289,6 +289,9 @@ TEST(TuningGrid, CombinesEveryValueAndRefusesUnknownKeys)
         {R"({"heartrate": {"colour": [1]}})", "\"heartrate\": the sweep does not tune \"colour\""},
         {R"({"spo2": {"useTrend": []}})", "\"spo2\": \"useTrend\" needs a non-empty list of values"},
         {R"({"camera": {}})", "unknown section \"camera\""},
+        {R"({"heartrate": {"rawDataSize": [256, "wide"]}})",
+         "\"heartrate\": \"rawDataSize\" must be a whole number from 1 to 1024 (not \"wide\")"},
+        {R"({"spo2": {"iPhoneModel": ["iphone4"]}})", "\"spo2\": the sweep does not tune \"iPhoneModel\""},
         {nlohmann::json{{"heartrate", {{"rawDataSize", thousand}, {"minimumBpm", thousand}}}}.dump(),
          "\"heartrate\": more than 100000 combinations of values"},
     };

@@ -8,6 +8,7 @@
 #include "support/ApplicationSettings.h"
 #include "support/ReleaseNotesLookup.h"
 #include "tuning/SettingsDictionary.h"
+#include "tuning/SettingsFile.h"
 #include "tuning/TuningSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -36,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         (void)TuningGrid::fromJson(*document, problem);
+        // the typed rows, with the positions of what is wrong in them
+        problem.clear();
+        if (!readHeartrateSettings(text, "f.json", "iphone6", problem) && !problem.empty())
+            fuzz::expectPrintable(problem, "f.json:");
+        problem.clear();
+        if (!readSpo2Settings(text, "f.json", "iphone6", problem) && !problem.empty())
+            fuzz::expectPrintable(problem, "f.json:");
     }
     (void)ApplicationSettings::parse(text);
     (void)parseReleaseNotesLookup(text);

@@ -199,9 +199,9 @@ TEST(MeasurementRunTest, ATimedTraceWithRegularTimesMeasuresAsTheSameFramesAtAFi
     for (const bool newSpo2 : {false, true}) {
         SCOPED_TRACE(newSpo2 ? "new SpO2 algorithm" : "old SpO2 algorithm");
         auto settings = runSettings(8, 8);
-        auto spo2 = settings.spo2().row();
-        spo2["useNewAlgorithm"] = newSpo2;
-        settings.setSpo2(SettingsDictionary(spo2));
+        auto spo2 = settings.spo2();
+        spo2.ratioOfRatios.useNewAlgorithm = newSpo2;
+        settings.setSpo2(spo2);
         const auto measure = [&](std::shared_ptr<CaptureDevice> source) {
             testing::FakeRecorder recorder;
             MeasurementRunOptions options;

@@ -1,4 +1,5 @@
 #include "capture/VideoProcessing.h"
+#include "tuning/TuningFields.h"
 #include "measurement/Data.h"
 #include "platform/foundation/Resources.h"
 #include "platform/camera/CameraPlatform.h"
@@ -64,8 +65,8 @@ TEST(FingertipModel, PulsesAtItsRateWithADicroticNotch)
 float heartrateThroughTheCamera(std::shared_ptr<CaptureDevice> device, std::size_t& frames)
 {
     TuningSettings settings;
-    settings.setSpo2(SettingsDictionary(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
-    settings.setHeartrate(SettingsDictionary(
+    settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+    settings.setHeartrate(heartrateTuningFrom(
         nlohmann::json{{"rawDataSize", 256}, {"minimumBpm", 40}, {"TTValidPercent", 40}, {"TTMaxDistance", 5}}));
     Data data(settings);
     FixedCameraPlatform cameras({device});

@@ -1,6 +1,6 @@
 #include "processing/CalibratedSpo2.h"
 #include "processing/SelectedEstimators.h"
-#include "tuning/SettingsDictionary.h"
+#include "tuning/TuningFields.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -191,12 +191,12 @@ TEST(CalibratedSpo2Light, TellsWhetherTheLightCanGiveAValue)
 
 TEST(CalibratedSpo2Settings, ARowWithoutABlueLineUsesTheGreenOne)
 {
-    const auto green = calibratedSpo2SettingsFrom(
-        SettingsDictionary(nlohmann::json{{"calibrationA", 98}, {"calibrationB", 14}}));
+    const auto green =
+        calibratedSpo2SettingsFrom(spo2TuningFrom(nlohmann::json{{"calibrationA", 98}, {"calibrationB", 14}}));
     EXPECT_EQ(green.blueCalibrationA, 98.0);
     EXPECT_EQ(green.blueCalibrationB, 14.0);
 
-    const auto both = calibratedSpo2SettingsFrom(SettingsDictionary(nlohmann::json{
+    const auto both = calibratedSpo2SettingsFrom(spo2TuningFrom(nlohmann::json{
         {"calibrationA", 98}, {"calibrationB", 14}, {"blueCalibrationA", 97}, {"blueCalibrationB", 0.5}}));
     EXPECT_EQ(both.calibrationA, 98.0);
     EXPECT_EQ(both.blueCalibrationA, 97.0);
@@ -205,11 +205,12 @@ TEST(CalibratedSpo2Settings, ARowWithoutABlueLineUsesTheGreenOne)
 
 TEST(CalibratedSpo2Settings, RedSwingByName)
 {
-    const auto swingOf = [](nlohmann::json row) { return calibratedSpo2SettingsFrom(SettingsDictionary(row)).redSwing; };
+    const auto swingOf = [](nlohmann::json row) { return calibratedSpo2SettingsFrom(spo2TuningFrom(row)).redSwing; };
     EXPECT_EQ(swingOf(nlohmann::json::object()), RedSwing::Spread);
     EXPECT_EQ(swingOf({{"redSwing", "spread"}}), RedSwing::Spread);
     EXPECT_EQ(swingOf({{"redSwing", "alongPulse"}}), RedSwing::AlongPulse);
-    EXPECT_EQ(swingOf({{"redSwing", "sideways"}}), RedSwing::Spread);
+    // a swing of no name is refused with the row, not read as another
+    EXPECT_THROW(swingOf({{"redSwing", "sideways"}}), std::invalid_argument);
 }
 
 } // namespace

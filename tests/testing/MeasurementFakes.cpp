@@ -28,7 +28,7 @@ HeartrateEstimate ScriptedHeartrateEstimator::calculateHeartrate(std::span<const
 bool ScriptedHeartrateEstimator::isDone(std::size_t acceptedEstimates) const
 {
     return acceptedEstimates ==
-           static_cast<size_t>(settings_.heartrate().integer("neededValidHeartrate"));
+           static_cast<size_t>(settings_.heartrate().neededValidHeartrate);
 }
 
 ScriptedSpo2Estimator::ScriptedSpo2Estimator(const TuningSettings& settings)
@@ -47,7 +47,7 @@ float ScriptedSpo2Estimator::calculateSpo2(const ColourTraces&, TextSink* label)
 
 bool ScriptedSpo2Estimator::isDone(std::size_t acceptedValues) const
 {
-    return acceptedValues == static_cast<size_t>(settings_.spo2().integer("neededValidSpo2"));
+    return acceptedValues == static_cast<size_t>(settings_.spo2().neededValidSpo2);
 }
 
 namespace {

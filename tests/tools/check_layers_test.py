@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The layer check against the layer map CMake wrote, on a small tree of
 includes that climb a layer, reach into a qt/ folder from a Qt-free layer,
-or stay where they may.
+or stay where they may; and the check of a document's table of layers.
 
 Usage: check_layers_test.py CHECK_LAYERS LAYER_MAP
 """
@@ -34,6 +34,34 @@ class CheckLayersTest(unittest.TestCase):
             "layer processing may not use measurement",
         ])
         self.assertIn("4 includes reach outside their layer", result.stderr)
+
+    def test_the_table_of_layers_lists_each_layer_after_those_it_uses(self):
+        small_map = ("base qt-free lumitra_base : base\n"
+                     "middle qt-free lumitra_middle : base middle\n"
+                     "top qt lumitra_top : base middle top\n")
+        cases = [
+            ("bottom first", ["base", "middle", "top"], 0, []),
+            ("misordered, stray and missing", ["middle", "base", "stray"], 1, [
+                "architecture.md:4: layer middle uses base, which the table does not list before it",
+                "architecture.md:6: stray is no layer of the build",
+                "architecture.md: layer top is missing from the table",
+            ]),
+        ]
+        for name, rows, code, problems in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as directory:
+                layer_map = os.path.join(directory, "layer-map.txt")
+                with open(layer_map, "w", encoding="utf-8") as handle:
+                    handle.write(small_map)
+                document = os.path.join(directory, "architecture.md")
+                with open(document, "w", encoding="utf-8") as handle:
+                    handle.write("<!-- layers, bottom first -->\n| Folder | What |\n|---|---|\n")
+                    handle.writelines(f"| `{row}/` | things |\n" for row in rows)
+                    handle.write("\n| `beside/` | not a layer, after the table |\n")
+                result = subprocess.run([sys.executable, CHECK_LAYERS, "--document", document, layer_map],
+                                        capture_output=True, text=True, check=False)
+                self.assertEqual(result.returncode, code, result.stderr)
+                self.assertEqual([line.replace(document, "architecture.md") for line in result.stdout.splitlines()],
+                                 problems)
 
     def test_a_malformed_map_is_named_and_checks_nothing(self):
         with tempfile.TemporaryDirectory() as directory:

@@ -47,12 +47,11 @@ TEST(DeviceModelTest, OverrideAndEnvironmentChooseTheIdentifier)
     setMachineIdentifierOverride("iPhone9,1");
     EXPECT_EQ(Utils::platformString(), "iphone7");
     setMachineIdentifierOverride("iPad4,1");
-    EXPECT_TRUE(Utils::isIphone6or6plus());
+    EXPECT_EQ(Utils::platformString(), "iphone6");
     setMachineIdentifierOverride(std::nullopt);
 
     ::setenv("LUMITRA_MACHINE", "iPhone7,1", 1);
     EXPECT_EQ(Utils::platformString(), "iphone6plus");
-    EXPECT_TRUE(Utils::isIphone6or6plus());
     ::unsetenv("LUMITRA_MACHINE");
 }
 
@@ -138,9 +137,10 @@ TEST_F(BundledSettingsTest, MissingSettingsFolderIsNamedAndLeavesEveryKeyAtZero)
     for (const char* name : {"Spo2Settings", "HeartrateSettings", "CameraSettings"})
         EXPECT_NE(problems->find((folder / name).string() + ".json: no such file"), std::string::npos) << *problems;
     EXPECT_FALSE(TuningSettings::shared().spo2().present());
-    EXPECT_EQ(TuningSettings::shared().spo2().integer("neededValidSpo2"), 0);
-    EXPECT_FALSE(TuningSettings::shared().spo2().boolean("useTrend"));
-    EXPECT_EQ(Utils::getHeartrateSettings("rawDataSize"), nullptr);
+    EXPECT_EQ(TuningSettings::shared().spo2().neededValidSpo2, 0);
+    EXPECT_FALSE(TuningSettings::shared().spo2().ratioOfRatios.useTrend);
+    EXPECT_FALSE(TuningSettings::shared().heartrate().present());
+    EXPECT_FALSE(TuningSettings::shared().heartrate().rawDataSize);
 }
 
 TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
@@ -170,11 +170,12 @@ TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("lumitra-settings-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "HeartrateSettings.json") << R"({"results": [{"iPhoneModel": "iphone6", "rawDataSize": 512}]})";
+    std::ofstream(folder / "HeartrateSettings.json") << R"({"results": [{"iPhoneModel": "iphone6", "rawDataSize": 512,
+        "skipFramesBetweenMeasurements": 5, "neededValidHeartrate": 10}]})";
     Resources::setSettingsDirectory(folder);
     setMachineIdentifierOverride("iPhone7,2");
     Utils::loadAllSettings();
-    EXPECT_EQ(TuningSettings::shared().heartrate().integer("rawDataSize"), 512);
+    EXPECT_EQ(TuningSettings::shared().heartrate().rawDataSize, 512);
     std::filesystem::remove_all(folder);
 }
 
