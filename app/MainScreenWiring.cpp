@@ -7,12 +7,12 @@
 #include "app/support/WhatsNewView.h"
 #include "app/shared/MainLayout.h"
 #include "app/measurement/MainScreenServices.h"
+#include "app/measurement/MeasurementPopups.h"
 #include "app/measurement/MainViewController.h"
 #include "app/measurement/ShownWarnings.h"
 #include "health/HealthStoreWriter.h"
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
-#include "measurement/Data.h"
 #include "lifecycle/AppContext.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
@@ -39,19 +39,18 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
 {
     MainScreenServices services;
     services.settings = &TuningSettings::shared();
-    services.data = &Data::instance();
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
-    static const auto heartrate = makeHeartrateEstimator(TuningSettings::shared().heartrate());
-    static const auto spo2 = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
-    services.heartrateProcessing = heartrate.get();
-    services.spo2Processing = spo2.get();
+    services.heartrateProcessing = makeHeartrateEstimator(TuningSettings::shared().heartrate());
+    services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
     services.alerts = &alerts;
     services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
         queue.postAfter(secondsToDuration(delaySeconds), std::move(work));
     };
 
-    services.makeCamera = [] { return std::make_unique<AppCamera>(appCameraChoice()); };
+    services.makeCamera = [&context] {
+        return std::make_unique<AppCamera>(appCameraChoice(), TuningSettings::shared(), context.queue());
+    };
     services.setVideoDelegate = [](MeasurementCamera& camera, VideoDelegate& delegate) {
         static_cast<AppCamera&>(camera).setVideoDelegate(delegate);
     };
@@ -63,7 +62,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
-    services.recorder = std::make_shared<StoredMeasurementRecorder>(/*alertOnFailure=*/true);
+    services.recorder = std::make_shared<StoredMeasurementRecorder>(context.queue(), recordProblemAlert(alerts));
     services.lastHeartrate = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastHeartrate(); };
     services.lastSpo2 = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastSpo2(); };
     services.hasFirstTimeNotePopup = [] { return FirstTimeNote::wasShown(); };

@@ -29,9 +29,8 @@ class VideoProcessing final : public VideoDataOutputDelegate {
 public:
     // `deviceModelKey` empty: the running machine's (Utils::platformString).
     // `alerts` null: the presenter in front.
-    explicit VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings = TuningSettings::shared(),
-                             MainQueue& queue = MainQueue::main(), std::string deviceModelKey = {},
-                             AlertPresenter* alerts = nullptr);
+    VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
+                    std::string deviceModelKey = {}, AlertPresenter* alerts = nullptr);
     ~VideoProcessing() override;
     VideoProcessing(const VideoProcessing&) = delete;
     VideoProcessing& operator=(const VideoProcessing&) = delete;

@@ -5,8 +5,8 @@
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "history/ChartAggregation.h"
+#include "history/ChartDateCaptions.h"
 #include "history/ChartPeriod.h"
-#include "history/DateValueFormatter.h"
 
 #include <cstdio>
 
@@ -74,13 +74,13 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return kExitFailure;
     }
     const ChartSeries series = chartSeries(records, chartPeriodDays(period));
-    const DateValueFormatter captions;
+    const ChartDateCaptions captions;
     const auto print = [&](const char* name, const std::vector<ChartDataEntry>& points, const char* unit) {
         std::printf("%s (data points are averaged for each day):\n", name);
         if (points.empty())
             std::printf("  no data\n");
         for (const auto& point : points)
-            std::printf("  %-8s %6.1f%s\n", captions.stringForValue(point.x).c_str(), point.y, unit);
+            std::printf("  %-8s %6.1f%s\n", captions.caption(point.x).c_str(), point.y, unit);
     };
     print("heartrate", series.hr, " bpm");
     print("spo2", series.spo2, "%");

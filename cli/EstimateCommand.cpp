@@ -70,8 +70,9 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return kExitUsage;
     }
 
-    Data& data = Data::instance();
-    HeartrateProcessing& heartrateProcessing = HeartrateProcessing::instance();
+    Data data(TuningSettings::shared());
+    HeartrateProcessing heartrateProcessing(heartrate);
+    Spo2Processing spo2Processing(TuningSettings::shared().spo2(), Utils::platformString());
     std::printf("device model %s: window %d frames, an estimate every %d frames, accepted from %.0f%%\n",
                 Utils::platformString().c_str(), window, skip, static_cast<double>(valid));
     for (size_t frame = 0; frame < trace.red.size(); ++frame) {
@@ -92,7 +93,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         }
     }
 
-    const float spo2 = Spo2Processing::instance().calculateSpo2(
+    const float spo2 = spo2Processing.calculateSpo2(
         {data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()}, nullptr);
     if (data.heartrateValues().empty())
         std::printf("heart rate: -- (no estimate accepted)\n");

@@ -14,12 +14,10 @@ namespace lumitra {
 AppContext::AppContext(std::shared_ptr<MainQueue> queue)
     : queue_(queue ? std::move(queue) : std::make_shared<VirtualClockQueue>())
 {
-    MainQueue::setMain(queue_);
 }
 
 AppContext::~AppContext()
 {
-    MainQueue::setMain(nullptr);
     if (dataDirectory_)
         DataDirectory::setOverride(std::nullopt);
     if (alertPresenter_)

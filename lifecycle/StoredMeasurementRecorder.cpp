@@ -4,10 +4,7 @@
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "platform/queue/MainQueue.h"
-#include "platform/ui/AlertHelpers.h"
 #include "support/RatingPrompt.h"
-
-#include <cctype>
 
 namespace lumitra {
 
@@ -21,8 +18,8 @@ void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
     record.labels = labels;
     storeProblem_.clear();
     HistoryStore(UserDefaults::standardUserDefaults()).append(record, &storeProblem_);
-    if (!storeProblem_.empty() && alertOnFailure_)
-        showOkAlert("The measurement could not be saved in your history: " + storeProblem_, "Not saved");
+    if (!storeProblem_.empty() && tell_)
+        tell_(RecordProblem::NotInHistory, storeProblem_);
 }
 
 void StoredMeasurementRecorder::setLastHeartrate(float heartrate)
@@ -42,30 +39,29 @@ void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2)
 
 HealthStoreWriter::WriteFailure StoredMeasurementRecorder::healthFailure(std::string value)
 {
-    return [problems = healthProblems_, value = std::move(value), alert = alertOnFailure_](const std::string& why) {
+    return [problems = healthProblems_, value = std::move(value), queue = queue_, tell = tell_](const std::string& why) {
         const std::string line = "the " + value + " was not written to the health store: " + why;
-        bool postAlert = false;
+        bool postTelling = false;
         {
             std::lock_guard lock(problems->mutex);
             problems->lines += (problems->lines.empty() ? "" : "; ") + line;
-            problems->unsaid += (problems->unsaid.empty() ? "" : "; ") + line;
-            postAlert = alert && !problems->alertPosted;
-            problems->alertPosted = problems->alertPosted || postAlert;
+            problems->untold += (problems->untold.empty() ? "" : "; ") + line;
+            postTelling = tell && !problems->tellPosted;
+            problems->tellPosted = problems->tellPosted || postTelling;
         }
-        if (!postAlert)
+        if (!postTelling)
             return;
-        // The store calls back on its own thread; alerts belong on the main
-        // queue. Failures that come meanwhile join the same alert.
-        MainQueue::main().post([problems] {
-            std::string text;
+        // The store calls back on its own thread; the telling belongs on the
+        // main queue. Failures that come meanwhile join the same one.
+        queue->post([problems, tell] {
+            std::string details;
             {
                 std::lock_guard lock(problems->mutex);
-                text = std::move(problems->unsaid) + ".";
-                problems->unsaid.clear();
-                problems->alertPosted = false;
+                details = std::move(problems->untold);
+                problems->untold.clear();
+                problems->tellPosted = false;
             }
-            text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-            showOkAlert(text, "Not saved in the health store");
+            tell(RecordProblem::NotInHealthStore, details);
         });
     };
 }

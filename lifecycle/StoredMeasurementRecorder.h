@@ -3,20 +3,32 @@
 #include "health/HealthStoreWriter.h"
 #include "measurement/MeasurementRecorder.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 namespace lumitra {
 
+class MainQueue;
+
+// What could not be stored, for whoever tells the user.
+enum class RecordProblem {
+    NotInHistory,     // the record: details say why
+    NotInHealthStore, // one or more values: details name each and why, "; " between
+};
+using RecordProblemTeller = std::function<void(RecordProblem problem, const std::string& details)>;
+
 // Where a finished measurement goes in the application: the history in the
 // user defaults, a new health-store writer for each value, and one
 // significant event for the rating prompt.
 class StoredMeasurementRecorder final : public MeasurementRecorder {
 public:
-    // With `alertOnFailure`, a record that cannot be stored is also said in
-    // an alert (the app); the command line says it itself, once.
-    explicit StoredMeasurementRecorder(bool alertOnFailure = false) : alertOnFailure_(alertOnFailure) {}
+    // The command line reads the problems itself, once, when it is done.
+    StoredMeasurementRecorder() = default;
+    // The app is also told of each problem as it comes, on `queue`; health-store
+    // failures that come meanwhile are told together.
+    StoredMeasurementRecorder(MainQueue& queue, RecordProblemTeller tell) : queue_(&queue), tell_(std::move(tell)) {}
 
     void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
                        const LabelFlags& labels) override;
@@ -37,12 +49,13 @@ private:
     struct HealthProblems {
         std::mutex mutex;
         std::string lines;
-        std::string unsaid;       // not yet in an alert
-        bool alertPosted = false; // an alert is on its way to the main queue
+        std::string untold;      // not yet told
+        bool tellPosted = false; // a telling is on its way to the main queue
     };
     HealthStoreWriter::WriteFailure healthFailure(std::string value);
 
-    bool alertOnFailure_;
+    MainQueue* queue_ = nullptr;
+    RecordProblemTeller tell_;
     std::string storeProblem_;
     // Shared with the writes in flight, which may finish after this is gone.
     std::shared_ptr<HealthProblems> healthProblems_ = std::make_shared<HealthProblems>();

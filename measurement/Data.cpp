@@ -6,12 +6,6 @@
 
 namespace lumitra {
 
-Data& Data::instance()
-{
-    static Data data(TuningSettings::shared());
-    return data;
-}
-
 Data::Data(const TuningSettings& settings) : settings_(settings) { reset(); }
 
 namespace {

@@ -14,9 +14,6 @@ class TuningSettings;
 // itself, not a copy.
 class Data {
 public:
-    // The process-wide object, reset on creation, reading the shared settings.
-    static Data& instance();
-
     explicit Data(const TuningSettings& settings);
 
     // Empties all seven lists; the accepted-value lists reserve the needed

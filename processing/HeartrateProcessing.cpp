@@ -28,12 +28,6 @@ bool lessByValue(const FFTValue& a, const FFTValue& b)
 
 } // namespace
 
-HeartrateProcessing& HeartrateProcessing::instance()
-{
-    static HeartrateProcessing processing(TuningSettings::shared().heartrate());
-    return processing;
-}
-
 HeartrateProcessing::HeartrateProcessing(const HeartrateTuning& settings)
     : settings_(settings),
       input_(fftw_alloc_real(kTransformLength)),

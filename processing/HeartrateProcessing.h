@@ -19,8 +19,6 @@ public:
     static constexpr int kBins = 512;
     static constexpr int kValuesLength = 205;
 
-    static HeartrateProcessing& instance();
-
     // settings: the heart-rate tuning row, read at every estimate.
     explicit HeartrateProcessing(const HeartrateTuning& settings);
     ~HeartrateProcessing() override;

@@ -37,12 +37,6 @@ float percentFromRatio(float ratio)
 
 } // namespace
 
-Spo2Processing& Spo2Processing::instance()
-{
-    static Spo2Processing processing(TuningSettings::shared().spo2(), Utils::platformString());
-    return processing;
-}
-
 Spo2Processing::Spo2Processing(const Spo2Tuning& settings, std::string deviceRow)
     : usingIphone4or4s_(deviceRow == "iphone4" || deviceRow == "iphone4s"), settings_(settings)
 {

@@ -13,8 +13,6 @@ struct Spo2Tuning;
 // "useNewAlgorithm" setting picks one of two computations.
 class Spo2Processing final : public Spo2Estimator {
 public:
-    static Spo2Processing& instance();
-
     // The device model key decides the old algorithm's window and the
     // substitutions made on the oldest phones.
     // settings: the SpO2 tuning row, read at every estimate.

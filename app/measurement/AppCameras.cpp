@@ -24,7 +24,7 @@ bool hasCamera(const CameraPlatform& cameras) { return cameras.defaultVideoDevic
 
 } // namespace
 
-AppCamera::AppCamera(const CameraChoice& choice)
+AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings, MainQueue& queue)
 {
     if (choice.recording) {
         std::string error;
@@ -54,7 +54,7 @@ AppCamera::AppCamera(const CameraChoice& choice)
     }
     if (!standIn_.empty())
         LUMITRA_INFO("camera: %s", standIn_.c_str());
-    video_ = std::make_unique<VideoProcessing>(*cameras_);
+    video_ = std::make_unique<VideoProcessing>(*cameras_, settings, queue);
     camera_ = std::make_unique<VideoProcessingCamera>(*video_);
 }
 

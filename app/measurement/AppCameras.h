@@ -11,6 +11,8 @@
 namespace lumitra {
 
 class CameraPlatform;
+class MainQueue;
+class TuningSettings;
 class VideoDelegate;
 class VideoProcessing;
 class VideoProcessingCamera;
@@ -27,7 +29,7 @@ struct CameraChoice {
 // extraction, and the controls the measurement uses.
 class AppCamera final : public MeasurementCamera {
 public:
-    explicit AppCamera(const CameraChoice& choice);
+    AppCamera(const CameraChoice& choice, const TuningSettings& settings, MainQueue& queue);
     ~AppCamera() override;
 
     // What stands in for the camera, for the status line: empty for the

@@ -16,7 +16,6 @@ namespace lumitra {
 class AlertPresenter;
 class AppContext;
 class ShownWarnings;
-class Data;
 class HeartrateEstimator;
 class ScreenController;
 class Spo2Estimator;
@@ -27,9 +26,9 @@ class TuningSettings;
 // build theirs from fakes at the platform boundary.
 struct MainScreenServices {
     const TuningSettings* settings = nullptr;
-    Data* data = nullptr;
-    HeartrateEstimator* heartrateProcessing = nullptr;
-    Spo2Estimator* spo2Processing = nullptr;
+    // The estimators of the rows in force; the screen keeps them.
+    std::shared_ptr<HeartrateEstimator> heartrateProcessing;
+    std::shared_ptr<Spo2Estimator> spo2Processing;
     AlertPresenter* alerts = nullptr;
     RunAfter runAfter;
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };

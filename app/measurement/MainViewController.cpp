@@ -8,6 +8,7 @@
 #include "app/shared/ImageResources.h"
 #include "tuning/DeviceModel.h"
 #include "app/measurement/MeasurementPopups.h"
+#include "measurement/Data.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementSession.h"
@@ -350,14 +351,15 @@ void MainViewController::viewDidLoad()
             polyline << QPointF(point.x, point.y);
         view.setPolyline(std::move(polyline));
     });
-    if (!services_.settings || !services_.data || !services_.heartrateProcessing || !services_.spo2Processing ||
+    if (!services_.settings || !services_.heartrateProcessing || !services_.spo2Processing ||
         !camera_ || !services_.recorder || !services_.alerts || !services_.runAfter) {
         LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
         e_.beginButton->setEnabled(false);
     } else {
+        data_ = std::make_unique<Data>(*services_.settings);
         session_ = std::make_unique<MeasurementSession>(MeasurementSession::Parts{
             *services_.settings,
-            *services_.data,
+            *data_,
             *services_.heartrateProcessing,
             *services_.spo2Processing,
             *camera_,

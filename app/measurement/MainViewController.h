@@ -20,6 +20,7 @@ namespace lumitra {
 
 class CircularProgressBar;
 class GaugeView;
+class Data;
 class MeasurementSession;
 class QtChartFourierView;
 
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<MeasurementCamera> camera_;
     // The live trace's model: the measured frames feed it, it hands the view its polyline.
     ChartFourierView trace_;
+    std::unique_ptr<Data> data_; // what the session collects
     std::unique_ptr<MeasurementSession> session_;
     float labelValuesFontSize_ = 25.0f;
     bool runHeartrate_ = true;

@@ -1,5 +1,7 @@
 #include "app/measurement/MeasurementPopups.h"
 
+#include <cctype>
+
 namespace lumitra {
 namespace {
 
@@ -91,6 +93,19 @@ std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded
     case MeasurementEnd::Stopped: break;
     }
     return std::nullopt;
+}
+
+RecordProblemTeller recordProblemAlert(AlertPresenter& alerts)
+{
+    return [&alerts](RecordProblem problem, const std::string& details) {
+        if (problem == RecordProblem::NotInHistory) {
+            alerts.showOkAlert("The measurement could not be saved in your history: " + details, "Not saved");
+            return;
+        }
+        std::string text = details + ".";
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        alerts.showOkAlert(text, "Not saved in the health store");
+    };
 }
 
 } // namespace lumitra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lifecycle/StoredMeasurementRecorder.h"
 #include "measurement/MeasurementEvents.h"
 #include "platform/ui/AlertPresenter.h"
 
@@ -23,5 +24,8 @@ PopupRequest cameraFailedPopup();
 // where it helps; none for an end that needs no word.
 std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded& ended,
                                        std::function<void()> showFaq);
+
+// What could not be stored, said in an OK alert on `alerts`.
+RecordProblemTeller recordProblemAlert(AlertPresenter& alerts);
 
 } // namespace lumitra

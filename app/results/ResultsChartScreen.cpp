@@ -6,9 +6,9 @@
 #include "app/shared/AppFonts.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
+#include "history/ChartDateCaptions.h"
 #include "history/ChartGranularity.h"
 #include "history/ChartPeriod.h"
-#include "history/DateValueFormatter.h"
 #include "history/MeasurementRecord.h"
 #include "platform/foundation/DecimalNumberFormatter.h"
 #include "platform/foundation/Log.h"
@@ -236,8 +236,8 @@ void ResultsChartScreen::initCharts(LineChartView* chart, double minimum, double
     x.axisLineColor = qColour(Palette::current().chartGrid);
     x.labelTextColor = qColour(Palette::current().textPrimary);
     x.granularityEnabled = true;
-    const auto dates = std::make_shared<DateValueFormatter>();
-    x.valueFormatter = [dates](double value) { return QString::fromStdString(dates->stringForValue(value)); };
+    const auto dates = std::make_shared<ChartDateCaptions>();
+    x.valueFormatter = [dates](double value) { return QString::fromStdString(dates->caption(value)); };
 }
 
 void ResultsChartScreen::showChartData()

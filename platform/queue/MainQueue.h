@@ -11,7 +11,7 @@ namespace lumitra {
 enum class EventKind { Timer = 0, CameraFrame = 1 };
 
 // The one queue on which everything of the application runs: frames,
-// delayed steps, countdowns. Two implementations: VirtualClockQueue (tests,
+// delayed steps, countdowns. Each main() makes one and hands it down. Two implementations: VirtualClockQueue (tests,
 // the command line, replays: simulated time, as fast as the CPU allows) and
 // the Qt event loop (platform/qt/QtMainQueue.h, real time).
 class MainQueue {
@@ -31,11 +31,6 @@ public:
     // Makes run() return after the event that is running now.
     virtual void stop() = 0;
     virtual Duration now() const = 0;
-
-    // The application's main queue. Until someone installs another (the Qt
-    // app installs its event loop), it is a VirtualClockQueue.
-    static MainQueue& main();
-    static void setMain(std::shared_ptr<MainQueue> queue);
 };
 
 // Seconds as a main-queue duration, truncated to whole microseconds. Held

@@ -104,15 +104,5 @@ TEST(FrameTiming, ASourceStartedLateStillDeliversAtTheRuleWithoutDrift)
             << "frame " << k;
 }
 
-TEST(MainQueue, SharedQueueIsAVirtualClockUntilAnotherIsInstalled)
-{
-    auto installed = std::make_shared<VirtualClockQueue>();
-    MainQueue::setMain(installed);
-    EXPECT_EQ(&MainQueue::main(), installed.get());
-    MainQueue::setMain(nullptr);
-    EXPECT_NE(&MainQueue::main(), installed.get());
-    EXPECT_NE(dynamic_cast<VirtualClockQueue*>(&MainQueue::main()), nullptr);
-}
-
 } // namespace
 } // namespace lumitra

@@ -1,5 +1,5 @@
 #include "history/ChartAggregation.h"
-#include "history/DateValueFormatter.h"
+#include "history/ChartDateCaptions.h"
 #include "history/MeasurementRecord.h"
 #include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
@@ -151,7 +151,7 @@ TEST_F(ChartSeriesTest, RecordsWithoutADateAreLeftOut)
     EXPECT_TRUE(chartSeries(records, -1).hr.empty()); // the first record has no date
 }
 
-TEST(DateValueFormatterTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
+TEST(ChartDateCaptionsTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
 {
     const struct {
         DeviceLocale locale;
@@ -164,8 +164,8 @@ TEST(DateValueFormatterTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
         {{"fr_FR", "Europe/Paris"}, 1710945000, "20 mars"},
     };
     for (const auto& c : cases) {
-        const DateValueFormatter formatter(c.locale);
-        EXPECT_EQ(formatter.stringForValue(c.x, nullptr), c.caption) << c.locale.localeId << " " << c.locale.timeZoneId;
+        const ChartDateCaptions captions(c.locale);
+        EXPECT_EQ(captions.caption(c.x), c.caption) << c.locale.localeId << " " << c.locale.timeZoneId;
     }
 }
 

@@ -484,7 +484,7 @@ TEST(MainViewControllerTest, WeakSignalStopKeepsTheTraceVisible)
     f.screen->showStateChart();
     settle(f.screen.get());
     ASSERT_TRUE(f.e().chartFourierView->isVisible());
-    f.spo2.script = {50.0f};
+    f.spo2->script = {50.0f};
     for (int i = 0; i < 200 && !f.session().isDone(); ++i)
         f.frames(200.0f, 20.0f, 10.0f, 200.0f);
     settle(f.screen.get());
@@ -498,8 +498,8 @@ TEST(MainViewControllerTest, WeakSignalStopKeepsTheTraceVisible)
 TEST(MainViewControllerTest, WholeMeasurementEndsDoneWithTheRecordStored)
 {
     ScreenFixture f;
-    f.heartrate.script = {{72.0f, 90.0f}};
-    f.spo2.script = {97.0f};
+    f.heartrate->script = {{72.0f, 90.0f}};
+    f.spo2->script = {97.0f};
     f.startMeasuring();
     for (int i = 0; i < 200 && !f.session().isDone(); ++i)
         f.frames(200.0f, 20.0f, 10.0f, 200.0f);

@@ -1,4 +1,5 @@
 #include "app/measurement/MeasurementPopups.h"
+#include "testing/RecordingAlertPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,20 @@ TEST(MeasurementPopupsTest, EndsWithoutAResultSayWhatHappened)
         }
     }
     EXPECT_EQ(endedPopup(endedBy(MeasurementEnd::CameraFailed), {})->kind, PopupKind::Error);
+}
+
+TEST(MeasurementPopupsTest, WhatCouldNotBeStoredIsSaidInAnAlert)
+{
+    testing::RecordingAlertPresenter alerts;
+    const auto tell = recordProblemAlert(alerts);
+    tell(RecordProblem::NotInHistory, "the disk is full");
+    tell(RecordProblem::NotInHealthStore, "the heart rate was not written to the health store: no store; the SpO2 was not");
+    ASSERT_EQ(alerts.okAlerts.size(), 2u);
+    EXPECT_EQ(alerts.okAlerts[0].title, "Not saved");
+    EXPECT_EQ(alerts.okAlerts[0].message, "The measurement could not be saved in your history: the disk is full");
+    EXPECT_EQ(alerts.okAlerts[1].title, "Not saved in the health store");
+    EXPECT_EQ(alerts.okAlerts[1].message,
+              "The heart rate was not written to the health store: no store; the SpO2 was not.");
 }
 
 } // namespace

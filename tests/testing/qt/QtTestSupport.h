@@ -35,14 +35,14 @@ public:
                                  {"framesBeforeBeginning", 0},
                                  {"skipFramesBetweenMeasurements", 1},
                                  {"neededValidSpo2", 3}})),
-          data(settings), heartrate(settings), spo2(settings),
+          heartrate(std::make_shared<ScriptedHeartrateEstimator>(settings)),
+          spo2(std::make_shared<ScriptedSpo2Estimator>(settings)),
           recorder(std::make_shared<FakeRecorder>())
     {
         MainScreenServices services;
         services.settings = &settings;
-        services.data = &data;
-        services.heartrateProcessing = &heartrate;
-        services.spo2Processing = &spo2;
+        services.heartrateProcessing = heartrate;
+        services.spo2Processing = spo2;
         services.alerts = &alerts;
         services.runAfter = queue.runAfter();
         services.makeCamera = [this] {
@@ -81,9 +81,8 @@ public:
     }
 
     TuningSettings settings;
-    Data data;
-    ScriptedHeartrateEstimator heartrate;
-    ScriptedSpo2Estimator spo2;
+    std::shared_ptr<ScriptedHeartrateEstimator> heartrate;
+    std::shared_ptr<ScriptedSpo2Estimator> spo2;
     std::shared_ptr<FakeRecorder> recorder;
     RecordingAlertPresenter alerts;
     ManualQueue queue;

@@ -1,4 +1,4 @@
-#include "history/DateValueFormatter.h"
+#include "history/ChartDateCaptions.h"
 
 #include "platform/foundation/Log.h"
 
@@ -8,9 +8,9 @@
 
 namespace lumitra {
 
-DateValueFormatter::DateValueFormatter() : DateValueFormatter(DeviceLocale::current()) {}
+ChartDateCaptions::ChartDateCaptions() : ChartDateCaptions(DeviceLocale::current()) {}
 
-DateValueFormatter::DateValueFormatter(const DeviceLocale& locale)
+ChartDateCaptions::ChartDateCaptions(const DeviceLocale& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
     formatter_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"dd MMM"), locale.icuLocale(), status);
@@ -22,14 +22,14 @@ DateValueFormatter::DateValueFormatter(const DeviceLocale& locale)
     formatter_->adoptTimeZone(locale.icuTimeZone().release());
 }
 
-DateValueFormatter::~DateValueFormatter() = default;
+ChartDateCaptions::~ChartDateCaptions() = default;
 
-std::string DateValueFormatter::stringForValue(double value, const ChartAxis*) const
+std::string ChartDateCaptions::caption(double seconds) const
 {
     if (!formatter_)
         return {};
     icu::UnicodeString caption;
-    formatter_->format(value * 1000.0, caption);
+    formatter_->format(seconds * 1000.0, caption);
     std::string text;
     caption.toUTF8String(text);
     return text;
