@@ -43,7 +43,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
     services.heartrateProcessing = makeHeartrateEstimator(TuningSettings::shared().heartrate());
-    services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
+    services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), deviceRow());
     services.alerts = &alerts;
     services.notifications = &context.notifications();
     services.diagnostics = &context.diagnostics();

@@ -24,7 +24,7 @@ AppDelegate::AppDelegate(AppContext& context, Appearance appearance)
 
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
-    LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", Utils::platformString().c_str());
+    LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", deviceRow().c_str());
     migrateLegacyHistory(context_.defaults());
     FaqList::load();
     if (const auto problems = Utils::loadAllSettings())

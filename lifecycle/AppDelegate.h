@@ -34,7 +34,6 @@ public:
     void applicationDidBecomeActive();
     void applicationWillTerminate();
 
-    bool activatedFromBackground() const { return activatedFromBackground_; }
 
 private:
     AppContext& context_;

@@ -15,12 +15,6 @@ void QtChartFourierView::setPolyline(QPolygonF points)
     update();
 }
 
-void QtChartFourierView::setLineStyle(const TraceLineStyle& style)
-{
-    style_ = style;
-    update();
-}
-
 void QtChartFourierView::paintEvent(QPaintEvent*)
 {
     if (points_.size() < 2)
