@@ -117,7 +117,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
         setMachineIdentifierOverride(std::string(c.machine));
-        ASSERT_EQ(Utils::platformString(), c.model);
+        ASSERT_EQ(deviceRow(), c.model);
         IntroScreen intro;
         intro.loadViewIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
