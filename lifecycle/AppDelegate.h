@@ -32,7 +32,6 @@ public:
     void applicationDidBecomeActive();
     void applicationWillTerminate();
 
-    bool activatedFromBackground() const { return activatedFromBackground_; }
 
 private:
     Appearance appearance_;

@@ -19,7 +19,6 @@ public:
     static constexpr const char* kReuseIdentifier = "labelCell";
 
     TableCell(const QString& name, QWidget* parent);
-    QLabel* labelName() const { return labelName_; }
     bool hasCheckmark() const { return checked_; }
     void setCheckmark(bool checked);
 

@@ -42,15 +42,6 @@ void ResultsListModel::reload()
     endResetModel();
 }
 
-void ResultsListModel::removeRow(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    beginRemoveRows({}, row, row);
-    records_.erase(records_.begin() + row);
-    endRemoveRows();
-}
-
 void ResultsListModel::removeRowsAt(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end(), std::greater<>());

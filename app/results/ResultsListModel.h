@@ -26,7 +26,6 @@ public:
     // After the records were replaced as a whole; dates in the user's
     // locale as it is now.
     void reload();
-    void removeRow(int row);
     // Several rows at once, in any order.
     void removeRowsAt(std::vector<int> rows);
     void replaceRecord(int row, MeasurementRecord record);

@@ -18,7 +18,6 @@ class FaqScreen final : public ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "faq2";
-    static constexpr int kEstimatedRowHeight = 180;
 
     explicit FaqScreen(QWidget* parent = nullptr);
 
@@ -28,7 +27,6 @@ public:
     void viewDidLoad() override;
     void buttonTappedDone();
 
-    const std::vector<FaqEntry>& faqs() const { return faqs_; }
     int numberOfRows() const { return static_cast<int>(cells_.size()); }
     FaqCell* cellForRow(int row) const;
     NavigationBar* navigationBar() const { return bar_; }

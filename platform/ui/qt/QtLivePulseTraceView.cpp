@@ -15,12 +15,6 @@ void QtLivePulseTraceView::setPolyline(QPolygonF points)
     update();
 }
 
-void QtLivePulseTraceView::setLineStyle(const TraceLineStyle& style)
-{
-    style_ = style;
-    update();
-}
-
 void QtLivePulseTraceView::paintEvent(QPaintEvent*)
 {
     if (points_.size() < 2)

@@ -23,7 +23,6 @@ public:
 
     void setPolyline(QPolygonF points);
     const QPolygonF& polyline() const { return points_; }
-    void setLineStyle(const TraceLineStyle& style);
     const TraceLineStyle& lineStyle() const { return style_; }
 
     QSize sizeHint() const override { return {270, 100}; }
