@@ -42,7 +42,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
     services.heartrateProcessing = makeHeartrateEstimator(TuningSettings::shared().heartrate());
-    services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
+    services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), deviceRow());
     services.alerts = &alerts;
     services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
         queue.postAfter(secondsToDuration(delaySeconds), std::move(work));

@@ -27,7 +27,7 @@ class AlertPresenter;
 // to the sink.
 class VideoProcessing final : public VideoDataOutputDelegate {
 public:
-    // `deviceModelKey` empty: the running machine's (Utils::platformString).
+    // `deviceModelKey` empty: the running machine's (deviceRow).
     // `alerts` null: the presenter in front.
     VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
                     std::string deviceModelKey = {}, AlertPresenter* alerts = nullptr);

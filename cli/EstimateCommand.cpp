@@ -72,9 +72,9 @@ int run(AppContext& context, const std::vector<std::string>& args)
 
     MeasurementTraces data(TuningSettings::shared());
     HeartrateProcessing heartrateProcessing(heartrate);
-    Spo2Processing spo2Processing(TuningSettings::shared().spo2(), Utils::platformString());
+    Spo2Processing spo2Processing(TuningSettings::shared().spo2(), deviceRow());
     std::printf("device model %s: window %d frames, an estimate every %d frames, accepted from %.0f%%\n",
-                Utils::platformString().c_str(), window, skip, static_cast<double>(valid));
+                deviceRow().c_str(), window, skip, static_cast<double>(valid));
     for (size_t frame = 0; frame < trace.red.size(); ++frame) {
         data.addRedValue(trace.red[frame]);
         data.addGreenValue(trace.green[frame]);

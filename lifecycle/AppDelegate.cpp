@@ -31,7 +31,7 @@ AppDelegate::AppDelegate(Appearance appearance, NotificationCenter& center)
 
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
-    LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", Utils::platformString().c_str());
+    LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", deviceRow().c_str());
     migrateLegacyHistory();
     FaqList::load();
     if (const auto problems = Utils::loadAllSettings())

@@ -88,7 +88,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     MainQueue& queue = options.queue ? *options.queue : virtualQueue;
     const auto clock = [&queue] { return durationToSeconds(queue.now()); };
     ConsoleAlertPresenter cameraMessages(queue, options.cameraMessages);
-    const std::string modelKey = options.deviceModelKey.empty() ? Utils::platformString() : options.deviceModelKey;
+    const std::string modelKey = options.deviceModelKey.empty() ? deviceRow() : options.deviceModelKey;
 
     FixedCameraPlatform fixedCameras;
     if (options.source && !options.cameras)

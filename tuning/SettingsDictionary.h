@@ -10,7 +10,7 @@
 
 namespace lumitra {
 
-// One row of a tuning-settings resource, or absent. The typed readers hold
+// One row of the camera settings, or absent. The typed readers hold
 // the reading conventions so that no caller repeats them: an integer is the
 // stored number truncated toward zero, a boolean is true for JSON true or any
 // non-zero number, and an absent row or key reads as 0, false or empty.
@@ -30,11 +30,11 @@ public:
     double number(std::string_view key) const;
     std::vector<int> integerList(std::string_view key) const;
 
+private:
     static int readInteger(const nlohmann::json* value);
     static bool readBoolean(const nlohmann::json* value);
     static double readNumber(const nlohmann::json* value);
 
-private:
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }

@@ -45,14 +45,12 @@ std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, s
 
 namespace Utils {
 
-std::string platformString() { return deviceModelKeyFor(machineIdentifier()); }
-
 std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem)
 {
     std::string error;
     std::optional<nlohmann::json> row;
     if (const auto document = readJsonDocument(Resources::settingsPath(resourceName), error))
-        row = selectSettingsRow(*document, platformString(), Resources::settingsPath(resourceName).string(), error);
+        row = selectSettingsRow(*document, deviceRow(), Resources::settingsPath(resourceName).string(), error);
     if (!error.empty() && problem)
         *problem = error;
     return row;
@@ -69,7 +67,7 @@ Row loadTypedSettings(std::string_view resourceName, std::string& problem, Read 
     std::string error;
     std::optional<Row> row;
     if (const auto text = readJsonText(path, error))
-        row = read(*text, path.string(), platformString(), error);
+        row = read(*text, path.string(), deviceRow(), error);
     problem = error;
     return row && error.empty() ? std::move(*row) : Row{};
 }

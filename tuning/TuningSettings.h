@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tuning/DeviceModel.h"
 #include "tuning/SettingsDictionary.h"
 #include "tuning/TuningRows.h"
 
@@ -45,11 +46,9 @@ std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, s
 std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem);
 
-// Class-level operations on the device model and the shared settings.
+// Loading the shared settings.
 namespace Utils {
 
-// This machine's device row in the tuning resources ("iphone6" on a desktop).
-std::string platformString();
 
 // The row of the named resource for this machine. A missing, empty or
 // malformed file also sets `problem`, naming the file (and the line and

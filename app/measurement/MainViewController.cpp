@@ -323,7 +323,7 @@ void MainViewController::viewDidLoad()
     LUMITRA_DEBUG("Main: viewdidload");
     // Read the model key directly: an override set after start-up (the
     // device tests) must still count.
-    const std::string model = Utils::platformString();
+    const std::string model = deviceRow();
     labelValuesFontSize_ = (model == "iphone4" || model == "iphone4s") ? 20.0f : 25.0f;
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));

@@ -78,7 +78,7 @@ void ResultsChartScreen::buildElements()
     e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("\u2039 Results"), QStringLiteral("buttonBack"));
     connect(e_.buttonBack, &QPushButton::clicked, this, [this] {
         if (navigator())
-            navigator()->popViewController();
+            navigator()->pop();
     });
 
     e_.segmentPeriod = new SegmentedControl(

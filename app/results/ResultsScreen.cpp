@@ -69,7 +69,7 @@ public:
         state.selected = option.state.testFlag(QStyle::State_Selected);
         state.hovered = option.state.testFlag(QStyle::State_MouseOver) && !state.editing;
         state.swiped = screen_.swipedRow() == index.row();
-        model_.cellForRow(index.row()).paint(*painter, option.rect, state);
+        model_.rowAt(index.row()).paint(*painter, option.rect, state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
@@ -288,7 +288,7 @@ void ResultsScreen::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
-ResultsRow ResultsScreen::cellForRow(int row) const { return model_->cellForRow(row); }
+ResultsRow ResultsScreen::rowAt(int row) const { return model_->rowAt(row); }
 
 // ---- navigation ----
 
@@ -297,7 +297,7 @@ void ResultsScreen::buttonCloseTap()
     if (isUndoOffered())
         commitDeletion();
     if (navigator())
-        navigator()->popViewController();
+        navigator()->pop();
 }
 
 void ResultsScreen::showChart()
@@ -333,7 +333,7 @@ void ResultsScreen::didSelectRow(int row)
     e_.resultsTableViewForLabels->raise();
     ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 1.0, kFadeSeconds);
     ViewAnimation::fadeOpacity(e_.dimView, 1.0, kFadeSeconds);
-    e_.resultsTableViewForLabels->reloadData(flagsOf(row));
+    e_.resultsTableViewForLabels->showFlags(flagsOf(row));
     e_.resultsTableViewForLabels->focusFirstRow();
 }
 

@@ -74,7 +74,7 @@ public:
     bool isEditing() const { return editing_; }
     bool isLabelPopupOpen() const { return labelPopupOpen_; }
     int swipedRow() const { return swipedRow_; }
-    ResultsRow cellForRow(int row) const;
+    ResultsRow rowAt(int row) const;
     // The selected rows in list order.
     std::vector<int> selectedRows() const;
     ActionSheet* shareSheet() const { return shareSheet_.data(); }

@@ -27,15 +27,15 @@ public:
     void viewDidLoad() override;
     void buttonTappedDone();
 
-    int numberOfRows() const { return static_cast<int>(cells_.size()); }
-    FaqCell* cellForRow(int row) const;
+    int rowCount() const { return static_cast<int>(cells_.size()); }
+    FaqCell* rowAt(int row) const;
     NavigationBar* navigationBar() const { return bar_; }
 
 protected:
     void layoutSubviews() override;
 
 private:
-    void reloadData();
+    void fillRows();
 
     NavigationBar* bar_;
     QScrollArea* tableView_;

@@ -88,7 +88,7 @@ void IntroScreen::viewDidLoad()
     titles_ = {QStringLiteral("Step 1: Calibrate"), QStringLiteral("Step 2: Ready"), QStringLiteral("Step 3: Wait"),
                QStringLiteral("Step 4: Done")};
     subTitles_ = {QStringLiteral("Begin measuring by tapping START - this calibrates the camera."),
-                  readyTextForModel(Utils::platformString()),
+                  readyTextForModel(deviceRow()),
                   QStringLiteral("Wait 10 seconds for the progress bar and data curve to appear."),
                   QStringLiteral("After approximately 10-20 seconds you should be done. Otherwise see the FAQ.")};
     images_ = {QStringLiteral("dummyimg1.png"), QStringLiteral("dummyimg2.png"), QStringLiteral("dummyimg3.png"),

@@ -185,7 +185,7 @@ QWidget* OptionsScreen::rowWidget(int section, int row) const
 void OptionsScreen::viewDidLoad()
 {
     LUMITRA_DEBUG("viewDidLoad: Options");
-    setEmailAccesoryButton();
+    addEmailEditButton();
 }
 
 void OptionsScreen::viewWillAppear(bool)
@@ -194,7 +194,7 @@ void OptionsScreen::viewWillAppear(bool)
     NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 
-void OptionsScreen::setEmailAccesoryButton()
+void OptionsScreen::addEmailEditButton()
 {
     if (editButton_ || !cellEmail_)
         return;
@@ -212,13 +212,11 @@ void OptionsScreen::setEmailAccesoryButton()
                                    : QStringLiteral("QPushButton { color: %2; background: transparent; border: none;"
                                                     " border-image: url(\"%1\"); }")
                                          .arg(picture, css(Palette::current().onBrand)));
-    connect(editButton_, &QPushButton::clicked, this, [this] { accessoryButtonTapped(); });
+    connect(editButton_, &QPushButton::clicked, this, [this] { askForEmail(); });
     static_cast<OptionsRowView*>(cellEmail_.data())->setAccessoryView(editButton_);
 }
 
-void OptionsScreen::accessoryButtonTapped() { getEmailFromUser(); }
-
-void OptionsScreen::getEmailFromUser()
+void OptionsScreen::askForEmail()
 {
     PopupRequest request;
     request.kind = PopupKind::Edit;
@@ -274,7 +272,7 @@ void OptionsScreen::getEmailFromUser()
         LUMITRA_WARNING("Options: no way to show the e-mail dialog");
 }
 
-void OptionsScreen::tableViewDidSelectRowAtIndexPath(int section, int row)
+void OptionsScreen::selectRow(int section, int row)
 {
     if (section == 0 && row == 0)
         feedback();
@@ -388,7 +386,7 @@ void OptionsScreen::tapRow(int section, int row)
             toggle->toggle();
         return;
     }
-    tableViewDidSelectRowAtIndexPath(section, row);
+    selectRow(section, row);
     const auto& list = sections();
     if (section >= 0 && section < static_cast<int>(list.size()) && row >= 0 &&
         row < static_cast<int>(list[section].rows.size()) && list[section].rows[row].screen)
@@ -405,7 +403,7 @@ void OptionsScreen::compose(MailMessage mail)
     if (!composer)
         return;
     composer->compose(std::move(mail), [](MailComposeResult result, const std::string& error) {
-        mailComposeControllerDidFinishWithResult(result, error);
+        tellMailOutcome(result, error);
     });
 }
 
@@ -428,7 +426,7 @@ void OptionsScreen::inviteFriends()
 
 void OptionsScreen::rateMyApp() { openUrl(reviewPageAddress(ApplicationSettings::shared())); }
 
-void OptionsScreen::mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error)
+void OptionsScreen::tellMailOutcome(MailComposeResult result, const std::string& error)
 {
     switch (result) {
     case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;

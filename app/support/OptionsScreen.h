@@ -27,7 +27,7 @@ public:
     explicit OptionsScreen(QWidget* parent = nullptr);
 
     // One row of the list. `screen` names the information page that the
-    // layout opens from the row; the controller itself does nothing for it.
+    // layout opens from the row; the screen itself does nothing for it.
     struct Row {
         QString title;
         QString subtitle;
@@ -42,22 +42,22 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // The controller's own part of a tap on a row.
-    void tableViewDidSelectRowAtIndexPath(int section, int row);
-    // A tap as the user makes it: the controller's part, then the page the
+    // The screen's own part of a tap on a row.
+    void selectRow(int section, int row);
+    // A tap as the user makes it: the screen's part, then the page the
     // layout attaches to the row.
     void tapRow(int section, int row);
 
-    void setEmailAccesoryButton();
-    void accessoryButtonTapped();
-    void getEmailFromUser();
+    void addEmailEditButton();
+    // The address pop-up, as the row's edit button opens it.
+    void askForEmail();
     void feedback();
     void inviteFriends();
     void rateMyApp();
     void importHistory();
     void backUp();
     void restore();
-    static void mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error);
+    static void tellMailOutcome(MailComposeResult result, const std::string& error);
     void buttonCloseTap();
 
     QWidget* cellEmail() const { return cellEmail_; }

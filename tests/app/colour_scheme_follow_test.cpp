@@ -221,7 +221,7 @@ TEST_F(ColourSchemeFollowFirstLaunchTest, AWarningNotYetSeenIsSaidOnceAfterARebu
     ASSERT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kIntroScreen));
     EXPECT_TRUE(alerts_->popups.empty());
 
-    screens_.dismissViewController(false);
+    screens_.dismiss(false);
     settle(&screens_);
     EXPECT_EQ(titlesSaid(), bothWarnings_);
     desktopTurns(ColourScheme::Light);

@@ -17,15 +17,15 @@ struct IdentifierCase {
     const char* key;
 };
 
-class DeviceModelKeyTest : public ::testing::TestWithParam<IdentifierCase> {};
+class DeviceRowTest : public ::testing::TestWithParam<IdentifierCase> {};
 
-TEST_P(DeviceModelKeyTest, MapsMachineIdentifierToModelKey)
+TEST_P(DeviceRowTest, MapsMachineIdentifierToDeviceRow)
 {
-    EXPECT_EQ(deviceModelKeyFor(GetParam().identifier), GetParam().key);
+    EXPECT_EQ(deviceRowFor(GetParam().identifier), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, DeviceModelKeyTest,
+    Table, DeviceRowTest,
     ::testing::Values(IdentifierCase{"iPhone3,1", "iphone4"}, IdentifierCase{"iPhone3,3", "iphone4"},
                       IdentifierCase{"iPhone4,2", "iphone4s"}, IdentifierCase{"iPhone5,3", "iphone5"},
                       IdentifierCase{"iPhone6,2", "iphone5s"}, IdentifierCase{"iPhone7,2", "iphone6"},
@@ -45,13 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DeviceModelTest, OverrideAndEnvironmentChooseTheIdentifier)
 {
     setMachineIdentifierOverride("iPhone9,1");
-    EXPECT_EQ(Utils::platformString(), "iphone7");
+    EXPECT_EQ(deviceRow(), "iphone7");
     setMachineIdentifierOverride("iPad4,1");
-    EXPECT_EQ(Utils::platformString(), "iphone6");
+    EXPECT_EQ(deviceRow(), "iphone6");
     setMachineIdentifierOverride(std::nullopt);
 
     ::setenv("LUMITRA_MACHINE", "iPhone7,1", 1);
-    EXPECT_EQ(Utils::platformString(), "iphone6plus");
+    EXPECT_EQ(deviceRow(), "iphone6plus");
     ::unsetenv("LUMITRA_MACHINE");
 }
 
