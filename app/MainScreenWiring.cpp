@@ -19,6 +19,7 @@
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/queue/MainQueue.h"
+#include "support/DiagnosticsOption.h"
 #include "support/FirstTimeNote.h"
 #include "support/LaunchVersion.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
@@ -44,6 +45,8 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.heartrateProcessing = makeHeartrateEstimator(TuningSettings::shared().heartrate());
     services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), deviceRow());
     services.alerts = &alerts;
+    services.notifications = &context.notifications();
+    services.diagnostics = &context.diagnostics();
     services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
         queue.postAfter(secondsToDuration(delaySeconds), std::move(work));
     };
@@ -62,13 +65,15 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
-    services.recorder = std::make_shared<StoredMeasurementRecorder>(context.queue(), recordProblemAlert(alerts));
-    services.lastHeartrate = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastHeartrate(); };
-    services.lastSpo2 = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastSpo2(); };
-    services.hasFirstTimeNotePopup = [] { return FirstTimeNote::wasShown(); };
+    UserDefaults& defaults = context.defaults();
+    services.recorder = std::make_shared<StoredMeasurementRecorder>(defaults, context.ratingPrompt(), context.queue(),
+                                                                    recordProblemAlert(alerts));
+    services.lastHeartrate = [&defaults] { return HistoryStore(defaults).lastHeartrate(); };
+    services.lastSpo2 = [&defaults] { return HistoryStore(defaults).lastSpo2(); };
+    services.hasFirstTimeNotePopup = [&defaults] { return FirstTimeNote::wasShown(defaults); };
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
-    services.isReleaseNotesDue = [] { return LaunchVersion::current().releaseNotesDue(); };
+    services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
     services.showRemoteReleaseNotesView = [](ScreenController& from) { WhatsNewView::show(from); };
     services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
     services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };

@@ -98,15 +98,15 @@ bool VideoProcessing::startRecording()
 
 void VideoProcessing::applyCameraModes(CaptureDevice& device)
 {
-    const SettingsDictionary& camera = settings_.camera();
+    const CameraTuning& camera = settings_.camera();
 
-    const int exposure = camera.integer("exposureMode");
+    const int exposure = camera.exposureMode;
     if (device.isExposureModeSupported(exposure)) {
         LUMITRA_DEBUG("setting exposure: %i", exposure);
         device.setExposureMode(exposure);
     }
 
-    const int whiteBalance = camera.integer("whiteBalanceMode");
+    const int whiteBalance = camera.whiteBalanceMode;
     if (device.isWhiteBalanceModeSupported(whiteBalance)) {
         LUMITRA_DEBUG("setting whitebalance: %i", whiteBalance);
         device.setWhiteBalanceMode(whiteBalance);
@@ -114,7 +114,7 @@ void VideoProcessing::applyCameraModes(CaptureDevice& device)
         LUMITRA_DEBUG("Device does not support whitebalance: %i", whiteBalance);
     }
 
-    const int focus = camera.integer("focusMode");
+    const int focus = camera.focusMode;
     if (device.isFocusModeSupported(focus)) {
         LUMITRA_DEBUG("setting focusMode: %i", focus);
         device.setFocusMode(focus);
@@ -122,8 +122,7 @@ void VideoProcessing::applyCameraModes(CaptureDevice& device)
         LUMITRA_DEBUG("Device does not support focusMode: %i", focus);
     }
 
-    // The settings keep the focus range restriction under "flashMode".
-    const int restriction = camera.integer("flashMode");
+    const int restriction = camera.focusRangeRestriction;
     if (device.isAutoFocusRangeRestrictionSupported()) {
         LUMITRA_DEBUG("setting autoFocusRangeRestriction: %i", restriction);
         device.setAutoFocusRangeRestriction(restriction);
@@ -131,7 +130,7 @@ void VideoProcessing::applyCameraModes(CaptureDevice& device)
         LUMITRA_DEBUG("Device does not support autoFocusRangeRestriction: %i", restriction);
     }
 
-    const bool lowLightBoost = camera.boolean("automaticallyEnablesLowLightBoostWhenAvailable");
+    const bool lowLightBoost = camera.lowLightBoost;
     if (device.isLowLightBoostSupported()) {
         LUMITRA_DEBUG("setting automaticallyEnablesLowLightBoostWhenAvailable=%i", lowLightBoost ? 1 : 0);
         device.setAutomaticallyEnablesLowLightBoostWhenAvailable(lowLightBoost);

@@ -48,7 +48,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     };
     row("Spo2Settings", settings.spo2().written);
     row("HeartrateSettings", settings.heartrate().written);
-    row("CameraSettings", settings.camera().row());
+    row("CameraSettings", settings.camera().written);
     return kExitOk;
 }
 

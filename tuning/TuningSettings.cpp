@@ -58,7 +58,7 @@ std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName,
 
 namespace {
 
-// The typed row of a heart-rate or SpO2 resource; a problem of the file
+// The typed row of a resource; a problem of the file
 // leaves the row absent.
 template <typename Row, typename Read>
 Row loadTypedSettings(std::string_view resourceName, std::string& problem, Read read)
@@ -87,9 +87,7 @@ std::optional<std::string> loadAllSettings()
     note(problem);
     settings.setHeartrate(loadTypedSettings<HeartrateTuning>("HeartrateSettings", problem, readHeartrateSettings));
     note(problem);
-    problem.clear();
-    const auto camera = loadDefaultSettings("CameraSettings", &problem);
-    settings.setCamera(camera ? SettingsDictionary(*camera) : SettingsDictionary());
+    settings.setCamera(loadTypedSettings<CameraTuning>("CameraSettings", problem, readCameraSettings));
     note(problem);
     TuningSettings::shared().setProblem(problems);
     if (problems.empty())

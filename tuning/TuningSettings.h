@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tuning/DeviceModel.h"
-#include "tuning/SettingsDictionary.h"
 #include "tuning/TuningRows.h"
 
 #include <optional>
@@ -19,11 +18,11 @@ public:
 
     const Spo2Tuning& spo2() const { return spo2_; }
     const HeartrateTuning& heartrate() const { return heartrate_; }
-    const SettingsDictionary& camera() const { return camera_; }
+    const CameraTuning& camera() const { return camera_; }
 
     void setSpo2(Spo2Tuning row) { spo2_ = std::move(row); }
     void setHeartrate(HeartrateTuning row) { heartrate_ = std::move(row); }
-    void setCamera(SettingsDictionary dictionary) { camera_ = std::move(dictionary); }
+    void setCamera(CameraTuning row) { camera_ = std::move(row); }
 
     // Why these settings cannot be used (files missing, empty or malformed),
     // one a line; empty when they can. No measurement starts on them.
@@ -33,7 +32,7 @@ public:
 private:
     Spo2Tuning spo2_;
     HeartrateTuning heartrate_;
-    SettingsDictionary camera_;
+    CameraTuning camera_;
     std::string problem_;
 };
 
@@ -55,8 +54,8 @@ namespace Utils {
 // column of what is wrong).
 std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem = nullptr);
 
-// Loads all three rows in start-up order; the heart-rate and SpO2 files'
-// rows are each checked against their table of keys. The problems of files
+// Loads all three rows in start-up order; every row of each file is
+// checked against its table of keys. The problems of files
 // that cannot be used, one a line (each also logged as an error); none when
 // all three were read. They are also the shared settings' problem(), so
 // that no measurement runs on them.

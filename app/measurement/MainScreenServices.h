@@ -15,6 +15,8 @@ namespace lumitra {
 
 class AlertPresenter;
 class AppContext;
+class DiagnosticsOption;
+class NotificationCenter;
 class ShownWarnings;
 class HeartrateEstimator;
 class ScreenController;
@@ -31,6 +33,11 @@ struct MainScreenServices {
     std::shared_ptr<Spo2Estimator> spo2Processing;
     AlertPresenter* alerts = nullptr;
     RunAfter runAfter;
+    // Where the application's trips to the background are told; missing:
+    // the screen hears of none.
+    NotificationCenter* notifications = nullptr;
+    // Whether the SpO2 estimator's line is shown; missing: never.
+    const DiagnosticsOption* diagnostics = nullptr;
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
     // The camera object, created at screen set-up and owned by the screen;

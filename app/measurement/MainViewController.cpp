@@ -92,9 +92,9 @@ MainViewController::MainViewController(MainScreenServices services, QWidget* par
 MainViewController::~MainViewController()
 {
     if (backgroundToken_)
-        NotificationCenter::defaultCenter().removeObserver(backgroundToken_);
+        services_.notifications->removeObserver(backgroundToken_);
     if (activeToken_)
-        NotificationCenter::defaultCenter().removeObserver(activeToken_);
+        services_.notifications->removeObserver(activeToken_);
     if (session_)
         stopSession();
 }
@@ -267,7 +267,7 @@ void MainViewController::buildElements()
     e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
     e_.testLabel->setWordWrap(true);
     e_.testLabel->setAlignment(Qt::AlignCenter);
-    e_.testLabel->setVisible(DiagnosticsOption::isOn());
+    e_.testLabel->setVisible(showsDiagnostics());
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
     layoutSubviews();
@@ -338,9 +338,10 @@ void MainViewController::viewDidLoad()
     e_.circleprogressHeartrate->applyMeasurementLook();
     e_.circleprogressSpo2->applyMeasurementLook();
 
-    auto& center = NotificationCenter::defaultCenter();
-    backgroundToken_ = center.addObserver("didEnterBackground", [this] { didEnterBackground(); });
-    activeToken_ = center.addObserver("didBecomeActive", [this] { didBecomeActive(); });
+    if (NotificationCenter* center = services_.notifications) {
+        backgroundToken_ = center->addObserver("didEnterBackground", [this] { didEnterBackground(); });
+        activeToken_ = center->addObserver("didBecomeActive", [this] { didBecomeActive(); });
+    }
 
     if (services_.makeCamera)
         camera_ = services_.makeCamera();
@@ -403,7 +404,7 @@ void MainViewController::viewWillAppear(bool)
     if (session_)
         stopSession();
     e_.navBar->setText(QStringLiteral("Lumitra"));
-    e_.testLabel->setVisible(DiagnosticsOption::isOn());
+    e_.testLabel->setVisible(showsDiagnostics());
     showReady();
     // The keyboard starts on START.
     e_.beginButton->setFocus();
@@ -445,6 +446,11 @@ void MainViewController::viewDidLayoutSubviews()
 void MainViewController::prepareForSegue(const QString& identifier, ScreenController*)
 {
     LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
+}
+
+bool MainViewController::showsDiagnostics() const
+{
+    return services_.diagnostics && services_.diagnostics->shown();
 }
 
 // The session is not done before its first START either.

@@ -130,6 +130,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool showsDiagnostics() const;
     void handOverFocus(QPushButton* from, QPushButton* to);
     void sayPendingWarnings();
     bool started_ = false; // START was pressed on this screen

@@ -97,8 +97,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
 };
 
-HistoryStore history() { return HistoryStore(UserDefaults::standardUserDefaults()); }
-
 void logMailResult(MailComposeResult result, const std::string& error)
 {
     switch (result) {
@@ -111,8 +109,8 @@ void logMailResult(MailComposeResult result, const std::string& error)
 
 } // namespace
 
-ResultsScreen::ResultsScreen(AlertPresenter* alerts, QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), alerts_(alerts)
+ResultsScreen::ResultsScreen(UserDefaults& defaults, AlertPresenter* alerts, QWidget* parent)
+    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults), alerts_(alerts)
 {
     setFocusPolicy(Qt::StrongFocus);
     for (auto name : kLabelNames)
@@ -855,7 +853,7 @@ void ResultsScreen::storeEdit(HistoryEdit outcome)
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
-                                      [](AppContext&) { return new ResultsScreen; });
+                                      [](AppContext& context) { return new ResultsScreen(context.defaults()); });
 } // namespace
 
 } // namespace lumitra

@@ -13,6 +13,8 @@ class QScrollArea;
 
 namespace lumitra {
 
+class AppContext;
+
 class NavigationBar;
 
 // The options screen: a grouped list for feedback, what's new, the
@@ -24,7 +26,8 @@ class OptionsScreen final : public ScreenController {
 public:
     static constexpr const char* kIdentifier = "TableViewController";
 
-    explicit OptionsScreen(QWidget* parent = nullptr);
+    // On the run's context: its defaults, its data folder and its presenters.
+    explicit OptionsScreen(AppContext& context, QWidget* parent = nullptr);
 
     // One row of the list. `screen` names the information page that the
     // layout opens from the row; the screen itself does nothing for it.
@@ -74,6 +77,7 @@ private:
     void buildList();
     void compose(MailMessage mail);
 
+    AppContext& context_;
     NavigationBar* bar_;
     QScrollArea* scroll_ = nullptr;
     std::vector<std::vector<QWidget*>> rowWidgets_;

@@ -73,7 +73,7 @@ class IntroTest : public OnNavigatorTest {
 protected:
     IntroScreen* presentIntro()
     {
-        auto* intro = new IntroScreen([this] {
+        auto* intro = new IntroScreen(context.defaults(), [this] {
             ++healthSetups;
             introGoneWhenAsked = navigator.modals().empty();
         });
@@ -118,7 +118,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
         SCOPED_TRACE(c.machine);
         setMachineIdentifierOverride(std::string(c.machine));
         ASSERT_EQ(deviceRow(), c.model);
-        IntroScreen intro;
+        IntroScreen intro(context.defaults());
         intro.loadViewIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
     }
@@ -205,7 +205,7 @@ TEST_F(IntroTest, DragsAndArrowKeysSwipe)
 
 TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
 {
-    ASSERT_FALSE(FirstTimeNote::wasShown());
+    ASSERT_FALSE(FirstTimeNote::wasShown(context.defaults()));
     IntroScreen* intro = presentIntro();
     QTest::mouseClick(intro->skipButton(), Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
@@ -220,10 +220,10 @@ TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
     // Until the notice is closed the introduction stays and nothing is asked.
     EXPECT_EQ(navigator.modals().size(), 1u);
     EXPECT_EQ(healthSetups, 0);
-    EXPECT_FALSE(FirstTimeNote::wasShown());
+    EXPECT_FALSE(FirstTimeNote::wasShown(context.defaults()));
 
     notice.onDismiss();
-    EXPECT_TRUE(FirstTimeNote::wasShown());
+    EXPECT_TRUE(FirstTimeNote::wasShown(context.defaults()));
     EXPECT_TRUE(navigator.modals().empty());
     EXPECT_EQ(healthSetups, 1);
     EXPECT_TRUE(introGoneWhenAsked);

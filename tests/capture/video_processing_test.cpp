@@ -24,13 +24,13 @@ using testing::RecordingLevelsSink;
 using testing::ScriptedCaptureDevice;
 using std::chrono::seconds;
 
-SettingsDictionary cameraRow(int exposure, int whiteBalance, int focus, int flash, bool boost)
+CameraTuning cameraRow(int exposure, int whiteBalance, int focus, int flash, bool boost)
 {
-    return SettingsDictionary(nlohmann::json{{"exposureMode", exposure},
-                                             {"whiteBalanceMode", whiteBalance},
-                                             {"focusMode", focus},
-                                             {"flashMode", flash},
-                                             {"automaticallyEnablesLowLightBoostWhenAvailable", boost}});
+    return cameraTuningFrom(nlohmann::json{{"exposureMode", exposure},
+                                           {"whiteBalanceMode", whiteBalance},
+                                           {"focusMode", focus},
+                                           {"flashMode", flash},
+                                           {"automaticallyEnablesLowLightBoostWhenAvailable", boost}});
 }
 
 // One camera object on its own queue, cameras, settings, log and alerts.

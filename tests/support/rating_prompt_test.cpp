@@ -21,8 +21,7 @@ TEST(RatingPromptTest, LaunchesKeepTheFirstUseAndLaterStartsTheCountsAgain)
 {
     TemporaryDataDirectory directory;
     UserDefaults store(directory.defaultsFile());
-    RatingPrompt prompt;
-    prompt.setStore(&store);
+    RatingPrompt prompt(store);
     prompt.appLaunched(false);
     const auto firstUse = store.valueForKey("ratingPromptFirstUseDate");
     ASSERT_TRUE(firstUse && firstUse->date());
@@ -45,8 +44,7 @@ TEST(RatingPromptTest, LaunchesKeepTheFirstUseAndLaterStartsTheCountsAgain)
 {
     Log::setLevel(LogLevel::Off);
     UserDefaults store(file);
-    RatingPrompt prompt;
-    prompt.setStore(&store);
+    RatingPrompt prompt(store);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
@@ -84,8 +82,7 @@ TEST(RatingPromptTest, ProcessesCountingAtOnceLoseNoCount)
     }
 
     UserDefaults store(directory.defaultsFile());
-    RatingPrompt prompt;
-    prompt.setStore(&store);
+    RatingPrompt prompt(store);
     EXPECT_EQ(prompt.uses(), kProcesses * kEach);
     EXPECT_EQ(prompt.significantEvents(), kProcesses * kEach);
 }

@@ -80,32 +80,6 @@ TEST(SettingsRowTest, BrokenResourcesGiveNoRow)
         EXPECT_FALSE(selectSettingsRow(text, "iphone6").has_value()) << text;
 }
 
-TEST(SettingsDictionaryTest, ReadingConventions)
-{
-    const SettingsDictionary row(nlohmann::json::parse(R"({
-        "fraction": 3.9, "negative": -3.9, "two": 2, "yes": true, "no": false, "zero": 0,
-        "text": "12", "grids": [6, 7.8, 10], "huge": 1e12})"));
-    EXPECT_EQ(row.integer("fraction"), 3);
-    EXPECT_EQ(row.integer("negative"), -3);
-    EXPECT_EQ(row.integer("huge"), std::numeric_limits<int>::max());
-    EXPECT_EQ(row.integer("text"), 0);
-    EXPECT_TRUE(row.boolean("two"));
-    EXPECT_TRUE(row.boolean("yes"));
-    EXPECT_TRUE(row.boolean("fraction"));
-    EXPECT_FALSE(row.boolean("no"));
-    EXPECT_FALSE(row.boolean("zero"));
-    EXPECT_EQ(row.integerList("grids"), (std::vector<int>{6, 7, 10}));
-    EXPECT_TRUE(row.integerList("two").empty());
-
-    // absent keys and an absent row read as 0, false and empty
-    for (const SettingsDictionary& dictionary : {row, SettingsDictionary()}) {
-        EXPECT_EQ(dictionary.integer("missing"), 0);
-        EXPECT_FALSE(dictionary.boolean("missing"));
-        EXPECT_TRUE(dictionary.integerList("missing").empty());
-        EXPECT_EQ(dictionary.value("missing"), nullptr);
-    }
-}
-
 class BundledSettingsTest : public ::testing::Test {
 protected:
     void TearDown() override

@@ -1,19 +1,17 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "support/FirstTimeNote.h"
-#include "testing/TemporaryDataDirectory.h"
-#include "support/DiagnosticsOption.h"
 
 #include "app/measurement/AppCameras.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenRegistry.h"
-#include "lifecycle/AppContext.h"
 #include "platform/queue/qt/QtMainQueue.h"
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "testing/LogCapture.h"
+#include "testing/TestContext.h"
 
 #include <QKeyEvent>
 
@@ -450,11 +448,11 @@ TEST(MainViewControllerTest, BackgroundEndsTheMeasurementAndReturnShowsTheInitia
     ScreenFixture f(70.0f, 98.0f);
     f.startMeasuring();
     LogCapture log;
-    NotificationCenter::defaultCenter().post("didEnterBackground");
+    f.notifications.post("didEnterBackground");
     EXPECT_TRUE(f.session().isDone());
     EXPECT_FALSE(f.camera->recording);
     EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
-    NotificationCenter::defaultCenter().post("didBecomeActive");
+    f.notifications.post("didBecomeActive");
     settle(f.screen.get());
     EXPECT_EQ(log->count("Main (didEnterBackground): entering background"), 1u);
     EXPECT_EQ(log->count("Main (didBecomeActive): back from background"), 1u);
@@ -527,9 +525,8 @@ class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
 
 TEST_P(SwipeTest, LeadsToItsTransition)
 {
-    testing::TemporaryDataDirectory data;
-    FirstTimeNote::setShown();
-    AppContext context;
+    testing::TestContext context;
+    FirstTimeNote::setShown(context.defaults());
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -584,10 +581,9 @@ TEST(MainViewControllerTest, AShortOrVerticalDragIsNoSwipe)
 
 TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 {
-    testing::TemporaryDataDirectory data;
-    FirstTimeNote::setShown(); // not the first use: no introduction
+    testing::TestContext context;
+    FirstTimeNote::setShown(context.defaults()); // not the first use: no introduction
     LogCapture log(LogLevel::Debug);
-    AppContext context;
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -631,17 +627,16 @@ TEST(MainViewControllerTest, KeysStartAndStopAndTheBarButtonsNameThem)
 
 TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
 {
-    testing::TemporaryDataDirectory data;
     ScreenFixture f;
     EXPECT_FALSE(f.e().testLabel->isVisible());
-    DiagnosticsOption::set(true);
+    f.diagnostics.setShown(true);
     f.screen->viewWillAppear(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
-    DiagnosticsOption::set(false);
-    DiagnosticsOption::setForThisRun(true);
+    f.diagnostics.setShown(false);
+    f.diagnostics.setShownForThisRun(true);
     f.screen->viewWillAppear(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
-    DiagnosticsOption::setForThisRun(false);
+    f.diagnostics.setShownForThisRun(false);
     f.screen->viewWillAppear(false);
     EXPECT_FALSE(f.e().testLabel->isVisible());
 }
@@ -650,8 +645,7 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
 {
     // The application's own services, with a chosen recording that is not
     // there.
-    testing::TemporaryDataDirectory data;
-    AppContext context(std::make_shared<qt::QtMainQueue>());
+    testing::TestContext context(std::make_shared<qt::QtMainQueue>());
     appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
     testing::RecordingAlertPresenter alerts;
     MainViewController screen(makeMainScreenServices(context, alerts));
@@ -675,8 +669,7 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
 
 TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsNothing)
 {
-    testing::TemporaryDataDirectory data;
-    AppContext context(std::make_shared<qt::QtMainQueue>());
+    testing::TestContext context(std::make_shared<qt::QtMainQueue>());
     const std::string problem = "/tmp/lumitra/HeartrateSettings.json: line 3, column 7: syntax error";
     TuningSettings::shared().setProblem(problem);
     testing::RecordingAlertPresenter alerts;

@@ -119,8 +119,8 @@ TEST(ResultsListTest, EditsKeepWhatAnotherProgramStoredMeanwhile)
 {
     ResultsFixture f(abc());
     // While the screen shows A, B and C, another program removes B and adds D.
-    ASSERT_EQ(standardHistory().remove({abc()[1]}), HistoryEdit::Done);
-    standardHistory().append(measurementRecord(64, 98, daysBefore(0.5)));
+    ASSERT_EQ(HistoryStore(f.defaults()).remove({abc()[1]}), HistoryEdit::Done);
+    HistoryStore(f.defaults()).append(measurementRecord(64, 98, daysBefore(0.5)));
 
     f.screen->didSelectRow(1); // B, as the screen still shows it
     f.screen->tapLabelRow(0);
@@ -444,7 +444,7 @@ TEST(ResultsUndoTest, AReloadKeepsTheWaitingDeletionOut)
 {
     ResultsFixture f(abc());
     f.screen->deleteFromSwipe(2); // A
-    ASSERT_EQ(standardHistory().remove({abc()[2]}), HistoryEdit::Done); // C, elsewhere
+    ASSERT_EQ(HistoryStore(f.defaults()).remove({abc()[2]}), HistoryEdit::Done); // C, elsewhere
     f.screen->didSelectRow(0);                                             // C, as shown
     f.screen->tapLabelRow(0);
     settle(f.screen.get());

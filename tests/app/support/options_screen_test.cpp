@@ -63,7 +63,7 @@ protected:
         return titles;
     }
 
-    OptionsScreen screen;
+    OptionsScreen screen{context};
 };
 
 TEST_F(OptionsScreenTest, EditButtonSitsOnTheEmailRow)
@@ -91,7 +91,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
     EXPECT_EQ(fresh.durationSeconds, 0.0);
     EXPECT_EQ(buttonTitles(fresh), std::vector<std::string>{"Save"});
 
-    UserEmail::set("anna@example.org");
+    UserEmail::set(context.defaults(), "anna@example.org");
     PopupRequest stored = openDialog();
     EXPECT_EQ(stored.fieldText, "anna@example.org");
     EXPECT_EQ(buttonTitles(stored), (std::vector<std::string>{"Remove", "Save"}));
@@ -100,7 +100,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
 TEST_F(OptionsScreenTest, SaveKeepsTheAddressTrimmedWithItsCapitals)
 {
     ASSERT_TRUE(tap(openDialog(), "Save", " \tAnna.Berg@Example.ORG  "));
-    EXPECT_EQ(UserEmail::get(), std::optional<std::string>("Anna.Berg@Example.ORG"));
+    EXPECT_EQ(UserEmail::get(context.defaults()), std::optional<std::string>("Anna.Berg@Example.ORG"));
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Change your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("Anna.Berg@Example.ORG"));
     EXPECT_TRUE(alerts->okAlerts.empty());
@@ -118,10 +118,10 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        UserEmail::remove();
+        UserEmail::remove(context.defaults());
         alerts->okAlerts.clear();
         EXPECT_EQ(tap(openDialog(), "Save", c.typed), c.accepted);
-        EXPECT_EQ(UserEmail::has(), c.accepted);
+        EXPECT_EQ(UserEmail::has(context.defaults()), c.accepted);
         if (c.accepted) {
             EXPECT_TRUE(alerts->okAlerts.empty());
         } else {
@@ -134,9 +134,9 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
 
 TEST_F(OptionsScreenTest, RemoveForgetsTheAddress)
 {
-    UserEmail::set("anna@example.org");
+    UserEmail::set(context.defaults(), "anna@example.org");
     ASSERT_TRUE(tap(openDialog(), "Remove", "anna@example.org"));
-    EXPECT_FALSE(UserEmail::has());
+    EXPECT_FALSE(UserEmail::has(context.defaults()));
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Please provide us your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("For better support"));
     ASSERT_EQ(alerts->okAlerts.size(), 1u);
@@ -176,12 +176,12 @@ TEST_F(OptionsScreenTest, RefusedAddressKeepsTheDialogOpen)
     EXPECT_EQ(presenter->ok[0].title, "Whoops!");
     EXPECT_FALSE(popup->isDismissing());
     EXPECT_EQ(screen.window()->focusWidget(), popup->textField());
-    EXPECT_FALSE(UserEmail::has());
+    EXPECT_FALSE(UserEmail::has(context.defaults()));
 
     popup->textField()->setText(QStringLiteral("anna@example.org"));
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_TRUE(popup->isDismissing());
-    EXPECT_EQ(UserEmail::get(), std::optional<std::string>("anna@example.org"));
+    EXPECT_EQ(UserEmail::get(context.defaults()), std::optional<std::string>("anna@example.org"));
     testing::settle(&screen);
 }
 
@@ -251,7 +251,7 @@ TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
         }
     }
     // Saving writes the whole message, as a mail program reads it.
-    const auto file = data.path() / "feedback.eml";
+    const auto file = context.dataDirectory() / "feedback.eml";
     FileChooser::setChooser([&](const FileChooser::Request& request) {
         EXPECT_TRUE(request.suggestedName.endsWith(QStringLiteral(".eml")));
         return std::optional<QString>(QString::fromStdString(file.string()));
@@ -383,12 +383,12 @@ TEST_F(OptionsScreenTest, DiagnosticsOptionIsOffUntilTurnedOn)
     auto* toggle = screen.findChild<ToggleSwitch*>(QStringLiteral("diagnosticsSwitch"));
     ASSERT_NE(toggle, nullptr);
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_FALSE(DiagnosticsOption::isOn());
+    EXPECT_FALSE(context.diagnostics().shown());
     toggle->click();
-    EXPECT_TRUE(DiagnosticsOption::isOn());
+    EXPECT_TRUE(context.diagnostics().shown());
     screen.tapRow(3, 0); // the whole row toggles too
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_FALSE(DiagnosticsOption::isOn());
+    EXPECT_FALSE(context.diagnostics().shown());
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "app/measurement/MainViewController.h"
 #include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementSession.h"
+#include "support/DiagnosticsOption.h"
 #include "platform/ui/qt/CircularProgressBar.h"
 #include "platform/ui/qt/GaugeView.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "testing/MeasurementFakes.h"
 #include "testing/RecordingAlertPresenter.h"
 #include "testing/SettingsFixtures.h"
+#include "testing/TestDefaults.h"
 #include "testing/qt/QtApplication.h"
 
 #include <QLabel>
@@ -25,8 +28,10 @@ namespace lumitra::testing {
 // estimators that answer from a script; delayed steps wait in a queue.
 class ScreenFixture {
 public:
+    // The lifecycle notifications come from `center`, else from the
+    // fixture's own.
     explicit ScreenFixture(std::optional<float> lastHeartrate = std::nullopt,
-                           std::optional<float> lastSpo2 = std::nullopt)
+                           std::optional<float> lastSpo2 = std::nullopt, NotificationCenter* center = nullptr)
         : settings(makeSettings({{"rawDataSize", 10},
                                  {"skipFramesBetweenMeasurements", 1},
                                  {"TTValidPercent", 40},
@@ -44,6 +49,8 @@ public:
         services.heartrateProcessing = heartrate;
         services.spo2Processing = spo2;
         services.alerts = &alerts;
+        services.notifications = center ? center : &notifications;
+        services.diagnostics = &diagnostics;
         services.runAfter = queue.runAfter();
         services.makeCamera = [this] {
             auto made = std::make_unique<FakeCamera>();
@@ -80,6 +87,9 @@ public:
         settle(screen.get());
     }
 
+    NotificationCenter notifications;
+    TestDefaults defaults;
+    DiagnosticsOption diagnostics{*defaults};
     TuningSettings settings;
     std::shared_ptr<ScriptedHeartrateEstimator> heartrate;
     std::shared_ptr<ScriptedSpo2Estimator> spo2;
