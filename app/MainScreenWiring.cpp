@@ -23,7 +23,7 @@
 #include "support/FirstTimeNote.h"
 #include "support/LaunchVersion.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
-#include "platform/ui/qt/QtChartFourierView.h"
+#include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "processing/SelectedEstimators.h"
 
@@ -54,8 +54,8 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.makeCamera = [&context] {
         return std::make_unique<AppCamera>(appCameraChoice(), TuningSettings::shared(), context.queue());
     };
-    services.setVideoDelegate = [](MeasurementCamera& camera, VideoDelegate& delegate) {
-        static_cast<AppCamera&>(camera).setVideoDelegate(delegate);
+    services.setLevelsSink = [](MeasurementCamera& camera, FrameLevelsSink& delegate) {
+        static_cast<AppCamera&>(camera).setLevelsSink(delegate);
     };
     services.cameraStandIn = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
     services.cameraProblem = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };

@@ -164,8 +164,8 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
         const MeanColour& colour = *sampleBuffer.meanColour;
         if (frameObserver_)
             frameObserver_(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, true);
-        if (delegate_)
-            delegate_->updateMeasurementsWithRed(colour.red, colour.green, colour.blue, colour.red);
+        if (levelsSink_)
+            levelsSink_->takeLevels({colour.red, colour.green, colour.blue, colour.red});
         return;
     }
     PixelBuffer* pixels = sampleBuffer.imageBuffer();
@@ -185,14 +185,14 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
     }
     if (levels && frameObserver_)
         frameObserver_(sampleBuffer.presentationTime, *levels, true);
-    if (levels && delegate_)
-        delegate_->updateMeasurementsWithRed(levels->red, levels->green, levels->blue, levels->pulse);
+    if (levels && levelsSink_)
+        levelsSink_->takeLevels(*levels);
 }
 
 void VideoProcessing::captureOutputDidReachEnd(VideoDataOutput&)
 {
-    if (delegate_)
-        delegate_->videoEnded();
+    if (levelsSink_)
+        levelsSink_->sourceEnded();
 }
 
 void VideoProcessing::captureOutputDidDropSampleBuffer(VideoDataOutput&, const SampleBuffer& sampleBuffer)

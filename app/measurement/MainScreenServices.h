@@ -41,9 +41,9 @@ struct MainScreenServices {
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
     // The camera object, created at screen set-up and owned by the screen;
-    // `setVideoDelegate` hands its frames and its end to the measurement.
+    // `setLevelsSink` hands its frames and its end to the measurement.
     std::function<std::unique_ptr<MeasurementCamera>()> makeCamera;
-    std::function<void(MeasurementCamera&, VideoDelegate&)> setVideoDelegate;
+    std::function<void(MeasurementCamera&, FrameLevelsSink&)> setLevelsSink;
     // What stands in for the camera (a recording), for the status line;
     // empty or missing: the machine's own camera.
     std::function<std::string(const MeasurementCamera&)> cameraStandIn;

@@ -3,13 +3,13 @@
 // Shared by the tests of the application's screens: a measurement screen
 // built over fakes at the platform boundary.
 #include "app/measurement/MainViewController.h"
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementSession.h"
 #include "support/DiagnosticsOption.h"
 #include "platform/ui/qt/CircularProgressBar.h"
 #include "platform/ui/qt/GaugeView.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/qt/QtChartFourierView.h"
+#include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "testing/MeasurementFakes.h"
 #include "testing/RecordingAlertPresenter.h"
 #include "testing/SettingsFixtures.h"
@@ -57,7 +57,7 @@ public:
             camera = made.get();
             return made;
         };
-        services.setVideoDelegate = [this](MeasurementCamera&, VideoDelegate& delegate) { video = &delegate; };
+        services.setLevelsSink = [this](MeasurementCamera&, FrameLevelsSink& delegate) { video = &delegate; };
         services.cameraAccess.authorizationStatus = [this] { return authorization; };
         services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
         services.recorder = recorder;
@@ -97,8 +97,8 @@ public:
     RecordingAlertPresenter alerts;
     ManualQueue queue;
     FakeCamera* camera = nullptr;
-    VideoDelegate* video = nullptr;
-    void frames(float red, float green, float blue, float hr) { video->updateMeasurementsWithRed(red, green, blue, hr); }
+    FrameLevelsSink* video = nullptr;
+    void frames(float red, float green, float blue, float hr) { video->takeLevels({red, green, blue, hr}); }
     AuthorizationStatus authorization = AuthorizationStatus::Authorized;
     int healthSetups = 0;
     std::unique_ptr<MainViewController> screen;
