@@ -5,6 +5,7 @@
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenRegistry.h"
 #include "history/UserDefaults.h"
+#include "lifecycle/AppContext.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
 #include <QMenuBar>
@@ -20,9 +21,9 @@ constexpr std::string_view kWindowSizeKey = "windowSize";
 // The screens are laid out for at least this many points.
 constexpr QSize kSmallestScreens(375, 667);
 
-std::optional<QSize> rememberedWindowSize()
+std::optional<QSize> rememberedWindowSize(const UserDefaults& defaults)
 {
-    const auto stored = UserDefaults::standardUserDefaults().stringForKey(kWindowSizeKey);
+    const auto stored = defaults.stringForKey(kWindowSizeKey);
     int width = 0, height = 0;
     if (!stored || std::sscanf(stored->c_str(), "%dx%d", &width, &height) != 2 || width < kSmallestScreens.width() ||
         height < kSmallestScreens.height() || width > 10000 || height > 10000)
@@ -30,16 +31,17 @@ std::optional<QSize> rememberedWindowSize()
     return QSize(width, height);
 }
 
-void rememberWindowSize(QSize size)
+void rememberWindowSize(UserDefaults& defaults, QSize size)
 {
-    UserDefaults::standardUserDefaults().setObject(
+    defaults.setObject(
         StoreValue(std::to_string(size.width()) + "x" + std::to_string(size.height())), kWindowSizeKey);
 }
 
 } // namespace
 
 DesktopApplication::DesktopApplication(AppContext& context, std::optional<ColourScheme> chosenScheme)
-    : context_(context), delegate_(desktop_.appearance()), screens_(new ScreenNavigator(MainLayout::layout(), ScreenRegistry::factoryFor(context), &window_))
+    : context_(context), delegate_(context, desktop_.appearance()),
+      screens_(new ScreenNavigator(MainLayout::layout(), ScreenRegistry::factoryFor(context), &window_))
 {
     if (!chosenScheme)
         new ColourSchemeFollower(*screens_);
@@ -50,12 +52,12 @@ DesktopApplication::DesktopApplication(AppContext& context, std::optional<Colour
     screens_->setMinimumSize(kSmallestScreens);
 }
 
-DesktopApplication::~DesktopApplication() { rememberWindowSize(window_.size()); }
+DesktopApplication::~DesktopApplication() { rememberWindowSize(context_.defaults(), window_.size()); }
 
 bool DesktopApplication::launch()
 {
     delegate_.didFinishLaunchingWithOptions();
-    window_.resize(rememberedWindowSize().value_or(
+    window_.resize(rememberedWindowSize(context_.defaults()).value_or(
         QSize(kSmallestScreens.width(), kSmallestScreens.height() + window_.menuBar()->sizeHint().height())));
     if (!screens_->showInitialScreen()) {
         std::fprintf(stderr, "lumitra-app: the measurement screen is missing from this build\n");

@@ -33,7 +33,7 @@ public:
 
 private:
     AppContext& context_;
-    DesktopPlatform desktop_;
+    DesktopPlatform desktop_{context_};
     AppDelegate delegate_;
     QMainWindow window_;
     ScreenNavigator* screens_;

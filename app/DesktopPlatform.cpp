@@ -8,22 +8,22 @@
 #include "app/support/RatingDialog.h"
 #include "platform/ui/qt/DBusScreenSaverInhibitor.h"
 #include "health/HealthStoreWriter.h"
-#include "history/UserDefaults.h"
+#include "lifecycle/AppContext.h"
 #include "lifecycle/LifecycleSequencer.h"
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
 
 namespace lumitra {
 
-DesktopPlatform::DesktopPlatform()
+DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
 {
-    UserDefaults::setStandardMovedAsideHandler(StoreReplacedAlert::settingsStore);
+    context_.setDefaultsMovedAsideHandler(StoreReplacedAlert::settingsStore);
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
     HealthStoreWriter::setHealthPlatform(
         std::make_shared<LocalHealthPlatform>(prompt, StoreReplacedAlert::healthStore));
     auto tint = std::make_shared<HealthQuestionTint>();
     HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
-    installRatingAsker(RatingPrompt::shared());
+    installRatingAsker(context_.ratingPrompt());
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
@@ -43,9 +43,9 @@ void DesktopPlatform::attach(AppDelegate& delegate, QWidget& window)
 {
     sequencer_ = std::make_unique<LifecycleSequencer>(delegate);
     // A return to the front counts as a use, as a launch does.
-    sequencer_->setEnteredForegroundHandler([] { RatingPrompt::shared().appLaunched(true); });
+    sequencer_->setEnteredForegroundHandler([&prompt = context_.ratingPrompt()] { prompt.appLaunched(true); });
     lifecycle_ = std::make_unique<DesktopLifecycle>(*sequencer_, &window);
-    RatingPrompt::shared().appLaunched(true);
+    context_.ratingPrompt().appLaunched(true);
 }
 
 } // namespace lumitra

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace lumitra {
 
+class AppContext;
 class DesktopLifecycle;
 class LifecycleSequencer;
 class ScreenSaverInhibitor;
@@ -19,9 +20,9 @@ class ScreenSaverInhibitor;
 // application delegate, and keep it while the application runs.
 class DesktopPlatform {
 public:
-    // Installs the health store, the rating question and the alerts for a
-    // store file moved aside.
-    DesktopPlatform();
+    // Installs the health store, the context's rating question and the
+    // alerts for a store file moved aside.
+    explicit DesktopPlatform(AppContext& context);
     ~DesktopPlatform();
 
     // What the delegate's start-up asks of the user interface.
@@ -31,6 +32,7 @@ public:
     void attach(AppDelegate& delegate, QWidget& window);
 
 private:
+    AppContext& context_;
     std::unique_ptr<ScreenSaverInhibitor> inhibitor_;
     std::unique_ptr<LifecycleSequencer> sequencer_;
     std::unique_ptr<DesktopLifecycle> lifecycle_;

@@ -19,10 +19,11 @@
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/queue/MainQueue.h"
+#include "support/DiagnosticsOption.h"
 #include "support/FirstTimeNote.h"
 #include "support/LaunchVersion.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
-#include "platform/ui/qt/QtChartFourierView.h"
+#include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "processing/SelectedEstimators.h"
 
@@ -42,8 +43,10 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
     services.heartrateProcessing = makeHeartrateEstimator(TuningSettings::shared().heartrate());
-    services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), Utils::platformString());
+    services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), deviceRow());
     services.alerts = &alerts;
+    services.notifications = &context.notifications();
+    services.diagnostics = &context.diagnostics();
     services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
         queue.postAfter(secondsToDuration(delaySeconds), std::move(work));
     };
@@ -51,8 +54,8 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.makeCamera = [&context] {
         return std::make_unique<AppCamera>(appCameraChoice(), TuningSettings::shared(), context.queue());
     };
-    services.setVideoDelegate = [](MeasurementCamera& camera, VideoDelegate& delegate) {
-        static_cast<AppCamera&>(camera).setVideoDelegate(delegate);
+    services.setLevelsSink = [](MeasurementCamera& camera, FrameLevelsSink& delegate) {
+        static_cast<AppCamera&>(camera).setLevelsSink(delegate);
     };
     services.cameraStandIn = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
     services.cameraProblem = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
@@ -62,13 +65,15 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
-    services.recorder = std::make_shared<StoredMeasurementRecorder>(context.queue(), recordProblemAlert(alerts));
-    services.lastHeartrate = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastHeartrate(); };
-    services.lastSpo2 = [] { return HistoryStore(UserDefaults::standardUserDefaults()).lastSpo2(); };
-    services.hasFirstTimeNotePopup = [] { return FirstTimeNote::wasShown(); };
+    UserDefaults& defaults = context.defaults();
+    services.recorder = std::make_shared<StoredMeasurementRecorder>(defaults, context.ratingPrompt(), context.queue(),
+                                                                    recordProblemAlert(alerts));
+    services.lastHeartrate = [&defaults] { return HistoryStore(defaults).lastHeartrate(); };
+    services.lastSpo2 = [&defaults] { return HistoryStore(defaults).lastSpo2(); };
+    services.hasFirstTimeNotePopup = [&defaults] { return FirstTimeNote::wasShown(defaults); };
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
-    services.isReleaseNotesDue = [] { return LaunchVersion::current().releaseNotesDue(); };
+    services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
     services.showRemoteReleaseNotesView = [](ScreenController& from) { WhatsNewView::show(from); };
     services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
     services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };

@@ -89,13 +89,14 @@ int main(int argc, char** argv)
     if (parser.isSet(video))
         appCameraChoice().recording = parser.value(video).toStdString();
     appCameraChoice().externalLight = parser.isSet(externalLight);
-    DiagnosticsOption::setForThisRun(parser.isSet(diagnostics));
 
     context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
     context.setUrlOpener(std::make_shared<QtUrlOpener>());
     context.setReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
     context.setMailComposer(std::make_shared<QtMailComposer>());
     DesktopApplication lumitra(context, scheme);
+    // Opens the defaults, once the application says what it moves aside.
+    context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));
     if (!lumitra.launch())
         return 1;
     return app.exec();

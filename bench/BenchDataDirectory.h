@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace lumitra::bench {
@@ -23,17 +24,26 @@ public:
             std::abort();
         path_ = pattern;
         DataDirectory::setOverride(path_);
-        UserDefaults::resetStandardUserDefaults();
     }
     ~BenchDataDirectory()
     {
-        UserDefaults::resetStandardUserDefaults();
+        defaults_.reset();
         DataDirectory::setOverride(std::nullopt);
         std::filesystem::remove_all(path_);
     }
 
+    const std::filesystem::path& path() const { return path_; }
+    // Its user defaults, opened on first use.
+    UserDefaults& defaults()
+    {
+        if (!defaults_)
+            defaults_ = UserDefaults::openIn(path_);
+        return *defaults_;
+    }
+
 private:
     std::filesystem::path path_;
+    std::unique_ptr<UserDefaults> defaults_;
 };
 
 } // namespace lumitra::bench

@@ -1,6 +1,6 @@
 #include "capture/FrameReduction.h"
 #include "tuning/TuningFields.h"
-#include "capture/VideoDelegate.h"
+#include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
 #include "platform/foundation/Resources.h"
 #include "platform/camera/CameraPlatform.h"
@@ -72,12 +72,12 @@ void BM_DecodeAndReduceSample(benchmark::State& state)
 {
     TuningSettings settings;
     settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
-    struct Sum final : VideoDelegate {
+    struct Sum final : FrameLevelsSink {
         double red = 0;
         std::int64_t frames = 0;
-        void updateMeasurementsWithRed(float r, float, float, float) override
+        void takeLevels(const FrameLevels& levels) override
         {
-            red += r;
+            red += levels.red;
             ++frames;
         }
     } sum;
@@ -87,7 +87,7 @@ void BM_DecodeAndReduceSample(benchmark::State& state)
         FixedCameraPlatform cameras({std::make_shared<RecordingCaptureDevice>(sample())});
         VirtualClockQueue queue;
         VideoProcessing camera(cameras, settings, queue, "iphone6");
-        camera.setDelegate(&sum);
+        camera.setLevelsSink(&sum);
         if (!camera.startRecording()) {
             state.SkipWithError("the sample cannot be opened");
             return;

@@ -34,9 +34,9 @@ std::vector<MeasurementRecord> records(int count, int offset = 0)
     return list;
 }
 
-void storeHistory(const std::vector<MeasurementRecord>& records)
+void storeHistory(UserDefaults& defaults, const std::vector<MeasurementRecord>& records)
 {
-    HistoryStore(UserDefaults::standardUserDefaults()).replaceAll(records);
+    HistoryStore(defaults).replaceAll(records);
 }
 
 void BM_FhirExport(benchmark::State& state)
@@ -59,9 +59,9 @@ void BM_Import(benchmark::State& state)
     const auto stored = records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        storeHistory(stored);
+        storeHistory(directory.defaults(), stored);
         state.ResumeTiming();
-        const auto result = importHistoryFile(file, {}, kBerlin);
+        const auto result = importHistoryFile(directory.defaults(), file, {}, kBerlin);
         if (result.added != incoming.size())
             state.SkipWithError("not every record was added");
     }
@@ -76,9 +76,9 @@ void BM_ImportAgain(benchmark::State& state)
     const auto history = records(static_cast<int>(state.range(0)));
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench-again.json";
     std::ofstream(file) << historyJsonExport(history, kBerlin);
-    storeHistory(history);
+    storeHistory(directory.defaults(), history);
     for (auto _ : state)
-        benchmark::DoNotOptimize(importHistoryFile(file, {}, kBerlin));
+        benchmark::DoNotOptimize(importHistoryFile(directory.defaults(), file, {}, kBerlin));
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_ImportAgain)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -86,10 +86,10 @@ BENCHMARK(BM_ImportAgain)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_Backup(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    storeHistory(records(static_cast<int>(state.range(0))));
+    storeHistory(directory.defaults(), records(static_cast<int>(state.range(0))));
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench.backup";
     for (auto _ : state)
-        if (!backupStores(standardStoreFiles(), file).succeeded)
+        if (!backupStores(storeFilesIn(directory.path()), file).succeeded)
             state.SkipWithError("backup failed");
     std::filesystem::remove(file);
 }

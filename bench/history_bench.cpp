@@ -56,7 +56,7 @@ struct FixedTime {
 void BM_AppendRecord(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    HistoryStore store(UserDefaults::standardUserDefaults());
+    HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
     MeasurementRecord record;
     record.heartrate = 60;
@@ -73,7 +73,7 @@ BENCHMARK(BM_AppendRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 void BM_ReadHistory(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    HistoryStore store(UserDefaults::standardUserDefaults());
+    HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
     std::string problem;
     for (auto _ : state)
@@ -85,7 +85,7 @@ void BM_Last3MonthsForLabel(benchmark::State& state)
 {
     BenchDataDirectory directory;
     const FixedTime fixed;
-    HistoryStore store(UserDefaults::standardUserDefaults());
+    HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(store.recordsWith(3, 90));
@@ -108,7 +108,7 @@ void BM_ChartFor3Months(benchmark::State& state)
 {
     BenchDataDirectory directory;
     const FixedTime fixed;
-    HistoryStore store(UserDefaults::standardUserDefaults());
+    HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(chartSeries(store.recordsWith(-1, 90), 90));

@@ -1,5 +1,5 @@
 #include "bench/AllocationCounter.h"
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "tuning/TuningSettings.h"
 #include "tuning/TuningFields.h"
 #include "processing/CalibratedSpo2.h"
@@ -34,7 +34,7 @@ std::vector<float> pulseTrace(size_t length)
 
 struct Fixture {
     TuningSettings settings;
-    Data data{settings};
+    MeasurementTraces data{settings};
 
     explicit Fixture(int window, bool newAlgorithm = false)
     {
@@ -47,7 +47,7 @@ struct Fixture {
             data.addRedValue(value);
             data.addGreenValue(value * 0.3f);
             data.addBlueValue(value * 0.1f);
-            data.addHRValue(value);
+            data.addPulseValue(value);
         }
     }
 };
@@ -58,7 +58,7 @@ void BM_calculateHeartrate(benchmark::State& state)
     HeartrateProcessing processing(fixture.settings.heartrate());
     const long long before = bench::allocationCount();
     for (auto _ : state)
-        benchmark::DoNotOptimize(processing.calculateHeartrate(fixture.data.rawHRValues()));
+        benchmark::DoNotOptimize(processing.calculateHeartrate(fixture.data.pulseValues()));
     state.counters["allocs/call"] = benchmark::Counter(
         static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
 }

@@ -60,13 +60,15 @@ public:
             record.labels[static_cast<size_t>(i % 7)] = true;
             records.push_back(record);
         }
-        HistoryStore(UserDefaults::standardUserDefaults()).replaceAll(records);
+        HistoryStore(directory_.defaults()).replaceAll(records);
     }
     ~StoredHistory()
     {
         Clock::setFixed(std::nullopt);
         DeviceLocale::setOverride(std::nullopt);
     }
+
+    UserDefaults& defaults() { return directory_.defaults(); }
 
 private:
     bench::BenchDataDirectory directory_;
@@ -78,7 +80,7 @@ void BM_ResultsScreenOpen(benchmark::State& state)
     ensureApplication();
     StoredHistory history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto screen = std::make_unique<ResultsScreen>();
+        auto screen = std::make_unique<ResultsScreen>(history.defaults());
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
@@ -98,7 +100,7 @@ void BM_ChartsRedraw(benchmark::State& state)
 {
     ensureApplication();
     StoredHistory history(10000);
-    ResultsChartScreen screen;
+    ResultsChartScreen screen(history.defaults());
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();

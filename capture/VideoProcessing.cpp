@@ -70,7 +70,7 @@ bool VideoProcessing::startRecording()
     }
 
     videoDevice_->lockForConfiguration();
-    const std::string modelKey = deviceModelKey_.empty() ? Utils::platformString() : deviceModelKey_;
+    const std::string modelKey = deviceModelKey_.empty() ? deviceRow() : deviceModelKey_;
     isIphone4_ = modelKey == "iphone4";
     applyCameraModes(*videoDevice_);
     videoDevice_->unlockForConfiguration();
@@ -98,15 +98,15 @@ bool VideoProcessing::startRecording()
 
 void VideoProcessing::applyCameraModes(CaptureDevice& device)
 {
-    const SettingsDictionary& camera = settings_.camera();
+    const CameraTuning& camera = settings_.camera();
 
-    const int exposure = camera.integer("exposureMode");
+    const int exposure = camera.exposureMode;
     if (device.isExposureModeSupported(exposure)) {
         LUMITRA_DEBUG("setting exposure: %i", exposure);
         device.setExposureMode(exposure);
     }
 
-    const int whiteBalance = camera.integer("whiteBalanceMode");
+    const int whiteBalance = camera.whiteBalanceMode;
     if (device.isWhiteBalanceModeSupported(whiteBalance)) {
         LUMITRA_DEBUG("setting whitebalance: %i", whiteBalance);
         device.setWhiteBalanceMode(whiteBalance);
@@ -114,7 +114,7 @@ void VideoProcessing::applyCameraModes(CaptureDevice& device)
         LUMITRA_DEBUG("Device does not support whitebalance: %i", whiteBalance);
     }
 
-    const int focus = camera.integer("focusMode");
+    const int focus = camera.focusMode;
     if (device.isFocusModeSupported(focus)) {
         LUMITRA_DEBUG("setting focusMode: %i", focus);
         device.setFocusMode(focus);
@@ -122,8 +122,7 @@ void VideoProcessing::applyCameraModes(CaptureDevice& device)
         LUMITRA_DEBUG("Device does not support focusMode: %i", focus);
     }
 
-    // The settings keep the focus range restriction under "flashMode".
-    const int restriction = camera.integer("flashMode");
+    const int restriction = camera.focusRangeRestriction;
     if (device.isAutoFocusRangeRestrictionSupported()) {
         LUMITRA_DEBUG("setting autoFocusRangeRestriction: %i", restriction);
         device.setAutoFocusRangeRestriction(restriction);
@@ -131,7 +130,7 @@ void VideoProcessing::applyCameraModes(CaptureDevice& device)
         LUMITRA_DEBUG("Device does not support autoFocusRangeRestriction: %i", restriction);
     }
 
-    const bool lowLightBoost = camera.boolean("automaticallyEnablesLowLightBoostWhenAvailable");
+    const bool lowLightBoost = camera.lowLightBoost;
     if (device.isLowLightBoostSupported()) {
         LUMITRA_DEBUG("setting automaticallyEnablesLowLightBoostWhenAvailable=%i", lowLightBoost ? 1 : 0);
         device.setAutomaticallyEnablesLowLightBoostWhenAvailable(lowLightBoost);
@@ -165,8 +164,8 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
         const MeanColour& colour = *sampleBuffer.meanColour;
         if (frameObserver_)
             frameObserver_(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, true);
-        if (delegate_)
-            delegate_->updateMeasurementsWithRed(colour.red, colour.green, colour.blue, colour.red);
+        if (levelsSink_)
+            levelsSink_->takeLevels({colour.red, colour.green, colour.blue, colour.red});
         return;
     }
     PixelBuffer* pixels = sampleBuffer.imageBuffer();
@@ -186,14 +185,14 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
     }
     if (levels && frameObserver_)
         frameObserver_(sampleBuffer.presentationTime, *levels, true);
-    if (levels && delegate_)
-        delegate_->updateMeasurementsWithRed(levels->red, levels->green, levels->blue, levels->pulse);
+    if (levels && levelsSink_)
+        levelsSink_->takeLevels(*levels);
 }
 
 void VideoProcessing::captureOutputDidReachEnd(VideoDataOutput&)
 {
-    if (delegate_)
-        delegate_->videoEnded();
+    if (levelsSink_)
+        levelsSink_->sourceEnded();
 }
 
 void VideoProcessing::captureOutputDidDropSampleBuffer(VideoDataOutput&, const SampleBuffer& sampleBuffer)

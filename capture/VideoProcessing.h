@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/FrameReduction.h"
-#include "capture/VideoDelegate.h"
+#include "capture/FrameLevelsSink.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/camera/CaptureSession.h"
@@ -19,15 +19,15 @@ class AlertPresenter;
 // The camera object of the measurement screen: finds the back camera, runs
 // a capture session that delivers BGRA frames on the main queue with the
 // per-model camera modes, reduces each frame to red, green, blue and a
-// pulse value for its delegate, and counts dropped frames.
+// pulse value for its levels sink, and counts dropped frames.
 //
 // Frames are reduced by the grid reduction, or by the whole-frame reduction
 // on the "iphone4" model. Frames that carry their mean colour instead of
 // pixels (the trace device) skip the reduction: (r, g, b, r) goes straight
-// to the delegate.
+// to the sink.
 class VideoProcessing final : public VideoDataOutputDelegate {
 public:
-    // `deviceModelKey` empty: the running machine's (Utils::platformString).
+    // `deviceModelKey` empty: the running machine's (deviceRow).
     // `alerts` null: the presenter in front.
     VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
                     std::string deviceModelKey = {}, AlertPresenter* alerts = nullptr);
@@ -55,13 +55,12 @@ public:
     MainQueue::Duration before() const { return before_; }
     MainQueue::Duration after() const { return after_; }
 
-    VideoDelegate* delegate() const { return delegate_; }
-    void setDelegate(VideoDelegate* delegate) { delegate_ = delegate; }
+    void setLevelsSink(FrameLevelsSink* sink) { levelsSink_ = sink; }
 
     // Sees every frame that has colour levels, the ones thinned out to 15 a
     // second too (a trace's; a video's are not converted), with its time in
     // the source: the beat timer wants more than the measurement keeps.
-    // Called before the delegate; `delivered` is false for a thinned-out one.
+    // Called before the sink; `delivered` is false for a thinned-out one.
     using FrameObserver = std::function<void(MainQueue::Duration time, const FrameLevels& levels, bool delivered)>;
     void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
 
@@ -85,7 +84,7 @@ private:
     bool isIphone4_ = false;
     int counter_ = 0;
     int framedrops_ = 0;
-    VideoDelegate* delegate_ = nullptr;
+    FrameLevelsSink* levelsSink_ = nullptr;
     FrameObserver frameObserver_;
     MainQueue::Duration before_{0};
     MainQueue::Duration after_{0};

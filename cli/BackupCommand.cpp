@@ -1,5 +1,6 @@
 // `lumitra backup` and `lumitra restore`: both stores in one file, and back.
 #include "cli/Command.h"
+#include "lifecycle/AppContext.h"
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "exchange/StoreBackup.h"
@@ -49,7 +50,7 @@ int backup(AppContext& context, const std::vector<std::string>& args)
     std::string file;
     if (const auto done = takeFile(context, args, "backup", kBackupUsage, file))
         return *done;
-    const auto result = backupStores(standardStoreFiles(), file);
+    const auto result = backupStores(storeFilesIn(context.dataDirectory()), file);
     if (!result.succeeded) {
         std::fprintf(stderr, "lumitra backup: %s; no backup was written\n", result.error.c_str());
         return kExitFailure;
@@ -63,7 +64,7 @@ int restore(AppContext& context, const std::vector<std::string>& args)
     std::string file;
     if (const auto done = takeFile(context, args, "restore", kRestoreUsage, file))
         return *done;
-    const auto result = restoreStores(standardStoreFiles(), file);
+    const auto result = restoreStores(storeFilesIn(context.dataDirectory()), file);
     for (const auto& aside : result.keptAside)
         std::printf("the store as it was is kept in %s\n", aside.c_str());
     if (!result.succeeded) {

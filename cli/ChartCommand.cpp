@@ -4,6 +4,7 @@
 #include "cli/Modules.h"
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
+#include "lifecycle/AppContext.h"
 #include "history/ChartAggregation.h"
 #include "history/ChartDateCaptions.h"
 #include "history/ChartPeriod.h"
@@ -59,7 +60,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
 #if !LUMITRA_DRAW_MODULE
         problem += ", so it cannot draw the charts (--png)";
 #endif
-        if (!draw || !draw->drawChartsPicture(picture, period, label, problem)) {
+        if (!draw || !draw->drawChartsPicture(context.defaults(), picture, period, label, problem)) {
             std::fprintf(stderr, "lumitra chart: %s\n", problem.c_str());
             return kExitFailure;
         }
@@ -68,7 +69,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
 
     std::string problem;
-    const auto records = recordsForChartPeriod(period, label, &problem);
+    const auto records = recordsForChartPeriod(context.defaults(), period, label, &problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
         return kExitFailure;

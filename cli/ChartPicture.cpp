@@ -9,7 +9,8 @@
 
 namespace lumitra::cli {
 
-bool drawChartsPicture(const std::string& path, ChartPeriod period, int label, std::string& problem)
+bool drawChartsPicture(UserDefaults& defaults, const std::string& path, ChartPeriod period, int label,
+                       std::string& problem)
 {
     // A picture never needs a display, whatever the session has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,7 +19,7 @@ bool drawChartsPicture(const std::string& path, ChartPeriod period, int label, s
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
 
-    ResultsChartScreen screen;
+    ResultsChartScreen screen(defaults);
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(period));

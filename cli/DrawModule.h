@@ -22,9 +22,10 @@ public:
 // module links.
 struct DrawModule {
     const char* version; // the program's and the module's must be the same
-    // The app's charts screen for the period and label (-1: any) as a PNG,
-    // without a display.
-    bool (*drawChartsPicture)(const std::string& path, ChartPeriod period, int label, std::string& problem);
+    // The app's charts screen of the history in `defaults` for the period
+    // and label (-1: any) as a PNG, without a display.
+    bool (*drawChartsPicture)(UserDefaults& defaults, const std::string& path, ChartPeriod period, int label,
+                              std::string& problem);
     // See MeasurementPlot.h.
     bool (*drawMeasurementPlot)(const std::string& path, const MeasurementPlotInput& input, std::string& problem);
     // None when the machine has no camera. With `drawsPlot`, the event loop

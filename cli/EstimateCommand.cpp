@@ -3,7 +3,7 @@
 #include "cli/Command.h"
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "tuning/TuningSettings.h"
 #include "processing/HeartrateProcessing.h"
 #include "processing/Spo2Processing.h"
@@ -70,26 +70,26 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return kExitUsage;
     }
 
-    Data data(TuningSettings::shared());
+    MeasurementTraces data(TuningSettings::shared());
     HeartrateProcessing heartrateProcessing(heartrate);
-    Spo2Processing spo2Processing(TuningSettings::shared().spo2(), Utils::platformString());
+    Spo2Processing spo2Processing(TuningSettings::shared().spo2(), deviceRow());
     std::printf("device model %s: window %d frames, an estimate every %d frames, accepted from %.0f%%\n",
-                Utils::platformString().c_str(), window, skip, static_cast<double>(valid));
+                deviceRow().c_str(), window, skip, static_cast<double>(valid));
     for (size_t frame = 0; frame < trace.red.size(); ++frame) {
         data.addRedValue(trace.red[frame]);
         data.addGreenValue(trace.green[frame]);
         data.addBlueValue(trace.blue[frame]);
-        data.addHRValue(trace.red[frame]);
-        if (data.rawHRValues().size() < static_cast<size_t>(window) || skip <= 0 || (frame + 1) % static_cast<size_t>(skip) != 0)
+        data.addPulseValue(trace.red[frame]);
+        if (data.pulseValues().size() < static_cast<size_t>(window) || skip <= 0 || (frame + 1) % static_cast<size_t>(skip) != 0)
             continue;
-        auto estimate = heartrateProcessing.calculateHeartrate(data.rawHRValues());
+        auto estimate = heartrateProcessing.calculateHeartrate(data.pulseValues());
         const bool accepted = estimate.diffPercent >= valid;
         std::printf("frame %4zu: %6.1f bpm, diffPercent %5.1f %s\n", frame + 1,
                     static_cast<double>(estimate.heartrate), static_cast<double>(estimate.diffPercent),
                     accepted ? "accepted" : "rejected");
         if (accepted) {
             data.addHeartrateValue(estimate.heartrate);
-            data.addFourierValues(std::move(estimate));
+            data.addHeartrateEstimate(std::move(estimate));
         }
     }
 

@@ -286,7 +286,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return *failed;
     if (const auto failed = loadTuningSettings("evaluate"))
         return *failed;
-    options.evaluation.deviceModelKey = Utils::platformString();
+    options.evaluation.deviceModelKey = deviceRow();
     if (options.hrvFolds)
         return chooseBeatTimer(options, found);
     if (options.sweep)

@@ -1,6 +1,6 @@
 // `lumitra frames`: a recording or a trace through the camera path, one line
 // per delivered frame.
-#include "capture/VideoDelegate.h"
+#include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
 #include "cli/Command.h"
 #include "cli/DrawModule.h"
@@ -43,14 +43,15 @@ bool isTraceFile(const std::filesystem::path& file)
     return extension == ".csv" || extension == ".npy";
 }
 
-class PrintingDelegate final : public VideoDelegate {
+class PrintingLevels final : public FrameLevelsSink {
 public:
-    PrintingDelegate(VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
-    void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
+    PrintingLevels(VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
+    void takeLevels(const FrameLevels& levels) override
     {
         camera_.setCounter(camera_.counter() + 1);
-        std::fprintf(out_, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(), static_cast<double>(red),
-                     static_cast<double>(green), static_cast<double>(blue), static_cast<double>(hr));
+        std::fprintf(out_, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(), static_cast<double>(levels.red),
+                     static_cast<double>(levels.green), static_cast<double>(levels.blue),
+                     static_cast<double>(levels.pulse));
     }
 
 private:
@@ -207,8 +208,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
     FixedCameraPlatform cameras({device});
     VirtualClockQueue queue;
     VideoProcessing camera(cameras, TuningSettings::shared(), queue);
-    PrintingDelegate printer(camera, out);
-    camera.setDelegate(&printer);
+    PrintingLevels printer(camera, out);
+    camera.setLevelsSink(&printer);
     MeasurementTimeline timeline;
     BeatTimer beats;
     if (options.plot) {

@@ -11,6 +11,7 @@
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
 #include "history/ResultsMail.h"
+#include "lifecycle/AppContext.h"
 #include "exchange/ExportFile.h"
 #include "exchange/FhirExport.h"
 #include "exchange/HistoryImport.h"
@@ -69,13 +70,11 @@ int failure(const std::string& message)
     return kExitFailure;
 }
 
-HistoryStore history() { return HistoryStore(UserDefaults::standardUserDefaults()); }
-
 // The stored history, oldest first; none (after saying why) when the store cannot be read.
-std::optional<std::vector<MeasurementRecord>> storedValues()
+std::optional<std::vector<MeasurementRecord>> storedValues(UserDefaults& defaults)
 {
     std::string problem;
-    auto values = history().records(problem);
+    auto values = HistoryStore(defaults).records(problem);
     if (!values)
         failure("the history cannot be read: " + problem);
     return values;
@@ -192,7 +191,7 @@ std::function<Outcome(const std::string&)> labelInto(int& label)
     };
 }
 
-int list(const std::vector<std::string>& args)
+int list(UserDefaults& defaults, const std::vector<std::string>& args)
 {
     int label = -1;
     int days = -1;
@@ -219,7 +218,7 @@ int list(const std::vector<std::string>& args)
     size_t position = 0;
     size_t listed = 0;
     std::string problem;
-    const bool read = history().visitNewestFirst(
+    const bool read = HistoryStore(defaults).visitNewestFirst(
         [&](MeasurementRecord&& record) {
             ++position;
             if (label >= 0 && !record.hasLabel(label))
@@ -253,7 +252,7 @@ int list(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int label(const std::vector<std::string>& args)
+int label(UserDefaults& defaults, const std::vector<std::string>& args)
 {
     if (args.empty())
         return usageError("label needs a POSITION");
@@ -267,7 +266,7 @@ int label(const std::vector<std::string>& args)
     // Before and after a training, or a sleep, exclude each other.
     if ((chosen.count(3) && chosen.count(4)) || (chosen.count(5) && chosen.count(6)))
         return usageError("a record is either before or after a training (or a sleep), not both");
-    const auto values = storedValues();
+    const auto values = storedValues(defaults);
     if (!values)
         return kExitFailure;
     const auto index = storedIndex(args[0], values->size());
@@ -279,22 +278,22 @@ int label(const std::vector<std::string>& args)
     const MeasurementRecord& record = (*values)[*index];
     const MeasurementRecord labelled = HistoryStore::relabelled(record, flags);
     std::string problem;
-    return editOutcome(history().relabel(record, flags, &problem), args[0], problem,
+    return editOutcome(HistoryStore(defaults).relabel(record, flags, &problem), args[0], problem,
                        "labelled " + args[0] + ": " + describedRecord(labelled));
 }
 
-int remove(const std::vector<std::string>& args)
+int remove(UserDefaults& defaults, const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return usageError("delete needs exactly one POSITION");
-    const auto values = storedValues();
+    const auto values = storedValues(defaults);
     if (!values)
         return kExitFailure;
     const auto index = storedIndex(args[0], values->size());
     if (!index)
         return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
     std::string problem;
-    return editOutcome(history().remove({(*values)[*index]}, &problem), args[0], problem,
+    return editOutcome(HistoryStore(defaults).remove({(*values)[*index]}, &problem), args[0], problem,
                        "deleted " + args[0] + ": " + describedRecord((*values)[*index]));
 }
 
@@ -328,7 +327,7 @@ std::optional<std::vector<size_t>> parsePositions(const std::string& text, size_
     return std::vector<size_t>(positions.begin(), positions.end());
 }
 
-int exportMail(const std::vector<std::string>& args)
+int exportMail(UserDefaults& defaults, const std::vector<std::string>& args)
 {
     std::string path;
     std::string format = "csv";
@@ -345,7 +344,7 @@ int exportMail(const std::vector<std::string>& args)
     if (format != "text" && format != "csv")
         return usageError("--format takes text or csv, not '" + format + "'");
 
-    const auto stored = storedValues();
+    const auto stored = storedValues(defaults);
     if (!stored)
         return kExitFailure;
     const auto& values = *stored;
@@ -384,7 +383,7 @@ int exportMail(const std::vector<std::string>& args)
 }
 
 // `export --fhir FILE` and `export --json FILE`, for a period and a label.
-int exportDocument(const std::vector<std::string>& args)
+int exportDocument(UserDefaults& defaults, const std::vector<std::string>& args)
 {
     std::string path;
     bool fhir = false;
@@ -415,9 +414,9 @@ int exportDocument(const std::vector<std::string>& args)
     if (const auto done = table.parse(args))
         return *done;
     // An unreadable history is said, not exported as an empty one.
-    if (!storedValues())
+    if (!storedValues(defaults))
         return kExitFailure;
-    const auto records = recordsForChartPeriod(period, label);
+    const auto records = recordsForChartPeriod(defaults, period, label);
     const DeviceLocale locale = DeviceLocale::current();
     std::string contents;
     size_t leftOut = 0;
@@ -445,7 +444,7 @@ int exportDocument(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int importRecords(const std::vector<std::string>& args)
+int importRecords(UserDefaults& defaults, const std::vector<std::string>& args)
 {
     std::string path;
     HistoryImportOptions options;
@@ -461,7 +460,7 @@ int importRecords(const std::vector<std::string>& args)
         return *done;
     if (path.empty())
         return usageError("import needs a FILE");
-    const HistoryImportResult result = importHistoryFile(path, options);
+    const HistoryImportResult result = importHistoryFile(defaults, path, options);
     constexpr size_t kShownProblems = 20;
     for (size_t i = 0; i < result.problems.size() && i < kShownProblems; ++i)
         std::fprintf(stderr, "lumitra history: %s: %s\n", path.c_str(), result.problems[i].c_str());
@@ -481,17 +480,17 @@ int importRecords(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int exportRecords(const std::vector<std::string>& args)
+int exportRecords(UserDefaults& defaults, const std::vector<std::string>& args)
 {
     for (const auto& arg : args) {
         if (arg == "--eml")
-            return exportMail(args);
+            return exportMail(defaults, args);
         if (arg == "--fhir" || arg == "--json")
-            return exportDocument(args);
+            return exportDocument(defaults, args);
     }
     if (args.size() != 2 || args[0] != "--csv")
         return usageError("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE");
-    const auto stored = storedValues();
+    const auto stored = storedValues(defaults);
     if (!stored)
         return kExitFailure;
     const auto& values = *stored;
@@ -530,15 +529,15 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (!rest.empty() && !rest[0].starts_with("--"))
         rest.erase(rest.begin());
     if (action == "list")
-        return list(rest);
+        return list(context.defaults(), rest);
     if (action == "label")
-        return label(rest);
+        return label(context.defaults(), rest);
     if (action == "delete")
-        return remove(rest);
+        return remove(context.defaults(), rest);
     if (action == "export")
-        return exportRecords(rest);
+        return exportRecords(context.defaults(), rest);
     if (action == "import")
-        return importRecords(rest);
+        return importRecords(context.defaults(), rest);
     return usageError("unknown action '" + action + "'");
 }
 

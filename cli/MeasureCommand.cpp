@@ -1,6 +1,7 @@
 // `lumitra measure`: one whole measurement from a recording, a trace, the
 // synthetic fingertip or the bundled sample, on the virtual clock.
 #include "cli/Command.h"
+#include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
 #include "cli/LiveLine.h"
 #include "cli/MeasurementMessages.h"
@@ -240,10 +241,10 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 
 // Start-up as the application does it, then the health permission that the
 // measurement screen asks for.
-void startLikeTheApp(AppDelegate& delegate, const Options& options)
+void startLikeTheApp(AppContext& context, AppDelegate& delegate, const Options& options)
 {
     delegate.didFinishLaunchingWithOptions();
-    RatingPrompt::shared().appLaunched(false);
+    context.ratingPrompt().appLaunched(false);
     const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
     const auto healthPlatform = std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(health));
     HealthStoreWriter::setHealthPlatform(healthPlatform);
@@ -307,7 +308,7 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, const Measurem
 
 // A finished measurement's exit code: whether it was stored in the history
 // and written to the health store.
-int storedOutcome(const StoredMeasurementRecorder& recorder, bool json)
+int storedOutcome(const StoredMeasurementRecorder& recorder, const std::filesystem::path& historyFile, bool json)
 {
     const std::string healthProblems = recorder.healthProblems();
     if (!recorder.storeProblem().empty()) {
@@ -323,18 +324,19 @@ int storedOutcome(const StoredMeasurementRecorder& recorder, bool json)
         std::fprintf(stderr,
                      "lumitra measure: the measurement was stored in the history (%s), but %s\n"
                      "Nothing stored in the health store before was changed.\n",
-                     UserDefaults::standardUserDefaults().file().c_str(), healthProblems.c_str());
+                     historyFile.c_str(), healthProblems.c_str());
         return kExitFailure;
     }
     if (!json)
-        std::printf("stored in %s\n", UserDefaults::standardUserDefaults().file().c_str());
+        std::printf("stored in %s\n", historyFile.c_str());
     return kExitOk;
 }
 
-int exitCode(const MeasurementReport& report, const StoredMeasurementRecorder& recorder, bool json)
+int exitCode(const MeasurementReport& report, const StoredMeasurementRecorder& recorder,
+             const std::filesystem::path& historyFile, bool json)
 {
     switch (report.outcome) {
-    case MeasurementOutcome::Finished: return storedOutcome(recorder, json);
+    case MeasurementOutcome::Finished: return storedOutcome(recorder, historyFile, json);
     case MeasurementOutcome::WeakSignal:
     case MeasurementOutcome::NoPulse: return kExitWeakSignal;
     case MeasurementOutcome::SourceEnded: return kExitSourceEnded;
@@ -373,10 +375,10 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
     if (const auto failed = loadTuningSettings("measure"))
         return *failed;
-    AppDelegate delegate;
-    startLikeTheApp(delegate, options);
+    AppDelegate delegate(context);
+    startLikeTheApp(context, delegate, options);
 
-    StoredMeasurementRecorder recorder;
+    StoredMeasurementRecorder recorder(context.defaults(), context.ratingPrompt());
     MeasurementRunOptions run;
     run.source = source;
     run.runHeartrate = options.runHeartrate;
@@ -411,7 +413,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (options.plot)
         if (const auto failed = drawPlot(*draw, *options.plot, report, timeline, options.json))
             return *failed;
-    return exitCode(report, recorder, options.json);
+    return exitCode(report, recorder, context.defaults().file(), options.json);
 }
 
 const CommandRegistration registration{{"measure", "measure heart rate and SpO2 from a recording or trace", run}};

@@ -27,11 +27,11 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return *failed;
 
     const std::string machine = machineIdentifier();
-    const std::string key = Utils::platformString();
+    const std::string key = deviceRow();
     std::printf("machine identifier: %s\n", machine.c_str());
     // The tuning files have one row per phone model; say which one serves
     // this machine and why.
-    if (!isKnownPhoneModel(machine))
+    if (!hasDeviceRowOfItsOwn(machine))
         std::printf("tuning rows:        \"%s\", the rows for any machine that is not a phone model the files "
                     "list (pass --machine ID to try another row)\n",
                     key.c_str());
@@ -48,7 +48,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     };
     row("Spo2Settings", settings.spo2().written);
     row("HeartrateSettings", settings.heartrate().written);
-    row("CameraSettings", settings.camera().row());
+    row("CameraSettings", settings.camera().written);
     return kExitOk;
 }
 

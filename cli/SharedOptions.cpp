@@ -68,7 +68,7 @@ void SharedOptions::apply(AppContext& context) const
     if (dataDirectory)
         context.setDataDirectory(std::filesystem::path(*dataDirectory));
     // The store logs what it moved aside; the terminal also names the store replaced.
-    UserDefaults::setStandardMovedAsideHandler([](const MovedAsideFile& moved) {
+    context.setDefaultsMovedAsideHandler([](const MovedAsideFile& moved) {
         LUMITRA_WARNING("Settings store replaced: %s",
                         describeMovedAside(moved, KeyValueStore::format().description).c_str());
     });

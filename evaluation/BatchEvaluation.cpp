@@ -1,5 +1,6 @@
 #include "evaluation/BatchEvaluation.h"
 
+#include "evaluation/DefaultsRecycler.h"
 #include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/TemporaryFolder.h"
 #include "evaluation/WorkerPool.h"
@@ -18,7 +19,10 @@ std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>
     // One folder, made here before the workers start, holds every
     // measurement's data directory.
     std::unique_ptr<TemporaryFolder> dataDirectories;
+    DefaultsRecycler recycler;
     EvaluationOptions each = options;
+    if (!each.defaultsRecycler)
+        each.defaultsRecycler = &recycler;
     if (options.storeInFreshDataDirectory && options.dataDirectoriesInside.empty()) {
         dataDirectories = std::make_unique<TemporaryFolder>("lumitra-evaluate");
         each.dataDirectoriesInside = dataDirectories->path();

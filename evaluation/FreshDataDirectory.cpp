@@ -1,6 +1,5 @@
 #include "evaluation/FreshDataDirectory.h"
 
-#include "history/UserDefaults.h"
 #include "platform/store/DataDirectory.h"
 
 #include <atomic>
@@ -20,7 +19,9 @@ std::string freshName()
 
 } // namespace
 
-FreshDataDirectory::FreshDataDirectory(const std::filesystem::path& inside) : previous_(DataDirectory::path())
+FreshDataDirectory::FreshDataDirectory(const std::filesystem::path& inside, DefaultsRecycler* recycler)
+    : previous_(DataDirectory::path()), recycler_(recycler),
+      defaults_(recycler ? recycler->take() : UserDefaults::inMemory())
 {
     if (inside.empty()) {
         own_ = std::make_unique<TemporaryFolder>("lumitra-evaluate");
@@ -29,14 +30,12 @@ FreshDataDirectory::FreshDataDirectory(const std::filesystem::path& inside) : pr
         path_ = inside / freshName();
     }
     DataDirectory::setOverride(path_);
-    // The defaults (history included) need not outlive the measurement, so
-    // they pay no file or disk sync.
-    UserDefaults::useInMemoryStandardUserDefaults();
 }
 
 FreshDataDirectory::~FreshDataDirectory()
 {
-    UserDefaults::resetStandardUserDefaults();
+    if (recycler_)
+        recycler_->giveBack(std::move(defaults_));
     DataDirectory::setOverride(previous_);
     if (!own_) {
         std::error_code ignored;

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "evaluation/DefaultsRecycler.h"
 #include "evaluation/TemporaryFolder.h"
+#include "history/UserDefaults.h"
+#include "support/RatingPrompt.h"
 
 #include <filesystem>
 #include <memory>
 
 namespace lumitra {
 
-// A new, empty data directory put in force (with fresh standard user
-// defaults in memory) for as long as the object lives; afterwards the
-// previous data directory is in force again and the new one is removed with
-// everything stored in it. It is a new folder of its own under the system's
+// A new, empty data directory put in force, with fresh user defaults in
+// memory (from `recycler` when given) and the rating prompt counting there,
+// for as long as the object lives; afterwards the previous data directory is
+// in force again and the new one is removed with everything stored in it. It is a new folder of its own under the system's
 // temporary folder, or, given `inside` (a private folder of the caller's), a
 // new name there that becomes a folder only when something is stored in it:
 // making and removing a folder per measurement costs more than the
@@ -18,17 +21,24 @@ namespace lumitra {
 // std::filesystem::filesystem_error when no folder can be made.
 class FreshDataDirectory {
 public:
-    explicit FreshDataDirectory(const std::filesystem::path& inside = {});
+    explicit FreshDataDirectory(const std::filesystem::path& inside = {}, DefaultsRecycler* recycler = nullptr);
     ~FreshDataDirectory();
     FreshDataDirectory(const FreshDataDirectory&) = delete;
     FreshDataDirectory& operator=(const FreshDataDirectory&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    UserDefaults& defaults() { return *defaults_; }
+    RatingPrompt& ratingPrompt() { return ratingPrompt_; }
 
 private:
     std::filesystem::path previous_;
     std::unique_ptr<TemporaryFolder> own_;
     std::filesystem::path path_;
+    DefaultsRecycler* recycler_;
+    // The defaults (history included) need not outlive the measurement, so
+    // they pay no file or disk sync.
+    std::unique_ptr<UserDefaults> defaults_;
+    RatingPrompt ratingPrompt_{*defaults_};
 };
 
 } // namespace lumitra

@@ -230,12 +230,12 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     MeasurementReport report;
     try {
         if (options.storeInFreshDataDirectory) {
-            FreshDataDirectory folder(options.dataDirectoriesInside);
-            StoredMeasurementRecorder recorder;
+            FreshDataDirectory folder(options.dataDirectoriesInside, options.defaultsRecycler);
+            StoredMeasurementRecorder recorder(folder.defaults(), folder.ratingPrompt());
             run.recorder = &recorder;
             report = runMeasurement(run, settings);
             std::string unread;
-            const auto stored = HistoryStore(UserDefaults::standardUserDefaults()).records(unread);
+            const auto stored = HistoryStore(folder.defaults()).records(unread);
             result.storedRecords = stored ? static_cast<int>(stored->size()) : 0;
         } else {
             NoHistoryRecorder recorder;

@@ -12,6 +12,7 @@
 namespace lumitra {
 
 class CaptureDevice;
+class DefaultsRecycler;
 class TuningSettings;
 
 // The camera that replays a video recording, not opened yet. Only the
@@ -35,6 +36,9 @@ struct EvaluationOptions {
     // Where those data directories go (see FreshDataDirectory); empty: each
     // is a new temporary folder.
     std::filesystem::path dataDirectoriesInside;
+    // Where their defaults in memory come from and go back to, for the next
+    // measurement; none: each is a new one.
+    DefaultsRecycler* defaultsRecycler = nullptr;
     // The beat timer's; the strap's intervals are always judged by the defaults.
     BeatTimerSettings beatTimer;
     // How video recordings are replayed; without it they cannot be measured.

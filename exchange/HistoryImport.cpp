@@ -16,8 +16,8 @@ constexpr std::uintmax_t kMaxFileBytes = 256u * 1024 * 1024;
 
 } // namespace
 
-HistoryImportResult importHistoryFile(const std::filesystem::path& file, const HistoryImportOptions& options,
-                                      const DeviceLocale& locale)
+HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesystem::path& file,
+                                      const HistoryImportOptions& options, const DeviceLocale& locale)
 {
     HistoryImportResult result;
     result.badFile = true;
@@ -52,7 +52,7 @@ HistoryImportResult importHistoryFile(const std::filesystem::path& file, const H
     result.badFile = false;
     MergedHistory merged;
     std::string writeError;
-    const bool written = HistoryStore(UserDefaults::standardUserDefaults())
+    const bool written = HistoryStore(defaults)
                              .insert(
                                  [&](const std::vector<std::optional<MeasurementRecord>>& stored) {
                                      merged = mergeIntoHistory(stored, read.records);

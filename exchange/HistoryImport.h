@@ -9,6 +9,8 @@
 
 namespace lumitra {
 
+class UserDefaults;
+
 struct HistoryImportOptions {
     // Import what can be read and leave out the entries that cannot, instead
     // of importing nothing.
@@ -28,10 +30,11 @@ struct HistoryImportResult {
 };
 
 // Reads an export (our CSV, our JSON, FHIR R4) and merges its records into
-// the history in one transaction. Nothing is written when any entry cannot
+// the history in `defaults` in one transaction. Nothing is written when any entry cannot
 // be read (unless skipBad), when the file cannot be read at all, or when
 // the write fails.
-HistoryImportResult importHistoryFile(const std::filesystem::path& file, const HistoryImportOptions& options,
+HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesystem::path& file,
+                                      const HistoryImportOptions& options,
                                       const DeviceLocale& locale = DeviceLocale::current());
 
 } // namespace lumitra

@@ -199,10 +199,10 @@ std::filesystem::path newAsideFile(const std::filesystem::path& file)
 
 } // namespace
 
-std::vector<StoreFile> standardStoreFiles()
+std::vector<StoreFile> storeFilesIn(const std::filesystem::path& dataDirectory)
 {
-    return {{"defaults.sqlite", &KeyValueStore::format(), UserDefaults::standardFile()},
-            {"health.sqlite", &LocalHealthStore::format(), LocalHealthPlatform::defaultFile()}};
+    return {{"defaults.sqlite", &KeyValueStore::format(), UserDefaults::fileIn(dataDirectory)},
+            {"health.sqlite", &LocalHealthStore::format(), LocalHealthPlatform::fileIn(dataDirectory)}};
 }
 
 BackupResult backupStores(const std::vector<StoreFile>& stores, const std::filesystem::path& target)

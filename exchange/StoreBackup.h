@@ -15,8 +15,8 @@ struct StoreFile {
     std::filesystem::path path;
 };
 
-// The settings store (with the history) and the health store of the data directory.
-std::vector<StoreFile> standardStoreFiles();
+// The settings store (with the history) and the health store of a data directory.
+std::vector<StoreFile> storeFilesIn(const std::filesystem::path& dataDirectory);
 
 struct BackupResult {
     bool succeeded = false;

@@ -29,9 +29,10 @@ int chartPeriodDays(ChartPeriod period)
     return 7;
 }
 
-std::vector<MeasurementRecord> recordsForChartPeriod(ChartPeriod period, int label, std::string* problem)
+std::vector<MeasurementRecord> recordsForChartPeriod(UserDefaults& defaults, ChartPeriod period, int label,
+                                                     std::string* problem)
 {
-    return HistoryStore(UserDefaults::standardUserDefaults()).recordsWith(label, chartPeriodDays(period), problem);
+    return HistoryStore(defaults).recordsWith(label, chartPeriodDays(period), problem);
 }
 
 std::optional<ChartPeriod> parseChartPeriod(std::string_view text)

@@ -9,6 +9,8 @@
 
 namespace lumitra {
 
+class UserDefaults;
+
 // The chart periods in segment order: last week, last month, last three
 // months, the whole history.
 enum class ChartPeriod { Week = 0, Month = 1, ThreeMonths = 2, All = 3 };
@@ -17,7 +19,8 @@ enum class ChartPeriod { Week = 0, Month = 1, ThreeMonths = 2, All = 3 };
 int chartPeriodDays(ChartPeriod period);
 // The records of the period with the label (-1: any label), in history
 // order. With `problem`, a history that cannot be read sets it.
-std::vector<MeasurementRecord> recordsForChartPeriod(ChartPeriod period, int label, std::string* problem = nullptr);
+std::vector<MeasurementRecord> recordsForChartPeriod(UserDefaults& defaults, ChartPeriod period, int label,
+                                                     std::string* problem = nullptr);
 // "week", "month", "3months", "all".
 std::optional<ChartPeriod> parseChartPeriod(std::string_view text);
 

@@ -124,9 +124,8 @@ std::optional<Instant> LegacyDateParser::parse(std::string_view text) const
     return instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
 }
 
-void migrateLegacyHistory()
+void migrateLegacyHistory(UserDefaults& defaults)
 {
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (!defaults.arrayForKey(HistoryKey::kLegacyHistory)) {
         // A legacy entry that holds no list has nothing to migrate.
         if (defaults.hasValueForKey(HistoryKey::kLegacyHistory))

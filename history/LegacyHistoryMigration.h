@@ -17,6 +17,8 @@ U_NAMESPACE_END
 
 namespace lumitra {
 
+class UserDefaults;
+
 namespace HistoryKey {
 // Legacy entries that could not be migrated are kept here rather than lost
 // when "history" is removed.
@@ -50,5 +52,5 @@ private:
 // kept under "history_unmigrated". The records are appended and "history"
 // removed in one write, so a crash part-way cannot migrate anything twice.
 // A "history" that holds no list is removed.
-void migrateLegacyHistory();
+void migrateLegacyHistory(UserDefaults& defaults);
 } // namespace lumitra

@@ -1,81 +1,41 @@
 #include "history/UserDefaults.h"
 
-#include "platform/store/DataDirectory.h"
 #include "platform/foundation/Log.h"
-
-#include <mutex>
 
 namespace lumitra {
 namespace {
 
 constexpr const char* kStoreFileName = "defaults.sqlite";
 
-struct StandardState {
-    std::mutex mutex;
-    UserDefaults::MovedAsideHandler onMovedAside;
-    std::unique_ptr<UserDefaults> defaults;
-    bool inMemory = false;
-    // An in-memory store given up and emptied: the next one in memory is
-    // this, whose connection has its statements compiled already (an
-    // evaluation takes one for each of many measurements).
-    std::unique_ptr<UserDefaults> emptied;
-};
-
-StandardState& standardState()
-{
-    static StandardState state;
-    return state;
-}
-
 } // namespace
 
-UserDefaults& UserDefaults::standardUserDefaults()
+std::filesystem::path UserDefaults::fileIn(const std::filesystem::path& dataDirectory)
 {
-    auto& state = standardState();
-    std::lock_guard lock(state.mutex);
-    if (!state.defaults) {
-        std::filesystem::path file;
-        try {
-            file = DataDirectory::ensure() / kStoreFileName;
-        } catch (const std::filesystem::filesystem_error& error) {
-            LUMITRA_ERROR("The data folder %s cannot be made: %s", DataDirectory::path().c_str(), error.what());
-            file = DataDirectory::path() / kStoreFileName;
-        }
-        state.defaults = std::make_unique<UserDefaults>(file, state.onMovedAside);
+    return dataDirectory / kStoreFileName;
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::openIn(const std::filesystem::path& dataDirectory,
+                                                   MovedAsideHandler onMovedAside)
+{
+    try {
+        std::filesystem::create_directories(dataDirectory);
+    } catch (const std::filesystem::filesystem_error& error) {
+        LUMITRA_ERROR("The data folder %s cannot be made: %s", dataDirectory.c_str(), error.what());
     }
-    return *state.defaults;
+    return std::make_unique<UserDefaults>(fileIn(dataDirectory), std::move(onMovedAside));
 }
 
-void UserDefaults::resetStandardUserDefaults()
+std::unique_ptr<UserDefaults> UserDefaults::inMemory()
 {
-    auto& state = standardState();
-    std::lock_guard lock(state.mutex);
-    if (state.inMemory && state.defaults->writeTogether([](KeyValueStore::Batch& batch) { batch.removeAll(); }))
-        state.emptied = std::move(state.defaults);
-    state.defaults.reset();
-    state.inMemory = false;
+    return std::unique_ptr<UserDefaults>(new UserDefaults(KeyValueStore::openInMemory()));
 }
 
-std::filesystem::path UserDefaults::standardFile() { return DataDirectory::path() / kStoreFileName; }
-void UserDefaults::useInMemoryStandardUserDefaults()
+bool UserDefaults::clear()
 {
-    auto& state = standardState();
-    std::lock_guard lock(state.mutex);
-    if (state.emptied)
-        state.defaults = std::move(state.emptied);
-    else
-        state.defaults.reset(new UserDefaults(KeyValueStore::openInMemory()));
-    state.inMemory = true;
+    return writeTogether([](KeyValueStore::Batch& batch) { batch.removeAll(); });
 }
 
 UserDefaults::UserDefaults(std::unique_ptr<KeyValueStore> store) : store_(std::move(store)) {}
-
-void UserDefaults::setStandardMovedAsideHandler(MovedAsideHandler handler)
-{
-    auto& state = standardState();
-    std::lock_guard lock(state.mutex);
-    state.onMovedAside = std::move(handler);
-}
 
 UserDefaults::UserDefaults(const std::filesystem::path& file, MovedAsideHandler onMovedAside)
 {

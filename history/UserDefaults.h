@@ -21,19 +21,15 @@ public:
     // store opens or later in use.
     using MovedAsideHandler = std::function<void(const MovedAsideFile&)>;
 
-    // The store in the data directory, opened on first use. A damaged or
+    // Where a data folder keeps them: defaults.sqlite there.
+    static std::filesystem::path fileIn(const std::filesystem::path& dataDirectory);
+    // The store of a data folder, which is made when missing. A damaged or
     // foreign file found there is moved aside and the handler told where.
-    static UserDefaults& standardUserDefaults();
-    // The handler of the standard store; stores opened after this tell it.
-    static void setStandardMovedAsideHandler(MovedAsideHandler handler);
-    // Forgets the open store, so the next standardUserDefaults() opens the
-    // one of the data directory as it is then (a fresh test folder, --data-dir).
-    static void resetStandardUserDefaults();
-    // Where the standard user defaults live: defaults.sqlite in the data directory.
-    static std::filesystem::path standardFile();
-    // Until the next reset, the standard defaults are a fresh, empty store in
-    // memory only: for runs that must leave nothing behind (the evaluation).
-    static void useInMemoryStandardUserDefaults();
+    static std::unique_ptr<UserDefaults> openIn(const std::filesystem::path& dataDirectory,
+                                                MovedAsideHandler onMovedAside = {});
+    // A fresh, empty store in memory only: for runs that must leave nothing
+    // behind (the evaluation).
+    static std::unique_ptr<UserDefaults> inMemory();
 
     // Opens the store at `file`. When it can be neither opened nor moved
     // aside, every read gives nothing and every write fails (both logged).
@@ -71,6 +67,10 @@ public:
     // Several changes in one write: all of them or none reach the disk. With
     // `error`, a failure says there what went wrong.
     bool writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes, std::string* error = nullptr);
+
+    // Removes everything in one write; false when the store is not open or
+    // the write failed.
+    bool clear();
 
     // Where the data lives; empty when the store could not be opened.
     std::filesystem::path file() const;

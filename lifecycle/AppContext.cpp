@@ -1,5 +1,10 @@
 #include "lifecycle/AppContext.h"
 
+#include "history/UserDefaults.h"
+#include "support/ApplicationInfo.h"
+#include "support/DiagnosticsOption.h"
+#include "support/LaunchVersion.h"
+#include "support/RatingPrompt.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "platform/store/DataDirectory.h"
@@ -37,6 +42,42 @@ void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory
 }
 
 std::filesystem::path AppContext::dataDirectory() const { return DataDirectory::path(); }
+
+UserDefaults& AppContext::defaults()
+{
+    if (!defaults_)
+        defaults_ = UserDefaults::openIn(dataDirectory(), onDefaultsMovedAside_);
+    return *defaults_;
+}
+
+void AppContext::setDefaultsMovedAsideHandler(std::function<void(const MovedAsideFile&)> onMovedAside)
+{
+    onDefaultsMovedAside_ = std::move(onMovedAside);
+}
+
+std::filesystem::path AppContext::defaultsFile() const { return UserDefaults::fileIn(dataDirectory()); }
+
+RatingPrompt& AppContext::ratingPrompt()
+{
+    if (!ratingPrompt_)
+        ratingPrompt_ = std::make_unique<RatingPrompt>(defaults());
+    return *ratingPrompt_;
+}
+
+DiagnosticsOption& AppContext::diagnostics()
+{
+    if (!diagnostics_)
+        diagnostics_ = std::make_unique<DiagnosticsOption>(defaults());
+    return *diagnostics_;
+}
+
+const LaunchVersion& AppContext::launchVersion()
+{
+    if (!launchVersion_)
+        launchVersion_ =
+            std::make_unique<LaunchVersion>(LaunchVersion::record(defaults(), ApplicationInfo::current().shortVersion));
+    return *launchVersion_;
+}
 
 void AppContext::setAlertPresenter(std::shared_ptr<AlertPresenter> presenter)
 {

@@ -1,21 +1,29 @@
 #pragma once
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace lumitra {
 
 class AlertPresenter;
+class DiagnosticsOption;
 class MailComposer;
+class RatingPrompt;
 class ReleaseNotesSource;
 class UrlOpener;
+class UserDefaults;
+struct LaunchVersion;
+struct MovedAsideFile;
 
-// What one run of the application owns: its main queue, the folder of the
-// user's data and the platform's presenters. Each main() builds one (a test
-// builds its own) and hands the pieces down to what needs them.
+// What one run of the application owns: its main queue and notifications,
+// the folder of the user's data with the defaults kept there and what is
+// counted in them, and the platform's presenters. Each main() builds one (a
+// test builds its own) and hands the pieces down to what needs them.
 class AppContext {
 public:
     // On the given queue; a VirtualClockQueue when none is given (the
@@ -27,11 +35,28 @@ public:
 
     MainQueue& queue() { return *queue_; }
     const std::shared_ptr<MainQueue>& sharedQueue() const { return queue_; }
+    // The application's lifecycle notifications ("didEnterBackground", ...).
+    NotificationCenter& notifications() { return notifications_; }
 
     // The folder of the user's data: the one chosen for this run (--data-dir),
-    // else the default place (see DataDirectory).
+    // else the default place (see DataDirectory). Chosen before anything
+    // stored there is opened.
     void setDataDirectory(std::optional<std::filesystem::path> directory);
     std::filesystem::path dataDirectory() const;
+
+    // The user's defaults (the history among them), opened on first use in
+    // the data folder as it is then; a damaged file found there is moved
+    // aside and `onMovedAside` told (set before the first use).
+    UserDefaults& defaults();
+    void setDefaultsMovedAsideHandler(std::function<void(const MovedAsideFile&)> onMovedAside);
+    // Where they are kept, whether open or not.
+    std::filesystem::path defaultsFile() const;
+    // What is kept in the defaults about this run: the rating prompt's
+    // counts, the diagnostics option, and this launch against the last one
+    // (recorded on first use with the application's version).
+    RatingPrompt& ratingPrompt();
+    DiagnosticsOption& diagnostics();
+    const LaunchVersion& launchVersion();
 
     // Where alerts, addresses, mails and the release notes go; none at first
     // (alerts are then only logged, addresses and mails go nowhere).
@@ -46,7 +71,13 @@ public:
 
 private:
     std::shared_ptr<MainQueue> queue_;
+    NotificationCenter notifications_;
     std::optional<std::filesystem::path> dataDirectory_;
+    std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<RatingPrompt> ratingPrompt_;
+    std::unique_ptr<DiagnosticsOption> diagnostics_;
+    std::unique_ptr<LaunchVersion> launchVersion_;
     std::shared_ptr<AlertPresenter> alertPresenter_;
     std::shared_ptr<UrlOpener> urlOpener_;
     std::shared_ptr<MailComposer> mailComposer_;

@@ -1,38 +1,31 @@
 #include "lifecycle/AppDelegate.h"
 
+#include "lifecycle/AppContext.h"
 #include "history/LegacyHistoryMigration.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "support/RatingPrompt.h"
 #include "support/FaqList.h"
 
 namespace lumitra {
 
-void AppDelegate::initialize()
+void AppDelegate::configure(RatingPrompt& prompt)
 {
-    auto& prompt = RatingPrompt::shared();
     prompt.setDaysUntilPrompt(1.0);
     prompt.setEventsUntilPrompt(3);
     prompt.setUsesUntilPrompt(3);
 }
 
-AppDelegate::AppDelegate(Appearance appearance) : AppDelegate(std::move(appearance), NotificationCenter::defaultCenter())
+AppDelegate::AppDelegate(AppContext& context, Appearance appearance)
+    : context_(context), appearance_(std::move(appearance))
 {
-}
-
-AppDelegate::AppDelegate(Appearance appearance, NotificationCenter& center)
-    : appearance_(std::move(appearance)), center_(center)
-{
-    // The platform initialises the class before its first use.
-    static const bool initialized = (initialize(), true);
-    (void)initialized;
+    configure(context_.ratingPrompt());
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
-    LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", Utils::platformString().c_str());
-    migrateLegacyHistory();
+    LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", deviceRow().c_str());
+    migrateLegacyHistory(context_.defaults());
     FaqList::load();
     if (const auto problems = Utils::loadAllSettings())
         LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());
@@ -49,7 +42,7 @@ void AppDelegate::applicationWillResignActive() { LUMITRA_DEBUG("AppDelegate wil
 void AppDelegate::applicationDidEnterBackground()
 {
     LUMITRA_DEBUG("AppDelegate didEnterBackground");
-    center_.post("didEnterBackground");
+    context_.notifications().post("didEnterBackground");
 }
 
 void AppDelegate::applicationWillEnterForeground()
@@ -64,7 +57,7 @@ void AppDelegate::applicationDidBecomeActive()
     if (!activatedFromBackground_)
         return;
     activatedFromBackground_ = false;
-    center_.post("didBecomeActive");
+    context_.notifications().post("didBecomeActive");
 }
 
 void AppDelegate::applicationWillTerminate() { LUMITRA_DEBUG("AppDelegate willTerminate"); }

@@ -4,7 +4,8 @@
 
 namespace lumitra {
 
-class NotificationCenter;
+class AppContext;
+class RatingPrompt;
 
 // The application's start-up and its lifecycle: migrates the legacy
 // history, loads the FAQ and the tuning settings, applies the appearance,
@@ -19,11 +20,12 @@ public:
         std::function<void()> keepScreenAwake;
     };
 
-    // The rating prompt's settings, made once before the delegate is used.
-    static void initialize();
+    // The application's settings of the rating prompt.
+    static void configure(RatingPrompt& prompt);
 
-    explicit AppDelegate(Appearance appearance = {});
-    AppDelegate(Appearance appearance, NotificationCenter& center);
+    // On the run's context: its defaults, its notifications and its rating
+    // prompt, which is configured here.
+    explicit AppDelegate(AppContext& context, Appearance appearance = {});
 
     bool didFinishLaunchingWithOptions();
     void applicationWillResignActive();
@@ -32,11 +34,10 @@ public:
     void applicationDidBecomeActive();
     void applicationWillTerminate();
 
-    bool activatedFromBackground() const { return activatedFromBackground_; }
 
 private:
+    AppContext& context_;
     Appearance appearance_;
-    NotificationCenter& center_;
     bool activatedFromBackground_ = false;
 };
 

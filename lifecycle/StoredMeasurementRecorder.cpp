@@ -17,16 +17,16 @@ void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
     record.date = std::chrono::time_point_cast<std::chrono::microseconds>(date);
     record.labels = labels;
     storeProblem_.clear();
-    HistoryStore(UserDefaults::standardUserDefaults()).append(record, &storeProblem_);
+    HistoryStore(defaults_).append(record, &storeProblem_);
     if (!storeProblem_.empty() && tell_)
         tell_(RecordProblem::NotInHistory, storeProblem_);
 }
 
 void StoredMeasurementRecorder::setLastHeartrate(float heartrate)
 {
-    HistoryStore(UserDefaults::standardUserDefaults()).setLastHeartrate(heartrate);
+    HistoryStore(defaults_).setLastHeartrate(heartrate);
 }
-void StoredMeasurementRecorder::setLastSpo2(float spo2) { HistoryStore(UserDefaults::standardUserDefaults()).setLastSpo2(spo2); }
+void StoredMeasurementRecorder::setLastSpo2(float spo2) { HistoryStore(defaults_).setLastSpo2(spo2); }
 void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate)
 {
     HealthStoreWriter().writeHeartrate(heartrate, healthFailure("heart rate"));
@@ -71,6 +71,6 @@ std::string StoredMeasurementRecorder::healthProblems() const
     std::lock_guard lock(healthProblems_->mutex);
     return healthProblems_->lines;
 }
-void StoredMeasurementRecorder::recordSignificantEvent() { RatingPrompt::shared().userDidSignificantEvent(true); }
+void StoredMeasurementRecorder::recordSignificantEvent() { prompt_.userDidSignificantEvent(true); }
 
 } // namespace lumitra

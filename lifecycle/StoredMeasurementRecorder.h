@@ -11,6 +11,8 @@
 namespace lumitra {
 
 class MainQueue;
+class RatingPrompt;
+class UserDefaults;
 
 // What could not be stored, for whoever tells the user.
 enum class RecordProblem {
@@ -24,11 +26,15 @@ using RecordProblemTeller = std::function<void(RecordProblem problem, const std:
 // significant event for the rating prompt.
 class StoredMeasurementRecorder final : public MeasurementRecorder {
 public:
-    // The command line reads the problems itself, once, when it is done.
-    StoredMeasurementRecorder() = default;
+    // Stores in `defaults` and counts the event with `prompt`. The command
+    // line reads the problems itself, once, when it is done.
+    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt) : defaults_(defaults), prompt_(prompt) {}
     // The app is also told of each problem as it comes, on `queue`; health-store
     // failures that come meanwhile are told together.
-    StoredMeasurementRecorder(MainQueue& queue, RecordProblemTeller tell) : queue_(&queue), tell_(std::move(tell)) {}
+    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt, MainQueue& queue, RecordProblemTeller tell)
+        : defaults_(defaults), prompt_(prompt), queue_(&queue), tell_(std::move(tell))
+    {
+    }
 
     void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
                        const LabelFlags& labels) override;
@@ -54,6 +60,8 @@ private:
     };
     HealthStoreWriter::WriteFailure healthFailure(std::string value);
 
+    UserDefaults& defaults_;
+    RatingPrompt& prompt_;
     MainQueue* queue_ = nullptr;
     RecordProblemTeller tell_;
     std::string storeProblem_;

@@ -2,7 +2,7 @@
 
 #include "capture/VideoProcessing.h"
 #include "measurement/CameraAccess.h"
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementSession.h"
 #include "tuning/TuningSettings.h"
@@ -88,7 +88,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     MainQueue& queue = options.queue ? *options.queue : virtualQueue;
     const auto clock = [&queue] { return durationToSeconds(queue.now()); };
     ConsoleAlertPresenter cameraMessages(queue, options.cameraMessages);
-    const std::string modelKey = options.deviceModelKey.empty() ? Utils::platformString() : options.deviceModelKey;
+    const std::string modelKey = options.deviceModelKey.empty() ? deviceRow() : options.deviceModelKey;
 
     FixedCameraPlatform fixedCameras;
     if (options.source && !options.cameras)
@@ -96,7 +96,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     CameraPlatform& cameras = options.cameras ? *options.cameras : fixedCameras;
     VideoProcessing video(cameras, settings, queue, modelKey, &cameraMessages);
     VideoProcessingCamera camera(video);
-    Data data(settings);
+    MeasurementTraces data(settings);
     const auto heartrateProcessing = makeHeartrateEstimator(settings.heartrate());
     const auto spo2Processing = makeSpo2Estimator(settings.spo2(), modelKey);
 
@@ -107,7 +107,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                                 [&cameras] { return Utils::isCameraAllowed(cameras.authorizationStatusForVideo()); }});
     session.runHeartrate = options.runHeartrate;
     session.runSpo2 = options.runSpo2;
-    video.setDelegate(&session);
+    video.setLevelsSink(&session);
 
     MeasurementReport report;
     report.heartrate.selected = options.runHeartrate;

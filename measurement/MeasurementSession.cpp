@@ -1,6 +1,6 @@
 #include "measurement/MeasurementSession.h"
 
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
 #include "processing/Estimators.h"
@@ -100,7 +100,7 @@ void MeasurementSession::startAfterTap()
 
     parts_.heartrateProcessing.reset();
     parts_.spo2Processing.reset();
-    parts_.data.reset();
+    parts_.traces.reset();
 
     publish(measurement_event::Started{});
 
@@ -131,26 +131,27 @@ void MeasurementSession::startTorch()
     parts_.camera.switchTorchAndFlashOn();
 }
 
-void MeasurementSession::updateMeasurementsWithRed(float red, float green, float blue, float hr)
+void MeasurementSession::takeLevels(const FrameLevels& levels)
 {
     const std::int32_t counter = parts_.camera.counter() + 1;
     parts_.camera.setCounter(counter);
     if (isDone_ || !canBegin_)
         return;
 
-    LUMITRA_DEBUG("red %i, green %i, blue: %i", static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
-    Data& data = parts_.data;
-    data.addRedValue(red);
-    data.addGreenValue(green);
-    data.addBlueValue(blue);
-    data.addHRValue(hr);
-    publish(measurement_event::FrameMeasured{hr});
+    LUMITRA_DEBUG("red %i, green %i, blue: %i", static_cast<int>(levels.red), static_cast<int>(levels.green),
+                  static_cast<int>(levels.blue));
+    MeasurementTraces& data = parts_.traces;
+    data.addRedValue(levels.red);
+    data.addGreenValue(levels.green);
+    data.addBlueValue(levels.blue);
+    data.addPulseValue(levels.pulse);
+    publish(measurement_event::FrameMeasured{levels.pulse});
 
     const auto& heartrate = parts_.settings.heartrate();
     const int heartrateWindow = heartrate.windowFrames();
     const int heartrateSkip = heartrate.skipFramesBetweenMeasurements;
     if (runHeartrate) {
-        const auto collected = static_cast<long long>(data.rawHRValues().size());
+        const auto collected = static_cast<long long>(data.pulseValues().size());
         // An estimator may start on fewer frames than its window, never more.
         const auto window = static_cast<std::size_t>(std::max(0, heartrateWindow));
         const auto firstEstimate =
@@ -190,9 +191,9 @@ void MeasurementSession::updateMeasurementsWithRed(float red, float green, float
 
 void MeasurementSession::manageHeartrate()
 {
-    const Data& collected = parts_.data;
+    const MeasurementTraces& collected = parts_.traces;
     HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate(
-        collected.rawHRValues(), {collected.rawRedValues(), collected.rawGreenValues(), collected.rawBlueValues()});
+        collected.pulseValues(), {collected.rawRedValues(), collected.rawGreenValues(), collected.rawBlueValues()});
     notePulseCheck(parts_.heartrateProcessing.pulseCheck(), parts_.camera.counter());
     if (isDone_)
         return;
@@ -205,15 +206,15 @@ void MeasurementSession::manageHeartrate()
         failedHeartratesCounter_ = 0;
         if (isHeartrateDone_)
             return;
-        Data& data = parts_.data;
-        data.addFourierValues(std::move(estimate));
+        MeasurementTraces& data = parts_.traces;
+        data.addHeartrateEstimate(std::move(estimate));
         data.addHeartrateValue(heartrate);
         const float median = medianOfNewest(data.heartrateValues(), kDisplayedMedianCount);
         LUMITRA_DEBUG("hr: %.0f", static_cast<double>(median));
         publish(measurement_event::EstimateAccepted{
             MeasuredSide::Heartrate, heartrate, parts_.camera.counter(), diffPercent, median,
-            progressOf(data.fourierValues().size(), settings.neededValidHeartrate)});
-        if (parts_.heartrateProcessing.isDone(data.fourierValues().size()))
+            progressOf(data.heartrateEstimates().size(), settings.neededValidHeartrate)});
+        if (parts_.heartrateProcessing.isDone(data.heartrateEstimates().size()))
             doneHeartrate();
         return;
     }
@@ -253,9 +254,9 @@ void MeasurementSession::manageSpo2()
         return;
     }
     const float spo2 = parts_.spo2Processing.calculateSpo2(
-        {parts_.data.rawRedValues(), parts_.data.rawGreenValues(), parts_.data.rawBlueValues()}, parts_.diagnostics);
+        {parts_.traces.rawRedValues(), parts_.traces.rawGreenValues(), parts_.traces.rawBlueValues()}, parts_.diagnostics);
     LUMITRA_DEBUG("spo2 %.2f, counter: %i", static_cast<double>(spo2), parts_.camera.counter());
-    spo2Unmeasurable_ = parts_.data.spo2Values().empty() && !parts_.spo2Processing.lightCanGiveSpo2();
+    spo2Unmeasurable_ = parts_.traces.spo2Values().empty() && !parts_.spo2Processing.lightCanGiveSpo2();
     if (spo2Unmeasurable_ && isHeartrateDone_) {
         giveUpSpo2(MeasurementEnd::Spo2Unmeasurable);
         return;
@@ -267,7 +268,7 @@ void MeasurementSession::manageSpo2()
                                                             : kSpo2AcceptanceThreshold;
         if (spo2 >= threshold) {
             framesWhereLowSignal_ = 0;
-            Data& data = parts_.data;
+            MeasurementTraces& data = parts_.traces;
             data.addSpo2Value(spo2);
             failedSpo2Counter_ = 0;
             publish(measurement_event::EstimateAccepted{
@@ -281,7 +282,7 @@ void MeasurementSession::manageSpo2()
             if (framesWhereLowSignal_ >= kLowSignalStopCount)
                 stopForWeakSignal();
         }
-        if (parts_.spo2Processing.isDone(parts_.data.spo2Values().size()))
+        if (parts_.spo2Processing.isDone(parts_.traces.spo2Values().size()))
             doneSpo2();
         return;
     }
@@ -297,7 +298,7 @@ void MeasurementSession::doneHeartrate()
     LUMITRA_DEBUG("Done HR");
     isHeartrateDone_ = true;
     heartrateDoneFrame_ = parts_.camera.counter();
-    finalHeartrate_ = medianOfNewest(parts_.data.heartrateValues(), kDisplayedMedianCount);
+    finalHeartrate_ = medianOfNewest(parts_.traces.heartrateValues(), kDisplayedMedianCount);
     publish(measurement_event::SideFinished{MeasuredSide::Heartrate, finalHeartrate_});
     if (isSpo2Done_ || !runSpo2)
         done();
@@ -324,7 +325,7 @@ void MeasurementSession::doneSpo2()
 {
     LUMITRA_DEBUG("Done Spo2");
     isSpo2Done_ = true;
-    const auto& values = parts_.data.spo2Values();
+    const auto& values = parts_.traces.spo2Values();
     LUMITRA_DEBUG("spo2 values: %s", describeValues(values).c_str());
     finalSpo2_ = VectorUtils::medianOf(values);
     publish(measurement_event::SideFinished{MeasuredSide::Spo2, finalSpo2_});
@@ -364,7 +365,7 @@ void MeasurementSession::end(measurement_event::MeasurementEnded event) { publis
 
 // A recording has no more frames: waiting on would never end, so the
 // measurement stops and says what is missing.
-void MeasurementSession::videoEnded()
+void MeasurementSession::sourceEnded()
 {
     if (isDone_)
         return;

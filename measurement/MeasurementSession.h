@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/VideoDelegate.h"
+#include "capture/FrameLevelsSink.h"
 #include "measurement/MeasurementEvents.h"
 #include "measurement/MeasurementServices.h"
 #include "processing/PulseCheck.h"
@@ -13,7 +13,7 @@
 
 namespace lumitra {
 
-class Data;
+class MeasurementTraces;
 class HeartrateEstimator;
 class Spo2Estimator;
 class TextSink;
@@ -24,11 +24,11 @@ class TuningSettings;
 // progress, the weak-signal and no-pulse stops, and the end. What happens
 // is told to the observers as events; what they show or store is theirs.
 // Everything runs on the main queue; nothing here locks.
-class MeasurementSession final : public VideoDelegate {
+class MeasurementSession final : public FrameLevelsSink {
 public:
     struct Parts {
         const TuningSettings& settings;
-        Data& data;
+        MeasurementTraces& traces;
         HeartrateEstimator& heartrateProcessing;
         Spo2Estimator& spo2Processing;
         MeasurementCamera& camera;
@@ -48,8 +48,8 @@ public:
     void stop();
     // Whoever shows the countdown ends it; frames are measured from then on.
     void countdownFinished();
-    void updateMeasurementsWithRed(float red, float green, float blue, float hr) override;
-    void videoEnded() override;
+    void takeLevels(const FrameLevels& levels) override;
+    void sourceEnded() override;
     // Camera off and nothing measured any more, without an event: the
     // screen went away.
     void stopRunning();
@@ -58,14 +58,12 @@ public:
     bool runSpo2 = true;
 
     bool isDone() const { return isDone_; }
-    bool canBegin() const { return canBegin_; }
     bool isHeartrateDone() const { return isHeartrateDone_; }
     bool isSpo2Done() const { return isSpo2Done_; }
     float finalHeartrate() const { return finalHeartrate_; }
     float finalSpo2() const { return finalSpo2_; }
     // No SpO2 value accepted and the newest window's light could not give one.
     bool spo2Unmeasurable() const { return spo2Unmeasurable_; }
-    std::int32_t failedHeartratesCounter() const { return failedHeartratesCounter_; }
     std::int32_t failedSpo2Counter() const { return failedSpo2Counter_; }
     std::size_t framesWhereLowSignal() const { return framesWhereLowSignal_; }
 

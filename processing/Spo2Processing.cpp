@@ -38,7 +38,7 @@ float percentFromRatio(float ratio)
 } // namespace
 
 Spo2Processing::Spo2Processing(const Spo2Tuning& settings, std::string deviceRow)
-    : usingIphone4or4s_(deviceRow == "iphone4" || deviceRow == "iphone4s"), settings_(settings)
+    : oldestDeviceRow_(deviceRow == "iphone4" || deviceRow == "iphone4s"), settings_(settings)
 {
 }
 
@@ -60,11 +60,11 @@ float Spo2Processing::calculateSpo2(const ColourTraces& traces, TextSink* label)
 
 float Spo2Processing::oldAlgorithm(const ColourTraces& traces) const
 {
-    const size_t windowLength = usingIphone4or4s_ ? 150 : 90;
+    const size_t windowLength = oldestDeviceRow_ ? 150 : 90;
     Swing red = swingOf(VectorUtils::lastObjectsOf(traces.red, windowLength));
     Swing blue = swingOf(VectorUtils::lastObjectsOf(traces.blue, windowLength));
 
-    if (usingIphone4or4s_) {
+    if (oldestDeviceRow_) {
         if (blue.ac < 3.0f)
             blue.ac = 10.0f;
         if (red.ac == 0.0f)

@@ -24,13 +24,11 @@ public:
     float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
 
-    bool usingIphone4or4s() const { return usingIphone4or4s_; }
-
 private:
     float oldAlgorithm(const ColourTraces& traces) const;
     float newAlgorithm(const ColourTraces& traces, TextSink* label) const;
 
-    bool usingIphone4or4s_;
+    bool oldestDeviceRow_; // "iphone4" or "iphone4s": a longer window and substitutes for dark levels
     const Spo2Tuning& settings_;
 };
 

@@ -75,7 +75,7 @@ std::span<const T> lastObjectsOf(std::span<const T> values, std::size_t size)
 // Least-squares line through (i, y[i - 1]) for i = 1..n. For n < 2 the slope
 // is not finite.
 template <typename T>
-LinearFit linearRegressionOfUserAcceleration(std::span<const T> y)
+LinearFit linearFit(std::span<const T> y)
 {
     const double n = static_cast<double>(y.size());
     double sumY = 0.0;
@@ -102,7 +102,7 @@ LinearFit linearRegressionOfUserAcceleration(std::span<const T> y)
 template <typename T>
 void detrendInto(std::span<const T> y, bool subtractMean, std::span<double> out)
 {
-    const LinearFit fit = linearRegressionOfUserAcceleration(y);
+    const LinearFit fit = linearFit(y);
     const double level = subtractMean ? 0.0 : fit.mean;
     for (std::size_t i = 0; i < y.size(); ++i) {
         const double sample = static_cast<double>(static_cast<float>(y[i]));
@@ -133,9 +133,9 @@ std::span<const T> lastObjectsOf(const std::vector<T>& values, std::size_t size)
     return lastObjectsOf(std::span<const T>(values), size);
 }
 template <typename T>
-LinearFit linearRegressionOfUserAcceleration(const std::vector<T>& y)
+LinearFit linearFit(const std::vector<T>& y)
 {
-    return linearRegressionOfUserAcceleration(std::span<const T>(y));
+    return linearFit(std::span<const T>(y));
 }
 template <typename T>
 std::vector<double> detrend(const std::vector<T>& y, bool subtractMean)

@@ -2,27 +2,16 @@
 
 #include "history/UserDefaults.h"
 
-namespace lumitra::DiagnosticsOption {
-namespace {
+namespace lumitra {
 
-bool& forThisRun()
+bool DiagnosticsOption::shown() const
 {
-    static bool value = false;
-    return value;
-}
-
-} // namespace
-
-bool isOn()
-{
-    if (forThisRun())
+    if (forThisRun_)
         return true;
-    const auto stored = UserDefaults::standardUserDefaults().valueForKey(SupportKey::kShowDiagnostics);
+    const auto stored = defaults_.valueForKey(SupportKey::kShowDiagnostics);
     return stored && stored->boolean() && *stored->boolean();
 }
 
-void set(bool show) { UserDefaults::standardUserDefaults().setBool(show, SupportKey::kShowDiagnostics); }
+void DiagnosticsOption::setShown(bool show) { defaults_.setBool(show, SupportKey::kShowDiagnostics); }
 
-void setForThisRun(bool show) { forThisRun() = show; }
-
-} // namespace lumitra::DiagnosticsOption
+} // namespace lumitra

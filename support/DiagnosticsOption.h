@@ -4,18 +4,26 @@
 
 namespace lumitra {
 
+class UserDefaults;
+
 namespace SupportKey {
 inline constexpr std::string_view kShowDiagnostics = "showDiagnostics";
 }
 
-namespace DiagnosticsOption {
-
 // Whether the measurement screen shows the SpO2 estimator's diagnostic
-// line: asked for in the options (kept) or for this run only (the
-// application's --diagnostics flag). Off unless asked for.
-bool isOn();
-void set(bool show);
-void setForThisRun(bool show);
+// line: asked for in the options (kept in the defaults) or for this run
+// only (the application's --diagnostics flag). Off unless asked for.
+class DiagnosticsOption {
+public:
+    explicit DiagnosticsOption(UserDefaults& defaults) : defaults_(defaults) {}
 
-} // namespace DiagnosticsOption
+    bool shown() const;
+    void setShown(bool show);
+    void setShownForThisRun(bool show) { forThisRun_ = show; }
+
+private:
+    UserDefaults& defaults_;
+    bool forThisRun_ = false;
+};
+
 } // namespace lumitra

@@ -4,8 +4,8 @@
 
 namespace lumitra::FirstTimeNote {
 
-bool wasShown() { return UserDefaults::standardUserDefaults().hasValueForKey(SupportKey::kFirstTimeNoteShown); }
+bool wasShown(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kFirstTimeNoteShown); }
 
-void setShown() { UserDefaults::standardUserDefaults().setBool(true, SupportKey::kFirstTimeNoteShown); }
+void setShown(UserDefaults& defaults) { defaults.setBool(true, SupportKey::kFirstTimeNoteShown); }
 
 } // namespace lumitra::FirstTimeNote

@@ -4,6 +4,8 @@
 
 namespace lumitra {
 
+class UserDefaults;
+
 namespace SupportKey {
 inline constexpr std::string_view kFirstTimeNoteShown = "pleaseNoteShown";
 }
@@ -12,9 +14,9 @@ namespace FirstTimeNote {
 
 // Whether the one-time usage notice has been shown: anything stored under
 // "pleaseNoteShown" counts, even false.
-bool wasShown();
+bool wasShown(UserDefaults& defaults);
 // Records that it has been shown; never cleared.
-void setShown();
+void setShown(UserDefaults& defaults);
 
 } // namespace FirstTimeNote
 } // namespace lumitra

@@ -1,7 +1,6 @@
 #include "support/LaunchVersion.h"
 
 #include "history/UserDefaults.h"
-#include "support/ApplicationInfo.h"
 
 namespace lumitra {
 
@@ -13,13 +12,6 @@ LaunchVersion LaunchVersion::record(UserDefaults& defaults, const std::string& c
     launch.versionChanged = last.has_value() && *last != current;
     if (!last || *last != current)
         defaults.setObject(StoreValue(current), SupportKey::kLastLaunchedVersion);
-    return launch;
-}
-
-const LaunchVersion& LaunchVersion::current()
-{
-    static const LaunchVersion launch =
-        record(UserDefaults::standardUserDefaults(), ApplicationInfo::current().shortVersion);
     return launch;
 }
 

@@ -20,8 +20,6 @@ struct LaunchVersion {
     // Compares the version stored at the last launch with `current` and
     // stores `current` for the next launch.
     static LaunchVersion record(UserDefaults& defaults, const std::string& current);
-    // This process's launch, recorded on first use with the application's version.
-    static const LaunchVersion& current();
 
     // Not the first launch, and the version changed: time for the what's-new pop-up.
     bool releaseNotesDue() const { return !firstLaunch && versionChanged; }

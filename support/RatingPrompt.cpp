@@ -35,14 +35,6 @@ bool flagAt(const UserDefaults& store, std::string_view key)
 
 } // namespace
 
-RatingPrompt& RatingPrompt::shared()
-{
-    static RatingPrompt prompt;
-    return prompt;
-}
-
-UserDefaults& RatingPrompt::store() const { return store_ ? *store_ : UserDefaults::standardUserDefaults(); }
-
 int RatingPrompt::uses() const { return countAt(store(), kUses); }
 int RatingPrompt::significantEvents() const { return countAt(store(), kEvents); }
 

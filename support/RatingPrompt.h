@@ -15,7 +15,8 @@ class RatingPrompt {
 public:
     enum class Answer { Rate, Later, Never };
 
-    static RatingPrompt& shared();
+    // Keeps the counts in `store`.
+    explicit RatingPrompt(UserDefaults& store) : store_(store) {}
 
     void setDaysUntilPrompt(double days) { daysUntilPrompt_ = days; }
     void setEventsUntilPrompt(int events) { eventsUntilPrompt_ = events; }
@@ -40,18 +41,15 @@ public:
     int uses() const;
     int significantEvents() const;
 
-    // The store to keep the counts in; none: the standard user defaults.
-    void setStore(UserDefaults* store) { store_ = store; }
-
 private:
-    UserDefaults& store() const;
+    UserDefaults& store() const { return store_; }
     void askIfDue(bool canPromptForRating);
 
     double daysUntilPrompt_ = 1.0;
     int eventsUntilPrompt_ = 3;
     int usesUntilPrompt_ = 3;
     std::function<void()> asker_;
-    UserDefaults* store_ = nullptr;
+    UserDefaults& store_;
 };
 
 } // namespace lumitra

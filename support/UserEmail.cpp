@@ -7,15 +7,15 @@ namespace lumitra::UserEmail {
 
 std::string trimBlanksAndTabs(std::string_view text) { return std::string(trimmed(text, " \t")); }
 
-void set(std::string_view email)
+void set(UserDefaults& defaults, std::string_view email)
 {
-    UserDefaults::standardUserDefaults().setObject(StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
+    defaults.setObject(StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
 }
 
-bool has() { return UserDefaults::standardUserDefaults().hasValueForKey(SupportKey::kEmail); }
+bool has(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kEmail); }
 
-std::optional<std::string> get() { return UserDefaults::standardUserDefaults().stringForKey(SupportKey::kEmail); }
+std::optional<std::string> get(UserDefaults& defaults) { return defaults.stringForKey(SupportKey::kEmail); }
 
-void remove() { UserDefaults::standardUserDefaults().removeObjectForKey(SupportKey::kEmail); }
+void remove(UserDefaults& defaults) { defaults.removeObjectForKey(SupportKey::kEmail); }
 
 } // namespace lumitra::UserEmail

@@ -6,6 +6,8 @@
 
 namespace lumitra {
 
+class UserDefaults;
+
 namespace SupportKey {
 inline constexpr std::string_view kEmail = "email";
 }
@@ -15,12 +17,12 @@ namespace UserEmail {
 
 // Stores the address trimmed of blanks and tabs at both ends (line breaks
 // stay), letter case as given.
-void set(std::string_view email);
+void set(UserDefaults& defaults, std::string_view email);
 // Whether anything is stored under "email".
-bool has();
+bool has(UserDefaults& defaults);
 // The stored text; nullopt when absent or not a text.
-std::optional<std::string> get();
-void remove();
+std::optional<std::string> get(UserDefaults& defaults);
+void remove(UserDefaults& defaults);
 
 // The text without blanks and tabs at either end.
 std::string trimBlanksAndTabs(std::string_view text);

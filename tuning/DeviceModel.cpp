@@ -14,7 +14,7 @@ std::optional<std::string>& identifierOverride()
     return value;
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kModelTable{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kDeviceRows{{
     {"iPhone3,1", "iphone4"},     {"iPhone3,2", "iphone4"},     {"iPhone3,3", "iphone4"},
     {"iPhone4,1", "iphone4s"},    {"iPhone4,2", "iphone4s"},    {"iPhone4,3", "iphone4s"},
     {"iPhone5,1", "iphone5"},     {"iPhone5,2", "iphone5"},     {"iPhone5,3", "iphone5"},
@@ -43,20 +43,22 @@ std::string machineIdentifier()
     return info.machine;
 }
 
-bool isKnownPhoneModel(std::string_view identifier)
+bool hasDeviceRowOfItsOwn(std::string_view identifier)
 {
-    for (const auto& entry : kModelTable)
+    for (const auto& entry : kDeviceRows)
         if (entry.first == identifier)
             return true;
     return false;
 }
 
-std::string deviceModelKeyFor(std::string_view identifier)
+std::string deviceRowFor(std::string_view identifier)
 {
-    for (const auto& [machine, key] : kModelTable)
+    for (const auto& [machine, key] : kDeviceRows)
         if (machine == identifier)
             return std::string(key);
     return "iphone6";
 }
+
+std::string deviceRow() { return deviceRowFor(machineIdentifier()); }
 
 } // namespace lumitra

@@ -12,10 +12,13 @@ namespace lumitra {
 std::string machineIdentifier();
 void setMachineIdentifierOverride(std::optional<std::string> identifier);
 
-// The lower-case device model key for a machine identifier ("iPhone7,2"
-// gives "iphone6"); every identifier not in the phone table gives "iphone6".
-std::string deviceModelKeyFor(std::string_view identifier);
-// Whether the identifier is one of the phone table's, with a row of its own.
-bool isKnownPhoneModel(std::string_view identifier);
+// The device row of the tuning resources ("iPhoneModel") that serves a
+// machine identifier ("iPhone7,2" gives "iphone6"); every identifier the
+// table of phone identifiers does not list gives "iphone6".
+std::string deviceRowFor(std::string_view identifier);
+// Whether the identifier is one the table lists, with a row of its own.
+bool hasDeviceRowOfItsOwn(std::string_view identifier);
+// The device row of this machine (of machineIdentifier()).
+std::string deviceRow();
 
 } // namespace lumitra

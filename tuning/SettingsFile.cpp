@@ -85,4 +85,10 @@ std::optional<Spo2Tuning> readSpo2Settings(std::string_view text, const std::str
     return readSettings(text, name, deviceRow, problem, spo2Fields());
 }
 
+std::optional<CameraTuning> readCameraSettings(std::string_view text, const std::string& name,
+                                               std::string_view deviceRow, std::string& problem)
+{
+    return readSettings(text, name, deviceRow, problem, cameraFields());
+}
+
 } // namespace lumitra

@@ -8,7 +8,7 @@
 
 namespace lumitra {
 
-// The row of a heart-rate or SpO2 settings file for a device row, after
+// The row of a heart-rate, SpO2 or camera settings file for a device row, after
 // every row of the file was checked against its table of keys. None, with
 // `problem` naming the file, line and column ("HeartrateSettings.json:14:9:
 // unknown key "windwoSize" in row "iphone6""), for a file that is not JSON,
@@ -19,5 +19,7 @@ std::optional<HeartrateTuning> readHeartrateSettings(std::string_view text, cons
                                                      std::string_view deviceRow, std::string& problem);
 std::optional<Spo2Tuning> readSpo2Settings(std::string_view text, const std::string& name, std::string_view deviceRow,
                                            std::string& problem);
+std::optional<CameraTuning> readCameraSettings(std::string_view text, const std::string& name,
+                                               std::string_view deviceRow, std::string& problem);
 
 } // namespace lumitra

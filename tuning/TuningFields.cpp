@@ -17,6 +17,8 @@ auto& pulseRate(HeartrateTuning& row) { return row.pulseRate.*Member; }
 template <auto Member>
 auto& spo2(Spo2Tuning& row) { return row.*Member; }
 template <auto Member>
+auto& camera(CameraTuning& row) { return row.*Member; }
+template <auto Member>
 auto& ratioOfRatios(Spo2Tuning& row) { return row.ratioOfRatios.*Member; }
 template <auto Member>
 auto& calibrated(Spo2Tuning& row) { return row.calibrated.*Member; }
@@ -26,6 +28,7 @@ using P = PulseRateRow;
 using S = Spo2Tuning;
 using R = RatioOfRatiosRow;
 using C = CalibratedRow;
+using K = CameraTuning;
 
 constexpr std::string_view kHeartrateEstimators[] = {kCosinePeakEstimator, kPulseRateEstimator};
 constexpr std::string_view kSpo2Estimators[] = {kRatioOfRatiosEstimator, kCalibratedSpo2Estimator};
@@ -189,6 +192,20 @@ const std::vector<TuningField<Spo2Tuning>>& spo2Fields()
     return fields;
 }
 
+const std::vector<TuningField<CameraTuning>>& cameraFields()
+{
+    // AVFoundation-style mode numbers; the capture device says which it supports
+    static const std::vector<TuningField<K>> fields = {
+        {"iPhoneModel", &camera<&K::deviceRow>, 0, 0, {}, true, false},
+        {"exposureMode", &camera<&K::exposureMode>, 0, 3, {}, true},
+        {"whiteBalanceMode", &camera<&K::whiteBalanceMode>, 0, 3, {}, true},
+        {"focusMode", &camera<&K::focusMode>, 0, 3, {}, true},
+        {"flashMode", &camera<&K::focusRangeRestriction>, 0, 3, {}, true},
+        {"automaticallyEnablesLowLightBoostWhenAvailable", &camera<&K::lowLightBoost>, 0, 0, {}, true},
+    };
+    return fields;
+}
+
 const TuningField<HeartrateTuning>* findField(const std::vector<TuningField<HeartrateTuning>>& fields,
                                               std::string_view key)
 {
@@ -199,6 +216,23 @@ const TuningField<Spo2Tuning>* findField(const std::vector<TuningField<Spo2Tunin
 {
     return find(fields, key);
 }
+
+const TuningField<CameraTuning>* findField(const std::vector<TuningField<CameraTuning>>& fields, std::string_view key)
+{
+    return find(fields, key);
+}
+
+std::optional<std::string> refusal(const TuningField<CameraTuning>& field, const nlohmann::json& value)
+{
+    return refusalOf(field, value);
+}
+
+std::optional<std::string> applyValues(CameraTuning& row, const nlohmann::json& values)
+{
+    return apply(row, values, cameraFields());
+}
+
+CameraTuning cameraTuningFrom(const nlohmann::json& written) { return rowFrom(written, cameraFields()); }
 
 std::optional<std::string> refusal(const TuningField<HeartrateTuning>& field, const nlohmann::json& value)
 {

@@ -89,4 +89,18 @@ struct Spo2Tuning {
     int windowFrames() const { return rawDataSize.value_or(0); }
 };
 
+// One row of the camera settings: the capture device's modes, by number.
+struct CameraTuning {
+    std::string deviceRow; // "iPhoneModel"
+    int exposureMode = 0;
+    int whiteBalanceMode = 0;
+    int focusMode = 0;
+    int focusRangeRestriction = 0; // kept under "flashMode"
+    bool lowLightBoost = false;    // "automaticallyEnablesLowLightBoostWhenAvailable"
+
+    nlohmann::json written;
+
+    bool present() const { return written.is_object(); }
+};
+
 } // namespace lumitra

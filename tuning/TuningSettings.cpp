@@ -45,14 +45,12 @@ std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, s
 
 namespace Utils {
 
-std::string platformString() { return deviceModelKeyFor(machineIdentifier()); }
-
 std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem)
 {
     std::string error;
     std::optional<nlohmann::json> row;
     if (const auto document = readJsonDocument(Resources::settingsPath(resourceName), error))
-        row = selectSettingsRow(*document, platformString(), Resources::settingsPath(resourceName).string(), error);
+        row = selectSettingsRow(*document, deviceRow(), Resources::settingsPath(resourceName).string(), error);
     if (!error.empty() && problem)
         *problem = error;
     return row;
@@ -60,7 +58,7 @@ std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName,
 
 namespace {
 
-// The typed row of a heart-rate or SpO2 resource; a problem of the file
+// The typed row of a resource; a problem of the file
 // leaves the row absent.
 template <typename Row, typename Read>
 Row loadTypedSettings(std::string_view resourceName, std::string& problem, Read read)
@@ -69,7 +67,7 @@ Row loadTypedSettings(std::string_view resourceName, std::string& problem, Read 
     std::string error;
     std::optional<Row> row;
     if (const auto text = readJsonText(path, error))
-        row = read(*text, path.string(), platformString(), error);
+        row = read(*text, path.string(), deviceRow(), error);
     problem = error;
     return row && error.empty() ? std::move(*row) : Row{};
 }
@@ -89,9 +87,7 @@ std::optional<std::string> loadAllSettings()
     note(problem);
     settings.setHeartrate(loadTypedSettings<HeartrateTuning>("HeartrateSettings", problem, readHeartrateSettings));
     note(problem);
-    problem.clear();
-    const auto camera = loadDefaultSettings("CameraSettings", &problem);
-    settings.setCamera(camera ? SettingsDictionary(*camera) : SettingsDictionary());
+    settings.setCamera(loadTypedSettings<CameraTuning>("CameraSettings", problem, readCameraSettings));
     note(problem);
     TuningSettings::shared().setProblem(problems);
     if (problems.empty())

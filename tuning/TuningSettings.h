@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tuning/SettingsDictionary.h"
+#include "tuning/DeviceModel.h"
 #include "tuning/TuningRows.h"
 
 #include <optional>
@@ -18,11 +18,11 @@ public:
 
     const Spo2Tuning& spo2() const { return spo2_; }
     const HeartrateTuning& heartrate() const { return heartrate_; }
-    const SettingsDictionary& camera() const { return camera_; }
+    const CameraTuning& camera() const { return camera_; }
 
     void setSpo2(Spo2Tuning row) { spo2_ = std::move(row); }
     void setHeartrate(HeartrateTuning row) { heartrate_ = std::move(row); }
-    void setCamera(SettingsDictionary dictionary) { camera_ = std::move(dictionary); }
+    void setCamera(CameraTuning row) { camera_ = std::move(row); }
 
     // Why these settings cannot be used (files missing, empty or malformed),
     // one a line; empty when they can. No measurement starts on them.
@@ -32,7 +32,7 @@ public:
 private:
     Spo2Tuning spo2_;
     HeartrateTuning heartrate_;
-    SettingsDictionary camera_;
+    CameraTuning camera_;
     std::string problem_;
 };
 
@@ -45,19 +45,17 @@ std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, s
 std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem);
 
-// Class-level operations on the device model and the shared settings.
+// Loading the shared settings.
 namespace Utils {
 
-// This machine's device row in the tuning resources ("iphone6" on a desktop).
-std::string platformString();
 
 // The row of the named resource for this machine. A missing, empty or
 // malformed file also sets `problem`, naming the file (and the line and
 // column of what is wrong).
 std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem = nullptr);
 
-// Loads all three rows in start-up order; the heart-rate and SpO2 files'
-// rows are each checked against their table of keys. The problems of files
+// Loads all three rows in start-up order; every row of each file is
+// checked against its table of keys. The problems of files
 // that cannot be used, one a line (each also logged as an error); none when
 // all three were read. They are also the shared settings' problem(), so
 // that no measurement runs on them.

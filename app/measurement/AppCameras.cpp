@@ -1,6 +1,6 @@
 #include "app/measurement/AppCameras.h"
 
-#include "capture/VideoDelegate.h"
+#include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
 #include "platform/foundation/Resources.h"
 #include "measurement/VideoProcessingCamera.h"
@@ -60,7 +60,7 @@ AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings,
 
 AppCamera::~AppCamera() = default;
 
-void AppCamera::setVideoDelegate(VideoDelegate& delegate) { video_->setDelegate(&delegate); }
+void AppCamera::setLevelsSink(FrameLevelsSink& delegate) { video_->setLevelsSink(&delegate); }
 bool AppCamera::startRecording() { return camera_->startRecording(); }
 void AppCamera::stopRecording() { camera_->stopRecording(); }
 int AppCamera::counter() const { return camera_->counter(); }

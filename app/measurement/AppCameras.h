@@ -13,7 +13,7 @@ namespace lumitra {
 class CameraPlatform;
 class MainQueue;
 class TuningSettings;
-class VideoDelegate;
+class FrameLevelsSink;
 class VideoProcessing;
 class VideoProcessingCamera;
 
@@ -38,7 +38,7 @@ public:
     // Why the chosen recording is not used, for a message at launch; empty
     // when nothing went wrong.
     const std::string& problem() const { return problem_; }
-    void setVideoDelegate(VideoDelegate& delegate);
+    void setLevelsSink(FrameLevelsSink& delegate);
 
     bool startRecording() override;
     void stopRecording() override;

@@ -15,6 +15,8 @@ namespace lumitra {
 
 class AlertPresenter;
 class AppContext;
+class DiagnosticsOption;
+class NotificationCenter;
 class ShownWarnings;
 class HeartrateEstimator;
 class ScreenController;
@@ -31,12 +33,17 @@ struct MainScreenServices {
     std::shared_ptr<Spo2Estimator> spo2Processing;
     AlertPresenter* alerts = nullptr;
     RunAfter runAfter;
+    // Where the application's trips to the background are told; missing:
+    // the screen hears of none.
+    NotificationCenter* notifications = nullptr;
+    // Whether the SpO2 estimator's line is shown; missing: never.
+    const DiagnosticsOption* diagnostics = nullptr;
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
     // The camera object, created at screen set-up and owned by the screen;
-    // `setVideoDelegate` hands its frames and its end to the measurement.
+    // `setLevelsSink` hands its frames and its end to the measurement.
     std::function<std::unique_ptr<MeasurementCamera>()> makeCamera;
-    std::function<void(MeasurementCamera&, VideoDelegate&)> setVideoDelegate;
+    std::function<void(MeasurementCamera&, FrameLevelsSink&)> setLevelsSink;
     // What stands in for the camera (a recording), for the status line;
     // empty or missing: the machine's own camera.
     std::function<std::string(const MeasurementCamera&)> cameraStandIn;

@@ -8,7 +8,7 @@
 #include "app/shared/ImageResources.h"
 #include "tuning/DeviceModel.h"
 #include "app/measurement/MeasurementPopups.h"
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementSession.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/qt/CircularProgressBar.h"
 #include "platform/ui/qt/GaugeView.h"
 #include "platform/ui/qt/LightSweepEffect.h"
-#include "platform/ui/qt/QtChartFourierView.h"
+#include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
 #include <QKeyEvent>
@@ -92,9 +92,9 @@ MainViewController::MainViewController(MainScreenServices services, QWidget* par
 MainViewController::~MainViewController()
 {
     if (backgroundToken_)
-        NotificationCenter::defaultCenter().removeObserver(backgroundToken_);
+        services_.notifications->removeObserver(backgroundToken_);
     if (activeToken_)
-        NotificationCenter::defaultCenter().removeObserver(activeToken_);
+        services_.notifications->removeObserver(activeToken_);
     if (session_)
         stopSession();
 }
@@ -238,7 +238,7 @@ void MainViewController::buildElements()
     auto* divider = new QWidget(e_.viewLastMeasurements);
     divider->setGeometry(167, 30, 1, 56);
     divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(Palette::current().divider)));
-    e_.chartFourierView = new QtChartFourierView(e_.viewCenter);
+    e_.chartFourierView = new QtLivePulseTraceView(e_.viewCenter);
     e_.chartFourierView->setObjectName(QStringLiteral("chartFourierView"));
     e_.chartFourierView->hide();
 
@@ -267,7 +267,7 @@ void MainViewController::buildElements()
     e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
     e_.testLabel->setWordWrap(true);
     e_.testLabel->setAlignment(Qt::AlignCenter);
-    e_.testLabel->setVisible(DiagnosticsOption::isOn());
+    e_.testLabel->setVisible(showsDiagnostics());
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
     layoutSubviews();
@@ -323,7 +323,7 @@ void MainViewController::viewDidLoad()
     LUMITRA_DEBUG("Main: viewdidload");
     // Read the model key directly: an override set after start-up (the
     // device tests) must still count.
-    const std::string model = Utils::platformString();
+    const std::string model = deviceRow();
     labelValuesFontSize_ = (model == "iphone4" || model == "iphone4s") ? 20.0f : 25.0f;
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
@@ -338,14 +338,15 @@ void MainViewController::viewDidLoad()
     e_.circleprogressHeartrate->applyMeasurementLook();
     e_.circleprogressSpo2->applyMeasurementLook();
 
-    auto& center = NotificationCenter::defaultCenter();
-    backgroundToken_ = center.addObserver("didEnterBackground", [this] { didEnterBackground(); });
-    activeToken_ = center.addObserver("didBecomeActive", [this] { didBecomeActive(); });
+    if (NotificationCenter* center = services_.notifications) {
+        backgroundToken_ = center->addObserver("didEnterBackground", [this] { didEnterBackground(); });
+        activeToken_ = center->addObserver("didBecomeActive", [this] { didBecomeActive(); });
+    }
 
     if (services_.makeCamera)
         camera_ = services_.makeCamera();
     trace_.setNeedsDisplayHandler([this] {
-        QtChartFourierView& view = *e_.chartFourierView;
+        QtLivePulseTraceView& view = *e_.chartFourierView;
         QPolygonF polyline;
         for (const TracePoint& point : trace_.wavePoints(view.height()))
             polyline << QPointF(point.x, point.y);
@@ -356,7 +357,7 @@ void MainViewController::viewDidLoad()
         LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
         e_.beginButton->setEnabled(false);
     } else {
-        data_ = std::make_unique<Data>(*services_.settings);
+        data_ = std::make_unique<MeasurementTraces>(*services_.settings);
         session_ = std::make_unique<MeasurementSession>(MeasurementSession::Parts{
             *services_.settings,
             *data_,
@@ -377,8 +378,8 @@ void MainViewController::viewDidLoad()
         session_->runSpo2 = runSpo2_;
         session_->addObserver(recordingObserver(*services_.recorder));
         session_->addObserver([this](const MeasurementEvent& event) { onMeasurementEvent(event); });
-        if (services_.setVideoDelegate)
-            services_.setVideoDelegate(*camera_, *session_);
+        if (services_.setLevelsSink)
+            services_.setLevelsSink(*camera_, *session_);
         // Said once this screen is in front, so that the introduction does not cover it.
         pendingCameraProblem_ = services_.cameraProblem ? services_.cameraProblem(*camera_) : std::string();
         pendingSettingsProblem_ = services_.settings->problem();
@@ -403,8 +404,8 @@ void MainViewController::viewWillAppear(bool)
     if (session_)
         stopSession();
     e_.navBar->setText(QStringLiteral("Lumitra"));
-    e_.testLabel->setVisible(DiagnosticsOption::isOn());
-    showStateInitial();
+    e_.testLabel->setVisible(showsDiagnostics());
+    showReady();
     // The keyboard starts on START.
     e_.beginButton->setFocus();
 }
@@ -447,6 +448,11 @@ void MainViewController::prepareForSegue(const QString& identifier, ScreenContro
     LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
 }
 
+bool MainViewController::showsDiagnostics() const
+{
+    return services_.diagnostics && services_.diagnostics->shown();
+}
+
 // The session is not done before its first START either.
 bool MainViewController::isBusy() const { return started_ && session_ && !session_->isDone(); }
 
@@ -460,7 +466,7 @@ void MainViewController::didEnterBackground()
 void MainViewController::didBecomeActive()
 {
     LUMITRA_DEBUG("Main (didBecomeActive): back from background");
-    showStateInitial();
+    showReady();
 }
 
 void MainViewController::cameraRequest() { lumitra::cameraRequest(services_.cameraAccess); }
@@ -584,7 +590,7 @@ void MainViewController::showIdleControls()
     showCameraStandIn();
 }
 
-void MainViewController::showStateInitial()
+void MainViewController::showReady()
 {
     e_.chartFourierView->hide();
     e_.viewLastMeasurements->show();
@@ -593,7 +599,7 @@ void MainViewController::showStateInitial()
     showLastValues();
 }
 
-void MainViewController::showStateTappedStart()
+void MainViewController::showStarting()
 {
     pendingLastHeartrate_.reset();
     pendingLastSpo2_.reset();
@@ -616,7 +622,7 @@ void MainViewController::showStateTappedStart()
     LUMITRA_DEBUG("stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()), static_cast<double>(origin.y()));
 }
 
-void MainViewController::showStateMeasuring()
+void MainViewController::showMeasuring()
 {
     // The countdown's pop-up hands the keyboard back to START, now STOP.
     handOverFocus(e_.beginButton, e_.stopButton);
@@ -627,7 +633,7 @@ void MainViewController::showStateMeasuring()
     startLightSweeps();
 }
 
-void MainViewController::showStateChart()
+void MainViewController::showLiveTrace()
 {
     anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
         // A measurement that ended during the zoom keeps its last values.
@@ -641,7 +647,7 @@ void MainViewController::showStateChart()
     });
 }
 
-void MainViewController::showStateDone()
+void MainViewController::showFinished()
 {
     anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
         e_.chartFourierView->hide();
@@ -668,21 +674,21 @@ void MainViewController::showStateDone()
     }
 }
 
-void MainViewController::showStateDoneWithoutSpo2(const std::string& reason)
+void MainViewController::showFinishedWithoutSpo2(const std::string& reason)
 {
-    showStateDone();
+    showFinished();
     e_.labelRed->setText(QString::fromStdString(reason));
 }
 
-void MainViewController::showStateAfterLowSig()
+void MainViewController::showStoppedForWeakSignal()
 {
     showIdleControls();
     stopMeasuringEffects();
 }
 
-void MainViewController::showStateAfterNoPulse(const std::string& advice)
+void MainViewController::showNoPulse(const std::string& advice)
 {
-    showStateAfterLowSig();
+    showStoppedForWeakSignal();
     e_.labelRed->setText(QString::fromStdString(advice));
     anim(e_.labelRed)->setAlpha(1.0);
 }
@@ -697,13 +703,13 @@ void MainViewController::showSignalAdvice(const std::string& advice)
     anim(e_.labelRed)->setAlpha(1.0);
 }
 
-void MainViewController::showStateSourceEnded()
+void MainViewController::showRecordingEnded()
 {
-    showStateTappedStop();
+    showStopped();
     e_.labelRed->setText(QString::fromLatin1(kStatusRecordingEnded));
 }
 
-void MainViewController::showStateTappedStop()
+void MainViewController::showStopped()
 {
     e_.chartFourierView->hide();
     e_.viewLastMeasurements->show();
@@ -737,7 +743,7 @@ void MainViewController::onMeasurementEvent(const MeasurementEvent& event)
                    },
                    [&](const Started&) {
                        trace_.reset();
-                       showStateTappedStart();
+                       showStarting();
                    },
                    [&](const CountdownStarted& countdown) {
                        services_.alerts->showPopup(countdownPopup(countdown.seconds, [screen = QPointer(this)] {
@@ -745,12 +751,12 @@ void MainViewController::onMeasurementEvent(const MeasurementEvent& event)
                                screen->session_->countdownFinished();
                        }));
                    },
-                   [&](const MeasuringStarted&) { showStateMeasuring(); },
+                   [&](const MeasuringStarted&) { showMeasuring(); },
                    [&](const FrameMeasured& frame) {
                        trace_.addDataPoint(frame.pulse);
                        trace_.updateChart();
                    },
-                   [&](const TraceReady&) { showStateChart(); },
+                   [&](const TraceReady&) { showLiveTrace(); },
                    [&](const EstimateAccepted& accepted) {
                        if (accepted.side == MeasuredSide::Heartrate) {
                            showHeartrate(accepted.median);
@@ -791,18 +797,18 @@ void MainViewController::showEnd(const measurement_event::MeasurementEnded& ende
     };
     if (ended.reason == MeasurementEnd::CameraFailed) {
         services_.alerts->showPopup(cameraFailedPopup());
-        showStateAfterLowSig();
+        showStoppedForWeakSignal();
         return;
     }
     stopMeasuringEffects();
     switch (ended.reason) {
-    case MeasurementEnd::Finished: showStateDone(); break;
+    case MeasurementEnd::Finished: showFinished(); break;
     case MeasurementEnd::Spo2Unmeasurable:
-    case MeasurementEnd::Spo2TooLate: showStateDoneWithoutSpo2(spo2GivenUpAdvice(ended.reason)); break;
-    case MeasurementEnd::Stopped: showStateTappedStop(); break;
-    case MeasurementEnd::WeakSignal: showStateAfterLowSig(); break;
-    case MeasurementEnd::NoPulse: showStateAfterNoPulse(adviceFor(ended.check)); break;
-    case MeasurementEnd::SourceEnded: showStateSourceEnded(); break;
+    case MeasurementEnd::Spo2TooLate: showFinishedWithoutSpo2(spo2GivenUpAdvice(ended.reason)); break;
+    case MeasurementEnd::Stopped: showStopped(); break;
+    case MeasurementEnd::WeakSignal: showStoppedForWeakSignal(); break;
+    case MeasurementEnd::NoPulse: showNoPulse(adviceFor(ended.check)); break;
+    case MeasurementEnd::SourceEnded: showRecordingEnded(); break;
     case MeasurementEnd::CameraFailed: break;
     }
     if (auto popup = endedPopup(ended, showFaq))

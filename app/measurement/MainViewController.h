@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ChartFourierView.h"
+#include "capture/LivePulseTrace.h"
 
 #include "app/measurement/MainScreenServices.h"
 #include "measurement/MeasurementEvents.h"
@@ -20,9 +20,9 @@ namespace lumitra {
 
 class CircularProgressBar;
 class GaugeView;
-class Data;
+class MeasurementTraces;
 class MeasurementSession;
-class QtChartFourierView;
+class QtLivePulseTraceView;
 
 // The measurement screen: gauges, progress rings and values for heart rate
 // and SpO2, their checkboxes, the last values or the live trace in the
@@ -54,7 +54,7 @@ public:
         QLabel* labelLastHeartrate = nullptr;
         QLabel* labelLastSpo2 = nullptr;
         QWidget* viewLastMeasurements = nullptr;
-        QtChartFourierView* chartFourierView = nullptr;
+        QtLivePulseTraceView* chartFourierView = nullptr;
         QWidget* viewCenter = nullptr;
         QLabel* labelGrey = nullptr;
         QLabel* labelRed = nullptr;
@@ -67,7 +67,6 @@ public:
     const Elements& elements() const { return e_; }
     MeasurementSession* session() const { return session_.get(); }
     MeasurementCamera* camera() const { return camera_.get(); }
-    const ChartFourierView& trace() const { return trace_; }
 
     float labelValuesFontSize() const { return labelValuesFontSize_; }
     bool runHeartrate() const { return runHeartrate_; }
@@ -95,17 +94,17 @@ public:
     void swipeRight();
 
     // States.
-    void showStateInitial();
-    void showStateTappedStart();
-    void showStateMeasuring();
-    void showStateChart();
-    void showStateDone();
-    void showStateDoneWithoutSpo2(const std::string& reason);
-    void showStateAfterLowSig();
-    void showStateTappedStop();
-    void showStateAfterNoPulse(const std::string& advice);
+    void showReady();
+    void showStarting();
+    void showMeasuring();
+    void showLiveTrace();
+    void showFinished();
+    void showFinishedWithoutSpo2(const std::string& reason);
+    void showStoppedForWeakSignal();
+    void showStopped();
+    void showNoPulse(const std::string& advice);
     void showSignalAdvice(const std::string& advice);
-    void showStateSourceEnded();
+    void showRecordingEnded();
 
     // What the session tells: the state, values, pop-ups and the trace.
     void onMeasurementEvent(const MeasurementEvent& event);
@@ -131,6 +130,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool showsDiagnostics() const;
     void handOverFocus(QPushButton* from, QPushButton* to);
     void sayPendingWarnings();
     bool started_ = false; // START was pressed on this screen
@@ -156,8 +156,8 @@ private:
     Elements e_;
     std::unique_ptr<MeasurementCamera> camera_;
     // The live trace's model: the measured frames feed it, it hands the view its polyline.
-    ChartFourierView trace_;
-    std::unique_ptr<Data> data_; // what the session collects
+    LivePulseTrace trace_;
+    std::unique_ptr<MeasurementTraces> data_; // what the session collects
     std::unique_ptr<MeasurementSession> session_;
     float labelValuesFontSize_ = 25.0f;
     bool runHeartrate_ = true;

@@ -64,8 +64,8 @@ LineChartDataSet dataSet(const std::vector<ChartDataEntry>& points, const QStrin
 
 } // namespace
 
-ResultsChartScreen::ResultsChartScreen(QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent)
+ResultsChartScreen::ResultsChartScreen(UserDefaults& defaults, QWidget* parent)
+    : ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent), defaults_(defaults)
 {
     buildElements();
 }
@@ -78,7 +78,7 @@ void ResultsChartScreen::buildElements()
     e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("\u2039 Results"), QStringLiteral("buttonBack"));
     connect(e_.buttonBack, &QPushButton::clicked, this, [this] {
         if (navigator())
-            navigator()->popViewController();
+            navigator()->pop();
     });
 
     e_.segmentPeriod = new SegmentedControl(
@@ -181,7 +181,7 @@ void ResultsChartScreen::chooseLabel(int label)
 ChartSeries ResultsChartScreen::filterData()
 {
     const auto period = static_cast<ChartPeriod>(std::clamp(selectedPeriod_, 0, 3));
-    data_ = recordsForChartPeriod(period, selectedLabel_);
+    data_ = recordsForChartPeriod(defaults_, period, selectedLabel_);
     return chartSeries(data_, chartPeriodDays(period));
 }
 
@@ -257,7 +257,7 @@ void ResultsChartScreen::showChartData()
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kChartScreen),
-                                      [](AppContext&) { return new ResultsChartScreen; });
+                                      [](AppContext& context) { return new ResultsChartScreen(context.defaults()); });
 } // namespace
 
 } // namespace lumitra

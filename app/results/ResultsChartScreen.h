@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace lumitra {
 
+class UserDefaults;
+
 class LineChartView;
 class NavigationBar;
 class SegmentedControl;
@@ -23,7 +25,8 @@ class SegmentedControl;
 class ResultsChartScreen final : public ScreenController {
     Q_OBJECT
 public:
-    explicit ResultsChartScreen(QWidget* parent = nullptr);
+    // Charts the history in `defaults`.
+    explicit ResultsChartScreen(UserDefaults& defaults, QWidget* parent = nullptr);
     ~ResultsChartScreen() override;
 
     struct Elements {
@@ -64,6 +67,7 @@ private:
     void buildElements();
     void setLabelsTitles(const QString& normal, const QString& highlighted);
 
+    UserDefaults& defaults_;
     Elements e_;
     int selectedPeriod_ = 0;
     int selectedLabel_ = -1;

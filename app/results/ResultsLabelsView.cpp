@@ -150,7 +150,7 @@ TableCell* ResultsLabelsView::cell(int row) const
     return row >= 0 && row < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(row)] : nullptr;
 }
 
-void ResultsLabelsView::reloadData(const std::vector<bool>& flags)
+void ResultsLabelsView::showFlags(const std::vector<bool>& flags)
 {
     for (std::size_t row = 0; row < cells_.size(); ++row)
         cells_[row]->setCheckmark(row < flags.size() && flags[row]);

@@ -19,7 +19,6 @@ public:
     static constexpr const char* kReuseIdentifier = "labelCell";
 
     TableCell(const QString& name, QWidget* parent);
-    QLabel* labelName() const { return labelName_; }
     bool hasCheckmark() const { return checked_; }
     void setCheckmark(bool checked);
 
@@ -56,7 +55,7 @@ public:
     QPushButton* deleteButton() const { return deleteButton_; }
     QPushButton* closeButton() const { return closeButton_; }
     // Checkmarks from the record's flags (a missing flag shows none).
-    void reloadData(const std::vector<bool>& flags);
+    void showFlags(const std::vector<bool>& flags);
     // The keyboard on the first label, as the sheet opens.
     void focusFirstRow();
 

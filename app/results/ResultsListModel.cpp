@@ -22,13 +22,13 @@ QVariant ResultsListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        const ResultsRow cell = cellForRow(index.row());
+        const ResultsRow cell = rowAt(index.row());
         return QStringList{cell.dateLabel, cell.heartrateLabel, cell.spo2Label, cell.labelNames}.join(QStringLiteral("  "));
     }
     return {};
 }
 
-ResultsRow ResultsListModel::cellForRow(int row) const
+ResultsRow ResultsListModel::rowAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
@@ -40,15 +40,6 @@ void ResultsListModel::reload()
     beginResetModel();
     rowDates_ = DeviceDateFormatter::mediumDateShortTime();
     endResetModel();
-}
-
-void ResultsListModel::removeRow(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    beginRemoveRows({}, row, row);
-    records_.erase(records_.begin() + row);
-    endRemoveRows();
 }
 
 void ResultsListModel::removeRowsAt(std::vector<int> rows)

@@ -21,12 +21,11 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    ResultsRow cellForRow(int row) const;
+    ResultsRow rowAt(int row) const;
 
     // After the records were replaced as a whole; dates in the user's
     // locale as it is now.
     void reload();
-    void removeRow(int row);
     // Several rows at once, in any order.
     void removeRowsAt(std::vector<int> rows);
     void replaceRecord(int row, MeasurementRecord record);

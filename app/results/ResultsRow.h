@@ -13,7 +13,6 @@ struct HistoryRowTexts;
 // record's date, heart rate, SpO2 and label names. It only shows them.
 class ResultsRow {
 public:
-    static constexpr const char* kReuseIdentifier = "cell";
     static constexpr int kHeight = 50;
     // How far a swipe moves the row aside for its "Delete" action.
     static constexpr int kSwipeActionWidth = 80;

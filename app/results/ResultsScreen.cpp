@@ -69,7 +69,7 @@ public:
         state.selected = option.state.testFlag(QStyle::State_Selected);
         state.hovered = option.state.testFlag(QStyle::State_MouseOver) && !state.editing;
         state.swiped = screen_.swipedRow() == index.row();
-        model_.cellForRow(index.row()).paint(*painter, option.rect, state);
+        model_.rowAt(index.row()).paint(*painter, option.rect, state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
@@ -97,8 +97,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
 };
 
-HistoryStore history() { return HistoryStore(UserDefaults::standardUserDefaults()); }
-
 void logMailResult(MailComposeResult result, const std::string& error)
 {
     switch (result) {
@@ -111,8 +109,8 @@ void logMailResult(MailComposeResult result, const std::string& error)
 
 } // namespace
 
-ResultsScreen::ResultsScreen(AlertPresenter* alerts, QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), alerts_(alerts)
+ResultsScreen::ResultsScreen(UserDefaults& defaults, AlertPresenter* alerts, QWidget* parent)
+    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults), alerts_(alerts)
 {
     setFocusPolicy(Qt::StrongFocus);
     for (auto name : kLabelNames)
@@ -288,7 +286,7 @@ void ResultsScreen::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
-ResultsRow ResultsScreen::cellForRow(int row) const { return model_->cellForRow(row); }
+ResultsRow ResultsScreen::rowAt(int row) const { return model_->rowAt(row); }
 
 // ---- navigation ----
 
@@ -297,7 +295,7 @@ void ResultsScreen::buttonCloseTap()
     if (isUndoOffered())
         commitDeletion();
     if (navigator())
-        navigator()->popViewController();
+        navigator()->pop();
 }
 
 void ResultsScreen::showChart()
@@ -333,7 +331,7 @@ void ResultsScreen::didSelectRow(int row)
     e_.resultsTableViewForLabels->raise();
     ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 1.0, kFadeSeconds);
     ViewAnimation::fadeOpacity(e_.dimView, 1.0, kFadeSeconds);
-    e_.resultsTableViewForLabels->reloadData(flagsOf(row));
+    e_.resultsTableViewForLabels->showFlags(flagsOf(row));
     e_.resultsTableViewForLabels->focusFirstRow();
 }
 
@@ -855,7 +853,7 @@ void ResultsScreen::storeEdit(HistoryEdit outcome)
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
-                                      [](AppContext&) { return new ResultsScreen; });
+                                      [](AppContext& context) { return new ResultsScreen(context.defaults()); });
 } // namespace
 
 } // namespace lumitra

@@ -21,6 +21,8 @@ class QTimer;
 
 namespace lumitra {
 
+class UserDefaults;
+
 class AlertPresenter;
 class NavigationBar;
 class ResultsLabelsView;
@@ -42,8 +44,9 @@ public:
     static constexpr int kToolbarHeight = 44;
     static constexpr int kUndoMilliseconds = 6000;
 
-    // Alerts go to `alerts`, else to the presenter in front.
-    explicit ResultsScreen(AlertPresenter* alerts = nullptr, QWidget* parent = nullptr);
+    // The history in `defaults`; alerts go to `alerts`, else to the
+    // presenter in front.
+    explicit ResultsScreen(UserDefaults& defaults, AlertPresenter* alerts = nullptr, QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
     struct Elements {
@@ -74,7 +77,7 @@ public:
     bool isEditing() const { return editing_; }
     bool isLabelPopupOpen() const { return labelPopupOpen_; }
     int swipedRow() const { return swipedRow_; }
-    ResultsRow cellForRow(int row) const;
+    ResultsRow rowAt(int row) const;
     // The selected rows in list order.
     std::vector<int> selectedRows() const;
     ActionSheet* shareSheet() const { return shareSheet_.data(); }
@@ -154,6 +157,9 @@ private:
     // The stored history, newest first, less the deletion that waits.
     void showStored();
 
+    HistoryStore history() const { return HistoryStore(defaults_); }
+
+    UserDefaults& defaults_;
     AlertPresenter* alerts_;
     Elements e_;
     ResultsListModel* model_ = nullptr;

@@ -24,7 +24,6 @@ QColor& tint()
 } // namespace
 
 void NavigationBar::setAppearanceTintColor(QColor colour) { tint() = colour; }
-QColor NavigationBar::appearanceTintColor() { return tint(); }
 
 NavigationBar::NavigationBar(const QString& title, QWidget* parent) : QWidget(parent), title_(new QLabel(title, this))
 {
@@ -35,8 +34,6 @@ NavigationBar::NavigationBar(const QString& title, QWidget* parent) : QWidget(pa
     applyTint();
     setFixedHeight(kHeight);
 }
-
-void NavigationBar::setTitle(const QString& title) { title_->setText(title); }
 
 QPushButton* NavigationBar::makeButton(const QString& text, const QString& objectName)
 {

@@ -21,14 +21,12 @@ public:
     explicit NavigationBar(const QString& title, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
-    void setTitle(const QString& title);
 
     QPushButton* addLeftButton(const QString& text, const QString& objectName);
     QPushButton* addRightButton(const QString& text, const QString& objectName);
     // The one button of a side, made on first use.
     QPushButton* setLeftButton(const QString& text);
     QPushButton* setRightButton(const QString& text);
-    QPushButton* leftButton() const { return left_.empty() ? nullptr : left_.front(); }
     QPushButton* rightButton() const { return right_.empty() ? nullptr : right_.front(); }
 
     // Lays the buttons out again after a button was shown, hidden or renamed.
@@ -36,7 +34,6 @@ public:
 
     // The tint of the titles and buttons of bars shown from now on.
     static void setAppearanceTintColor(QColor colour);
-    static QColor appearanceTintColor();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,19 +15,19 @@ ScreenController* instantiate(ScreenController& from, const char* identifier)
         LUMITRA_WARNING("%s: no navigator to show \"%s\" on", from.identifier().toUtf8().constData(), identifier);
         return nullptr;
     }
-    return navigator->instantiateViewControllerWithIdentifier(QString::fromLatin1(identifier));
+    return navigator->instantiate(QString::fromLatin1(identifier));
 }
 
 void presentModally(ScreenController& from, const char* identifier)
 {
     if (ScreenController* screen = instantiate(from, identifier))
-        from.navigator()->presentViewController(screen, true);
+        from.navigator()->present(screen, true);
 }
 
 void push(ScreenController& from, const char* identifier)
 {
     if (ScreenController* screen = instantiate(from, identifier))
-        from.navigator()->pushViewController(screen, true);
+        from.navigator()->push(screen, true);
 }
 
 void close(ScreenController& screen)
@@ -39,12 +39,12 @@ void close(ScreenController& screen)
     }
     const auto& modals = navigator->modals();
     if (!modals.empty() && modals.back() == &screen) {
-        navigator->dismissViewController(true);
+        navigator->dismiss(true);
         return;
     }
     const auto& stack = navigator->stack();
     if (stack.size() > 1 && stack.back() == &screen && modals.empty())
-        navigator->popViewController(true);
+        navigator->pop(true);
 }
 
 } // namespace lumitra::ScreenPresentation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lifecycle/AppContext.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
 #include <QString>
@@ -9,7 +10,6 @@
 
 namespace lumitra {
 
-class AppContext;
 class ScreenController;
 
 // The application's screens by name. Each screen's file registers its

@@ -42,10 +42,10 @@ FaqScreen::FaqScreen(QWidget* parent)
 void FaqScreen::viewDidLoad()
 {
     faqs_ = faqEntriesOf(FaqList::loaded());
-    reloadData();
+    fillRows();
 }
 
-void FaqScreen::reloadData()
+void FaqScreen::fillRows()
 {
     for (FaqCell* cell : cells_)
         delete cell;
@@ -59,7 +59,7 @@ void FaqScreen::reloadData()
     }
 }
 
-FaqCell* FaqScreen::cellForRow(int row) const
+FaqCell* FaqScreen::rowAt(int row) const
 {
     return row >= 0 && row < static_cast<int>(cells_.size()) ? cells_[row] : nullptr;
 }

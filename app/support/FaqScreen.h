@@ -18,7 +18,6 @@ class FaqScreen final : public ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "faq2";
-    static constexpr int kEstimatedRowHeight = 180;
 
     explicit FaqScreen(QWidget* parent = nullptr);
 
@@ -28,16 +27,15 @@ public:
     void viewDidLoad() override;
     void buttonTappedDone();
 
-    const std::vector<FaqEntry>& faqs() const { return faqs_; }
-    int numberOfRows() const { return static_cast<int>(cells_.size()); }
-    FaqCell* cellForRow(int row) const;
+    int rowCount() const { return static_cast<int>(cells_.size()); }
+    FaqCell* rowAt(int row) const;
     NavigationBar* navigationBar() const { return bar_; }
 
 protected:
     void layoutSubviews() override;
 
 private:
-    void reloadData();
+    void fillRows();
 
     NavigationBar* bar_;
     QScrollArea* tableView_;

@@ -35,8 +35,8 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroScreen::IntroScreen(std::function<void()> askHealthPermission, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent),
+IntroScreen::IntroScreen(UserDefaults& defaults, std::function<void()> askHealthPermission, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults),
       askHealthPermission_(askHealthPermission ? std::move(askHealthPermission)
                                                : std::function<void()>([] { HealthStoreWriter::askPermission(); })),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
@@ -88,7 +88,7 @@ void IntroScreen::viewDidLoad()
     titles_ = {QStringLiteral("Step 1: Calibrate"), QStringLiteral("Step 2: Ready"), QStringLiteral("Step 3: Wait"),
                QStringLiteral("Step 4: Done")};
     subTitles_ = {QStringLiteral("Begin measuring by tapping START - this calibrates the camera."),
-                  readyTextForModel(Utils::platformString()),
+                  readyTextForModel(deviceRow()),
                   QStringLiteral("Wait 10 seconds for the progress bar and data curve to appear."),
                   QStringLiteral("After approximately 10-20 seconds you should be done. Otherwise see the FAQ.")};
     images_ = {QStringLiteral("dummyimg1.png"), QStringLiteral("dummyimg2.png"), QStringLiteral("dummyimg3.png"),
@@ -153,7 +153,7 @@ void IntroScreen::swiperight()
 
 void IntroScreen::buttonSkipTapped()
 {
-    if (FirstTimeNote::wasShown()) {
+    if (FirstTimeNote::wasShown(defaults_)) {
         ScreenPresentation::close(*this);
         return;
     }
@@ -166,8 +166,8 @@ void IntroScreen::buttonSkipTapped()
     notice.durationSeconds = 0.0;
     QPointer<IntroScreen> self(this);
     std::function<void()> askHealthPermission = askHealthPermission_;
-    notice.onDismiss = [self, askHealthPermission] {
-        FirstTimeNote::setShown();
+    notice.onDismiss = [self, askHealthPermission, &defaults = defaults_] {
+        FirstTimeNote::setShown(defaults);
         if (self)
             self->leave();
         // The navigator closes a screen at once, so the introduction has gone.
@@ -206,7 +206,7 @@ void IntroScreen::present(ScreenController& from)
 
 namespace {
 const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
-                                     [](AppContext&) { return new IntroScreen(); });
+                                     [](AppContext& context) { return new IntroScreen(context.defaults()); });
 } // namespace
 
 } // namespace lumitra

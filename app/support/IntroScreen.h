@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace lumitra {
 
+class UserDefaults;
+
 class PageIndicator;
 
 // The four-page introduction: a title, a picture and a line of text per
@@ -23,8 +25,11 @@ class IntroScreen final : public ScreenController {
 public:
     static constexpr const char* kIdentifier = "intro";
 
-    // Asks for the health permission; by default HealthStoreWriter::askPermission.
-    explicit IntroScreen(std::function<void()> askHealthPermission = {}, QWidget* parent = nullptr);
+    // Keeps in `defaults` that the notice was seen; asks for the health
+    // permission with `askHealthPermission`, by default
+    // HealthStoreWriter::askPermission.
+    explicit IntroScreen(UserDefaults& defaults, std::function<void()> askHealthPermission = {},
+                         QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
     static constexpr const char* kNoticeText =
@@ -67,6 +72,7 @@ private:
     void turnPage(const QString& outgoing, const QString& incoming);
     void leave();
 
+    UserDefaults& defaults_;
     std::function<void()> askHealthPermission_;
     QStringList titles_;
     QStringList subTitles_;

@@ -22,7 +22,6 @@ public:
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
     void setAccessoryView(QWidget* accessory);
-    QWidget* accessoryView() const { return accessory_; }
     // Draws the hairline below the row (all rows but a section's last).
     void setSeparatorVisible(bool visible);
 

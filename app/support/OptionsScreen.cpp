@@ -29,6 +29,7 @@
 #include "support/ApplicationSettings.h"
 #include "support/DeviceModelName.h"
 #include "support/DiagnosticsOption.h"
+#include "lifecycle/AppContext.h"
 #include "platform/mail/EmailUtils.h"
 #include "support/MailAvailability.h"
 #include "support/StoreAddresses.h"
@@ -100,8 +101,9 @@ const std::vector<OptionsScreen::Section>& OptionsScreen::sections()
     return list;
 }
 
-OptionsScreen::OptionsScreen(QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("Options"), this))
+OptionsScreen::OptionsScreen(AppContext& context, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), context_(context),
+      bar_(new NavigationBar(QStringLiteral("Options"), this))
 {
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this, [this] { buttonCloseTap(); });
     buildList();
@@ -145,8 +147,9 @@ void OptionsScreen::buildList()
                 toggle->setObjectName(QStringLiteral("diagnosticsSwitch"));
                 toggle->setAccessibleName(row.title);
                 toggle->setToolTip(QStringLiteral("Show the SpO2 estimator's figures on the measurement screen"));
-                toggle->setChecked(DiagnosticsOption::isOn());
-                connect(toggle, &QAbstractButton::toggled, this, [](bool on) { DiagnosticsOption::set(on); });
+                toggle->setChecked(context_.diagnostics().shown());
+                connect(toggle, &QAbstractButton::toggled, this,
+                        [&diagnostics = context_.diagnostics()](bool on) { diagnostics.setShown(on); });
                 view->setAccessoryView(toggle);
             }
             if (isEmailRow) {
@@ -185,7 +188,7 @@ QWidget* OptionsScreen::rowWidget(int section, int row) const
 void OptionsScreen::viewDidLoad()
 {
     LUMITRA_DEBUG("viewDidLoad: Options");
-    setEmailAccesoryButton();
+    addEmailEditButton();
 }
 
 void OptionsScreen::viewWillAppear(bool)
@@ -194,7 +197,7 @@ void OptionsScreen::viewWillAppear(bool)
     NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 
-void OptionsScreen::setEmailAccesoryButton()
+void OptionsScreen::addEmailEditButton()
 {
     if (editButton_ || !cellEmail_)
         return;
@@ -212,29 +215,28 @@ void OptionsScreen::setEmailAccesoryButton()
                                    : QStringLiteral("QPushButton { color: %2; background: transparent; border: none;"
                                                     " border-image: url(\"%1\"); }")
                                          .arg(picture, css(Palette::current().onBrand)));
-    connect(editButton_, &QPushButton::clicked, this, [this] { accessoryButtonTapped(); });
+    connect(editButton_, &QPushButton::clicked, this, [this] { askForEmail(); });
     static_cast<OptionsRowView*>(cellEmail_.data())->setAccessoryView(editButton_);
 }
 
-void OptionsScreen::accessoryButtonTapped() { getEmailFromUser(); }
-
-void OptionsScreen::getEmailFromUser()
+void OptionsScreen::askForEmail()
 {
     PopupRequest request;
     request.kind = PopupKind::Edit;
     request.closeOnTapOutside = true;
     request.fieldPlaceholder = "Enter your email";
-    const std::optional<std::string> stored = UserEmail::has() ? UserEmail::get() : std::nullopt;
+    UserDefaults& defaults = context_.defaults();
+    const std::optional<std::string> stored = UserEmail::has(defaults) ? UserEmail::get(defaults) : std::nullopt;
     auto fieldText = std::make_shared<std::string>(stored.value_or(std::string()));
     request.fieldText = *fieldText;
     request.onFieldText = [fieldText](const std::string& text) { *fieldText = text; };
 
     QPointer<QLabel> title = labelEmailTitle_;
     QPointer<QLabel> subtitle = labelEmailSubTitle_;
-    if (UserEmail::has()) {
+    if (UserEmail::has(defaults)) {
         request.buttons.push_back({"Remove",
-                                   [fieldText, title, subtitle] {
-                                       UserEmail::remove();
+                                   [fieldText, title, subtitle, &defaults] {
+                                       UserEmail::remove(defaults);
                                        fieldText->clear();
                                        if (title)
                                            title->setText(QStringLiteral("Please provide us your email"));
@@ -245,9 +247,10 @@ void OptionsScreen::getEmailFromUser()
                                    {}});
     }
     PopupButton save{"Save",
-                     [fieldText, title, subtitle] {
-                         UserEmail::set(*fieldText);
-                         const std::string kept = UserEmail::get().value_or(UserEmail::trimBlanksAndTabs(*fieldText));
+                     [fieldText, title, subtitle, &defaults] {
+                         UserEmail::set(defaults, *fieldText);
+                         const std::string kept =
+                             UserEmail::get(defaults).value_or(UserEmail::trimBlanksAndTabs(*fieldText));
                          if (title)
                              title->setText(QStringLiteral("Change your email"));
                          if (subtitle) {
@@ -274,7 +277,7 @@ void OptionsScreen::getEmailFromUser()
         LUMITRA_WARNING("Options: no way to show the e-mail dialog");
 }
 
-void OptionsScreen::tableViewDidSelectRowAtIndexPath(int section, int row)
+void OptionsScreen::selectRow(int section, int row)
 {
     if (section == 0 && row == 0)
         feedback();
@@ -306,7 +309,8 @@ void OptionsScreen::importHistory()
     const auto path = FileChooser::choose(this, request);
     if (!path)
         return;
-    const HistoryImportResult result = importHistoryFile(path->toStdString(), HistoryImportOptions{});
+    const HistoryImportResult result =
+        importHistoryFile(context_.defaults(), path->toStdString(), HistoryImportOptions{});
     if (!result.succeeded) {
         std::string message = result.error;
         for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
@@ -337,7 +341,7 @@ void OptionsScreen::backUp()
     const auto path = FileChooser::choose(this, request);
     if (!path)
         return;
-    const BackupResult result = backupStores(standardStoreFiles(), path->toStdString());
+    const BackupResult result = backupStores(storeFilesIn(context_.dataDirectory()), path->toStdString());
     if (!result.succeeded) {
         LUMITRA_ERROR("Backup: %s", result.error.c_str());
         showOkAlert(result.error + "; no backup was written.", "Not backed up");
@@ -362,8 +366,8 @@ void OptionsScreen::restore()
     confirm.closeButtonTitle = "Cancel";
     confirm.durationSeconds = 0.0;
     const std::string file = path->toStdString();
-    confirm.buttons.push_back({"Restore", [file] {
-                                   const RestoreResult result = restoreStores(standardStoreFiles(), file);
+    confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory()] {
+                                   const RestoreResult result = restoreStores(storeFilesIn(dataDirectory), file);
                                    if (!result.succeeded) {
                                        LUMITRA_ERROR("Restore: %s", result.error.c_str());
                                        showOkAlert(result.error, "Not restored");
@@ -388,7 +392,7 @@ void OptionsScreen::tapRow(int section, int row)
             toggle->toggle();
         return;
     }
-    tableViewDidSelectRowAtIndexPath(section, row);
+    selectRow(section, row);
     const auto& list = sections();
     if (section >= 0 && section < static_cast<int>(list.size()) && row >= 0 &&
         row < static_cast<int>(list[section].rows.size()) && list[section].rows[row].screen)
@@ -405,7 +409,7 @@ void OptionsScreen::compose(MailMessage mail)
     if (!composer)
         return;
     composer->compose(std::move(mail), [](MailComposeResult result, const std::string& error) {
-        mailComposeControllerDidFinishWithResult(result, error);
+        tellMailOutcome(result, error);
     });
 }
 
@@ -428,7 +432,7 @@ void OptionsScreen::inviteFriends()
 
 void OptionsScreen::rateMyApp() { openUrl(reviewPageAddress(ApplicationSettings::shared())); }
 
-void OptionsScreen::mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error)
+void OptionsScreen::tellMailOutcome(MailComposeResult result, const std::string& error)
 {
     switch (result) {
     case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
@@ -442,7 +446,7 @@ void OptionsScreen::buttonCloseTap() { ScreenPresentation::close(*this); }
 
 namespace {
 const ScreenRegistration optionsScreen(QString::fromLatin1(OptionsScreen::kIdentifier),
-                                       [](AppContext&) { return new OptionsScreen(); });
+                                       [](AppContext& context) { return new OptionsScreen(context); });
 } // namespace
 
 } // namespace lumitra

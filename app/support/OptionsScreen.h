@@ -13,6 +13,8 @@ class QScrollArea;
 
 namespace lumitra {
 
+class AppContext;
+
 class NavigationBar;
 
 // The options screen: a grouped list for feedback, what's new, the
@@ -24,10 +26,11 @@ class OptionsScreen final : public ScreenController {
 public:
     static constexpr const char* kIdentifier = "TableViewController";
 
-    explicit OptionsScreen(QWidget* parent = nullptr);
+    // On the run's context: its defaults, its data folder and its presenters.
+    explicit OptionsScreen(AppContext& context, QWidget* parent = nullptr);
 
     // One row of the list. `screen` names the information page that the
-    // layout opens from the row; the controller itself does nothing for it.
+    // layout opens from the row; the screen itself does nothing for it.
     struct Row {
         QString title;
         QString subtitle;
@@ -42,22 +45,22 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // The controller's own part of a tap on a row.
-    void tableViewDidSelectRowAtIndexPath(int section, int row);
-    // A tap as the user makes it: the controller's part, then the page the
+    // The screen's own part of a tap on a row.
+    void selectRow(int section, int row);
+    // A tap as the user makes it: the screen's part, then the page the
     // layout attaches to the row.
     void tapRow(int section, int row);
 
-    void setEmailAccesoryButton();
-    void accessoryButtonTapped();
-    void getEmailFromUser();
+    void addEmailEditButton();
+    // The address pop-up, as the row's edit button opens it.
+    void askForEmail();
     void feedback();
     void inviteFriends();
     void rateMyApp();
     void importHistory();
     void backUp();
     void restore();
-    static void mailComposeControllerDidFinishWithResult(MailComposeResult result, const std::string& error);
+    static void tellMailOutcome(MailComposeResult result, const std::string& error);
     void buttonCloseTap();
 
     QWidget* cellEmail() const { return cellEmail_; }
@@ -74,6 +77,7 @@ private:
     void buildList();
     void compose(MailMessage mail);
 
+    AppContext& context_;
     NavigationBar* bar_;
     QScrollArea* scroll_ = nullptr;
     std::vector<std::vector<QWidget*>> rowWidgets_;

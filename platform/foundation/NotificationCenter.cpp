@@ -4,12 +4,6 @@
 
 namespace lumitra {
 
-NotificationCenter& NotificationCenter::defaultCenter()
-{
-    static NotificationCenter center;
-    return center;
-}
-
 int NotificationCenter::addObserver(const std::string& name, Observer observer)
 {
     entries_.push_back({nextToken_, name, std::move(observer)});

@@ -13,8 +13,6 @@ class NotificationCenter {
 public:
     using Observer = std::function<void()>;
 
-    static NotificationCenter& defaultCenter();
-
     // Returns a token that removes the observer again.
     int addObserver(const std::string& name, Observer observer);
     void removeObserver(int token);

@@ -212,7 +212,12 @@ void LocalHealthPlatform::waitUntilIdle()
             store->waitUntilIdle();
 }
 
-std::filesystem::path LocalHealthPlatform::defaultFile() { return DataDirectory::path() / "health.sqlite"; }
+std::filesystem::path LocalHealthPlatform::fileIn(const std::filesystem::path& dataDirectory)
+{
+    return dataDirectory / "health.sqlite";
+}
+
+std::filesystem::path LocalHealthPlatform::defaultFile() { return fileIn(DataDirectory::path()); }
 
 std::shared_ptr<HealthStore> LocalHealthPlatform::createHealthStore()
 {

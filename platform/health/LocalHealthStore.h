@@ -66,6 +66,8 @@ public:
                                  LocalHealthStore::MovedAsideHandler onMovedAside = {},
                                  std::optional<std::filesystem::path> file = std::nullopt);
 
+    // health.sqlite in a data folder; the default one is in the data directory.
+    static std::filesystem::path fileIn(const std::filesystem::path& dataDirectory);
     static std::filesystem::path defaultFile();
 
     bool isHealthDataAvailable() override { return true; }

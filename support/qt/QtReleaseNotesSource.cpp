@@ -55,7 +55,7 @@ void QtReleaseNotesSource::fetchReleaseNotes(const std::string& storeIdentifier,
     }
 
     QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMilliseconds_);
+    request.setTransferTimeout(kTimeoutMilliseconds);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = network_->get(request);
     auto pending = std::make_shared<Answer>(std::move(answer));

@@ -26,13 +26,12 @@ public:
 
     void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) override;
 
-    void setTimeoutMilliseconds(int milliseconds) { timeoutMilliseconds_ = milliseconds; }
     std::string lookupAddressFor(const std::string& storeIdentifier) const;
 
 private:
     std::string addressTemplate_;
     QPointer<QNetworkAccessManager> network_;
-    int timeoutMilliseconds_ = 10000;
+    static constexpr int kTimeoutMilliseconds = 10000;
 };
 
 } // namespace lumitra

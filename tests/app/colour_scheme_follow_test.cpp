@@ -36,7 +36,6 @@ namespace {
 
 using testing::storedRecords;
 using testing::measurementRecord;
-using testing::standardHistory;
 using testing::settle;
 
 // The palette change a platform theme makes reaches the application so;
@@ -64,7 +63,7 @@ protected:
     }
     virtual void beforeLaunch()
     {
-        FirstTimeNote::setShown(); // no introduction
+        FirstTimeNote::setShown(context_.defaults()); // no introduction
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
     }
     void TearDown() override
@@ -135,7 +134,9 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));
 
     // Nor the moment to undo a deletion on the history.
-    standardHistory().replaceAll({measurementRecord(72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()))});
+    HistoryStore(context_.defaults())
+        .replaceAll({measurementRecord(
+            72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()))});
     mainScreen()->swipeRight();
     settle(&screens_);
     auto* history = qobject_cast<ResultsScreen*>(screens_.topScreen());
@@ -147,7 +148,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(Palette::current().scheme, ColourScheme::Dark);
     history->undoDeletion();
     EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Light; }, 5000));
-    EXPECT_EQ(storedRecords().size(), 1u);
+    EXPECT_EQ(storedRecords(context_.defaults()).size(), 1u);
 
     // A pop-up's answer would go to a screen that a rebuild takes away.
     PopupRequest question;
@@ -169,7 +170,7 @@ protected:
     void beforeLaunch() override
     {
         if (!firstLaunch_)
-            FirstTimeNote::setShown();
+            FirstTimeNote::setShown(context_.defaults());
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         appCameraChoice().recording = "/nonexistent/" + name + ".mp4";
         TuningSettings::shared().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");
@@ -221,7 +222,7 @@ TEST_F(ColourSchemeFollowFirstLaunchTest, AWarningNotYetSeenIsSaidOnceAfterARebu
     ASSERT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kIntroScreen));
     EXPECT_TRUE(alerts_->popups.empty());
 
-    screens_.dismissViewController(false);
+    screens_.dismiss(false);
     settle(&screens_);
     EXPECT_EQ(titlesSaid(), bothWarnings_);
     desktopTurns(ColourScheme::Light);

@@ -52,7 +52,7 @@ protected:
         InfoScreenTest::SetUp();
         navigator.resize(375, 667);
         base = new ScreenController(QStringLiteral("base"));
-        navigator.pushViewController(base, false);
+        navigator.push(base, false);
         navigator.show();
     }
     void TearDown() override
@@ -73,11 +73,11 @@ class IntroTest : public OnNavigatorTest {
 protected:
     IntroScreen* presentIntro()
     {
-        auto* intro = new IntroScreen([this] {
+        auto* intro = new IntroScreen(context.defaults(), [this] {
             ++healthSetups;
             introGoneWhenAsked = navigator.modals().empty();
         });
-        navigator.presentViewController(intro, false);
+        navigator.present(intro, false);
         settle(intro);
         return intro;
     }
@@ -117,8 +117,8 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
         setMachineIdentifierOverride(std::string(c.machine));
-        ASSERT_EQ(Utils::platformString(), c.model);
-        IntroScreen intro;
+        ASSERT_EQ(deviceRow(), c.model);
+        IntroScreen intro(context.defaults());
         intro.loadViewIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
     }
@@ -205,7 +205,7 @@ TEST_F(IntroTest, DragsAndArrowKeysSwipe)
 
 TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
 {
-    ASSERT_FALSE(FirstTimeNote::wasShown());
+    ASSERT_FALSE(FirstTimeNote::wasShown(context.defaults()));
     IntroScreen* intro = presentIntro();
     QTest::mouseClick(intro->skipButton(), Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
@@ -220,10 +220,10 @@ TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
     // Until the notice is closed the introduction stays and nothing is asked.
     EXPECT_EQ(navigator.modals().size(), 1u);
     EXPECT_EQ(healthSetups, 0);
-    EXPECT_FALSE(FirstTimeNote::wasShown());
+    EXPECT_FALSE(FirstTimeNote::wasShown(context.defaults()));
 
     notice.onDismiss();
-    EXPECT_TRUE(FirstTimeNote::wasShown());
+    EXPECT_TRUE(FirstTimeNote::wasShown(context.defaults()));
     EXPECT_TRUE(navigator.modals().empty());
     EXPECT_EQ(healthSetups, 1);
     EXPECT_TRUE(introGoneWhenAsked);
@@ -249,9 +249,8 @@ class HealthHowtoTest : public OnNavigatorTest {
 protected:
     HealthHowtoScreen* pushHowto()
     {
-        auto* howto = qobject_cast<HealthHowtoScreen*>(
-            navigator.instantiateViewControllerWithIdentifier(QStringLiteral("HKHowtoViewController")));
-        navigator.pushViewController(howto, false);
+        auto* howto = qobject_cast<HealthHowtoScreen*>(navigator.instantiate(QStringLiteral("HKHowtoViewController")));
+        navigator.push(howto, false);
         settle(howto);
         return howto;
     }
@@ -328,8 +327,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         LogCapture log(LogLevel::Debug);
-        auto* page = qobject_cast<DocumentScreen*>(
-            navigator.instantiateViewControllerWithIdentifier(QString::fromLatin1(c.screen)));
+        auto* page = qobject_cast<DocumentScreen*>(navigator.instantiate(QString::fromLatin1(c.screen)));
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(log->count("HERTIL"), c.logsHertil ? 1u : 0u);
         const QString text = page->webView()->toPlainText();
@@ -338,8 +336,8 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
                     text.contains(QStringLiteral("sports use"), Qt::CaseInsensitive));
         delete page;
     }
-    auto* howItWorks = qobject_cast<DocumentScreen*>(
-        navigator.instantiateViewControllerWithIdentifier(QStringLiteral("DocumentViewController:howItWorks")));
+    auto* howItWorks =
+        qobject_cast<DocumentScreen*>(navigator.instantiate(QStringLiteral("DocumentViewController:howItWorks")));
     for (const char* figure : {"images/howitworks_light.png", "images/howitworks_trace.png"}) {
         const QVariant image =
             howItWorks->webView()->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(figure)));
@@ -351,8 +349,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
 TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
 {
     ApplicationInfo::setCurrent(ApplicationInfo{"Lumitra", "2.1", "20100"});
-    auto* about = qobject_cast<AboutScreen*>(
-        navigator.instantiateViewControllerWithIdentifier(QStringLiteral("AboutViewController")));
+    auto* about = qobject_cast<AboutScreen*>(navigator.instantiate(QStringLiteral("AboutViewController")));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("Version 2.1"));
     QTest::mouseClick(about->linkButton(), Qt::LeftButton);
@@ -470,9 +467,9 @@ protected:
     static std::vector<std::pair<std::string, std::string>> rowsOf(const FaqScreen& faq)
     {
         std::vector<std::pair<std::string, std::string>> rows;
-        for (int i = 0; i < faq.numberOfRows(); ++i)
-            rows.emplace_back(faq.cellForRow(i)->labelTitle()->text().toStdString(),
-                              faq.cellForRow(i)->labelSubTitle()->text().toStdString());
+        for (int i = 0; i < faq.rowCount(); ++i)
+            rows.emplace_back(faq.rowAt(i)->labelTitle()->text().toStdString(),
+                              faq.rowAt(i)->labelSubTitle()->text().toStdString());
         return rows;
     }
 };
@@ -490,7 +487,7 @@ TEST_F(FaqScreenTest, EntriesInOrderTheSameEachTime)
         ASSERT_NE(faq, nullptr);
         EXPECT_EQ(rowsOf(*faq), expected);
         // Rows grow with their text: the title sits above its answer.
-        FaqCell* first = faq->cellForRow(0);
+        FaqCell* first = faq->rowAt(0);
         EXPECT_LT(first->labelTitle()->geometry().bottom(), first->labelSubTitle()->geometry().top());
         EXPECT_GE(first->height(),
                   first->labelTitle()->heightForWidth(first->labelTitle()->width()) +
@@ -514,7 +511,7 @@ TEST_F(FaqScreenTest, EmptyOrMissingListGivesNoRows)
         FaqList::load();
         FaqScreen* faq = openFaq();
         ASSERT_NE(faq, nullptr);
-        EXPECT_EQ(faq->numberOfRows(), 0) << (contents ? contents : "missing");
+        EXPECT_EQ(faq->rowCount(), 0) << (contents ? contents : "missing");
         faq->buttonTappedDone();
     }
     ::setenv("LUMITRA_RESOURCES", previous.c_str(), 1);

@@ -192,7 +192,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return askedForHealth && !QApplication::activeModalWidget(); }, queue_.get()));
     sheetWatch.stop();
-    EXPECT_TRUE(FirstTimeNote::wasShown());
+    EXPECT_TRUE(FirstTimeNote::wasShown(context_.defaults()));
     ASSERT_TRUE(waitFor([this] { return frontScreen() == QString::fromLatin1(MainViewController::kIdentifier); }));
     settle(&window());
 
@@ -204,10 +204,11 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     // The countdown pop-up keeps wall-clock time; the recording waits for it.
     ASSERT_TRUE(waitFor([this] { return showing(QStringLiteral("Starting ...")); }, queue_.get(), 5000, 1ms));
     ASSERT_TRUE(waitFor([this] { return !showing(QStringLiteral("Starting ...")); }));
-    ASSERT_TRUE(waitFor([] { return UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kValues); }, queue_.get(), 60000))
+    ASSERT_TRUE(
+        waitFor([this] { return context_.defaults().hasValueForKey(HistoryKey::kValues); }, queue_.get(), 60000))
         << "no measurement stored; virtual seconds: " << durationToSeconds(queue_->now());
     settle(&window());
-    ASSERT_EQ(storedRecords().size(), 1u);
+    ASSERT_EQ(storedRecords(context_.defaults()).size(), 1u);
 
     // History: the measurement's labels, by the list and its label sheet.
     press(Qt::Key_H, Qt::ControlModifier);
@@ -223,7 +224,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     press(Qt::Key_Space);
-    EXPECT_TRUE(storedRecords().at(0).hasLabel(2));
+    EXPECT_TRUE(storedRecords(context_.defaults()).at(0).hasLabel(2));
     press(Qt::Key_Escape);
     EXPECT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
     EXPECT_TRUE(qobject_cast<QAbstractItemView*>(focus())) << describe(focus()).toStdString();
@@ -256,7 +257,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
         press(Qt::Key_Tab);
     ASSERT_TRUE(qobject_cast<ToggleSwitch*>(focus())) << describe(focus()).toStdString();
     press(Qt::Key_Space);
-    EXPECT_TRUE(DiagnosticsOption::isOn());
+    EXPECT_TRUE(context_.diagnostics().shown());
     press(Qt::Key_Escape);
     ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainViewController::kIdentifier).toStdString());
 

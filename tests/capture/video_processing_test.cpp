@@ -20,17 +20,17 @@ namespace lumitra {
 namespace {
 
 using testing::RecordingAlertPresenter;
-using testing::RecordingVideoDelegate;
+using testing::RecordingLevelsSink;
 using testing::ScriptedCaptureDevice;
 using std::chrono::seconds;
 
-SettingsDictionary cameraRow(int exposure, int whiteBalance, int focus, int flash, bool boost)
+CameraTuning cameraRow(int exposure, int whiteBalance, int focus, int flash, bool boost)
 {
-    return SettingsDictionary(nlohmann::json{{"exposureMode", exposure},
-                                             {"whiteBalanceMode", whiteBalance},
-                                             {"focusMode", focus},
-                                             {"flashMode", flash},
-                                             {"automaticallyEnablesLowLightBoostWhenAvailable", boost}});
+    return cameraTuningFrom(nlohmann::json{{"exposureMode", exposure},
+                                           {"whiteBalanceMode", whiteBalance},
+                                           {"focusMode", focus},
+                                           {"flashMode", flash},
+                                           {"automaticallyEnablesLowLightBoostWhenAvailable", boost}});
 }
 
 // One camera object on its own queue, cameras, settings, log and alerts.
@@ -52,8 +52,8 @@ protected:
     std::unique_ptr<VideoProcessing> makeCamera(std::string modelKey = "iphone6")
     {
         auto camera = std::make_unique<VideoProcessing>(cameras, settings, queue, modelKey, &alerts);
-        delegate = std::make_unique<RecordingVideoDelegate>(queue, camera.get());
-        camera->setDelegate(delegate.get());
+        delegate = std::make_unique<RecordingLevelsSink>(queue, camera.get());
+        camera->setLevelsSink(delegate.get());
         return camera;
     }
 
@@ -75,7 +75,7 @@ protected:
     RecordingAlertPresenter alerts;
     std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
     int logId = 0;
-    std::unique_ptr<RecordingVideoDelegate> delegate;
+    std::unique_ptr<RecordingLevelsSink> delegate;
 };
 
 std::shared_ptr<ScriptedCaptureDevice> scripted(std::string name, CaptureDeviceType type)
@@ -319,8 +319,8 @@ TEST_F(VideoProcessingTest, ThinningFollowsTheSampleRate)
         FixedCameraPlatform platform;
         platform.addDevice(std::make_shared<TraceCaptureDevice>("trace", std::vector<MeanColour>(c.samples, {1, 2, 3}), c.rate));
         VideoProcessing camera(platform, settings, queue, "iphone6", &alerts);
-        RecordingVideoDelegate receiver(queue, &camera);
-        camera.setDelegate(&receiver);
+        RecordingLevelsSink receiver(queue, &camera);
+        camera.setLevelsSink(&receiver);
         ASSERT_TRUE(camera.startRecording());
         queue.run();
         EXPECT_EQ(receiver.calls.size(), c.delivered) << c.rate << " Hz";

@@ -4,7 +4,7 @@
 #include "testing/LocalTime.h"
 #include "testing/MimeParsing.h"
 #include "testing/ProcessRunner.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +16,6 @@ namespace lumitra {
 namespace {
 
 using testing::measurementRecord;
-using testing::standardHistory;
 using testing::storedRecords;
 using testing::localInstant;
 
@@ -28,18 +27,18 @@ protected:
         std::vector<MeasurementRecord> records;
         for (int i = 0; i < 4; ++i)
             records.push_back(measurementRecord(61 + i, i == 2 ? 0 : 95 + i, localInstant("UTC", 2024, 3, 17 + i, 8, 30)));
-        standardHistory().replaceAll(records);
+        HistoryStore(*stored).replaceAll(records);
     }
 
     testing::ProcessResult run(std::vector<std::string> arguments) const
     {
         arguments.insert(arguments.begin(), LUMITRA_CLI_BINARY);
-        arguments.insert(arguments.end(), {"--data-dir", directory.path().string()});
+        arguments.insert(arguments.end(), {"--data-dir", stored.data().path().string()});
         return testing::runProcess(arguments);
     }
-    std::string file(const char* name) const { return (directory.path() / name).string(); }
+    std::string file(const char* name) const { return (stored.data().path() / name).string(); }
 
-    testing::TemporaryDataDirectory directory;
+    testing::TestDefaults stored;
 };
 
 TEST_F(CliResultsTest, ExportsTheMailOfTheChosenPositions)
@@ -60,7 +59,7 @@ TEST_F(CliResultsTest, ExportsTheMailOfTheChosenPositions)
          }) {
         // The export lines are in the user's time zone.
         std::vector<std::string> arguments{"env", "TZ=UTC", LUMITRA_CLI_BINARY, "history", "export", "--eml",
-                                           file("out.eml"), "--data-dir", directory.path().string()};
+                                           file("out.eml"), "--data-dir", stored.data().path().string()};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const auto result = testing::runProcess(arguments);
         ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -101,8 +100,8 @@ TEST_F(CliResultsTest, BadExportRequestsAreRefusedAndLeaveTheStore)
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(file("a.eml")));
-    directory.restart();
-    EXPECT_EQ(storedRecords().size(), 4u);
+    stored.restart();
+    EXPECT_EQ(storedRecords(*stored).size(), 4u);
 }
 
 TEST_F(CliResultsTest, TheListedJsonIsNewestFirstAndLaidOutAsOneDocument)
@@ -136,7 +135,7 @@ TEST_F(CliResultsTest, ARecentPeriodKeepsEveryRecordsPositionInTheWholeHistory)
     std::vector<MeasurementRecord> records;
     for (int days : {400, 60, 3, 1, 200})
         records.push_back(measurementRecord(100 - days % 97, 97, daysAgo(days)));
-    standardHistory().replaceAll(records);
+    HistoryStore(*stored).replaceAll(records);
     // Newest first: 1 is 200 days old, 2 one day, 3 three days, 4 sixty, 5 four hundred.
     const auto listed = nlohmann::json::parse(run({"history", "list", "--days", "7", "--json"}).output);
     ASSERT_EQ(listed.size(), 2u);

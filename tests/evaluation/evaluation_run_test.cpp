@@ -80,7 +80,7 @@ TEST_F(EvaluationRunTest, MeasuresARecordingAndStoresOnlyInItsOwnDataDirectory)
     // The user's data directory is in force again, and nothing was stored there.
     EXPECT_EQ(DataDirectory::path(), usersData.path());
     EXPECT_FALSE(std::filesystem::exists(usersData.defaultsFile()));
-    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kValues));
+    EXPECT_FALSE(UserDefaults::openIn(usersData.path())->hasValueForKey(HistoryKey::kValues));
 }
 
 TEST_F(EvaluationRunTest, ReferencesFollowTheStretchOfRecordingMeasured)

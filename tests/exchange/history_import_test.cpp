@@ -8,7 +8,7 @@
 #include "history/UserDefaults.h"
 #include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,9 @@ namespace lumitra {
 namespace {
 
 using testing::measurementRecord;
-using testing::standardHistory;
 using testing::storedRecords;
 using testing::localInstant;
-using testing::TemporaryDataDirectory;
+using testing::TestDefaults;
 
 const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
@@ -47,23 +46,23 @@ class HistoryImportTest : public ::testing::Test {
 protected:
     std::filesystem::path write(const std::string& name, const std::string& contents)
     {
-        const auto file = directory.path() / name;
+        const auto file = defaults.data().path() / name;
         std::ofstream(file, std::ios::binary) << contents;
         return file;
     }
     HistoryImportResult import(const std::string& contents, bool skipBad = false)
     {
-        return importHistoryFile(write("import.txt", contents), HistoryImportOptions{skipBad}, kBerlin);
+        return importHistoryFile(*defaults, write("import.txt", contents), HistoryImportOptions{skipBad}, kBerlin);
     }
-    std::vector<MeasurementRecord> history() { return storedRecords(); }
+    std::vector<MeasurementRecord> history() { return storedRecords(*defaults); }
 
-    TemporaryDataDirectory directory;
+    TestDefaults defaults;
 };
 
 TEST_F(HistoryImportTest, MergesByDateAndAddsNothingTwice)
 {
-    standardHistory().append(measurementRecord(70, 98, at(10, 8)));
-    standardHistory().append(measurementRecord(71, 97, at(12, 8)));
+    HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
+    HistoryStore(*defaults).append(measurementRecord(71, 97, at(12, 8)));
     const std::vector<MeasurementRecord> incoming = {record(80, 96, at(13, 9)), record(60, 99, at(9, 7), {1}),
                                        record(71, 97, at(12, 8)), record(65, 95, at(11, 20))};
     const auto result = import(jsonOf(incoming));
@@ -98,12 +97,13 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
     };
     for (const auto& e : exports) {
         SCOPED_TRACE(e.format);
-        TemporaryDataDirectory fresh;
-        const auto result = importHistoryFile(write(std::string("export.") + e.format, e.contents), {}, kBerlin);
+        TestDefaults fresh;
+        const auto result =
+            importHistoryFile(*fresh, write(std::string("export.") + e.format, e.contents), {}, kBerlin);
         ASSERT_TRUE(result.succeeded) << result.error;
         EXPECT_EQ(result.format, e.format);
         EXPECT_EQ(result.added, 3u);
-        const auto imported = history();
+        const auto imported = storedRecords(*fresh);
         ASSERT_EQ(imported.size(), 3u);
         if (e.exact) {
             EXPECT_EQ(imported, measured);
@@ -113,14 +113,15 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
             EXPECT_EQ(imported[2], record(58, 0, at(22, 22, 10)));
         }
         // Into the history it came from, it adds nothing.
-        const auto again = importHistoryFile(write(std::string("export.") + e.format, e.contents), {}, kBerlin);
+        const auto again =
+            importHistoryFile(*fresh, write(std::string("export.") + e.format, e.contents), {}, kBerlin);
         EXPECT_EQ(again.added, 0u);
     }
 }
 
 TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
 {
-    standardHistory().append(measurementRecord(72.4, 97.6, at(20, 15, 30) + std::chrono::milliseconds(700)));
+    HistoryStore(*defaults).append(measurementRecord(72.4, 97.6, at(20, 15, 30) + std::chrono::milliseconds(700)));
     const std::vector<MeasurementRecord> before = history();
     const auto result = import(csvOf(before));
     ASSERT_TRUE(result.succeeded) << result.error;
@@ -130,7 +131,7 @@ TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
 
 TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
 {
-    standardHistory().append(measurementRecord(70, 98, at(10, 8)));
+    HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
     const std::vector<MeasurementRecord> before = history();
     const std::string file = "Date,Heart Rate,Saturation\n2024-03-11 08:00:00,71,97\n2024-03-12 08:00:00,x,97\n";
     const auto refused = import(file);
@@ -151,24 +152,24 @@ TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
         EXPECT_FALSE(result.succeeded) << unreadable;
         EXPECT_EQ(history().size(), 2u);
     }
-    const auto missing = importHistoryFile(directory.path() / "no-such-file.csv", {}, kBerlin);
+    const auto missing = importHistoryFile(*defaults, defaults.data().path() / "no-such-file.csv", {}, kBerlin);
     EXPECT_FALSE(missing.succeeded);
     EXPECT_NE(missing.error.find("no-such-file.csv"), std::string::npos);
 }
 
 TEST_F(HistoryImportTest, AStoredItemThatNoLongerDecodesStaysInPlace)
 {
-    standardHistory().append(measurementRecord(70, 98, at(10, 8)));
-    standardHistory().append(measurementRecord(72, 97, at(14, 8)));
+    HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
+    HistoryStore(*defaults).append(measurementRecord(72, 97, at(14, 8)));
     // A record whose bytes have gone bad: an unknown tag.
-    ASSERT_TRUE(UserDefaults::standardUserDefaults().writeTogether([](KeyValueStore::Batch& batch) {
+    ASSERT_TRUE(defaults->writeTogether([](KeyValueStore::Batch& batch) {
         auto items = *batch.encodedItems(HistoryKey::kValues);
         items.insert(items.begin() + 1, std::string("\x01garbage", 8));
         batch.setEncodedItems(HistoryKey::kValues, items);
     }));
     ASSERT_TRUE(import(jsonOf({record(65, 95, at(9, 8)), record(66, 95, at(12, 8))})).succeeded);
     std::vector<std::string> items;
-    UserDefaults::standardUserDefaults().writeTogether(
+    defaults->writeTogether(
         [&](KeyValueStore::Batch& batch) { items = *batch.encodedItems(HistoryKey::kValues); });
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[2], std::string("\x01garbage", 8)) << "kept, behind the record it followed";

@@ -5,7 +5,7 @@
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/SqliteDatabase.h"
 #include "testing/HistoryRecords.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 #include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,8 @@ namespace lumitra {
 namespace {
 
 using testing::measurementRecord;
-using testing::standardHistory;
 using testing::storedRecords;
-using testing::TemporaryDataDirectory;
+using testing::TestDefaults;
 using testing::TemporaryDirectory;
 
 const Instant kDate = instantFromMicroseconds(1710945000123456);
@@ -50,10 +49,10 @@ std::vector<double> healthHeartrates()
     return values;
 }
 
-std::vector<double> historyHeartrates()
+std::vector<double> historyHeartrates(UserDefaults& defaults)
 {
     std::vector<double> values;
-    for (const auto& record : storedRecords())
+    for (const auto& record : storedRecords(defaults))
         values.push_back(record.heartrate);
     return values;
 }
@@ -67,36 +66,36 @@ protected:
 TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
 {
     {
-        TemporaryDataDirectory original;
-        standardHistory().append(measurementRecord(72, 97, kDate));
-        standardHistory().append(measurementRecord(64, 98, kDate));
+        TestDefaults stores;
+        HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
+        HistoryStore(*stores).append(measurementRecord(64, 98, kDate));
         saveSample(72);
         // The app may be running: its connection stays open across the backup.
-        const auto result = backupStores(standardStoreFiles(), backupFile);
+        const auto result = backupStores(storeFilesIn(stores.data().path()), backupFile);
         ASSERT_TRUE(result.succeeded) << result.error;
-        standardHistory().append(measurementRecord(99, 99, kDate));
-        EXPECT_EQ(historyHeartrates(), (std::vector<double>{72, 64, 99}));
+        HistoryStore(*stores).append(measurementRecord(99, 99, kDate));
+        EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{72, 64, 99}));
     }
     {
-        TemporaryDataDirectory fresh;
-        const auto result = restoreStores(standardStoreFiles(), backupFile);
+        TestDefaults stores;
+        const auto result = restoreStores(storeFilesIn(stores.data().path()), backupFile);
         ASSERT_TRUE(result.succeeded) << result.error;
         EXPECT_TRUE(result.keptAside.empty()) << "nothing was there to keep";
-        EXPECT_EQ(historyHeartrates(), (std::vector<double>{72, 64}));
+        EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{72, 64}));
         EXPECT_EQ(healthHeartrates(), (std::vector<double>{72}));
     }
-    TemporaryDataDirectory used;
-    standardHistory().append(measurementRecord(50, 90, kDate));
+    TestDefaults stores;
+    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     saveSample(50);
     // An open store, as in a running app, sees the restored history.
-    ASSERT_EQ(historyHeartrates(), (std::vector<double>{50}));
-    const auto result = restoreStores(standardStoreFiles(), backupFile);
+    ASSERT_EQ(historyHeartrates(*stores), (std::vector<double>{50}));
+    const auto result = restoreStores(storeFilesIn(stores.data().path()), backupFile);
     ASSERT_TRUE(result.succeeded) << result.error;
-    EXPECT_EQ(historyHeartrates(), (std::vector<double>{72, 64}));
+    EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{72, 64}));
     EXPECT_EQ(healthHeartrates(), (std::vector<double>{72}));
     ASSERT_EQ(result.keptAside.size(), 2u);
     for (const auto& aside : result.keptAside) {
-        EXPECT_EQ(aside.parent_path(), used.path());
+        EXPECT_EQ(aside.parent_path(), stores.data().path());
         EXPECT_NE(aside.filename().string().find("-before-restore-"), std::string::npos) << aside;
     }
     auto keptDefaults = KeyValueStore::open(result.keptAside[0]);
@@ -108,9 +107,9 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
 TEST_F(StoreBackupTest, ABadBackupChangesNothing)
 {
     {
-        TemporaryDataDirectory original;
-        standardHistory().append(measurementRecord(72, 97, kDate));
-        ASSERT_TRUE(backupStores(standardStoreFiles(), backupFile).succeeded);
+        TestDefaults stores;
+        HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
+        ASSERT_TRUE(backupStores(storeFilesIn(stores.data().path()), backupFile).succeeded);
     }
     // A backup whose settings copy is another program's database.
     const auto foreign = elsewhere.path() / "foreign.backup";
@@ -134,8 +133,8 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
     const auto text = elsewhere.path() / "notes.txt";
     std::ofstream(text) << "not a backup\n";
 
-    TemporaryDataDirectory used;
-    standardHistory().append(measurementRecord(50, 90, kDate));
+    TestDefaults stores;
+    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     const struct {
         std::filesystem::path file;
         const char* problem;
@@ -144,31 +143,32 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
         {truncated, "cannot be restored"},
         {text, "not a Lumitra backup"},
         {elsewhere.path() / "missing.backup", "does not exist"},
-        {used.defaultsFile(), "not a Lumitra backup"},
+        {stores.file(), "not a Lumitra backup"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.filename().string());
-        const auto result = restoreStores(standardStoreFiles(), c.file);
+        const auto result = restoreStores(storeFilesIn(stores.data().path()), c.file);
         EXPECT_FALSE(result.succeeded);
         EXPECT_NE(result.error.find(c.problem), std::string::npos) << result.error;
         EXPECT_NE(result.error.find("nothing was restored"), std::string::npos) << result.error;
-        EXPECT_EQ(historyHeartrates(), (std::vector<double>{50}));
+        EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{50}));
     }
-    for (const auto& entry : std::filesystem::directory_iterator(used.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(stores.data().path()))
         EXPECT_EQ(entry.path().filename().string().find("-damaged-"), std::string::npos) << "no file set aside";
 }
 
 TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
 {
-    TemporaryDataDirectory used;
-    standardHistory().append(measurementRecord(50, 90, kDate));
-    for (const auto& target : {used.defaultsFile(), std::filesystem::path(used.defaultsFile().string() + "-wal")}) {
-        const auto result = backupStores(standardStoreFiles(), target);
+    TestDefaults stores;
+    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
+    for (const auto& target : {stores.file(), std::filesystem::path(stores.file().string() + "-wal")}) {
+        const auto result = backupStores(storeFilesIn(stores.data().path()), target);
         EXPECT_FALSE(result.succeeded) << target;
         EXPECT_NE(result.error.find("itself"), std::string::npos) << result.error;
     }
-    EXPECT_EQ(historyHeartrates(), (std::vector<double>{50}));
-    const auto unwritable = backupStores(standardStoreFiles(), elsewhere.path() / "no-folder" / "file.backup");
+    EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{50}));
+    const auto unwritable =
+        backupStores(storeFilesIn(stores.data().path()), elsewhere.path() / "no-folder" / "file.backup");
     EXPECT_FALSE(unwritable.succeeded);
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "no-folder"));
 }

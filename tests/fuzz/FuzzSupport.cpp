@@ -46,7 +46,6 @@ const std::filesystem::path& scratchDirectory()
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
         DataDirectory::setOverride(path / "data");
-        UserDefaults::resetStandardUserDefaults();
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(DataDirectory::path().parent_path(), ignored);
@@ -54,6 +53,12 @@ const std::filesystem::path& scratchDirectory()
         return path;
     }();
     return directory;
+}
+
+UserDefaults& scratchDefaults()
+{
+    static const auto defaults = UserDefaults::openIn(scratchDirectory() / "data");
+    return *defaults;
 }
 
 } // namespace lumitra::fuzz

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace lumitra {
+class UserDefaults;
+}
+
 namespace lumitra::fuzz {
 
 // Once per process: the log off, so that a million inputs print nothing.
@@ -25,5 +29,8 @@ void expectPrintable(const std::string& message, std::string_view prefix);
 // A folder of the process's own, made once (in memory when /dev/shm is
 // there) and installed as the data directory.
 const std::filesystem::path& scratchDirectory();
+// The user defaults of the scratch directory, opened once: the inputs of a
+// process share them, as launches share a user's.
+UserDefaults& scratchDefaults();
 
 } // namespace lumitra::fuzz

@@ -7,7 +7,6 @@
 #include "platform/foundation/JsonDocument.h"
 #include "support/ApplicationSettings.h"
 #include "support/ReleaseNotesLookup.h"
-#include "tuning/SettingsDictionary.h"
 #include "tuning/SettingsFile.h"
 #include "tuning/TuningSettings.h"
 
@@ -26,16 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (copy != *document)
             (void)copy; // not-a-number cannot be in JSON, but equality must still return
         std::string problem;
-        if (const auto row = selectSettingsRow(*document, "iphone6", "f.json", problem)) {
-            const SettingsDictionary dictionary(*row);
-            for (const auto& [key, value] : row->items()) {
-                (void)dictionary.integer(key);
-                (void)dictionary.boolean(key);
-                (void)dictionary.number(key);
-                (void)dictionary.integerList(key);
-                (void)value;
-            }
-        }
+        (void)selectSettingsRow(*document, "iphone6", "f.json", problem);
         (void)TuningGrid::fromJson(*document, problem);
         // the typed rows, with the positions of what is wrong in them
         problem.clear();
@@ -43,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::expectPrintable(problem, "f.json:");
         problem.clear();
         if (!readSpo2Settings(text, "f.json", "iphone6", problem) && !problem.empty())
+            fuzz::expectPrintable(problem, "f.json:");
+        problem.clear();
+        if (!readCameraSettings(text, "f.json", "iphone6", problem) && !problem.empty())
             fuzz::expectPrintable(problem, "f.json:");
     }
     (void)ApplicationSettings::parse(text);

@@ -43,18 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace lumitra;
     fuzz::quiet();
-    fuzz::scratchDirectory();
     const std::string bytes = fuzz::bytesOf(data, size);
     const auto decoded = StoreValueCodec::decode(bytes);
     const StoreValue legacy = decoded ? *decoded : entriesFromLines(bytes);
 
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    UserDefaults& defaults = fuzz::scratchDefaults();
     defaults.writeTogether([&](KeyValueStore::Batch& batch) {
         batch.remove(HistoryKey::kValues);
         batch.remove(HistoryKey::kUnmigratedLegacyHistory);
         batch.set(HistoryKey::kLegacyHistory, legacy);
     });
-    migrateLegacyHistory();
+    migrateLegacyHistory(defaults);
     if (defaults.hasValueForKey(HistoryKey::kLegacyHistory))
         fuzz::fail("the legacy history is still there");
     if (const auto* entries = legacy.list()) {

@@ -8,7 +8,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,10 @@ using testing::heartratesOf;
 using testing::localInstant;
 using testing::measurementRecord;
 using testing::storedRecords;
-using testing::TemporaryDataDirectory;
+using testing::TestDefaults;
 
 constexpr const char* kBerlin = "Europe/Berlin";
 const DeviceLocale kUsInBerlin{"en_US", kBerlin};
-
-HistoryStore history() { return testing::standardHistory(); }
-
-// The items under "values" as they are stored, undecoded.
-StoreValue::List storedItems() { return UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kValues).value_or(StoreValue::List{}); }
 
 StoreValue::List flagsWith(int index)
 {
@@ -37,12 +32,21 @@ StoreValue::List flagsWith(int index)
     return flags;
 }
 
-// A record stored as a later version, or another program, might have written it.
-void appendStored(StoreValue::Dictionary entries) { UserDefaults::standardUserDefaults().addObject(StoreValue(std::move(entries)), HistoryKey::kValues); }
-
 class HistoryStoreTest : public ::testing::Test {
 protected:
-    TemporaryDataDirectory directory;
+    HistoryStore history() const { return HistoryStore(*defaults); }
+    // The items under "values" as they are stored, undecoded.
+    StoreValue::List storedItems() const
+    {
+        return defaults->arrayForKey(HistoryKey::kValues).value_or(StoreValue::List{});
+    }
+    // A record stored as a later version, or another program, might have written it.
+    void appendStored(StoreValue::Dictionary entries) const
+    {
+        defaults->addObject(StoreValue(std::move(entries)), HistoryKey::kValues);
+    }
+
+    TestDefaults defaults;
 };
 
 TEST_F(HistoryStoreTest, AppendingStoresTheRecordAsGiven)
@@ -60,36 +64,36 @@ TEST_F(HistoryStoreTest, AppendingStoresTheRecordAsGiven)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(history().append(c.record));
-        directory.restart();
-        EXPECT_EQ(storedRecords().back(), c.record);
+        defaults.restart();
+        EXPECT_EQ(storedRecords(*defaults).back(), c.record);
         const StoreValue stored = storedItems().back();
         EXPECT_EQ(stored, StoreValue(StoreValue::Dictionary{
                               {"date", date}, {"hr", c.record.heartrate}, {"labels", c.storedLabels}, {"spo2", c.record.spo2}}));
     }
-    EXPECT_EQ(heartratesOf(storedRecords()), (std::vector<double>{72.4, 65.0, 0.0}));
+    EXPECT_EQ(heartratesOf(storedRecords(*defaults)), (std::vector<double>{72.4, 65.0, 0.0}));
 }
 
 TEST_F(HistoryStoreTest, AValuesKeyWithoutAListReadsAsNoHistoryAndIsReplacedByTheNextAppend)
 {
     std::string problem;
     EXPECT_EQ(history().records(problem), std::vector<MeasurementRecord>{});
-    UserDefaults::standardUserDefaults().setObject(StoreValue("not a list"), HistoryKey::kValues);
+    defaults->setObject(StoreValue("not a list"), HistoryKey::kValues);
     EXPECT_EQ(history().records(problem), std::vector<MeasurementRecord>{});
     EXPECT_TRUE(history().recordsWith(-1, -1).empty());
     history().append(measurementRecord(70, 96, Instant{}));
-    EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{70});
+    EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{70});
 }
 
 TEST_F(HistoryStoreTest, ReplaceAllReplacesTheWholeList)
 {
     history().append(measurementRecord(1, 1, Instant{}));
     history().append(measurementRecord(2, 2, Instant{}));
-    std::vector<MeasurementRecord> edited = storedRecords();
+    std::vector<MeasurementRecord> edited = storedRecords(*defaults);
     edited.erase(edited.begin());
     edited[0].labels[6] = true;
     history().replaceAll(edited);
-    directory.restart();
-    EXPECT_EQ(storedRecords(), edited);
+    defaults.restart();
+    EXPECT_EQ(storedRecords(*defaults), edited);
 }
 
 MeasurementRecord numbered(double heartrate) { return measurementRecord(heartrate, 97, Instant{}); }
@@ -98,14 +102,14 @@ TEST_F(HistoryStoreTest, EditsKeepRecordsAddedElsewhereSinceTheyWereRead)
 {
     history().append(numbered(1));
     history().append(numbered(2));
-    const std::vector<MeasurementRecord> read = storedRecords();
+    const std::vector<MeasurementRecord> read = storedRecords(*defaults);
     // Another process appends after this one read the list.
-    UserDefaults(directory.defaultsFile()).addObject(StoreValue(StoreValue::Dictionary{{"hr", 3.0}}), HistoryKey::kValues);
+    UserDefaults(defaults.file()).addObject(StoreValue(StoreValue::Dictionary{{"hr", 3.0}}), HistoryKey::kValues);
 
     EXPECT_EQ(history().relabel(read[0], MeasurementLabels{false, true}), HistoryEdit::Done);
     EXPECT_EQ(history().remove({read[1]}), HistoryEdit::Done);
-    directory.restart();
-    const auto values = storedRecords();
+    defaults.restart();
+    const auto values = storedRecords(*defaults);
     EXPECT_EQ(heartratesOf(values), (std::vector<double>{1, 3}));
     EXPECT_TRUE(values[0].hasLabel(1));
 }
@@ -114,38 +118,38 @@ TEST_F(HistoryStoreTest, AnEditOfARecordChangedElsewhereChangesNothing)
 {
     history().append(numbered(1));
     history().append(numbered(2));
-    const std::vector<MeasurementRecord> read = storedRecords();
+    const std::vector<MeasurementRecord> read = storedRecords(*defaults);
     EXPECT_EQ(history().remove({read[1]}), HistoryEdit::Done);
     // the second removal finds its record gone, so the first is kept too
     EXPECT_EQ(history().remove({read[0], read[1]}), HistoryEdit::Missing);
     EXPECT_EQ(history().relabel(read[1], MeasurementLabels{true}), HistoryEdit::Missing);
-    EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{1});
+    EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{1});
     // two equal records given remove two
     history().append(numbered(1));
     history().append(numbered(1));
     EXPECT_EQ(history().remove({read[0], read[0]}), HistoryEdit::Done);
-    EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{1});
+    EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{1});
 }
 
 TEST_F(HistoryStoreTest, ARecordThatCannotBeDecodedSurvivesEditsOfTheOthers)
 {
     for (double heartrate : {1.0, 2.0, 3.0})
         history().append(numbered(heartrate));
-    SqliteDatabase(directory.defaultsFile()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
-    const auto read = storedRecords();
+    SqliteDatabase(defaults.file()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
+    const auto read = storedRecords(*defaults);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(history().relabel(read[1], MeasurementLabels{true}), HistoryEdit::Done);
     EXPECT_EQ(history().remove({read[0]}), HistoryEdit::Done);
     history().append(numbered(4));
-    SqliteDatabase database(directory.defaultsFile());
+    SqliteDatabase database(defaults.file());
     auto rows = database.prepare("SELECT position, hex(value) FROM list_items ORDER BY position");
     std::vector<std::pair<std::int64_t, std::string>> items;
     while (rows.step())
         items.emplace_back(rows.columnInteger(0), std::string(rows.columnText(1)));
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0], std::make_pair(std::int64_t{1}, std::string("00FF")));
-    EXPECT_EQ(heartratesOf(storedRecords()), (std::vector<double>{3, 4}));
-    EXPECT_TRUE(storedRecords()[0].hasLabel(0));
+    EXPECT_EQ(heartratesOf(storedRecords(*defaults)), (std::vector<double>{3, 4}));
+    EXPECT_TRUE(storedRecords(*defaults)[0].hasLabel(0));
 }
 
 TEST_F(HistoryStoreTest, RelabellingKeepsWhatTheRecordHoldsBesideItsLabels)
@@ -172,24 +176,24 @@ TEST_F(HistoryStoreTest, RelabellingKeepsWhatTheRecordHoldsBesideItsLabels)
         history().replaceAll({});
         appendStored(c.stored);
         history().append(numbered(1));
-        const auto read = storedRecords();
+        const auto read = storedRecords(*defaults);
         ASSERT_EQ(read.size(), 2u);
         MeasurementLabels labels{};
         labels[1] = true;
         EXPECT_EQ(history().relabel(read[0], labels), HistoryEdit::Done);
         EXPECT_EQ(storedItems(), (StoreValue::List{StoreValue(c.relabelled), storedItems()[1]}));
-        EXPECT_EQ(storedRecords()[0], HistoryStore::relabelled(read[0], labels));
+        EXPECT_EQ(storedRecords(*defaults)[0], HistoryStore::relabelled(read[0], labels));
         // Found again by what it now holds, and removed.
-        EXPECT_EQ(history().remove({storedRecords()[0]}), HistoryEdit::Done);
-        EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{1});
+        EXPECT_EQ(history().remove({storedRecords(*defaults)[0]}), HistoryEdit::Done);
+        EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{1});
     }
 }
 
 TEST_F(HistoryStoreTest, AnItemThatIsNoRecordTakesNoLabelsAndIsKept)
 {
-    UserDefaults::standardUserDefaults().setObject(StoreValue(StoreValue::List{StoreValue("not a record")}),
+    defaults->setObject(StoreValue(StoreValue::List{StoreValue("not a record")}),
                                                    HistoryKey::kValues);
-    const auto read = storedRecords();
+    const auto read = storedRecords(*defaults);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_FALSE(read[0].date);
     MeasurementLabels labels{};
@@ -203,7 +207,7 @@ TEST_F(HistoryStoreTest, InsertingPlacesRecordsBetweenTheStoredOnesAndKeepsUndec
 {
     for (double heartrate : {1.0, 2.0})
         history().append(numbered(heartrate));
-    SqliteDatabase(directory.defaultsFile()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
+    SqliteDatabase(defaults.file()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
     std::vector<std::optional<MeasurementRecord>> seen;
     std::string problem;
     ASSERT_TRUE(history().insert(
@@ -214,23 +218,23 @@ TEST_F(HistoryStoreTest, InsertingPlacesRecordsBetweenTheStoredOnesAndKeepsUndec
         problem))
         << problem;
     EXPECT_EQ(seen, (std::vector<std::optional<MeasurementRecord>>{numbered(1), std::nullopt}));
-    SqliteDatabase database(directory.defaultsFile());
+    SqliteDatabase database(defaults.file());
     auto rows = database.prepare("SELECT hex(value) FROM list_items ORDER BY position");
     std::vector<std::string> items;
     while (rows.step())
         items.emplace_back(rows.columnText(0));
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[3], "00FF");
-    EXPECT_EQ(heartratesOf(storedRecords()), (std::vector<double>{10, 1, 11, 12}));
+    EXPECT_EQ(heartratesOf(storedRecords(*defaults)), (std::vector<double>{10, 1, 11, 12}));
 }
 
 TEST_F(HistoryStoreTest, AStoreThatCannotBeUsedIsSaidNotReadAsEmpty)
 {
-    std::filesystem::create_directory(directory.defaultsFile());
-    directory.restart();
+    std::filesystem::create_directory(defaults.file());
+    defaults.restart();
     std::string problem;
     EXPECT_FALSE(history().records(problem));
-    EXPECT_NE(problem.find(directory.defaultsFile().string()), std::string::npos) << problem;
+    EXPECT_NE(problem.find(defaults.file().string()), std::string::npos) << problem;
     problem.clear();
     EXPECT_FALSE(history().append(numbered(70), &problem));
     EXPECT_FALSE(problem.empty());
@@ -326,12 +330,12 @@ TEST_F(HistoryStoreTest, LastValuesAreFloatsAndReadZeroWhenAbsentOrNotNumbers)
     EXPECT_EQ(history().lastSpo2(), std::nullopt);
     history().setLastHeartrate(71.3f);
     history().setLastSpo2(96.7f);
-    directory.restart();
+    defaults.restart();
     EXPECT_EQ(history().lastHeartrate(), 71.3f);
     EXPECT_EQ(history().lastSpo2(), 96.7f);
-    EXPECT_EQ(UserDefaults::standardUserDefaults().valueForKey(HistoryKey::kLastSpo2)->kind(), StoreValue::Kind::Float);
+    EXPECT_EQ(defaults->valueForKey(HistoryKey::kLastSpo2)->kind(), StoreValue::Kind::Float);
 
-    UserDefaults::standardUserDefaults().setObject(StoreValue::List{96.0}, HistoryKey::kLastSpo2);
+    defaults->setObject(StoreValue::List{96.0}, HistoryKey::kLastSpo2);
     EXPECT_EQ(history().lastSpo2(), 0.0f);
 }
 
@@ -367,7 +371,7 @@ TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlrea
 {
     const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
     history().append(numbered(99));
-    UserDefaults::standardUserDefaults().setObject(
+    defaults->setObject(
         StoreValue::List{
             legacyEntry("Jan 7, 2016, 9:30 PM", "80 bpm", "98%", flagsWith(4)), // newest
             legacyEntry("Jan 6, 2016, 8:00 AM", "--", "97%", std::nullopt),      // an earlier layout
@@ -375,17 +379,17 @@ TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlrea
         },
         HistoryKey::kLegacyHistory);
 
-    migrateLegacyHistory();
+    migrateLegacyHistory(*defaults);
 
     const auto values = storedItems();
     ASSERT_EQ(values.size(), 4u);
     EXPECT_EQ(values[1], storedRecord(72, 0, localInstant(kBerlin, 2016, 1, 5, 15, 4)));
     EXPECT_EQ(values[2], storedRecord(0, 97, localInstant(kBerlin, 2016, 1, 6, 8, 0)));
     EXPECT_EQ(values[3], storedRecord(80, 98, localInstant(kBerlin, 2016, 1, 7, 21, 30), flagsWith(4)));
-    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
 
     // A second launch finds nothing left to migrate.
-    migrateLegacyHistory();
+    migrateLegacyHistory(*defaults);
     EXPECT_EQ(storedItems().size(), 4u);
 }
 
@@ -397,38 +401,38 @@ TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
     const StoreValue notAList = StoreValue("05.01.2016, 15:04");
     const StoreValue good = legacyEntry("05.01.2016, 15:04", "61 bpm", "96%");
     const StoreValue trailingText = legacyEntry("05.01.2016, 15:04 extra", "61 bpm", "96%");
-    UserDefaults::standardUserDefaults().setObject(StoreValue::List{tooShort, otherLocale, notAList, good, trailingText},
+    defaults->setObject(StoreValue::List{tooShort, otherLocale, notAList, good, trailingText},
                                                    HistoryKey::kLegacyHistory);
     auto capture = std::make_shared<CapturingLogSink>();
     const int id = Log::addSink(capture);
-    migrateLegacyHistory();
+    migrateLegacyHistory(*defaults);
     Log::removeSink(id);
 
-    EXPECT_EQ(heartratesOf(storedRecords()), std::vector<double>{61});
+    EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{61});
     EXPECT_EQ(capture->countPrefix("Legacy history entry "), 4u);
     EXPECT_EQ(capture->count("Legacy history entry 0 skipped: it has fewer than three positions"), 1u);
     EXPECT_EQ(capture->count("Legacy history entry 1 skipped: its date \"Jan 5, 2016, 3:04 PM\" does not parse in "
                              "locale de_DE"),
               1u);
     // Oldest first, like the migrated ones.
-    EXPECT_EQ(UserDefaults::standardUserDefaults().arrayForKey(HistoryKey::kUnmigratedLegacyHistory),
+    EXPECT_EQ(defaults->arrayForKey(HistoryKey::kUnmigratedLegacyHistory),
               (StoreValue::List{trailingText, notAList, otherLocale, tooShort}));
-    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
 }
 
 TEST_F(HistoryStoreTest, WithoutALegacyListTheHistoryIsUntouched)
 {
     history().append(measurementRecord(70, 95, Instant{}));
     const auto before = storedItems();
-    migrateLegacyHistory();
+    migrateLegacyHistory(*defaults);
     EXPECT_EQ(storedItems(), before);
-    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kLegacyHistory));
-    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kUnmigratedLegacyHistory));
+    EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kUnmigratedLegacyHistory));
     // A legacy entry that holds no list goes.
-    UserDefaults::standardUserDefaults().setObject(StoreValue("not a list"), HistoryKey::kLegacyHistory);
-    migrateLegacyHistory();
+    defaults->setObject(StoreValue("not a list"), HistoryKey::kLegacyHistory);
+    migrateLegacyHistory(*defaults);
     EXPECT_EQ(storedItems(), before);
-    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kLegacyHistory));
+    EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
 }
 
 } // namespace

@@ -27,35 +27,36 @@ namespace lumitra {
 namespace {
 
 using testing::measurementRecord;
-using testing::standardHistory;
 using testing::storedRecords;
 using testing::TemporaryDataDirectory;
 
-// Runs in a forked child: appends records numbered on from the history's
-// length, writing each number to `acknowledgements` once its append has
-// returned. Never returns.
-[[noreturn]] void appendForever(int acknowledgements)
+// Runs in a forked child: appends records numbered on from the length of
+// the history in `folder`, writing each number to `acknowledgements` once
+// its append has returned. Never returns.
+[[noreturn]] void appendForever(const std::filesystem::path& folder, int acknowledgements)
 {
     Log::setLevel(LogLevel::Off);
-    auto next = static_cast<std::int64_t>(storedRecords().size());
+    const auto defaults = UserDefaults::openIn(folder);
+    auto next = static_cast<std::int64_t>(storedRecords(*defaults).size());
     for (;;) {
-        standardHistory().append(measurementRecord(static_cast<double>(next), 97.0, Instant{}));
+        HistoryStore(*defaults).append(measurementRecord(static_cast<double>(next), 97.0, Instant{}));
         if (::write(acknowledgements, &next, sizeof next) != sizeof next)
             ::_exit(3);
         ++next;
     }
 }
 
-[[noreturn]] void appendNumbered(std::int64_t first, int count, int startSignal)
+[[noreturn]] void appendNumbered(const std::filesystem::path& folder, std::int64_t first, int count, int startSignal)
 {
     Log::setLevel(LogLevel::Off);
     // Both writers open their store, then wait to start together.
-    storedRecords();
+    const auto defaults = UserDefaults::openIn(folder);
+    storedRecords(*defaults);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
     for (int i = 0; i < count; ++i) {
-        standardHistory().append(measurementRecord(static_cast<double>(first + i), 0.0, Instant{}));
+        HistoryStore(*defaults).append(measurementRecord(static_cast<double>(first + i), 0.0, Instant{}));
         // A pause, as between measurements, lets the other writer in.
         if (i % 10 == 9)
             ::usleep(2000);
@@ -66,28 +67,29 @@ using testing::TemporaryDataDirectory;
 // Runs in a forked child: until every record numbered from `first` is
 // gone, deletes one of them and labels a record of the other writer, each
 // as `history delete` and `history label` do it: read, then edit by contents.
-[[noreturn]] void deleteAndLabel(std::int64_t first, int startSignal)
+[[noreturn]] void deleteAndLabel(const std::filesystem::path& folder, std::int64_t first, int startSignal)
 {
     Log::setLevel(LogLevel::Off);
-    storedRecords();
+    const auto defaults = UserDefaults::openIn(folder);
+    storedRecords(*defaults);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
     std::mt19937 random(7);
     for (int round = 0; round < 10000; ++round) {
-        const auto values = storedRecords();
+        const auto values = storedRecords(*defaults);
         std::vector<const MeasurementRecord*> mine, theirs;
         for (const auto& record : values)
             (record.heartrate >= static_cast<double>(first) ? mine : theirs).push_back(&record);
         if (mine.empty())
             ::_exit(0);
-        if (standardHistory().remove({*mine[random() % mine.size()]}) == HistoryEdit::Failed)
+        if (HistoryStore(*defaults).remove({*mine[random() % mine.size()]}) == HistoryEdit::Failed)
             ::_exit(5);
         if (!theirs.empty()) {
             const MeasurementRecord& chosen = *theirs[random() % theirs.size()];
             MeasurementLabels all;
             all.fill(true);
-            if (standardHistory().relabel(chosen, all) == HistoryEdit::Failed)
+            if (HistoryStore(*defaults).relabel(chosen, all) == HistoryEdit::Failed)
                 ::_exit(6);
         }
         ::usleep(1000);
@@ -147,7 +149,7 @@ TEST(KeyValueStoreCrashTest, EveryAcknowledgedAppendSurvivesSigkill)
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipe[0]);
-            appendForever(pipe[1]);
+            appendForever(directory.path(), pipe[1]);
         }
         ::close(pipe[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
@@ -184,7 +186,8 @@ TEST(KeyValueStoreCrashTest, TwoProcessesAppendingAtOnceLoseNothing)
     const std::int64_t firsts[] = {0, 1000000};
     std::vector<std::function<void(int)>> writers;
     for (const auto first : firsts)
-        writers.push_back([first](int start) { appendNumbered(first, kEach, start); });
+        writers.push_back(
+            [first, folder = directory.path()](int start) { appendNumbered(folder, first, kEach, start); });
     std::vector<int> statuses;
     ASSERT_NO_FATAL_FAILURE(runTogether(writers, statuses));
     for (const int status : statuses)
@@ -213,11 +216,15 @@ TEST(KeyValueStoreCrashTest, LabelsAndDeletionsDuringAppendsLoseNoOtherRecord)
     TemporaryDataDirectory directory;
     constexpr int kAppended = 200;
     constexpr std::int64_t kDoomed = 1000000;
-    for (int i = 0; i < 60; ++i)
-        standardHistory().append(measurementRecord(static_cast<double>(kDoomed + i), 0.0, Instant{}));
+    {
+        const auto defaults = UserDefaults::openIn(directory.path());
+        for (int i = 0; i < 60; ++i)
+            HistoryStore(*defaults).append(measurementRecord(static_cast<double>(kDoomed + i), 0.0, Instant{}));
+    }
+    const auto folder = directory.path();
     std::vector<int> statuses;
-    ASSERT_NO_FATAL_FAILURE(runTogether({[](int start) { appendNumbered(0, kAppended, start); },
-                                         [](int start) { deleteAndLabel(kDoomed, start); }},
+    ASSERT_NO_FATAL_FAILURE(runTogether({[folder](int start) { appendNumbered(folder, 0, kAppended, start); },
+                                         [folder](int start) { deleteAndLabel(folder, kDoomed, start); }},
                                         statuses));
     for (const int status : statuses) {
         ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -236,14 +243,15 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
     constexpr int kEntries = 50;
     // Entries whose date never parses: each is kept aside, once.
     StoreValue::List legacy(kEntries, StoreValue(StoreValue::List{"not a date", "72 bpm", "97%"}));
-    UserDefaults::standardUserDefaults().setObject(legacy, HistoryKey::kLegacyHistory);
-    const auto migrate = [](int start) {
+    UserDefaults::openIn(directory.path())->setObject(legacy, HistoryKey::kLegacyHistory);
+    const auto migrate = [folder = directory.path()](int start) {
         Log::setLevel(LogLevel::Off);
-        storedRecords();
+        const auto defaults = UserDefaults::openIn(folder);
+        storedRecords(*defaults);
         char ignored = 0;
         if (::read(start, &ignored, 1) != 0)
             ::_exit(4);
-        migrateLegacyHistory();
+        migrateLegacyHistory(*defaults);
         ::_exit(0);
     };
     std::vector<int> statuses;

@@ -5,6 +5,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreValueCodec.h"
 #include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -19,6 +20,7 @@ namespace lumitra {
 namespace {
 
 using testing::TemporaryDataDirectory;
+using testing::TestDefaults;
 
 const Instant kSomeInstant = instantFromMicroseconds(1710889512345678); // 2024-03-19, with microseconds
 
@@ -574,20 +576,20 @@ TEST_F(KeyValueStoreTest, TheOwnerIsToldWhereTheOldFileIs)
 {
     writeFile(directory.defaultsFile(), std::string(3000, 'z'));
     std::vector<MovedAsideFile> told;
-    UserDefaults::setStandardMovedAsideHandler([&](const MovedAsideFile& moved) { told.push_back(moved); });
     auto capture = std::make_shared<CapturingLogSink>();
     const int id = Log::addSink(capture);
 
-    UserDefaults::standardUserDefaults().setBool(true, "pleaseNoteShown");
+    const auto defaults =
+        UserDefaults::openIn(directory.path(), [&](const MovedAsideFile& moved) { told.push_back(moved); });
+    defaults->setBool(true, "pleaseNoteShown");
 
     Log::removeSink(id);
-    UserDefaults::setStandardMovedAsideHandler(nullptr);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].original, directory.defaultsFile());
     EXPECT_TRUE(told[0].movedTo.filename().string().starts_with("defaults-damaged-")) << told[0].movedTo;
     EXPECT_EQ(capture->countPrefix("The settings store " + directory.defaultsFile().string() + " could not be used"),
               1u);
-    EXPECT_TRUE(UserDefaults::standardUserDefaults().hasValueForKey("pleaseNoteShown"));
+    EXPECT_TRUE(defaults->hasValueForKey("pleaseNoteShown"));
 }
 
 TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheStoreChangesNothingAndDoesNotCrash)
@@ -614,8 +616,8 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheStoreChangesNothingAndDoesNotC
 
 TEST(UserDefaultsTest, ValuesOfTheWrongKindReadAsAbsent)
 {
-    TemporaryDataDirectory directory;
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    TestDefaults stored;
+    UserDefaults& defaults = *stored;
     defaults.setObject(StoreValue("text"), "values");
     defaults.setObject(StoreValue::List{1.0}, "last_spo2");
     defaults.setObject(StoreValue(97.0), "last_heartrate");
@@ -631,30 +633,27 @@ TEST(UserDefaultsTest, ValuesOfTheWrongKindReadAsAbsent)
     EXPECT_FALSE(defaults.hasValueForKey("absent"));
 }
 
-TEST(UserDefaultsTest, InMemoryStandardDefaultsStartEmptyAndTouchNoFile)
+TEST(UserDefaultsTest, InMemoryDefaultsStartEmptyAndTouchNoFile)
 {
-    TemporaryDataDirectory directory;
-    UserDefaults::standardUserDefaults().setObject(StoreValue("kept"), "email");
-    // The second round follows a reset (its store is the first one emptied),
-    // the third follows the second directly.
-    for (int round = 0; round < 3; ++round) {
+    TestDefaults onDisk;
+    onDisk->setObject(StoreValue("kept"), "email");
+    for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        UserDefaults::useInMemoryStandardUserDefaults();
-        UserDefaults& defaults = UserDefaults::standardUserDefaults();
-        EXPECT_FALSE(defaults.hasValueForKey("email"));
-        EXPECT_FALSE(defaults.hasValueForKey("values")); // nothing from the round before
-        EXPECT_FALSE(defaults.hasValueForKey("last_spo2"));
-        defaults.addObject(StoreValue(72.0), "values");
-        defaults.addObject(StoreValue(73.0), "values");
-        defaults.setFloat(97.0f, "last_spo2");
-        EXPECT_EQ(defaults.arrayForKey("values"), (StoreValue::List{72.0, 73.0}));
-        if (round == 0)
-            UserDefaults::resetStandardUserDefaults();
+        const auto defaults = UserDefaults::inMemory();
+        EXPECT_FALSE(defaults->hasValueForKey("email"));
+        EXPECT_FALSE(defaults->hasValueForKey("values")); // nothing from the round before
+        EXPECT_FALSE(defaults->hasValueForKey("last_spo2"));
+        defaults->addObject(StoreValue(72.0), "values");
+        defaults->addObject(StoreValue(73.0), "values");
+        defaults->setFloat(97.0f, "last_spo2");
+        EXPECT_EQ(defaults->arrayForKey("values"), (StoreValue::List{72.0, 73.0}));
+        EXPECT_TRUE(defaults->clear());
+        EXPECT_FALSE(defaults->hasValueForKey("values"));
     }
-    UserDefaults::resetStandardUserDefaults();
+    onDisk.restart();
     // The file in the data directory never saw the in-memory writes.
-    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("email"), "kept");
-    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey("values"));
+    EXPECT_EQ(onDisk->stringForKey("email"), "kept");
+    EXPECT_FALSE(onDisk->hasValueForKey("values"));
 }
 
 } // namespace

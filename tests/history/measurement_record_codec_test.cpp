@@ -7,7 +7,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreValueCodec.h"
 #include "testing/HistoryRecords.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 using testing::measurementRecord;
 using testing::storedRecords;
-using testing::TemporaryDataDirectory;
+using testing::TestDefaults;
 
 // The stored items' bytes, in list order, as hex.
 std::vector<std::string> storedBlobs(const std::filesystem::path& file)
@@ -67,17 +67,17 @@ TEST(MeasurementRecordBytesTest, AppendedRecordsAreStoredInTheDocumentedEncoding
          "06" "6C6162656C73" "6C07" "62006200620162006200620062 00"
          "04" "73706F32" "64" "0000000000805840"},
     };
-    TemporaryDataDirectory directory;
+    TestDefaults defaults;
     for (const auto& c : cases)
-        ASSERT_TRUE(testing::standardHistory().append(c.record)) << c.name;
-    const auto blobs = storedBlobs(directory.defaultsFile());
+        ASSERT_TRUE(HistoryStore(*defaults).append(c.record)) << c.name;
+    const auto blobs = storedBlobs(defaults.file());
     ASSERT_EQ(blobs.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::string expected = cases[i].bytes;
         std::erase(expected, ' ');
         EXPECT_EQ(blobs[i], expected) << cases[i].name;
         // and they read back as the record written
-        EXPECT_EQ(storedRecords()[i], cases[i].record) << cases[i].name;
+        EXPECT_EQ(storedRecords(*defaults)[i], cases[i].record) << cases[i].name;
     }
 }
 
@@ -102,14 +102,14 @@ TEST(MeasurementRecordBytesTest, ARecordOfAnyOtherFormIsWrittenBackByteForByte)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TemporaryDataDirectory directory;
-        UserDefaults::standardUserDefaults().setObject(StoreValue(StoreValue::List{c.stored}), HistoryKey::kValues);
-        const auto read = storedRecords();
+        TestDefaults defaults;
+        defaults->setObject(StoreValue(StoreValue::List{c.stored}), HistoryKey::kValues);
+        const auto read = storedRecords(*defaults);
         ASSERT_EQ(read.size(), 1u);
         // Replacing the history with what was read writes the same bytes.
-        ASSERT_TRUE(testing::standardHistory().replaceAll(read));
-        EXPECT_EQ(storedBlobs(directory.defaultsFile()), std::vector<std::string>{hexOf(StoreValueCodec::encode(c.stored))});
-        EXPECT_EQ(storedRecords(), read);
+        ASSERT_TRUE(HistoryStore(*defaults).replaceAll(read));
+        EXPECT_EQ(storedBlobs(defaults.file()), std::vector<std::string>{hexOf(StoreValueCodec::encode(c.stored))});
+        EXPECT_EQ(storedRecords(*defaults), read);
     }
 }
 
@@ -131,9 +131,9 @@ TEST(MeasurementRecordBytesTest, EntriesOfAnotherFormReadAsAbsent)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TemporaryDataDirectory directory;
-        UserDefaults::standardUserDefaults().setObject(StoreValue(StoreValue::List{c.stored}), HistoryKey::kValues);
-        const auto read = storedRecords();
+        TestDefaults defaults;
+        defaults->setObject(StoreValue(StoreValue::List{c.stored}), HistoryKey::kValues);
+        const auto read = storedRecords(*defaults);
         ASSERT_EQ(read.size(), 1u);
         EXPECT_EQ(read[0].heartrate, c.heartrate);
         EXPECT_EQ(read[0].spo2, 0);

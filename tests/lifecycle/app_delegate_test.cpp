@@ -1,7 +1,7 @@
 #include "lifecycle/AppDelegate.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "support/RatingPrompt.h"
 #include "testing/LogCapture.h"
+#include "testing/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"didEnterBackground", "didBecomeActive"})
-            center_.addObserver(name, [this, name] { posted_.push_back(name); });
+            context_.notifications().addObserver(name, [this, name] { posted_.push_back(name); });
     }
 
-    NotificationCenter center_;
+    testing::TestContext context_;
     std::vector<std::string> posted_;
-    AppDelegate delegate_{{}, center_};
+    AppDelegate delegate_{context_};
 };
 
 TEST_F(AppDelegateLifecycleTest, TripToTheBackgroundPostsBothNotificationsOnce)
@@ -53,13 +53,17 @@ TEST_F(AppDelegateLifecycleTest, ActivationWithoutABackgroundTripPostsNothing)
     EXPECT_TRUE(posted_.empty());
 }
 
-TEST(AppDelegateTest, ClassInitialisationConfiguresTheRatingPrompt)
+TEST(AppDelegateTest, TheDelegateConfiguresTheContextsRatingPrompt)
 {
-    NotificationCenter center;
-    AppDelegate delegate({}, center);
-    EXPECT_EQ(RatingPrompt::shared().daysUntilPrompt(), 1.0);
-    EXPECT_EQ(RatingPrompt::shared().eventsUntilPrompt(), 3);
-    EXPECT_EQ(RatingPrompt::shared().usesUntilPrompt(), 3);
+    testing::TestContext context;
+    RatingPrompt& prompt = context.ratingPrompt();
+    prompt.setDaysUntilPrompt(10.0);
+    prompt.setEventsUntilPrompt(10);
+    prompt.setUsesUntilPrompt(10);
+    AppDelegate delegate(context);
+    EXPECT_EQ(prompt.daysUntilPrompt(), 1.0);
+    EXPECT_EQ(prompt.eventsUntilPrompt(), 3);
+    EXPECT_EQ(prompt.usesUntilPrompt(), 3);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "lifecycle/AppDelegate.h"
 #include "lifecycle/LifecycleSequencer.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "testing/LogCapture.h"
+#include "testing/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,11 @@ class LifecycleSequencerTest : public ::testing::TestWithParam<SequenceCase> {};
 
 TEST_P(LifecycleSequencerTest, CallsTheDelegateInThePhonesOrder)
 {
-    NotificationCenter center;
+    testing::TestContext context;
     std::vector<std::string> posted;
     for (const char* name : {"didEnterBackground", "didBecomeActive"})
-        center.addObserver(name, [&posted, name] { posted.push_back(name); });
-    AppDelegate delegate({}, center);
+        context.notifications().addObserver(name, [&posted, name] { posted.push_back(name); });
+    AppDelegate delegate(context);
     LifecycleSequencer sequencer(delegate);
     int foregroundUses = 0;
     sequencer.setEnteredForegroundHandler([&] { ++foregroundUses; });

@@ -3,7 +3,7 @@
 #include "health/HealthStoreWriter.h"
 #include "platform/health/HealthStore.h"
 #include "platform/queue/VirtualClockQueue.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ public:
 
 TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheCommandLine)
 {
-    testing::TemporaryDataDirectory data;
+    testing::TestContext context;
     VirtualClockQueue queue;
     HealthStoreWriter::setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
     HealthStoreWriter::askPermission();
@@ -31,10 +31,11 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
     for (const bool told : {false, true}) {
         SCOPED_TRACE(told ? "app" : "command line");
         std::vector<std::pair<RecordProblem, std::string>> tellings;
-        auto recorder = told ? StoredMeasurementRecorder(queue, [&](RecordProblem problem, const std::string& details) {
+        const auto tell = [&](RecordProblem problem, const std::string& details) {
             tellings.emplace_back(problem, details);
-        })
-                             : StoredMeasurementRecorder();
+        };
+        auto recorder = told ? StoredMeasurementRecorder(context.defaults(), context.ratingPrompt(), queue, tell)
+                             : StoredMeasurementRecorder(context.defaults(), context.ratingPrompt());
         recorder.writeHeartrateToHealth(72);
         recorder.writeSpo2ToHealth(97);
         recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{});

@@ -1,4 +1,4 @@
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementSession.h"
 #include "testing/LogCapture.h"
@@ -80,11 +80,11 @@ protected:
     void frames(int count)
     {
         for (int i = 0; i < count && !session_.isDone(); ++i)
-            session_.updateMeasurementsWithRed(200.0f, 20.0f, 10.0f, 200.0f);
+            session_.takeLevels({200.0f, 20.0f, 10.0f, 200.0f});
     }
 
     TuningSettings settings_;
-    Data data_{settings_};
+    MeasurementTraces data_{settings_};
     ScriptedHeartrateEstimator heartrate_{settings_};
     ScriptedSpo2Estimator spo2_{settings_};
     FakeCamera camera_;
@@ -126,7 +126,7 @@ TEST_F(MeasurementSessionTest, CountdownFramesOnlyAdvanceTheCounter)
     EXPECT_EQ(events_.framesMeasured, 0);
     frames(10);
     EXPECT_EQ(events_.framesMeasured, 10);
-    EXPECT_EQ(data_.rawHRValues().size(), 10u);
+    EXPECT_EQ(data_.pulseValues().size(), 10u);
     // the window filled on counter 35, the first estimate ran there
     ASSERT_FALSE(heartrate_.callFrames.empty());
     EXPECT_EQ(heartrate_.callFrames.front(), 35);
@@ -322,7 +322,7 @@ TEST_F(MeasurementSessionTest, RecordingEndingEndsTheMeasurement)
     startMeasuring();
     frames(40);
     ASSERT_TRUE(session_.isSpo2Done());
-    session_.videoEnded();
+    session_.sourceEnded();
 
     EXPECT_TRUE(session_.isDone());
     EXPECT_FALSE(camera_.recording);
@@ -330,7 +330,7 @@ TEST_F(MeasurementSessionTest, RecordingEndingEndsTheMeasurement)
     EXPECT_TRUE(recorder_.records.empty());
 
     const std::size_t events = events_.events.size();
-    session_.videoEnded();
+    session_.sourceEnded();
     EXPECT_EQ(events_.events.size(), events);
 }
 

@@ -1,6 +1,6 @@
 #include "capture/VideoProcessing.h"
 #include "tuning/TuningFields.h"
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "platform/foundation/Resources.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/camera/FingertipModel.h"
@@ -68,24 +68,24 @@ float heartrateThroughTheCamera(std::shared_ptr<CaptureDevice> device, std::size
     settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
     settings.setHeartrate(heartrateTuningFrom(
         nlohmann::json{{"rawDataSize", 256}, {"minimumBpm", 40}, {"TTValidPercent", 40}, {"TTMaxDistance", 5}}));
-    Data data(settings);
+    MeasurementTraces data(settings);
     FixedCameraPlatform cameras({device});
     VirtualClockQueue queue;
     VideoProcessing camera(cameras, settings, queue, "iphone6");
-    struct Store final : VideoDelegate {
-        Data& data;
+    struct Store final : FrameLevelsSink {
+        MeasurementTraces& data;
         VideoProcessing& camera;
-        Store(Data& d, VideoProcessing& c) : data(d), camera(c) {}
-        void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
+        Store(MeasurementTraces& d, VideoProcessing& c) : data(d), camera(c) {}
+        void takeLevels(const FrameLevels& levels) override
         {
             camera.setCounter(camera.counter() + 1);
-            data.addRedValue(red);
-            data.addGreenValue(green);
-            data.addBlueValue(blue);
-            data.addHRValue(hr);
+            data.addRedValue(levels.red);
+            data.addGreenValue(levels.green);
+            data.addBlueValue(levels.blue);
+            data.addPulseValue(levels.pulse);
         }
     } store(data, camera);
-    camera.setDelegate(&store);
+    camera.setLevelsSink(&store);
     if (!camera.startRecording())
         return 0;
     device->lockForConfiguration();
@@ -93,9 +93,9 @@ float heartrateThroughTheCamera(std::shared_ptr<CaptureDevice> device, std::size
     device->unlockForConfiguration();
     queue.run();
     camera.stopRecording();
-    frames = data.rawHRValues().size();
+    frames = data.pulseValues().size();
     HeartrateProcessing heartrate(settings.heartrate());
-    return heartrate.calculateHeartrate(data.rawHRValues()).heartrate;
+    return heartrate.calculateHeartrate(data.pulseValues()).heartrate;
 }
 
 TEST(FingertipModel, TheBundledSampleAndAFingertipTraceGiveTheirHeartRate)

@@ -21,7 +21,7 @@ struct Traces {
     void addRedValue(float value) { red.push_back(value); }
     void addGreenValue(float value) { green.push_back(value); }
     void addBlueValue(float value) { blue.push_back(value); }
-    void addHRValue(float) {}
+    void addPulseValue(float) {}
     operator ColourTraces() const { return {red, green, blue}; }
 };
 
@@ -35,7 +35,7 @@ void fillSwings(Traces& data, size_t frames, float redLow, float redHigh, float 
         data.addRedValue(high ? redHigh : redLow);
         data.addGreenValue(high ? greenHigh : greenLow);
         data.addBlueValue(high ? blueHigh : blueLow);
-        data.addHRValue(high ? redHigh : redLow);
+        data.addPulseValue(high ? redHigh : redLow);
     }
 }
 
@@ -129,7 +129,7 @@ TEST(Spo2ProcessingTest, NewAlgorithmDetrendsWhenAsked)
         data.addRedValue((high ? 110.0f : 100.0f) + drift);
         data.addGreenValue((high ? 110.0f : 80.0f) + drift);
         data.addBlueValue((high ? 70.0f : 50.0f) + drift);
-        data.addHRValue(0);
+        data.addPulseValue(0);
     }
     testing::LogCapture log(LogLevel::Debug);
     const float detrended = Spo2Processing(settings.spo2(), "iphone6").calculateSpo2(data, nullptr);

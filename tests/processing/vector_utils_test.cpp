@@ -60,7 +60,7 @@ TEST(VectorUtilsTest, DetrendRemovesTheFittedLine)
         for (size_t i = 0; i < expected.size(); ++i)
             EXPECT_NEAR(output[i], expected[i], 1e-9) << "element " << i;
     }
-    const auto fit = VectorUtils::linearRegressionOfUserAcceleration(std::vector<double>{2, 4, 4, 8});
+    const auto fit = VectorUtils::linearFit(std::vector<double>{2, 4, 4, 8});
     EXPECT_NEAR(fit.slope, 1.8, 1e-12);
     EXPECT_NEAR(fit.intersect, 0.0, 1e-12);
     EXPECT_NEAR(fit.mean, 4.5, 1e-12);

@@ -24,8 +24,7 @@ TEST(RatingPromptTest, LaunchesKeepTheFirstUseAndLaterStartsTheCountsAgain)
 {
     TemporaryDataDirectory directory;
     UserDefaults store(directory.defaultsFile());
-    RatingPrompt prompt;
-    prompt.setStore(&store);
+    RatingPrompt prompt(store);
     prompt.appLaunched(false);
     const auto firstUse = store.valueForKey("ratingPromptFirstUseDate");
     ASSERT_TRUE(firstUse && firstUse->date());
@@ -57,8 +56,7 @@ struct ChildCounts {
 {
     Log::setLevel(LogLevel::Off);
     UserDefaults store(file);
-    RatingPrompt prompt;
-    prompt.setStore(&store);
+    RatingPrompt prompt(store);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
@@ -122,8 +120,7 @@ TEST(RatingPromptTest, ProcessesCountingAtOnceLoseNoCount)
     ::close(results[0]);
 
     UserDefaults store(directory.defaultsFile());
-    RatingPrompt prompt;
-    prompt.setStore(&store);
+    RatingPrompt prompt(store);
     SCOPED_TRACE(::testing::Message() << "the store refused " << kProcesses * kEach - total.uses << " uses and "
                                       << kProcesses * kEach - total.events << " events");
     EXPECT_EQ(total.refusedEarly, 0);

@@ -2,7 +2,7 @@
 #include "support/LaunchVersion.h"
 #include "support/ReleaseNotesLookup.h"
 #include "support/ReleaseNotesSource.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +29,15 @@ TEST(ReleaseNotesLookupTest, ReadsTheFirstResultOrSaysWhatIsWrong)
 
 TEST(LaunchVersionTest, FirstLaunchThenSameThenChangedVersion)
 {
-    testing::TemporaryDataDirectory data;
+    testing::TestDefaults defaults;
     const struct {
         const char* version;
         bool firstLaunch;
         bool versionChanged;
     } launches[] = {{"2.0", true, false}, {"2.0", false, false}, {"2.1", false, true}, {"2.1", false, false}};
     for (const auto& launch : launches) {
-        data.restart();
-        const LaunchVersion seen = LaunchVersion::record(UserDefaults::standardUserDefaults(), launch.version);
+        defaults.restart();
+        const LaunchVersion seen = LaunchVersion::record(*defaults, launch.version);
         EXPECT_EQ(seen.firstLaunch, launch.firstLaunch) << launch.version;
         EXPECT_EQ(seen.versionChanged, launch.versionChanged) << launch.version;
     }

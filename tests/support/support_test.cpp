@@ -2,6 +2,7 @@
 #include "platform/mail/EmailUtils.h"
 #include "support/FirstTimeNote.h"
 #include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 #include "support/UserEmail.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace lumitra {
 namespace {
 
 using testing::TemporaryDataDirectory;
+using testing::TestDefaults;
 
 TEST(EmailUtilsTest, AcceptsOnlyAWholeWellFormedAddress)
 {
@@ -40,41 +42,41 @@ TEST(EmailUtilsTest, AcceptsOnlyAWholeWellFormedAddress)
 
 TEST(UserEmailTest, TheAddressIsKeptTrimmedWithItsCaseUntilRemoved)
 {
-    TemporaryDataDirectory directory;
-    EXPECT_FALSE(UserEmail::has());
-    EXPECT_FALSE(UserEmail::get());
+    TestDefaults defaults;
+    EXPECT_FALSE(UserEmail::has(*defaults));
+    EXPECT_FALSE(UserEmail::get(*defaults));
 
-    UserEmail::set(" \tJane.Doe@Example.COM \t");
-    directory.restart();
-    EXPECT_TRUE(UserEmail::has());
-    EXPECT_EQ(UserEmail::get(), "Jane.Doe@Example.COM");
+    UserEmail::set(*defaults, " \tJane.Doe@Example.COM \t");
+    defaults.restart();
+    EXPECT_TRUE(UserEmail::has(*defaults));
+    EXPECT_EQ(UserEmail::get(*defaults), "Jane.Doe@Example.COM");
 
-    UserEmail::set("a@b.cd\n ");
-    EXPECT_EQ(UserEmail::get(), "a@b.cd\n"); // line breaks are not trimmed
+    UserEmail::set(*defaults, "a@b.cd\n ");
+    EXPECT_EQ(UserEmail::get(*defaults), "a@b.cd\n"); // line breaks are not trimmed
 
-    UserEmail::remove();
-    directory.restart();
-    EXPECT_FALSE(UserEmail::has());
-    EXPECT_FALSE(UserEmail::get());
+    UserEmail::remove(*defaults);
+    defaults.restart();
+    EXPECT_FALSE(UserEmail::has(*defaults));
+    EXPECT_FALSE(UserEmail::get(*defaults));
 
     // Something else under the key counts as present but is no address.
-    UserDefaults::standardUserDefaults().setFloat(1.0f, "email");
-    EXPECT_TRUE(UserEmail::has());
-    EXPECT_FALSE(UserEmail::get());
+    defaults->setFloat(1.0f, "email");
+    EXPECT_TRUE(UserEmail::has(*defaults));
+    EXPECT_FALSE(UserEmail::get(*defaults));
 }
 
 TEST(FirstTimeNoteTest, AnyStoredValueCountsAsShown)
 {
-    TemporaryDataDirectory directory;
-    EXPECT_FALSE(FirstTimeNote::wasShown());
-    UserDefaults::standardUserDefaults().setBool(false, "pleaseNoteShown");
-    EXPECT_TRUE(FirstTimeNote::wasShown());
+    TestDefaults defaults;
+    EXPECT_FALSE(FirstTimeNote::wasShown(*defaults));
+    defaults->setBool(false, "pleaseNoteShown");
+    EXPECT_TRUE(FirstTimeNote::wasShown(*defaults));
 
-    UserDefaults::standardUserDefaults().removeObjectForKey("pleaseNoteShown");
-    FirstTimeNote::setShown();
-    directory.restart();
-    EXPECT_TRUE(FirstTimeNote::wasShown());
-    EXPECT_EQ(UserDefaults::standardUserDefaults().valueForKey("pleaseNoteShown"), StoreValue(true));
+    defaults->removeObjectForKey("pleaseNoteShown");
+    FirstTimeNote::setShown(*defaults);
+    defaults.restart();
+    EXPECT_TRUE(FirstTimeNote::wasShown(*defaults));
+    EXPECT_EQ(defaults->valueForKey("pleaseNoteShown"), StoreValue(true));
 }
 
 } // namespace

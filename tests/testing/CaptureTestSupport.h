@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/VideoDelegate.h"
+#include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
 #include "platform/camera/CaptureDevice.h"
 #include "platform/queue/MainQueue.h"
@@ -14,19 +14,19 @@ namespace lumitra::testing {
 
 // Keeps every frame's values with the queue time they arrived at, and
 // raises the camera's counter as the measurement control does.
-class RecordingVideoDelegate final : public VideoDelegate {
+class RecordingLevelsSink final : public FrameLevelsSink {
 public:
     struct Call {
         float red, green, blue, hr;
         MainQueue::Duration time;
     };
 
-    RecordingVideoDelegate(const MainQueue& queue, VideoProcessing* camera = nullptr) : queue_(queue), camera_(camera) {}
-    void updateMeasurementsWithRed(float red, float green, float blue, float hr) override
+    RecordingLevelsSink(const MainQueue& queue, VideoProcessing* camera = nullptr) : queue_(queue), camera_(camera) {}
+    void takeLevels(const FrameLevels& levels) override
     {
         if (camera_)
             camera_->setCounter(camera_->counter() + 1);
-        calls.push_back({red, green, blue, hr, queue_.now()});
+        calls.push_back({levels.red, levels.green, levels.blue, levels.pulse, queue_.now()});
     }
 
     std::vector<Call> calls;

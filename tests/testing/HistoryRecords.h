@@ -23,14 +23,12 @@ inline MeasurementRecord measurementRecord(double heartrate, double spo2, Instan
     return record;
 }
 
-// The history of the standard user defaults.
-inline HistoryStore standardHistory() { return HistoryStore(UserDefaults::standardUserDefaults()); }
-
-// The stored records, oldest first; none when the history cannot be read.
-inline std::vector<MeasurementRecord> storedRecords()
+// The records stored in `defaults`, oldest first; none when the history
+// cannot be read.
+inline std::vector<MeasurementRecord> storedRecords(UserDefaults& defaults)
 {
     std::string problem;
-    return standardHistory().records(problem).value_or(std::vector<MeasurementRecord>{});
+    return HistoryStore(defaults).records(problem).value_or(std::vector<MeasurementRecord>{});
 }
 
 inline std::vector<double> heartratesOf(const std::vector<MeasurementRecord>& records)

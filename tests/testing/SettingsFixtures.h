@@ -15,7 +15,7 @@ inline TuningSettings makeSettings(const nlohmann::json& heartrate, const nlohma
     TuningSettings settings;
     settings.setHeartrate(heartrateTuningFrom(heartrate));
     settings.setSpo2(spo2TuningFrom(spo2));
-    settings.setCamera(SettingsDictionary(camera));
+    settings.setCamera(cameraTuningFrom(camera));
     return settings;
 }
 

@@ -115,6 +115,23 @@ TEST(SettingsFileTest, SpO2RowsHaveTheirOwnKeysAndChoices)
     }
 }
 
+TEST(SettingsFileTest, CameraRowsGiveEveryMode)
+{
+    const std::string modes = R"("exposureMode": 2, "whiteBalanceMode": 2, "focusMode": 1, "flashMode": 1)";
+    std::string problem;
+    const auto row = readCameraSettings(R"({"results": [{"iPhoneModel": "iphone6", )" + modes +
+                                            R"(, "automaticallyEnablesLowLightBoostWhenAvailable": true}]})",
+                                        "CameraSettings.json", "iphone6", problem);
+    ASSERT_TRUE(row.has_value()) << problem;
+    EXPECT_EQ(row->focusRangeRestriction, 1);
+    EXPECT_TRUE(row->lowLightBoost);
+
+    EXPECT_FALSE(readCameraSettings(R"({"results": [{"iPhoneModel": "iphone6", )" + modes + "}]}",
+                                    "CameraSettings.json", "iphone6", problem));
+    EXPECT_EQ(problem, "CameraSettings.json:1:14: row \"iphone6\" has no "
+                       "\"automaticallyEnablesLowLightBoostWhenAvailable\"");
+}
+
 TEST(TuningFieldsTest, AppliedValuesChangeTheRowOnlyWhenAllFit)
 {
     HeartrateTuning row = heartrateTuningFrom({{"rawDataSize", 256}, {"TTValidPercent", 40}});

@@ -17,15 +17,15 @@ struct IdentifierCase {
     const char* key;
 };
 
-class DeviceModelKeyTest : public ::testing::TestWithParam<IdentifierCase> {};
+class DeviceRowTest : public ::testing::TestWithParam<IdentifierCase> {};
 
-TEST_P(DeviceModelKeyTest, MapsMachineIdentifierToModelKey)
+TEST_P(DeviceRowTest, MapsMachineIdentifierToDeviceRow)
 {
-    EXPECT_EQ(deviceModelKeyFor(GetParam().identifier), GetParam().key);
+    EXPECT_EQ(deviceRowFor(GetParam().identifier), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, DeviceModelKeyTest,
+    Table, DeviceRowTest,
     ::testing::Values(IdentifierCase{"iPhone3,1", "iphone4"}, IdentifierCase{"iPhone3,3", "iphone4"},
                       IdentifierCase{"iPhone4,2", "iphone4s"}, IdentifierCase{"iPhone5,3", "iphone5"},
                       IdentifierCase{"iPhone6,2", "iphone5s"}, IdentifierCase{"iPhone7,2", "iphone6"},
@@ -45,13 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DeviceModelTest, OverrideAndEnvironmentChooseTheIdentifier)
 {
     setMachineIdentifierOverride("iPhone9,1");
-    EXPECT_EQ(Utils::platformString(), "iphone7");
+    EXPECT_EQ(deviceRow(), "iphone7");
     setMachineIdentifierOverride("iPad4,1");
-    EXPECT_EQ(Utils::platformString(), "iphone6");
+    EXPECT_EQ(deviceRow(), "iphone6");
     setMachineIdentifierOverride(std::nullopt);
 
     ::setenv("LUMITRA_MACHINE", "iPhone7,1", 1);
-    EXPECT_EQ(Utils::platformString(), "iphone6plus");
+    EXPECT_EQ(deviceRow(), "iphone6plus");
     ::unsetenv("LUMITRA_MACHINE");
 }
 
@@ -78,32 +78,6 @@ TEST(SettingsRowTest, BrokenResourcesGiveNoRow)
     for (const char* text : {"", "not json", "[1, 2]", R"({"rows": []})", R"({"results": {"iPhoneModel": "iphone6"}})",
                              R"({"results": [7, "iphone6", {"iPhoneModel": 6}]})", R"({"results": []})"})
         EXPECT_FALSE(selectSettingsRow(text, "iphone6").has_value()) << text;
-}
-
-TEST(SettingsDictionaryTest, ReadingConventions)
-{
-    const SettingsDictionary row(nlohmann::json::parse(R"({
-        "fraction": 3.9, "negative": -3.9, "two": 2, "yes": true, "no": false, "zero": 0,
-        "text": "12", "grids": [6, 7.8, 10], "huge": 1e12})"));
-    EXPECT_EQ(row.integer("fraction"), 3);
-    EXPECT_EQ(row.integer("negative"), -3);
-    EXPECT_EQ(row.integer("huge"), std::numeric_limits<int>::max());
-    EXPECT_EQ(row.integer("text"), 0);
-    EXPECT_TRUE(row.boolean("two"));
-    EXPECT_TRUE(row.boolean("yes"));
-    EXPECT_TRUE(row.boolean("fraction"));
-    EXPECT_FALSE(row.boolean("no"));
-    EXPECT_FALSE(row.boolean("zero"));
-    EXPECT_EQ(row.integerList("grids"), (std::vector<int>{6, 7, 10}));
-    EXPECT_TRUE(row.integerList("two").empty());
-
-    // absent keys and an absent row read as 0, false and empty
-    for (const SettingsDictionary& dictionary : {row, SettingsDictionary()}) {
-        EXPECT_EQ(dictionary.integer("missing"), 0);
-        EXPECT_FALSE(dictionary.boolean("missing"));
-        EXPECT_TRUE(dictionary.integerList("missing").empty());
-        EXPECT_EQ(dictionary.value("missing"), nullptr);
-    }
 }
 
 class BundledSettingsTest : public ::testing::Test {

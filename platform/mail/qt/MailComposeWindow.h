@@ -57,7 +57,6 @@ public:
     QTextBrowser* bodyPreview() const { return body_; }
     QListWidget* attachmentList() const { return attachments_; }
     QPushButton* sendButton() const { return sendButton_; }
-    QPushButton* saveButton() const { return saveButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
     QLabel* statusLabel() const { return status_; }
 

@@ -42,7 +42,6 @@ public:
 
     // As the user's tap on action `index` does.
     void choose(std::size_t index);
-    bool isClosed() const { return closed_; }
 
 signals:
     void closed();

@@ -130,7 +130,6 @@ AnimatedElement* AnimatedElement::of(QWidget* widget)
     return new AnimatedElement(widget);
 }
 
-bool AnimatedElement::isKnownAnimation(const QString& name) { return specFor(name) != nullptr; }
 void AnimatedElement::setDurationScale(double scale) { scaleValue() = std::max(0.0, scale); }
 double AnimatedElement::durationScale() { return scaleValue(); }
 void AnimatedElement::setRunObserver(RunObserver value) { observer() = std::move(value); }
@@ -213,8 +212,6 @@ bool AnimatedElement::run(const QString& name, AnimationForm form, std::function
         return false;
     }
     cutShort();
-    lastName_ = name;
-    lastForm_ = form;
     if (observer())
         observer()(widget_, name, form);
 

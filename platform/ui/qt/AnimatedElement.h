@@ -49,10 +49,6 @@ public:
     double alpha() const { return alpha_; }
     bool isAnimating() const;
 
-    QString lastAnimation() const { return lastName_; }
-    AnimationForm lastForm() const { return lastForm_; }
-
-    static bool isKnownAnimation(const QString& name);
 
     // Scales every duration; 0 ends animations on the next event-loop pass.
     static void setDurationScale(double scale);
@@ -73,8 +69,6 @@ private:
     double endAlpha_ = 1.0;
     // Set while the widget is transparent and so out of the focus chain.
     std::optional<Qt::FocusPolicy> focusPolicyWhileShown_;
-    QString lastName_;
-    AnimationForm lastForm_ = AnimationForm::Plain;
     QPointer<QVariantAnimation> animation_;
     QPointer<SnapshotOverlay> overlay_;
     std::function<void()> completion_;

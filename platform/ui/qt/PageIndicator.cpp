@@ -32,12 +32,6 @@ void PageIndicator::setCurrentPageIndicatorTintColor(QColor colour)
     update();
 }
 
-void PageIndicator::setPageIndicatorTintColor(QColor colour)
-{
-    tint_ = colour;
-    update();
-}
-
 QSize PageIndicator::sizeHint() const { return QSize(std::max(1, pages_) * kDotSpacing + 8, kDotDiameter + 20); }
 
 void PageIndicator::paintEvent(QPaintEvent*)

@@ -21,7 +21,6 @@ public:
 
     void setCurrentPageIndicatorTintColor(QColor colour);
     QColor currentPageIndicatorTintColor() const { return currentTint_; }
-    void setPageIndicatorTintColor(QColor colour);
 
     QSize sizeHint() const override;
 

@@ -27,7 +27,7 @@ ScreenNavigator::ScreenNavigator(ScreenLayout layout, ScreenFactory makeScreen, 
 
 ScreenNavigator::~ScreenNavigator() = default;
 
-ScreenController* ScreenNavigator::instantiateViewControllerWithIdentifier(const QString& identifier)
+ScreenController* ScreenNavigator::instantiate(const QString& identifier)
 {
     ScreenController* screen = makeScreen_ ? makeScreen_(identifier) : nullptr;
     if (!screen) {
@@ -49,9 +49,9 @@ void ScreenNavigator::adopt(ScreenController* screen)
 
 ScreenController* ScreenNavigator::showInitialScreen()
 {
-    ScreenController* screen = instantiateViewControllerWithIdentifier(layout_.initialScreen);
+    ScreenController* screen = instantiate(layout_.initialScreen);
     if (screen)
-        pushViewController(screen, false);
+        push(screen, false);
     return screen;
 }
 
@@ -105,7 +105,7 @@ void ScreenNavigator::swap(ScreenController* outgoing, ScreenController* incomin
     }
 }
 
-void ScreenNavigator::pushViewController(ScreenController* screen, bool animated)
+void ScreenNavigator::push(ScreenController* screen, bool animated)
 {
     if (!screen)
         return;
@@ -123,7 +123,7 @@ void ScreenNavigator::pushViewController(ScreenController* screen, bool animated
     swap(outgoing, screen, animated, false);
 }
 
-void ScreenNavigator::popViewController(bool animated)
+void ScreenNavigator::pop(bool animated)
 {
     if (stack_.size() < 2)
         return;
@@ -139,7 +139,7 @@ void ScreenNavigator::popViewController(bool animated)
     swap(outgoing, incoming, animated, true);
 }
 
-void ScreenNavigator::presentViewController(ScreenController* screen, bool animated)
+void ScreenNavigator::present(ScreenController* screen, bool animated)
 {
     if (!screen)
         return;
@@ -150,7 +150,7 @@ void ScreenNavigator::presentViewController(ScreenController* screen, bool anima
     swap(outgoing, screen, animated, false);
 }
 
-void ScreenNavigator::dismissViewController(bool animated)
+void ScreenNavigator::dismiss(bool animated)
 {
     if (modals_.empty())
         return;
@@ -166,15 +166,15 @@ void ScreenNavigator::performSegue(const QString& identifier, ScreenController* 
         LUMITRA_WARNING("%s: no transition named \"%s\"", utf8(layout_.name).constData(), utf8(identifier).constData());
         return;
     }
-    ScreenController* destination = instantiateViewControllerWithIdentifier(found->second.destination);
+    ScreenController* destination = instantiate(found->second.destination);
     if (!destination)
         return;
     if (source)
         source->prepareForSegue(identifier, destination);
     if (found->second.presentation == Presentation::Modal)
-        presentViewController(destination);
+        present(destination);
     else
-        pushViewController(destination);
+        push(destination);
 }
 
 bool ScreenNavigator::hasBusyScreen() const
@@ -207,7 +207,7 @@ void ScreenNavigator::rebuildScreens()
         screen->deleteLater();
 
     for (const QString& identifier : pushed) {
-        if (ScreenController* screen = instantiateViewControllerWithIdentifier(identifier)) {
+        if (ScreenController* screen = instantiate(identifier)) {
             stackLayout_->addWidget(screen);
             stack_.push_back(screen);
         }
@@ -221,7 +221,7 @@ void ScreenNavigator::rebuildScreens()
     for (const QString& identifier : presented) {
         if (presentedAlready(identifier))
             continue;
-        if (ScreenController* screen = instantiateViewControllerWithIdentifier(identifier))
+        if (ScreenController* screen = instantiate(identifier))
             modals_.push_back(screen);
     }
     placeModals();
@@ -285,9 +285,9 @@ void ScreenNavigator::resizeEvent(QResizeEvent* event)
 void ScreenNavigator::goBack(bool byKeyboard)
 {
     if (!modals_.empty())
-        dismissViewController(true);
+        dismiss(true);
     else if (popGestureEnabled_ || byKeyboard)
-        popViewController();
+        pop();
 }
 
 void ScreenNavigator::keyPressEvent(QKeyEvent* event)

@@ -48,16 +48,16 @@ public:
 
     // The layout's screen of that name, loaded but not shown; null (and a
     // log line) when it does not exist.
-    ScreenController* instantiateViewControllerWithIdentifier(const QString& identifier);
+    ScreenController* instantiate(const QString& identifier);
 
     // Creates the layout's initial screen and puts it at the bottom.
     ScreenController* showInitialScreen();
 
-    void pushViewController(ScreenController* screen, bool animated = true);
+    void push(ScreenController* screen, bool animated = true);
     // Pops the top pushed screen (not the bottom one).
-    void popViewController(bool animated = true);
-    void presentViewController(ScreenController* screen, bool animated = true);
-    void dismissViewController(bool animated = true);
+    void pop(bool animated = true);
+    void present(ScreenController* screen, bool animated = true);
+    void dismiss(bool animated = true);
 
     void performSegue(const QString& identifier, ScreenController* source);
 

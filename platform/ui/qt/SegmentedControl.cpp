@@ -43,11 +43,6 @@ void SegmentedControl::setSelectedSegmentIndex(int index)
     restyle();
 }
 
-QString SegmentedControl::titleForSegment(int index) const
-{
-    return index >= 0 && index < numberOfSegments() ? segments_[static_cast<std::size_t>(index)]->text() : QString();
-}
-
 void SegmentedControl::restyle()
 {
     const QString tint = tint_.name();

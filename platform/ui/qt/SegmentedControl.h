@@ -22,7 +22,6 @@ public:
     // Without valueChanged, as setting it in code does on the phone.
     void setSelectedSegmentIndex(int index);
     int numberOfSegments() const { return static_cast<int>(segments_.size()); }
-    QString titleForSegment(int index) const;
     QPushButton* segment(int index) const { return segments_.at(static_cast<std::size_t>(index)); }
 
 signals:

@@ -40,7 +40,6 @@ namespace lumitra {
 namespace {
 
 using testing::storedRecords;
-using testing::standardHistory;
 
 using namespace std::chrono_literals;
 using testing::saveScreenshot;
@@ -78,9 +77,9 @@ protected:
         // The health store answers "allow" without asking.
         HealthStoreWriter::setHealthPlatform(
             std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
-        FirstTimeNote::setShown(); // straight to the health-store request
+        FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
-        AppDelegate delegate({[] { Appearance::apply(); }, {}});
+        AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 
@@ -172,12 +171,12 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     shoot(&screen, "done");
 
     // The record, in the temporary data directory.
-    const auto records = storedRecords();
+    const auto records = storedRecords(context_.defaults());
     ASSERT_EQ(records.size(), 1u);
     // The medians themselves are stored; the screen shows them rounded.
     EXPECT_EQ(std::lround(records[0].heartrate), 72);
     EXPECT_EQ(std::lround(records[0].spo2), 97);
-    EXPECT_EQ(std::lround(standardHistory().lastHeartrate().value_or(0)), 72);
+    EXPECT_EQ(std::lround(HistoryStore(context_.defaults()).lastHeartrate().value_or(0)), 72);
 
     // And both values in the health store, written on its own thread.
     LocalHealthStore reader(dataDirectory_.path() / "health.sqlite", nullptr);
@@ -236,8 +235,8 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     EXPECT_TRUE(screen.session()->isDone());
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
-    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasValueForKey(HistoryKey::kValues));
-    EXPECT_FALSE(standardHistory().lastSpo2().has_value());
+    EXPECT_FALSE(context_.defaults().hasValueForKey(HistoryKey::kValues));
+    EXPECT_FALSE(HistoryStore(context_.defaults()).lastSpo2().has_value());
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());

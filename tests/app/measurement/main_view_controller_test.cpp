@@ -1,19 +1,17 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "support/FirstTimeNote.h"
-#include "testing/TemporaryDataDirectory.h"
-#include "support/DiagnosticsOption.h"
 
 #include "app/measurement/AppCameras.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenRegistry.h"
-#include "lifecycle/AppContext.h"
 #include "platform/queue/qt/QtMainQueue.h"
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "testing/LogCapture.h"
+#include "testing/TestContext.h"
 
 #include <QKeyEvent>
 
@@ -127,30 +125,30 @@ struct StateRow {
 std::vector<StateRow> stateTable()
 {
     return {
-        {"initial", [](MainViewController& s) { s.showStateInitial(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
+        {"initial", [](MainViewController& s) { s.showReady(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
          std::nullopt, 0.0, true, std::nullopt, {}},
-        {"tappedStart", [](MainViewController& s) { s.showStateTappedStart(); }, false, true, false, 0.0, 1.0,
+        {"tappedStart", [](MainViewController& s) { s.showStarting(); }, false, true, false, 0.0, 1.0,
          QStringLiteral("Cover flash and camera lens with finger..."), 1.0,
          QStringLiteral("Will begin in a couple of seconds ..."), 1.0, true, std::nullopt,
          {"beginButton fadeOut plain", "stopButton fadeIn plain"}},
-        {"measuring", [](MainViewController& s) { s.showStateMeasuring(); }, std::nullopt, std::nullopt,
+        {"measuring", [](MainViewController& s) { s.showMeasuring(); }, std::nullopt, std::nullopt,
          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          QStringLiteral("Analyzing - hold steady ..."), 1.0, false, true,
          {"labelRed slideLeft to", "labelRed slideRight plain"}},
-        {"chart", [](MainViewController& s) { s.showStateChart(); }, true, false, std::nullopt, std::nullopt,
+        {"chart", [](MainViewController& s) { s.showLiveTrace(); }, true, false, std::nullopt, std::nullopt,
          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt,
          {"viewCenter zoomOut to", "viewCenter zoomIn plain"}},
-        {"done", [](MainViewController& s) { s.showStateDone(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
+        {"done", [](MainViewController& s) { s.showFinished(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
          QStringLiteral("FINISHED"), 1.0, false, std::nullopt,
          {"viewCenter zoomOut to", "stopButton slideUp to", "labelGrey fadeIn plain", "labelRed fadeIn plain",
           "viewCenter zoomIn plain", "beginButton slideUp plain"}},
-        {"doneWithoutSpo2", [](MainViewController& s) { s.showStateDoneWithoutSpo2("No SpO2 with this light"); },
+        {"doneWithoutSpo2", [](MainViewController& s) { s.showFinishedWithoutSpo2("No SpO2 with this light"); },
          false, true, true, 1.0, 0.0, kIdle, 1.0, QStringLiteral("No SpO2 with this light"), 1.0, false, std::nullopt,
          {"viewCenter zoomOut to", "stopButton slideUp to", "labelGrey fadeIn plain", "labelRed fadeIn plain",
           "viewCenter zoomIn plain", "beginButton slideUp plain"}},
-        {"afterLowSig", [](MainViewController& s) { s.showStateAfterLowSig(); }, std::nullopt, std::nullopt, true,
+        {"afterLowSig", [](MainViewController& s) { s.showStoppedForWeakSignal(); }, std::nullopt, std::nullopt, true,
          1.0, 0.0, kIdle, 1.0, std::nullopt, 0.0, false, false, {}},
-        {"tappedStop", [](MainViewController& s) { s.showStateTappedStop(); }, false, true, true, 1.0, 0.0, kIdle,
+        {"tappedStop", [](MainViewController& s) { s.showStopped(); }, false, true, true, 1.0, 0.0, kIdle,
          1.0, std::nullopt, 0.0, true, false,
          {"stopButton slideUp to", "labelGrey fadeIn plain", "labelRed fadeIn to", "beginButton slideUp plain"}},
     };
@@ -228,12 +226,12 @@ TEST(MainViewControllerTest, CompletionStepsRunAfterTheirAnimation)
     AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, AnimationForm) {
         order.push_back(w->objectName().toStdString() + " " + name.toStdString());
     });
-    f.screen->showStateTappedStart();
+    f.screen->showStarting();
     EXPECT_EQ(order, (std::vector<std::string>{"beginButton fadeOut"})); // STOP waits for START's fade
     settle(f.screen.get());
     EXPECT_EQ(order, (std::vector<std::string>{"beginButton fadeOut", "stopButton fadeIn"}));
     order.clear();
-    f.screen->showStateTappedStop();
+    f.screen->showStopped();
     settle(f.screen.get());
     const auto stopAt = std::find(order.begin(), order.end(), "stopButton slideUp");
     const auto startAt = std::find(order.begin(), order.end(), "beginButton slideUp");
@@ -249,8 +247,8 @@ TEST(MainViewControllerTest, InitialStateInterruptsALaterCompletion)
     // while START is still fading out.
     ScreenFixture f;
     AnimatedElement::setDurationScale(1.0);
-    f.screen->showStateTappedStart();
-    f.screen->showStateInitial();
+    f.screen->showStarting();
+    f.screen->showReady();
     AnimatedElement::setDurationScale(0.0);
     QTest::qWait(500);
     settle(f.screen.get());
@@ -262,7 +260,7 @@ TEST(MainViewControllerTest, TappedStartLogsTheStopButtonOrigin)
 {
     ScreenFixture f;
     LogCapture log;
-    f.screen->showStateTappedStart();
+    f.screen->showStarting();
     EXPECT_EQ(log->count("TAPPED START stopbutton x: 40 y: 522"), 1u);
     EXPECT_EQ(log->count("stopbutton x: 40 y: 522"), 1u);
 }
@@ -408,7 +406,7 @@ TEST(MainViewControllerTest, FinalValuesReachTheLastValuePanelTogetherAndStopThe
     EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
     EXPECT_TRUE(sweeping(f.e().labelMeasuringHeartrate));
     f.screen->showFinalHeartrate(71.6f);
-    f.screen->showStateDone();
+    f.screen->showFinished();
     settle(f.screen.get());
     EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("97"));
     EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("72"));
@@ -416,7 +414,7 @@ TEST(MainViewControllerTest, FinalValuesReachTheLastValuePanelTogetherAndStopThe
     // A heart-rate-only measurement has no SpO2 of its own.
     f.startMeasuring();
     f.screen->showFinalHeartrate(65.0f);
-    f.screen->showStateDone();
+    f.screen->showFinished();
     settle(f.screen.get());
     EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("65"));
     EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("--"));
@@ -450,11 +448,11 @@ TEST(MainViewControllerTest, BackgroundEndsTheMeasurementAndReturnShowsTheInitia
     ScreenFixture f(70.0f, 98.0f);
     f.startMeasuring();
     LogCapture log;
-    NotificationCenter::defaultCenter().post("didEnterBackground");
+    f.notifications.post("didEnterBackground");
     EXPECT_TRUE(f.session().isDone());
     EXPECT_FALSE(f.camera->recording);
     EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
-    NotificationCenter::defaultCenter().post("didBecomeActive");
+    f.notifications.post("didBecomeActive");
     settle(f.screen.get());
     EXPECT_EQ(log->count("Main (didEnterBackground): entering background"), 1u);
     EXPECT_EQ(log->count("Main (didBecomeActive): back from background"), 1u);
@@ -481,7 +479,7 @@ TEST(MainViewControllerTest, WeakSignalStopKeepsTheTraceVisible)
 {
     ScreenFixture f;
     f.startMeasuring();
-    f.screen->showStateChart();
+    f.screen->showLiveTrace();
     settle(f.screen.get());
     ASSERT_TRUE(f.e().chartFourierView->isVisible());
     f.spo2->script = {50.0f};
@@ -527,9 +525,8 @@ class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
 
 TEST_P(SwipeTest, LeadsToItsTransition)
 {
-    testing::TemporaryDataDirectory data;
-    FirstTimeNote::setShown();
-    AppContext context;
+    testing::TestContext context;
+    FirstTimeNote::setShown(context.defaults());
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -584,10 +581,9 @@ TEST(MainViewControllerTest, AShortOrVerticalDragIsNoSwipe)
 
 TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 {
-    testing::TemporaryDataDirectory data;
-    FirstTimeNote::setShown(); // not the first use: no introduction
+    testing::TestContext context;
+    FirstTimeNote::setShown(context.defaults()); // not the first use: no introduction
     LogCapture log(LogLevel::Debug);
-    AppContext context;
     ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -631,17 +627,16 @@ TEST(MainViewControllerTest, KeysStartAndStopAndTheBarButtonsNameThem)
 
 TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
 {
-    testing::TemporaryDataDirectory data;
     ScreenFixture f;
     EXPECT_FALSE(f.e().testLabel->isVisible());
-    DiagnosticsOption::set(true);
+    f.diagnostics.setShown(true);
     f.screen->viewWillAppear(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
-    DiagnosticsOption::set(false);
-    DiagnosticsOption::setForThisRun(true);
+    f.diagnostics.setShown(false);
+    f.diagnostics.setShownForThisRun(true);
     f.screen->viewWillAppear(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
-    DiagnosticsOption::setForThisRun(false);
+    f.diagnostics.setShownForThisRun(false);
     f.screen->viewWillAppear(false);
     EXPECT_FALSE(f.e().testLabel->isVisible());
 }
@@ -650,8 +645,7 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
 {
     // The application's own services, with a chosen recording that is not
     // there.
-    testing::TemporaryDataDirectory data;
-    AppContext context(std::make_shared<qt::QtMainQueue>());
+    testing::TestContext context(std::make_shared<qt::QtMainQueue>());
     appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
     testing::RecordingAlertPresenter alerts;
     MainViewController screen(makeMainScreenServices(context, alerts));
@@ -675,8 +669,7 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
 
 TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsNothing)
 {
-    testing::TemporaryDataDirectory data;
-    AppContext context(std::make_shared<qt::QtMainQueue>());
+    testing::TestContext context(std::make_shared<qt::QtMainQueue>());
     const std::string problem = "/tmp/lumitra/HeartrateSettings.json: line 3, column 7: syntax error";
     TuningSettings::shared().setProblem(problem);
     testing::RecordingAlertPresenter alerts;
@@ -769,9 +762,9 @@ TEST(MainViewControllerTest, StopDuringTheChartZoomKeepsTheLastValues)
     ScreenFixture f;
     f.startMeasuring();
     AnimatedElement::setDurationScale(1.0);
-    f.screen->showStateChart();
+    f.screen->showLiveTrace();
     f.session().stopRunning();
-    f.screen->showStateTappedStop();
+    f.screen->showStopped();
     AnimatedElement::setDurationScale(0.0);
     QTest::qWait(600);
     settle(f.screen.get());

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     States, ScreenshotTest,
     ::testing::Values(
         ShotCase{"initial", [](ScreenFixture&) {}},
-        ShotCase{"tappedStart", [](ScreenFixture& f) { f.screen->showStateTappedStart(); }},
+        ShotCase{"tappedStart", [](ScreenFixture& f) { f.screen->showStarting(); }},
         ShotCase{"measuring",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
@@ -78,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
                      f.startMeasuring();
                      measuringValues(f);
                      f.e().chartFourierView->setPolyline(pulsePolyline(f.e().chartFourierView->height()));
-                     f.screen->showStateChart();
+                     f.screen->showLiveTrace();
                  }},
         ShotCase{"done",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
                      measuringValues(f);
-                     f.screen->showStateChart();
+                     f.screen->showLiveTrace();
                      settle(f.screen.get());
                      f.screen->setHeartrateProgress(1, false);
                      f.screen->setSpo2Progress(1, false);
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showSpo2(97);
                      f.screen->showFinalSpo2(97);
                      f.session().stopRunning();
-                     f.screen->showStateDone();
+                     f.screen->showFinished();
                  }},
         ShotCase{"doneWithoutSpo2",
                  [](ScreenFixture& f) {
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showFinalHeartrate(69);
                      f.screen->showSpo2Default();
                      f.session().stopRunning();
-                     f.screen->showStateDoneWithoutSpo2(spo2GivenUpAdvice(MeasurementEnd::Spo2Unmeasurable));
+                     f.screen->showFinishedWithoutSpo2(spo2GivenUpAdvice(MeasurementEnd::Spo2Unmeasurable));
                  }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->setHeartrateProgress(0.3, false);
                      f.screen->showSpo2Default();
                      f.session().stopRunning();
-                     f.screen->showStateAfterLowSig();
+                     f.screen->showStoppedForWeakSignal();
                  }},
         ShotCase{"noPulseAdvice",
                  [](ScreenFixture& f) {
@@ -126,14 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ScreenFixture& f) {
                      f.startMeasuring();
                      f.session().stopRunning();
-                     f.screen->showStateAfterNoPulse("No pulse found: cover the lens and the light fully");
+                     f.screen->showNoPulse("No pulse found: cover the lens and the light fully");
                  }},
         ShotCase{"tappedStop",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
                      measuringValues(f);
                      f.session().stopRunning();
-                     f.screen->showStateTappedStop();
+                     f.screen->showStopped();
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 

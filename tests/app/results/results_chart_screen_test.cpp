@@ -234,7 +234,7 @@ TEST(ChartResultsTest, RedrawnOnEveryAppearance)
     ChartsFixture f({record(60, 96, daysBefore(1))});
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 1u);
     f.e().segmentPeriod->segment(3)->click();
-    standardHistory().append(measurementRecord(90, 99, daysBefore(0)));
+    HistoryStore(f.defaults()).append(measurementRecord(90, 99, daysBefore(0)));
     f.screen->viewWillAppear(false);
     EXPECT_EQ(f.screen->selectedPeriod(), 3); // the choice stays
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 2u);

@@ -62,9 +62,9 @@ TEST(ResultsListTest, ShowsTheNewestFirst)
     ResultsFixture f(abc());
     EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 62, 61}));
     ASSERT_EQ(f.e().resultsTableView->model()->rowCount(), 3);
-    EXPECT_EQ(f.screen->cellForRow(0).heartrateLabel, QStringLiteral("63 bpm"));
-    EXPECT_EQ(f.screen->cellForRow(2).spo2Label, QStringLiteral("95%"));
-    EXPECT_EQ(f.screen->cellForRow(0).dateLabel, QStringLiteral("Mar 19, 2024, 3:30\u202fPM"));
+    EXPECT_EQ(f.screen->rowAt(0).heartrateLabel, QStringLiteral("63 bpm"));
+    EXPECT_EQ(f.screen->rowAt(2).spo2Label, QStringLiteral("95%"));
+    EXPECT_EQ(f.screen->rowAt(0).dateLabel, QStringLiteral("Mar 19, 2024, 3:30\u202fPM"));
     EXPECT_EQ(f.screen->resultsCurrentSelectedRow(), -1);
     EXPECT_FALSE(f.screen->isEditing());
     EXPECT_FALSE(f.screen->isBottomToolbarShown());
@@ -81,10 +81,10 @@ TEST(ResultsListTest, AnEmptyOrBrokenHistoryShowsNoRows)
         // A record that is not a dictionary still gets a row, with dashes.
         ResultsFixture f(StoreValue(StoreValue::List{StoreValue("not a record")}));
         ASSERT_EQ(f.e().resultsTableView->model()->rowCount(), 1);
-        EXPECT_EQ(f.screen->cellForRow(0).heartrateLabel, QStringLiteral("--"));
+        EXPECT_EQ(f.screen->rowAt(0).heartrateLabel, QStringLiteral("--"));
         f.screen->didSelectRow(0);
         f.screen->tapLabelRow(2);
-        EXPECT_TRUE(f.screen->cellForRow(0).labelNames.isEmpty());
+        EXPECT_TRUE(f.screen->rowAt(0).labelNames.isEmpty());
     }
 }
 
@@ -109,18 +109,18 @@ TEST(ResultsListTest, AnEmptiedListSaysThereIsNothingYet)
 TEST(ResultsListTest, ZeroValuesShowDashes)
 {
     ResultsFixture f({record(0, 97, daysBefore(1)), record(72, 0, daysBefore(0.5))});
-    EXPECT_EQ(f.screen->cellForRow(0).heartrateLabel, QStringLiteral("72 bpm"));
-    EXPECT_EQ(f.screen->cellForRow(0).spo2Label, QStringLiteral("--"));
-    EXPECT_EQ(f.screen->cellForRow(1).heartrateLabel, QStringLiteral("--"));
-    EXPECT_EQ(f.screen->cellForRow(1).spo2Label, QStringLiteral("97%"));
+    EXPECT_EQ(f.screen->rowAt(0).heartrateLabel, QStringLiteral("72 bpm"));
+    EXPECT_EQ(f.screen->rowAt(0).spo2Label, QStringLiteral("--"));
+    EXPECT_EQ(f.screen->rowAt(1).heartrateLabel, QStringLiteral("--"));
+    EXPECT_EQ(f.screen->rowAt(1).spo2Label, QStringLiteral("97%"));
 }
 
 TEST(ResultsListTest, EditsKeepWhatAnotherProgramStoredMeanwhile)
 {
     ResultsFixture f(abc());
     // While the screen shows A, B and C, another program removes B and adds D.
-    ASSERT_EQ(standardHistory().remove({abc()[1]}), HistoryEdit::Done);
-    standardHistory().append(measurementRecord(64, 98, daysBefore(0.5)));
+    ASSERT_EQ(HistoryStore(f.defaults()).remove({abc()[1]}), HistoryEdit::Done);
+    HistoryStore(f.defaults()).append(measurementRecord(64, 98, daysBefore(0.5)));
 
     f.screen->didSelectRow(1); // B, as the screen still shows it
     f.screen->tapLabelRow(0);
@@ -174,7 +174,7 @@ TEST_P(DeleteRowTest, UndoPutsTheRowBackAndTheStoreNeverLosesIt)
     EXPECT_FALSE(f.screen->undoTimer()->isActive());
     EXPECT_FALSE(f.e().undoBar->isVisible());
     EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 62, 61}));
-    EXPECT_EQ(f.screen->cellForRow(1).heartrateLabel, QStringLiteral("62 bpm"));
+    EXPECT_EQ(f.screen->rowAt(1).heartrateLabel, QStringLiteral("62 bpm"));
     f.screen->viewWillDisappear(false);
     EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 62, 63}));
 }
@@ -264,7 +264,7 @@ TEST_P(LabelPopupTest, TogglesFlagsAndKeepsThePairsApart)
         EXPECT_EQ(f.e().resultsTableViewForLabels->cell(label)->hasCheckmark(), expected) << "checkmark " << label;
         EXPECT_FALSE(stored[0].hasLabel(label)) << "other record, flag " << label;
     }
-    EXPECT_EQ(f.screen->cellForRow(0).labelNames, QString::fromLatin1(c.names));
+    EXPECT_EQ(f.screen->rowAt(0).labelNames, QString::fromLatin1(c.names));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -444,7 +444,7 @@ TEST(ResultsUndoTest, AReloadKeepsTheWaitingDeletionOut)
 {
     ResultsFixture f(abc());
     f.screen->deleteFromSwipe(2); // A
-    ASSERT_EQ(standardHistory().remove({abc()[2]}), HistoryEdit::Done); // C, elsewhere
+    ASSERT_EQ(HistoryStore(f.defaults()).remove({abc()[2]}), HistoryEdit::Done); // C, elsewhere
     f.screen->didSelectRow(0);                                             // C, as shown
     f.screen->tapLabelRow(0);
     settle(f.screen.get());
@@ -661,7 +661,7 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
     QTest::mouseClick(results->elements().buttonChart, Qt::LeftButton);
     EXPECT_NE(dynamic_cast<ResultsChartScreen*>(window.topScreen()), nullptr);
     EXPECT_EQ(log->count("ResultsView: willDisappear"), 1u);
-    window.popViewController(false);
+    window.pop(false);
     EXPECT_EQ(window.topScreen(), results);
     EXPECT_EQ(log->count("ResultsView: didload"), 1u); // loaded once
 

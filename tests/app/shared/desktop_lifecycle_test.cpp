@@ -7,6 +7,7 @@
 #include "lifecycle/LifecycleSequencer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "testing/LogCapture.h"
+#include "testing/TestContext.h"
 
 #include <string>
 #include <vector>
@@ -25,12 +26,12 @@ protected:
     {
         for (const char* name : {"didEnterBackground", "didBecomeActive"})
             tokens_.push_back(
-                NotificationCenter::defaultCenter().addObserver(name, [this, name] { posted_.push_back(name); }));
+                context_.notifications().addObserver(name, [this, name] { posted_.push_back(name); }));
     }
     ~DesktopLifecycleTest() override
     {
         for (int token : tokens_)
-            NotificationCenter::defaultCenter().removeObserver(token);
+            context_.notifications().removeObserver(token);
     }
 
     void waitForWindowState(QWidget* window, bool minimised)
@@ -39,14 +40,15 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    testing::TestContext context_;
     std::vector<std::string> posted_;
     std::vector<int> tokens_;
 };
 
 TEST_F(DesktopLifecycleTest, MinimiseAndRestoreEndTheMeasurementAndShowTheInitialState)
 {
-    ScreenFixture f(70.0f, 98.0f);
-    AppDelegate delegate;
+    ScreenFixture f(70.0f, 98.0f, &context_.notifications());
+    AppDelegate delegate(context_);
     LifecycleSequencer sequencer(delegate);
     DesktopLifecycle lifecycle(sequencer, f.screen.get());
     f.screen->activateWindow();
@@ -95,7 +97,7 @@ TEST_F(DesktopLifecycleTest, ApplicationStateFollowsTheFocusAndHiddenStates)
     QWidget window;
     window.resize(100, 100);
     window.show();
-    AppDelegate delegate;
+    AppDelegate delegate(context_);
     LifecycleSequencer sequencer(delegate);
     DesktopLifecycle lifecycle(sequencer, &window);
     posted_.clear();

@@ -38,15 +38,15 @@ protected:
         navigator.resize(375, 667);
         base = new ScreenController(QStringLiteral("base"));
         base->setStyleSheet(QStringLiteral("background: white;"));
-        navigator.pushViewController(base, false);
+        navigator.push(base, false);
         navigator.show();
     }
 
     ScreenController* push(const char* identifier)
     {
-        ScreenController* screen = navigator.instantiateViewControllerWithIdentifier(QString::fromLatin1(identifier));
+        ScreenController* screen = navigator.instantiate(QString::fromLatin1(identifier));
         EXPECT_NE(screen, nullptr) << identifier;
-        navigator.pushViewController(screen, false);
+        navigator.push(screen, false);
         settle(&navigator);
         QTest::qWait(50);
         return screen;
@@ -75,7 +75,7 @@ TEST_F(InfoScreenshotTest, Options)
     options->findChild<QScrollArea*>()->ensureWidgetVisible(
         options->rowWidget(last, static_cast<int>(OptionsScreen::sections()[last].rows.size()) - 1));
     shoot(QStringLiteral("options-end"));
-    options->getEmailFromUser();
+    options->askForEmail();
     shoot(QStringLiteral("options-email"));
 }
 
@@ -111,13 +111,13 @@ TEST_F(InfoScreenshotTest, DocumentsAboutAndFaq)
     shoot(QStringLiteral("howitworks"));
     howItWorks->webView()->verticalScrollBar()->setValue(500);
     shoot(QStringLiteral("howitworks-figure"));
-    navigator.popViewController(false);
+    navigator.pop(false);
     push("DocumentViewController:terms");
     shoot(QStringLiteral("terms"));
-    navigator.popViewController(false);
+    navigator.pop(false);
     push("AboutViewController");
     shoot(QStringLiteral("about"));
-    navigator.popViewController(false);
+    navigator.pop(false);
     FaqScreen::present(*base);
     shoot(QStringLiteral("faq"));
 }

@@ -16,7 +16,6 @@ namespace lumitra {
 namespace {
 
 using testing::measurementRecord;
-using testing::standardHistory;
 using testing::storedRecords;
 
 constexpr int kDataSection = 4;
@@ -42,15 +41,15 @@ protected:
     }
     void tapRow(int row) { QTest::mouseClick(screen.rowWidget(kDataSection, row), Qt::LeftButton); }
     void answerWith(const std::filesystem::path& file) { answer = QString::fromStdString(file.string()); }
-    static std::vector<double> heartrates()
+    std::vector<double> heartrates()
     {
         std::vector<double> values;
-        for (const auto& record : storedRecords())
+        for (const auto& record : storedRecords(context.defaults()))
             values.push_back(record.heartrate);
         return values;
     }
 
-    OptionsScreen screen;
+    OptionsScreen screen{context};
     testing::TemporaryDirectory folder;
     std::optional<QString> answer;
     std::vector<FileChooser::Request> asked;
@@ -68,7 +67,7 @@ TEST_F(OptionsDataTest, TheRowsAreThere)
 
 TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 {
-    standardHistory().append(measurementRecord(70, 98, kDate - std::chrono::hours(24)));
+    HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate - std::chrono::hours(24)));
     const auto file = folder.path() / "export.json";
     std::ofstream(file) << historyJsonExport({measurementRecord(72, 97, kDate)},
                                              DeviceLocale{"en_US", "UTC"});
@@ -98,7 +97,7 @@ TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 
 TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
 {
-    standardHistory().append(measurementRecord(70, 98, kDate));
+    HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate));
     const auto backup = folder.path() / "mine.backup";
     answerWith(backup);
     tapRow(1);
@@ -109,7 +108,7 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     EXPECT_EQ(alerts->okAlerts[0].title, "Backed up");
     EXPECT_TRUE(std::filesystem::exists(backup));
 
-    standardHistory().append(measurementRecord(99, 99, kDate));
+    HistoryStore(context.defaults()).append(measurementRecord(99, 99, kDate));
     tapRow(2);
     ASSERT_EQ(alerts->popups.size(), 1u);
     const PopupRequest confirm = alerts->popups[0];

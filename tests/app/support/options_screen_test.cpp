@@ -50,7 +50,7 @@ protected:
     PopupRequest openDialog()
     {
         alerts->popups.clear();
-        screen.accessoryButtonTapped();
+        screen.askForEmail();
         EXPECT_EQ(alerts->popups.size(), 1u);
         return alerts->popups.empty() ? PopupRequest{} : alerts->popups.back();
     }
@@ -63,7 +63,7 @@ protected:
         return titles;
     }
 
-    OptionsScreen screen;
+    OptionsScreen screen{context};
 };
 
 TEST_F(OptionsScreenTest, EditButtonSitsOnTheEmailRow)
@@ -91,7 +91,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
     EXPECT_EQ(fresh.durationSeconds, 0.0);
     EXPECT_EQ(buttonTitles(fresh), std::vector<std::string>{"Save"});
 
-    UserEmail::set("anna@example.org");
+    UserEmail::set(context.defaults(), "anna@example.org");
     PopupRequest stored = openDialog();
     EXPECT_EQ(stored.fieldText, "anna@example.org");
     EXPECT_EQ(buttonTitles(stored), (std::vector<std::string>{"Remove", "Save"}));
@@ -100,7 +100,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
 TEST_F(OptionsScreenTest, SaveKeepsTheAddressTrimmedWithItsCapitals)
 {
     ASSERT_TRUE(tap(openDialog(), "Save", " \tAnna.Berg@Example.ORG  "));
-    EXPECT_EQ(UserEmail::get(), std::optional<std::string>("Anna.Berg@Example.ORG"));
+    EXPECT_EQ(UserEmail::get(context.defaults()), std::optional<std::string>("Anna.Berg@Example.ORG"));
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Change your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("Anna.Berg@Example.ORG"));
     EXPECT_TRUE(alerts->okAlerts.empty());
@@ -118,10 +118,10 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        UserEmail::remove();
+        UserEmail::remove(context.defaults());
         alerts->okAlerts.clear();
         EXPECT_EQ(tap(openDialog(), "Save", c.typed), c.accepted);
-        EXPECT_EQ(UserEmail::has(), c.accepted);
+        EXPECT_EQ(UserEmail::has(context.defaults()), c.accepted);
         if (c.accepted) {
             EXPECT_TRUE(alerts->okAlerts.empty());
         } else {
@@ -134,9 +134,9 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
 
 TEST_F(OptionsScreenTest, RemoveForgetsTheAddress)
 {
-    UserEmail::set("anna@example.org");
+    UserEmail::set(context.defaults(), "anna@example.org");
     ASSERT_TRUE(tap(openDialog(), "Remove", "anna@example.org"));
-    EXPECT_FALSE(UserEmail::has());
+    EXPECT_FALSE(UserEmail::has(context.defaults()));
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Please provide us your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("For better support"));
     ASSERT_EQ(alerts->okAlerts.size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(OptionsScreenTest, RefusedAddressKeepsTheDialogOpen)
     screen.show();
     auto presenter = std::make_shared<PopupsOnScreen>(&screen);
     setFrontAlertPresenter(presenter);
-    screen.accessoryButtonTapped();
+    screen.askForEmail();
     testing::settle(&screen);
     ASSERT_EQ(presenter->qt.openPopups().size(), 1u);
     AlertPopup* popup = presenter->qt.openPopups()[0];
@@ -176,12 +176,12 @@ TEST_F(OptionsScreenTest, RefusedAddressKeepsTheDialogOpen)
     EXPECT_EQ(presenter->ok[0].title, "Whoops!");
     EXPECT_FALSE(popup->isDismissing());
     EXPECT_EQ(screen.window()->focusWidget(), popup->textField());
-    EXPECT_FALSE(UserEmail::has());
+    EXPECT_FALSE(UserEmail::has(context.defaults()));
 
     popup->textField()->setText(QStringLiteral("anna@example.org"));
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_TRUE(popup->isDismissing());
-    EXPECT_EQ(UserEmail::get(), std::optional<std::string>("anna@example.org"));
+    EXPECT_EQ(UserEmail::get(context.defaults()), std::optional<std::string>("anna@example.org"));
     testing::settle(&screen);
 }
 
@@ -195,7 +195,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
         SCOPED_TRACE(c.machine);
         composer->mails.clear();
         setMachineIdentifierOverride(std::string(c.machine));
-        screen.tableViewDidSelectRowAtIndexPath(0, 0);
+        screen.selectRow(0, 0);
         ASSERT_EQ(composer->mails.size(), 1u);
         const MailMessage& mail = composer->mails[0];
         EXPECT_EQ(mail.subject, "Lumitra Support");
@@ -217,7 +217,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
 
 TEST_F(OptionsScreenTest, InvitationMailLinksTheStore)
 {
-    screen.tableViewDidSelectRowAtIndexPath(1, 4);
+    screen.selectRow(1, 4);
     ASSERT_EQ(composer->mails.size(), 1u);
     const MailMessage& mail = composer->mails[0];
     EXPECT_TRUE(mail.bodyIsHTML);
@@ -240,7 +240,7 @@ TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
         composer->canSend = false;
         setDefaultMailComposer(installed ? composer : nullptr);
         for (const auto& [section, row] : {std::pair{0, 0}, std::pair{1, 4}})
-            screen.tableViewDidSelectRowAtIndexPath(section, row);
+            screen.selectRow(section, row);
         EXPECT_TRUE(composer->mails.empty());
         ASSERT_EQ(alerts->popups.size(), 2u);
         for (const PopupRequest& popup : alerts->popups) {
@@ -251,7 +251,7 @@ TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
         }
     }
     // Saving writes the whole message, as a mail program reads it.
-    const auto file = data.path() / "feedback.eml";
+    const auto file = context.dataDirectory() / "feedback.eml";
     FileChooser::setChooser([&](const FileChooser::Request& request) {
         EXPECT_TRUE(request.suggestedName.endsWith(QStringLiteral(".eml")));
         return std::optional<QString>(QString::fromStdString(file.string()));
@@ -288,8 +288,8 @@ TEST_F(OptionsScreenTest, MailResultsAreLogged)
 
 TEST_F(OptionsScreenTest, RatingAndSocialRowsOpenTheirAddresses)
 {
-    screen.tableViewDidSelectRowAtIndexPath(1, 3);
-    screen.tableViewDidSelectRowAtIndexPath(1, 6);
+    screen.selectRow(1, 3);
+    screen.selectRow(1, 6);
     ASSERT_EQ(opener->opened.size(), 2u);
     EXPECT_EQ(opener->opened[0], reviewPageAddress(ApplicationSettings::shared()));
     EXPECT_NE(opener->opened[0].find("/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=" +
@@ -307,7 +307,7 @@ protected:
         InfoScreenTest::SetUp();
         navigator.resize(375, 667);
         auto* start = new ScreenController(QStringLiteral("start"));
-        navigator.pushViewController(start, false);
+        navigator.push(start, false);
         navigator.show();
         navigator.performSegue(QStringLiteral("settings"), start);
         options = qobject_cast<OptionsScreen*>(navigator.topScreen());
@@ -331,7 +331,7 @@ TEST_F(OptionsOnLayoutTest, RowsWithoutAControllerActionDoNothingThere)
     for (const auto& [section, row] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 0}, std::pair{2, 1},
                                        std::pair{2, 2}}) {
         SCOPED_TRACE(::testing::Message() << section << "," << row);
-        options->tableViewDidSelectRowAtIndexPath(section, row);
+        options->selectRow(section, row);
         EXPECT_TRUE(alerts->popups.empty());
         EXPECT_TRUE(alerts->okAlerts.empty());
         EXPECT_TRUE(composer->mails.empty());
@@ -354,7 +354,7 @@ TEST_F(OptionsOnLayoutTest, LayoutLeadsFromRowsToTheInformationPages)
         QTest::mouseClick(options->rowWidget(c.section, c.row), Qt::LeftButton);
         ASSERT_NE(navigator.topScreen(), options);
         EXPECT_EQ(navigator.topScreen()->identifier(), QString::fromLatin1(c.screen));
-        navigator.popViewController(false);
+        navigator.pop(false);
         EXPECT_EQ(navigator.topScreen(), options);
     }
 }
@@ -367,12 +367,12 @@ TEST_F(OptionsOnLayoutTest, IntroductionAndFaqRowsPresentTheirScreens)
         const char* screen;
     } cases[] = {{1, 0, "intro"}, {1, 5, "faq2"}};
     for (const auto& c : cases) {
-        options->tableViewDidSelectRowAtIndexPath(c.section, c.row);
+        options->selectRow(c.section, c.row);
         ASSERT_EQ(navigator.modals().size(), 1u) << c.screen;
         EXPECT_EQ(navigator.modals()[0]->identifier(), QString::fromLatin1(c.screen));
-        navigator.dismissViewController(false);
+        navigator.dismiss(false);
     }
-    options->tableViewDidSelectRowAtIndexPath(0, 1);
+    options->selectRow(0, 1);
     ASSERT_EQ(alerts->popups.size(), 1u);
     EXPECT_EQ(alerts->popups[0].title, "What's new in v" LUMITRA_VERSION ":");
 }
@@ -383,12 +383,12 @@ TEST_F(OptionsScreenTest, DiagnosticsOptionIsOffUntilTurnedOn)
     auto* toggle = screen.findChild<ToggleSwitch*>(QStringLiteral("diagnosticsSwitch"));
     ASSERT_NE(toggle, nullptr);
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_FALSE(DiagnosticsOption::isOn());
+    EXPECT_FALSE(context.diagnostics().shown());
     toggle->click();
-    EXPECT_TRUE(DiagnosticsOption::isOn());
+    EXPECT_TRUE(context.diagnostics().shown());
     screen.tapRow(3, 0); // the whole row toggles too
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_FALSE(DiagnosticsOption::isOn());
+    EXPECT_FALSE(context.diagnostics().shown());
 }
 
 } // namespace

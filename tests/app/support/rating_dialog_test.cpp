@@ -7,7 +7,7 @@
 #include "support/RatingPrompt.h"
 #include "support/ApplicationSettings.h"
 #include "testing/LogCapture.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <QUrl>
 
@@ -30,9 +30,9 @@ class RatingDialogTest : public ::testing::TestWithParam<RatingCase> {};
 TEST_P(RatingDialogTest, AnswerReachesThePrompt)
 {
     const RatingCase& c = GetParam();
-    testing::TemporaryDataDirectory dataDirectory;
+    testing::TestDefaults defaults;
     testing::LogCapture log(LogLevel::Info);
-    RatingPrompt prompt;
+    RatingPrompt prompt(*defaults);
     prompt.setDaysUntilPrompt(0.0);
     prompt.setEventsUntilPrompt(0);
     prompt.setUsesUntilPrompt(1);

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/ui/AlertPresenter.h"
-#include "lifecycle/AppContext.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/ui/UrlOpener.h"
 #include "testing/MailComposerRecorder.h"
 #include "testing/RecordingAlertPresenter.h"
 #include "support/ReleaseNotesSource.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestContext.h"
 #include "testing/UrlOpenerRecorder.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +16,9 @@
 
 namespace lumitra::testing {
 
-// A fresh data directory and fakes at the platform boundary for the
-// information screens: the alerts, the mail composer and the URL opener.
+// A context with a fresh data directory and fakes at the platform boundary
+// for the information screens: the alerts, the mail composer and the URL
+// opener.
 class InfoScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,8 +52,7 @@ protected:
         return false;
     }
 
-    TemporaryDataDirectory data;
-    AppContext context;
+    TestContext context;
     std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();
     std::shared_ptr<MailComposerRecorder> composer = std::make_shared<MailComposerRecorder>();
     std::shared_ptr<UrlOpenerRecorder> opener = std::make_shared<UrlOpenerRecorder>();

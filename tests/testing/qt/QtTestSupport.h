@@ -3,14 +3,17 @@
 // Shared by the tests of the application's screens: a measurement screen
 // built over fakes at the platform boundary.
 #include "app/measurement/MainViewController.h"
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementSession.h"
+#include "support/DiagnosticsOption.h"
 #include "platform/ui/qt/CircularProgressBar.h"
 #include "platform/ui/qt/GaugeView.h"
-#include "platform/ui/qt/QtChartFourierView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "testing/MeasurementFakes.h"
 #include "testing/RecordingAlertPresenter.h"
 #include "testing/SettingsFixtures.h"
+#include "testing/TestDefaults.h"
 #include "testing/qt/QtApplication.h"
 
 #include <QLabel>
@@ -25,8 +28,10 @@ namespace lumitra::testing {
 // estimators that answer from a script; delayed steps wait in a queue.
 class ScreenFixture {
 public:
+    // The lifecycle notifications come from `center`, else from the
+    // fixture's own.
     explicit ScreenFixture(std::optional<float> lastHeartrate = std::nullopt,
-                           std::optional<float> lastSpo2 = std::nullopt)
+                           std::optional<float> lastSpo2 = std::nullopt, NotificationCenter* center = nullptr)
         : settings(makeSettings({{"rawDataSize", 10},
                                  {"skipFramesBetweenMeasurements", 1},
                                  {"TTValidPercent", 40},
@@ -44,13 +49,15 @@ public:
         services.heartrateProcessing = heartrate;
         services.spo2Processing = spo2;
         services.alerts = &alerts;
+        services.notifications = center ? center : &notifications;
+        services.diagnostics = &diagnostics;
         services.runAfter = queue.runAfter();
         services.makeCamera = [this] {
             auto made = std::make_unique<FakeCamera>();
             camera = made.get();
             return made;
         };
-        services.setVideoDelegate = [this](MeasurementCamera&, VideoDelegate& delegate) { video = &delegate; };
+        services.setLevelsSink = [this](MeasurementCamera&, FrameLevelsSink& delegate) { video = &delegate; };
         services.cameraAccess.authorizationStatus = [this] { return authorization; };
         services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
         services.recorder = recorder;
@@ -80,6 +87,9 @@ public:
         settle(screen.get());
     }
 
+    NotificationCenter notifications;
+    TestDefaults defaults;
+    DiagnosticsOption diagnostics{*defaults};
     TuningSettings settings;
     std::shared_ptr<ScriptedHeartrateEstimator> heartrate;
     std::shared_ptr<ScriptedSpo2Estimator> spo2;
@@ -87,8 +97,8 @@ public:
     RecordingAlertPresenter alerts;
     ManualQueue queue;
     FakeCamera* camera = nullptr;
-    VideoDelegate* video = nullptr;
-    void frames(float red, float green, float blue, float hr) { video->updateMeasurementsWithRed(red, green, blue, hr); }
+    FrameLevelsSink* video = nullptr;
+    void frames(float red, float green, float blue, float hr) { video->takeLevels({red, green, blue, hr}); }
     AuthorizationStatus authorization = AuthorizationStatus::Authorized;
     int healthSetups = 0;
     std::unique_ptr<MainViewController> screen;

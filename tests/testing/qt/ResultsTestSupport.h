@@ -11,7 +11,7 @@
 #include "testing/FakeMailComposer.h"
 #include "testing/LocalTime.h"
 #include "testing/RecordingAlertPresenter.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestDefaults.h"
 
 #include <memory>
 
@@ -46,13 +46,17 @@ inline void clickAction(const ActionSheet& sheet, const char* title)
 // A store holding `oldestFirst` at a fixed time and place.
 class StoredHistory {
 public:
-    explicit StoredHistory(const std::vector<MeasurementRecord>& oldestFirst) { standardHistory().replaceAll(oldestFirst); }
+    explicit StoredHistory(const std::vector<MeasurementRecord>& oldestFirst)
+    {
+        HistoryStore(*defaults_).replaceAll(oldestFirst);
+    }
     // "values" holding exactly `stored`, for items no measurement writes.
-    explicit StoredHistory(const StoreValue& stored) { UserDefaults::standardUserDefaults().setObject(stored, HistoryKey::kValues); }
-    std::vector<MeasurementRecord> stored() const { return storedRecords(); }
+    explicit StoredHistory(const StoreValue& stored) { defaults_->setObject(stored, HistoryKey::kValues); }
+    std::vector<MeasurementRecord> stored() const { return storedRecords(*defaults_); }
+    UserDefaults& defaults() const { return *defaults_; }
 
 private:
-    TemporaryDataDirectory directory_;
+    TestDefaults defaults_;
     FixedTimeAndPlace time_{kNow, kUsInBerlin};
 };
 
@@ -74,7 +78,7 @@ public:
 private:
     void show()
     {
-        screen = std::make_unique<ResultsScreen>(&alerts);
+        screen = std::make_unique<ResultsScreen>(defaults(), &alerts);
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
@@ -90,7 +94,7 @@ class ChartsFixture : public StoredHistory {
 public:
     explicit ChartsFixture(const std::vector<MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst)
     {
-        screen = std::make_unique<ResultsChartScreen>();
+        screen = std::make_unique<ResultsChartScreen>(defaults());
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();

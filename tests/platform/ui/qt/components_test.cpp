@@ -1,7 +1,7 @@
 #include "platform/ui/qt/QtPalette.h"
 #include "platform/ui/qt/CircularProgressBar.h"
 #include "platform/ui/qt/GaugeView.h"
-#include "platform/ui/qt/QtChartFourierView.h"
+#include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "testing/qt/QtApplication.h"
 #include "testing/qt/ScreenshotSupport.h"
 
@@ -252,9 +252,9 @@ TEST(LightSweepEffectTest, HeldAtRestItDrawsThePlainCaptionAndRunsOn)
     sweep->stop();
 }
 
-TEST(QtChartFourierViewTest, StrokesTheGivenPolylineInTheTraceStyle)
+TEST(QtLivePulseTraceViewTest, StrokesTheGivenPolylineInTheTraceStyle)
 {
-    QtChartFourierView view;
+    QtLivePulseTraceView view;
     view.resize(270, 110);
     EXPECT_EQ(view.lineStyle().lineWidth, 2.0);
     EXPECT_EQ(view.lineStyle().lineColor, QColor::fromRgbF(252 / 255.0f, 61 / 255.0f, 57 / 255.0f));

@@ -127,7 +127,7 @@ TEST_F(ScreenNavigatorTest, ModalScreenCoversTheStackUntilDismissed)
     EXPECT_EQ(navigator_.topScreen()->geometry(), navigator_.rect());
     EXPECT_FALSE(first->isVisible());
     journal().clear();
-    navigator_.dismissViewController();
+    navigator_.dismiss();
     QTest::qWait(10);
     EXPECT_EQ(journal(), (std::vector<std::string>{"sheet viewWillDisappear", "first viewWillAppear",
                                                    "sheet viewDidDisappear", "first viewDidAppear"}));
@@ -155,7 +155,7 @@ TEST_F(ScreenNavigatorTest, MissingTransitionsAndScreensLogAndDoNothing)
     ScreenController* first = navigator_.topScreen();
     first->performSegueWithIdentifier(QStringLiteral("nowhere"));
     first->performSegueWithIdentifier(QStringLiteral("later"));
-    EXPECT_EQ(navigator_.instantiateViewControllerWithIdentifier(QStringLiteral("notInTheRegistry")), nullptr);
+    EXPECT_EQ(navigator_.instantiate(QStringLiteral("notInTheRegistry")), nullptr);
     EXPECT_EQ(log->count("Test: no transition named \"nowhere\""), 1u);
     EXPECT_EQ(log->count("Test: no screen named \"notBuiltYet\""), 1u);
     EXPECT_EQ(log->count("Test: no screen named \"notInTheRegistry\""), 1u);

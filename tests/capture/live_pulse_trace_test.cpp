@@ -1,4 +1,4 @@
-#include "capture/ChartFourierView.h"
+#include "capture/LivePulseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 namespace lumitra {
 namespace {
 
-TEST(ChartFourierView, KeepsTheNewest90ValuesTruncated)
+TEST(LivePulseTrace, KeepsTheNewest90ValuesTruncated)
 {
-    ChartFourierView view;
+    LivePulseTrace view;
     for (int i = 0; i < 91; ++i)
         view.addDataPoint(static_cast<float>(i) + 0.9f);
     ASSERT_EQ(view.data().size(), 90u);
@@ -35,9 +35,9 @@ TEST(ChartFourierView, KeepsTheNewest90ValuesTruncated)
     EXPECT_EQ(view.minData(), 0);
 }
 
-TEST(ChartFourierView, TraceAppearsWithTheTenthValueAndNotForAFlatLine)
+TEST(LivePulseTrace, TraceAppearsWithTheTenthValueAndNotForAFlatLine)
 {
-    ChartFourierView view;
+    LivePulseTrace view;
     for (int i = 0; i < 9; ++i)
         view.addDataPoint(static_cast<float>(100 + 10 * (i % 2)));
     EXPECT_TRUE(view.tracePoints(110).empty());
@@ -48,7 +48,7 @@ TEST(ChartFourierView, TraceAppearsWithTheTenthValueAndNotForAFlatLine)
     EXPECT_TRUE(pulseTracePoints(flat, 110).empty());
 }
 
-TEST(ChartFourierView, TraceFillsTheHeightWithFivePointMargins)
+TEST(LivePulseTrace, TraceFillsTheHeightWithFivePointMargins)
 {
     std::vector<int> values;
     for (int i = 0; i < 90; ++i)
@@ -69,9 +69,9 @@ TEST(ChartFourierView, TraceFillsTheHeightWithFivePointMargins)
     EXPECT_FLOAT_EQ(points[5].y, 30.0f); // H = 50: 55 - 50 * 0.5
 }
 
-TEST(ChartFourierView, ScrollingShiftsTheTraceLeftByOneStep)
+TEST(LivePulseTrace, ScrollingShiftsTheTraceLeftByOneStep)
 {
-    ChartFourierView view;
+    LivePulseTrace view;
     for (int i = 0; i < 90; ++i)
         view.addDataPoint(static_cast<float>(i % 7));
     const auto before = view.tracePoints(110);
@@ -82,9 +82,9 @@ TEST(ChartFourierView, ScrollingShiftsTheTraceLeftByOneStep)
         EXPECT_FLOAT_EQ(after[i].y, before[i + 1].y) << i;
 }
 
-TEST(ChartFourierView, UpdateChartAsksForARedrawAndResetEmptiesIt)
+TEST(LivePulseTrace, UpdateChartAsksForARedrawAndResetEmptiesIt)
 {
-    ChartFourierView view;
+    LivePulseTrace view;
     int redraws = 0;
     view.updateChart(); // no handler yet: nothing happens
     view.setNeedsDisplayHandler([&] { ++redraws; });
@@ -99,9 +99,9 @@ TEST(ChartFourierView, UpdateChartAsksForARedrawAndResetEmptiesIt)
 // A pulse whose swing is a fraction of one level, as a fingertip gives: the
 // model's integers make steps, the wave is smooth, and each beat's darkest
 // frame (most blood) is a crest.
-TEST(ChartFourierView, TheWaveIsSmoothAndItsCrestsAreTheBeats)
+TEST(LivePulseTrace, TheWaveIsSmoothAndItsCrestsAreTheBeats)
 {
-    ChartFourierView view;
+    LivePulseTrace view;
     constexpr double kPi = 3.14159265358979;
     std::vector<std::size_t> darkest;
     for (int i = 0; i < 90; ++i) {

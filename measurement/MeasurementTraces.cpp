@@ -1,4 +1,4 @@
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 
 #include "tuning/TuningSettings.h"
 
@@ -6,7 +6,7 @@
 
 namespace lumitra {
 
-Data::Data(const TuningSettings& settings) : settings_(settings) { reset(); }
+MeasurementTraces::MeasurementTraces(const TuningSettings& settings) : settings_(settings) { reset(); }
 
 namespace {
 // The needed counts only size the lists; a wild setting must not make the
@@ -14,17 +14,17 @@ namespace {
 size_t reservationFor(int needed) { return static_cast<size_t>(std::clamp(needed, 0, 4096)); }
 } // namespace
 
-void Data::reset()
+void MeasurementTraces::reset()
 {
     rawRedValues_ = {};
     rawGreenValues_ = {};
     rawBlueValues_ = {};
-    rawHRValues_ = {};
+    pulseValues_ = {};
 
     const auto neededHeartrates = reservationFor(settings_.heartrate().neededValidHeartrate);
-    fourierValues_ = {};
+    heartrateEstimates_ = {};
     heartrateValues_ = {};
-    fourierValues_.reserve(neededHeartrates);
+    heartrateEstimates_.reserve(neededHeartrates);
     heartrateValues_.reserve(neededHeartrates);
 
     const auto neededSpo2 = reservationFor(settings_.spo2().neededValidSpo2);

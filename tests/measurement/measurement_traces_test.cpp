@@ -1,4 +1,4 @@
-#include "measurement/Data.h"
+#include "measurement/MeasurementTraces.h"
 #include "testing/SettingsFixtures.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +9,18 @@ namespace {
 TEST(DataTest, StartsEmptyAndKeepsFramesInOrder)
 {
     const auto settings = testing::makeSettings({{"neededValidHeartrate", 5}}, {{"neededValidSpo2", 2}});
-    Data data(settings);
+    MeasurementTraces data(settings);
     EXPECT_TRUE(data.rawRedValues().empty());
-    EXPECT_TRUE(data.fourierValues().empty());
+    EXPECT_TRUE(data.heartrateEstimates().empty());
 
     for (float frame : {1.0f, 2.0f, 3.0f}) {
         data.addRedValue(frame);
         data.addGreenValue(frame + 10);
         data.addBlueValue(frame + 20);
-        data.addHRValue(frame + 30);
+        data.addPulseValue(frame + 30);
     }
     EXPECT_EQ(data.rawRedValues(), (std::vector<float>{1, 2, 3}));
-    EXPECT_EQ(data.rawHRValues(), (std::vector<float>{31, 32, 33}));
+    EXPECT_EQ(data.pulseValues(), (std::vector<float>{31, 32, 33}));
     EXPECT_TRUE(data.spo2Values().empty());
     EXPECT_TRUE(data.heartrateValues().empty());
 
@@ -31,19 +31,19 @@ TEST(DataTest, StartsEmptyAndKeepsFramesInOrder)
 
     HeartrateEstimate estimate;
     estimate.values.resize(205);
-    data.addFourierValues(estimate);
-    EXPECT_EQ(data.fourierValues().size(), 1u);
+    data.addHeartrateEstimate(estimate);
+    EXPECT_EQ(data.heartrateEstimates().size(), 1u);
 
     data.reset();
     EXPECT_TRUE(data.rawBlueValues().empty());
     EXPECT_TRUE(data.spo2Values().empty());
-    EXPECT_TRUE(data.fourierValues().empty());
+    EXPECT_TRUE(data.heartrateEstimates().empty());
 }
 
 TEST(DataTest, ResetWithoutSettingsGivesUsableLists)
 {
     const TuningSettings none;
-    Data data(none);
+    MeasurementTraces data(none);
     data.reset();
     data.addHeartrateValue(70);
     EXPECT_EQ(data.heartrateValues().size(), 1u);

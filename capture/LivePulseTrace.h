@@ -37,14 +37,14 @@ std::vector<TracePoint> pulseWavePoints(std::span<const float> levels, double vi
 // The live pulse trace's model: the newest 90 pulse values, oldest first.
 // The Qt widget on the measurement screen strokes pulseTracePoints() of it
 // whenever updateChart() asks for a redraw.
-class ChartFourierView {
+class LivePulseTrace {
 public:
     static constexpr std::size_t kCapacity = 90;
     static constexpr std::size_t kLeastValuesDrawn = 10;
     static constexpr float kHorizontalStep = 3.0f;
     static constexpr int kVerticalMargin = 10;
 
-    ChartFourierView() { data_.reserve(kCapacity); }
+    LivePulseTrace() { data_.reserve(kCapacity); }
 
     // Drops the oldest value when 90 are held, then appends the value
     // truncated toward zero.

@@ -1,4 +1,4 @@
-#include "capture/ChartFourierView.h"
+#include "capture/LivePulseTrace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@ namespace lumitra {
 std::vector<TracePoint> pulseTracePoints(std::span<const int> values, double viewHeight)
 {
     std::vector<TracePoint> points;
-    if (values.size() < ChartFourierView::kLeastValuesDrawn)
+    if (values.size() < LivePulseTrace::kLeastValuesDrawn)
         return points;
     const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
     const int lo = *lowest;
@@ -17,12 +17,12 @@ std::vector<TracePoint> pulseTracePoints(std::span<const int> values, double vie
     if (range < 1.0f)
         return points;
     const float height = static_cast<float>(static_cast<long long>(std::trunc(viewHeight)) -
-                                            ChartFourierView::kVerticalMargin);
-    const float top = static_cast<float>(ChartFourierView::kVerticalMargin) / 2.0f;
+                                            LivePulseTrace::kVerticalMargin);
+    const float top = static_cast<float>(LivePulseTrace::kVerticalMargin) / 2.0f;
     points.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const float f = (static_cast<float>(values[i]) - static_cast<float>(lo)) / range;
-        points.push_back({ChartFourierView::kHorizontalStep * static_cast<float>(i), (height + top) - height * f});
+        points.push_back({LivePulseTrace::kHorizontalStep * static_cast<float>(i), (height + top) - height * f});
     }
     return points;
 }
@@ -31,7 +31,7 @@ std::vector<TracePoint> pulseWavePoints(std::span<const float> levels, double vi
 {
     std::vector<TracePoint> points;
     const std::size_t n = levels.size();
-    if (n < ChartFourierView::kLeastValuesDrawn)
+    if (n < LivePulseTrace::kLeastValuesDrawn)
         return points;
     constexpr std::size_t kBaselineHalf = 7; // 15 frames: one second at 15 a second
     std::vector<double> wave(n);
@@ -56,18 +56,18 @@ std::vector<TracePoint> pulseWavePoints(std::span<const float> levels, double vi
     const double range = *highest - *lowest;
     if (!(range > 1e-4))
         return points;
-    const double margin = ChartFourierView::kVerticalMargin;
+    const double margin = LivePulseTrace::kVerticalMargin;
     const double height = std::max(0.0, std::trunc(viewHeight) - margin);
     points.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double f = (smooth[i] - *lowest) / range;
-        points.push_back({ChartFourierView::kHorizontalStep * static_cast<float>(i),
+        points.push_back({LivePulseTrace::kHorizontalStep * static_cast<float>(i),
                           static_cast<float>(margin / 2.0 + height * (1.0 - f))});
     }
     return points;
 }
 
-void ChartFourierView::addDataPoint(float value)
+void LivePulseTrace::addDataPoint(float value)
 {
     if (data_.size() >= kCapacity) {
         data_.erase(data_.begin());
@@ -87,19 +87,19 @@ void ChartFourierView::addDataPoint(float value)
     data_.push_back(stored);
 }
 
-void ChartFourierView::updateChart()
+void LivePulseTrace::updateChart()
 {
     if (needsDisplay_)
         needsDisplay_();
 }
 
-void ChartFourierView::reset()
+void LivePulseTrace::reset()
 {
     data_.clear();
     levels_.clear();
 }
 
-int ChartFourierView::minData() const { return data_.empty() ? 0 : *std::min_element(data_.begin(), data_.end()); }
-int ChartFourierView::maxData() const { return data_.empty() ? 0 : *std::max_element(data_.begin(), data_.end()); }
+int LivePulseTrace::minData() const { return data_.empty() ? 0 : *std::min_element(data_.begin(), data_.end()); }
+int LivePulseTrace::maxData() const { return data_.empty() ? 0 : *std::max_element(data_.begin(), data_.end()); }
 
 } // namespace lumitra

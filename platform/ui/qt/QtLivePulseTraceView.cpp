@@ -1,27 +1,21 @@
-#include "platform/ui/qt/QtChartFourierView.h"
+#include "platform/ui/qt/QtLivePulseTraceView.h"
 
 #include <QPainter>
 
 namespace lumitra {
 
-QtChartFourierView::QtChartFourierView(QWidget* parent) : QWidget(parent)
+QtLivePulseTraceView::QtLivePulseTraceView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void QtChartFourierView::setPolyline(QPolygonF points)
+void QtLivePulseTraceView::setPolyline(QPolygonF points)
 {
     points_ = std::move(points);
     update();
 }
 
-void QtChartFourierView::setLineStyle(const TraceLineStyle& style)
-{
-    style_ = style;
-    update();
-}
-
-void QtChartFourierView::paintEvent(QPaintEvent*)
+void QtLivePulseTraceView::paintEvent(QPaintEvent*)
 {
     if (points_.size() < 2)
         return;

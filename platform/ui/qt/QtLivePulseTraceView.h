@@ -16,14 +16,13 @@ struct TraceLineStyle {
 // Draws the live pulse trace: a polyline in the view's own coordinates.
 // Where the points lie is the trace model's business; the view only strokes
 // what it is given, and an empty or one-point line draws nothing.
-class QtChartFourierView : public QWidget {
+class QtLivePulseTraceView : public QWidget {
     Q_OBJECT
 public:
-    explicit QtChartFourierView(QWidget* parent = nullptr);
+    explicit QtLivePulseTraceView(QWidget* parent = nullptr);
 
     void setPolyline(QPolygonF points);
     const QPolygonF& polyline() const { return points_; }
-    void setLineStyle(const TraceLineStyle& style);
     const TraceLineStyle& lineStyle() const { return style_; }
 
     QSize sizeHint() const override { return {270, 100}; }

@@ -1,0 +1,18 @@
+#include "evaluation/DefaultsRecycler.h"
+
+namespace lumitra {
+
+std::unique_ptr<UserDefaults> DefaultsRecycler::take()
+{
+    if (spare_)
+        return std::move(spare_);
+    return UserDefaults::inMemory();
+}
+
+void DefaultsRecycler::giveBack(std::unique_ptr<UserDefaults> defaults)
+{
+    if (defaults && defaults->clear())
+        spare_ = std::move(defaults);
+}
+
+} // namespace lumitra

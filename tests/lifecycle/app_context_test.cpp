@@ -1,0 +1,53 @@
+#include "lifecycle/AppContext.h"
+
+#include "history/UserDefaults.h"
+#include "support/ApplicationInfo.h"
+#include "support/LaunchVersion.h"
+#include "testing/TemporaryDataDirectory.h"
+#include "testing/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace lumitra {
+namespace {
+
+TEST(AppContextTest, TheDefaultsOpenOnFirstUseInTheFolderChosenForTheRun)
+{
+    testing::TemporaryDataDirectory elsewhere;
+    testing::TemporaryDirectory chosen;
+    AppContext context;
+    context.setDataDirectory(chosen.path() / "data");
+    EXPECT_EQ(context.defaultsFile(), chosen.path() / "data" / "defaults.sqlite");
+    EXPECT_FALSE(std::filesystem::exists(chosen.path() / "data")) << "nothing is made before it is used";
+    context.defaults().setBool(true, "pleaseNoteShown");
+    EXPECT_EQ(context.defaults().file(), context.defaultsFile());
+    EXPECT_TRUE(UserDefaults::openIn(chosen.path() / "data")->hasValueForKey("pleaseNoteShown"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.defaultsFile()));
+}
+
+// Each run compares its version with the last run's once, however often it asks.
+TEST(AppContextTest, ALaunchIsRecordedOncePerRun)
+{
+    testing::TemporaryDirectory folder;
+    const struct {
+        const char* version;
+        bool firstLaunch;
+        bool releaseNotesDue;
+    } runs[] = {{"1.0", true, false}, {"1.0", false, false}, {"1.1", false, true}, {"1.1", false, false}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.version);
+        ApplicationInfo info = ApplicationInfo::current();
+        info.shortVersion = run.version;
+        ApplicationInfo::setCurrent(info);
+        AppContext context;
+        context.setDataDirectory(folder.path());
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(context.launchVersion().firstLaunch, run.firstLaunch);
+            EXPECT_EQ(context.launchVersion().releaseNotesDue(), run.releaseNotesDue);
+        }
+    }
+    ApplicationInfo::setCurrent(std::nullopt);
+}
+
+} // namespace
+} // namespace lumitra

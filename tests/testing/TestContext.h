@@ -1,0 +1,27 @@
+#pragma once
+
+#include "lifecycle/AppContext.h"
+#include "testing/TemporaryDataDirectory.h"
+
+#include <memory>
+
+namespace lumitra::testing {
+
+struct TestDataFolder {
+    TemporaryDataDirectory data;
+};
+
+// The run's context for one test: on a virtual clock unless given another
+// queue, with a fresh data directory of its own that outlives what is
+// opened in it.
+class TestContext : private TestDataFolder, public AppContext {
+public:
+    explicit TestContext(std::shared_ptr<MainQueue> queue = nullptr) : AppContext(std::move(queue))
+    {
+        setDataDirectory(data.path());
+    }
+
+    const TemporaryDataDirectory& dataFolder() const { return data; }
+};
+
+} // namespace lumitra::testing
