@@ -842,6 +842,8 @@ void MainViewController::showEnd(const measurement_event::MeasurementEnded& ende
             screen->services_.showFaq(*screen);
     };
     if (ended.reason == MeasurementEnd::CameraFailed) {
+        if (const char* title = cameraProblemTitle(ended.cameraProblem))
+            services_.alerts->showOkAlert("", title);
         services_.alerts->showPopup(cameraFailedPopup());
         showStoppedForWeakSignal();
         return;
