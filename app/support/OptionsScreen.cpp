@@ -30,7 +30,7 @@
 #include "support/DeviceModelName.h"
 #include "support/DiagnosticsOption.h"
 #include "lifecycle/AppContext.h"
-#include "platform/mail/EmailUtils.h"
+#include "platform/mail/EmailAddress.h"
 #include "support/MailAvailability.h"
 #include "support/StoreAddresses.h"
 #include "support/SupportMails.h"
@@ -260,7 +260,7 @@ void OptionsScreen::askForEmail()
                      },
                      {}};
     save.validateOnTap = [](const std::string& text) {
-        if (EmailUtils().isEmailWithEmail(UserEmail::trimBlanksAndTabs(lowerCased(text))))
+        if (isEmailAddress(UserEmail::trimBlanksAndTabs(lowerCased(text))))
             return true;
         showOkAlert("You entered a nonvalid email", "Whoops!");
         return false;

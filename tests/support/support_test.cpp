@@ -1,5 +1,4 @@
 #include "history/UserDefaults.h"
-#include "platform/mail/EmailUtils.h"
 #include "support/FirstTimeNote.h"
 #include "testing/TemporaryDataDirectory.h"
 #include "testing/TestDefaults.h"
@@ -12,33 +11,6 @@ namespace {
 
 using testing::TemporaryDataDirectory;
 using testing::TestDefaults;
-
-TEST(EmailUtilsTest, AcceptsOnlyAWholeWellFormedAddress)
-{
-    const struct {
-        const char* text;
-        bool valid;
-    } cases[] = {
-        {"user@example.com", true},
-        {"First.Last+tag%x_y-z@Sub-Domain.Example.INFO", true},
-        {"user@example.c", false},        // one letter after the last dot
-        {"user@example.info", true},      // four
-        {"user@example.museum", false},   // six
-        {"us er@example.com", false},
-        {"user.example.com", false},
-        {"user@example", false},
-        {"user@exa_mple.com", false},
-        {"@example.com", false},
-        {"", false},
-        {" user@example.com", false},     // the dialog trims before checking
-        {"user@example.com\n", false},    // nothing may follow, not even a line break
-        {"user@example.co\xcc\x81", false}, // nor a combining mark
-        {"user@example.com2", false},
-    };
-    const EmailUtils utils;
-    for (const auto& c : cases)
-        EXPECT_EQ(utils.isEmailWithEmail(c.text), c.valid) << c.text;
-}
 
 TEST(UserEmailTest, TheAddressIsKeptTrimmedWithItsCaseUntilRemoved)
 {

@@ -1,7 +1,7 @@
 #include "platform/mail/qt/MailComposeWindow.h"
 
 #include "platform/mail/MimeMessage.h"
-#include "platform/mail/EmailUtils.h"
+#include "platform/mail/EmailAddress.h"
 #include "platform/ui/qt/QtPalette.h"
 
 #include <QCloseEvent>
@@ -232,9 +232,8 @@ void MailComposeWindow::send()
 {
     if (reported_ || handOff_)
         return;
-    const EmailUtils check;
     for (const QString& recipient : recipients()) {
-        if (recipient.startsWith(QLatin1Char('-')) || !check.isEmailWithEmail(recipient.toStdString())) {
+        if (recipient.startsWith(QLatin1Char('-')) || !isEmailAddress(recipient.toStdString())) {
             status_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().brandText)));
             status_->setText(QStringLiteral("\u201c%1\u201d is not an e-mail address.").arg(recipient));
             status_->show();

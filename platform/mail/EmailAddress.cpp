@@ -1,4 +1,4 @@
-#include "platform/mail/EmailUtils.h"
+#include "platform/mail/EmailAddress.h"
 
 #include "platform/foundation/Log.h"
 
@@ -14,7 +14,7 @@ constexpr char16_t kPattern[] = u"^[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,4}$";
 
 } // namespace
 
-bool EmailUtils::isEmailWithEmail(std::string_view email) const
+bool isEmailAddress(std::string_view email)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text =
