@@ -292,7 +292,7 @@ void OptionsScreen::selectRow(int section, int row)
     else if (section == 1 && row == 5)
         FaqScreen::present(*this);
     else if (section == 1 && row == 6)
-        openUrl(ApplicationSettings::shared().socialPageAddress);
+        openUrl(ApplicationSettings::bundled().socialPageAddress);
     else if (section == kDataSection && row == 0)
         importHistory();
     else if (section == kDataSection && row == 1)
@@ -422,15 +422,15 @@ void OptionsScreen::feedback()
     facts.build = info.build;
     facts.systemVersion = QSysInfo::prettyProductName().toStdString();
     facts.modelName = modelNameForMachineIdentifier(machineIdentifier());
-    compose(feedbackMail(facts, ApplicationSettings::shared()));
+    compose(feedbackMail(facts, ApplicationSettings::bundled()));
 }
 
 void OptionsScreen::inviteFriends()
 {
-    compose(invitationMail(ApplicationSettings::shared()));
+    compose(invitationMail(ApplicationSettings::bundled()));
 }
 
-void OptionsScreen::rateMyApp() { openUrl(reviewPageAddress(ApplicationSettings::shared())); }
+void OptionsScreen::rateMyApp() { openUrl(reviewPageAddress(ApplicationSettings::bundled())); }
 
 void OptionsScreen::tellMailOutcome(MailComposeResult result, const std::string& error)
 {
