@@ -1,18 +1,16 @@
 #include "capture/VideoProcessing.h"
 
-#include "platform/ui/AlertHelpers.h"
 #include "platform/foundation/Log.h"
 
 namespace lumitra {
 
 VideoProcessing::VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
-                                 std::string deviceModelKey, AlertPresenter* alerts)
-    : cameras_(cameras), settings_(settings), queue_(queue), deviceModelKey_(std::move(deviceModelKey)),
-      alerts_(alerts)
+                                 std::string deviceModelKey)
+    : cameras_(cameras), settings_(settings), queue_(queue), deviceModelKey_(std::move(deviceModelKey))
 {
 }
 
-VideoProcessing::~VideoProcessing() { releaseSession(); }
+VideoProcessing::~VideoProcessing() { stopStream(); }
 
 std::shared_ptr<CaptureDevice> VideoProcessing::backFacingCamera() const
 {
@@ -31,17 +29,11 @@ std::shared_ptr<CaptureDevice> VideoProcessing::backFacingCamera() const
     return candidate;
 }
 
-void VideoProcessing::releaseSession()
+void VideoProcessing::stopStream()
 {
-    if (!captureSession_)
-        return;
-    captureSession_->stopRunning();
-    if (!captureSession_->inputs().empty())
-        captureSession_->removeInput(captureSession_->inputs().front());
-    if (!captureSession_->outputs().empty())
-        captureSession_->removeOutput(captureSession_->outputs().front());
-    captureSession_.reset();
-    sessionStarted_ = false;
+    if (streaming_)
+        videoDevice_->stopStream();
+    streaming_ = false;
 }
 
 bool VideoProcessing::startRecording()
@@ -49,23 +41,20 @@ bool VideoProcessing::startRecording()
     counter_ = 0;
     framedrops_ = 0;
     warnedUnreducible_ = false;
+    startProblem_ = CameraStartProblem::None;
     // The settings are fixed once start-up has loaded them, so the cells are
     // read here rather than on every frame.
     grids_ = settings_.spo2().grids;
 
-    // A session still running would go on delivering frames beside the new one.
-    releaseSession();
-    captureSession_ = std::make_unique<CaptureSession>();
-    captureSession_->beginConfiguration();
-    captureSession_->setSessionPreset(SessionPreset::Low);
-
+    // A stream still running would go on delivering frames beside the new one.
+    stopStream();
     videoDevice_ = backFacingCamera();
     if (!videoDevice_) {
-        showOkAlert("", "Camera not found", alerts_);
+        startProblem_ = CameraStartProblem::NoCamera;
         return false;
     }
     if (!videoDevice_->hasTorch()) {
-        showOkAlert("", "Torch not found or not supported by this device.", alerts_);
+        startProblem_ = CameraStartProblem::NoTorch;
         return false;
     }
 
@@ -76,24 +65,19 @@ bool VideoProcessing::startRecording()
     videoDevice_->unlockForConfiguration();
 
     std::string error;
-    auto input = CaptureDeviceInput::deviceInputWithDevice(videoDevice_, error);
-    if (!input) {
+    if (!videoDevice_->openInput(error)) {
         LUMITRA_ERROR("Cannot use the camera %s: %s", videoDevice_->localizedName().c_str(), error.c_str());
+        startProblem_ = CameraStartProblem::CannotOpen;
         return false;
     }
-    captureSession_->addInput(std::move(input));
-
-    videoDataOutput_ = std::make_shared<VideoDataOutput>();
-    videoDataOutput_->setAlwaysDiscardsLateVideoFrames(true);
-    videoDataOutput_->setVideoSettings(kPixelFormatBGRA);
-    videoDataOutput_->setSampleBufferDelegate(this, &queue_);
-    captureSession_->addOutput(videoDataOutput_);
-
-    captureSession_->commitConfiguration();
     before_ = queue_.now();
-    captureSession_->startRunning();
-    sessionStarted_ = captureSession_->isRunning();
-    return sessionStarted_;
+    if (!videoDevice_->startStream(frameSizeOf(SessionPreset::Low), queue_, *this, error)) {
+        LUMITRA_ERROR("the camera's stream did not start: %s", error.c_str());
+        startProblem_ = CameraStartProblem::CannotOpen;
+        return false;
+    }
+    streaming_ = true;
+    return true;
 }
 
 void VideoProcessing::applyCameraModes(CaptureDevice& device)
@@ -146,18 +130,32 @@ void VideoProcessing::stopRecording()
         videoDevice_->setTorchMode(TorchMode::Off);
         videoDevice_->unlockForConfiguration();
     }
-    // Only a session that ran has a rate to report; a second stop reports
+    // Only a stream that ran has a rate to report; a second stop reports
     // nothing new.
-    if (captureSession_ && sessionStarted_) {
+    if (streaming_) {
         after_ = queue_.now();
         const double seconds = durationToSeconds(after_ - before_);
         const double fps = seconds > 0 ? counter_ / seconds : 0.0;
         LUMITRA_DEBUG("seconds: %f, frames %i, framedrops %i, fps: %f", seconds, counter_, framedrops_, fps);
     }
-    releaseSession();
+    stopStream();
 }
 
-void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const SampleBuffer& sampleBuffer)
+bool VideoProcessing::isTorchOff() { return videoDevice_ != nullptr && videoDevice_->torchMode() == TorchMode::Off; }
+
+void VideoProcessing::switchTorchAndFlashOn()
+{
+    if (videoDevice_ == nullptr)
+        return;
+    // The lock's outcome is not examined: a device that refuses it simply
+    // keeps its torch as it is.
+    videoDevice_->lockForConfiguration();
+    videoDevice_->setTorchMode(TorchMode::On);
+    videoDevice_->setFlashMode(FlashMode::On);
+    videoDevice_->unlockForConfiguration();
+}
+
+void VideoProcessing::frameDelivered(const SampleBuffer& sampleBuffer)
 {
     if (sampleBuffer.meanColour) {
         // Colour levels from the source: no pixels to reduce.
@@ -189,13 +187,13 @@ void VideoProcessing::captureOutputDidOutputSampleBuffer(VideoDataOutput&, const
         levelsSink_->takeLevels(*levels);
 }
 
-void VideoProcessing::captureOutputDidReachEnd(VideoDataOutput&)
+void VideoProcessing::streamEnded()
 {
     if (levelsSink_)
         levelsSink_->sourceEnded();
 }
 
-void VideoProcessing::captureOutputDidDropSampleBuffer(VideoDataOutput&, const SampleBuffer& sampleBuffer)
+void VideoProcessing::frameDropped(const SampleBuffer& sampleBuffer)
 {
     if (sampleBuffer.meanColour && frameObserver_)
     {

@@ -2,9 +2,10 @@
 
 #include "capture/FrameReduction.h"
 #include "capture/FrameLevelsSink.h"
+#include "capture/MeasurementCamera.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/CameraPlatform.h"
-#include "platform/camera/CaptureSession.h"
+#include "platform/camera/CaptureDevice.h"
 #include "platform/queue/MainQueue.h"
 
 #include <functional>
@@ -14,23 +15,20 @@
 
 namespace lumitra {
 
-class AlertPresenter;
-
-// The camera object of the measurement screen: finds the back camera, runs
-// a capture session that delivers BGRA frames on the main queue with the
-// per-model camera modes, reduces each frame to red, green, blue and a
-// pulse value for its levels sink, and counts dropped frames.
+// The camera of a measurement: finds the back camera, applies the
+// per-model camera modes, runs the device's stream of BGRA frames on the
+// main queue, reduces each frame to red, green, blue and a pulse value for
+// its levels sink, and counts dropped frames.
 //
 // Frames are reduced by the grid reduction, or by the whole-frame reduction
 // on the "iphone4" model. Frames that carry their mean colour instead of
 // pixels (the trace device) skip the reduction: (r, g, b, r) goes straight
 // to the sink.
-class VideoProcessing final : public VideoDataOutputDelegate {
+class VideoProcessing final : public MeasurementCamera, private FrameStreamSink {
 public:
     // `deviceModelKey` empty: the running machine's (deviceRow).
-    // `alerts` null: the presenter in front.
     VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
-                    std::string deviceModelKey = {}, AlertPresenter* alerts = nullptr);
+                    std::string deviceModelKey = {});
     ~VideoProcessing() override;
     VideoProcessing(const VideoProcessing&) = delete;
     VideoProcessing& operator=(const VideoProcessing&) = delete;
@@ -38,18 +36,20 @@ public:
     // The telephoto back camera if there is one, else the last wide-angle
     // one discovered; the default video device where discovery is missing.
     std::shared_ptr<CaptureDevice> backFacingCamera() const;
-    // True when the session runs; false after an alert when there is no
-    // camera or no torch, and false when the camera cannot be opened.
-    bool startRecording();
-    // Torch off, the frame-rate log line, session stopped and released.
-    void stopRecording();
+    // True when the stream runs; false without a camera or a torch, or when
+    // the camera cannot be opened (startProblem() says which).
+    bool startRecording() override;
+    CameraStartProblem startProblem() const override { return startProblem_; }
+    // Torch off, the frame-rate log line, stream stopped.
+    void stopRecording() override;
+    bool isStreaming() const { return streaming_; }
 
     CaptureDevice* videoDevice() const { return videoDevice_.get(); }
-    CaptureSession* captureSession() const { return captureSession_.get(); }
-    VideoDataOutput* videoDataOutput() const { return videoDataOutput_.get(); }
 
-    int counter() const { return counter_; }
-    void setCounter(int counter) { counter_ = counter; }
+    int counter() const override { return counter_; }
+    void setCounter(int counter) override { counter_ = counter; }
+    bool isTorchOff() override;
+    void switchTorchAndFlashOn() override;
     int framedrops() const { return framedrops_; }
     bool isIphone4() const { return isIphone4_; }
     MainQueue::Duration before() const { return before_; }
@@ -64,23 +64,21 @@ public:
     using FrameObserver = std::function<void(MainQueue::Duration time, const FrameLevels& levels, bool delivered)>;
     void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
 
-    void captureOutputDidOutputSampleBuffer(VideoDataOutput& output, const SampleBuffer& sampleBuffer) override;
-    void captureOutputDidDropSampleBuffer(VideoDataOutput& output, const SampleBuffer& sampleBuffer) override;
-    void captureOutputDidReachEnd(VideoDataOutput& output) override;
-
 private:
+    void frameDelivered(const SampleBuffer& sample) override;
+    void frameDropped(const SampleBuffer& sample) override;
+    void streamEnded() override;
     void applyCameraModes(CaptureDevice& device);
-    void releaseSession();
+    void stopStream();
 
     CameraPlatform& cameras_;
     const TuningSettings& settings_;
     MainQueue& queue_;
     std::string deviceModelKey_;
-    AlertPresenter* alerts_;
 
-    std::unique_ptr<CaptureSession> captureSession_;
     std::shared_ptr<CaptureDevice> videoDevice_;
-    std::shared_ptr<VideoDataOutput> videoDataOutput_;
+    CameraStartProblem startProblem_ = CameraStartProblem::None;
+    bool streaming_ = false;
     bool isIphone4_ = false;
     int counter_ = 0;
     int framedrops_ = 0;
@@ -91,7 +89,6 @@ private:
 
     GridReduction gridReduction_;
     std::vector<int> grids_; // the "grids" setting, read at start
-    bool sessionStarted_ = false;
     bool warnedUnreducible_ = false;
 };
 

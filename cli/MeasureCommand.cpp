@@ -269,7 +269,6 @@ void showMeasurementOn(LiveLine* progressLine, std::FILE* messages, MeasurementR
         sayOnTerminal(messages, event);
     };
     run.onCountdown = [messages](int secondsLeft) { sayCountdown(messages, secondsLeft); };
-    run.cameraMessages = messages;
 }
 
 // The machine's camera, from the drawing module.

@@ -41,6 +41,10 @@ void sayEnd(std::FILE* stream, const measurement_event::MeasurementEnded& ended)
 {
     switch (ended.reason) {
     case MeasurementEnd::CameraFailed:
+        if (ended.cameraProblem == CameraStartProblem::NoCamera)
+            say(stream, "Camera not found", "");
+        else if (ended.cameraProblem == CameraStartProblem::NoTorch)
+            say(stream, "Torch not found or not supported by this device.", "");
         say(stream, "Error", "There seems to be a problem with the video camera. Check your camera settings.");
         return;
     case MeasurementEnd::SourceEnded:

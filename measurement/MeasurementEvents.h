@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/MeasurementCamera.h"
 #include "processing/PulseCheck.h"
 
 #include <chrono>
@@ -90,7 +91,7 @@ struct SideFinished {
 // The measurement is over. The values are those stored (0 for a side not
 // selected or not measured); `missingHeartrate`/`missingSpo2` name what a
 // recording that ran out had not found yet; `check` is the finger check
-// that ended it on NoPulse.
+// that ended it on NoPulse, `cameraProblem` why the camera did not start.
 struct MeasurementEnded {
     MeasurementEnd reason;
     double heartrate = 0.0;
@@ -99,6 +100,7 @@ struct MeasurementEnded {
     bool missingHeartrate = false;
     bool missingSpo2 = false;
     PulseCheck check = PulseCheck::Collecting;
+    CameraStartProblem cameraProblem = CameraStartProblem::None;
 };
 
 } // namespace measurement_event

@@ -6,9 +6,7 @@
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementSession.h"
 #include "tuning/TuningSettings.h"
-#include "measurement/VideoProcessingCamera.h"
 #include "platform/camera/CameraPlatform.h"
-#include "platform/ui/ConsoleAlertPresenter.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "processing/BeatTimer.h"
 #include "processing/SelectedEstimators.h"
@@ -87,15 +85,13 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     VirtualClockQueue virtualQueue;
     MainQueue& queue = options.queue ? *options.queue : virtualQueue;
     const auto clock = [&queue] { return durationToSeconds(queue.now()); };
-    ConsoleAlertPresenter cameraMessages(queue, options.cameraMessages);
     const std::string modelKey = options.deviceModelKey.empty() ? deviceRow() : options.deviceModelKey;
 
     FixedCameraPlatform fixedCameras;
     if (options.source && !options.cameras)
         fixedCameras.addDevice(options.source);
     CameraPlatform& cameras = options.cameras ? *options.cameras : fixedCameras;
-    VideoProcessing video(cameras, settings, queue, modelKey, &cameraMessages);
-    VideoProcessingCamera camera(video);
+    VideoProcessing camera(cameras, settings, queue, modelKey);
     MeasurementTraces data(settings);
     const auto heartrateProcessing = makeHeartrateEstimator(settings.heartrate());
     const auto spo2Processing = makeSpo2Estimator(settings.spo2(), modelKey);
@@ -107,14 +103,14 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                                 [&cameras] { return Utils::isCameraAllowed(cameras.authorizationStatusForVideo()); }});
     session.runHeartrate = options.runHeartrate;
     session.runSpo2 = options.runSpo2;
-    video.setLevelsSink(&session);
+    camera.setLevelsSink(&session);
 
     MeasurementReport report;
     report.heartrate.selected = options.runHeartrate;
     report.spo2.selected = options.runSpo2;
     // The beat timer reads every frame, the thinned-out ones too.
     BeatTimer beatTimer(options.beatTimer);
-    video.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
+    camera.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
         const double seconds = durationToSeconds(time);
         if (delivered) {
             report.frameSeconds.push_back(seconds);
@@ -210,9 +206,9 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
         session.stopRunning();
 
     report.seconds = durationToSeconds(endTime ? *endTime : queue.now());
-    report.framesDelivered = video.counter();
+    report.framesDelivered = camera.counter();
     report.framesStored = static_cast<long long>(data.rawRedValues().size());
-    report.framesDropped = video.framedrops();
+    report.framesDropped = camera.framedrops();
     report.heartrate.done = session.isHeartrateDone();
     report.spo2.done = session.isSpo2Done();
     report.spo2.unmeasurable = session.spo2Unmeasurable();

@@ -35,7 +35,6 @@ struct MeasurementRunOptions {
     bool realtime = false;                  // pace the virtual clock against the wall clock
     std::string deviceModelKey;             // empty: this machine's
     MeasurementRecorder* recorder = nullptr; // required
-    std::FILE* cameraMessages = nullptr;     // where the camera says why it cannot start; null: nowhere
     // Told of every event with the clock time it happens at.
     std::function<void(double seconds, const MeasurementEvent& event)> onEvent;
     // Told at the start of each second of the countdown, with the seconds left.

@@ -107,7 +107,9 @@ void MeasurementSession::startAfterTap()
     if (!parts_.camera.startRecording()) {
         // Back to START rather than waiting for frames that will not come.
         isDone_ = true;
-        end(ended(MeasurementEnd::CameraFailed));
+        auto event = ended(MeasurementEnd::CameraFailed);
+        event.cameraProblem = parts_.camera.startProblem();
+        end(event);
         return;
     }
     publish(measurement_event::CountdownStarted{static_cast<double>(kCountDownSeconds)});

@@ -38,20 +38,22 @@ bool flagAt(const UserDefaults& store, std::string_view key)
 int RatingPrompt::uses() const { return countAt(store(), kUses); }
 int RatingPrompt::significantEvents() const { return countAt(store(), kEvents); }
 
-void RatingPrompt::appLaunched(bool canPromptForRating)
+bool RatingPrompt::appLaunched(bool canPromptForRating)
 {
-    store().writeTogether([](KeyValueStore::Batch& batch) {
+    const bool counted = store().writeTogether([](KeyValueStore::Batch& batch) {
         if (!batch.value(kFirstUse))
             batch.set(kFirstUse, StoreValue(Clock::now()));
         incrementIn(batch, kUses);
     });
     askIfDue(canPromptForRating);
+    return counted;
 }
 
-void RatingPrompt::userDidSignificantEvent(bool canPromptForRating)
+bool RatingPrompt::userDidSignificantEvent(bool canPromptForRating)
 {
-    store().writeTogether([](KeyValueStore::Batch& batch) { incrementIn(batch, kEvents); });
+    const bool counted = store().writeTogether([](KeyValueStore::Batch& batch) { incrementIn(batch, kEvents); });
     askIfDue(canPromptForRating);
+    return counted;
 }
 
 bool RatingPrompt::ratingConditionsHaveBeenMet() const

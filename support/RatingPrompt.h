@@ -30,9 +30,11 @@ public:
     void setAsker(std::function<void()> asker) { asker_ = std::move(asker); }
 
     // One more use of the application (a launch or a return to the front).
-    void appLaunched(bool canPromptForRating);
-    // One more significant event.
-    void userDidSignificantEvent(bool canPromptForRating);
+    // False when the store could not keep the count (the store logged why,
+    // e.g. another process held it past the busy timeout); it is then lost.
+    bool appLaunched(bool canPromptForRating);
+    // One more significant event; false as for appLaunched.
+    bool userDidSignificantEvent(bool canPromptForRating);
     void answer(Answer answer);
 
     bool ratingConditionsHaveBeenMet() const;

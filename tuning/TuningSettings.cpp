@@ -45,17 +45,6 @@ std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, s
 
 namespace Utils {
 
-std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem)
-{
-    std::string error;
-    std::optional<nlohmann::json> row;
-    if (const auto document = readJsonDocument(Resources::settingsPath(resourceName), error))
-        row = selectSettingsRow(*document, deviceRow(), Resources::settingsPath(resourceName).string(), error);
-    if (!error.empty() && problem)
-        *problem = error;
-    return row;
-}
-
 namespace {
 
 // The typed row of a resource; a problem of the file

@@ -49,11 +49,6 @@ std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, 
 namespace Utils {
 
 
-// The row of the named resource for this machine. A missing, empty or
-// malformed file also sets `problem`, naming the file (and the line and
-// column of what is wrong).
-std::optional<nlohmann::json> loadDefaultSettings(std::string_view resourceName, std::string* problem = nullptr);
-
 // Loads all three rows in start-up order; every row of each file is
 // checked against its table of keys. The problems of files
 // that cannot be used, one a line (each also logged as an error); none when

@@ -3,7 +3,6 @@
 #include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
 #include "platform/foundation/Resources.h"
-#include "measurement/VideoProcessingCamera.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/foundation/Log.h"
 #include "platform/camera/RecordingCaptureDevice.h"
@@ -55,17 +54,17 @@ AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings,
     if (!standIn_.empty())
         LUMITRA_INFO("camera: %s", standIn_.c_str());
     video_ = std::make_unique<VideoProcessing>(*cameras_, settings, queue);
-    camera_ = std::make_unique<VideoProcessingCamera>(*video_);
 }
 
 AppCamera::~AppCamera() = default;
 
-void AppCamera::setLevelsSink(FrameLevelsSink& delegate) { video_->setLevelsSink(&delegate); }
-bool AppCamera::startRecording() { return camera_->startRecording(); }
-void AppCamera::stopRecording() { camera_->stopRecording(); }
-int AppCamera::counter() const { return camera_->counter(); }
-void AppCamera::setCounter(int counter) { camera_->setCounter(counter); }
-bool AppCamera::isTorchOff() { return camera_->isTorchOff(); }
-void AppCamera::switchTorchAndFlashOn() { camera_->switchTorchAndFlashOn(); }
+void AppCamera::setLevelsSink(FrameLevelsSink& sink) { video_->setLevelsSink(&sink); }
+bool AppCamera::startRecording() { return video_->startRecording(); }
+CameraStartProblem AppCamera::startProblem() const { return video_->startProblem(); }
+void AppCamera::stopRecording() { video_->stopRecording(); }
+int AppCamera::counter() const { return video_->counter(); }
+void AppCamera::setCounter(int counter) { video_->setCounter(counter); }
+bool AppCamera::isTorchOff() { return video_->isTorchOff(); }
+void AppCamera::switchTorchAndFlashOn() { video_->switchTorchAndFlashOn(); }
 
 } // namespace lumitra

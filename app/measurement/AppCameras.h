@@ -15,7 +15,6 @@ class MainQueue;
 class TuningSettings;
 class FrameLevelsSink;
 class VideoProcessing;
-class VideoProcessingCamera;
 
 // Which back camera the application uses: a recording the user chose, else
 // the machine's cameras, else the bundled sample recording, which plays in
@@ -41,6 +40,7 @@ public:
     void setLevelsSink(FrameLevelsSink& delegate);
 
     bool startRecording() override;
+    CameraStartProblem startProblem() const override;
     void stopRecording() override;
     int counter() const override;
     void setCounter(int counter) override;
@@ -50,7 +50,6 @@ public:
 private:
     std::unique_ptr<CameraPlatform> cameras_;
     std::unique_ptr<VideoProcessing> video_;
-    std::unique_ptr<VideoProcessingCamera> camera_;
     std::string standIn_;
     std::string problem_;
 };

@@ -106,11 +106,24 @@ QString MainViewController::valueText(float value)
     return QString::fromLatin1(text);
 }
 
+// The elements in the order they are made, which is also the keyboard's
+// order through them.
 void MainViewController::buildElements()
 {
-    const QColor text = qColour(Palette::current().textBody);
-    const QColor grey = qColour(Palette::current().textSecondary);
+    buildNavigationBar();
+    buildShortcuts();
+    buildSelection();
+    buildGauges();
+    buildCentre();
+    buildStatusLines();
+    buildStartAndStop();
+    buildDiagnosticLine();
+    layoutSubviews();
+}
 
+// The red bar with the title, and the buttons beside the swipes.
+void MainViewController::buildNavigationBar()
+{
     e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), qColour(Palette::current().onBrand));
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.navBar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
@@ -123,7 +136,7 @@ void MainViewController::buildElements()
     // stays underneath for when it is not applied.
     e_.navBar->setProperty(Appearance::kKindProperty, QString::fromLatin1(Appearance::kNavigationBar));
 
-    // Buttons beside the swipes, and keys for everything on this screen.
+    // Buttons beside the swipes.
     auto makeBarButton = [this](const QString& name, const QString& title, const QString& tip) {
         auto* button = new QPushButton(title, this);
         button->setObjectName(name);
@@ -144,6 +157,11 @@ void MainViewController::buildElements()
                                      QStringLiteral("Your measurements (Ctrl+H)"));
     connect(e_.buttonOptions, &QPushButton::clicked, this, [this] { swipeLeft(); });
     connect(e_.buttonHistory, &QPushButton::clicked, this, [this] { swipeRight(); });
+}
+
+// Keys for everything on this screen, only while it is in front.
+void MainViewController::buildShortcuts()
+{
     const auto onKeys = [this](const QKeySequence& keys, auto action) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -165,7 +183,12 @@ void MainViewController::buildElements()
         else if (e_.beginButton->isEnabled())
             beginButtonPush();
     });
+}
 
+// A checkbox and a caption for each quantity.
+void MainViewController::buildSelection()
+{
+    const QColor text = qColour(Palette::current().textBody);
     auto makeCheckbox = [this](const QString& name) {
         auto* button = new QPushButton(this);
         button->setObjectName(name);
@@ -194,7 +217,13 @@ void MainViewController::buildElements()
     e_.labelMeasuringSpo2 = makeLabel(this, QStringLiteral("labelMeasuringSpo2"), AppFonts::regular(16), text,
                                       Qt::AlignLeft | Qt::AlignVCenter);
     e_.labelMeasuringSpo2->setText(QStringLiteral("SpO2"));
+}
 
+// A gauge, a progress ring, the value and its unit for each quantity.
+void MainViewController::buildGauges()
+{
+    const QColor text = qColour(Palette::current().textBody);
+    const QColor grey = qColour(Palette::current().textSecondary);
     auto makeGaugePanel = [&](const QString& name, GaugeView*& gauge, CircularProgressBar*& ring, QLabel*& value,
                               const QString& unit) {
         auto* panel = new QWidget(this);
@@ -216,7 +245,13 @@ void MainViewController::buildElements()
                                       e_.labelSpo2, QStringLiteral("% SpO2"));
     e_.labelHeartrate->setObjectName(QStringLiteral("labelHeartrate"));
     e_.labelSpo2->setObjectName(QStringLiteral("labelSpo2"));
+}
 
+// The last measurement's values, or the live pulse trace in their place.
+void MainViewController::buildCentre()
+{
+    const QColor text = qColour(Palette::current().textBody);
+    const QColor grey = qColour(Palette::current().textSecondary);
     e_.viewCenter = new QWidget(this);
     e_.viewCenter->setObjectName(QStringLiteral("viewCenter"));
     e_.viewLastMeasurements = new QWidget(e_.viewCenter);
@@ -241,13 +276,24 @@ void MainViewController::buildElements()
     e_.chartFourierView = new QtLivePulseTraceView(e_.viewCenter);
     e_.chartFourierView->setObjectName(QStringLiteral("chartFourierView"));
     e_.chartFourierView->hide();
+}
 
+// The instruction line and the status line.
+void MainViewController::buildStatusLines()
+{
+    const QColor grey = qColour(Palette::current().textSecondary);
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
     e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brandText));
     // The finger check's advice may take two lines.
     e_.labelRed->setWordWrap(true);
+    e_.labelRed->setText(QString());
+    anim(e_.labelRed)->setAlpha(0.0);
+}
 
+// START and STOP in one place; STOP hidden until a measurement starts.
+void MainViewController::buildStartAndStop()
+{
     e_.beginButton = new QPushButton(QStringLiteral("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
     e_.beginButton->setFont(AppFonts::medium(20));
@@ -261,16 +307,16 @@ void MainViewController::buildElements()
     connect(e_.beginButton, &QPushButton::clicked, this, [this] { beginButtonPush(); });
     connect(e_.stopButton, &QPushButton::clicked, this, [this] { stopButtonPush(); });
     anim(e_.stopButton)->setAlpha(0.0);
+}
 
+void MainViewController::buildDiagnosticLine()
+{
     // The SpO2 estimator's diagnostic line: written always, shown only when
     // the user asks for diagnostics.
     e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
     e_.testLabel->setWordWrap(true);
     e_.testLabel->setAlignment(Qt::AlignCenter);
     e_.testLabel->setVisible(showsDiagnostics());
-    e_.labelRed->setText(QString());
-    anim(e_.labelRed)->setAlpha(0.0);
-    layoutSubviews();
 }
 
 void MainViewController::layoutSubviews()
@@ -796,6 +842,8 @@ void MainViewController::showEnd(const measurement_event::MeasurementEnded& ende
             screen->services_.showFaq(*screen);
     };
     if (ended.reason == MeasurementEnd::CameraFailed) {
+        if (const char* title = cameraProblemTitle(ended.cameraProblem))
+            services_.alerts->showOkAlert("", title);
         services_.alerts->showPopup(cameraFailedPopup());
         showStoppedForWeakSignal();
         return;

@@ -140,6 +140,14 @@ private:
     std::optional<float> pendingLastSpo2_;
     void setText(const std::string& text) override;
     void buildElements();
+    void buildNavigationBar();
+    void buildShortcuts();
+    void buildSelection();
+    void buildGauges();
+    void buildCentre();
+    void buildStatusLines();
+    void buildStartAndStop();
+    void buildDiagnosticLine();
     void setCheckboxImage(QPushButton* button, bool marked);
     // Flips a quantity's selection, its checkbox image and its gauge panel.
     void toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel);

@@ -67,6 +67,17 @@ PopupRequest cameraFailedPopup()
     return error;
 }
 
+const char* cameraProblemTitle(CameraStartProblem problem)
+{
+    switch (problem) {
+    case CameraStartProblem::NoCamera: return "Camera not found";
+    case CameraStartProblem::NoTorch: return "Torch not found or not supported by this device.";
+    case CameraStartProblem::None:
+    case CameraStartProblem::CannotOpen: break;
+    }
+    return nullptr;
+}
+
 std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded& ended, std::function<void()> showFaq)
 {
     switch (ended.reason) {

@@ -20,6 +20,9 @@ PopupRequest startRefusedPopup(StartRefusal reason, const std::string& problem);
 // The countdown: the finger goes on the lens; `onDismiss` runs once it has closed.
 PopupRequest countdownPopup(double seconds, std::function<void()> onDismiss);
 PopupRequest cameraFailedPopup();
+// The OK alert's title that says why the camera did not start, before the
+// pop-up; null when the log says it.
+const char* cameraProblemTitle(CameraStartProblem problem);
 // Why a measurement ended without a result, with the FAQ a button away
 // where it helps; none for an end that needs no word.
 std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded& ended,

@@ -63,8 +63,8 @@ public:
     virtual FlashMode flashMode() const = 0;
     virtual void setFlashMode(FlashMode mode) = 0;
 
-    // The stream, driven by CaptureSession. openInput() readies the device
-    // as a session input; false with a message naming what is wrong (a
+    // The stream, driven by the camera of a measurement (capture/VideoProcessing).
+    // openInput() readies the device; false with a message naming what is wrong (a
     // missing file, a camera in use). startStream() delivers frames of the
     // given size to `sink` on `queue` until stopStream() or the source ends.
     virtual bool openInput(std::string& error) = 0;

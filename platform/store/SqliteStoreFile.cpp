@@ -16,8 +16,6 @@
 namespace lumitra {
 namespace {
 
-constexpr int kBusyTimeoutMilliseconds = 10000;
-
 struct Inspection {
     bool fresh = false;
     std::optional<std::string> problem; // set: the file is to be moved aside
@@ -70,7 +68,7 @@ Inspection inspect(SqliteDatabase& database, const SqliteStoreFormat& format, bo
 std::unique_ptr<SqliteDatabase> connect(const std::filesystem::path& file)
 {
     auto database = std::make_unique<SqliteDatabase>(file);
-    sqlite3_busy_timeout(database->handle(), kBusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(database->handle(), static_cast<int>(kSqliteStoreBusyTimeout.count()));
     return database;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreSession.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,6 +46,10 @@ struct OpenedSqliteStore {
     std::shared_ptr<StoreSession> session;
     FileIdentity identity;
 };
+
+// How long a write waits for other processes' writes before it fails
+// (SQLite's busy handler sleeps at least this long in all before it gives up).
+inline constexpr std::chrono::milliseconds kSqliteStoreBusyTimeout{10000};
 
 // Opens the store file: WAL journal, synchronous=FULL (a commit is on disk
 // when it returns), a busy timeout so that a second process waits. A new or

@@ -8,7 +8,6 @@
 #include "platform/camera/TraceCaptureDevice.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "testing/CaptureTestSupport.h"
-#include "testing/RecordingAlertPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,6 @@
 namespace lumitra {
 namespace {
 
-using testing::RecordingAlertPresenter;
 using testing::RecordingLevelsSink;
 using testing::ScriptedCaptureDevice;
 using std::chrono::seconds;
@@ -33,7 +31,7 @@ CameraTuning cameraRow(int exposure, int whiteBalance, int focus, int flash, boo
                                            {"automaticallyEnablesLowLightBoostWhenAvailable", boost}});
 }
 
-// One camera object on its own queue, cameras, settings, log and alerts.
+// One camera object on its own queue, cameras, settings and log.
 class VideoProcessingTest : public ::testing::Test {
 protected:
     VideoProcessingTest()
@@ -51,7 +49,7 @@ protected:
 
     std::unique_ptr<VideoProcessing> makeCamera(std::string modelKey = "iphone6")
     {
-        auto camera = std::make_unique<VideoProcessing>(cameras, settings, queue, modelKey, &alerts);
+        auto camera = std::make_unique<VideoProcessing>(cameras, settings, queue, modelKey);
         delegate = std::make_unique<RecordingLevelsSink>(queue, camera.get());
         camera->setLevelsSink(delegate.get());
         return camera;
@@ -72,7 +70,6 @@ protected:
     TuningSettings settings;
     FixedCameraPlatform cameras;
     VirtualClockQueue queue;
-    RecordingAlertPresenter alerts;
     std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
     int logId = 0;
     std::unique_ptr<RecordingLevelsSink> delegate;
@@ -112,7 +109,7 @@ TEST_F(VideoProcessingTest, BackFacingCameraPrefersTelephotoElseTheLastWideAngle
         platform.addDevice(std::make_shared<FrontCamera>()); // a front camera is never chosen
         for (const auto& [name, type] : c.devices)
             platform.addDevice(scripted(name, type));
-        VideoProcessing camera(platform, settings, queue, "iphone6", &alerts);
+        VideoProcessing camera(platform, settings, queue, "iphone6");
         const auto chosen = camera.backFacingCamera();
         EXPECT_EQ(chosen ? chosen->localizedName() : "", c.expected) << c.what;
     }
@@ -120,27 +117,23 @@ TEST_F(VideoProcessingTest, BackFacingCameraPrefersTelephotoElseTheLastWideAngle
     FixedCameraPlatform withoutDiscovery;
     withoutDiscovery.setHasDeviceDiscovery(false);
     withoutDiscovery.addDevice(scripted("default", T::DualCamera));
-    VideoProcessing camera(withoutDiscovery, settings, queue, "iphone6", &alerts);
+    VideoProcessing camera(withoutDiscovery, settings, queue, "iphone6");
     ASSERT_TRUE(camera.backFacingCamera());
     EXPECT_EQ(camera.backFacingCamera()->localizedName(), "default");
 }
 
-TEST_F(VideoProcessingTest, StartFailsWithItsAlertWithoutCameraOrTorch)
+TEST_F(VideoProcessingTest, StartFailsAndSaysWhyWithoutCameraOrTorch)
 {
     auto camera = makeCamera();
     EXPECT_FALSE(camera->startRecording());
-    ASSERT_EQ(alerts.okAlerts.size(), 1u);
-    EXPECT_EQ(alerts.okAlerts[0].title, "Camera not found");
-    EXPECT_EQ(alerts.okAlerts[0].message, "");
+    EXPECT_EQ(camera->startProblem(), CameraStartProblem::NoCamera);
 
     CaptureCapabilities noTorch;
     noTorch.torch = false;
     auto device = std::make_shared<SyntheticCaptureDevice>(FingertipParameters{}, 10.0, noTorch);
     cameras.addDevice(device);
     EXPECT_FALSE(camera->startRecording());
-    ASSERT_EQ(alerts.okAlerts.size(), 2u);
-    EXPECT_EQ(alerts.okAlerts[1].title, "Torch not found or not supported by this device.");
-    EXPECT_EQ(alerts.okAlerts[1].message, "");
+    EXPECT_EQ(camera->startProblem(), CameraStartProblem::NoTorch);
     queue.run();
     EXPECT_TRUE(delegate->calls.empty()) << "no frames after a failed start";
     EXPECT_EQ(log->countPrefix("setting "), 0u) << "no camera modes applied";
@@ -176,7 +169,7 @@ TEST_F(VideoProcessingTest, CameraModesAreAppliedAndLoggedInOrder)
         auto device = std::make_shared<ScriptedCaptureDevice>("camera", CaptureDeviceType::WideAngleCamera, c.capabilities);
         platform.addDevice(device);
         settings.setCamera(cameraRow(2, 2, 2, 1, true));
-        VideoProcessing camera(platform, settings, queue, "iphone6", &alerts);
+        VideoProcessing camera(platform, settings, queue, "iphone6");
         EXPECT_TRUE(camera.startRecording()) << c.what;
         EXPECT_EQ(linesStartingWith({"setting ", "Device does not support "}), c.lines) << c.what;
         EXPECT_FALSE(device->isLockedForConfiguration()) << "unlocked after configuring";
@@ -217,7 +210,7 @@ TEST_F(VideoProcessingTest, ThreeHundredFramesOverTwentySecondsLogFifteenFps)
     camera->stopRecording();
     EXPECT_EQ(log->count("seconds: 20.000000, frames 300, framedrops 0, fps: 15.000000"), 1u);
     EXPECT_EQ(device->torchMode(), TorchMode::Off);
-    EXPECT_EQ(camera->captureSession(), nullptr);
+    EXPECT_FALSE(camera->isStreaming());
     EXPECT_EQ(camera->after() - camera->before(), seconds(20));
 
     queue.runFor(seconds(5));
@@ -318,7 +311,7 @@ TEST_F(VideoProcessingTest, ThinningFollowsTheSampleRate)
     for (const Case& c : std::vector<Case>{{15, 30, 30, 0}, {10, 30, 30, 0}, {60, 120, 30, 90}, {29.97, 300, 150, 150}}) {
         FixedCameraPlatform platform;
         platform.addDevice(std::make_shared<TraceCaptureDevice>("trace", std::vector<MeanColour>(c.samples, {1, 2, 3}), c.rate));
-        VideoProcessing camera(platform, settings, queue, "iphone6", &alerts);
+        VideoProcessing camera(platform, settings, queue, "iphone6");
         RecordingLevelsSink receiver(queue, &camera);
         camera.setLevelsSink(&receiver);
         ASSERT_TRUE(camera.startRecording());
@@ -372,7 +365,7 @@ TEST_F(VideoProcessingTest, ACameraThatCannotBeOpenedFailsTheStartAndSaysWhy)
     auto camera = makeCamera();
     EXPECT_FALSE(camera->startRecording());
     EXPECT_EQ(log->countPrefix("Cannot use the camera recording recording.mp4: /nonexistent/recording.mp4: no such file"), 1u);
-    EXPECT_TRUE(alerts.okAlerts.empty());
+    EXPECT_EQ(camera->startProblem(), CameraStartProblem::CannotOpen);
     camera->stopRecording(); // after a failed start: no rate line, no crash
     EXPECT_EQ(log->countPrefix("seconds: "), 0u);
 }

@@ -517,7 +517,7 @@ TEST_F(MeasurementSessionTest, StartRefusals)
     // Over, instead of waiting for a camera that will not come.
     EXPECT_TRUE(session_.isDone());
     EXPECT_EQ(events_.events, (std::vector<std::string>{"refused nothing selected", "refused no camera access",
-                                                        "started", "ended camera failed"}));
+                                                        "started", "ended camera failed (cannot open)"}));
 }
 
 TEST_F(MeasurementSessionTest, UnusableSettingsRefuseStartAndNameTheFile)

@@ -118,6 +118,12 @@ std::string EventLog::describe(const MeasurementEvent& event)
                     text += std::string(" missing") + (e.missingHeartrate ? " hr" : "") + (e.missingSpo2 ? " spo2" : "");
                 if (e.reason == MeasurementEnd::NoPulse)
                     text += std::string(" ") + pulseCheckName(e.check);
+                if (e.cameraProblem == CameraStartProblem::NoCamera)
+                    text += " (no camera)";
+                else if (e.cameraProblem == CameraStartProblem::NoTorch)
+                    text += " (no torch)";
+                else if (e.cameraProblem == CameraStartProblem::CannotOpen)
+                    text += " (cannot open)";
                 return text;
             },
         },

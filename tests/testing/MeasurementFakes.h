@@ -49,6 +49,10 @@ public:
         recording = startSucceeds;
         return startSucceeds;
     }
+    CameraStartProblem startProblem() const override
+    {
+        return startSucceeds ? CameraStartProblem::None : CameraStartProblem::CannotOpen;
+    }
     void stopRecording() override
     {
         ++stops;

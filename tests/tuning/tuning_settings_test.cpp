@@ -89,13 +89,16 @@ protected:
     }
 };
 
-TEST_F(BundledSettingsTest, EveryModelKeyHasARowInEveryResource)
+TEST_F(BundledSettingsTest, EveryDeviceRowHasAWellFormedRowInEveryResource)
 {
     for (const char* identifier : {"iPhone3,1", "iPhone4,1", "iPhone5,1", "iPhone6,1", "iPhone7,2", "iPhone7,1",
                                    "iPhone8,1", "iPhone8,2", "iPhone9,1", "iPhone9,2", "x86_64"}) {
         setMachineIdentifierOverride(identifier);
-        for (const char* resource : {"Spo2Settings", "HeartrateSettings", "CameraSettings"})
-            EXPECT_TRUE(Utils::loadDefaultSettings(resource).has_value()) << identifier << " " << resource;
+        EXPECT_EQ(Utils::loadAllSettings(), std::nullopt) << identifier;
+        const auto& settings = TuningSettings::shared();
+        EXPECT_TRUE(settings.spo2().present() && settings.heartrate().present() && settings.camera().present())
+            << identifier;
+        EXPECT_EQ(settings.heartrate().deviceRow, deviceRowFor(identifier));
     }
     const auto text = Resources::readFile(Resources::settingsPath("Spo2Settings"));
     ASSERT_TRUE(text.has_value());

@@ -110,5 +110,24 @@ TEST(MeasurementPopupsTest, WhatCouldNotBeStoredIsSaidInAnAlert)
               "The heart rate was not written to the health store: no store; the SpO2 was not.");
 }
 
+// A camera that did not start is said in an OK alert first where the reason
+// is the user's to fix; a camera that could not be opened is in the log.
+TEST(MeasurementPopupsTest, TheCameraProblemHasItsOwnAlert)
+{
+    const struct {
+        CameraStartProblem problem;
+        const char* title;
+    } cases[] = {
+        {CameraStartProblem::NoCamera, "Camera not found"},
+        {CameraStartProblem::NoTorch, "Torch not found or not supported by this device."},
+        {CameraStartProblem::CannotOpen, nullptr},
+        {CameraStartProblem::None, nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* title = cameraProblemTitle(c.problem);
+        EXPECT_EQ(title ? std::string(title) : std::string(), c.title ? std::string(c.title) : std::string());
+    }
+}
+
 } // namespace
 } // namespace lumitra

@@ -3,7 +3,6 @@
 #include "platform/camera/qt/QtCameraPlatform.h"
 #include "platform/camera/qt/QtFrameConversion.h"
 #include "platform/queue/qt/QtMainQueue.h"
-#include "testing/RecordingAlertPresenter.h"
 
 #include <QGuiApplication>
 #include <QMediaDevices>
@@ -109,11 +108,9 @@ TEST_F(QtCaptureTest, WithoutACameraTheStartSaysCameraNotFound)
     EXPECT_EQ(cameras.authorizationStatusForVideo(), AuthorizationStatus::Denied);
     TuningSettings settings;
     qt::QtMainQueue queue;
-    testing::RecordingAlertPresenter alerts;
-    VideoProcessing camera(cameras, settings, queue, "iphone6", &alerts);
+    VideoProcessing camera(cameras, settings, queue, "iphone6");
     EXPECT_FALSE(camera.startRecording());
-    ASSERT_EQ(alerts.okAlerts.size(), 1u);
-    EXPECT_EQ(alerts.okAlerts[0].title, "Camera not found");
+    EXPECT_EQ(camera.startProblem(), CameraStartProblem::NoCamera);
 }
 
 } // namespace
