@@ -153,7 +153,7 @@ void OptionsScreen::buildList()
                 view->setAccessoryView(toggle);
             }
             if (isEmailRow) {
-                cellEmail_ = view;
+                emailRow_ = view;
                 labelEmailTitle_ = view->titleLabel();
                 labelEmailSubTitle_ = view->subtitleLabel();
                 labelEmailTitle_->setObjectName(QStringLiteral("labelEmailTitle"));
@@ -199,7 +199,7 @@ void OptionsScreen::viewWillAppear(bool)
 
 void OptionsScreen::addEmailEditButton()
 {
-    if (editButton_ || !cellEmail_)
+    if (editButton_ || !emailRow_)
         return;
     const QPixmap background = ImageResources::image(QStringLiteral("emaileditbutton.png"), 56);
     editButton_ = new QPushButton(QStringLiteral("EDIT"));
@@ -216,7 +216,7 @@ void OptionsScreen::addEmailEditButton()
                                                     " border-image: url(\"%1\"); }")
                                          .arg(picture, css(Palette::current().onBrand)));
     connect(editButton_, &QPushButton::clicked, this, [this] { askForEmail(); });
-    static_cast<OptionsRowView*>(cellEmail_.data())->setAccessoryView(editButton_);
+    static_cast<OptionsRowView*>(emailRow_.data())->setAccessoryView(editButton_);
 }
 
 void OptionsScreen::askForEmail()

@@ -5,7 +5,7 @@
 #include "app/ApplicationMenu.h"
 #include "app/support/AboutScreen.h"
 #include "app/support/DocumentScreen.h"
-#include "app/support/FaqCell.h"
+#include "app/support/FaqRow.h"
 #include "app/support/FaqScreen.h"
 #include "app/support/HealthHowtoPage.h"
 #include "app/support/HealthHowtoScreen.h"
@@ -487,7 +487,7 @@ TEST_F(FaqScreenTest, EntriesInOrderTheSameEachTime)
         ASSERT_NE(faq, nullptr);
         EXPECT_EQ(rowsOf(*faq), expected);
         // Rows grow with their text: the title sits above its answer.
-        FaqCell* first = faq->rowAt(0);
+        FaqRow* first = faq->rowAt(0);
         EXPECT_LT(first->labelTitle()->geometry().bottom(), first->labelSubTitle()->geometry().top());
         EXPECT_GE(first->height(),
                   first->labelTitle()->heightForWidth(first->labelTitle()->width()) +

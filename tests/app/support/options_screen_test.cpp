@@ -71,7 +71,7 @@ TEST_F(OptionsScreenTest, EditButtonSitsOnTheEmailRow)
     QPushButton* edit = screen.emailEditButton();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QStringLiteral("EDIT"));
-    EXPECT_TRUE(screen.cellEmail()->isAncestorOf(edit));
+    EXPECT_TRUE(screen.emailRow()->isAncestorOf(edit));
     QTest::mouseClick(edit, Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
     EXPECT_EQ(alerts->popups[0].title, "Email");
