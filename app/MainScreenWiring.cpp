@@ -74,7 +74,9 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
-    services.showRemoteReleaseNotesView = [](ScreenController& from) { WhatsNewView::show(from); };
+    services.showRemoteReleaseNotesView = [&context](ScreenController& from) {
+        WhatsNewView::show(from, context.releaseNotesSource());
+    };
     services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
     services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };
     return services;

@@ -31,8 +31,6 @@ AppContext::~AppContext()
         setDefaultUrlOpener(nullptr);
     if (mailComposer_)
         setDefaultMailComposer(nullptr);
-    if (releaseNotesSource_)
-        setDefaultReleaseNotesSource(nullptr);
 }
 
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
@@ -99,8 +97,7 @@ void AppContext::setMailComposer(std::shared_ptr<MailComposer> composer)
 
 void AppContext::setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source)
 {
-    releaseNotesSource_ = source;
-    setDefaultReleaseNotesSource(std::move(source));
+    releaseNotesSource_ = std::move(source);
 }
 
 } // namespace lumitra

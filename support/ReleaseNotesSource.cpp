@@ -3,13 +3,6 @@
 #include "platform/foundation/Log.h"
 
 namespace lumitra {
-namespace {
-std::shared_ptr<ReleaseNotesSource>& installed()
-{
-    static std::shared_ptr<ReleaseNotesSource> source;
-    return source;
-}
-} // namespace
 
 void fetchReleaseNotes(ReleaseNotesSource* source, const std::string& storeIdentifier,
                        std::function<void(std::optional<std::string> notes)> answer)
@@ -25,8 +18,5 @@ void fetchReleaseNotes(ReleaseNotesSource* source, const std::string& storeIdent
                                   answer(std::move(notes));
                               });
 }
-
-ReleaseNotesSource* defaultReleaseNotesSource() { return installed().get(); }
-void setDefaultReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source) { installed() = std::move(source); }
 
 } // namespace lumitra

@@ -23,9 +23,4 @@ public:
 void fetchReleaseNotes(ReleaseNotesSource* source, const std::string& storeIdentifier,
                        std::function<void(std::optional<std::string> notes)> answer);
 
-// The source the what's-new pop-up uses; none until the application
-// installs one (then the pop-up shows the offline text).
-ReleaseNotesSource* defaultReleaseNotesSource();
-void setDefaultReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
-
 } // namespace lumitra

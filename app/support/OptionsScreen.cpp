@@ -282,7 +282,7 @@ void OptionsScreen::selectRow(int section, int row)
     if (section == 0 && row == 0)
         feedback();
     else if (section == 0 && row == 1)
-        WhatsNewView::show(*this);
+        WhatsNewView::show(*this, context_.releaseNotesSource());
     else if (section == 1 && row == 0)
         IntroScreen::present(*this);
     else if (section == 1 && row == 3)

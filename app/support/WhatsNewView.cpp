@@ -28,10 +28,10 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
 
 std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
 
-void show(ScreenController&)
+void show(ScreenController&, ReleaseNotesSource* source)
 {
     // The pop-up goes over the window in front, which holds `from`.
-    show(defaultReleaseNotesSource(), ApplicationInfo::current().shortVersion,
+    show(source, ApplicationInfo::current().shortVersion,
          ApplicationSettings::bundled().storeIdentifier);
 }
 

@@ -18,8 +18,9 @@ inline constexpr const char* kOfflineText =
 // "What's new in v2.1:" for the short version 2.1.
 std::string title(const std::string& shortVersion);
 
-// The pop-up for this version over `from`, from the installed source.
-void show(ScreenController& from);
+// The pop-up for this version over `from`, from `source` (none: the
+// offline text).
+void show(ScreenController& from, ReleaseNotesSource* source);
 
 // Asks the source and shows its answer: the notes as a notice, or the offline
 // text as a warning (no success tick on a failure). Without a presenter the

@@ -425,8 +425,8 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
     for (const auto& notes : {std::optional<std::string>("Pictures for every step."), std::optional<std::string>()}) {
         alerts->popups.clear();
         source->notes = notes;
-        setDefaultReleaseNotesSource(source);
-        WhatsNewView::show(*base);
+        context.setReleaseNotesSource(source);
+        WhatsNewView::show(*base, context.releaseNotesSource());
         ASSERT_EQ(alerts->popups.size(), 1u);
         EXPECT_EQ(alerts->popups[0].title, "What's new in v2.1:");
         EXPECT_EQ(alerts->popups[0].subtitle,
@@ -435,7 +435,6 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
                           "online.");
     }
     EXPECT_EQ(source->asked.back(), ApplicationSettings::bundled().storeIdentifier);
-    setDefaultReleaseNotesSource(nullptr);
 }
 
 // ---- FAQ ----
