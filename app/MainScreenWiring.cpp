@@ -39,11 +39,11 @@ CameraChoice& appCameraChoice()
 MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts)
 {
     MainScreenServices services;
-    services.settings = &TuningSettings::shared();
+    services.settings = &context.tuning();
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
-    services.heartrateProcessing = makeHeartrateEstimator(TuningSettings::shared().heartrate());
-    services.spo2Processing = makeSpo2Estimator(TuningSettings::shared().spo2(), deviceRow());
+    services.heartrateProcessing = makeHeartrateEstimator(context.tuning().heartrate());
+    services.spo2Processing = makeSpo2Estimator(context.tuning().spo2(), deviceRow());
     services.alerts = &alerts;
     services.notifications = &context.notifications();
     services.diagnostics = &context.diagnostics();
@@ -52,7 +52,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     };
 
     services.makeCamera = [&context] {
-        return std::make_unique<AppCamera>(appCameraChoice(), TuningSettings::shared(), context.queue());
+        return std::make_unique<AppCamera>(appCameraChoice(), context.tuning(), context.queue());
     };
     services.setLevelsSink = [](MeasurementCamera& camera, FrameLevelsSink& delegate) {
         static_cast<AppCamera&>(camera).setLevelsSink(delegate);

@@ -18,7 +18,8 @@ using namespace lumitra;
 void BM_measureBundledSample(benchmark::State& state)
 {
     Log::setLevel(LogLevel::Warning);
-    Utils::loadAllSettings();
+    TuningSettings settings;
+    Utils::loadAllSettings(settings);
     // Keeps the stores out of the timing: only the measurement itself runs.
     NoHistoryRecorder recorder;
     double clockSeconds = 0;
@@ -26,7 +27,7 @@ void BM_measureBundledSample(benchmark::State& state)
         MeasurementRunOptions options;
         options.source = std::make_shared<RecordingCaptureDevice>(Resources::directory() / "samples" / "fingertip-72bpm.mp4");
         options.recorder = &recorder;
-        const auto report = runMeasurement(options, TuningSettings::shared());
+        const auto report = runMeasurement(options, settings);
         clockSeconds += report.seconds;
         benchmark::DoNotOptimize(report);
     }

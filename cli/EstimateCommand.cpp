@@ -1,6 +1,7 @@
 // `lumitra estimate`: both estimators over a built-in fingertip trace.
 #include "cli/BuiltInPulse.h"
 #include "cli/Command.h"
+#include "lifecycle/AppContext.h"
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "measurement/MeasurementTraces.h"
@@ -57,9 +58,9 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return *done;
     shared.apply(context);
 
-    if (const auto failed = loadTuningSettings("estimate"))
+    if (const auto failed = loadTuningSettings(context, "estimate"))
         return *failed;
-    const auto& heartrate = TuningSettings::shared().heartrate();
+    const auto& heartrate = context.tuning().heartrate();
     const int window = heartrate.windowFrames();
     const int skip = heartrate.skipFramesBetweenMeasurements;
     const float valid = static_cast<float>(heartrate.validPercent);
@@ -70,9 +71,9 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return kExitUsage;
     }
 
-    MeasurementTraces data(TuningSettings::shared());
+    MeasurementTraces data(context.tuning());
     HeartrateProcessing heartrateProcessing(heartrate);
-    Spo2Processing spo2Processing(TuningSettings::shared().spo2(), deviceRow());
+    Spo2Processing spo2Processing(context.tuning().spo2(), deviceRow());
     std::printf("device model %s: window %d frames, an estimate every %d frames, accepted from %.0f%%\n",
                 deviceRow().c_str(), window, skip, static_cast<double>(valid));
     for (size_t frame = 0; frame < trace.red.size(); ++frame) {

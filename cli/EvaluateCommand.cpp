@@ -2,6 +2,7 @@
 // the whole measurement and compared with its reference; `--sweep` searches
 // the tuning values with held-out folds.
 #include "cli/Command.h"
+#include "lifecycle/AppContext.h"
 #include "cli/EvaluateProgress.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
@@ -203,10 +204,10 @@ Outcome openVideosWithModule(const FoundRecordings& found, EvaluationOptions& ev
     return std::nullopt;
 }
 
-int chooseBeatTimer(const Options& options, const FoundRecordings& found)
+int chooseBeatTimer(const Options& options, const FoundRecordings& found, const TuningSettings& settings)
 {
     const auto report = chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, options.planning),
-                                                TuningSettings::shared(), options.evaluation,
+                                                settings, options.evaluation,
                                                 builtInBeatTimerCandidates(), static_cast<int>(options.folds),
                                                 static_cast<int>(options.jobs));
     if (options.json) {
@@ -226,7 +227,7 @@ int cannotWrite(const std::string& file)
     return kExitFailure;
 }
 
-int evaluate(const Options& options, const FoundRecordings& found)
+int evaluate(const Options& options, const FoundRecordings& found, const TuningSettings& settings)
 {
     // Opened first, so that a folder that cannot be written fails before
     // the measurements rather than after them.
@@ -238,7 +239,7 @@ int evaluate(const Options& options, const FoundRecordings& found)
     }
     const auto plan = planMeasurements(found.recordings, options.planning);
     EvaluateProgress progress("measuring");
-    const auto results = evaluatePlan(found.recordings, plan, TuningSettings::shared(), options.evaluation,
+    const auto results = evaluatePlan(found.recordings, plan, settings, options.evaluation,
                                       static_cast<int>(options.jobs), progress.callback());
     progress.finish();
     const auto summary = summarize(results);
@@ -284,15 +285,16 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
     if (const auto failed = openVideosWithModule(found, options.evaluation))
         return *failed;
-    if (const auto failed = loadTuningSettings("evaluate"))
+    if (const auto failed = loadTuningSettings(context, "evaluate"))
         return *failed;
     options.evaluation.deviceModelKey = deviceRow();
     if (options.hrvFolds)
-        return chooseBeatTimer(options, found);
+        return chooseBeatTimer(options, found, context.tuning());
     if (options.sweep)
-        return runSweep({found.recordings, options.planning, options.evaluation, static_cast<int>(options.jobs),
+        return runSweep(context.tuning(),
+                        {found.recordings, options.planning, options.evaluation, static_cast<int>(options.jobs),
                          static_cast<int>(options.folds), options.gridFile, options.json, !found.problems.empty()});
-    return evaluate(options, found);
+    return evaluate(options, found, context.tuning());
 }
 
 const CommandRegistration registration{{"evaluate", "measure recordings with a reference and report the accuracy", run}};

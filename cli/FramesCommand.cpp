@@ -3,6 +3,7 @@
 #include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
 #include "cli/Command.h"
+#include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
 #include "cli/MediaModule.h"
 #include "cli/Modules.h"
@@ -183,7 +184,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         if (!draw)
             return *refused;
     }
-    if (const auto failed = loadTuningSettings("frames"))
+    if (const auto failed = loadTuningSettings(context, "frames"))
         return *failed;
 
     if (options.kind == Kind::Guess)
@@ -207,7 +208,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
     FixedCameraPlatform cameras({device});
     VirtualClockQueue queue;
-    VideoProcessing camera(cameras, TuningSettings::shared(), queue);
+    VideoProcessing camera(cameras, context.tuning(), queue);
     PrintingLevels printer(camera, out);
     camera.setLevelsSink(&printer);
     MeasurementTimeline timeline;

@@ -372,7 +372,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         std::fprintf(stderr, "lumitra measure: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (const auto failed = loadTuningSettings("measure"))
+    if (const auto failed = loadTuningSettings(context, "measure"))
         return *failed;
     AppDelegate delegate(context);
     startLikeTheApp(context, delegate, options);
@@ -399,7 +399,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (options.source == Options::Source::Camera)
         if (const auto failed = openCamera(*draw, options, camera, run))
             return *failed;
-    const MeasurementReport report = runMeasurement(run, TuningSettings::shared());
+    const MeasurementReport report = runMeasurement(run, context.tuning());
     if (progressLine)
         progressLine->finish();
     // Let the health store finish its writes before the process ends.

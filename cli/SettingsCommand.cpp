@@ -1,5 +1,6 @@
 // `lumitra settings`: the device model and the tuning rows in force.
 #include "cli/Command.h"
+#include "lifecycle/AppContext.h"
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "tuning/DeviceModel.h"
@@ -23,7 +24,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (const auto done = OptionTable("settings", {}).withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
     shared.apply(context);
-    if (const auto failed = loadTuningSettings("settings"))
+    if (const auto failed = loadTuningSettings(context, "settings"))
         return *failed;
 
     const std::string machine = machineIdentifier();
@@ -37,7 +38,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
                     key.c_str());
     else
         std::printf("tuning rows:        \"%s\", the rows of the phone model %s\n", key.c_str(), machine.c_str());
-    const auto& settings = TuningSettings::shared();
+    const auto& settings = context.tuning();
     const auto row = [](const char* name, const nlohmann::json& written) {
         const auto file = Resources::settingsPath(name);
         if (written.is_object())

@@ -38,9 +38,9 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
     return 2;
 }
 
-std::optional<int> loadTuningSettings(const char* command)
+std::optional<int> loadTuningSettings(AppContext& context, const char* command)
 {
-    const auto problems = Utils::loadAllSettings();
+    const auto problems = Utils::loadAllSettings(context.tuning());
     if (!problems)
         return std::nullopt;
     std::fprintf(stderr, "lumitra %s: the tuning settings cannot be used:\n%s\n", command,

@@ -19,9 +19,9 @@ constexpr const char* kSharedOptionsHelp =
     "  --machine ID     use the tuning row of machine identifier ID\n"
     "  --verbose        print debug log lines\n";
 
-// Loads the tuning settings; when a file cannot be used, says which and why
+// Loads the tuning settings into the context's; when a file cannot be used, says which and why
 // on standard error and gives the exit code of bad input.
-std::optional<int> loadTuningSettings(const char* command);
+std::optional<int> loadTuningSettings(AppContext& context, const char* command);
 
 // The flags every subcommand takes.
 struct SharedOptions {

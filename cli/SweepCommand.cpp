@@ -11,7 +11,7 @@
 
 namespace lumitra::cli {
 
-int runSweep(const SweepRequest& request)
+int runSweep(const TuningSettings& settings, const SweepRequest& request)
 {
     SweepOptions options;
     if (request.gridFile) {
@@ -41,7 +41,7 @@ int runSweep(const SweepRequest& request)
         progress.setLabel(stage);
         progress.callback()(done, total);
     };
-    const auto report = runTuningSweep(request.recordings, TuningSettings::shared(), options);
+    const auto report = runTuningSweep(request.recordings, settings, options);
     progress.finish();
     if (request.json)
         std::printf("%s\n", report.toJson().dump(2).c_str());

@@ -21,7 +21,7 @@ struct SweepRequest {
     bool hadProblems = false;
 };
 
-// `lumitra evaluate --sweep`: returns the exit code.
-int runSweep(const SweepRequest& request);
+// `lumitra evaluate --sweep` around `settings`: returns the exit code.
+int runSweep(const TuningSettings& settings, const SweepRequest& request);
 
 } // namespace lumitra::cli

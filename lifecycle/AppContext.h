@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
+#include "tuning/TuningSettings.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,8 +22,8 @@ struct LaunchVersion;
 struct MovedAsideFile;
 
 // What one run of the application owns: its main queue and notifications,
-// the folder of the user's data with the defaults kept there and what is
-// counted in them, and the platform's presenters. Each main() builds one (a
+// the tuning settings, the folder of the user's data with the defaults kept
+// there and what is counted in them, and the platform's presenters. Each main() builds one (a
 // test builds its own) and hands the pieces down to what needs them.
 class AppContext {
 public:
@@ -37,6 +38,8 @@ public:
     const std::shared_ptr<MainQueue>& sharedQueue() const { return queue_; }
     // The application's lifecycle notifications ("didEnterBackground", ...).
     NotificationCenter& notifications() { return notifications_; }
+    // The tuning rows in force, loaded at start-up (see loadAllSettings).
+    TuningSettings& tuning() { return tuning_; }
 
     // The folder of the user's data: the one chosen for this run (--data-dir),
     // else the default place (see DataDirectory). Chosen before anything
@@ -72,6 +75,7 @@ public:
 private:
     std::shared_ptr<MainQueue> queue_;
     NotificationCenter notifications_;
+    TuningSettings tuning_;
     std::optional<std::filesystem::path> dataDirectory_;
     std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
     std::unique_ptr<UserDefaults> defaults_;

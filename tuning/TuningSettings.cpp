@@ -8,12 +8,6 @@
 
 namespace lumitra {
 
-TuningSettings& TuningSettings::shared()
-{
-    static TuningSettings instance;
-    return instance;
-}
-
 std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem)
 {
@@ -63,7 +57,7 @@ Row loadTypedSettings(std::string_view resourceName, std::string& problem, Read 
 
 } // namespace
 
-std::optional<std::string> loadAllSettings()
+std::optional<std::string> loadAllSettings(TuningSettings& settings)
 {
     std::string problems;
     const auto note = [&problems](const std::string& problem) {
@@ -71,14 +65,13 @@ std::optional<std::string> loadAllSettings()
             problems += (problems.empty() ? "" : "\n") + problem;
     };
     std::string problem;
-    TuningSettings& settings = TuningSettings::shared();
     settings.setSpo2(loadTypedSettings<Spo2Tuning>("Spo2Settings", problem, readSpo2Settings));
     note(problem);
     settings.setHeartrate(loadTypedSettings<HeartrateTuning>("HeartrateSettings", problem, readHeartrateSettings));
     note(problem);
     settings.setCamera(loadTypedSettings<CameraTuning>("CameraSettings", problem, readCameraSettings));
     note(problem);
-    TuningSettings::shared().setProblem(problems);
+    settings.setProblem(problems);
     if (problems.empty())
         return std::nullopt;
     return problems;

@@ -10,12 +10,10 @@
 namespace lumitra {
 
 // The three tuning rows of this machine's device row. Start-up fills the
-// shared instance once; the estimators and the camera read it on every
-// frame. Tests build their own instance and hand it to the objects they test.
+// run's settings once; the estimators and the camera read them on every
+// frame. Tests build their own and hand them to the objects they test.
 class TuningSettings {
 public:
-    static TuningSettings& shared();
-
     const Spo2Tuning& spo2() const { return spo2_; }
     const HeartrateTuning& heartrate() const { return heartrate_; }
     const CameraTuning& camera() const { return camera_; }
@@ -45,16 +43,16 @@ std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, s
 std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem);
 
-// Loading the shared settings.
+// Loading the settings.
 namespace Utils {
 
 
 // Loads all three rows in start-up order; every row of each file is
 // checked against its table of keys. The problems of files
 // that cannot be used, one a line (each also logged as an error); none when
-// all three were read. They are also the shared settings' problem(), so
-// that no measurement runs on them.
-std::optional<std::string> loadAllSettings();
+// all three were read. They are also the settings' problem(), so that no
+// measurement runs on them.
+std::optional<std::string> loadAllSettings(TuningSettings& settings);
 
 } // namespace Utils
 } // namespace lumitra

@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        TuningSettings::shared().setProblem("");
+        context_.tuning().setProblem("");
         useColourScheme(before_);
         appCameraChoice() = {};
     }
@@ -173,7 +173,7 @@ protected:
             FirstTimeNote::setShown(context_.defaults());
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         appCameraChoice().recording = "/nonexistent/" + name + ".mp4";
-        TuningSettings::shared().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");
+        context_.tuning().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");
     }
     std::vector<std::string> titlesSaid() const
     {

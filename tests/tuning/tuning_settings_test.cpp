@@ -94,8 +94,8 @@ TEST_F(BundledSettingsTest, EveryDeviceRowHasAWellFormedRowInEveryResource)
     for (const char* identifier : {"iPhone3,1", "iPhone4,1", "iPhone5,1", "iPhone6,1", "iPhone7,2", "iPhone7,1",
                                    "iPhone8,1", "iPhone8,2", "iPhone9,1", "iPhone9,2", "x86_64"}) {
         setMachineIdentifierOverride(identifier);
-        EXPECT_EQ(Utils::loadAllSettings(), std::nullopt) << identifier;
-        const auto& settings = TuningSettings::shared();
+        TuningSettings settings;
+        EXPECT_EQ(Utils::loadAllSettings(settings), std::nullopt) << identifier;
         EXPECT_TRUE(settings.spo2().present() && settings.heartrate().present() && settings.camera().present())
             << identifier;
         EXPECT_EQ(settings.heartrate().deviceRow, deviceRowFor(identifier));
@@ -109,15 +109,16 @@ TEST_F(BundledSettingsTest, MissingSettingsFolderIsNamedAndLeavesEveryKeyAtZero)
 {
     const auto folder = std::filesystem::temp_directory_path() / "lumitra-no-such-folder";
     Resources::setSettingsDirectory(folder);
-    const auto problems = Utils::loadAllSettings();
+    TuningSettings settings;
+    const auto problems = Utils::loadAllSettings(settings);
     ASSERT_TRUE(problems);
     for (const char* name : {"Spo2Settings", "HeartrateSettings", "CameraSettings"})
         EXPECT_NE(problems->find((folder / name).string() + ".json: no such file"), std::string::npos) << *problems;
-    EXPECT_FALSE(TuningSettings::shared().spo2().present());
-    EXPECT_EQ(TuningSettings::shared().spo2().neededValidSpo2, 0);
-    EXPECT_FALSE(TuningSettings::shared().spo2().ratioOfRatios.useTrend);
-    EXPECT_FALSE(TuningSettings::shared().heartrate().present());
-    EXPECT_FALSE(TuningSettings::shared().heartrate().rawDataSize);
+    EXPECT_FALSE(settings.spo2().present());
+    EXPECT_EQ(settings.spo2().neededValidSpo2, 0);
+    EXPECT_FALSE(settings.spo2().ratioOfRatios.useTrend);
+    EXPECT_FALSE(settings.heartrate().present());
+    EXPECT_FALSE(settings.heartrate().rawDataSize);
 }
 
 TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
@@ -128,19 +129,20 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     std::ofstream(folder / "HeartrateSettings.json") << "";
     std::ofstream(folder / "CameraSettings.json") << R"({"rows": []})";
     Resources::setSettingsDirectory(folder);
-    const auto problems = Utils::loadAllSettings();
+    TuningSettings settings;
+    const auto problems = Utils::loadAllSettings(settings);
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(problems);
     for (const std::string& expected : {(folder / "Spo2Settings.json").string() + ": line 2, column 29: ",
                                        (folder / "HeartrateSettings.json").string() + ": empty file",
                                        (folder / "CameraSettings.json").string() + ": holds no \"results\" list"})
         EXPECT_NE(problems->find(expected), std::string::npos) << *problems;
-    // The shared settings carry it, so that no measurement starts on them.
-    EXPECT_EQ(TuningSettings::shared().problem(), *problems);
+    // The settings carry it, so that no measurement starts on them.
+    EXPECT_EQ(settings.problem(), *problems);
     // the bundled files load without a problem, and the old one is gone
     Resources::setSettingsDirectory(std::nullopt);
-    EXPECT_FALSE(Utils::loadAllSettings());
-    EXPECT_EQ(TuningSettings::shared().problem(), "");
+    EXPECT_FALSE(Utils::loadAllSettings(settings));
+    EXPECT_EQ(settings.problem(), "");
 }
 
 TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
@@ -151,8 +153,9 @@ TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
         "skipFramesBetweenMeasurements": 5, "neededValidHeartrate": 10}]})";
     Resources::setSettingsDirectory(folder);
     setMachineIdentifierOverride("iPhone7,2");
-    Utils::loadAllSettings();
-    EXPECT_EQ(TuningSettings::shared().heartrate().rawDataSize, 512);
+    TuningSettings settings;
+    Utils::loadAllSettings(settings);
+    EXPECT_EQ(settings.heartrate().rawDataSize, 512);
     std::filesystem::remove_all(folder);
 }
 

@@ -671,12 +671,12 @@ TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsN
 {
     testing::TestContext context(std::make_shared<qt::QtMainQueue>());
     const std::string problem = "/tmp/lumitra/HeartrateSettings.json: line 3, column 7: syntax error";
-    TuningSettings::shared().setProblem(problem);
+    context.tuning().setProblem(problem);
     testing::RecordingAlertPresenter alerts;
     MainViewController screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
-    TuningSettings::shared().setProblem("");
+    context.tuning().setProblem("");
     EXPECT_TRUE(alerts.popups.empty()); // said once the screen is in front
     screen.viewDidAppear(false);
     ASSERT_EQ(alerts.popups.size(), 1u);
@@ -687,12 +687,12 @@ TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsN
     EXPECT_EQ(alerts.popups.size(), 1u); // once
 
     // START says it again rather than measuring with every setting at 0.
-    TuningSettings::shared().setProblem(problem);
+    context.tuning().setProblem(problem);
     screen.show();
     screen.viewWillAppear(false);
     screen.beginButtonPush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.popups.size() > 1; }, 2000));
-    TuningSettings::shared().setProblem("");
+    context.tuning().setProblem("");
     EXPECT_EQ(alerts.popups[1].title, "Measurements cannot start");
     QTest::qWait(100);
     EXPECT_EQ(alerts.popups.size(), 2u);
