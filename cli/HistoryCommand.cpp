@@ -365,7 +365,7 @@ int exportMail(UserDefaults& defaults, const std::vector<std::string>& args)
 
     const DeviceLocale locale = DeviceLocale::current();
     const auto exportDates = DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale);
-    const std::string& store = ApplicationSettings::shared().storePageAddress;
+    const std::string& store = ApplicationSettings::bundled().storePageAddress;
     const MailMessage mail = format == "text" ? ResultsMail::textMail(records, store, exportDates)
                                               : ResultsMail::csvMail(records, store, exportDates, Clock::now(), locale);
     MimeEnvelope envelope;

@@ -34,7 +34,7 @@ ApplicationSettings ApplicationSettings::parse(const std::string& text)
     return settings;
 }
 
-const ApplicationSettings& ApplicationSettings::shared()
+const ApplicationSettings& ApplicationSettings::bundled()
 {
     static const ApplicationSettings settings = [] {
         const auto path = Resources::path("ApplicationSettings", "json");

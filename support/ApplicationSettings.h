@@ -17,7 +17,9 @@ struct ApplicationSettings {
     // May hold "{storeIdentifier}", replaced by the identifier.
     std::string releaseNotesAddress;
 
-    static const ApplicationSettings& shared();
+    // The bundled ApplicationSettings.json, read once: a resource that cannot
+    // change while the program runs.
+    static const ApplicationSettings& bundled();
     static ApplicationSettings parse(const std::string& text);
 
     std::string releaseNotesLookupAddress() const;

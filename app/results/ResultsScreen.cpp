@@ -788,7 +788,7 @@ void ResultsScreen::saveFhirResults()
 
 void ResultsScreen::emailFhirResults()
 {
-    composeMail(fhirMail(selectedRecordCopies(), ApplicationSettings::shared().storePageAddress, Clock::now(),
+    composeMail(fhirMail(selectedRecordCopies(), ApplicationSettings::bundled().storePageAddress, Clock::now(),
                          DeviceLocale::current()));
 }
 
@@ -825,14 +825,14 @@ void ResultsScreen::composeMail(MailMessage message)
 void ResultsScreen::emailCSVResults()
 {
     const DeviceLocale locale = DeviceLocale::current();
-    composeMail(ResultsMail::csvMail(selectedRecords(), ApplicationSettings::shared().storePageAddress,
+    composeMail(ResultsMail::csvMail(selectedRecords(), ApplicationSettings::bundled().storePageAddress,
                                      DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), Clock::now(),
                                      locale));
 }
 
 void ResultsScreen::emailRawResults()
 {
-    composeMail(ResultsMail::textMail(selectedRecords(), ApplicationSettings::shared().storePageAddress,
+    composeMail(ResultsMail::textMail(selectedRecords(), ApplicationSettings::bundled().storePageAddress,
                                       DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
 }
 

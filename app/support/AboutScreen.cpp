@@ -56,12 +56,12 @@ AboutScreen::AboutScreen(QWidget* parent)
 void AboutScreen::viewDidLoad()
 {
     version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(ApplicationInfo::current().shortVersion)));
-    QString site = QString::fromStdString(ApplicationSettings::shared().webSiteAddress);
+    QString site = QString::fromStdString(ApplicationSettings::bundled().webSiteAddress);
     link_->setText(site.remove(QStringLiteral("https://")).remove(QStringLiteral("http://")));
     icon_->setPixmap(ImageResources::appIcon(kIconSize));
 }
 
-void AboutScreen::clickLink() { openUrl(ApplicationSettings::shared().webSiteAddress); }
+void AboutScreen::clickLink() { openUrl(ApplicationSettings::bundled().webSiteAddress); }
 
 void AboutScreen::layoutSubviews()
 {

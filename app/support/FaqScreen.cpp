@@ -3,7 +3,7 @@
 
 #include "platform/ui/qt/QtPalette.h"
 
-#include "app/support/FaqCell.h"
+#include "app/support/FaqRow.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
 #include "app/shared/ScreenPresentation.h"
@@ -47,21 +47,21 @@ void FaqScreen::viewDidLoad()
 
 void FaqScreen::fillRows()
 {
-    for (FaqCell* cell : cells_)
-        delete cell;
-    cells_.clear();
+    for (FaqRow* row : faqRows_)
+        delete row;
+    faqRows_.clear();
     for (const FaqEntry& entry : faqs_) {
-        auto* cell = new FaqCell(tableView_->widget());
-        cell->labelTitle()->setText(QString::fromStdString(entry.title));
-        cell->labelSubTitle()->setText(QString::fromStdString(entry.text));
-        rows_->insertWidget(static_cast<int>(cells_.size()), cell);
-        cells_.push_back(cell);
+        auto* row = new FaqRow(tableView_->widget());
+        row->labelTitle()->setText(QString::fromStdString(entry.title));
+        row->labelSubTitle()->setText(QString::fromStdString(entry.text));
+        rows_->insertWidget(static_cast<int>(faqRows_.size()), row);
+        faqRows_.push_back(row);
     }
 }
 
-FaqCell* FaqScreen::rowAt(int row) const
+FaqRow* FaqScreen::rowAt(int row) const
 {
-    return row >= 0 && row < static_cast<int>(cells_.size()) ? cells_[row] : nullptr;
+    return row >= 0 && row < static_cast<int>(faqRows_.size()) ? faqRows_[row] : nullptr;
 }
 
 void FaqScreen::buttonTappedDone() { ScreenPresentation::close(*this); }

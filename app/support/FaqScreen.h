@@ -10,7 +10,7 @@ class QVBoxLayout;
 
 namespace lumitra {
 
-class FaqCell;
+class FaqRow;
 class NavigationBar;
 
 // The FAQ screen: one row a question with its answer, in the list's order.
@@ -27,8 +27,8 @@ public:
     void viewDidLoad() override;
     void buttonTappedDone();
 
-    int rowCount() const { return static_cast<int>(cells_.size()); }
-    FaqCell* rowAt(int row) const;
+    int rowCount() const { return static_cast<int>(faqRows_.size()); }
+    FaqRow* rowAt(int row) const;
     NavigationBar* navigationBar() const { return bar_; }
 
 protected:
@@ -41,7 +41,7 @@ private:
     QScrollArea* tableView_;
     QVBoxLayout* rows_ = nullptr;
     std::vector<FaqEntry> faqs_;
-    std::vector<FaqCell*> cells_;
+    std::vector<FaqRow*> faqRows_;
 };
 
 } // namespace lumitra

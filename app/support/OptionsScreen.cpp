@@ -153,7 +153,7 @@ void OptionsScreen::buildList()
                 view->setAccessoryView(toggle);
             }
             if (isEmailRow) {
-                cellEmail_ = view;
+                emailRow_ = view;
                 labelEmailTitle_ = view->titleLabel();
                 labelEmailSubTitle_ = view->subtitleLabel();
                 labelEmailTitle_->setObjectName(QStringLiteral("labelEmailTitle"));
@@ -199,7 +199,7 @@ void OptionsScreen::viewWillAppear(bool)
 
 void OptionsScreen::addEmailEditButton()
 {
-    if (editButton_ || !cellEmail_)
+    if (editButton_ || !emailRow_)
         return;
     const QPixmap background = ImageResources::image(QStringLiteral("emaileditbutton.png"), 56);
     editButton_ = new QPushButton(QStringLiteral("EDIT"));
@@ -216,7 +216,7 @@ void OptionsScreen::addEmailEditButton()
                                                     " border-image: url(\"%1\"); }")
                                          .arg(picture, css(Palette::current().onBrand)));
     connect(editButton_, &QPushButton::clicked, this, [this] { askForEmail(); });
-    static_cast<OptionsRowView*>(cellEmail_.data())->setAccessoryView(editButton_);
+    static_cast<OptionsRowView*>(emailRow_.data())->setAccessoryView(editButton_);
 }
 
 void OptionsScreen::askForEmail()
@@ -292,7 +292,7 @@ void OptionsScreen::selectRow(int section, int row)
     else if (section == 1 && row == 5)
         FaqScreen::present(*this);
     else if (section == 1 && row == 6)
-        openUrl(ApplicationSettings::shared().socialPageAddress);
+        openUrl(ApplicationSettings::bundled().socialPageAddress);
     else if (section == kDataSection && row == 0)
         importHistory();
     else if (section == kDataSection && row == 1)
@@ -422,15 +422,15 @@ void OptionsScreen::feedback()
     facts.build = info.build;
     facts.systemVersion = QSysInfo::prettyProductName().toStdString();
     facts.modelName = modelNameForMachineIdentifier(machineIdentifier());
-    compose(feedbackMail(facts, ApplicationSettings::shared()));
+    compose(feedbackMail(facts, ApplicationSettings::bundled()));
 }
 
 void OptionsScreen::inviteFriends()
 {
-    compose(invitationMail(ApplicationSettings::shared()));
+    compose(invitationMail(ApplicationSettings::bundled()));
 }
 
-void OptionsScreen::rateMyApp() { openUrl(reviewPageAddress(ApplicationSettings::shared())); }
+void OptionsScreen::rateMyApp() { openUrl(reviewPageAddress(ApplicationSettings::bundled())); }
 
 void OptionsScreen::tellMailOutcome(MailComposeResult result, const std::string& error)
 {

@@ -63,7 +63,7 @@ public:
     static void tellMailOutcome(MailComposeResult result, const std::string& error);
     void buttonCloseTap();
 
-    QWidget* cellEmail() const { return cellEmail_; }
+    QWidget* emailRow() const { return emailRow_; }
     QLabel* labelEmailTitle() const { return labelEmailTitle_; }
     QLabel* labelEmailSubTitle() const { return labelEmailSubTitle_; }
     QPushButton* emailEditButton() const { return editButton_; }
@@ -81,7 +81,7 @@ private:
     NavigationBar* bar_;
     QScrollArea* scroll_ = nullptr;
     std::vector<std::vector<QWidget*>> rowWidgets_;
-    QPointer<QWidget> cellEmail_;
+    QPointer<QWidget> emailRow_;
     QPointer<QLabel> labelEmailTitle_;
     QPointer<QLabel> labelEmailSubTitle_;
     QPushButton* editButton_ = nullptr;

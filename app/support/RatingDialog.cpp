@@ -118,7 +118,7 @@ void installRatingAsker(RatingPrompt& prompt, RatingAsker asker)
                 openDialog() = nullptr;
                 RatingPrompt::Answer answer = dialog->answer();
                 if (answer == RatingPrompt::Answer::Rate) {
-                    const std::string& address = ApplicationSettings::shared().reviewPageAddress;
+                    const std::string& address = ApplicationSettings::bundled().reviewPageAddress;
                     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
                     if (address.empty() || !url.isValid() || url.isRelative()) {
                         LUMITRA_WARNING("rating: the review address \"%s\" is not usable; asking again later",

@@ -32,7 +32,7 @@ void show(ScreenController&)
 {
     // The pop-up goes over the window in front, which holds `from`.
     show(defaultReleaseNotesSource(), ApplicationInfo::current().shortVersion,
-         ApplicationSettings::shared().storeIdentifier);
+         ApplicationSettings::bundled().storeIdentifier);
 }
 
 void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,

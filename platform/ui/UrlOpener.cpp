@@ -17,7 +17,7 @@ void setDefaultUrlOpener(std::shared_ptr<UrlOpener> opener) { installed() = std:
 void openUrl(const std::string& address)
 {
     if (UrlOpener* opener = defaultUrlOpener())
-        opener->openURL(address);
+        opener->open(address);
     else
         LUMITRA_WARNING("no way to open %s here", address.c_str());
 }

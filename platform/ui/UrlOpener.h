@@ -10,7 +10,7 @@ namespace lumitra {
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual void openURL(const std::string& address) = 0;
+    virtual void open(const std::string& address) = 0;
 };
 
 // The opener the screens use; none until the application installs one.

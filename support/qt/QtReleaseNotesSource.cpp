@@ -24,7 +24,7 @@ QtReleaseNotesSource::QtReleaseNotesSource(std::string addressTemplate, QNetwork
         network_ = new QNetworkAccessManager(this);
 }
 
-QtReleaseNotesSource::QtReleaseNotesSource() : QtReleaseNotesSource(ApplicationSettings::shared().releaseNotesAddress)
+QtReleaseNotesSource::QtReleaseNotesSource() : QtReleaseNotesSource(ApplicationSettings::bundled().releaseNotesAddress)
 {
 }
 

@@ -5,7 +5,7 @@
 #include "app/ApplicationMenu.h"
 #include "app/support/AboutScreen.h"
 #include "app/support/DocumentScreen.h"
-#include "app/support/FaqCell.h"
+#include "app/support/FaqRow.h"
 #include "app/support/FaqScreen.h"
 #include "app/support/HealthHowtoPage.h"
 #include "app/support/HealthHowtoScreen.h"
@@ -353,7 +353,7 @@ TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("Version 2.1"));
     QTest::mouseClick(about->linkButton(), Qt::LeftButton);
-    EXPECT_EQ(opener->opened, std::vector<std::string>{ApplicationSettings::shared().webSiteAddress});
+    EXPECT_EQ(opener->opened, std::vector<std::string>{ApplicationSettings::bundled().webSiteAddress});
     delete about;
 }
 
@@ -434,7 +434,7 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
                         : "Internet access is required to see version updates. Please try again when this computer is "
                           "online.");
     }
-    EXPECT_EQ(source->asked.back(), ApplicationSettings::shared().storeIdentifier);
+    EXPECT_EQ(source->asked.back(), ApplicationSettings::bundled().storeIdentifier);
     setDefaultReleaseNotesSource(nullptr);
 }
 
@@ -487,7 +487,7 @@ TEST_F(FaqScreenTest, EntriesInOrderTheSameEachTime)
         ASSERT_NE(faq, nullptr);
         EXPECT_EQ(rowsOf(*faq), expected);
         // Rows grow with their text: the title sits above its answer.
-        FaqCell* first = faq->rowAt(0);
+        FaqRow* first = faq->rowAt(0);
         EXPECT_LT(first->labelTitle()->geometry().bottom(), first->labelSubTitle()->geometry().top());
         EXPECT_GE(first->height(),
                   first->labelTitle()->heightForWidth(first->labelTitle()->width()) +

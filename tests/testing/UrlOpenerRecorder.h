@@ -10,7 +10,7 @@ namespace lumitra::testing {
 // Keeps the addresses the screens ask the system to open.
 class UrlOpenerRecorder final : public UrlOpener {
 public:
-    void openURL(const std::string& address) override { opened.push_back(address); }
+    void open(const std::string& address) override { opened.push_back(address); }
     std::vector<std::string> opened;
 };
 

@@ -55,7 +55,7 @@ void removeOldOutgoing(const QString& directory)
 
 } // namespace
 
-MailClientTools MailClientTools::standard()
+MailClientTools MailClientTools::onThisMachine()
 {
     MailClientTools tools;
     tools.xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));

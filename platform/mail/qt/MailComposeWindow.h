@@ -25,7 +25,7 @@ struct MailClientTools {
     QString outgoingDirectory;
 
     // The programs found on PATH and a folder in the user's cache.
-    static MailClientTools standard();
+    static MailClientTools onThisMachine();
 };
 
 // The compose window: recipients and subject (editable), a preview of the

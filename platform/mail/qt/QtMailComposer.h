@@ -17,7 +17,7 @@ namespace lumitra {
 // RFC 5322 .eml file that any client opens.
 class QtMailComposer final : public MailComposer {
 public:
-    explicit QtMailComposer(MailClientTools tools = MailClientTools::standard(),
+    explicit QtMailComposer(MailClientTools tools = MailClientTools::onThisMachine(),
                             std::function<QWidget*()> frontWindow = {});
 
     // True when xdg-email is installed and a default client handles mailto:.

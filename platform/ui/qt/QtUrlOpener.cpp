@@ -16,7 +16,7 @@ bool QtUrlOpener::isOpenable(const std::string& address)
                              scheme == QLatin1String("mailto"));
 }
 
-void QtUrlOpener::openURL(const std::string& address)
+void QtUrlOpener::open(const std::string& address)
 {
     if (!isOpenable(address)) {
         LUMITRA_WARNING("not opening \"%s\": only web and mail addresses are opened", address.c_str());

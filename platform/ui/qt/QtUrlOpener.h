@@ -8,7 +8,7 @@ namespace lumitra {
 // schemes are refused (logged), so an address can never start a program.
 class QtUrlOpener final : public UrlOpener {
 public:
-    void openURL(const std::string& address) override;
+    void open(const std::string& address) override;
     static bool isOpenable(const std::string& address);
 };
 

@@ -71,7 +71,7 @@ TEST_F(OptionsScreenTest, EditButtonSitsOnTheEmailRow)
     QPushButton* edit = screen.emailEditButton();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QStringLiteral("EDIT"));
-    EXPECT_TRUE(screen.cellEmail()->isAncestorOf(edit));
+    EXPECT_TRUE(screen.emailRow()->isAncestorOf(edit));
     QTest::mouseClick(edit, Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
     EXPECT_EQ(alerts->popups[0].title, "Email");
@@ -200,7 +200,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
         const MailMessage& mail = composer->mails[0];
         EXPECT_EQ(mail.subject, "Lumitra Support");
         EXPECT_FALSE(mail.bodyIsHTML);
-        EXPECT_EQ(mail.toRecipients, std::vector<std::string>{ApplicationSettings::shared().supportAddress});
+        EXPECT_EQ(mail.toRecipients, std::vector<std::string>{ApplicationSettings::bundled().supportAddress});
         EXPECT_EQ(mail.body.rfind("\n\n\n## Please type your feedback above this line ##\n", 0), 0u);
         const std::string last = mail.body.substr(mail.body.rfind('\n') + 1);
         EXPECT_EQ(last, std::string("Model: ") + c.model);
@@ -209,7 +209,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
                   std::string::npos);
 
         const auto parsed = testing::parseMailWithPython(mail);
-        EXPECT_EQ(parsed["to"], ApplicationSettings::shared().supportAddress);
+        EXPECT_EQ(parsed["to"], ApplicationSettings::bundled().supportAddress);
         EXPECT_EQ(parsed["parts"][0]["content_type"], "text/plain");
         EXPECT_EQ(testing::firstPartText(parsed), mail.body);
     }
@@ -225,9 +225,9 @@ TEST_F(OptionsScreenTest, InvitationMailLinksTheStore)
     const auto parsed = testing::parseMailWithPython(mail);
     EXPECT_EQ(parsed["subject"], "Check out Kestrel Lumitra app");
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
-    const std::string link = storeLinkAddress(ApplicationSettings::shared());
+    const std::string link = storeLinkAddress(ApplicationSettings::bundled());
     EXPECT_NE(testing::firstPartText(parsed).find("?ls=1&amp;mt=8\">the Lumitra download page</a>"), std::string::npos);
-    EXPECT_NE(link.find("/us/app/lumitra/id" + ApplicationSettings::shared().storeIdentifier + "?ls=1&mt=8"),
+    EXPECT_NE(link.find("/us/app/lumitra/id" + ApplicationSettings::bundled().storeIdentifier + "?ls=1&mt=8"),
               std::string::npos);
 }
 
@@ -291,12 +291,12 @@ TEST_F(OptionsScreenTest, RatingAndSocialRowsOpenTheirAddresses)
     screen.selectRow(1, 3);
     screen.selectRow(1, 6);
     ASSERT_EQ(opener->opened.size(), 2u);
-    EXPECT_EQ(opener->opened[0], reviewPageAddress(ApplicationSettings::shared()));
+    EXPECT_EQ(opener->opened[0], reviewPageAddress(ApplicationSettings::bundled()));
     EXPECT_NE(opener->opened[0].find("/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=" +
-                                     ApplicationSettings::shared().storeIdentifier +
+                                     ApplicationSettings::bundled().storeIdentifier +
                                      "&onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software"),
               std::string::npos);
-    EXPECT_EQ(opener->opened[1], ApplicationSettings::shared().socialPageAddress);
+    EXPECT_EQ(opener->opened[1], ApplicationSettings::bundled().socialPageAddress);
 }
 
 // The options screen on a navigator of the application's layout.

@@ -56,7 +56,7 @@ TEST_P(RatingDialogTest, AnswerReachesThePrompt)
 
     if (c.opensReviewPage) {
         ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].toString().toStdString(), ApplicationSettings::shared().reviewPageAddress);
+        EXPECT_EQ(opened[0].toString().toStdString(), ApplicationSettings::bundled().reviewPageAddress);
     } else {
         EXPECT_TRUE(opened.empty());
     }

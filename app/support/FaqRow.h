@@ -7,12 +7,12 @@ class QLabel;
 namespace lumitra {
 
 // A FAQ row: the question above its answer, as tall as their text needs.
-class FaqCell : public QWidget {
+class FaqRow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kCellIdentifier = "cell";
+    static constexpr const char* kObjectName = "cell";
 
-    explicit FaqCell(QWidget* parent = nullptr);
+    explicit FaqRow(QWidget* parent = nullptr);
 
     QLabel* labelTitle() const { return labelTitle_; }
     QLabel* labelSubTitle() const { return labelSubTitle_; }

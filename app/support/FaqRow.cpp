@@ -1,4 +1,4 @@
-#include "app/support/FaqCell.h"
+#include "app/support/FaqRow.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -9,9 +9,9 @@
 
 namespace lumitra {
 
-FaqCell::FaqCell(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this)), labelSubTitle_(new QLabel(this))
+FaqRow::FaqRow(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this)), labelSubTitle_(new QLabel(this))
 {
-    setObjectName(QString::fromLatin1(kCellIdentifier));
+    setObjectName(QString::fromLatin1(kObjectName));
     labelTitle_->setObjectName(QStringLiteral("labelTitle"));
     labelTitle_->setFont(AppFonts::medium(16));
     labelTitle_->setWordWrap(true);
@@ -29,7 +29,7 @@ FaqCell::FaqCell(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
 
-void FaqCell::paintEvent(QPaintEvent*)
+void FaqRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
