@@ -4,7 +4,6 @@
 
 namespace lumitra {
 
-namespace Utils {
 bool isCameraAllowed(AuthorizationStatus status)
 {
     switch (status) {
@@ -24,7 +23,6 @@ bool isCameraAllowed(AuthorizationStatus status)
     LUMITRA_DEBUG("No camera....");
     return false;
 }
-} // namespace Utils
 
 void cameraRequest(const CameraAccess& access)
 {

@@ -14,10 +14,8 @@ struct CameraAccess {
     std::function<void(std::function<void(bool granted)>)> requestAccess;
 };
 
-namespace Utils {
 // True only when access is granted; otherwise logs why not.
 bool isCameraAllowed(AuthorizationStatus status);
-} // namespace Utils
 
 // The screen's permission request: logs the status and asks when it is
 // not yet determined.

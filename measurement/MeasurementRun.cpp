@@ -100,7 +100,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                                 [&queue](double delay, std::function<void()> work) {
                                     queue.postAfter(secondsToDuration(delay), std::move(work));
                                 },
-                                [&cameras] { return Utils::isCameraAllowed(cameras.authorizationStatusForVideo()); }});
+                                [&cameras] { return isCameraAllowed(cameras.authorizationStatusForVideo()); }});
     session.runHeartrate = options.runHeartrate;
     session.runSpo2 = options.runSpo2;
     camera.setLevelsSink(&session);

@@ -415,7 +415,7 @@ void MainViewController::viewDidLoad()
                 const auto status = services_.cameraAccess.authorizationStatus
                                         ? services_.cameraAccess.authorizationStatus()
                                         : AuthorizationStatus::Denied;
-                return Utils::isCameraAllowed(status);
+                return isCameraAllowed(status);
             },
             services_.now,
             this,

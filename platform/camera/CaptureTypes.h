@@ -33,6 +33,5 @@ enum class SessionPreset { Low };
 
 constexpr FrameSize frameSizeOf(SessionPreset) { return {192, 144}; }
 
-const char* captureDeviceTypeName(CaptureDeviceType type);
 
 } // namespace lumitra

@@ -28,7 +28,7 @@ TEST(CameraAccessTest, OnlyGrantedAccessAllowsTheCameraAndEveryRefusalSaysWhy)
     };
     for (const auto& c : cases) {
         testing::LogCapture log(LogLevel::Debug);
-        EXPECT_EQ(Utils::isCameraAllowed(c.status), c.allowed);
+        EXPECT_EQ(isCameraAllowed(c.status), c.allowed);
         EXPECT_EQ(log->lines(), c.lines);
     }
 }
