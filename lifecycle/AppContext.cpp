@@ -27,8 +27,6 @@ AppContext::~AppContext()
         DataDirectory::setOverride(std::nullopt);
     if (alertPresenter_)
         setFrontAlertPresenter(nullptr);
-    if (urlOpener_)
-        setDefaultUrlOpener(nullptr);
     if (mailComposer_)
         setDefaultMailComposer(nullptr);
 }
@@ -85,8 +83,7 @@ void AppContext::setAlertPresenter(std::shared_ptr<AlertPresenter> presenter)
 
 void AppContext::setUrlOpener(std::shared_ptr<UrlOpener> opener)
 {
-    urlOpener_ = opener;
-    setDefaultUrlOpener(std::move(opener));
+    urlOpener_ = std::move(opener);
 }
 
 void AppContext::setMailComposer(std::shared_ptr<MailComposer> composer)

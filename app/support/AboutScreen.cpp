@@ -22,8 +22,9 @@ constexpr int kCanvasWidth = 375;
 constexpr int kIconSize = 112;
 } // namespace
 
-AboutScreen::AboutScreen(QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("About"), this)),
+AboutScreen::AboutScreen(UrlOpener* opener, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), opener_(opener),
+      bar_(new NavigationBar(QStringLiteral("About"), this)),
       icon_(new QLabel(this)), name_(new QLabel(QStringLiteral("Lumitra"), this)), version_(new QLabel(this)),
       blurb_(new QLabel(this)), link_(new QPushButton(this))
 {
@@ -61,7 +62,7 @@ void AboutScreen::viewDidLoad()
     icon_->setPixmap(ImageResources::appIcon(kIconSize));
 }
 
-void AboutScreen::clickLink() { openUrl(ApplicationSettings::bundled().webSiteAddress); }
+void AboutScreen::clickLink() { openUrl(opener_, ApplicationSettings::bundled().webSiteAddress); }
 
 void AboutScreen::layoutSubviews()
 {
@@ -82,7 +83,7 @@ void AboutScreen::paintEvent(QPaintEvent*)
 
 namespace {
 const ScreenRegistration aboutScreen(QString::fromLatin1(AboutScreen::kIdentifier),
-                                     [](AppContext&) { return new AboutScreen(); });
+                                     [](AppContext& context) { return new AboutScreen(context.urlOpener()); });
 } // namespace
 
 } // namespace lumitra

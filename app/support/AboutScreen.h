@@ -7,6 +7,8 @@ class QPushButton;
 
 namespace lumitra {
 
+class UrlOpener;
+
 class NavigationBar;
 
 // The about screen: the icon, the name, the version and the web site.
@@ -15,7 +17,8 @@ class AboutScreen final : public ScreenController {
 public:
     static constexpr const char* kIdentifier = "AboutViewController";
 
-    explicit AboutScreen(QWidget* parent = nullptr);
+    // The web site opens with `opener`.
+    explicit AboutScreen(UrlOpener* opener, QWidget* parent = nullptr);
 
     void viewDidLoad() override;
     void clickLink();
@@ -28,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UrlOpener* opener_;
     NavigationBar* bar_;
     QLabel* icon_;
     QLabel* name_;

@@ -24,7 +24,7 @@ const DocumentScreen::Page DocumentScreen::kHowItWorks{InfoScreenNames::kHowItWo
 const DocumentScreen::Page DocumentScreen::kTerms{InfoScreenNames::kTerms, "Terms of use", "terms",
                                                                   nullptr};
 
-DocumentScreen::DocumentScreen(const Page& page, QWidget* parent)
+DocumentScreen::DocumentScreen(const Page& page, UrlOpener* opener, QWidget* parent)
     : ScreenController(QString::fromLatin1(page.identifier), parent), page_(page),
       bar_(new NavigationBar(QString::fromLatin1(page.title), this)), webView_(new QTextBrowser(this))
 {
@@ -44,10 +44,10 @@ DocumentScreen::DocumentScreen(const Page& page, QWidget* parent)
     webView_->document()->setDefaultStyleSheet(QStringLiteral("body { color: %1; } h1, h2 { color: %2; } .note { color: %3; }"
                                                               " a { color: %2; }")
                                                    .arg(css(p.textPrimary), css(p.brandText), css(p.textSecondary)));
-    connect(webView_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+    connect(webView_, &QTextBrowser::anchorClicked, this, [opener](const QUrl& url) {
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||
             url.scheme() == QLatin1String("mailto"))
-            openUrl(url.toString().toStdString());
+            openUrl(opener, url.toString().toStdString());
     });
 }
 
@@ -94,10 +94,12 @@ void DocumentScreen::layoutSubviews()
 }
 
 namespace {
-const ScreenRegistration howItWorks(QString::fromLatin1(InfoScreenNames::kHowItWorks),
-                                    [](AppContext&) { return new DocumentScreen(DocumentScreen::kHowItWorks); });
-const ScreenRegistration terms(QString::fromLatin1(InfoScreenNames::kTerms),
-                               [](AppContext&) { return new DocumentScreen(DocumentScreen::kTerms); });
+const ScreenRegistration howItWorks(QString::fromLatin1(InfoScreenNames::kHowItWorks), [](AppContext& context) {
+    return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener());
+});
+const ScreenRegistration terms(QString::fromLatin1(InfoScreenNames::kTerms), [](AppContext& context) {
+    return new DocumentScreen(DocumentScreen::kTerms, context.urlOpener());
+});
 } // namespace
 
 } // namespace lumitra

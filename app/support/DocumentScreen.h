@@ -6,6 +6,8 @@ class QTextBrowser;
 
 namespace lumitra {
 
+class UrlOpener;
+
 class NavigationBar;
 
 // A page that shows one of the application's HTML resources: how it works,
@@ -22,7 +24,8 @@ public:
     static const Page kHowItWorks;
     static const Page kTerms;
 
-    explicit DocumentScreen(const Page& page, QWidget* parent = nullptr);
+    // Its links open with `opener`.
+    explicit DocumentScreen(const Page& page, UrlOpener* opener, QWidget* parent = nullptr);
 
     void viewDidLoad() override;
     QTextBrowser* webView() const { return webView_; }

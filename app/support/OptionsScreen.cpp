@@ -292,7 +292,7 @@ void OptionsScreen::selectRow(int section, int row)
     else if (section == 1 && row == 5)
         FaqScreen::present(*this);
     else if (section == 1 && row == 6)
-        openUrl(ApplicationSettings::bundled().socialPageAddress);
+        openUrl(context_.urlOpener(), ApplicationSettings::bundled().socialPageAddress);
     else if (section == kDataSection && row == 0)
         importHistory();
     else if (section == kDataSection && row == 1)
@@ -430,7 +430,10 @@ void OptionsScreen::inviteFriends()
     compose(invitationMail(ApplicationSettings::bundled()));
 }
 
-void OptionsScreen::rateMyApp() { openUrl(reviewPageAddress(ApplicationSettings::bundled())); }
+void OptionsScreen::rateMyApp()
+{
+    openUrl(context_.urlOpener(), reviewPageAddress(ApplicationSettings::bundled()));
+}
 
 void OptionsScreen::tellMailOutcome(MailComposeResult result, const std::string& error)
 {

@@ -3,20 +3,9 @@
 #include "platform/foundation/Log.h"
 
 namespace lumitra {
-namespace {
-std::shared_ptr<UrlOpener>& installed()
+void openUrl(UrlOpener* opener, const std::string& address)
 {
-    static std::shared_ptr<UrlOpener> opener;
-    return opener;
-}
-} // namespace
-
-UrlOpener* defaultUrlOpener() { return installed().get(); }
-void setDefaultUrlOpener(std::shared_ptr<UrlOpener> opener) { installed() = std::move(opener); }
-
-void openUrl(const std::string& address)
-{
-    if (UrlOpener* opener = defaultUrlOpener())
+    if (opener)
         opener->open(address);
     else
         LUMITRA_WARNING("no way to open %s here", address.c_str());

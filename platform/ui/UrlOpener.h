@@ -13,11 +13,7 @@ public:
     virtual void open(const std::string& address) = 0;
 };
 
-// The opener the screens use; none until the application installs one.
-UrlOpener* defaultUrlOpener();
-void setDefaultUrlOpener(std::shared_ptr<UrlOpener> opener);
-
-// Opens the address with the default opener; without one it is only logged.
-void openUrl(const std::string& address);
+// Opens the address with `opener`; without one it is only logged.
+void openUrl(UrlOpener* opener, const std::string& address);
 
 } // namespace lumitra

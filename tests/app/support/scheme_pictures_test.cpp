@@ -39,7 +39,7 @@ TEST(SchemePicturesTest, TheHowItWorksPageShowsTheFiguresOfTheScheme)
 {
     for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark}) {
         InScheme drawing(scheme);
-        DocumentScreen page(DocumentScreen::kHowItWorks);
+        DocumentScreen page(DocumentScreen::kHowItWorks, nullptr);
         page.loadViewIfNeeded();
         const QString html = page.webView()->toHtml();
         const bool dark = scheme == ColourScheme::Dark;
