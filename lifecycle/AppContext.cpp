@@ -27,8 +27,6 @@ AppContext::~AppContext()
         DataDirectory::setOverride(std::nullopt);
     if (alertPresenter_)
         setFrontAlertPresenter(nullptr);
-    if (mailComposer_)
-        setDefaultMailComposer(nullptr);
 }
 
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
@@ -88,8 +86,7 @@ void AppContext::setUrlOpener(std::shared_ptr<UrlOpener> opener)
 
 void AppContext::setMailComposer(std::shared_ptr<MailComposer> composer)
 {
-    mailComposer_ = composer;
-    setDefaultMailComposer(std::move(composer));
+    mailComposer_ = std::move(composer);
 }
 
 void AppContext::setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source)

@@ -4,9 +4,8 @@
 
 namespace lumitra::MailAvailability {
 
-bool canSendMail()
+bool canSendMail(const MailComposer* composer)
 {
-    const MailComposer* composer = defaultMailComposer();
     return composer && composer->canSendMail();
 }
 

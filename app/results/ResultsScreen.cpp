@@ -109,8 +109,10 @@ void logMailResult(MailComposeResult result, const std::string& error)
 
 } // namespace
 
-ResultsScreen::ResultsScreen(UserDefaults& defaults, AlertPresenter* alerts, QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults), alerts_(alerts)
+ResultsScreen::ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts,
+                             QWidget* parent)
+    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults),
+      composer_(composer), alerts_(alerts)
 {
     setFocusPolicy(Qt::StrongFocus);
     for (auto name : kLabelNames)
@@ -812,14 +814,11 @@ std::vector<MeasurementRecord> ResultsScreen::selectedRecordCopies() const
 
 void ResultsScreen::composeMail(MailMessage message)
 {
-    if (!MailAvailability::canSendMail()) {
+    if (!MailAvailability::canSendMail(composer_)) {
         MailFallback::offerSaving(this, std::move(message), alerts_);
         return;
     }
-    MailComposer* composer = defaultMailComposer();
-    if (!composer)
-        return;
-    composer->compose(std::move(message), &logMailResult);
+    composer_->compose(std::move(message), &logMailResult);
 }
 
 void ResultsScreen::emailCSVResults()
@@ -853,7 +852,9 @@ void ResultsScreen::storeEdit(HistoryEdit outcome)
 
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
-                                      [](AppContext& context) { return new ResultsScreen(context.defaults()); });
+                                      [](AppContext& context) {
+                                          return new ResultsScreen(context.defaults(), context.mailComposer());
+                                      });
 } // namespace
 
 } // namespace lumitra

@@ -21,6 +21,8 @@ class QTimer;
 
 namespace lumitra {
 
+class MailComposer;
+
 class UserDefaults;
 
 class AlertPresenter;
@@ -44,9 +46,11 @@ public:
     static constexpr int kToolbarHeight = 44;
     static constexpr int kUndoMilliseconds = 6000;
 
-    // The history in `defaults`; alerts go to `alerts`, else to the
-    // presenter in front.
-    explicit ResultsScreen(UserDefaults& defaults, AlertPresenter* alerts = nullptr, QWidget* parent = nullptr);
+    // The history in `defaults`; mails go to `composer` (none: they are
+    // offered to be saved); alerts go to `alerts`, else to the presenter in
+    // front.
+    ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts = nullptr,
+                  QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
     struct Elements {
@@ -160,6 +164,7 @@ private:
     HistoryStore history() const { return HistoryStore(defaults_); }
 
     UserDefaults& defaults_;
+    MailComposer* composer_;
     AlertPresenter* alerts_;
     Elements e_;
     ResultsListModel* model_ = nullptr;

@@ -401,11 +401,11 @@ void OptionsScreen::tapRow(int section, int row)
 
 void OptionsScreen::compose(MailMessage mail)
 {
-    if (!MailAvailability::canSendMail()) {
+    if (!MailAvailability::canSendMail(context_.mailComposer())) {
         MailFallback::offerSaving(this, std::move(mail));
         return;
     }
-    MailComposer* composer = defaultMailComposer();
+    MailComposer* composer = context_.mailComposer();
     if (!composer)
         return;
     composer->compose(std::move(mail), [](MailComposeResult result, const std::string& error) {

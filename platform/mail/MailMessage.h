@@ -36,8 +36,4 @@ public:
     virtual void compose(MailMessage message, Completion completion) = 0;
 };
 
-// The composer the screens use; none until the application installs one.
-MailComposer* defaultMailComposer();
-void setDefaultMailComposer(std::shared_ptr<MailComposer> composer);
-
 } // namespace lumitra

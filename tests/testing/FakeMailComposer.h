@@ -22,19 +22,4 @@ public:
     std::vector<Completion> completions;
 };
 
-// Installs a fake as the default composer for one test.
-class InstalledFakeMailComposer {
-public:
-    InstalledFakeMailComposer() : composer_(std::make_shared<FakeMailComposer>()) { setDefaultMailComposer(composer_); }
-    ~InstalledFakeMailComposer() { setDefaultMailComposer(nullptr); }
-    InstalledFakeMailComposer(const InstalledFakeMailComposer&) = delete;
-    InstalledFakeMailComposer& operator=(const InstalledFakeMailComposer&) = delete;
-
-    FakeMailComposer& operator*() { return *composer_; }
-    FakeMailComposer* operator->() { return composer_.get(); }
-
-private:
-    std::shared_ptr<FakeMailComposer> composer_;
-};
-
 } // namespace lumitra::testing

@@ -490,15 +490,15 @@ TEST_F(ResultsMailTest, TheSheetOffersCancelTheTwoMailsAndFhir)
     EXPECT_TRUE(sheet->title().isEmpty());
     QTest::mouseClick(sheet->buttons()[0], Qt::LeftButton);
     settle(f.screen.get());
-    EXPECT_TRUE(f.mail->composed.empty());
+    EXPECT_TRUE(f.mail.composed.empty());
     EXPECT_EQ(f.screen->shareSheet(), nullptr);
 }
 
 TEST_F(ResultsMailTest, CsvMailOfTwoRowsHasThreeLines)
 {
     choose("Email (csv)");
-    ASSERT_EQ(f.mail->composed.size(), 1u);
-    const auto parsed = parseMimeWithPython(buildMimeMessage(f.mail->composed[0]));
+    ASSERT_EQ(f.mail.composed.size(), 1u);
+    const auto parsed = parseMimeWithPython(buildMimeMessage(f.mail.composed[0]));
     EXPECT_EQ(parsed["subject"], "Lumitra data");
     ASSERT_EQ(parsed["parts"].size(), 2u);
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
@@ -571,8 +571,8 @@ TEST_F(ResultsFhirTest, SavedToTheChosenFile)
 TEST_F(ResultsFhirTest, AttachedToAMail)
 {
     chooseFhir("Attach to a mail");
-    ASSERT_EQ(f.mail->composed.size(), 1u);
-    const MailMessage& mail = f.mail->composed[0];
+    ASSERT_EQ(f.mail.composed.size(), 1u);
+    const MailMessage& mail = f.mail.composed[0];
     EXPECT_EQ(mail.subject, "Lumitra data");
     ASSERT_EQ(mail.attachments.size(), 1u);
     EXPECT_EQ(mail.attachments[0].mimeType, "application/fhir+json");
@@ -584,8 +584,8 @@ TEST_F(ResultsFhirTest, AttachedToAMail)
 TEST_F(ResultsMailTest, TextMailHasTheLinesInTheBody)
 {
     choose("Email (text)");
-    ASSERT_EQ(f.mail->composed.size(), 1u);
-    const MailMessage& mail = f.mail->composed[0];
+    ASSERT_EQ(f.mail.composed.size(), 1u);
+    const MailMessage& mail = f.mail.composed[0];
     EXPECT_TRUE(mail.bodyIsHTML);
     EXPECT_TRUE(mail.attachments.empty());
     EXPECT_TRUE(mail.toRecipients.empty());
@@ -597,7 +597,7 @@ TEST_F(ResultsMailTest, TextMailHasTheLinesInTheBody)
 
 TEST_F(ResultsMailTest, WithoutMailOnTheMachineSavingIsOfferedAndNothingIsComposed)
 {
-    f.mail->canSend = false;
+    f.mail.canSend = false;
     for (const char* choice : {"Email (text)", "Email (csv)"}) {
         f.alerts.popups.clear();
         choose(choice);
@@ -606,7 +606,7 @@ TEST_F(ResultsMailTest, WithoutMailOnTheMachineSavingIsOfferedAndNothingIsCompos
         EXPECT_EQ(f.alerts.popups[0].subtitle, MailFallback::kNoMailProgram);
         ASSERT_EQ(f.alerts.popups[0].buttons.size(), 1u) << "saving is offered instead";
     }
-    EXPECT_TRUE(f.mail->composed.empty());
+    EXPECT_TRUE(f.mail.composed.empty());
 }
 
 TEST_F(ResultsMailTest, EveryResultIsLogged)
@@ -619,11 +619,11 @@ TEST_F(ResultsMailTest, EveryResultIsLogged)
     for (const auto& c : {Case{MailComposeResult::Cancelled, "", "Mail cancelled"},
                           Case{MailComposeResult::Saved, "", "Mail saved"}, Case{MailComposeResult::Sent, "", "Mail sent"},
                           Case{MailComposeResult::Failed, "disk full", "Mail sent failure: disk full"}}) {
-        f.mail->completions.clear();
+        f.mail.completions.clear();
         choose("Email (csv)");
-        ASSERT_EQ(f.mail->completions.size(), 1u);
+        ASSERT_EQ(f.mail.completions.size(), 1u);
         LogCapture log(LogLevel::Debug);
-        f.mail->completions[0](c.result, c.error);
+        f.mail.completions[0](c.result, c.error);
         EXPECT_EQ(log->lines(), std::vector<std::string>{c.line});
     }
 }

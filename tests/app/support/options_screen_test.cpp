@@ -238,7 +238,7 @@ TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
         alerts->popups.clear();
         composer->mails.clear();
         composer->canSend = false;
-        setDefaultMailComposer(installed ? composer : nullptr);
+        context.setMailComposer(installed ? composer : nullptr);
         for (const auto& [section, row] : {std::pair{0, 0}, std::pair{1, 4}})
             screen.selectRow(section, row);
         EXPECT_TRUE(composer->mails.empty());

@@ -72,13 +72,13 @@ public:
     }
 
     RecordingAlertPresenter alerts;
-    InstalledFakeMailComposer mail;
+    FakeMailComposer mail;
     std::unique_ptr<ResultsScreen> screen;
 
 private:
     void show()
     {
-        screen = std::make_unique<ResultsScreen>(defaults(), &alerts);
+        screen = std::make_unique<ResultsScreen>(defaults(), &mail, &alerts);
         screen->resize(375, 667);
         screen->loadViewIfNeeded();
         screen->show();
