@@ -1,6 +1,7 @@
 // `lumitra health`: the health store's samples, exported for other health software.
 #include "cli/Command.h"
 #include "cli/OptionTable.h"
+#include "cli/PeriodOption.h"
 #include "cli/SharedOptions.h"
 #include "exchange/ExportFile.h"
 #include "exchange/FhirExport.h"
@@ -37,13 +38,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return usageError("unknown action '" + args[0] + "'");
     OptionTable table("health", {
         {"--fhir", "FILE", "", keep(path)},
-        {"--period", "P", "", [&](const std::string& text) -> Outcome {
-             const auto parsed = parseChartPeriod(text);
-             if (!parsed)
-                 return usageError("--period takes week, month, 3months or all");
-             period = *parsed;
-             return std::nullopt;
-         }},
+        {"--period", "P", "", keepPeriod(period, "health")},
         {"--label", "", "", [](const std::string&) -> Outcome {
              return usageError("the health store keeps no labels; --label is for 'lumitra history export'");
          }},

@@ -2,6 +2,7 @@
 #include "cli/Command.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
+#include "cli/PeriodOption.h"
 #include "cli/SharedOptions.h"
 #include "history/ChartPeriod.h"
 #include "history/DeviceCalendar.h"
@@ -402,13 +403,7 @@ int exportDocument(UserDefaults& defaults, const std::vector<std::string>& args)
     const OptionTable table("history", {
         {"--fhir", "FILE", "", document(true, "--fhir")},
         {"--json", "FILE", "", document(false, "--json")},
-        {"--period", "P", "", [&](const std::string& text) -> Outcome {
-             const auto parsed = parseChartPeriod(text);
-             if (!parsed)
-                 return usageError("--period takes week, month, 3months or all");
-             period = *parsed;
-             return std::nullopt;
-         }},
+        {"--period", "P", "", keepPeriod(period, "history")},
         {"--label", "NAME", "", labelInto(label)},
     });
     if (const auto done = table.parse(args))

@@ -1,0 +1,18 @@
+#include "cli/PeriodOption.h"
+
+#include "cli/Command.h"
+
+namespace lumitra::cli {
+
+std::function<Outcome(const std::string&)> keepPeriod(ChartPeriod& period, const char* command)
+{
+    return [&period, command](const std::string& text) -> Outcome {
+        const auto parsed = parseChartPeriod(text);
+        if (!parsed)
+            return usageError(command, "--period takes week, month, 3months or all");
+        period = *parsed;
+        return std::nullopt;
+    };
+}
+
+} // namespace lumitra::cli
