@@ -82,9 +82,9 @@ void BM_ResultsScreenOpen(benchmark::State& state)
     for (auto _ : state) {
         auto screen = std::make_unique<ResultsScreen>(history.defaults(), nullptr);
         screen->resize(375, 667);
-        screen->loadViewIfNeeded();
+        screen->buildIfNeeded();
         screen->show();
-        screen->viewWillAppear(false);
+        screen->aboutToShow(false);
         const QPixmap picture = screen->grab();
         benchmark::DoNotOptimize(picture.cacheKey());
         state.PauseTiming();
@@ -102,9 +102,9 @@ void BM_ChartsRedraw(benchmark::State& state)
     StoredHistory history(10000);
     ResultsChartScreen screen(history.defaults());
     screen.resize(375, 667);
-    screen.loadViewIfNeeded();
+    screen.buildIfNeeded();
     screen.show();
-    screen.viewWillAppear(false);
+    screen.aboutToShow(false);
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(state.range(0)));
     screen.tapSegmentPeriod();
     for (auto _ : state) {

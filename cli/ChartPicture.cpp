@@ -21,13 +21,13 @@ bool drawChartsPicture(UserDefaults& defaults, const std::string& path, ChartPer
 
     ResultsChartScreen screen(defaults);
     screen.resize(375, 667);
-    screen.loadViewIfNeeded();
+    screen.buildIfNeeded();
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(period));
     screen.tapSegmentPeriod();
     if (label >= 0)
         screen.chooseLabel(label);
     screen.show();
-    screen.viewWillAppear(false);
+    screen.aboutToShow(false);
     QCoreApplication::processEvents();
 
     const QImage picture = screen.grab().toImage();

@@ -118,7 +118,7 @@ void MainViewController::buildElements()
     buildStatusLines();
     buildStartAndStop();
     buildDiagnosticLine();
-    layoutSubviews();
+    placeChildren();
 }
 
 // The red bar with the title, and the buttons beside the swipes.
@@ -319,7 +319,7 @@ void MainViewController::buildDiagnosticLine()
     e_.testLabel->setVisible(showsDiagnostics());
 }
 
-void MainViewController::layoutSubviews()
+void MainViewController::placeChildren()
 {
     const int ox = (width() - kCanvasWidth) / 2;
     const int columnWidth = (kCanvasWidth - 30) / 2;
@@ -364,7 +364,7 @@ void MainViewController::setCheckboxImage(QPushButton* button, bool marked)
 
 // ---- lifecycle ----
 
-void MainViewController::viewDidLoad()
+void MainViewController::build()
 {
     LUMITRA_DEBUG("Main: viewdidload");
     // Read the model key directly: an override set after start-up (the
@@ -442,11 +442,11 @@ void MainViewController::viewDidLoad()
     }
 }
 
-void MainViewController::viewWillAppear(bool)
+void MainViewController::aboutToShow(bool)
 {
     LUMITRA_DEBUG("Main: viewWillAppear");
     if (navigator())
-        navigator()->setInteractivePopGestureEnabled(false);
+        navigator()->setMouseBackPops(false);
     if (session_)
         stopSession();
     e_.navBar->setText(QStringLiteral("Lumitra"));
@@ -456,7 +456,7 @@ void MainViewController::viewWillAppear(bool)
     e_.beginButton->setFocus();
 }
 
-void MainViewController::viewDidAppear(bool)
+void MainViewController::shown(bool)
 {
     LUMITRA_DEBUG("Main: viewDidAppear (camera request)");
     sayPendingWarnings();
@@ -476,20 +476,20 @@ void MainViewController::sayPendingWarnings()
     pendingSettingsProblem_.clear();
 }
 
-void MainViewController::viewWillDisappear(bool)
+void MainViewController::aboutToHide(bool)
 {
     LUMITRA_DEBUG("Main: viewWillDisappear");
     if (session_)
         stopSession();
 }
 
-void MainViewController::viewDidLayoutSubviews()
+void MainViewController::childrenPlaced()
 {
     for (CircularProgressBar* bar : {e_.circleprogressHeartrate, e_.circleprogressSpo2})
         bar->setCornerRadius(bar->height() / 2.0);
 }
 
-void MainViewController::prepareForSegue(const QString& identifier, ScreenController*)
+void MainViewController::prepareTransition(const QString& identifier, ScreenController*)
 {
     LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
 }
@@ -558,13 +558,13 @@ void MainViewController::toggleSelection(bool& selected, QPushButton* checkbox, 
 void MainViewController::swipeLeft()
 {
     LUMITRA_DEBUG("swipeLeft");
-    performSegueWithIdentifier(QStringLiteral("settings"));
+    runTransition(QStringLiteral("settings"));
 }
 
 void MainViewController::swipeRight()
 {
     LUMITRA_DEBUG("swipeRight");
-    performSegueWithIdentifier(QStringLiteral("results"));
+    runTransition(QStringLiteral("results"));
 }
 
 // ---- states ----

@@ -73,12 +73,12 @@ public:
     bool runSpo2() const { return runSpo2_; }
 
     // Lifecycle.
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidLayoutSubviews() override;
-    void prepareForSegue(const QString& identifier, ScreenController* destination) override;
+    void build() override;
+    void aboutToShow(bool animated) override;
+    void shown(bool animated) override;
+    void aboutToHide(bool animated) override;
+    void childrenPlaced() override;
+    void prepareTransition(const QString& identifier, ScreenController* destination) override;
     // While a measurement runs.
     bool isBusy() const override;
     void didEnterBackground();
@@ -126,7 +126,7 @@ public:
     static QString valueText(float value);
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -110,7 +110,7 @@ void ResultsChartScreen::setLabelsTitles(const QString& normal, const QString& h
     e_.buttonLabels->setText(e_.buttonLabels->isDown() ? highlighted : normal);
 }
 
-void ResultsChartScreen::viewDidLoad()
+void ResultsChartScreen::build()
 {
     LUMITRA_DEBUG("hertil");
     selectedLabel_ = -1;
@@ -118,14 +118,14 @@ void ResultsChartScreen::viewDidLoad()
     e_.segmentPeriod->setSelectedSegmentIndex(0);
 }
 
-void ResultsChartScreen::viewWillAppear(bool)
+void ResultsChartScreen::aboutToShow(bool)
 {
     initCharts(e_.chartHeartrate, 50, 150);
     initCharts(e_.chartSpo2, 90, 100);
     showChartData();
 }
 
-void ResultsChartScreen::layoutSubviews()
+void ResultsChartScreen::placeChildren()
 {
     const int w = width();
     const int h = height();
@@ -174,7 +174,7 @@ void ResultsChartScreen::chooseLabel(int label)
         selectedLabel_ = -1;
         setLabelsTitles(QString::fromLatin1(kChooseLabel), QStringLiteral("Choose label"));
     }
-    layoutSubviews();
+    placeChildren();
     showChartData();
 }
 

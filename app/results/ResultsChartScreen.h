@@ -47,8 +47,8 @@ public:
     QString buttonLabelsHighlightedTitle() const { return labelsTitleHighlighted_; }
     ActionSheet* labelSheet() const { return labelSheet_.data(); }
 
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
+    void build() override;
+    void aboutToShow(bool animated) override;
 
     void tapSegmentPeriod();
     void tapButtonLabels();
@@ -60,7 +60,7 @@ public:
     void showChartData();
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -230,7 +230,7 @@ void ResultsScreen::buildElements()
 
 // ---- lifecycle ----
 
-void ResultsScreen::viewDidLoad()
+void ResultsScreen::build()
 {
     LUMITRA_DEBUG("ResultsView: didload");
     isBottomToolbarShown_ = false;
@@ -248,18 +248,18 @@ void ResultsScreen::viewDidLoad()
     resultsEditIsShowingAll_ = false;
     resultsCurrentSelectedRow_ = -1;
     resultsCurrentSelectedIndexPath_ = -1;
-    layoutSubviews();
+    placeChildren();
 }
 
-void ResultsScreen::viewWillAppear(bool) { LUMITRA_DEBUG("ResultsView: viewWillAppear"); }
-void ResultsScreen::viewWillDisappear(bool)
+void ResultsScreen::aboutToShow(bool) { LUMITRA_DEBUG("ResultsView: viewWillAppear"); }
+void ResultsScreen::aboutToHide(bool)
 {
     LUMITRA_DEBUG("ResultsView: willDisappear");
     if (isUndoOffered())
         commitDeletion();
 }
 
-void ResultsScreen::layoutSubviews()
+void ResultsScreen::placeChildren()
 {
     const int w = width();
     const int h = height();
@@ -305,7 +305,7 @@ void ResultsScreen::showChart()
     // The charts read the store.
     if (isUndoOffered())
         commitDeletion();
-    performSegueWithIdentifier(QStringLiteral("chart"));
+    runTransition(QStringLiteral("chart"));
 }
 
 // ---- the label pop-up ----
@@ -441,7 +441,7 @@ void ResultsScreen::deleteRowsAt(std::vector<int> rows)
     e_.undoBar->setMessage(count == 1 ? QStringLiteral("Measurement deleted")
                                       : QStringLiteral("%1 measurements deleted").arg(count));
     e_.undoBar->show();
-    layoutSubviews();
+    placeChildren();
     undoTimer_->start();
 }
 
@@ -727,7 +727,7 @@ void ResultsScreen::moveBottomToolbar(double to)
             if (!self)
                 return;
             self->toolbarShift_ = from + (to - from) * t;
-            self->layoutSubviews();
+            self->placeChildren();
         },
         {}, "lumitra_results_toolbar");
 }

@@ -88,9 +88,9 @@ public:
     ActionSheet* fhirSheet() const { return fhirSheet_.data(); }
 
     // Lifecycle.
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
+    void build() override;
+    void aboutToShow(bool animated) override;
+    void aboutToHide(bool animated) override;
 
     // Navigation.
     void buttonCloseTap();
@@ -139,7 +139,7 @@ public:
     void storeEdit(HistoryEdit outcome);
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

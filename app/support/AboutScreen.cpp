@@ -54,7 +54,7 @@ AboutScreen::AboutScreen(UrlOpener* opener, QWidget* parent)
     connect(link_, &QPushButton::clicked, this, [this] { clickLink(); });
 }
 
-void AboutScreen::viewDidLoad()
+void AboutScreen::build()
 {
     version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(ApplicationInfo::current().shortVersion)));
     QString site = QString::fromStdString(ApplicationSettings::bundled().webSiteAddress);
@@ -64,7 +64,7 @@ void AboutScreen::viewDidLoad()
 
 void AboutScreen::clickLink() { openUrl(opener_, ApplicationSettings::bundled().webSiteAddress); }
 
-void AboutScreen::layoutSubviews()
+void AboutScreen::placeChildren()
 {
     const int ox = (width() - kCanvasWidth) / 2;
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);

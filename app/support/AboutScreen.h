@@ -20,14 +20,14 @@ public:
     // The web site opens with `opener`.
     explicit AboutScreen(UrlOpener* opener, QWidget* parent = nullptr);
 
-    void viewDidLoad() override;
+    void build() override;
     void clickLink();
 
     QLabel* versionLabel() const { return version_; }
     QPushButton* linkButton() const { return link_; }
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

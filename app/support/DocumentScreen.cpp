@@ -76,7 +76,7 @@ QString withSchemePictures(const QString& html)
 
 } // namespace
 
-void DocumentScreen::viewDidLoad()
+void DocumentScreen::build()
 {
     if (page_.loadLogLine)
         LUMITRA_DEBUG("%s", page_.loadLogLine);
@@ -87,7 +87,7 @@ void DocumentScreen::viewDidLoad()
                            : QString());
 }
 
-void DocumentScreen::layoutSubviews()
+void DocumentScreen::placeChildren()
 {
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
     webView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));

@@ -27,11 +27,11 @@ public:
     // Its links open with `opener`.
     explicit DocumentScreen(const Page& page, UrlOpener* opener, QWidget* parent = nullptr);
 
-    void viewDidLoad() override;
+    void build() override;
     QTextBrowser* webView() const { return webView_; }
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
 
 private:
     Page page_;

@@ -39,7 +39,7 @@ FaqScreen::FaqScreen(QWidget* parent)
     setFocusProxy(tableView_);
 }
 
-void FaqScreen::viewDidLoad()
+void FaqScreen::build()
 {
     faqs_ = faqEntriesOf(FaqList::loaded());
     fillRows();
@@ -66,7 +66,7 @@ FaqRow* FaqScreen::rowAt(int row) const
 
 void FaqScreen::buttonTappedDone() { ScreenPresentation::close(*this); }
 
-void FaqScreen::layoutSubviews()
+void FaqScreen::placeChildren()
 {
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
     tableView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));

@@ -24,7 +24,7 @@ public:
     // Presents the FAQ screen ("faq2" of the layout) over `from`, animated.
     static void present(ScreenController& from);
 
-    void viewDidLoad() override;
+    void build() override;
     void buttonTappedDone();
 
     int rowCount() const { return static_cast<int>(faqRows_.size()); }
@@ -32,7 +32,7 @@ public:
     NavigationBar* navigationBar() const { return bar_; }
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
 
 private:
     void fillRows();

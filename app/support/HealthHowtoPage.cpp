@@ -25,7 +25,7 @@ QString HealthHowtoPage::imageNameForIndex(std::size_t index)
     return QStringLiteral("hkhowto_page%1.png").arg(index + 1);
 }
 
-void HealthHowtoPage::viewDidLoad() { showImage(); }
+void HealthHowtoPage::build() { showImage(); }
 
 void HealthHowtoPage::showImage()
 {
@@ -39,10 +39,10 @@ void HealthHowtoPage::showImage()
     howtoImage_->setPixmap(ImageResources::image(name, std::max(1, fit)));
 }
 
-void HealthHowtoPage::layoutSubviews()
+void HealthHowtoPage::placeChildren()
 {
     howtoImage_->setGeometry(rect());
-    if (isViewLoaded())
+    if (isBuilt())
         showImage();
 }
 

@@ -14,17 +14,17 @@ class HealthHowtoPage final : public ScreenController {
 public:
     explicit HealthHowtoPage(QWidget* parent = nullptr);
 
-    // Set before the page loads.
+    // Set before the page is built.
     std::size_t pageIndex = 0;
 
     // "hkhowto_page1.png" ... "hkhowto_page4.png" for 0 to 3; empty otherwise.
     static QString imageNameForIndex(std::size_t index);
 
-    void viewDidLoad() override;
+    void build() override;
     QLabel* howtoImage() const { return howtoImage_; }
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
 
 private:
     void showImage();

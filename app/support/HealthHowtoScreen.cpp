@@ -36,7 +36,7 @@ HealthHowtoScreen::HealthHowtoScreen(QWidget* parent)
     connect(start_, &QPushButton::clicked, this, [this] { startWalkthrough(); });
 }
 
-void HealthHowtoScreen::viewDidLoad()
+void HealthHowtoScreen::build()
 {
     bar_->titleLabel()->setText(QStringLiteral("Health data"));
     pageImages_ = {QStringLiteral("hkhowto_page1.png"), QStringLiteral("hkhowto_page2.png"),
@@ -55,12 +55,12 @@ void HealthHowtoScreen::viewDidLoad()
     pageContainer_->setPage(pageAtIndex(0), PageContainer::NavigationDirection::Forward,
                                            false);
     pageContainer_->setParent(this);
-    pageContainer_->loadViewIfNeeded();
+    pageContainer_->buildIfNeeded();
     pageContainer_->setGeometry(rect());
     pageContainer_->show();
     // The keyboard arrives on the pages: the arrows turn them.
     setFocusProxy(pageContainer_);
-    layoutSubviews();
+    placeChildren();
 }
 
 HealthHowtoPage* HealthHowtoScreen::pageAtIndex(std::size_t index)
@@ -107,7 +107,7 @@ void HealthHowtoScreen::startWalkthrough()
                                                PageContainer::NavigationDirection::Reverse, false);
 }
 
-void HealthHowtoScreen::layoutSubviews()
+void HealthHowtoScreen::placeChildren()
 {
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
     if (pageContainer_)

@@ -25,7 +25,7 @@ public:
 
     explicit HealthHowtoScreen(QWidget* parent = nullptr);
 
-    void viewDidLoad() override;
+    void build() override;
 
     // A new page for the index, or null outside the pictures.
     HealthHowtoPage* pageAtIndex(std::size_t index);
@@ -43,7 +43,7 @@ public:
     std::size_t currentPageIndex() const;
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

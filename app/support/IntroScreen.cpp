@@ -83,7 +83,7 @@ QString IntroScreen::readyTextForModel(const std::string& modelKey)
     return QStringLiteral("Now cover both the camera lens and the flash with your finger.");
 }
 
-void IntroScreen::viewDidLoad()
+void IntroScreen::build()
 {
     titles_ = {QStringLiteral("Step 1: Calibrate"), QStringLiteral("Step 2: Ready"), QStringLiteral("Step 3: Wait"),
                QStringLiteral("Step 4: Done")};
@@ -102,7 +102,7 @@ void IntroScreen::viewDidLoad()
     for (QWidget* element : {static_cast<QWidget*>(title_), static_cast<QWidget*>(image_),
                              static_cast<QWidget*>(text_)})
         showEntry(element);
-    layoutSubviews();
+    placeChildren();
 }
 
 void IntroScreen::showEntry(QWidget* element)
@@ -182,7 +182,7 @@ void IntroScreen::buttonSkipTapped()
 
 void IntroScreen::leave() { ScreenPresentation::close(*this); }
 
-void IntroScreen::layoutSubviews()
+void IntroScreen::placeChildren()
 {
     const int ox = (width() - kCanvasWidth) / 2;
     skip_->setGeometry(ox + kCanvasWidth - 86, 24, 76, 36);

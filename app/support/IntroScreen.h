@@ -43,7 +43,7 @@ public:
     // The page-1 text for a device model key.
     static QString readyTextForModel(const std::string& modelKey);
 
-    void viewDidLoad() override;
+    void build() override;
 
     void swipeleft();
     void swiperight();
@@ -64,7 +64,7 @@ public:
     QPushButton* getStartedButton() const { return getStarted_; }
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

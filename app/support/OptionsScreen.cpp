@@ -171,7 +171,7 @@ void OptionsScreen::buildList()
     scroll_->setWidget(content);
 }
 
-void OptionsScreen::layoutSubviews()
+void OptionsScreen::placeChildren()
 {
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
     scroll_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
@@ -185,13 +185,13 @@ QWidget* OptionsScreen::rowWidget(int section, int row) const
     return rowWidgets_[section][row];
 }
 
-void OptionsScreen::viewDidLoad()
+void OptionsScreen::build()
 {
     LUMITRA_DEBUG("viewDidLoad: Options");
     addEmailEditButton();
 }
 
-void OptionsScreen::viewWillAppear(bool)
+void OptionsScreen::aboutToShow(bool)
 {
     LUMITRA_DEBUG("Options: viewWillAppear");
     NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));

@@ -42,8 +42,8 @@ public:
     };
     static const std::vector<Section>& sections();
 
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
+    void build() override;
+    void aboutToShow(bool animated) override;
 
     // The screen's own part of a tap on a row.
     void selectRow(int section, int row);
@@ -71,7 +71,7 @@ public:
     NavigationBar* navigationBar() const { return bar_; }
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
 
 private:
     void buildList();

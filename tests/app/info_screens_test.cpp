@@ -119,7 +119,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
         setMachineIdentifierOverride(std::string(c.machine));
         ASSERT_EQ(deviceRow(), c.model);
         IntroScreen intro(context.defaults());
-        intro.loadViewIfNeeded();
+        intro.buildIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
     }
 }

@@ -30,7 +30,7 @@ void PageContainer::setPage(ScreenController* page, NavigationDirection directio
         return;
     ScreenController* outgoing = current_;
     page->setParent(this);
-    page->loadViewIfNeeded();
+    page->buildIfNeeded();
     // Drags that start on a page turn it as well.
     swipe_->watch(page);
     for (QWidget* child : page->findChildren<QWidget*>())
@@ -86,7 +86,7 @@ void PageContainer::updateIndicator()
     indicator_->setNumberOfPages(presentationCount());
     indicator_->setCurrentPage(presentationIndex());
     indicator_->setVisible(presentationCount() > 0);
-    layoutSubviews();
+    placeChildren();
 }
 
 void PageContainer::showEvent(QShowEvent* event)
@@ -101,7 +101,7 @@ QRect PageContainer::pageArea() const
     return QRect(0, 0, width(), std::max(0, height() - indicator));
 }
 
-void PageContainer::layoutSubviews()
+void PageContainer::placeChildren()
 {
     if (current_)
         current_->setGeometry(pageArea());

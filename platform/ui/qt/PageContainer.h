@@ -50,7 +50,7 @@ public:
     PageIndicator* pageIndicator() const { return indicator_; }
 
 protected:
-    void layoutSubviews() override;
+    void placeChildren() override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -10,29 +10,29 @@ ScreenController::ScreenController(QString identifier, QWidget* parent) : QWidge
     setObjectName(identifier_);
 }
 
-void ScreenController::performSegueWithIdentifier(const QString& identifier)
+void ScreenController::runTransition(const QString& identifier)
 {
     if (!navigator_) {
         LUMITRA_WARNING("%s: no navigator for transition \"%s\"", identifier_.toUtf8().constData(),
                         identifier.toUtf8().constData());
         return;
     }
-    navigator_->performSegue(identifier, this);
+    navigator_->runTransition(identifier, this);
 }
 
-void ScreenController::loadViewIfNeeded()
+void ScreenController::buildIfNeeded()
 {
-    if (loaded_)
+    if (built_)
         return;
-    loaded_ = true;
-    viewDidLoad();
+    built_ = true;
+    build();
 }
 
 void ScreenController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    layoutSubviews();
-    viewDidLayoutSubviews();
+    placeChildren();
+    childrenPlaced();
 }
 
 } // namespace lumitra

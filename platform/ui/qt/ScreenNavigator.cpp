@@ -36,7 +36,7 @@ ScreenController* ScreenNavigator::instantiate(const QString& identifier)
     }
     adopt(screen);
     screen->hide();
-    screen->loadViewIfNeeded();
+    screen->buildIfNeeded();
     return screen;
 }
 
@@ -65,12 +65,12 @@ ScreenController* ScreenNavigator::topScreen() const
 void ScreenNavigator::swap(ScreenController* outgoing, ScreenController* incoming, bool animated, bool removeOutgoing)
 {
     if (incoming)
-        incoming->loadViewIfNeeded();
+        incoming->buildIfNeeded();
     const bool visible = onScreen_;
     if (outgoing && visible)
-        outgoing->viewWillDisappear(animated);
+        outgoing->aboutToHide(animated);
     if (incoming && visible)
-        incoming->viewWillAppear(animated);
+        incoming->aboutToShow(animated);
 
     if (incoming) {
         incoming->setGeometry(rect());
@@ -93,14 +93,14 @@ void ScreenNavigator::swap(ScreenController* outgoing, ScreenController* incomin
         outgoing->hide();
 
     if (outgoing && visible)
-        outgoing->viewDidDisappear(animated);
+        outgoing->hidden(animated);
     if (removeOutgoing && outgoing)
         outgoing->deleteLater();
     if (incoming && visible) {
-        QPointer<ScreenController> shown(incoming);
-        QTimer::singleShot(0, this, [shown, animated] {
-            if (shown && shown->isVisible())
-                shown->viewDidAppear(animated);
+        QPointer<ScreenController> screen(incoming);
+        QTimer::singleShot(0, this, [screen, animated] {
+            if (screen && screen->isVisible())
+                screen->shown(animated);
         });
     }
 }
@@ -115,7 +115,7 @@ void ScreenNavigator::push(ScreenController* screen, bool animated)
     stack_.push_back(screen);
     if (!modals_.empty()) {
         // Under a modal screen: it only joins the stack.
-        screen->loadViewIfNeeded();
+        screen->buildIfNeeded();
         screen->hide();
         return;
     }
@@ -159,7 +159,7 @@ void ScreenNavigator::dismiss(bool animated)
     swap(outgoing, topScreen(), animated, true);
 }
 
-void ScreenNavigator::performSegue(const QString& identifier, ScreenController* source)
+void ScreenNavigator::runTransition(const QString& identifier, ScreenController* source)
 {
     const auto found = layout_.transitions.find(identifier);
     if (found == layout_.transitions.end()) {
@@ -170,7 +170,7 @@ void ScreenNavigator::performSegue(const QString& identifier, ScreenController* 
     if (!destination)
         return;
     if (source)
-        source->prepareForSegue(identifier, destination);
+        source->prepareTransition(identifier, destination);
     if (found->second.presentation == Presentation::Modal)
         present(destination);
     else
@@ -192,7 +192,7 @@ void ScreenNavigator::rebuildScreens()
         presented.push_back(screen->identifier());
     ScreenController* front = topScreen();
     if (front && onScreen_)
-        front->viewWillDisappear(false);
+        front->aboutToHide(false);
     std::vector<ScreenController*> old = stack_;
     old.insert(old.end(), modals_.begin(), modals_.end());
     stack_.clear();
@@ -202,7 +202,7 @@ void ScreenNavigator::rebuildScreens()
         screen->hide();
     }
     if (front && onScreen_)
-        front->viewDidDisappear(false);
+        front->hidden(false);
     for (ScreenController* screen : old)
         screen->deleteLater();
 
@@ -212,7 +212,7 @@ void ScreenNavigator::rebuildScreens()
             stack_.push_back(screen);
         }
     }
-    // A screen may present one of these itself as it loads (the
+    // A screen may present one of these itself as it is built (the
     // introduction on a first launch); it is not presented twice.
     const auto presentedAlready = [this](const QString& identifier) {
         return std::any_of(modals_.begin(), modals_.end(),
@@ -251,11 +251,11 @@ void ScreenNavigator::showEvent(QShowEvent* event)
         return;
     onScreen_ = true;
     if (ScreenController* front = topScreen()) {
-        front->viewWillAppear(false);
-        QPointer<ScreenController> shown(front);
-        QTimer::singleShot(0, this, [shown] {
-            if (shown && shown->isVisible())
-                shown->viewDidAppear(false);
+        front->aboutToShow(false);
+        QPointer<ScreenController> screen(front);
+        QTimer::singleShot(0, this, [screen] {
+            if (screen && screen->isVisible())
+                screen->shown(false);
         });
     }
 }
@@ -263,16 +263,16 @@ void ScreenNavigator::showEvent(QShowEvent* event)
 void ScreenNavigator::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // A minimised window stays "on screen" for the screens: the phone
-    // reports that as going to the background, not as a disappearance.
+    // A minimised window stays "on screen" for the screens: that is the
+    // application going to the background, not the screen being hidden.
     if (event->spontaneous())
         return;
     if (!onScreen_)
         return;
     onScreen_ = false;
     if (ScreenController* front = topScreen()) {
-        front->viewWillDisappear(false);
-        front->viewDidDisappear(false);
+        front->aboutToHide(false);
+        front->hidden(false);
     }
 }
 
@@ -286,7 +286,7 @@ void ScreenNavigator::goBack(bool byKeyboard)
 {
     if (!modals_.empty())
         dismiss(true);
-    else if (popGestureEnabled_ || byKeyboard)
+    else if (mouseBackPops_ || byKeyboard)
         pop();
 }
 

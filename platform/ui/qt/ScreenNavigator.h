@@ -33,11 +33,11 @@ struct ScreenLayout {
 };
 
 // Shows screens of a layout: a stack of pushed screens and, above it,
-// modally presented ones. Only the front screen is visible. The lifecycle
-// callbacks are called in the phone's order: the incoming screen loads,
-// the outgoing one will disappear, the incoming one will appear, they
-// swap, then did-disappear and did-appear (the latter once the event loop
-// has shown the new screen).
+// modally presented ones. Only the front screen is visible. On a change of
+// screen the incoming one is built, the outgoing one is about to hide, the
+// incoming one is about to show, they swap, then the outgoing one is hidden
+// and the incoming one shown (the latter once the event loop has put it on
+// screen).
 class ScreenNavigator : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +46,7 @@ public:
 
     const ScreenLayout& layout() const { return layout_; }
 
-    // The layout's screen of that name, loaded but not shown; null (and a
+    // The layout's screen of that name, built but not shown; null (and a
     // log line) when it does not exist.
     ScreenController* instantiate(const QString& identifier);
 
@@ -59,7 +59,7 @@ public:
     void present(ScreenController* screen, bool animated = true);
     void dismiss(bool animated = true);
 
-    void performSegue(const QString& identifier, ScreenController* source);
+    void runTransition(const QString& identifier, ScreenController* source);
 
     // Makes every screen of the stack and every modal one anew, in the
     // same order, and shows the front one: the screens take their colours
@@ -74,10 +74,10 @@ public:
     const std::vector<ScreenController*>& modals() const { return modals_; }
 
     // Escape closes the modal screen in front, else pops a pushed screen.
-    // The back gesture (the back mouse button) does the same, but pops
-    // only while it is on; a key is no gesture a screen can disable.
-    void setInteractivePopGestureEnabled(bool enabled) { popGestureEnabled_ = enabled; }
-    bool interactivePopGestureEnabled() const { return popGestureEnabled_; }
+    // The mouse's back button does the same, but pops only while a screen
+    // lets it; Escape always pops.
+    void setMouseBackPops(bool enabled) { mouseBackPops_ = enabled; }
+    bool mouseBackPops() const { return mouseBackPops_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -97,7 +97,7 @@ private:
     QStackedLayout* stackLayout_;
     std::vector<ScreenController*> stack_;
     std::vector<ScreenController*> modals_;
-    bool popGestureEnabled_ = true;
+    bool mouseBackPops_ = true;
     bool onScreen_ = false;
 };
 

@@ -110,9 +110,9 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     ConsoleAlertPresenter alerts(*queue_, nullptr);
     MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
-    screen.loadViewIfNeeded();
+    screen.buildIfNeeded();
     screen.show();
-    screen.viewWillAppear(false);
+    screen.aboutToShow(false);
     settle(&screen);
     const auto& e = screen.elements();
 
@@ -203,9 +203,9 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
     ConsoleAlertPresenter alerts(*queue_, nullptr);
     MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
-    screen.loadViewIfNeeded();
+    screen.buildIfNeeded();
     screen.show();
-    screen.viewWillAppear(false);
+    screen.aboutToShow(false);
     const QLabel* status = screen.elements().labelRed;
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("Camera: recording a"))) << status->text().toStdString();
     EXPECT_TRUE(status->text().contains(QChar(0x2026)));
@@ -218,9 +218,9 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     ConsoleAlertPresenter alerts(*queue_, nullptr);
     MainViewController screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
-    screen.loadViewIfNeeded();
+    screen.buildIfNeeded();
     screen.show();
-    screen.viewWillAppear(false);
+    screen.aboutToShow(false);
     const auto& e = screen.elements();
     screen.beginButtonPush();
     const auto limit = queue_->now() + 60s;

@@ -467,9 +467,9 @@ TEST(MainViewControllerTest, ShownAgainEndsTheMeasurementWithoutStoring)
 {
     ScreenFixture f;
     f.startMeasuring();
-    f.screen->viewWillDisappear(false);
+    f.screen->aboutToHide(false);
     EXPECT_TRUE(f.session().isDone());
-    f.screen->viewWillAppear(false);
+    f.screen->aboutToShow(false);
     settle(f.screen.get());
     EXPECT_TRUE(f.recorder->records.empty());
     EXPECT_EQ(f.e().labelGrey->text(), kIdle);
@@ -595,7 +595,7 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
             lifecycle.push_back(line);
     EXPECT_EQ(lifecycle, (std::vector<std::string>{"Main: viewdidload", "Main: viewWillAppear",
                                                    "Main: viewDidAppear (camera request)", "video cam is allowed"}));
-    EXPECT_FALSE(navigator.interactivePopGestureEnabled());
+    EXPECT_FALSE(navigator.mouseBackPops());
 }
 
 // The diagnostic line is written always but shown only on request: the
@@ -630,14 +630,14 @@ TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
     ScreenFixture f;
     EXPECT_FALSE(f.e().testLabel->isVisible());
     f.diagnostics.setShown(true);
-    f.screen->viewWillAppear(false);
+    f.screen->aboutToShow(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
     f.diagnostics.setShown(false);
     f.diagnostics.setShownForThisRun(true);
-    f.screen->viewWillAppear(false);
+    f.screen->aboutToShow(false);
     EXPECT_TRUE(f.e().testLabel->isVisible());
     f.diagnostics.setShownForThisRun(false);
-    f.screen->viewWillAppear(false);
+    f.screen->aboutToShow(false);
     EXPECT_FALSE(f.e().testLabel->isVisible());
 }
 
@@ -650,16 +650,16 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
     testing::RecordingAlertPresenter alerts;
     MainViewController screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
-    screen.loadViewIfNeeded();
+    screen.buildIfNeeded();
     appCameraChoice().recording.reset();
     EXPECT_TRUE(alerts.popups.empty()); // said once the screen is in front
-    screen.viewDidAppear(false);
+    screen.shown(false);
     ASSERT_EQ(alerts.popups.size(), 1u);
     EXPECT_EQ(alerts.popups[0].kind, PopupKind::Warning);
     EXPECT_NE(alerts.popups[0].subtitle.find("/nonexistent/lumitra-recording.mp4"), std::string::npos);
     EXPECT_NE(alerts.popups[0].subtitle.find("instead"), std::string::npos);
     screen.show();
-    screen.viewWillAppear(false);
+    screen.aboutToShow(false);
     screen.beginButtonPush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.popups.size() > 1; }, 2000));
     EXPECT_EQ(alerts.popups[1].kind, PopupKind::Waiting);
@@ -675,21 +675,21 @@ TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsN
     testing::RecordingAlertPresenter alerts;
     MainViewController screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
-    screen.loadViewIfNeeded();
+    screen.buildIfNeeded();
     context.tuning().setProblem("");
     EXPECT_TRUE(alerts.popups.empty()); // said once the screen is in front
-    screen.viewDidAppear(false);
+    screen.shown(false);
     ASSERT_EQ(alerts.popups.size(), 1u);
     EXPECT_EQ(alerts.popups[0].kind, PopupKind::Error);
     EXPECT_EQ(alerts.popups[0].title, "Measurements cannot start");
     EXPECT_NE(alerts.popups[0].subtitle.find(problem), std::string::npos);
-    screen.viewDidAppear(false);
+    screen.shown(false);
     EXPECT_EQ(alerts.popups.size(), 1u); // once
 
     // START says it again rather than measuring with every setting at 0.
     context.tuning().setProblem(problem);
     screen.show();
-    screen.viewWillAppear(false);
+    screen.aboutToShow(false);
     screen.beginButtonPush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.popups.size() > 1; }, 2000));
     context.tuning().setProblem("");

@@ -235,7 +235,7 @@ TEST(ChartResultsTest, RedrawnOnEveryAppearance)
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 1u);
     f.e().segmentPeriod->segment(3)->click();
     HistoryStore(f.defaults()).append(measurementRecord(90, 99, daysBefore(0)));
-    f.screen->viewWillAppear(false);
+    f.screen->aboutToShow(false);
     EXPECT_EQ(f.screen->selectedPeriod(), 3); // the choice stays
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 2u);
     EXPECT_EQ(f.e().chartHeartrate->yRange(Axis::Right), std::make_pair(50.0, 150.0));

@@ -175,7 +175,7 @@ TEST_P(DeleteRowTest, UndoPutsTheRowBackAndTheStoreNeverLosesIt)
     EXPECT_FALSE(f.e().undoBar->isVisible());
     EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 62, 61}));
     EXPECT_EQ(f.screen->rowAt(1).heartrateLabel, QStringLiteral("62 bpm"));
-    f.screen->viewWillDisappear(false);
+    f.screen->aboutToHide(false);
     EXPECT_EQ(heartratesOf(f.stored()), (std::vector<double>{61, 62, 63}));
 }
 
@@ -651,7 +651,7 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
     ASSERT_NE(root, nullptr);
     window.show();
 
-    root->performSegueWithIdentifier(QStringLiteral("results"));
+    root->runTransition(QStringLiteral("results"));
     auto* results = dynamic_cast<ResultsScreen*>(window.topScreen());
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->data().size(), 3u);
@@ -663,7 +663,7 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
     EXPECT_EQ(log->count("ResultsView: willDisappear"), 1u);
     window.pop(false);
     EXPECT_EQ(window.topScreen(), results);
-    EXPECT_EQ(log->count("ResultsView: didload"), 1u); // loaded once
+    EXPECT_EQ(log->count("ResultsView: didload"), 1u); // built once
 
     QTest::mouseClick(results->elements().buttonClose, Qt::LeftButton);
     EXPECT_EQ(window.topScreen(), root);

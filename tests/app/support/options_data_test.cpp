@@ -28,7 +28,7 @@ protected:
     {
         InfoScreenTest::SetUp();
         screen.resize(375, 667);
-        screen.loadViewIfNeeded();
+        screen.buildIfNeeded();
         FileChooser::setChooser([this](const FileChooser::Request& request) {
             asked.push_back(request);
             return answer;

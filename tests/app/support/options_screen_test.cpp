@@ -38,7 +38,7 @@ protected:
     {
         InfoScreenTest::SetUp();
         screen.resize(375, 667);
-        screen.loadViewIfNeeded();
+        screen.buildIfNeeded();
     }
     void TearDown() override
     {
@@ -309,7 +309,7 @@ protected:
         auto* start = new ScreenController(QStringLiteral("start"));
         navigator.push(start, false);
         navigator.show();
-        navigator.performSegue(QStringLiteral("settings"), start);
+        navigator.runTransition(QStringLiteral("settings"), start);
         options = qobject_cast<OptionsScreen*>(navigator.topScreen());
     }
 

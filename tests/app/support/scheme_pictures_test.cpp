@@ -40,7 +40,7 @@ TEST(SchemePicturesTest, TheHowItWorksPageShowsTheFiguresOfTheScheme)
     for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark}) {
         InScheme drawing(scheme);
         DocumentScreen page(DocumentScreen::kHowItWorks, nullptr);
-        page.loadViewIfNeeded();
+        page.buildIfNeeded();
         const QString html = page.webView()->toHtml();
         const bool dark = scheme == ColourScheme::Dark;
         EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_light-dark.png")), dark);

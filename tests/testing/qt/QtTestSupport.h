@@ -67,9 +67,9 @@ public:
         services.setupHK = [this] { ++healthSetups; };
         screen = std::make_unique<MainViewController>(std::move(services));
         screen->resize(375, 667);
-        screen->loadViewIfNeeded();
+        screen->buildIfNeeded();
         screen->show();
-        screen->viewWillAppear(false);
+        screen->aboutToShow(false);
         settle(screen.get());
     }
 

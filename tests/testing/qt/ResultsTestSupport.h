@@ -60,7 +60,7 @@ private:
     FixedTimeAndPlace time_{kNow, kUsInBerlin};
 };
 
-// The results screen, loaded and shown over a stored history.
+// The results screen, built and shown over a stored history.
 class ResultsFixture : public StoredHistory {
 public:
     explicit ResultsFixture(const std::vector<MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst) { show(); }
@@ -80,27 +80,27 @@ private:
     {
         screen = std::make_unique<ResultsScreen>(defaults(), &mail, &alerts);
         screen->resize(375, 667);
-        screen->loadViewIfNeeded();
+        screen->buildIfNeeded();
         screen->show();
         // Where the navigator puts the keyboard when the screen appears.
         screen->setFocus();
-        screen->viewWillAppear(false);
+        screen->aboutToShow(false);
         settle(screen.get());
     }
 };
 
-// The charts screen, loaded and shown over a stored history.
+// The charts screen, built and shown over a stored history.
 class ChartsFixture : public StoredHistory {
 public:
     explicit ChartsFixture(const std::vector<MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst)
     {
         screen = std::make_unique<ResultsChartScreen>(defaults());
         screen->resize(375, 667);
-        screen->loadViewIfNeeded();
+        screen->buildIfNeeded();
         screen->show();
         // Where the navigator puts the keyboard when the screen appears.
         screen->setFocus();
-        screen->viewWillAppear(false);
+        screen->aboutToShow(false);
         settle(screen.get());
     }
     const ResultsChartScreen::Elements& e() const { return screen->elements(); }

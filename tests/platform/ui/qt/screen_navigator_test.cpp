@@ -24,13 +24,13 @@ std::vector<std::string>& journal()
 class JournalScreen final : public ScreenController {
 public:
     explicit JournalScreen(const QString& name) : ScreenController(name) {}
-    void viewDidLoad() override { note("viewDidLoad"); }
-    void viewWillAppear(bool) override { note("viewWillAppear"); }
-    void viewDidAppear(bool) override { note("viewDidAppear"); }
-    void viewWillDisappear(bool) override { note("viewWillDisappear"); }
-    void viewDidDisappear(bool) override { note("viewDidDisappear"); }
-    void viewDidLayoutSubviews() override { ++layouts; }
-    void prepareForSegue(const QString& identifier, ScreenController* destination) override
+    void build() override { note("viewDidLoad"); }
+    void aboutToShow(bool) override { note("viewWillAppear"); }
+    void shown(bool) override { note("viewDidAppear"); }
+    void aboutToHide(bool) override { note("viewWillDisappear"); }
+    void hidden(bool) override { note("viewDidDisappear"); }
+    void childrenPlaced() override { ++layouts; }
+    void prepareTransition(const QString& identifier, ScreenController* destination) override
     {
         note("prepareForSegue " + identifier.toStdString() + " -> " + destination->identifier().toStdString());
     }
@@ -89,7 +89,7 @@ TEST_F(ScreenNavigatorTest, PushAndPopCallTheLifecycleInThePhonesOrder)
 {
     showNavigator();
     journal().clear();
-    navigator_.topScreen()->performSegueWithIdentifier(QStringLiteral("next"));
+    navigator_.topScreen()->runTransition(QStringLiteral("next"));
     QTest::qWait(10);
     EXPECT_EQ(journal(), (std::vector<std::string>{"second viewDidLoad", "first prepareForSegue next -> second",
                                                    "first viewWillDisappear", "second viewWillAppear",
@@ -98,18 +98,18 @@ TEST_F(ScreenNavigatorTest, PushAndPopCallTheLifecycleInThePhonesOrder)
     EXPECT_TRUE(navigator_.topScreen()->isVisible());
 
     journal().clear();
-    QTest::keyClick(&navigator_, Qt::Key_Escape); // the back gesture
+    QTest::keyClick(&navigator_, Qt::Key_Escape); // back
     QTest::qWait(10);
     EXPECT_EQ(journal(), (std::vector<std::string>{"second viewWillDisappear", "first viewWillAppear",
                                                    "second viewDidDisappear", "first viewDidAppear"}));
     EXPECT_EQ(navigator_.stack().size(), 1u);
 }
 
-TEST_F(ScreenNavigatorTest, DisabledBackGestureKeepsThePushedScreenButEscapeStillCloses)
+TEST_F(ScreenNavigatorTest, MouseBackThatDoesNotPopKeepsThePushedScreenButEscapeStillCloses)
 {
     showNavigator();
-    navigator_.topScreen()->performSegueWithIdentifier(QStringLiteral("next"));
-    navigator_.setInteractivePopGestureEnabled(false);
+    navigator_.topScreen()->runTransition(QStringLiteral("next"));
+    navigator_.setMouseBackPops(false);
     QTest::mouseClick(&navigator_, Qt::BackButton);
     EXPECT_EQ(navigator_.stack().size(), 2u);
     QTest::keyClick(&navigator_, Qt::Key_Escape);
@@ -120,7 +120,7 @@ TEST_F(ScreenNavigatorTest, ModalScreenCoversTheStackUntilDismissed)
 {
     showNavigator();
     ScreenController* first = navigator_.topScreen();
-    first->performSegueWithIdentifier(QStringLiteral("sheet"));
+    first->runTransition(QStringLiteral("sheet"));
     QTest::qWait(10);
     ASSERT_EQ(navigator_.modals().size(), 1u);
     EXPECT_EQ(navigator_.topScreen()->identifier(), QStringLiteral("sheet"));
@@ -134,11 +134,11 @@ TEST_F(ScreenNavigatorTest, ModalScreenCoversTheStackUntilDismissed)
     EXPECT_TRUE(first->isVisible());
 }
 
-TEST_F(ScreenNavigatorTest, EscapeClosesTheModalScreenInFrontEvenWithoutTheBackGesture)
+TEST_F(ScreenNavigatorTest, EscapeClosesTheModalScreenInFrontEvenWhenMouseBackDoesNotPop)
 {
     showNavigator();
-    navigator_.setInteractivePopGestureEnabled(false);
-    navigator_.topScreen()->performSegueWithIdentifier(QStringLiteral("sheet"));
+    navigator_.setMouseBackPops(false);
+    navigator_.topScreen()->runTransition(QStringLiteral("sheet"));
     QTest::qWait(10);
     ASSERT_EQ(navigator_.modals().size(), 1u);
     QTest::keyClick(&navigator_, Qt::Key_Escape);
@@ -153,8 +153,8 @@ TEST_F(ScreenNavigatorTest, MissingTransitionsAndScreensLogAndDoNothing)
     journal().clear();
     LogCapture log;
     ScreenController* first = navigator_.topScreen();
-    first->performSegueWithIdentifier(QStringLiteral("nowhere"));
-    first->performSegueWithIdentifier(QStringLiteral("later"));
+    first->runTransition(QStringLiteral("nowhere"));
+    first->runTransition(QStringLiteral("later"));
     EXPECT_EQ(navigator_.instantiate(QStringLiteral("notInTheRegistry")), nullptr);
     EXPECT_EQ(log->count("Test: no transition named \"nowhere\""), 1u);
     EXPECT_EQ(log->count("Test: no screen named \"notBuiltYet\""), 1u);
