@@ -40,7 +40,7 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
 
 std::optional<int> loadTuningSettings(AppContext& context, const char* command)
 {
-    const auto problems = Utils::loadAllSettings(context.tuning());
+    const auto problems = loadAllSettings(context.tuning());
     if (!problems)
         return std::nullopt;
     std::fprintf(stderr, "lumitra %s: the tuning settings cannot be used:\n%s\n", command,

@@ -37,8 +37,6 @@ std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, s
     return document ? selectSettingsRow(*document, deviceRow, "settings", problem) : std::nullopt;
 }
 
-namespace Utils {
-
 namespace {
 
 // The typed row of a resource; a problem of the file
@@ -77,5 +75,4 @@ std::optional<std::string> loadAllSettings(TuningSettings& settings)
     return problems;
 }
 
-} // namespace Utils
 } // namespace lumitra

@@ -43,10 +43,6 @@ std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, s
 std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem);
 
-// Loading the settings.
-namespace Utils {
-
-
 // Loads all three rows in start-up order; every row of each file is
 // checked against its table of keys. The problems of files
 // that cannot be used, one a line (each also logged as an error); none when
@@ -54,5 +50,4 @@ namespace Utils {
 // measurement runs on them.
 std::optional<std::string> loadAllSettings(TuningSettings& settings);
 
-} // namespace Utils
 } // namespace lumitra

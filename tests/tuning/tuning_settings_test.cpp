@@ -95,7 +95,7 @@ TEST_F(BundledSettingsTest, EveryDeviceRowHasAWellFormedRowInEveryResource)
                                    "iPhone8,1", "iPhone8,2", "iPhone9,1", "iPhone9,2", "x86_64"}) {
         setMachineIdentifierOverride(identifier);
         TuningSettings settings;
-        EXPECT_EQ(Utils::loadAllSettings(settings), std::nullopt) << identifier;
+        EXPECT_EQ(loadAllSettings(settings), std::nullopt) << identifier;
         EXPECT_TRUE(settings.spo2().present() && settings.heartrate().present() && settings.camera().present())
             << identifier;
         EXPECT_EQ(settings.heartrate().deviceRow, deviceRowFor(identifier));
@@ -110,7 +110,7 @@ TEST_F(BundledSettingsTest, MissingSettingsFolderIsNamedAndLeavesEveryKeyAtZero)
     const auto folder = std::filesystem::temp_directory_path() / "lumitra-no-such-folder";
     Resources::setSettingsDirectory(folder);
     TuningSettings settings;
-    const auto problems = Utils::loadAllSettings(settings);
+    const auto problems = loadAllSettings(settings);
     ASSERT_TRUE(problems);
     for (const char* name : {"Spo2Settings", "HeartrateSettings", "CameraSettings"})
         EXPECT_NE(problems->find((folder / name).string() + ".json: no such file"), std::string::npos) << *problems;
@@ -130,7 +130,7 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     std::ofstream(folder / "CameraSettings.json") << R"({"rows": []})";
     Resources::setSettingsDirectory(folder);
     TuningSettings settings;
-    const auto problems = Utils::loadAllSettings(settings);
+    const auto problems = loadAllSettings(settings);
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(problems);
     for (const std::string& expected : {(folder / "Spo2Settings.json").string() + ": line 2, column 29: ",
@@ -141,7 +141,7 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     EXPECT_EQ(settings.problem(), *problems);
     // the bundled files load without a problem, and the old one is gone
     Resources::setSettingsDirectory(std::nullopt);
-    EXPECT_FALSE(Utils::loadAllSettings(settings));
+    EXPECT_FALSE(loadAllSettings(settings));
     EXPECT_EQ(settings.problem(), "");
 }
 
@@ -154,7 +154,7 @@ TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
     Resources::setSettingsDirectory(folder);
     setMachineIdentifierOverride("iPhone7,2");
     TuningSettings settings;
-    Utils::loadAllSettings(settings);
+    loadAllSettings(settings);
     EXPECT_EQ(settings.heartrate().rawDataSize, 512);
     std::filesystem::remove_all(folder);
 }
