@@ -178,12 +178,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return *done;
     options.shared.apply(context);
     const DrawModule* draw = nullptr;
-    if (options.plot) {
-        Outcome refused;
-        draw = drawingModuleFor("frames", *options.plot, refused);
-        if (!draw)
-            return *refused;
-    }
+    if (const auto refused = openDrawingFor("frames", options.plot, draw))
+        return *refused;
     if (const auto failed = loadTuningSettings(context, "frames"))
         return *failed;
 

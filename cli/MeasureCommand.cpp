@@ -352,12 +352,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return *done;
     options.shared.apply(context);
     const DrawModule* draw = nullptr;
-    if (options.plot) {
-        Outcome refused;
-        draw = drawingModuleFor("measure", *options.plot, refused);
-        if (!draw)
-            return *refused;
-    }
+    if (const auto refused = openDrawingFor("measure", options.plot, draw))
+        return *refused;
     if (options.externalLight && options.source != Options::Source::Camera)
         return usageError("--external-light belongs to --camera");
     std::string problem;

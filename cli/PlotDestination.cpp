@@ -28,19 +28,22 @@ bool canTakePicture(const std::string& path, std::string& problem)
 
 } // namespace
 
-const DrawModule* drawingModuleFor(const char* command, const std::string& path, Outcome& refused)
+Outcome openDrawingFor(const char* command, const std::optional<std::string>& plot, const DrawModule*& draw)
 {
+    draw = nullptr;
+    if (!plot)
+        return std::nullopt;
     std::string problem;
     const DrawModule* module = drawModule(problem);
 #if !LUMITRA_DRAW_MODULE
     problem += ", so it cannot draw a plot (--plot)";
 #endif
-    if (module == nullptr || !canTakePicture(path, problem)) {
+    if (module == nullptr || !canTakePicture(*plot, problem)) {
         std::fprintf(stderr, "lumitra %s: %s\n", command, problem.c_str());
-        refused = module == nullptr && LUMITRA_DRAW_MODULE ? kExitFailure : kExitUsage;
-        return nullptr;
+        return module == nullptr && LUMITRA_DRAW_MODULE ? kExitFailure : kExitUsage;
     }
-    return module;
+    draw = module;
+    return std::nullopt;
 }
 
 } // namespace lumitra::cli
