@@ -114,7 +114,10 @@ std::optional<std::string> apply(Row& row, const nlohmann::json& values, const s
     Row changed = row;
     if (!changed.written.is_object())
         changed.written = nlohmann::json::object();
-    for (const auto& [key, value] : values.items()) {
+    for (const auto& item : values.items()) {
+        // Named, not bound: clang 14 cannot capture a structured binding.
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         const auto* field = find(fields, key);
         if (field == nullptr)
             return "unknown key \"" + printable(key) + "\"";
