@@ -32,7 +32,8 @@ std::vector<std::span<double>> spansOf(std::vector<std::vector<double>>& buffers
 
 bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    // An empty vector may have no storage, and memcmp must not be given null.
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 // One to five buffers (a group of four lanes and one more), one shorter than
