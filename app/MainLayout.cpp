@@ -1,6 +1,6 @@
 #include "app/shared/MainLayout.h"
 
-#include "app/measurement/MainViewController.h"
+#include "app/measurement/MeasurementScreen.h"
 
 namespace lumitra::MainLayout {
 
@@ -8,7 +8,7 @@ ScreenLayout layout()
 {
     ScreenLayout main;
     main.name = QStringLiteral("Main");
-    main.initialScreen = QString::fromLatin1(MainViewController::kIdentifier);
+    main.initialScreen = QString::fromLatin1(MeasurementScreen::kIdentifier);
     main.transitions = {
         {QStringLiteral("settings"), {QString::fromLatin1(kOptionsScreen), Presentation::Push}},
         {QStringLiteral("results"), {QString::fromLatin1(kResultsScreen), Presentation::Push}},

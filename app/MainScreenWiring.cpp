@@ -8,7 +8,7 @@
 #include "app/shared/MainLayout.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MeasurementPopups.h"
-#include "app/measurement/MainViewController.h"
+#include "app/measurement/MeasurementScreen.h"
 #include "app/measurement/ShownWarnings.h"
 #include "health/HealthStoreWriter.h"
 #include "history/HistoryStore.h"
@@ -83,10 +83,10 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
 }
 
 namespace {
-const ScreenRegistration mainScreen(QString::fromLatin1(MainViewController::kIdentifier), [](AppContext& context) {
+const ScreenRegistration mainScreen(QString::fromLatin1(MeasurementScreen::kIdentifier), [](AppContext& context) {
     if (!context.alertPresenter())
         context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
-    return new MainViewController(makeMainScreenServices(context, *context.alertPresenter()));
+    return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter()));
 });
 } // namespace
 

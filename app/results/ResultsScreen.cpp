@@ -251,7 +251,7 @@ void ResultsScreen::build()
     placeChildren();
 }
 
-void ResultsScreen::aboutToShow(bool) { LUMITRA_DEBUG("ResultsView: viewWillAppear"); }
+void ResultsScreen::aboutToShow(bool) { LUMITRA_DEBUG("Results: about to show"); }
 void ResultsScreen::aboutToHide(bool)
 {
     LUMITRA_DEBUG("ResultsView: willDisappear");

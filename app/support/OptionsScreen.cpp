@@ -187,13 +187,13 @@ QWidget* OptionsScreen::rowWidget(int section, int row) const
 
 void OptionsScreen::build()
 {
-    LUMITRA_DEBUG("viewDidLoad: Options");
+    LUMITRA_DEBUG("Options: built");
     addEmailEditButton();
 }
 
 void OptionsScreen::aboutToShow(bool)
 {
-    LUMITRA_DEBUG("Options: viewWillAppear");
+    LUMITRA_DEBUG("Options: about to show");
     NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 

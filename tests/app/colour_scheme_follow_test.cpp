@@ -8,7 +8,7 @@
 #include "lifecycle/AppContext.h"
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
-#include "app/measurement/MainViewController.h"
+#include "app/measurement/MeasurementScreen.h"
 #include "app/shared/ColourSchemeFollower.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
@@ -73,7 +73,7 @@ protected:
         appCameraChoice() = {};
     }
 
-    MainViewController* mainScreen() const { return qobject_cast<MainViewController*>(screens_.stack().front()); }
+    MeasurementScreen* mainScreen() const { return qobject_cast<MeasurementScreen*>(screens_.stack().front()); }
 
     const ColourScheme before_ = Palette::current().scheme;
     testing::TemporaryDataDirectory data_;
@@ -117,7 +117,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     mainScreen()->beginButtonPush();
     queue_->runFor(std::chrono::milliseconds(100));
     ASSERT_FALSE(mainScreen()->session()->isDone());
-    MainViewController* measuring = mainScreen();
+    MeasurementScreen* measuring = mainScreen();
 
     desktop_ = ColourScheme::Dark;
     desktopThemeChanges();
@@ -197,7 +197,7 @@ protected:
 TEST_F(ColourSchemeFollowWarningsTest, AWarningSeenIsNotSaidAgainByARebuiltScreen)
 {
     ASSERT_EQ(titlesSaid(), bothWarnings_);
-    MainViewController* first = mainScreen();
+    MeasurementScreen* first = mainScreen();
     desktopTurns(ColourScheme::Dark);
     ASSERT_NE(mainScreen(), first); // rebuilt
     desktopTurns(ColourScheme::Light);

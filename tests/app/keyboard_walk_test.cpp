@@ -10,7 +10,7 @@
 #include "lifecycle/AppContext.h"
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
-#include "app/measurement/MainViewController.h"
+#include "app/measurement/MeasurementScreen.h"
 #include "app/shared/MainLayout.h"
 #include "app/results/ResultsLabelsView.h"
 #include "app/support/InfoScreenNames.h"
@@ -193,7 +193,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     ASSERT_TRUE(waitFor([&] { return askedForHealth && !QApplication::activeModalWidget(); }, queue_.get()));
     sheetWatch.stop();
     EXPECT_TRUE(FirstTimeNote::wasShown(context_.defaults()));
-    ASSERT_TRUE(waitFor([this] { return frontScreen() == QString::fromLatin1(MainViewController::kIdentifier); }));
+    ASSERT_TRUE(waitFor([this] { return frontScreen() == QString::fromLatin1(MeasurementScreen::kIdentifier); }));
     settle(&window());
 
     // The measurement: START has the focus.
@@ -243,7 +243,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Escape);
     EXPECT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
     press(Qt::Key_Escape);
-    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainViewController::kIdentifier).toStdString());
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MeasurementScreen::kIdentifier).toStdString());
 
     // Options: a page from its list, the diagnostics switch, and back.
     press(Qt::Key_Comma, Qt::ControlModifier);
@@ -259,7 +259,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Space);
     EXPECT_TRUE(context_.diagnostics().shown());
     press(Qt::Key_Escape);
-    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainViewController::kIdentifier).toStdString());
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MeasurementScreen::kIdentifier).toStdString());
 
     // The FAQ, and back.
     press(Qt::Key_F1);
@@ -270,7 +270,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_PageDown);
     EXPECT_GT(answers->verticalScrollBar()->value(), 0) << "the focus is on " << describe(focus()).toStdString();
     press(Qt::Key_Escape);
-    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainViewController::kIdentifier).toStdString());
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MeasurementScreen::kIdentifier).toStdString());
 
     // Ctrl+Q ends the application's event loop.
     QTimer::singleShot(0, [this] { press(Qt::Key_Q, Qt::ControlModifier); });

@@ -108,7 +108,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 {
     // The countdown pop-up closes itself on the virtual clock.
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(context_, alerts));
+    MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.show();
@@ -201,7 +201,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
     std::filesystem::copy_file(*appCameraChoice().recording, file);
     appCameraChoice().recording = file;
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(context_, alerts));
+    MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.show();
@@ -216,7 +216,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
 {
     ConsoleAlertPresenter alerts(*queue_, nullptr);
-    MainViewController screen(makeMainScreenServices(context_, alerts));
+    MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.show();

@@ -656,7 +656,7 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->data().size(), 3u);
     EXPECT_EQ(log->count("ResultsView: didload"), 1u);
-    EXPECT_EQ(log->count("ResultsView: viewWillAppear"), 1u);
+    EXPECT_EQ(log->count("Results: about to show"), 1u);
 
     QTest::mouseClick(results->elements().buttonChart, Qt::LeftButton);
     EXPECT_NE(dynamic_cast<ResultsChartScreen*>(window.topScreen()), nullptr);

@@ -2,7 +2,7 @@
 
 // Shared by the tests of the application's screens: a measurement screen
 // built over fakes at the platform boundary.
-#include "app/measurement/MainViewController.h"
+#include "app/measurement/MeasurementScreen.h"
 #include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementSession.h"
 #include "support/DiagnosticsOption.h"
@@ -65,7 +65,7 @@ public:
         services.lastSpo2 = [lastSpo2] { return lastSpo2; };
         services.hasFirstTimeNotePopup = [] { return true; };
         services.setupHK = [this] { ++healthSetups; };
-        screen = std::make_unique<MainViewController>(std::move(services));
+        screen = std::make_unique<MeasurementScreen>(std::move(services));
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -73,7 +73,7 @@ public:
         settle(screen.get());
     }
 
-    const MainViewController::Elements& e() const { return screen->elements(); }
+    const MeasurementScreen::Elements& e() const { return screen->elements(); }
     MeasurementSession& session() { return *screen->session(); }
 
     // START through to the measuring state.
@@ -101,7 +101,7 @@ public:
     void frames(float red, float green, float blue, float hr) { video->takeLevels({red, green, blue, hr}); }
     AuthorizationStatus authorization = AuthorizationStatus::Authorized;
     int healthSetups = 0;
-    std::unique_ptr<MainViewController> screen;
+    std::unique_ptr<MeasurementScreen> screen;
 };
 
 } // namespace lumitra::testing

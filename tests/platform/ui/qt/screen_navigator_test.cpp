@@ -24,15 +24,15 @@ std::vector<std::string>& journal()
 class JournalScreen final : public ScreenController {
 public:
     explicit JournalScreen(const QString& name) : ScreenController(name) {}
-    void build() override { note("viewDidLoad"); }
-    void aboutToShow(bool) override { note("viewWillAppear"); }
-    void shown(bool) override { note("viewDidAppear"); }
-    void aboutToHide(bool) override { note("viewWillDisappear"); }
-    void hidden(bool) override { note("viewDidDisappear"); }
+    void build() override { note("built"); }
+    void aboutToShow(bool) override { note("aboutToShow"); }
+    void shown(bool) override { note("shown"); }
+    void aboutToHide(bool) override { note("aboutToHide"); }
+    void hidden(bool) override { note("hidden"); }
     void childrenPlaced() override { ++layouts; }
     void prepareTransition(const QString& identifier, ScreenController* destination) override
     {
-        note("prepareForSegue " + identifier.toStdString() + " -> " + destination->identifier().toStdString());
+        note("prepareTransition " + identifier.toStdString() + " -> " + destination->identifier().toStdString());
     }
     int layouts = 0;
 
@@ -81,7 +81,7 @@ protected:
 TEST_F(ScreenNavigatorTest, ShowingTheFirstScreenLoadsThenAppears)
 {
     showNavigator();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"first viewDidLoad", "first viewWillAppear", "first viewDidAppear"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"first built", "first aboutToShow", "first shown"}));
     EXPECT_GT(static_cast<JournalScreen*>(navigator_.topScreen())->layouts, 0);
 }
 
@@ -91,17 +91,17 @@ TEST_F(ScreenNavigatorTest, PushAndPopCallTheLifecycleInThePhonesOrder)
     journal().clear();
     navigator_.topScreen()->runTransition(QStringLiteral("next"));
     QTest::qWait(10);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"second viewDidLoad", "first prepareForSegue next -> second",
-                                                   "first viewWillDisappear", "second viewWillAppear",
-                                                   "first viewDidDisappear", "second viewDidAppear"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"second built", "first prepareTransition next -> second",
+                                                   "first aboutToHide", "second aboutToShow",
+                                                   "first hidden", "second shown"}));
     EXPECT_EQ(navigator_.stack().size(), 2u);
     EXPECT_TRUE(navigator_.topScreen()->isVisible());
 
     journal().clear();
     QTest::keyClick(&navigator_, Qt::Key_Escape); // back
     QTest::qWait(10);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"second viewWillDisappear", "first viewWillAppear",
-                                                   "second viewDidDisappear", "first viewDidAppear"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"second aboutToHide", "first aboutToShow",
+                                                   "second hidden", "first shown"}));
     EXPECT_EQ(navigator_.stack().size(), 1u);
 }
 
@@ -129,8 +129,8 @@ TEST_F(ScreenNavigatorTest, ModalScreenCoversTheStackUntilDismissed)
     journal().clear();
     navigator_.dismiss();
     QTest::qWait(10);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"sheet viewWillDisappear", "first viewWillAppear",
-                                                   "sheet viewDidDisappear", "first viewDidAppear"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"sheet aboutToHide", "first aboutToShow",
+                                                   "sheet hidden", "first shown"}));
     EXPECT_TRUE(first->isVisible());
 }
 

@@ -47,7 +47,7 @@ struct Look {
     bool heartrateSweep, spo2Sweep;
 };
 
-Look lookOf(const MainViewController::Elements& e)
+Look lookOf(const MeasurementScreen::Elements& e)
 {
     return {e.chartFourierView->isVisible(),
             e.viewLastMeasurements->isVisible(),
@@ -78,7 +78,7 @@ Look sentinel(bool variant)
             QStringLiteral("71"), QStringLiteral("96"), variant, !variant};
 }
 
-void apply(const Look& look, const MainViewController::Elements& e)
+void apply(const Look& look, const MeasurementScreen::Elements& e)
 {
     e.chartFourierView->setVisible(look.traceVisible);
     e.viewLastMeasurements->setVisible(look.lastPanelVisible);
@@ -110,7 +110,7 @@ void apply(const Look& look, const MainViewController::Elements& e)
 // one the state must leave alone.
 struct StateRow {
     const char* name;
-    std::function<void(MainViewController&)> show;
+    std::function<void(MeasurementScreen&)> show;
     std::optional<bool> traceVisible, lastPanelVisible, checkboxesVisible;
     std::optional<double> startAlpha, stopAlpha;
     std::optional<QString> greyText;
@@ -125,30 +125,30 @@ struct StateRow {
 std::vector<StateRow> stateTable()
 {
     return {
-        {"initial", [](MainViewController& s) { s.showReady(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
+        {"initial", [](MeasurementScreen& s) { s.showReady(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
          std::nullopt, 0.0, true, std::nullopt, {}},
-        {"tappedStart", [](MainViewController& s) { s.showStarting(); }, false, true, false, 0.0, 1.0,
+        {"tappedStart", [](MeasurementScreen& s) { s.showStarting(); }, false, true, false, 0.0, 1.0,
          QStringLiteral("Cover flash and camera lens with finger..."), 1.0,
          QStringLiteral("Will begin in a couple of seconds ..."), 1.0, true, std::nullopt,
          {"beginButton fadeOut plain", "stopButton fadeIn plain"}},
-        {"measuring", [](MainViewController& s) { s.showMeasuring(); }, std::nullopt, std::nullopt,
+        {"measuring", [](MeasurementScreen& s) { s.showMeasuring(); }, std::nullopt, std::nullopt,
          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          QStringLiteral("Analyzing - hold steady ..."), 1.0, false, true,
          {"labelRed slideLeft to", "labelRed slideRight plain"}},
-        {"chart", [](MainViewController& s) { s.showLiveTrace(); }, true, false, std::nullopt, std::nullopt,
+        {"chart", [](MeasurementScreen& s) { s.showLiveTrace(); }, true, false, std::nullopt, std::nullopt,
          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt,
          {"viewCenter zoomOut to", "viewCenter zoomIn plain"}},
-        {"done", [](MainViewController& s) { s.showFinished(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
+        {"done", [](MeasurementScreen& s) { s.showFinished(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
          QStringLiteral("FINISHED"), 1.0, false, std::nullopt,
          {"viewCenter zoomOut to", "stopButton slideUp to", "labelGrey fadeIn plain", "labelRed fadeIn plain",
           "viewCenter zoomIn plain", "beginButton slideUp plain"}},
-        {"doneWithoutSpo2", [](MainViewController& s) { s.showFinishedWithoutSpo2("No SpO2 with this light"); },
+        {"doneWithoutSpo2", [](MeasurementScreen& s) { s.showFinishedWithoutSpo2("No SpO2 with this light"); },
          false, true, true, 1.0, 0.0, kIdle, 1.0, QStringLiteral("No SpO2 with this light"), 1.0, false, std::nullopt,
          {"viewCenter zoomOut to", "stopButton slideUp to", "labelGrey fadeIn plain", "labelRed fadeIn plain",
           "viewCenter zoomIn plain", "beginButton slideUp plain"}},
-        {"afterLowSig", [](MainViewController& s) { s.showStoppedForWeakSignal(); }, std::nullopt, std::nullopt, true,
+        {"afterLowSig", [](MeasurementScreen& s) { s.showStoppedForWeakSignal(); }, std::nullopt, std::nullopt, true,
          1.0, 0.0, kIdle, 1.0, std::nullopt, 0.0, false, false, {}},
-        {"tappedStop", [](MainViewController& s) { s.showStopped(); }, false, true, true, 1.0, 0.0, kIdle,
+        {"tappedStop", [](MeasurementScreen& s) { s.showStopped(); }, false, true, true, 1.0, 0.0, kIdle,
          1.0, std::nullopt, 0.0, true, false,
          {"stopButton slideUp to", "labelGrey fadeIn plain", "labelRed fadeIn to", "beginButton slideUp plain"}},
     };
@@ -219,7 +219,7 @@ TEST_P(StateTableTest, SetsWhatTheTableSaysAndLeavesTheRestAlone)
 INSTANTIATE_TEST_SUITE_P(States, StateTableTest, ::testing::ValuesIn(stateTable()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MainViewControllerTest, CompletionStepsRunAfterTheirAnimation)
+TEST(MeasurementScreenTest, CompletionStepsRunAfterTheirAnimation)
 {
     ScreenFixture f;
     std::vector<std::string> order;
@@ -241,7 +241,7 @@ TEST(MainViewControllerTest, CompletionStepsRunAfterTheirAnimation)
     AnimatedElement::setRunObserver({});
 }
 
-TEST(MainViewControllerTest, InitialStateInterruptsALaterCompletion)
+TEST(MeasurementScreenTest, InitialStateInterruptsALaterCompletion)
 {
     // STOP must not fade in over the initial state when the screen resets
     // while START is still fading out.
@@ -256,7 +256,7 @@ TEST(MainViewControllerTest, InitialStateInterruptsALaterCompletion)
     EXPECT_EQ(alphaOf(f.e().stopButton), 0.0);
 }
 
-TEST(MainViewControllerTest, TappedStartLogsTheStopButtonOrigin)
+TEST(MeasurementScreenTest, TappedStartLogsTheStopButtonOrigin)
 {
     ScreenFixture f;
     LogCapture log;
@@ -267,10 +267,10 @@ TEST(MainViewControllerTest, TappedStartLogsTheStopButtonOrigin)
 
 struct CheckboxCase {
     const char* name;
-    void (MainViewController::*tap)();
-    QPushButton* MainViewController::Elements::*button;
-    QWidget* MainViewController::Elements::*panel;
-    bool (MainViewController::*selected)() const;
+    void (MeasurementScreen::*tap)();
+    QPushButton* MeasurementScreen::Elements::*button;
+    QWidget* MeasurementScreen::Elements::*panel;
+    bool (MeasurementScreen::*selected)() const;
     bool MeasurementSession::*sessionFlag;
     size_t logLines;
 };
@@ -311,17 +311,17 @@ TEST_P(CheckboxTest, TogglesSelectionImageAndGaugeZoom)
 
 INSTANTIATE_TEST_SUITE_P(
     Checkboxes, CheckboxTest,
-    ::testing::Values(CheckboxCase{"Spo2", &MainViewController::buttonCheckboxSpo2Tapped,
-                                   &MainViewController::Elements::buttonCheckboxSpo2,
-                                   &MainViewController::Elements::viewGaugeSpo2, &MainViewController::runSpo2,
+    ::testing::Values(CheckboxCase{"Spo2", &MeasurementScreen::buttonCheckboxSpo2Tapped,
+                                   &MeasurementScreen::Elements::buttonCheckboxSpo2,
+                                   &MeasurementScreen::Elements::viewGaugeSpo2, &MeasurementScreen::runSpo2,
                                    &MeasurementSession::runSpo2, 2},
-                      CheckboxCase{"Heartrate", &MainViewController::buttonCheckboxHeartrateTapped,
-                                   &MainViewController::Elements::buttonCheckboxHeartrate,
-                                   &MainViewController::Elements::viewGaugeHeartrate,
-                                   &MainViewController::runHeartrate, &MeasurementSession::runHeartrate, 0}),
+                      CheckboxCase{"Heartrate", &MeasurementScreen::buttonCheckboxHeartrateTapped,
+                                   &MeasurementScreen::Elements::buttonCheckboxHeartrate,
+                                   &MeasurementScreen::Elements::viewGaugeHeartrate,
+                                   &MeasurementScreen::runHeartrate, &MeasurementSession::runHeartrate, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MainViewControllerTest, BothCheckboxesClearedStartsNothing)
+TEST(MeasurementScreenTest, BothCheckboxesClearedStartsNothing)
 {
     ScreenFixture f;
     f.screen->buttonCheckboxHeartrateTapped();
@@ -333,7 +333,7 @@ TEST(MainViewControllerTest, BothCheckboxesClearedStartsNothing)
     EXPECT_EQ(f.camera->starts, 0);
 }
 
-TEST(MainViewControllerTest, CheckboxesAreHiddenWhileAMeasurementRuns)
+TEST(MeasurementScreenTest, CheckboxesAreHiddenWhileAMeasurementRuns)
 {
     ScreenFixture f;
     f.startMeasuring();
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Models, FontSizeTest,
                              return name;
                          });
 
-TEST(MainViewControllerTest, ValuesAreShownAsWholeNumbers)
+TEST(MeasurementScreenTest, ValuesAreShownAsWholeNumbers)
 {
     ScreenFixture f;
     const struct {
@@ -395,7 +395,7 @@ TEST(MainViewControllerTest, ValuesAreShownAsWholeNumbers)
 
 // The last-measurement panel shows one whole measurement: the earlier one
 // until this one is done, then both of this one's values.
-TEST(MainViewControllerTest, FinalValuesReachTheLastValuePanelTogetherAndStopTheSweep)
+TEST(MeasurementScreenTest, FinalValuesReachTheLastValuePanelTogetherAndStopTheSweep)
 {
     ScreenFixture f(70.0f, 95.0f);
     f.startMeasuring();
@@ -420,7 +420,7 @@ TEST(MainViewControllerTest, FinalValuesReachTheLastValuePanelTogetherAndStopThe
     EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("--"));
 }
 
-TEST(MainViewControllerTest, LastValuesWithAndWithoutStoredOnes)
+TEST(MeasurementScreenTest, LastValuesWithAndWithoutStoredOnes)
 {
     {
         ScreenFixture f(72.4f, 96.6f);
@@ -434,7 +434,7 @@ TEST(MainViewControllerTest, LastValuesWithAndWithoutStoredOnes)
     }
 }
 
-TEST(MainViewControllerTest, ProgressBarsAreRoundAfterLayout)
+TEST(MeasurementScreenTest, ProgressBarsAreRoundAfterLayout)
 {
     ScreenFixture f;
     f.screen->resize(375, 668);
@@ -443,7 +443,7 @@ TEST(MainViewControllerTest, ProgressBarsAreRoundAfterLayout)
         EXPECT_DOUBLE_EQ(bar->cornerRadius(), bar->height() / 2.0);
 }
 
-TEST(MainViewControllerTest, BackgroundEndsTheMeasurementAndReturnShowsTheInitialState)
+TEST(MeasurementScreenTest, BackgroundEndsTheMeasurementAndReturnShowsTheInitialState)
 {
     ScreenFixture f(70.0f, 98.0f);
     f.startMeasuring();
@@ -463,7 +463,7 @@ TEST(MainViewControllerTest, BackgroundEndsTheMeasurementAndReturnShowsTheInitia
     EXPECT_EQ(f.e().labelSpo2->text(), QStringLiteral("--"));
 }
 
-TEST(MainViewControllerTest, ShownAgainEndsTheMeasurementWithoutStoring)
+TEST(MeasurementScreenTest, ShownAgainEndsTheMeasurementWithoutStoring)
 {
     ScreenFixture f;
     f.startMeasuring();
@@ -475,7 +475,7 @@ TEST(MainViewControllerTest, ShownAgainEndsTheMeasurementWithoutStoring)
     EXPECT_EQ(f.e().labelGrey->text(), kIdle);
 }
 
-TEST(MainViewControllerTest, WeakSignalStopKeepsTheTraceVisible)
+TEST(MeasurementScreenTest, WeakSignalStopKeepsTheTraceVisible)
 {
     ScreenFixture f;
     f.startMeasuring();
@@ -493,7 +493,7 @@ TEST(MainViewControllerTest, WeakSignalStopKeepsTheTraceVisible)
     EXPECT_EQ(alphaOf(f.e().beginButton), 1.0);
 }
 
-TEST(MainViewControllerTest, WholeMeasurementEndsDoneWithTheRecordStored)
+TEST(MeasurementScreenTest, WholeMeasurementEndsDoneWithTheRecordStored)
 {
     ScreenFixture f;
     f.heartrate->script = {{72.0f, 90.0f}};
@@ -516,7 +516,7 @@ TEST(MainViewControllerTest, WholeMeasurementEndsDoneWithTheRecordStored)
 
 struct SwipeCase {
     const char* name;
-    std::function<void(MainViewController&)> gesture;
+    std::function<void(MeasurementScreen&)> gesture;
     const char* logLine;
     const char* transition;
 };
@@ -531,7 +531,7 @@ TEST_P(SwipeTest, LeadsToItsTransition)
     navigator.resize(375, 667);
     navigator.showInitialScreen();
     navigator.show();
-    auto* screen = static_cast<MainViewController*>(navigator.topScreen());
+    auto* screen = static_cast<MeasurementScreen*>(navigator.topScreen());
     ASSERT_NE(screen, nullptr);
     LogCapture log;
     GetParam().gesture(*screen);
@@ -560,17 +560,17 @@ void drag(QWidget* widget, QPoint from, QPoint to)
 INSTANTIATE_TEST_SUITE_P(
     Gestures, SwipeTest,
     ::testing::Values(
-        SwipeCase{"DragLeft", [](MainViewController& s) { drag(&s, {300, 420}, {80, 425}); }, "swipeLeft",
+        SwipeCase{"DragLeft", [](MeasurementScreen& s) { drag(&s, {300, 420}, {80, 425}); }, "swipeLeft",
                   MainLayout::kOptionsScreen},
-        SwipeCase{"DragRight", [](MainViewController& s) { drag(&s, {60, 420}, {300, 410}); }, "swipeRight",
+        SwipeCase{"DragRight", [](MeasurementScreen& s) { drag(&s, {60, 420}, {300, 410}); }, "swipeRight",
                   MainLayout::kResultsScreen},
-        SwipeCase{"ArrowLeft", [](MainViewController& s) { QTest::keyClick(&s, Qt::Key_Left); }, "swipeLeft",
+        SwipeCase{"ArrowLeft", [](MeasurementScreen& s) { QTest::keyClick(&s, Qt::Key_Left); }, "swipeLeft",
                   MainLayout::kOptionsScreen},
-        SwipeCase{"ArrowRight", [](MainViewController& s) { QTest::keyClick(&s, Qt::Key_Right); }, "swipeRight",
+        SwipeCase{"ArrowRight", [](MeasurementScreen& s) { QTest::keyClick(&s, Qt::Key_Right); }, "swipeRight",
                   MainLayout::kResultsScreen}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MainViewControllerTest, AShortOrVerticalDragIsNoSwipe)
+TEST(MeasurementScreenTest, AShortOrVerticalDragIsNoSwipe)
 {
     ScreenFixture f;
     LogCapture log;
@@ -579,7 +579,7 @@ TEST(MainViewControllerTest, AShortOrVerticalDragIsNoSwipe)
     EXPECT_EQ(log->countPrefix("swipe"), 0u);
 }
 
-TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
+TEST(MeasurementScreenTest, LifecycleStepsLogInThePhonesOrder)
 {
     testing::TestContext context;
     FirstTimeNote::setShown(context.defaults()); // not the first use: no introduction
@@ -593,8 +593,8 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
     for (const auto& line : log->lines())
         if (line.starts_with("Main: ") || line.starts_with("video cam"))
             lifecycle.push_back(line);
-    EXPECT_EQ(lifecycle, (std::vector<std::string>{"Main: viewdidload", "Main: viewWillAppear",
-                                                   "Main: viewDidAppear (camera request)", "video cam is allowed"}));
+    EXPECT_EQ(lifecycle, (std::vector<std::string>{"Main: built", "Main: about to show",
+                                                   "Main: shown (camera request)", "video cam is allowed"}));
     EXPECT_FALSE(navigator.mouseBackPops());
 }
 
@@ -602,7 +602,7 @@ TEST(MainViewControllerTest, LifecycleStepsLogInThePhonesOrder)
 // option, or the --diagnostics flag for one run.
 // The keyboard reaches what the swipes and taps reach: Ctrl+Return starts
 // and stops, and the bar's buttons say their keys.
-TEST(MainViewControllerTest, KeysStartAndStopAndTheBarButtonsNameThem)
+TEST(MeasurementScreenTest, KeysStartAndStopAndTheBarButtonsNameThem)
 {
     ScreenFixture f;
     QApplication::setActiveWindow(f.screen.get());
@@ -625,7 +625,7 @@ TEST(MainViewControllerTest, KeysStartAndStopAndTheBarButtonsNameThem)
     EXPECT_TRUE(f.e().buttonHistory->isVisible());
 }
 
-TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
+TEST(MeasurementScreenTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
 {
     ScreenFixture f;
     EXPECT_FALSE(f.e().testLabel->isVisible());
@@ -641,14 +641,14 @@ TEST(MainViewControllerTest, TheDiagnosticLineShowsOnlyWhenAskedFor)
     EXPECT_FALSE(f.e().testLabel->isVisible());
 }
 
-TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMeasures)
+TEST(MeasurementScreenTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMeasures)
 {
     // The application's own services, with a chosen recording that is not
     // there.
     testing::TestContext context(std::make_shared<qt::QtMainQueue>());
     appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
     testing::RecordingAlertPresenter alerts;
-    MainViewController screen(makeMainScreenServices(context, alerts));
+    MeasurementScreen screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
     appCameraChoice().recording.reset();
@@ -667,13 +667,13 @@ TEST(MainViewControllerTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMea
     settle(&screen);
 }
 
-TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsNothing)
+TEST(MeasurementScreenTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsNothing)
 {
     testing::TestContext context(std::make_shared<qt::QtMainQueue>());
     const std::string problem = "/tmp/lumitra/HeartrateSettings.json: line 3, column 7: syntax error";
     context.tuning().setProblem(problem);
     testing::RecordingAlertPresenter alerts;
-    MainViewController screen(makeMainScreenServices(context, alerts));
+    MeasurementScreen screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
     context.tuning().setProblem("");
@@ -699,7 +699,7 @@ TEST(MainViewControllerTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsN
     settle(&screen);
 }
 
-TEST(MainViewControllerTest, ACameraThatCannotStartLeavesTheScreenReadyForStart)
+TEST(MeasurementScreenTest, ACameraThatCannotStartLeavesTheScreenReadyForStart)
 {
     ScreenFixture f;
     f.screen->beginButtonPush();
@@ -721,7 +721,7 @@ struct CameraRequestCase {
     std::vector<std::string> lines;
 };
 
-TEST(MainViewControllerTest, CameraRequestLogsEachStatus)
+TEST(MeasurementScreenTest, CameraRequestLogsEachStatus)
 {
     const CameraRequestCase cases[] = {
         {AuthorizationStatus::NotDetermined,
@@ -740,7 +740,7 @@ TEST(MainViewControllerTest, CameraRequestLogsEachStatus)
     }
 }
 
-TEST(MainViewControllerTest, StartWithoutCameraAccessShowsNoCameraAccess)
+TEST(MeasurementScreenTest, StartWithoutCameraAccessShowsNoCameraAccess)
 {
     ScreenFixture f;
     f.authorization = AuthorizationStatus::Denied;
@@ -757,7 +757,7 @@ TEST(MainViewControllerTest, StartWithoutCameraAccessShowsNoCameraAccess)
 namespace lumitra {
 namespace {
 
-TEST(MainViewControllerTest, StopDuringTheChartZoomKeepsTheLastValues)
+TEST(MeasurementScreenTest, StopDuringTheChartZoomKeepsTheLastValues)
 {
     ScreenFixture f;
     f.startMeasuring();

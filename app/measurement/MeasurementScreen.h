@@ -28,13 +28,13 @@ class QtLivePulseTraceView;
 // and SpO2, their checkboxes, the last values or the live trace in the
 // centre, the instruction and status lines, START and STOP. It owns the
 // measurement session and shows what the session tells it.
-class MainViewController final : public ScreenController, private TextSink {
+class MeasurementScreen final : public ScreenController, private TextSink {
     Q_OBJECT
 public:
-    static constexpr const char* kIdentifier = "MainViewController";
+    static constexpr const char* kIdentifier = "MeasurementScreen";
 
-    explicit MainViewController(MainScreenServices services, QWidget* parent = nullptr);
-    ~MainViewController() override;
+    explicit MeasurementScreen(MainScreenServices services, QWidget* parent = nullptr);
+    ~MeasurementScreen() override;
 
     // The elements the screen's operations use, by their names.
     struct Elements {

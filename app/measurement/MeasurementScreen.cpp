@@ -1,4 +1,4 @@
-#include "app/measurement/MainViewController.h"
+#include "app/measurement/MeasurementScreen.h"
 
 #include "app/measurement/ShownWarnings.h"
 #include "app/shared/ButtonStyle.h"
@@ -77,7 +77,7 @@ QString buttonSheet(bool filled)
 
 } // namespace
 
-MainViewController::MainViewController(MainScreenServices services, QWidget* parent)
+MeasurementScreen::MeasurementScreen(MainScreenServices services, QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
 {
     if (!services_.shownWarnings)
@@ -89,7 +89,7 @@ MainViewController::MainViewController(MainScreenServices services, QWidget* par
     buildElements();
 }
 
-MainViewController::~MainViewController()
+MeasurementScreen::~MeasurementScreen()
 {
     if (backgroundToken_)
         services_.notifications->removeObserver(backgroundToken_);
@@ -99,7 +99,7 @@ MainViewController::~MainViewController()
         stopSession();
 }
 
-QString MainViewController::valueText(float value)
+QString MeasurementScreen::valueText(float value)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
@@ -108,7 +108,7 @@ QString MainViewController::valueText(float value)
 
 // The elements in the order they are made, which is also the keyboard's
 // order through them.
-void MainViewController::buildElements()
+void MeasurementScreen::buildElements()
 {
     buildNavigationBar();
     buildShortcuts();
@@ -122,7 +122,7 @@ void MainViewController::buildElements()
 }
 
 // The red bar with the title, and the buttons beside the swipes.
-void MainViewController::buildNavigationBar()
+void MeasurementScreen::buildNavigationBar()
 {
     e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), qColour(Palette::current().onBrand));
     e_.navBar->setText(QStringLiteral("Lumitra"));
@@ -160,7 +160,7 @@ void MainViewController::buildNavigationBar()
 }
 
 // Keys for everything on this screen, only while it is in front.
-void MainViewController::buildShortcuts()
+void MeasurementScreen::buildShortcuts()
 {
     const auto onKeys = [this](const QKeySequence& keys, auto action) {
         auto* shortcut = new QShortcut(keys, this);
@@ -186,7 +186,7 @@ void MainViewController::buildShortcuts()
 }
 
 // A checkbox and a caption for each quantity.
-void MainViewController::buildSelection()
+void MeasurementScreen::buildSelection()
 {
     const QColor text = qColour(Palette::current().textBody);
     auto makeCheckbox = [this](const QString& name) {
@@ -220,7 +220,7 @@ void MainViewController::buildSelection()
 }
 
 // A gauge, a progress ring, the value and its unit for each quantity.
-void MainViewController::buildGauges()
+void MeasurementScreen::buildGauges()
 {
     const QColor text = qColour(Palette::current().textBody);
     const QColor grey = qColour(Palette::current().textSecondary);
@@ -248,7 +248,7 @@ void MainViewController::buildGauges()
 }
 
 // The last measurement's values, or the live pulse trace in their place.
-void MainViewController::buildCentre()
+void MeasurementScreen::buildCentre()
 {
     const QColor text = qColour(Palette::current().textBody);
     const QColor grey = qColour(Palette::current().textSecondary);
@@ -279,7 +279,7 @@ void MainViewController::buildCentre()
 }
 
 // The instruction line and the status line.
-void MainViewController::buildStatusLines()
+void MeasurementScreen::buildStatusLines()
 {
     const QColor grey = qColour(Palette::current().textSecondary);
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
@@ -292,7 +292,7 @@ void MainViewController::buildStatusLines()
 }
 
 // START and STOP in one place; STOP hidden until a measurement starts.
-void MainViewController::buildStartAndStop()
+void MeasurementScreen::buildStartAndStop()
 {
     e_.beginButton = new QPushButton(QStringLiteral("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
@@ -309,7 +309,7 @@ void MainViewController::buildStartAndStop()
     anim(e_.stopButton)->setAlpha(0.0);
 }
 
-void MainViewController::buildDiagnosticLine()
+void MeasurementScreen::buildDiagnosticLine()
 {
     // The SpO2 estimator's diagnostic line: written always, shown only when
     // the user asks for diagnostics.
@@ -319,7 +319,7 @@ void MainViewController::buildDiagnosticLine()
     e_.testLabel->setVisible(showsDiagnostics());
 }
 
-void MainViewController::placeChildren()
+void MeasurementScreen::placeChildren()
 {
     const int ox = (width() - kCanvasWidth) / 2;
     const int columnWidth = (kCanvasWidth - 30) / 2;
@@ -345,7 +345,7 @@ void MainViewController::placeChildren()
     e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
 }
 
-void MainViewController::paintEvent(QPaintEvent*)
+void MeasurementScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
@@ -353,9 +353,9 @@ void MainViewController::paintEvent(QPaintEvent*)
     painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), qColour(Palette::current().divider));
 }
 
-void MainViewController::setText(const std::string& text) { e_.testLabel->setText(QString::fromStdString(text)); }
+void MeasurementScreen::setText(const std::string& text) { e_.testLabel->setText(QString::fromStdString(text)); }
 
-void MainViewController::setCheckboxImage(QPushButton* button, bool marked)
+void MeasurementScreen::setCheckboxImage(QPushButton* button, bool marked)
 {
     const QString name = QString::fromLatin1(marked ? kCheckboxMarked : kCheckboxUnmarked);
     button->setIcon(QIcon(ImageResources::image(name, kCheckboxSize)));
@@ -364,9 +364,9 @@ void MainViewController::setCheckboxImage(QPushButton* button, bool marked)
 
 // ---- lifecycle ----
 
-void MainViewController::build()
+void MeasurementScreen::build()
 {
-    LUMITRA_DEBUG("Main: viewdidload");
+    LUMITRA_DEBUG("Main: built");
     // Read the model key directly: an override set after start-up (the
     // device tests) must still count.
     const std::string model = deviceRow();
@@ -442,9 +442,9 @@ void MainViewController::build()
     }
 }
 
-void MainViewController::aboutToShow(bool)
+void MeasurementScreen::aboutToShow(bool)
 {
-    LUMITRA_DEBUG("Main: viewWillAppear");
+    LUMITRA_DEBUG("Main: about to show");
     if (navigator())
         navigator()->setMouseBackPops(false);
     if (session_)
@@ -456,14 +456,14 @@ void MainViewController::aboutToShow(bool)
     e_.beginButton->setFocus();
 }
 
-void MainViewController::shown(bool)
+void MeasurementScreen::shown(bool)
 {
-    LUMITRA_DEBUG("Main: viewDidAppear (camera request)");
+    LUMITRA_DEBUG("Main: shown (camera request)");
     sayPendingWarnings();
     cameraRequest();
 }
 
-void MainViewController::sayPendingWarnings()
+void MeasurementScreen::sayPendingWarnings()
 {
     // Not under the introduction, which would cover them.
     if (navigator() && !navigator()->modals().empty())
@@ -476,50 +476,50 @@ void MainViewController::sayPendingWarnings()
     pendingSettingsProblem_.clear();
 }
 
-void MainViewController::aboutToHide(bool)
+void MeasurementScreen::aboutToHide(bool)
 {
-    LUMITRA_DEBUG("Main: viewWillDisappear");
+    LUMITRA_DEBUG("Main: about to hide");
     if (session_)
         stopSession();
 }
 
-void MainViewController::childrenPlaced()
+void MeasurementScreen::childrenPlaced()
 {
     for (CircularProgressBar* bar : {e_.circleprogressHeartrate, e_.circleprogressSpo2})
         bar->setCornerRadius(bar->height() / 2.0);
 }
 
-void MainViewController::prepareTransition(const QString& identifier, ScreenController*)
+void MeasurementScreen::prepareTransition(const QString& identifier, ScreenController*)
 {
     LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
 }
 
-bool MainViewController::showsDiagnostics() const
+bool MeasurementScreen::showsDiagnostics() const
 {
     return services_.diagnostics && services_.diagnostics->shown();
 }
 
 // The session is not done before its first START either.
-bool MainViewController::isBusy() const { return started_ && session_ && !session_->isDone(); }
+bool MeasurementScreen::isBusy() const { return started_ && session_ && !session_->isDone(); }
 
-void MainViewController::didEnterBackground()
+void MeasurementScreen::didEnterBackground()
 {
     LUMITRA_DEBUG("Main (didEnterBackground): entering background");
     if (session_)
         stopSession();
 }
 
-void MainViewController::didBecomeActive()
+void MeasurementScreen::didBecomeActive()
 {
     LUMITRA_DEBUG("Main (didBecomeActive): back from background");
     showReady();
 }
 
-void MainViewController::cameraRequest() { lumitra::cameraRequest(services_.cameraAccess); }
+void MeasurementScreen::cameraRequest() { lumitra::cameraRequest(services_.cameraAccess); }
 
 // ---- user actions ----
 
-void MainViewController::beginButtonPush()
+void MeasurementScreen::beginButtonPush()
 {
     if (!session_)
         return;
@@ -527,13 +527,13 @@ void MainViewController::beginButtonPush()
     session_->start();
 }
 
-void MainViewController::stopButtonPush()
+void MeasurementScreen::stopButtonPush()
 {
     if (session_)
         session_->stop();
 }
 
-void MainViewController::buttonCheckboxSpo2Tapped()
+void MeasurementScreen::buttonCheckboxSpo2Tapped()
 {
     LUMITRA_DEBUG("hitting spo2 checkbox");
     toggleSelection(runSpo2_, e_.buttonCheckboxSpo2, e_.viewGaugeSpo2);
@@ -541,27 +541,27 @@ void MainViewController::buttonCheckboxSpo2Tapped()
         session_->runSpo2 = runSpo2_;
 }
 
-void MainViewController::buttonCheckboxHeartrateTapped()
+void MeasurementScreen::buttonCheckboxHeartrateTapped()
 {
     toggleSelection(runHeartrate_, e_.buttonCheckboxHeartrate, e_.viewGaugeHeartrate);
     if (session_)
         session_->runHeartrate = runHeartrate_;
 }
 
-void MainViewController::toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel)
+void MeasurementScreen::toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel)
 {
     selected = !selected;
     setCheckboxImage(checkbox, selected);
     anim(gaugePanel)->run(selected ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
 }
 
-void MainViewController::swipeLeft()
+void MeasurementScreen::swipeLeft()
 {
     LUMITRA_DEBUG("swipeLeft");
     runTransition(QStringLiteral("settings"));
 }
 
-void MainViewController::swipeRight()
+void MeasurementScreen::swipeRight()
 {
     LUMITRA_DEBUG("swipeRight");
     runTransition(QStringLiteral("results"));
@@ -569,7 +569,7 @@ void MainViewController::swipeRight()
 
 // ---- states ----
 
-void MainViewController::resetGaugesAndValues(bool animated)
+void MeasurementScreen::resetGaugesAndValues(bool animated)
 {
     e_.gaugeHR->setValue(0, animated);
     e_.gaugeSpo2->setValue(0, animated);
@@ -579,7 +579,7 @@ void MainViewController::resetGaugesAndValues(bool animated)
     showSpo2Default();
 }
 
-void MainViewController::showLastValues()
+void MeasurementScreen::showLastValues()
 {
     const auto heartrate = services_.lastHeartrate ? services_.lastHeartrate() : std::nullopt;
     const auto spo2 = services_.lastSpo2 ? services_.lastSpo2() : std::nullopt;
@@ -587,7 +587,7 @@ void MainViewController::showLastValues()
     e_.labelLastSpo2->setText(spo2 ? valueText(*spo2) : QStringLiteral("--"));
 }
 
-void MainViewController::startLightSweeps()
+void MeasurementScreen::startLightSweeps()
 {
     if (runHeartrate_)
         LightSweepEffect::of(e_.labelMeasuringHeartrate)->start();
@@ -595,13 +595,13 @@ void MainViewController::startLightSweeps()
         LightSweepEffect::of(e_.labelMeasuringSpo2)->start();
 }
 
-void MainViewController::stopMeasuringEffects()
+void MeasurementScreen::stopMeasuringEffects()
 {
     LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
     LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 
-void MainViewController::showCameraStandIn()
+void MeasurementScreen::showCameraStandIn()
 {
     // Between measurements the status line is free: it says when a
     // recording measures instead of a camera.
@@ -616,14 +616,14 @@ void MainViewController::showCameraStandIn()
 }
 
 // START and STOP take each other's place, and the keyboard goes with them.
-void MainViewController::handOverFocus(QPushButton* from, QPushButton* to)
+void MeasurementScreen::handOverFocus(QPushButton* from, QPushButton* to)
 {
     if (window()->focusWidget() == from)
         to->setFocus();
 }
 
 // START ready, the checkboxes and the idle instruction, at once.
-void MainViewController::showIdleControls()
+void MeasurementScreen::showIdleControls()
 {
     e_.buttonCheckboxHeartrate->show();
     e_.buttonCheckboxSpo2->show();
@@ -636,7 +636,7 @@ void MainViewController::showIdleControls()
     showCameraStandIn();
 }
 
-void MainViewController::showReady()
+void MeasurementScreen::showReady()
 {
     e_.chartFourierView->hide();
     e_.viewLastMeasurements->show();
@@ -645,7 +645,7 @@ void MainViewController::showReady()
     showLastValues();
 }
 
-void MainViewController::showStarting()
+void MeasurementScreen::showStarting()
 {
     pendingLastHeartrate_.reset();
     pendingLastSpo2_.reset();
@@ -668,7 +668,7 @@ void MainViewController::showStarting()
     LUMITRA_DEBUG("stopbutton x: %.0f y: %.0f", static_cast<double>(origin.x()), static_cast<double>(origin.y()));
 }
 
-void MainViewController::showMeasuring()
+void MeasurementScreen::showMeasuring()
 {
     // The countdown's pop-up hands the keyboard back to START, now STOP.
     handOverFocus(e_.beginButton, e_.stopButton);
@@ -679,7 +679,7 @@ void MainViewController::showMeasuring()
     startLightSweeps();
 }
 
-void MainViewController::showLiveTrace()
+void MeasurementScreen::showLiveTrace()
 {
     anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
         // A measurement that ended during the zoom keeps its last values.
@@ -693,7 +693,7 @@ void MainViewController::showLiveTrace()
     });
 }
 
-void MainViewController::showFinished()
+void MeasurementScreen::showFinished()
 {
     anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
         e_.chartFourierView->hide();
@@ -720,19 +720,19 @@ void MainViewController::showFinished()
     }
 }
 
-void MainViewController::showFinishedWithoutSpo2(const std::string& reason)
+void MeasurementScreen::showFinishedWithoutSpo2(const std::string& reason)
 {
     showFinished();
     e_.labelRed->setText(QString::fromStdString(reason));
 }
 
-void MainViewController::showStoppedForWeakSignal()
+void MeasurementScreen::showStoppedForWeakSignal()
 {
     showIdleControls();
     stopMeasuringEffects();
 }
 
-void MainViewController::showNoPulse(const std::string& advice)
+void MeasurementScreen::showNoPulse(const std::string& advice)
 {
     showStoppedForWeakSignal();
     e_.labelRed->setText(QString::fromStdString(advice));
@@ -741,7 +741,7 @@ void MainViewController::showNoPulse(const std::string& advice)
 
 // While measuring, the status line says what is wrong with the frames, and
 // goes back to its usual text once a pulse is found.
-void MainViewController::showSignalAdvice(const std::string& advice)
+void MeasurementScreen::showSignalAdvice(const std::string& advice)
 {
     if (!session_ || session_->isDone())
         return;
@@ -749,13 +749,13 @@ void MainViewController::showSignalAdvice(const std::string& advice)
     anim(e_.labelRed)->setAlpha(1.0);
 }
 
-void MainViewController::showRecordingEnded()
+void MeasurementScreen::showRecordingEnded()
 {
     showStopped();
     e_.labelRed->setText(QString::fromLatin1(kStatusRecordingEnded));
 }
 
-void MainViewController::showStopped()
+void MeasurementScreen::showStopped()
 {
     e_.chartFourierView->hide();
     e_.viewLastMeasurements->show();
@@ -772,7 +772,7 @@ void MainViewController::showStopped()
     stopMeasuringEffects();
 }
 
-void MainViewController::stopSession()
+void MeasurementScreen::stopSession()
 {
     session_->stopRunning();
     stopMeasuringEffects();
@@ -780,7 +780,7 @@ void MainViewController::stopSession()
 
 // ---- what the session tells ----
 
-void MainViewController::onMeasurementEvent(const MeasurementEvent& event)
+void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
 {
     using namespace measurement_event;
     std::visit(EventHandlers{
@@ -835,7 +835,7 @@ void MainViewController::onMeasurementEvent(const MeasurementEvent& event)
                event);
 }
 
-void MainViewController::showEnd(const measurement_event::MeasurementEnded& ended)
+void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended)
 {
     const auto showFaq = [screen = QPointer(this)] {
         if (screen && screen->services_.showFaq)
@@ -865,42 +865,42 @@ void MainViewController::showEnd(const measurement_event::MeasurementEnded& ende
 
 // ---- values ----
 
-void MainViewController::showHeartrate(float value)
+void MeasurementScreen::showHeartrate(float value)
 {
     e_.labelHeartrate->setText(valueText(value));
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
 }
 
-void MainViewController::showSpo2(float value)
+void MeasurementScreen::showSpo2(float value)
 {
     e_.labelSpo2->setText(valueText(value));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
 }
 
-void MainViewController::showHeartrateDefault()
+void MeasurementScreen::showHeartrateDefault()
 {
     e_.labelHeartrate->setText(QStringLiteral("--"));
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
 }
 
-void MainViewController::showSpo2Default()
+void MeasurementScreen::showSpo2Default()
 {
     e_.labelSpo2->setText(QStringLiteral("--"));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
 }
 
-void MainViewController::setHeartrateGauge(float value, bool animated) { e_.gaugeHR->setValue(value, animated); }
-void MainViewController::setSpo2Gauge(float value, bool animated) { e_.gaugeSpo2->setValue(value, animated); }
-void MainViewController::setHeartrateProgress(double progress, bool animated)
+void MeasurementScreen::setHeartrateGauge(float value, bool animated) { e_.gaugeHR->setValue(value, animated); }
+void MeasurementScreen::setSpo2Gauge(float value, bool animated) { e_.gaugeSpo2->setValue(value, animated); }
+void MeasurementScreen::setHeartrateProgress(double progress, bool animated)
 {
     e_.circleprogressHeartrate->setProgress(progress, animated);
 }
-void MainViewController::setSpo2Progress(double progress, bool animated)
+void MeasurementScreen::setSpo2Progress(double progress, bool animated)
 {
     e_.circleprogressSpo2->setProgress(progress, animated);
 }
 
-void MainViewController::showFinalHeartrate(float value)
+void MeasurementScreen::showFinalHeartrate(float value)
 {
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelHeartrate)->run(QStringLiteral("zoomIn"));
@@ -910,7 +910,7 @@ void MainViewController::showFinalHeartrate(float value)
     LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
 }
 
-void MainViewController::showFinalSpo2(float value)
+void MeasurementScreen::showFinalSpo2(float value)
 {
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelSpo2)->run(QStringLiteral("zoomIn"));
