@@ -8,7 +8,6 @@
 #include "platform/mail/MailMessage.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "platform/store/DataDirectory.h"
-#include "platform/ui/AlertPresenter.h"
 #include "platform/ui/UrlOpener.h"
 #include "support/ReleaseNotesSource.h"
 
@@ -25,8 +24,6 @@ AppContext::~AppContext()
 {
     if (dataDirectory_)
         DataDirectory::setOverride(std::nullopt);
-    if (alertPresenter_)
-        setFrontAlertPresenter(nullptr);
 }
 
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
@@ -75,8 +72,7 @@ const LaunchVersion& AppContext::launchVersion()
 
 void AppContext::setAlertPresenter(std::shared_ptr<AlertPresenter> presenter)
 {
-    alertPresenter_ = presenter;
-    setFrontAlertPresenter(std::move(presenter));
+    alertPresenter_ = std::move(presenter);
 }
 
 void AppContext::setUrlOpener(std::shared_ptr<UrlOpener> opener)
