@@ -21,7 +21,8 @@ DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
         [&context](const MovedAsideFile& moved) { StoreReplacedAlert::settingsStore(moved, context.alertPresenter()); });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
     HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(
-        prompt, [&context](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
+        LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
+        [&context](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
     auto tint = std::make_shared<HealthQuestionTint>();
     HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     installRatingAsker(context_.ratingPrompt());

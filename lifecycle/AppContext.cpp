@@ -13,26 +13,22 @@
 
 namespace lumitra {
 
-// Until every user takes its piece from the context, the context also puts
-// its pieces where the older accessors look for them.
 AppContext::AppContext(std::shared_ptr<MainQueue> queue)
     : queue_(queue ? std::move(queue) : std::make_shared<VirtualClockQueue>())
 {
 }
 
-AppContext::~AppContext()
-{
-    if (dataDirectory_)
-        DataDirectory::setOverride(std::nullopt);
-}
+AppContext::~AppContext() = default;
 
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
 {
-    dataDirectory_ = directory;
-    DataDirectory::setOverride(std::move(directory));
+    dataDirectory_ = std::move(directory);
 }
 
-std::filesystem::path AppContext::dataDirectory() const { return DataDirectory::path(); }
+std::filesystem::path AppContext::dataDirectory() const
+{
+    return dataDirectory_ ? *dataDirectory_ : DataDirectory::defaultPath();
+}
 
 UserDefaults& AppContext::defaults()
 {

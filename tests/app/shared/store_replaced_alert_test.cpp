@@ -34,8 +34,8 @@ TEST(StoreReplacedAlertTest, NamesTheStoreAndWhereItsFileWent)
         {"health", "health.sqlite",
          [](const std::filesystem::path& file, AlertPresenter* alerts) {
              LocalHealthPlatform(
-                 nullptr, [alerts](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, alerts); },
-                 file)
+                 file, nullptr,
+                 [alerts](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, alerts); })
                  .createHealthStore();
          },
          "Health store replaced", "The health store "},
