@@ -69,6 +69,7 @@ public:
         state.selected = option.state.testFlag(QStyle::State_Selected);
         state.hovered = option.state.testFlag(QStyle::State_MouseOver) && !state.editing;
         state.swiped = screen_.swipedRow() == index.row();
+        state.widestDate = model_.widestDate();
         model_.rowAt(index.row()).paint(*painter, option.rect, state);
     }
 
