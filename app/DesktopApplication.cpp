@@ -34,14 +34,14 @@ std::optional<QSize> rememberedWindowSize(const UserDefaults& defaults)
 void rememberWindowSize(UserDefaults& defaults, QSize size)
 {
     defaults.setObject(
-        StoreValue(std::to_string(size.width()) + "x" + std::to_string(size.height())), kWindowSizeKey);
+        platform::store::StoreValue(std::to_string(size.width()) + "x" + std::to_string(size.height())), kWindowSizeKey);
 }
 
 } // namespace
 
-DesktopApplication::DesktopApplication(AppContext& context, std::optional<ColourScheme> chosenScheme)
+DesktopApplication::DesktopApplication(AppContext& context, std::optional<platform::ui::ColourScheme> chosenScheme)
     : context_(context), delegate_(context, desktop_.appearance()),
-      screens_(new ScreenNavigator(MainLayout::layout(), ScreenRegistry::factoryFor(context), &window_))
+      screens_(new platform::ui::ScreenNavigator(MainLayout::layout(), ScreenRegistry::factoryFor(context), &window_))
 {
     if (!chosenScheme)
         new ColourSchemeFollower(*screens_);

@@ -36,7 +36,7 @@ CameraChoice& appCameraChoice()
     return choice;
 }
 
-MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts)
+MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::AlertPresenter& alerts)
 {
     MainScreenServices services;
     services.settings = &context.tuning();
@@ -48,7 +48,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.notifications = &context.notifications();
     services.diagnostics = &context.diagnostics();
     services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
-        queue.postAfter(secondsToDuration(delaySeconds), std::move(work));
+        queue.postAfter(platform::queue::secondsToDuration(delaySeconds), std::move(work));
     };
 
     services.makeCamera = [&context] {
@@ -62,7 +62,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     static const auto shownWarnings = std::make_shared<ShownWarnings>();
     services.shownWarnings = shownWarnings;
     // Qt 6.4 on the desktop has no camera permission: access is granted.
-    services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
+    services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
     UserDefaults& defaults = context.defaults();
@@ -74,18 +74,18 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
-    services.showRemoteReleaseNotesView = [&context](ScreenController&) {
+    services.showRemoteReleaseNotesView = [&context](platform::ui::ScreenController&) {
         WhatsNewView::show(context.releaseNotesSource(), context.alertPresenter());
     };
-    services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
-    services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };
+    services.showIntro = [](platform::ui::ScreenController& from) { IntroScreen::present(from); };
+    services.showFaq = [](platform::ui::ScreenController& from) { FaqScreen::present(from); };
     return services;
 }
 
 namespace {
 const ScreenRegistration mainScreen(QString::fromLatin1(MeasurementScreen::kIdentifier), [](AppContext& context) {
     if (!context.alertPresenter())
-        context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+        context.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
     return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter()));
 });
 } // namespace

@@ -16,8 +16,8 @@ namespace {
 using namespace lumitra;
 using bench::BenchDataDirectory;
 
-const Instant kNow = instantFromSeconds(1710945000);
-const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+const platform::foundation::Instant kNow = platform::foundation::instantFromSeconds(1710945000);
+const platform::foundation::DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
 // `count` records an hour apart, ending `offset` hours before now.
 std::vector<MeasurementRecord> records(int count, int offset = 0)

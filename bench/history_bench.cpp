@@ -18,7 +18,7 @@ using namespace lumitra;
 using bench::BenchDataDirectory;
 
 
-const Instant kNow = instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
+const platform::foundation::Instant kNow = platform::foundation::instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
 
 // `count` records spread evenly over the three years before now, with
 // labels cycling through the seven flags.
@@ -42,13 +42,13 @@ std::vector<MeasurementRecord> history(int count)
 struct FixedTime {
     FixedTime()
     {
-        Clock::setFixed(kNow);
-        DeviceLocale::setOverride(DeviceLocale{"en_US", "Europe/Berlin"});
+        platform::foundation::Clock::setFixed(kNow);
+        platform::foundation::DeviceLocale::setOverride(platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
     }
     ~FixedTime()
     {
-        Clock::setFixed(std::nullopt);
-        DeviceLocale::setOverride(std::nullopt);
+        platform::foundation::Clock::setFixed(std::nullopt);
+        platform::foundation::DeviceLocale::setOverride(std::nullopt);
     }
 };
 

@@ -17,7 +17,7 @@ using namespace lumitra;
 // clock seconds measured per wall-clock second.
 void BM_measureBundledSample(benchmark::State& state)
 {
-    Log::setLevel(LogLevel::Warning);
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
     TuningSettings settings;
     loadAllSettings(settings);
     // Keeps the stores out of the timing: only the measurement itself runs.
@@ -25,7 +25,7 @@ void BM_measureBundledSample(benchmark::State& state)
     double clockSeconds = 0;
     for (auto _ : state) {
         MeasurementRunOptions options;
-        options.source = std::make_shared<RecordingCaptureDevice>(Resources::directory() / "samples" / "fingertip-72bpm.mp4");
+        options.source = std::make_shared<platform::camera::RecordingCaptureDevice>(platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4");
         options.recorder = &recorder;
         const auto report = runMeasurement(options, settings);
         clockSeconds += report.seconds;

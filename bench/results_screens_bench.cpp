@@ -25,7 +25,7 @@ namespace {
 
 using namespace lumitra;
 
-const Instant kNow = instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
+const platform::foundation::Instant kNow = platform::foundation::instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
 
 void ensureApplication()
 {
@@ -45,8 +45,8 @@ class StoredHistory {
 public:
     explicit StoredHistory(int count)
     {
-        Clock::setFixed(kNow);
-        DeviceLocale::setOverride(DeviceLocale{"en_US", "Europe/Berlin"});
+        platform::foundation::Clock::setFixed(kNow);
+        platform::foundation::DeviceLocale::setOverride(platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
 
         std::vector<MeasurementRecord> records;
         const double span = 3 * 365 * 86400.0;
@@ -63,8 +63,8 @@ public:
     }
     ~StoredHistory()
     {
-        Clock::setFixed(std::nullopt);
-        DeviceLocale::setOverride(std::nullopt);
+        platform::foundation::Clock::setFixed(std::nullopt);
+        platform::foundation::DeviceLocale::setOverride(std::nullopt);
     }
 
     UserDefaults& defaults() { return directory_.defaults(); }

@@ -4,7 +4,7 @@
 
 namespace lumitra {
 
-VideoProcessing::VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
+VideoProcessing::VideoProcessing(platform::camera::CameraPlatform& cameras, const TuningSettings& settings, platform::queue::MainQueue& queue,
                                  std::string deviceModelKey)
     : cameras_(cameras), settings_(settings), queue_(queue), deviceModelKey_(std::move(deviceModelKey))
 {
@@ -12,18 +12,18 @@ VideoProcessing::VideoProcessing(CameraPlatform& cameras, const TuningSettings& 
 
 VideoProcessing::~VideoProcessing() { stopStream(); }
 
-std::shared_ptr<CaptureDevice> VideoProcessing::backFacingCamera() const
+std::shared_ptr<platform::camera::CaptureDevice> VideoProcessing::backFacingCamera() const
 {
     if (!cameras_.hasDeviceDiscovery())
         return cameras_.defaultVideoDevice();
     const auto devices = cameras_.discoverDevices(
-        {CaptureDeviceType::DualCamera, CaptureDeviceType::WideAngleCamera, CaptureDeviceType::TelephotoCamera},
-        CaptureDevicePosition::Back);
-    std::shared_ptr<CaptureDevice> candidate;
+        {platform::camera::CaptureDeviceType::DualCamera, platform::camera::CaptureDeviceType::WideAngleCamera, platform::camera::CaptureDeviceType::TelephotoCamera},
+        platform::camera::CaptureDevicePosition::Back);
+    std::shared_ptr<platform::camera::CaptureDevice> candidate;
     for (const auto& device : devices) {
-        if (device->deviceType() == CaptureDeviceType::WideAngleCamera)
+        if (device->deviceType() == platform::camera::CaptureDeviceType::WideAngleCamera)
             candidate = device;
-        else if (device->deviceType() == CaptureDeviceType::TelephotoCamera)
+        else if (device->deviceType() == platform::camera::CaptureDeviceType::TelephotoCamera)
             return device;
     }
     return candidate;
@@ -71,7 +71,7 @@ bool VideoProcessing::startRecording()
         return false;
     }
     before_ = queue_.now();
-    if (!videoDevice_->startStream(frameSizeOf(SessionPreset::Low), queue_, *this, error)) {
+    if (!videoDevice_->startStream(platform::camera::frameSizeOf(platform::camera::SessionPreset::Low), queue_, *this, error)) {
         LUMITRA_ERROR("the camera's stream did not start: %s", error.c_str());
         startProblem_ = CameraStartProblem::CannotOpen;
         return false;
@@ -80,7 +80,7 @@ bool VideoProcessing::startRecording()
     return true;
 }
 
-void VideoProcessing::applyCameraModes(CaptureDevice& device)
+void VideoProcessing::applyCameraModes(platform::camera::CaptureDevice& device)
 {
     const CameraTuning& camera = settings_.camera();
 
@@ -127,21 +127,21 @@ void VideoProcessing::stopRecording()
 {
     if (videoDevice_ && videoDevice_->hasTorch()) {
         videoDevice_->lockForConfiguration();
-        videoDevice_->setTorchMode(TorchMode::Off);
+        videoDevice_->setTorchMode(platform::camera::TorchMode::Off);
         videoDevice_->unlockForConfiguration();
     }
     // Only a stream that ran has a rate to report; a second stop reports
     // nothing new.
     if (streaming_) {
         after_ = queue_.now();
-        const double seconds = durationToSeconds(after_ - before_);
+        const double seconds = platform::queue::durationToSeconds(after_ - before_);
         const double fps = seconds > 0 ? counter_ / seconds : 0.0;
         LUMITRA_DEBUG("seconds: %f, frames %i, framedrops %i, fps: %f", seconds, counter_, framedrops_, fps);
     }
     stopStream();
 }
 
-bool VideoProcessing::isTorchOff() { return videoDevice_ != nullptr && videoDevice_->torchMode() == TorchMode::Off; }
+bool VideoProcessing::isTorchOff() { return videoDevice_ != nullptr && videoDevice_->torchMode() == platform::camera::TorchMode::Off; }
 
 void VideoProcessing::switchTorchAndFlashOn()
 {
@@ -150,23 +150,23 @@ void VideoProcessing::switchTorchAndFlashOn()
     // The lock's outcome is not examined: a device that refuses it simply
     // keeps its torch as it is.
     videoDevice_->lockForConfiguration();
-    videoDevice_->setTorchMode(TorchMode::On);
-    videoDevice_->setFlashMode(FlashMode::On);
+    videoDevice_->setTorchMode(platform::camera::TorchMode::On);
+    videoDevice_->setFlashMode(platform::camera::FlashMode::On);
     videoDevice_->unlockForConfiguration();
 }
 
-void VideoProcessing::frameDelivered(const SampleBuffer& sampleBuffer)
+void VideoProcessing::frameDelivered(const platform::media::SampleBuffer& sampleBuffer)
 {
     if (sampleBuffer.meanColour) {
         // Colour levels from the source: no pixels to reduce.
-        const MeanColour& colour = *sampleBuffer.meanColour;
+        const platform::media::MeanColour& colour = *sampleBuffer.meanColour;
         if (frameObserver_)
             frameObserver_(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, true);
         if (levelsSink_)
             levelsSink_->takeLevels({colour.red, colour.green, colour.blue, colour.red});
         return;
     }
-    PixelBuffer* pixels = sampleBuffer.imageBuffer();
+    platform::media::PixelBuffer* pixels = sampleBuffer.imageBuffer();
     if (pixels == nullptr)
         return;
     std::optional<FrameLevels> levels;
@@ -193,11 +193,11 @@ void VideoProcessing::streamEnded()
         levelsSink_->sourceEnded();
 }
 
-void VideoProcessing::frameDropped(const SampleBuffer& sampleBuffer)
+void VideoProcessing::frameDropped(const platform::media::SampleBuffer& sampleBuffer)
 {
     if (sampleBuffer.meanColour && frameObserver_)
     {
-        const MeanColour& colour = *sampleBuffer.meanColour;
+        const platform::media::MeanColour& colour = *sampleBuffer.meanColour;
         frameObserver_(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, false);
     }
     ++framedrops_;

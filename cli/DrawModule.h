@@ -14,8 +14,8 @@ namespace lumitra::cli {
 class LiveCamera {
 public:
     virtual ~LiveCamera() = default;
-    virtual MainQueue& queue() = 0;
-    virtual CameraPlatform& cameras() = 0;
+    virtual platform::queue::MainQueue& queue() = 0;
+    virtual platform::camera::CameraPlatform& cameras() = 0;
 };
 
 // What liblumitra-draw.so gives: what Qt draws and films, which only this

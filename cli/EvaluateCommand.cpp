@@ -82,9 +82,9 @@ bool parseCount(const std::string& text, long long least, long long& value)
 // measurements would otherwise fill the system log.
 void quietLog(bool verbose)
 {
-    Log::removeAllSinks();
-    Log::addSink(makeStandardErrorSink(verbose ? LogLevel::Debug : LogLevel::Warning));
-    Log::setLevel(verbose ? LogLevel::Debug : LogLevel::Warning);
+    platform::foundation::Log::removeAllSinks();
+    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning));
+    platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning);
 }
 
 struct Options {

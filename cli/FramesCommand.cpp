@@ -67,7 +67,7 @@ struct Options {
     std::optional<std::filesystem::path> file;
     std::optional<std::string> output;
     std::optional<std::string> plot;
-    double rate = TraceCaptureDevice::kDefaultSampleRate;
+    double rate = platform::camera::TraceCaptureDevice::kDefaultSampleRate;
     bool rateGiven = false;
     double heartrate = 72.0;
     SharedOptions shared;
@@ -132,14 +132,14 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 
 // The source as the back camera, ready to stream; the exit code after its
 // message when it cannot be.
-Outcome openSource(const Options& options, const MediaModule* media, std::shared_ptr<CaptureDevice>& device)
+Outcome openSource(const Options& options, const MediaModule* media, std::shared_ptr<platform::camera::CaptureDevice>& device)
 {
     if (options.kind == Kind::Synthetic) {
-        FingertipParameters parameters;
+        platform::camera::FingertipParameters parameters;
         parameters.heartrateBpm = options.heartrate;
-        device = std::make_shared<SyntheticCaptureDevice>(parameters, 60.0);
+        device = std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 60.0);
     } else if (options.kind == Kind::Trace) {
-        device = std::make_shared<TraceCaptureDevice>(*options.file, options.rate);
+        device = std::make_shared<platform::camera::TraceCaptureDevice>(*options.file, options.rate);
     } else {
         device = media->openVideo(*options.file);
     }
@@ -148,7 +148,7 @@ Outcome openSource(const Options& options, const MediaModule* media, std::shared
         std::fprintf(stderr, "lumitra frames: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (const auto* trace = dynamic_cast<const TraceCaptureDevice*>(device.get());
+    if (const auto* trace = dynamic_cast<const platform::camera::TraceCaptureDevice*>(device.get());
         trace && trace->hasTimes() && options.rateGiven)
         return usageError(options.file->string() + " has a time column, so its frames come at their own times; --rate "
                                                    "is only for traces without times");
@@ -189,7 +189,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     const MediaModule* media = options.kind == Kind::Video ? mediaModule(problem) : nullptr;
     if (options.kind == Kind::Video && !media)
         return moduleMissing("frames", problem);
-    std::shared_ptr<CaptureDevice> device;
+    std::shared_ptr<platform::camera::CaptureDevice> device;
     if (const auto failed = openSource(options, media, device))
         return *failed;
 
@@ -202,16 +202,16 @@ int run(AppContext& context, const std::vector<std::string>& args)
             return kExitFailure;
         }
     }
-    FixedCameraPlatform cameras({device});
-    VirtualClockQueue queue;
+    platform::camera::FixedCameraPlatform cameras({device});
+    platform::queue::VirtualClockQueue queue;
     VideoProcessing camera(cameras, context.tuning(), queue);
     PrintingLevels printer(camera, out);
     camera.setLevelsSink(&printer);
     MeasurementTimeline timeline;
     BeatTimer beats;
     if (options.plot) {
-        camera.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
-            const double seconds = durationToSeconds(time);
+        camera.setFrameObserver([&](platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
+            const double seconds = platform::queue::durationToSeconds(time);
             if (delivered)
                 timeline.frames.push_back({seconds, levels.red, levels.green, levels.blue});
             beats.addFrame(seconds, levels.red, levels.green, levels.blue);

@@ -50,12 +50,12 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return usageError("export needs --fhir FILE");
     shared.apply(context);
 
-    std::vector<HealthSample> samples;
-    const auto file = LocalHealthPlatform::fileIn(context.dataDirectory());
+    std::vector<platform::health::HealthSample> samples;
+    const auto file = platform::health::LocalHealthPlatform::fileIn(context.dataDirectory());
     std::error_code missing;
     if (std::filesystem::exists(file, missing)) {
         try {
-            LocalHealthStore store(file, nullptr);
+            platform::health::LocalHealthStore store(file, nullptr);
             samples = store.samples();
         } catch (const std::exception& error) {
             std::fprintf(stderr, "lumitra health: the health store %s cannot be read: %s\n", file.c_str(),
@@ -66,11 +66,11 @@ int run(AppContext& context, const std::vector<std::string>& args)
     const int days = chartPeriodDays(period);
     if (days >= 0) {
         DeviceCalendar calendar;
-        const Instant now = Clock::now();
+        const platform::foundation::Instant now = platform::foundation::Clock::now();
         std::erase_if(samples,
-                      [&](const HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
+                      [&](const platform::health::HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
     }
-    const FhirExport exported = fhirExportOfSamples(samples, DeviceLocale::current());
+    const FhirExport exported = fhirExportOfSamples(samples, platform::foundation::DeviceLocale::current());
     std::string problem;
     if (!writeExportFile(path, exported.bundle.dump(2) + "\n", problem)) {
         std::fprintf(stderr, "lumitra health: %s\n", problem.c_str());

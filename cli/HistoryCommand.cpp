@@ -165,7 +165,7 @@ std::string listedRecordJson(size_t position, const MeasurementRecord& record)
         return texts;
     }();
     std::string text = "  {\n    \"position\": " + std::to_string(position) + ",\n    \"date\": \"" +
-                       (record.date ? describeInstant(*record.date) : std::string()) + "\",\n    \"hr\": " +
+                       (record.date ? platform::foundation::describeInstant(*record.date) : std::string()) + "\",\n    \"hr\": " +
                        jsonNumber(record.heartrate) + ",\n    \"spo2\": " + jsonNumber(record.spo2) +
                        ",\n    \"labels\": [";
     bool any = false;
@@ -215,7 +215,7 @@ int list(UserDefaults& defaults, const std::vector<std::string>& args)
     // and the JSON array is written as it goes, laid out as one dump(2).
     const auto rowDates = DeviceDateFormatter::mediumDateShortTime();
     DeviceCalendar calendar;
-    const Instant now = Clock::now();
+    const platform::foundation::Instant now = platform::foundation::Clock::now();
     size_t position = 0;
     size_t listed = 0;
     std::string problem;
@@ -364,14 +364,14 @@ int exportMail(UserDefaults& defaults, const std::vector<std::string>& args)
     for (size_t position : positions)
         records.push_back(&values[values.size() - position]);
 
-    const DeviceLocale locale = DeviceLocale::current();
+    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
     const auto exportDates = DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale);
     const std::string& store = ApplicationSettings::bundled().storePageAddress;
-    const MailMessage mail = format == "text" ? ResultsMail::textMail(records, store, exportDates)
-                                              : ResultsMail::csvMail(records, store, exportDates, Clock::now(), locale);
-    MimeEnvelope envelope;
-    envelope.boundarySeed = path + std::to_string(microsecondsSince1970(Clock::now()));
-    const std::string message = buildMimeMessage(mail, envelope);
+    const platform::mail::MailMessage mail = format == "text" ? ResultsMail::textMail(records, store, exportDates)
+                                              : ResultsMail::csvMail(records, store, exportDates, platform::foundation::Clock::now(), locale);
+    platform::mail::MimeEnvelope envelope;
+    envelope.boundarySeed = path + std::to_string(platform::foundation::microsecondsSince1970(platform::foundation::Clock::now()));
+    const std::string message = platform::mail::buildMimeMessage(mail, envelope);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << message;
     file.close();
@@ -412,7 +412,7 @@ int exportDocument(UserDefaults& defaults, const std::vector<std::string>& args)
     if (!storedValues(defaults))
         return kExitFailure;
     const auto records = recordsForChartPeriod(defaults, period, label);
-    const DeviceLocale locale = DeviceLocale::current();
+    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
     std::string contents;
     size_t leftOut = 0;
     size_t observations = 0;

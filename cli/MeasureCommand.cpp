@@ -61,14 +61,14 @@ struct Options {
     enum class Source { Sample, Video, Trace, Synthetic, Camera } source = Source::Sample;
     bool externalLight = false;
     std::string file;
-    double rate = TraceCaptureDevice::kDefaultSampleRate;
+    double rate = platform::camera::TraceCaptureDevice::kDefaultSampleRate;
     bool rateGiven = false;
     double syntheticBpm = 72.0;
     bool runHeartrate = true, runSpo2 = true;
     std::optional<double> stopAfter;
     bool realtime = false;
     bool json = false;
-    std::optional<HealthChoice> health;
+    std::optional<platform::health::HealthChoice> health;
     std::optional<std::string> plot;
     SharedOptions shared;
 };
@@ -80,13 +80,13 @@ bool replaysVideo(const Options& options)
     return options.source == Options::Source::Sample || options.source == Options::Source::Video;
 }
 
-std::shared_ptr<CaptureDevice> openSource(const Options& options, const MediaModule* media, std::string& error)
+std::shared_ptr<platform::camera::CaptureDevice> openSource(const Options& options, const MediaModule* media, std::string& error)
 {
     switch (options.source) {
     case Options::Source::Sample:
     case Options::Source::Video: {
         const std::filesystem::path file = options.source == Options::Source::Sample
-                                               ? Resources::directory() / "samples" / "fingertip-72bpm.mp4"
+                                               ? platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"
                                                : std::filesystem::path(options.file);
         auto device = media->openVideo(file);
         if (!device->openInput(error))
@@ -94,7 +94,7 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, const MediaMod
         return device;
     }
     case Options::Source::Trace: {
-        auto device = std::make_shared<TraceCaptureDevice>(options.file, options.rate);
+        auto device = std::make_shared<platform::camera::TraceCaptureDevice>(options.file, options.rate);
         if (!device->openInput(error))
             return nullptr;
         if (device->hasTimes() && options.rateGiven) {
@@ -105,9 +105,9 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, const MediaMod
         return device;
     }
     case Options::Source::Synthetic: {
-        FingertipParameters parameters;
+        platform::camera::FingertipParameters parameters;
         parameters.heartrateBpm = options.syntheticBpm;
-        return std::make_shared<SyntheticCaptureDevice>(parameters, 60.0);
+        return std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 60.0);
     }
     case Options::Source::Camera:
         break; // the machine's cameras, chosen by the camera object
@@ -220,8 +220,8 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         {"--health", "CHOICE",
          "the answer to the health store's permission request\n(ask on a terminal by default, deny otherwise)",
          [&](const std::string& answer) -> Outcome {
-             HealthChoice choice;
-             if (!parseHealthChoice(answer, choice))
+             platform::health::HealthChoice choice;
+             if (!platform::health::parseHealthChoice(answer, choice))
                  return usageError("--health takes allow, deny or ask");
              options.health = choice;
              return std::nullopt;
@@ -245,9 +245,9 @@ void startLikeTheApp(AppContext& context, AppDelegate& delegate, const Options& 
 {
     delegate.didFinishLaunchingWithOptions();
     context.ratingPrompt().appLaunched(false);
-    const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
-    const auto healthPlatform = std::make_shared<LocalHealthPlatform>(
-        LocalHealthPlatform::fileIn(context.dataDirectory()), std::make_shared<TerminalPermissionPrompt>(health));
+    const platform::health::HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? platform::health::HealthChoice::Ask : platform::health::HealthChoice::Deny);
+    const auto healthPlatform = std::make_shared<platform::health::LocalHealthPlatform>(
+        platform::health::LocalHealthPlatform::fileIn(context.dataDirectory()), std::make_shared<platform::health::TerminalPermissionPrompt>(health));
     HealthStoreWriter::setHealthPlatform(healthPlatform);
     HealthStoreWriter::askPermission();
     // The question is answered before the measurement draws its progress.

@@ -40,7 +40,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         std::printf("tuning rows:        \"%s\", the rows of the phone model %s\n", key.c_str(), machine.c_str());
     const auto& settings = context.tuning();
     const auto row = [](const char* name, const nlohmann::json& written) {
-        const auto file = Resources::settingsPath(name);
+        const auto file = platform::foundation::Resources::settingsPath(name);
         if (written.is_object())
             std::printf("%s (%s):\n  %s\n", name, file.c_str(), written.dump().c_str());
         else

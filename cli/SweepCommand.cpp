@@ -16,7 +16,7 @@ int runSweep(const TuningSettings& settings, const SweepRequest& request)
     SweepOptions options;
     if (request.gridFile) {
         std::string error;
-        const auto json = readJsonDocument(*request.gridFile, error);
+        const auto json = platform::foundation::readJsonDocument(*request.gridFile, error);
         if (!json) {
             std::fprintf(stderr, "lumitra evaluate: %s\n", error.c_str());
             return kExitUsage;

@@ -24,7 +24,7 @@ constexpr double kFramesPerSecond = 15.0;
 constexpr std::size_t kNewestHeartrates = 11; // the final heart rate is their median
 constexpr double kSliceSlackSeconds = 1.0;
 
-std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, int startSecond,
+std::shared_ptr<platform::camera::CaptureDevice> openSource(const EvaluationRecording& recording, int startSecond,
                                           const EvaluationOptions& options, std::string& error)
 {
     const double limitSeconds = options.limitSeconds;
@@ -47,7 +47,7 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
         const auto first = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), fromMs) - times.begin());
         const double slotsNeeded = limitSeconds > 0 ? std::ceil((limitSeconds + kSliceSlackSeconds) * kFramesPerSecond)
                                                     : std::numeric_limits<double>::infinity();
-        Trace slice;
+        platform::media::Trace slice;
         double slots = 0;
         std::int64_t lastSlot = -1;
         for (std::size_t i = first; i < times.size(); ++i) {
@@ -61,7 +61,7 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
             slice.samples.push_back((*recording.samples)[i]);
             slice.timesMs.push_back(ms);
         }
-        auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
+        auto device = std::make_shared<platform::camera::TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
         if (!device->openInput(error))
             return nullptr;
         return device;
@@ -72,9 +72,9 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
     if (limitSeconds > 0)
         last = std::min(last, first + static_cast<std::size_t>(std::ceil((limitSeconds + kSliceSlackSeconds) *
                                                                             recording.sampleRate)));
-    std::vector<MeanColour> slice(all.begin() + static_cast<std::ptrdiff_t>(first),
+    std::vector<platform::media::MeanColour> slice(all.begin() + static_cast<std::ptrdiff_t>(first),
                                   all.begin() + static_cast<std::ptrdiff_t>(last));
-    auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
+    auto device = std::make_shared<platform::camera::TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
     if (!device->openInput(error))
         return nullptr;
     return device;

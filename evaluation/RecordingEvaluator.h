@@ -9,16 +9,19 @@
 #include <memory>
 #include <string>
 
+namespace lumitra::platform::camera {
+class CaptureDevice;
+} // namespace lumitra::platform::camera
+
 namespace lumitra {
 
-class CaptureDevice;
 class DefaultsRecycler;
 class TuningSettings;
 
 // The camera that replays a video recording, not opened yet. Only the
 // programs that link a video decoder have one to give, so that the others
 // need not load it to measure traces.
-using VideoOpener = std::function<std::shared_ptr<CaptureDevice>(const std::filesystem::path& file)>;
+using VideoOpener = std::function<std::shared_ptr<platform::camera::CaptureDevice>(const std::filesystem::path& file)>;
 
 struct EvaluationOptions {
     bool runHeartrate = true;

@@ -25,13 +25,13 @@ std::string exactNumber(double value)
 }
 
 struct Effective {
-    Instant start;
-    Instant end;
+    platform::foundation::Instant start;
+    platform::foundation::Instant end;
 };
 
 class BundleBuilder {
 public:
-    explicit BundleBuilder(const DeviceLocale& locale) : dates_(locale)
+    explicit BundleBuilder(const platform::foundation::DeviceLocale& locale) : dates_(locale)
     {
         deviceId_ = nameBasedUuid(lumitraUuidNamespace(), "device:lumitra");
         Json device = {{"resourceType", "Device"},
@@ -129,7 +129,7 @@ Json labelNotes(const MeasurementRecord& record)
 
 } // namespace
 
-FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale)
+FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale)
 {
     BundleBuilder builder(locale);
     size_t leftOut = 0;
@@ -141,7 +141,7 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
             ++leftOut;
             continue;
         }
-        std::string key = "record:" + std::to_string(microsecondsSince1970(*date)) + ":" + exactNumber(heartrate) +
+        std::string key = "record:" + std::to_string(platform::foundation::microsecondsSince1970(*date)) + ":" + exactNumber(heartrate) +
                           ":" + exactNumber(spo2) + ":";
         for (int label = 0; label < kLabelCount; ++label)
             key += record.hasLabel(label) ? '1' : '0';
@@ -154,7 +154,7 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
     return builder.finish(leftOut);
 }
 
-FhirExport fhirExportOfSamples(const std::vector<HealthSample>& samples, const DeviceLocale& locale)
+FhirExport fhirExportOfSamples(const std::vector<platform::health::HealthSample>& samples, const platform::foundation::DeviceLocale& locale)
 {
     BundleBuilder builder(locale);
     size_t leftOut = 0;
@@ -163,14 +163,14 @@ FhirExport fhirExportOfSamples(const std::vector<HealthSample>& samples, const D
         const std::string& unit = sample.quantity.unit.unitString;
         const double value = sample.quantity.value;
         const std::string key = "sample:" + type + ":" + unit + ":" + exactNumber(value) + ":" +
-                                std::to_string(microsecondsSince1970(sample.startDate)) + ":" +
-                                std::to_string(microsecondsSince1970(sample.endDate));
+                                std::to_string(platform::foundation::microsecondsSince1970(sample.startDate)) + ":" +
+                                std::to_string(platform::foundation::microsecondsSince1970(sample.endDate));
         const Effective effective{sample.startDate, sample.endDate};
         if (!std::isfinite(value) || sample.endDate < sample.startDate) {
             ++leftOut;
-        } else if (type == kHeartRateType && unit == HealthUnit::fromString("count/min").unitString) {
+        } else if (type == platform::health::kHeartRateType && unit == platform::health::HealthUnit::fromString("count/min").unitString) {
             builder.add(Vital::Heartrate, key, value, effective, Json::array());
-        } else if (type == kOxygenSaturationType && unit == HealthUnit::percent().unitString) {
+        } else if (type == platform::health::kOxygenSaturationType && unit == platform::health::HealthUnit::percent().unitString) {
             // The store keeps a fraction; FHIR's % is a percentage.
             builder.add(Vital::Spo2, key, std::round(value * 100 * 1e6) / 1e6, effective, Json::array());
         } else {

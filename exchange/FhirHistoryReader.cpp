@@ -17,7 +17,7 @@ enum class Vital { Heartrate, Spo2 };
 struct Reading {
     Vital vital;
     double value = 0;
-    Instant date;
+    platform::foundation::Instant date;
     std::array<bool, 7> labels{};
     std::string source;
 };
@@ -151,7 +151,7 @@ std::vector<ImportedRecord> pairedRecords(const std::vector<Reading>& readings)
     std::map<std::int64_t, std::pair<std::vector<const Reading*>, std::vector<const Reading*>>> byInstant;
     std::vector<std::int64_t> order;
     for (const auto& reading : readings) {
-        const auto key = microsecondsSince1970(reading.date);
+        const auto key = platform::foundation::microsecondsSince1970(reading.date);
         auto [slot, inserted] = byInstant.try_emplace(key);
         if (inserted)
             order.push_back(key);
@@ -164,7 +164,7 @@ std::vector<ImportedRecord> pairedRecords(const std::vector<Reading>& readings)
             const Reading* heartrate = i < heartrates.size() ? heartrates[i] : nullptr;
             const Reading* spo2 = i < saturations.size() ? saturations[i] : nullptr;
             ImportedRecord record;
-            record.date = instantFromMicroseconds(key);
+            record.date = platform::foundation::instantFromMicroseconds(key);
             record.source = (heartrate ? heartrate : spo2)->source;
             for (const Reading* reading : {heartrate, spo2})
                 if (reading)

@@ -5,7 +5,7 @@
 
 namespace lumitra {
 
-std::string fhirFileName(Instant today, const DeviceLocale& locale)
+std::string fhirFileName(platform::foundation::Instant today, const platform::foundation::DeviceLocale& locale)
 {
     std::string name = ResultsMail::attachmentFileName(today, locale);
     if (name.ends_with(".csv"))
@@ -13,10 +13,10 @@ std::string fhirFileName(Instant today, const DeviceLocale& locale)
     return name + ".fhir.json";
 }
 
-MailMessage fhirMail(const std::vector<MeasurementRecord>& records, const std::string& storeAddress, Instant today,
-                     const DeviceLocale& locale)
+platform::mail::MailMessage fhirMail(const std::vector<MeasurementRecord>& records, const std::string& storeAddress, platform::foundation::Instant today,
+                     const platform::foundation::DeviceLocale& locale)
 {
-    MailMessage mail;
+    platform::mail::MailMessage mail;
     mail.subject = ResultsMail::kSubject;
     mail.body = ResultsMail::invitationHtml(storeAddress);
     mail.bodyIsHTML = true;

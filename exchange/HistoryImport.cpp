@@ -17,7 +17,7 @@ constexpr std::uintmax_t kMaxFileBytes = 256u * 1024 * 1024;
 } // namespace
 
 HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesystem::path& file,
-                                      const HistoryImportOptions& options, const DeviceLocale& locale)
+                                      const HistoryImportOptions& options, const platform::foundation::DeviceLocale& locale)
 {
     HistoryImportResult result;
     result.badFile = true;
@@ -29,7 +29,7 @@ HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesys
         return result;
     }
     std::string readError;
-    const auto contents = readWholeFile(file, readError);
+    const auto contents = platform::foundation::readWholeFile(file, readError);
     if (!contents) {
         result.error = readError;
         return result;

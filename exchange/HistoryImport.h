@@ -35,6 +35,6 @@ struct HistoryImportResult {
 // the write fails.
 HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesystem::path& file,
                                       const HistoryImportOptions& options,
-                                      const DeviceLocale& locale = DeviceLocale::current());
+                                      const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
 
 } // namespace lumitra

@@ -6,7 +6,7 @@
 
 namespace lumitra {
 
-std::string historyJsonExport(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale, size_t* leftOut)
+std::string historyJsonExport(const std::vector<MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale, size_t* leftOut)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     size_t withoutDate = 0;

@@ -26,7 +26,7 @@ std::uint64_t numberBits(double value) { return std::bit_cast<std::uint64_t>(val
 
 ExactKey exactKey(const ImportedRecord& record)
 {
-    return {microsecondsSince1970(record.date), numberBits(record.heartrate), numberBits(record.spo2),
+    return {platform::foundation::microsecondsSince1970(record.date), numberBits(record.heartrate), numberBits(record.spo2),
             labelBits(record.labels)};
 }
 

@@ -9,7 +9,7 @@ namespace lumitra {
 
 // A record read from an export, before it joins the history.
 struct ImportedRecord {
-    Instant date;
+    platform::foundation::Instant date;
     double heartrate = 0; // 0: none
     double spo2 = 0;      // 0: none
     MeasurementLabels labels{};

@@ -11,7 +11,7 @@ namespace lumitra {
 // One of the user's store files and what it must look like.
 struct StoreFile {
     std::string name; // "defaults.sqlite": its name in a backup
-    const SqliteStoreFormat* format;
+    const platform::store::SqliteStoreFormat* format;
     std::filesystem::path path;
 };
 

@@ -12,9 +12,9 @@ namespace lumitra {
 namespace {
 
 struct HealthState {
-    std::shared_ptr<HealthPlatform> platform;
+    std::shared_ptr<platform::health::HealthPlatform> platform;
     HealthStoreWriter::PermissionQuestionListener questionListener;
-    std::shared_ptr<HealthStore> healthStore;
+    std::shared_ptr<platform::health::HealthStore> healthStore;
     bool openFailed = false; // set-up could not open the store
 };
 
@@ -23,19 +23,19 @@ HealthState& state()
     // At exit the last connection finishes its queued saves while this is
     // destroyed; the log must still be there, so it is set up first (removing
     // an id that was never given out only does that).
-    static const bool logReady = (Log::removeSink(0), true);
+    static const bool logReady = (platform::foundation::Log::removeSink(0), true);
     static HealthState instance;
     (void)logReady;
     return instance;
 }
 
-const std::vector<HealthQuantityType>& writeSet()
+const std::vector<platform::health::HealthQuantityType>& writeSet()
 {
     static std::once_flag once;
-    static std::vector<HealthQuantityType> types;
+    static std::vector<platform::health::HealthQuantityType> types;
     std::call_once(once, [] {
-        types.push_back(*HealthQuantityType::forIdentifier(kHeartRateType));
-        types.push_back(*HealthQuantityType::forIdentifier(kOxygenSaturationType));
+        types.push_back(*platform::health::HealthQuantityType::forIdentifier(platform::health::kHeartRateType));
+        types.push_back(*platform::health::HealthQuantityType::forIdentifier(platform::health::kOxygenSaturationType));
     });
     return types;
 }
@@ -49,7 +49,7 @@ bool healthDataAvailable()
 // Halves away from zero: 72.5 gives 73.
 double roundedToWhole(double value) { return std::round(value); }
 
-void write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
+void write(std::string_view identifier, const platform::health::HealthUnit& unit, double value, const char* refusal,
            const HealthStoreWriter::WriteFailure& onFailure)
 {
     if (!healthDataAvailable())
@@ -63,21 +63,21 @@ void write(std::string_view identifier, const HealthUnit& unit, double value, co
             LUMITRA_ERROR("Nothing was written to the health store: it could not be opened");
         return;
     }
-    const auto type = HealthQuantityType::forIdentifier(identifier);
-    if (!type || !healthStore || healthStore->sharingPermission(*type) != SharingPermission::Allowed) {
+    const auto type = platform::health::HealthQuantityType::forIdentifier(identifier);
+    if (!type || !healthStore || healthStore->sharingPermission(*type) != platform::health::SharingPermission::Allowed) {
         LUMITRA_INFO("%s", refusal);
         return;
     }
-    const HealthQuantity quantity = HealthQuantity::of(unit, value);
-    const Instant start = Clock::now();
-    const Instant end = Clock::now();
-    const HealthSample sample = HealthSample::of(*type, quantity, start, end);
-    healthStore->save(sample, [onFailure](bool success, const std::optional<HealthStoreError>& error) {
+    const platform::health::HealthQuantity quantity = platform::health::HealthQuantity::of(unit, value);
+    const platform::foundation::Instant start = platform::foundation::Clock::now();
+    const platform::foundation::Instant end = platform::foundation::Clock::now();
+    const platform::health::HealthSample sample = platform::health::HealthSample::of(*type, quantity, start, end);
+    healthStore->save(sample, [onFailure](bool success, const std::optional<platform::health::HealthStoreError>& error) {
         if (success) {
-            Console::print("success....");
+            platform::foundation::Console::print("success....");
             return;
         }
-        Console::print("error....");
+        platform::foundation::Console::print("error....");
         const std::string why = error ? error->description : std::string("the health store gave no reason");
         if (onFailure)
             onFailure(why);
@@ -91,7 +91,7 @@ void write(std::string_view identifier, const HealthUnit& unit, double value, co
 void HealthStoreWriter::askPermission()
 {
     if (!healthDataAvailable()) {
-        Console::print("HK not available.");
+        platform::foundation::Console::print("HK not available.");
         return;
     }
     auto& s = state();
@@ -103,30 +103,30 @@ void HealthStoreWriter::askPermission()
     if (!s.healthStore)
         return;
     s.healthStore->requestSharing(
-        writeSet(), {}, [listener](bool success, const std::optional<HealthStoreError>& error) {
+        writeSet(), {}, [listener](bool success, const std::optional<platform::health::HealthStoreError>& error) {
             if (listener)
                 listener(PermissionQuestion::Answered);
             if (success)
-                Console::print("User completed authorisation request.");
+                platform::foundation::Console::print("User completed authorisation request.");
             else
-                Console::print("The user cancelled the authorisation request. " +
+                platform::foundation::Console::print("The user cancelled the authorisation request. " +
                                (error ? error->description : std::string("(null)")));
         });
 }
 
 void HealthStoreWriter::writeHeartrate(double heartrate, WriteFailure onFailure)
 {
-    write(kHeartRateType, HealthUnit::fromString("count/min"), roundedToWhole(heartrate),
+    write(platform::health::kHeartRateType, platform::health::HealthUnit::fromString("count/min"), roundedToWhole(heartrate),
           "I'm sorry. Not authorized to write hr.", onFailure);
 }
 
 void HealthStoreWriter::writeSpo2(double spo2, WriteFailure onFailure)
 {
-    write(kOxygenSaturationType, HealthUnit::percent(), roundedToWhole(spo2) / 100.0,
+    write(platform::health::kOxygenSaturationType, platform::health::HealthUnit::percent(), roundedToWhole(spo2) / 100.0,
           "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 
-void HealthStoreWriter::setHealthPlatform(std::shared_ptr<HealthPlatform> platform)
+void HealthStoreWriter::setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform)
 {
     state().platform = std::move(platform);
 }

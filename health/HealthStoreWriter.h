@@ -35,7 +35,7 @@ public:
     void writeSpo2(double spo2, WriteFailure onFailure = {});
 
     // The health platform of this machine; none installed: no health data.
-    static void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);
+    static void setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform);
     // Told when the permission question is asked and when it is answered.
     static void setPermissionQuestionListener(PermissionQuestionListener listener);
     // Drops the shared connection, as in a process that has not set up yet.

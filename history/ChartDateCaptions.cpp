@@ -8,9 +8,9 @@
 
 namespace lumitra {
 
-ChartDateCaptions::ChartDateCaptions() : ChartDateCaptions(DeviceLocale::current()) {}
+ChartDateCaptions::ChartDateCaptions() : ChartDateCaptions(platform::foundation::DeviceLocale::current()) {}
 
-ChartDateCaptions::ChartDateCaptions(const DeviceLocale& locale)
+ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
     formatter_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"dd MMM"), locale.icuLocale(), status);

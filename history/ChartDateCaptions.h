@@ -18,7 +18,7 @@ namespace lumitra {
 class ChartDateCaptions {
 public:
     ChartDateCaptions(); // the current DeviceLocale
-    explicit ChartDateCaptions(const DeviceLocale& locale);
+    explicit ChartDateCaptions(const platform::foundation::DeviceLocale& locale);
     ~ChartDateCaptions();
     ChartDateCaptions(const ChartDateCaptions&) = delete;
     ChartDateCaptions& operator=(const ChartDateCaptions&) = delete;

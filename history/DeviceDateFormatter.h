@@ -18,14 +18,14 @@ namespace lumitra {
 // short time, as the results list shows them).
 class DeviceDateFormatter {
 public:
-    static DeviceDateFormatter withPattern(const std::string& pattern, const DeviceLocale& locale = DeviceLocale::current());
-    static DeviceDateFormatter mediumDateShortTime(const DeviceLocale& locale = DeviceLocale::current());
+    static DeviceDateFormatter withPattern(const std::string& pattern, const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
+    static DeviceDateFormatter mediumDateShortTime(const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
 
     DeviceDateFormatter(DeviceDateFormatter&&) noexcept;
     DeviceDateFormatter& operator=(DeviceDateFormatter&&) noexcept;
     ~DeviceDateFormatter();
 
-    std::string format(Instant instant) const;
+    std::string format(platform::foundation::Instant instant) const;
 
 private:
     explicit DeviceDateFormatter(std::unique_ptr<icu::DateFormat> format);

@@ -27,7 +27,7 @@ struct MeasurementRecord {
     double heartrate = 0; // beats a minute; 0: none
     double spo2 = 0;      // percent; 0: none
     // Absent only for a stored record whose date cannot be read.
-    std::optional<Instant> date;
+    std::optional<platform::foundation::Instant> date;
     MeasurementLabels labels{};
     // What the measurement's detail view shows; none for records of older
     // versions and imported ones. Shared: records are copied often, their

@@ -13,8 +13,8 @@
 
 namespace lumitra {
 
-AppContext::AppContext(std::shared_ptr<MainQueue> queue)
-    : queue_(queue ? std::move(queue) : std::make_shared<VirtualClockQueue>())
+AppContext::AppContext(std::shared_ptr<platform::queue::MainQueue> queue)
+    : queue_(queue ? std::move(queue) : std::make_shared<platform::queue::VirtualClockQueue>())
 {
 }
 
@@ -27,7 +27,7 @@ void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory
 
 std::filesystem::path AppContext::dataDirectory() const
 {
-    return dataDirectory_ ? *dataDirectory_ : DataDirectory::defaultPath();
+    return dataDirectory_ ? *dataDirectory_ : platform::store::DataDirectory::defaultPath();
 }
 
 UserDefaults& AppContext::defaults()
@@ -37,7 +37,7 @@ UserDefaults& AppContext::defaults()
     return *defaults_;
 }
 
-void AppContext::setDefaultsMovedAsideHandler(std::function<void(const MovedAsideFile&)> onMovedAside)
+void AppContext::setDefaultsMovedAsideHandler(std::function<void(const platform::store::MovedAsideFile&)> onMovedAside)
 {
     onDefaultsMovedAside_ = std::move(onMovedAside);
 }
@@ -66,17 +66,17 @@ const LaunchVersion& AppContext::launchVersion()
     return *launchVersion_;
 }
 
-void AppContext::setAlertPresenter(std::shared_ptr<AlertPresenter> presenter)
+void AppContext::setAlertPresenter(std::shared_ptr<platform::ui::AlertPresenter> presenter)
 {
     alertPresenter_ = std::move(presenter);
 }
 
-void AppContext::setUrlOpener(std::shared_ptr<UrlOpener> opener)
+void AppContext::setUrlOpener(std::shared_ptr<platform::ui::UrlOpener> opener)
 {
     urlOpener_ = std::move(opener);
 }
 
-void AppContext::setMailComposer(std::shared_ptr<MailComposer> composer)
+void AppContext::setMailComposer(std::shared_ptr<platform::mail::MailComposer> composer)
 {
     mailComposer_ = std::move(composer);
 }

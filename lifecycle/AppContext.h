@@ -9,17 +9,26 @@
 #include <memory>
 #include <optional>
 
+namespace lumitra::platform::mail {
+class MailComposer;
+} // namespace lumitra::platform::mail
+
+namespace lumitra::platform::store {
+struct MovedAsideFile;
+} // namespace lumitra::platform::store
+
+namespace lumitra::platform::ui {
+class AlertPresenter;
+class UrlOpener;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class AlertPresenter;
 class DiagnosticsOption;
-class MailComposer;
 class RatingPrompt;
 class ReleaseNotesSource;
-class UrlOpener;
 class UserDefaults;
 struct LaunchVersion;
-struct MovedAsideFile;
 
 // What one run of the application owns: its main queue and notifications,
 // the tuning settings, the folder of the user's data with the defaults kept
@@ -29,15 +38,15 @@ class AppContext {
 public:
     // On the given queue; a VirtualClockQueue when none is given (the
     // command line, tests and benchmarks run on simulated time).
-    explicit AppContext(std::shared_ptr<MainQueue> queue = nullptr);
+    explicit AppContext(std::shared_ptr<platform::queue::MainQueue> queue = nullptr);
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    MainQueue& queue() { return *queue_; }
-    const std::shared_ptr<MainQueue>& sharedQueue() const { return queue_; }
+    platform::queue::MainQueue& queue() { return *queue_; }
+    const std::shared_ptr<platform::queue::MainQueue>& sharedQueue() const { return queue_; }
     // The application's lifecycle notifications ("didEnterBackground", ...).
-    NotificationCenter& notifications() { return notifications_; }
+    platform::foundation::NotificationCenter& notifications() { return notifications_; }
     // The tuning rows in force, loaded at start-up (see loadAllSettings).
     TuningSettings& tuning() { return tuning_; }
 
@@ -51,7 +60,7 @@ public:
     // the data folder as it is then; a damaged file found there is moved
     // aside and `onMovedAside` told (set before the first use).
     UserDefaults& defaults();
-    void setDefaultsMovedAsideHandler(std::function<void(const MovedAsideFile&)> onMovedAside);
+    void setDefaultsMovedAsideHandler(std::function<void(const platform::store::MovedAsideFile&)> onMovedAside);
     // Where they are kept, whether open or not.
     std::filesystem::path defaultsFile() const;
     // What is kept in the defaults about this run: the rating prompt's
@@ -63,28 +72,28 @@ public:
 
     // Where alerts, addresses, mails and the release notes go; none at first
     // (alerts are then only logged, addresses and mails go nowhere).
-    void setAlertPresenter(std::shared_ptr<AlertPresenter> presenter);
-    AlertPresenter* alertPresenter() const { return alertPresenter_.get(); }
-    void setUrlOpener(std::shared_ptr<UrlOpener> opener);
-    UrlOpener* urlOpener() const { return urlOpener_.get(); }
-    void setMailComposer(std::shared_ptr<MailComposer> composer);
-    MailComposer* mailComposer() const { return mailComposer_.get(); }
+    void setAlertPresenter(std::shared_ptr<platform::ui::AlertPresenter> presenter);
+    platform::ui::AlertPresenter* alertPresenter() const { return alertPresenter_.get(); }
+    void setUrlOpener(std::shared_ptr<platform::ui::UrlOpener> opener);
+    platform::ui::UrlOpener* urlOpener() const { return urlOpener_.get(); }
+    void setMailComposer(std::shared_ptr<platform::mail::MailComposer> composer);
+    platform::mail::MailComposer* mailComposer() const { return mailComposer_.get(); }
     void setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
     ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
 
 private:
-    std::shared_ptr<MainQueue> queue_;
-    NotificationCenter notifications_;
+    std::shared_ptr<platform::queue::MainQueue> queue_;
+    platform::foundation::NotificationCenter notifications_;
     TuningSettings tuning_;
     std::optional<std::filesystem::path> dataDirectory_;
-    std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
+    std::function<void(const platform::store::MovedAsideFile&)> onDefaultsMovedAside_;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<RatingPrompt> ratingPrompt_;
     std::unique_ptr<DiagnosticsOption> diagnostics_;
     std::unique_ptr<LaunchVersion> launchVersion_;
-    std::shared_ptr<AlertPresenter> alertPresenter_;
-    std::shared_ptr<UrlOpener> urlOpener_;
-    std::shared_ptr<MailComposer> mailComposer_;
+    std::shared_ptr<platform::ui::AlertPresenter> alertPresenter_;
+    std::shared_ptr<platform::ui::UrlOpener> urlOpener_;
+    std::shared_ptr<platform::mail::MailComposer> mailComposer_;
     std::shared_ptr<ReleaseNotesSource> releaseNotesSource_;
 };
 

@@ -8,9 +8,12 @@
 #include <mutex>
 #include <string>
 
+namespace lumitra::platform::queue {
+class MainQueue;
+} // namespace lumitra::platform::queue
+
 namespace lumitra {
 
-class MainQueue;
 class RatingPrompt;
 class UserDefaults;
 
@@ -31,7 +34,7 @@ public:
     StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt) : defaults_(defaults), prompt_(prompt) {}
     // The app is also told of each problem as it comes, on `queue`; health-store
     // failures that come meanwhile are told together.
-    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt, MainQueue& queue, RecordProblemTeller tell)
+    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt, platform::queue::MainQueue& queue, RecordProblemTeller tell)
         : defaults_(defaults), prompt_(prompt), queue_(&queue), tell_(std::move(tell))
     {
     }
@@ -62,7 +65,7 @@ private:
 
     UserDefaults& defaults_;
     RatingPrompt& prompt_;
-    MainQueue* queue_ = nullptr;
+    platform::queue::MainQueue* queue_ = nullptr;
     RecordProblemTeller tell_;
     std::string storeProblem_;
     // Shared with the writes in flight, which may finish after this is gone.

@@ -67,12 +67,12 @@ void timeBeats(MeasurementReport& report, const BeatTimer& timer, const TuningSe
 
 // Runs the queue at the wall clock's pace; `eachStep` runs between steps,
 // so that a clock on the screen keeps moving while nothing else happens.
-void runPaced(VirtualClockQueue& queue, const std::function<void()>& eachStep)
+void runPaced(platform::queue::VirtualClockQueue& queue, const std::function<void()>& eachStep)
 {
     constexpr auto kStep = std::chrono::milliseconds(10);
     const auto start = std::chrono::steady_clock::now();
     while (!queue.empty()) {
-        queue.runFor(std::chrono::duration_cast<MainQueue::Duration>(kStep));
+        queue.runFor(std::chrono::duration_cast<platform::queue::MainQueue::Duration>(kStep));
         eachStep();
         std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(queue.now()));
     }
@@ -82,15 +82,15 @@ void runPaced(VirtualClockQueue& queue, const std::function<void()>& eachStep)
 
 MeasurementReport runMeasurement(const MeasurementRunOptions& options, const TuningSettings& settings)
 {
-    VirtualClockQueue virtualQueue;
-    MainQueue& queue = options.queue ? *options.queue : virtualQueue;
-    const auto clock = [&queue] { return durationToSeconds(queue.now()); };
+    platform::queue::VirtualClockQueue virtualQueue;
+    platform::queue::MainQueue& queue = options.queue ? *options.queue : virtualQueue;
+    const auto clock = [&queue] { return platform::queue::durationToSeconds(queue.now()); };
     const std::string modelKey = options.deviceModelKey.empty() ? deviceRow() : options.deviceModelKey;
 
-    FixedCameraPlatform fixedCameras;
+    platform::camera::FixedCameraPlatform fixedCameras;
     if (options.source && !options.cameras)
         fixedCameras.addDevice(options.source);
-    CameraPlatform& cameras = options.cameras ? *options.cameras : fixedCameras;
+    platform::camera::CameraPlatform& cameras = options.cameras ? *options.cameras : fixedCameras;
     VideoProcessing camera(cameras, settings, queue, modelKey);
     MeasurementTraces data(settings);
     const auto heartrateProcessing = makeHeartrateEstimator(settings.heartrate());
@@ -98,7 +98,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
 
     MeasurementSession session({settings, data, *heartrateProcessing, *spo2Processing, camera,
                                 [&queue](double delay, std::function<void()> work) {
-                                    queue.postAfter(secondsToDuration(delay), std::move(work));
+                                    queue.postAfter(platform::queue::secondsToDuration(delay), std::move(work));
                                 },
                                 [&cameras] { return isCameraAllowed(cameras.authorizationStatusForVideo()); }});
     session.runHeartrate = options.runHeartrate;
@@ -110,8 +110,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     report.spo2.selected = options.runSpo2;
     // The beat timer reads every frame, the thinned-out ones too.
     BeatTimer beatTimer(options.beatTimer);
-    camera.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
-        const double seconds = durationToSeconds(time);
+    camera.setFrameObserver([&](platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
+        const double seconds = platform::queue::durationToSeconds(time);
         if (delivered) {
             report.frameSeconds.push_back(seconds);
             if (options.timeline)
@@ -126,7 +126,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     const auto timelineOf = [&](MeasuredSide side) -> std::vector<MeasurementTimeline::Estimate>& {
         return side == MeasuredSide::Heartrate ? options.timeline->heartrate : options.timeline->spo2;
     };
-    std::optional<MainQueue::Duration> endTime;
+    std::optional<platform::queue::MainQueue::Duration> endTime;
     session.addObserver(recordingObserver(*options.recorder));
     session.addObserver([&](const MeasurementEvent& event) {
         using namespace measurement_event;
@@ -134,9 +134,9 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                        [&](const CountdownStarted& countdown) {
                            const int seconds = static_cast<int>(std::ceil(countdown.seconds));
                            for (int left = seconds; left > 0 && options.onCountdown; --left)
-                               queue.postAfter(secondsToDuration(seconds - left),
+                               queue.postAfter(platform::queue::secondsToDuration(seconds - left),
                                                [&options, left] { options.onCountdown(left); });
-                           queue.postAfter(secondsToDuration(countdown.seconds),
+                           queue.postAfter(platform::queue::secondsToDuration(countdown.seconds),
                                            [&session] { session.countdownFinished(); });
                        },
                        [&](const EstimateAccepted& accepted) {
@@ -172,7 +172,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
 
     queue.post([&session] { session.start(); });
     if (options.stopAfterSeconds) {
-        queue.postAfter(secondsToDuration(*options.stopAfterSeconds), [&] {
+        queue.postAfter(platform::queue::secondsToDuration(*options.stopAfterSeconds), [&] {
             if (!session.isDone())
                 session.stop();
         });
@@ -191,9 +191,9 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                 return;
             tellClock();
             if (!endTime)
-                queue.postAfter(secondsToDuration(0.1), tick);
+                queue.postAfter(platform::queue::secondsToDuration(0.1), tick);
         };
-        queue.postAfter(secondsToDuration(0.1), tick);
+        queue.postAfter(platform::queue::secondsToDuration(0.1), tick);
     }
     if (options.realtime && !options.queue)
         runPaced(virtualQueue, tellClock);
@@ -205,7 +205,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     if (!session.isDone())
         session.stopRunning();
 
-    report.seconds = durationToSeconds(endTime ? *endTime : queue.now());
+    report.seconds = platform::queue::durationToSeconds(endTime ? *endTime : queue.now());
     report.framesDelivered = camera.counter();
     report.framesStored = static_cast<long long>(data.rawRedValues().size());
     report.framesDropped = camera.framedrops();

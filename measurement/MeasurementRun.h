@@ -11,11 +11,17 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
-
+namespace lumitra::platform::camera {
 class CameraPlatform;
 class CaptureDevice;
+} // namespace lumitra::platform::camera
+
+namespace lumitra::platform::queue {
 class MainQueue;
+} // namespace lumitra::platform::queue
+
+namespace lumitra {
+
 class MeasurementRecorder;
 class TuningSettings;
 
@@ -24,11 +30,11 @@ class TuningSettings;
 // the countdown ends after its seconds. By default
 // on a virtual clock of its own, with `source` as the only back camera.
 struct MeasurementRunOptions {
-    std::shared_ptr<CaptureDevice> source;
+    std::shared_ptr<platform::camera::CaptureDevice> source;
     // Another queue (the Qt event loop) and the machine's cameras, for a
     // live camera in real time; `source` is then not used.
-    MainQueue* queue = nullptr;
-    CameraPlatform* cameras = nullptr;
+    platform::queue::MainQueue* queue = nullptr;
+    platform::camera::CameraPlatform* cameras = nullptr;
     bool runHeartrate = true;
     bool runSpo2 = true;
     std::optional<double> stopAfterSeconds; // STOP tapped at this clock time

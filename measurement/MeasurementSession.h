@@ -11,12 +11,15 @@
 #include <memory>
 #include <vector>
 
+namespace lumitra::platform::foundation {
+class TextSink;
+} // namespace lumitra::platform::foundation
+
 namespace lumitra {
 
 class MeasurementTraces;
 class HeartrateEstimator;
 class Spo2Estimator;
-class TextSink;
 class TuningSettings;
 
 // One measurement at a time, as a state machine: START, the countdown, the
@@ -35,7 +38,7 @@ public:
         RunAfter runAfter;
         std::function<bool()> isCameraAllowed;
         std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
-        TextSink* diagnostics = nullptr; // the SpO2 estimator's diagnostic line
+        platform::foundation::TextSink* diagnostics = nullptr; // the SpO2 estimator's diagnostic line
     };
 
     explicit MeasurementSession(Parts parts);

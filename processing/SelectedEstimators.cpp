@@ -81,7 +81,7 @@ CalibratedSpo2Processing::CalibratedSpo2Processing(const Spo2Tuning& row)
 {
 }
 
-float CalibratedSpo2Processing::calculateSpo2(const ColourTraces& traces, TextSink* label)
+float CalibratedSpo2Processing::calculateSpo2(const ColourTraces& traces, platform::foundation::TextSink* label)
 {
     const float spo2 = estimator_.estimate(traces.red, traces.green, traces.blue);
     if (label != nullptr) {

@@ -42,7 +42,7 @@ public:
     explicit CalibratedSpo2Processing(const Spo2Tuning& row);
 
     void reset() override {}
-    float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
+    float calculateSpo2(const ColourTraces& traces, platform::foundation::TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
     bool lightCanGiveSpo2() const override { return estimator_.lightUsable(); }
 

@@ -48,7 +48,7 @@ bool Spo2Processing::isDone(std::size_t acceptedValues) const
     return needed >= 0 && acceptedValues == static_cast<size_t>(needed);
 }
 
-float Spo2Processing::calculateSpo2(const ColourTraces& traces, TextSink* label)
+float Spo2Processing::calculateSpo2(const ColourTraces& traces, platform::foundation::TextSink* label)
 {
     if (settings_.ratioOfRatios.useNewAlgorithm) {
         LUMITRA_DEBUG("Using new spo2 algorithm");
@@ -83,7 +83,7 @@ float Spo2Processing::oldAlgorithm(const ColourTraces& traces) const
     return spo2;
 }
 
-float Spo2Processing::newAlgorithm(const ColourTraces& traces, TextSink* label) const
+float Spo2Processing::newAlgorithm(const ColourTraces& traces, platform::foundation::TextSink* label) const
 {
     const auto& spo2Settings = settings_;
     const size_t windowLength = static_cast<size_t>(std::max(0, spo2Settings.windowFrames()));

@@ -21,12 +21,12 @@ public:
     void reset() override {}
     // SpO2 in percent; 0 when the window gives no valid value. The new
     // algorithm writes a diagnostic line into the label, which may be null.
-    float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
+    float calculateSpo2(const ColourTraces& traces, platform::foundation::TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
 
 private:
     float oldAlgorithm(const ColourTraces& traces) const;
-    float newAlgorithm(const ColourTraces& traces, TextSink* label) const;
+    float newAlgorithm(const ColourTraces& traces, platform::foundation::TextSink* label) const;
 
     bool oldestDeviceRow_; // "iphone4" or "iphone4s": a longer window and substitutes for dark levels
     const Spo2Tuning& settings_;

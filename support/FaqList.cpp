@@ -40,14 +40,14 @@ namespace FaqList {
 const nlohmann::json* load()
 {
     auto& kept = keptList();
-    const auto text = Resources::readFile(Resources::path("Faq", "json"));
+    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::path("Faq", "json"));
     if (!text) {
         LUMITRA_ERROR("ERROR JSON GAQ");
         kept.reset();
         return nullptr;
     }
     std::string error;
-    const auto parsed = parseJsonDocument(*text, Resources::path("Faq", "json").string(), error);
+    const auto parsed = platform::foundation::parseJsonDocument(*text, platform::foundation::Resources::path("Faq", "json").string(), error);
     const auto results = parsed && parsed->is_object() ? parsed->find("results") : nlohmann::json::const_iterator();
     if (!parsed || !parsed->is_object() || results == parsed->end()) {
         if (!parsed)

@@ -11,7 +11,7 @@ LaunchVersion LaunchVersion::record(UserDefaults& defaults, const std::string& c
     launch.firstLaunch = !last.has_value();
     launch.versionChanged = last.has_value() && *last != current;
     if (!last || *last != current)
-        defaults.setObject(StoreValue(current), SupportKey::kLastLaunchedVersion);
+        defaults.setObject(platform::store::StoreValue(current), SupportKey::kLastLaunchedVersion);
     return launch;
 }
 

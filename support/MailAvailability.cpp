@@ -4,7 +4,7 @@
 
 namespace lumitra::MailAvailability {
 
-bool canSendMail(const MailComposer* composer)
+bool canSendMail(const platform::mail::MailComposer* composer)
 {
     return composer && composer->canSendMail();
 }

@@ -19,7 +19,7 @@ std::optional<ReleaseNotesRecord> failing(std::string* problem, const char* why)
 std::optional<ReleaseNotesRecord> parseReleaseNotesLookup(const std::string& json, std::string* problem)
 {
     std::string error;
-    const auto parsed = parseJsonDocument(json, "the answer", error);
+    const auto parsed = platform::foundation::parseJsonDocument(json, "the answer", error);
     if (!parsed || !parsed->is_object())
         return failing(problem, "the answer is not a JSON object");
     const nlohmann::json& document = *parsed;

@@ -5,11 +5,11 @@
 
 namespace lumitra::UserEmail {
 
-std::string trimBlanksAndTabs(std::string_view text) { return std::string(trimmed(text, " \t")); }
+std::string trimBlanksAndTabs(std::string_view text) { return std::string(platform::foundation::trimmed(text, " \t")); }
 
 void set(UserDefaults& defaults, std::string_view email)
 {
-    defaults.setObject(StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
+    defaults.setObject(platform::store::StoreValue(trimBlanksAndTabs(email)), SupportKey::kEmail);
 }
 
 bool has(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kEmail); }

@@ -120,7 +120,7 @@ std::optional<std::string> apply(Row& row, const nlohmann::json& values, const s
         const nlohmann::json& value = item.value();
         const auto* field = find(fields, key);
         if (field == nullptr)
-            return "unknown key \"" + printable(key) + "\"";
+            return "unknown key \"" + platform::foundation::printable(key) + "\"";
         if (auto why = refusalOf(*field, value))
             return "\"" + key + "\" " + *why;
         std::visit([&](auto slot) { assign(slot(changed), value); }, field->slot);

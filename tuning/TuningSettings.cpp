@@ -33,7 +33,7 @@ std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, 
 std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view deviceRow)
 {
     std::string problem;
-    const auto document = parseJsonDocument(resourceText, "settings", problem);
+    const auto document = platform::foundation::parseJsonDocument(resourceText, "settings", problem);
     return document ? selectSettingsRow(*document, deviceRow, "settings", problem) : std::nullopt;
 }
 
@@ -44,10 +44,10 @@ namespace {
 template <typename Row, typename Read>
 Row loadTypedSettings(std::string_view resourceName, std::string& problem, Read read)
 {
-    const auto path = Resources::settingsPath(resourceName);
+    const auto path = platform::foundation::Resources::settingsPath(resourceName);
     std::string error;
     std::optional<Row> row;
-    if (const auto text = readJsonText(path, error))
+    if (const auto text = platform::foundation::readJsonText(path, error))
         row = read(*text, path.string(), deviceRow(), error);
     problem = error;
     return row && error.empty() ? std::move(*row) : Row{};

@@ -12,24 +12,24 @@ namespace lumitra {
 
 namespace {
 
-std::unique_ptr<CameraPlatform> recordingAsCamera(const std::filesystem::path& file)
+std::unique_ptr<platform::camera::CameraPlatform> recordingAsCamera(const std::filesystem::path& file)
 {
-    auto cameras = std::make_unique<FixedCameraPlatform>();
-    cameras->addDevice(std::make_shared<RecordingCaptureDevice>(file));
+    auto cameras = std::make_unique<platform::camera::FixedCameraPlatform>();
+    cameras->addDevice(std::make_shared<platform::camera::RecordingCaptureDevice>(file));
     return cameras;
 }
 
-bool hasCamera(const CameraPlatform& cameras) { return cameras.defaultVideoDevice() != nullptr; }
+bool hasCamera(const platform::camera::CameraPlatform& cameras) { return cameras.defaultVideoDevice() != nullptr; }
 
 } // namespace
 
-AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings, MainQueue& queue)
+AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings, platform::queue::MainQueue& queue)
 {
     if (choice.recording) {
         std::string error;
-        auto recording = std::make_shared<RecordingCaptureDevice>(*choice.recording);
+        auto recording = std::make_shared<platform::camera::RecordingCaptureDevice>(*choice.recording);
         if (recording->openInput(error)) {
-            auto cameras = std::make_unique<FixedCameraPlatform>();
+            auto cameras = std::make_unique<platform::camera::FixedCameraPlatform>();
             cameras->addDevice(std::move(recording));
             cameras_ = std::move(cameras);
             standIn_ = "recording " + choice.recording->filename().string();
@@ -38,11 +38,11 @@ AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings,
         }
     }
     if (!cameras_) {
-        auto machine = std::make_unique<qt::QtCameraPlatform>(choice.externalLight);
+        auto machine = std::make_unique<platform::camera::QtCameraPlatform>(choice.externalLight);
         if (hasCamera(*machine)) {
             cameras_ = std::move(machine);
         } else {
-            cameras_ = recordingAsCamera(Resources::directory() / "samples" / "fingertip-72bpm.mp4");
+            cameras_ = recordingAsCamera(platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4");
             standIn_ = "the sample recording (no camera)";
         }
         if (!problem_.empty()) {

@@ -8,10 +8,16 @@
 #include <optional>
 #include <string>
 
+namespace lumitra::platform::camera {
+class CameraPlatform;
+} // namespace lumitra::platform::camera
+
+namespace lumitra::platform::queue {
+class MainQueue;
+} // namespace lumitra::platform::queue
+
 namespace lumitra {
 
-class CameraPlatform;
-class MainQueue;
 class TuningSettings;
 class FrameLevelsSink;
 class VideoProcessing;
@@ -28,7 +34,7 @@ struct CameraChoice {
 // extraction, and the controls the measurement uses.
 class AppCamera final : public MeasurementCamera {
 public:
-    AppCamera(const CameraChoice& choice, const TuningSettings& settings, MainQueue& queue);
+    AppCamera(const CameraChoice& choice, const TuningSettings& settings, platform::queue::MainQueue& queue);
     ~AppCamera() override;
 
     // What stands in for the camera, for the status line: empty for the
@@ -48,7 +54,7 @@ public:
     void switchTorchAndFlashOn() override;
 
 private:
-    std::unique_ptr<CameraPlatform> cameras_;
+    std::unique_ptr<platform::camera::CameraPlatform> cameras_;
     std::unique_ptr<VideoProcessing> video_;
     std::string standIn_;
     std::string problem_;

@@ -11,15 +11,21 @@
 #include <optional>
 #include <string>
 
+namespace lumitra::platform::foundation {
+class NotificationCenter;
+} // namespace lumitra::platform::foundation
+
+namespace lumitra::platform::ui {
+class AlertPresenter;
+class ScreenController;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class AlertPresenter;
 class AppContext;
 class DiagnosticsOption;
-class NotificationCenter;
 class ShownWarnings;
 class HeartrateEstimator;
-class ScreenController;
 class Spo2Estimator;
 class TuningSettings;
 
@@ -31,11 +37,11 @@ struct MainScreenServices {
     // The estimators of the rows in force; the screen keeps them.
     std::shared_ptr<HeartrateEstimator> heartrateProcessing;
     std::shared_ptr<Spo2Estimator> spo2Processing;
-    AlertPresenter* alerts = nullptr;
+    platform::ui::AlertPresenter* alerts = nullptr;
     RunAfter runAfter;
     // Where the application's trips to the background are told; missing:
     // the screen hears of none.
-    NotificationCenter* notifications = nullptr;
+    platform::foundation::NotificationCenter* notifications = nullptr;
     // Whether the SpO2 estimator's line is shown; missing: never.
     const DiagnosticsOption* diagnostics = nullptr;
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
@@ -61,18 +67,18 @@ struct MainScreenServices {
     // Start-up steps that other screens and stores provide; a missing one is
     // skipped.
     std::function<bool()> isReleaseNotesDue;        // not the first launch and the version changed
-    std::function<void(ScreenController&)> showRemoteReleaseNotesView;
+    std::function<void(platform::ui::ScreenController&)> showRemoteReleaseNotesView;
     std::function<bool()> hasFirstTimeNotePopup;
     std::function<void()> setupHK;
-    std::function<void(ScreenController&)> showIntro;
-    std::function<void(ScreenController&)> showFaq;
+    std::function<void(platform::ui::ScreenController&)> showIntro;
+    std::function<void(platform::ui::ScreenController&)> showFaq;
 };
 
 struct CameraChoice;
 
 // The application's services for the measurement screen, on the run's
 // context, saying what goes wrong with `alerts`.
-MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts);
+MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::AlertPresenter& alerts);
 // The camera the application's measurement screen uses (set from the
 // command line before the screen loads).
 CameraChoice& appCameraChoice();

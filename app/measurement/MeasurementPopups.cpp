@@ -5,10 +5,10 @@
 namespace lumitra {
 namespace {
 
-PopupRequest warning(std::string title, std::string text)
+platform::ui::PopupRequest warning(std::string title, std::string text)
 {
-    PopupRequest request;
-    request.kind = PopupKind::Warning;
+    platform::ui::PopupRequest request;
+    request.kind = platform::ui::PopupKind::Warning;
     request.title = std::move(title);
     request.subtitle = std::move(text);
     request.closeButtonTitle = "Done";
@@ -25,17 +25,17 @@ std::string missingOf(const measurement_event::MeasurementEnded& ended)
 
 } // namespace
 
-PopupRequest unusableSettingsPopup(const std::string& problem)
+platform::ui::PopupRequest unusableSettingsPopup(const std::string& problem)
 {
-    PopupRequest request;
-    request.kind = PopupKind::Error;
+    platform::ui::PopupRequest request;
+    request.kind = platform::ui::PopupKind::Error;
     request.title = "Measurements cannot start";
     request.subtitle = "The tuning settings cannot be used, so no measurement can start:\n" + problem;
     request.closeButtonTitle = "Done";
     return request;
 }
 
-PopupRequest startRefusedPopup(StartRefusal reason, const std::string& problem)
+platform::ui::PopupRequest startRefusedPopup(StartRefusal reason, const std::string& problem)
 {
     switch (reason) {
     case StartRefusal::UnusableSettings: return unusableSettingsPopup(problem);
@@ -49,10 +49,10 @@ PopupRequest startRefusedPopup(StartRefusal reason, const std::string& problem)
                    "Camera. Please allow Lumitra to use the camera in your desktop's privacy settings.");
 }
 
-PopupRequest countdownPopup(double seconds, std::function<void()> onDismiss)
+platform::ui::PopupRequest countdownPopup(double seconds, std::function<void()> onDismiss)
 {
-    PopupRequest waiting;
-    waiting.kind = PopupKind::Waiting;
+    platform::ui::PopupRequest waiting;
+    waiting.kind = platform::ui::PopupKind::Waiting;
     waiting.title = "Starting ...";
     waiting.subtitle = "Cover flash and camera lens with finger...";
     waiting.durationSeconds = seconds;
@@ -60,10 +60,10 @@ PopupRequest countdownPopup(double seconds, std::function<void()> onDismiss)
     return waiting;
 }
 
-PopupRequest cameraFailedPopup()
+platform::ui::PopupRequest cameraFailedPopup()
 {
-    PopupRequest error = warning("Error", "There seems to be a problem with the video camera. Check your camera settings.");
-    error.kind = PopupKind::Error;
+    platform::ui::PopupRequest error = warning("Error", "There seems to be a problem with the video camera. Check your camera settings.");
+    error.kind = platform::ui::PopupKind::Error;
     return error;
 }
 
@@ -78,7 +78,7 @@ const char* cameraProblemTitle(CameraStartProblem problem)
     return nullptr;
 }
 
-std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded& ended, std::function<void()> showFaq)
+std::optional<platform::ui::PopupRequest> endedPopup(const measurement_event::MeasurementEnded& ended, std::function<void()> showFaq)
 {
     switch (ended.reason) {
     case MeasurementEnd::SourceEnded:
@@ -86,14 +86,14 @@ std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded
                                               " was found, so nothing was stored. A measurement needs about 30 "
                                               "seconds of a fingertip held still on the lens and its light.");
     case MeasurementEnd::WeakSignal: {
-        PopupRequest request =
+        platform::ui::PopupRequest request =
             warning("Got problems?", "If you keep getting '--' spo2 values, remove your finger, then tap START, and "
                                      "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
         request.buttons.push_back({"Read FAQ", std::move(showFaq), {}});
         return request;
     }
     case MeasurementEnd::NoPulse: {
-        PopupRequest request = warning("Finger check", adviceFor(ended.check));
+        platform::ui::PopupRequest request = warning("Finger check", adviceFor(ended.check));
         request.buttons.push_back({"Read FAQ", std::move(showFaq), {}});
         return request;
     }
@@ -106,7 +106,7 @@ std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded
     return std::nullopt;
 }
 
-RecordProblemTeller recordProblemAlert(AlertPresenter& alerts)
+RecordProblemTeller recordProblemAlert(platform::ui::AlertPresenter& alerts)
 {
     return [&alerts](RecordProblem problem, const std::string& details) {
         if (problem == RecordProblem::NotInHistory) {

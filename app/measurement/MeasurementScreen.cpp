@@ -55,7 +55,7 @@ const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
 constexpr int kCanvasWidth = 375;
 constexpr int kCheckboxSize = 26;
 
-AnimatedElement* anim(QWidget* widget) { return AnimatedElement::of(widget); }
+platform::ui::AnimatedElement* anim(QWidget* widget) { return platform::ui::AnimatedElement::of(widget); }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const QColor& colour,
                   Qt::Alignment alignment = Qt::AlignCenter)
@@ -78,13 +78,13 @@ QString buttonSheet(bool filled)
 } // namespace
 
 MeasurementScreen::MeasurementScreen(MainScreenServices services, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
 {
     if (!services_.shownWarnings)
         services_.shownWarnings = std::make_shared<ShownWarnings>();
     setFocusPolicy(Qt::StrongFocus);
-    new SwipeGesture(this, SwipeGesture::ArrowKeys::AsFinger, [this](SwipeGesture::Direction direction) {
-        direction == SwipeGesture::Direction::Left ? swipeLeft() : swipeRight();
+    new platform::ui::SwipeGesture(this, platform::ui::SwipeGesture::ArrowKeys::AsFinger, [this](platform::ui::SwipeGesture::Direction direction) {
+        direction == platform::ui::SwipeGesture::Direction::Left ? swipeLeft() : swipeRight();
     });
     buildElements();
 }
@@ -124,13 +124,13 @@ void MeasurementScreen::buildElements()
 // The red bar with the title, and the buttons beside the swipes.
 void MeasurementScreen::buildNavigationBar()
 {
-    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), qColour(Palette::current().onBrand));
+    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), platform::ui::qColour(platform::ui::Palette::current().onBrand));
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.navBar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     e_.navBar->setContentsMargins(0, 0, 0, 12);
     e_.navBar->setAutoFillBackground(true);
     QPalette bar = e_.navBar->palette();
-    bar.setColor(QPalette::Window, qColour(Palette::current().brand));
+    bar.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().brand));
     e_.navBar->setPalette(bar);
     // The global appearance draws the bar from "topbar.png"; the plain red
     // stays underneath for when it is not applied.
@@ -148,7 +148,7 @@ void MeasurementScreen::buildNavigationBar()
                                              " padding: 0 10px; }"
                                              " QPushButton:pressed { color: %2; }"
                                              " QPushButton:focus { text-decoration: underline; }")
-                                  .arg(css(Palette::current().onBrand), css(Palette::current().onBrand.withAlpha(140))));
+                                  .arg(platform::ui::css(platform::ui::Palette::current().onBrand), platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(140))));
         return button;
     };
     e_.buttonOptions = makeBarButton(QStringLiteral("buttonOptions"), QStringLiteral("Options"),
@@ -188,7 +188,7 @@ void MeasurementScreen::buildShortcuts()
 // A checkbox and a caption for each quantity.
 void MeasurementScreen::buildSelection()
 {
-    const QColor text = qColour(Palette::current().textBody);
+    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
     auto makeCheckbox = [this](const QString& name) {
         auto* button = new QPushButton(this);
         button->setObjectName(name);
@@ -201,7 +201,7 @@ void MeasurementScreen::buildSelection()
                                              " background: transparent; }"
                                              " QPushButton:hover, QPushButton:pressed { background: transparent; }"
                                              " QPushButton:focus { border-color: %1; }")
-                                  .arg(css(Palette::current().brandText)));
+                                  .arg(platform::ui::css(platform::ui::Palette::current().brandText)));
         return button;
     };
     e_.buttonCheckboxHeartrate = makeCheckbox(QStringLiteral("buttonCheckboxHeartrate"));
@@ -222,15 +222,15 @@ void MeasurementScreen::buildSelection()
 // A gauge, a progress ring, the value and its unit for each quantity.
 void MeasurementScreen::buildGauges()
 {
-    const QColor text = qColour(Palette::current().textBody);
-    const QColor grey = qColour(Palette::current().textSecondary);
-    auto makeGaugePanel = [&](const QString& name, GaugeView*& gauge, CircularProgressBar*& ring, QLabel*& value,
+    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
+    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
+    auto makeGaugePanel = [&](const QString& name, platform::ui::GaugeView*& gauge, platform::ui::CircularProgressBar*& ring, QLabel*& value,
                               const QString& unit) {
         auto* panel = new QWidget(this);
         panel->setObjectName(name);
-        gauge = new GaugeView(panel);
+        gauge = new platform::ui::GaugeView(panel);
         gauge->setGeometry(0, 0, 160, 160);
-        ring = new CircularProgressBar(panel);
+        ring = new platform::ui::CircularProgressBar(panel);
         ring->setGeometry(48, 90, 64, 64);
         value = makeLabel(panel, name + QStringLiteral("Value"), AppFonts::light(25), text);
         value->setGeometry(48, 90, 64, 64);
@@ -250,8 +250,8 @@ void MeasurementScreen::buildGauges()
 // The last measurement's values, or the live pulse trace in their place.
 void MeasurementScreen::buildCentre()
 {
-    const QColor text = qColour(Palette::current().textBody);
-    const QColor grey = qColour(Palette::current().textSecondary);
+    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
+    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
     e_.viewCenter = new QWidget(this);
     e_.viewCenter->setObjectName(QStringLiteral("viewCenter"));
     e_.viewLastMeasurements = new QWidget(e_.viewCenter);
@@ -272,8 +272,8 @@ void MeasurementScreen::buildCentre()
     lastSpo2Unit->setGeometry(168, 74, 167, 16);
     auto* divider = new QWidget(e_.viewLastMeasurements);
     divider->setGeometry(167, 30, 1, 56);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(Palette::current().divider)));
-    e_.chartFourierView = new QtLivePulseTraceView(e_.viewCenter);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(platform::ui::css(platform::ui::Palette::current().divider)));
+    e_.chartFourierView = new platform::ui::QtLivePulseTraceView(e_.viewCenter);
     e_.chartFourierView->setObjectName(QStringLiteral("chartFourierView"));
     e_.chartFourierView->hide();
 }
@@ -281,10 +281,10 @@ void MeasurementScreen::buildCentre()
 // The instruction line and the status line.
 void MeasurementScreen::buildStatusLines()
 {
-    const QColor grey = qColour(Palette::current().textSecondary);
+    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
-    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brandText));
+    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), platform::ui::qColour(platform::ui::Palette::current().brandText));
     // The finger check's advice may take two lines.
     e_.labelRed->setWordWrap(true);
     e_.labelRed->setText(QString());
@@ -313,7 +313,7 @@ void MeasurementScreen::buildDiagnosticLine()
 {
     // The SpO2 estimator's diagnostic line: written always, shown only when
     // the user asks for diagnostics.
-    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
+    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), platform::ui::qColour(platform::ui::Palette::current().textSecondary));
     e_.testLabel->setWordWrap(true);
     e_.testLabel->setAlignment(Qt::AlignCenter);
     e_.testLabel->setVisible(showsDiagnostics());
@@ -348,9 +348,9 @@ void MeasurementScreen::placeChildren()
 void MeasurementScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
     // A hairline between the gauges and the centre area.
-    painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), qColour(Palette::current().divider));
+    painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), platform::ui::qColour(platform::ui::Palette::current().divider));
 }
 
 void MeasurementScreen::setText(const std::string& text) { e_.testLabel->setText(QString::fromStdString(text)); }
@@ -384,7 +384,7 @@ void MeasurementScreen::build()
     e_.circleprogressHeartrate->applyMeasurementLook();
     e_.circleprogressSpo2->applyMeasurementLook();
 
-    if (NotificationCenter* center = services_.notifications) {
+    if (platform::foundation::NotificationCenter* center = services_.notifications) {
         backgroundToken_ = center->addObserver("didEnterBackground", [this] { didEnterBackground(); });
         activeToken_ = center->addObserver("didBecomeActive", [this] { didBecomeActive(); });
     }
@@ -392,7 +392,7 @@ void MeasurementScreen::build()
     if (services_.makeCamera)
         camera_ = services_.makeCamera();
     trace_.setNeedsDisplayHandler([this] {
-        QtLivePulseTraceView& view = *e_.chartFourierView;
+        platform::ui::QtLivePulseTraceView& view = *e_.chartFourierView;
         QPolygonF polyline;
         for (const TracePoint& point : trace_.wavePoints(view.height()))
             polyline << QPointF(point.x, point.y);
@@ -414,7 +414,7 @@ void MeasurementScreen::build()
             [this] {
                 const auto status = services_.cameraAccess.authorizationStatus
                                         ? services_.cameraAccess.authorizationStatus()
-                                        : AuthorizationStatus::Denied;
+                                        : platform::camera::AuthorizationStatus::Denied;
                 return isCameraAllowed(status);
             },
             services_.now,
@@ -469,7 +469,7 @@ void MeasurementScreen::sayPendingWarnings()
     if (navigator() && !navigator()->modals().empty())
         return;
     if (!pendingCameraProblem_.empty() && services_.shownWarnings->firstShowing("camera: " + pendingCameraProblem_))
-        showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
+        platform::ui::showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
     pendingCameraProblem_.clear();
     if (!pendingSettingsProblem_.empty() && services_.shownWarnings->firstShowing("settings: " + pendingSettingsProblem_))
         services_.alerts->showPopup(unusableSettingsPopup(pendingSettingsProblem_));
@@ -485,11 +485,11 @@ void MeasurementScreen::aboutToHide(bool)
 
 void MeasurementScreen::childrenPlaced()
 {
-    for (CircularProgressBar* bar : {e_.circleprogressHeartrate, e_.circleprogressSpo2})
+    for (platform::ui::CircularProgressBar* bar : {e_.circleprogressHeartrate, e_.circleprogressSpo2})
         bar->setCornerRadius(bar->height() / 2.0);
 }
 
-void MeasurementScreen::prepareTransition(const QString& identifier, ScreenController*)
+void MeasurementScreen::prepareTransition(const QString& identifier, platform::ui::ScreenController*)
 {
     LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
 }
@@ -590,15 +590,15 @@ void MeasurementScreen::showLastValues()
 void MeasurementScreen::startLightSweeps()
 {
     if (runHeartrate_)
-        LightSweepEffect::of(e_.labelMeasuringHeartrate)->start();
+        platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->start();
     if (runSpo2_)
-        LightSweepEffect::of(e_.labelMeasuringSpo2)->start();
+        platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->start();
 }
 
 void MeasurementScreen::stopMeasuringEffects()
 {
-    LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
-    LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 
 void MeasurementScreen::showCameraStandIn()
@@ -653,7 +653,7 @@ void MeasurementScreen::showStarting()
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->hide();
     e_.buttonCheckboxSpo2->hide();
-    anim(e_.beginButton)->run(QStringLiteral("fadeOut"), AnimationForm::Plain, [this] {
+    anim(e_.beginButton)->run(QStringLiteral("fadeOut"), platform::ui::AnimationForm::Plain, [this] {
         anim(e_.stopButton)->run(QStringLiteral("fadeIn"));
         handOverFocus(e_.beginButton, e_.stopButton);
     });
@@ -672,7 +672,7 @@ void MeasurementScreen::showMeasuring()
 {
     // The countdown's pop-up hands the keyboard back to START, now STOP.
     handOverFocus(e_.beginButton, e_.stopButton);
-    anim(e_.labelRed)->run(QStringLiteral("slideLeft"), AnimationForm::To, [this] {
+    anim(e_.labelRed)->run(QStringLiteral("slideLeft"), platform::ui::AnimationForm::To, [this] {
         e_.labelRed->setText(QString::fromLatin1(kStatusAnalyzing));
         anim(e_.labelRed)->run(QStringLiteral("slideRight"));
     });
@@ -681,7 +681,7 @@ void MeasurementScreen::showMeasuring()
 
 void MeasurementScreen::showLiveTrace()
 {
-    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
+    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), platform::ui::AnimationForm::To, [this] {
         // A measurement that ended during the zoom keeps its last values.
         if (session_ && session_->isDone()) {
             anim(e_.viewCenter)->run(QStringLiteral("zoomIn"));
@@ -695,14 +695,14 @@ void MeasurementScreen::showLiveTrace()
 
 void MeasurementScreen::showFinished()
 {
-    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
+    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), platform::ui::AnimationForm::To, [this] {
         e_.chartFourierView->hide();
         e_.viewLastMeasurements->show();
         anim(e_.viewCenter)->run(QStringLiteral("zoomIn"));
     });
     e_.buttonCheckboxHeartrate->show();
     e_.buttonCheckboxSpo2->show();
-    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To, [this] {
+    anim(e_.stopButton)->run(QStringLiteral("slideUp"), platform::ui::AnimationForm::To, [this] {
         anim(e_.beginButton)->run(QStringLiteral("slideUp"));
         handOverFocus(e_.stopButton, e_.beginButton);
     });
@@ -761,13 +761,13 @@ void MeasurementScreen::showStopped()
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->show();
     e_.buttonCheckboxSpo2->show();
-    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To, [this] {
+    anim(e_.stopButton)->run(QStringLiteral("slideUp"), platform::ui::AnimationForm::To, [this] {
         anim(e_.beginButton)->run(QStringLiteral("slideUp"));
         handOverFocus(e_.stopButton, e_.beginButton);
     });
     e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
     anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
-    anim(e_.labelRed)->run(QStringLiteral("fadeIn"), AnimationForm::To);
+    anim(e_.labelRed)->run(QStringLiteral("fadeIn"), platform::ui::AnimationForm::To);
     resetGaugesAndValues(true);
     stopMeasuringEffects();
 }
@@ -907,7 +907,7 @@ void MeasurementScreen::showFinalHeartrate(float value)
     // The last-measurement panel keeps one whole measurement: it changes
     // when this one is done, not side by side.
     pendingLastHeartrate_ = value;
-    LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
 }
 
 void MeasurementScreen::showFinalSpo2(float value)
@@ -915,7 +915,7 @@ void MeasurementScreen::showFinalSpo2(float value)
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelSpo2)->run(QStringLiteral("zoomIn"));
     pendingLastSpo2_ = value;
-    LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 
 } // namespace lumitra

@@ -16,19 +16,22 @@
 class QLabel;
 class QPushButton;
 
-namespace lumitra {
-
+namespace lumitra::platform::ui {
 class CircularProgressBar;
 class GaugeView;
+class QtLivePulseTraceView;
+} // namespace lumitra::platform::ui
+
+namespace lumitra {
+
 class MeasurementTraces;
 class MeasurementSession;
-class QtLivePulseTraceView;
 
 // The measurement screen: gauges, progress rings and values for heart rate
 // and SpO2, their checkboxes, the last values or the live trace in the
 // centre, the instruction and status lines, START and STOP. It owns the
 // measurement session and shows what the session tells it.
-class MeasurementScreen final : public ScreenController, private TextSink {
+class MeasurementScreen final : public platform::ui::ScreenController, private platform::foundation::TextSink {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "MeasurementScreen";
@@ -45,16 +48,16 @@ public:
         QPushButton* buttonCheckboxSpo2 = nullptr;
         QWidget* viewGaugeHeartrate = nullptr;
         QWidget* viewGaugeSpo2 = nullptr;
-        GaugeView* gaugeHR = nullptr;
-        GaugeView* gaugeSpo2 = nullptr;
-        CircularProgressBar* circleprogressHeartrate = nullptr;
-        CircularProgressBar* circleprogressSpo2 = nullptr;
+        platform::ui::GaugeView* gaugeHR = nullptr;
+        platform::ui::GaugeView* gaugeSpo2 = nullptr;
+        platform::ui::CircularProgressBar* circleprogressHeartrate = nullptr;
+        platform::ui::CircularProgressBar* circleprogressSpo2 = nullptr;
         QLabel* labelHeartrate = nullptr;
         QLabel* labelSpo2 = nullptr;
         QLabel* labelLastHeartrate = nullptr;
         QLabel* labelLastSpo2 = nullptr;
         QWidget* viewLastMeasurements = nullptr;
-        QtLivePulseTraceView* chartFourierView = nullptr;
+        platform::ui::QtLivePulseTraceView* chartFourierView = nullptr;
         QWidget* viewCenter = nullptr;
         QLabel* labelGrey = nullptr;
         QLabel* labelRed = nullptr;
@@ -78,7 +81,7 @@ public:
     void shown(bool animated) override;
     void aboutToHide(bool animated) override;
     void childrenPlaced() override;
-    void prepareTransition(const QString& identifier, ScreenController* destination) override;
+    void prepareTransition(const QString& identifier, platform::ui::ScreenController* destination) override;
     // While a measurement runs.
     bool isBusy() const override;
     void didEnterBackground();

@@ -10,19 +10,22 @@
 
 class QPushButton;
 
+namespace lumitra::platform::ui {
+class LineChartView;
+class SegmentedControl;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
 class UserDefaults;
 
-class LineChartView;
 class NavigationBar;
-class SegmentedControl;
 
 // The charts of daily averages: heart rate and SpO2 over the last week,
 // month, three months or the whole history, optionally for one label.
 // Both charts are configured and redrawn on every appearance and redrawn
 // on every choice; nothing is cached and nothing is stored.
-class ResultsChartScreen final : public ScreenController {
+class ResultsChartScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     // Charts the history in `defaults`.
@@ -32,10 +35,10 @@ public:
     struct Elements {
         NavigationBar* navigationBar = nullptr;
         QPushButton* buttonBack = nullptr;
-        SegmentedControl* segmentPeriod = nullptr;
+        platform::ui::SegmentedControl* segmentPeriod = nullptr;
         QPushButton* buttonLabels = nullptr;
-        LineChartView* chartHeartrate = nullptr;
-        LineChartView* chartSpo2 = nullptr;
+        platform::ui::LineChartView* chartHeartrate = nullptr;
+        platform::ui::LineChartView* chartSpo2 = nullptr;
     };
     const Elements& elements() const { return e_; }
 
@@ -45,7 +48,7 @@ public:
     // The label button's titles for its normal and its highlighted state.
     QString buttonLabelsTitle() const { return labelsTitleNormal_; }
     QString buttonLabelsHighlightedTitle() const { return labelsTitleHighlighted_; }
-    ActionSheet* labelSheet() const { return labelSheet_.data(); }
+    platform::ui::ActionSheet* labelSheet() const { return labelSheet_.data(); }
 
     void build() override;
     void aboutToShow(bool animated) override;
@@ -56,7 +59,7 @@ public:
     void chooseLabel(int label);
 
     ChartSeries filterData();
-    void initCharts(LineChartView* chart, double minimum, double maximum);
+    void initCharts(platform::ui::LineChartView* chart, double minimum, double maximum);
     void showChartData();
 
 protected:
@@ -74,7 +77,7 @@ private:
     std::vector<MeasurementRecord> data_;
     QString labelsTitleNormal_;
     QString labelsTitleHighlighted_;
-    QPointer<ActionSheet> labelSheet_;
+    QPointer<platform::ui::ActionSheet> labelSheet_;
 };
 
 } // namespace lumitra

@@ -93,26 +93,26 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), qColour(Palette::current().scrim));
+        painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().scrim));
     }
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
 };
 
-void logMailResult(MailComposeResult result, const std::string& error)
+void logMailResult(platform::mail::MailComposeResult result, const std::string& error)
 {
     switch (result) {
-    case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
-    case MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
-    case MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
-    case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
+    case platform::mail::MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
+    case platform::mail::MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
+    case platform::mail::MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
+    case platform::mail::MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
     }
 }
 
 } // namespace
 
-ResultsScreen::ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts,
+ResultsScreen::ResultsScreen(UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts,
                              QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults),
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults),
       composer_(composer), alerts_(alerts)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -158,7 +158,7 @@ void ResultsScreen::buildElements()
         " QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 30px; }"
         " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-                                              .arg(css(Palette::current().shadow.withAlpha(90)), css(Palette::current().background)));
+                                              .arg(platform::ui::css(platform::ui::Palette::current().shadow.withAlpha(90)), platform::ui::css(platform::ui::Palette::current().background)));
     model_ = new ResultsListModel(data_, this);
     e_.resultsTableView->setModel(model_);
     e_.labelEmpty = new QLabel(QStringLiteral("No measurements yet.\nEach finished measurement appears here."), this);
@@ -166,7 +166,7 @@ void ResultsScreen::buildElements()
     e_.labelEmpty->setAlignment(Qt::AlignCenter);
     e_.labelEmpty->setWordWrap(true);
     e_.labelEmpty->setFont(AppFonts::regular(15));
-    e_.labelEmpty->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textSecondary)));
+    e_.labelEmpty->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
     e_.labelEmpty->setAttribute(Qt::WA_TransparentForMouseEvents);
     const auto showWhetherEmpty = [this] { e_.labelEmpty->setVisible(model_->rowCount() == 0); };
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -190,7 +190,7 @@ void ResultsScreen::buildElements()
     e_.resultsToolbar->setObjectName(QStringLiteral("resultsToolbar"));
     e_.resultsToolbar->setAutoFillBackground(true);
     e_.resultsToolbar->setStyleSheet(QStringLiteral("#resultsToolbar { background: %1;"
-                                                    " border-top: 1px solid %2; }").arg(css(Palette::current().barBackground), css(Palette::current().divider)));
+                                                    " border-top: 1px solid %2; }").arg(platform::ui::css(platform::ui::Palette::current().barBackground), platform::ui::css(platform::ui::Palette::current().divider)));
     auto makeToolButton = [this](const QString& name, const QIcon& icon, const QString& tip) {
         auto* button = new QPushButton(e_.resultsToolbar);
         button->setObjectName(name);
@@ -202,9 +202,9 @@ void ResultsScreen::buildElements()
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
         return button;
     };
-    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(qColour(Palette::current().brandText), 26),
+    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(platform::ui::qColour(platform::ui::Palette::current().brandText), 26),
                                     QStringLiteral("Delete the selected measurements"));
-    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(qColour(Palette::current().brandText), 26),
+    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(platform::ui::qColour(platform::ui::Palette::current().brandText), 26),
                                     QStringLiteral("Mail the selected measurements"));
     connect(e_.buttonTrash, &QPushButton::clicked, this, [this] { clickTrash(); });
     connect(e_.buttonShare, &QPushButton::clicked, this, [this] { clickShare(); });
@@ -239,8 +239,8 @@ void ResultsScreen::build()
     showStored();
 
     e_.resultsTableViewForLabels->setCornerRadius(15);
-    ViewAnimation::setOpacity(e_.dimView, 0.0);
-    ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
+    platform::ui::ViewAnimation::setOpacity(e_.dimView, 0.0);
+    platform::ui::ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
     e_.dimView->hide();
     e_.resultsTableViewForLabels->hide();
     labelPopupOpen_ = false;
@@ -286,7 +286,7 @@ void ResultsScreen::placeChildren()
 void ResultsScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
 ResultsRow ResultsScreen::rowAt(int row) const { return model_->rowAt(row); }
@@ -326,14 +326,14 @@ void ResultsScreen::didSelectRow(int row)
     resultsCurrentSelectedRow_ = row;
     resultsCurrentSelectedIndexPath_ = row;
     labelPopupOpen_ = true;
-    ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
-    ViewAnimation::setOpacity(e_.dimView, 0.0);
+    platform::ui::ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
+    platform::ui::ViewAnimation::setOpacity(e_.dimView, 0.0);
     e_.dimView->show();
     e_.resultsTableViewForLabels->show();
     e_.dimView->raise();
     e_.resultsTableViewForLabels->raise();
-    ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 1.0, kFadeSeconds);
-    ViewAnimation::fadeOpacity(e_.dimView, 1.0, kFadeSeconds);
+    platform::ui::ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 1.0, kFadeSeconds);
+    platform::ui::ViewAnimation::fadeOpacity(e_.dimView, 1.0, kFadeSeconds);
     e_.resultsTableViewForLabels->showFlags(flagsOf(row));
     e_.resultsTableViewForLabels->focusFirstRow();
 }
@@ -395,8 +395,8 @@ void ResultsScreen::closeResultsLabelsView()
             self->e_.resultsTableViewForLabels->hide();
         }
     };
-    ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 0.0, kFadeSeconds, hideWhenGone);
-    ViewAnimation::fadeOpacity(e_.dimView, 0.0, kFadeSeconds, hideWhenGone);
+    platform::ui::ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 0.0, kFadeSeconds, hideWhenGone);
+    platform::ui::ViewAnimation::fadeOpacity(e_.dimView, 0.0, kFadeSeconds, hideWhenGone);
 }
 
 void ResultsScreen::mousePressEvent(QMouseEvent* event)
@@ -529,7 +529,7 @@ void ResultsScreen::fadeOutRows(const std::vector<int>& rows)
         ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
         ghost->show();
         QPointer<QLabel> gone(ghost);
-        AnimatedElement::of(ghost)->run(QStringLiteral("fadeOut"), AnimationForm::Plain, [gone] {
+        platform::ui::AnimatedElement::of(ghost)->run(QStringLiteral("fadeOut"), platform::ui::AnimationForm::Plain, [gone] {
             if (gone)
                 gone->deleteLater();
         });
@@ -633,7 +633,7 @@ bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return ScreenController::eventFilter(watched, event);
+    return platform::ui::ScreenController::eventFilter(watched, event);
 }
 
 // ---- edit mode ----
@@ -722,7 +722,7 @@ void ResultsScreen::moveBottomToolbar(double to)
 {
     const double from = toolbarShift_;
     QPointer<ResultsScreen> self(this);
-    ViewAnimation::animate(
+    platform::ui::ViewAnimation::animate(
         this, kToolbarSeconds,
         [self, from, to](double t) {
             if (!self)
@@ -744,34 +744,34 @@ void ResultsScreen::clickTrash()
 void ResultsScreen::clickShare()
 {
     LUMITRA_DEBUG("click share");
-    std::vector<ActionSheet::Action> actions{
-        {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
-        {QStringLiteral("Email (text)"), ActionSheet::Style::Default, [this] { emailRawResults(); }},
-        {QStringLiteral("Email (csv)"), ActionSheet::Style::Default, [this] { emailCSVResults(); }},
-        {QStringLiteral("FHIR (JSON)"), ActionSheet::Style::Default, [this] { shareFhirResults(); }},
+    std::vector<platform::ui::ActionSheet::Action> actions{
+        {QStringLiteral("Cancel"), platform::ui::ActionSheet::Style::Cancel, {}},
+        {QStringLiteral("Email (text)"), platform::ui::ActionSheet::Style::Default, [this] { emailRawResults(); }},
+        {QStringLiteral("Email (csv)"), platform::ui::ActionSheet::Style::Default, [this] { emailCSVResults(); }},
+        {QStringLiteral("FHIR (JSON)"), platform::ui::ActionSheet::Style::Default, [this] { shareFhirResults(); }},
     };
-    shareSheet_ = ActionSheet::present(this, QString(), QString(), std::move(actions), qColour(Palette::current().accent));
+    shareSheet_ = platform::ui::ActionSheet::present(this, QString(), QString(), std::move(actions), platform::ui::qColour(platform::ui::Palette::current().accent));
 }
 
 void ResultsScreen::shareFhirResults()
 {
-    std::vector<ActionSheet::Action> actions{
-        {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
-        {QStringLiteral("Save to a file"), ActionSheet::Style::Default, [this] { saveFhirResults(); }},
-        {QStringLiteral("Attach to a mail"), ActionSheet::Style::Default, [this] { emailFhirResults(); }},
+    std::vector<platform::ui::ActionSheet::Action> actions{
+        {QStringLiteral("Cancel"), platform::ui::ActionSheet::Style::Cancel, {}},
+        {QStringLiteral("Save to a file"), platform::ui::ActionSheet::Style::Default, [this] { saveFhirResults(); }},
+        {QStringLiteral("Attach to a mail"), platform::ui::ActionSheet::Style::Default, [this] { emailFhirResults(); }},
     };
-    fhirSheet_ = ActionSheet::present(this, QStringLiteral("FHIR (JSON)"),
+    fhirSheet_ = platform::ui::ActionSheet::present(this, QStringLiteral("FHIR (JSON)"),
                                       QStringLiteral("For health software that reads FHIR R4"), std::move(actions),
-                                      qColour(Palette::current().accent));
+                                      platform::ui::qColour(platform::ui::Palette::current().accent));
 }
 
 void ResultsScreen::saveFhirResults()
 {
-    const DeviceLocale locale = DeviceLocale::current();
+    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
     FileChooser::Request request;
     request.purpose = FileChooser::Request::Purpose::Save;
     request.title = QStringLiteral("Save as FHIR");
-    request.suggestedName = QString::fromStdString(fhirFileName(Clock::now(), locale));
+    request.suggestedName = QString::fromStdString(fhirFileName(platform::foundation::Clock::now(), locale));
     request.filter = QStringLiteral("FHIR JSON (*.json)");
     const auto path = FileChooser::choose(this, request);
     if (!path)
@@ -781,18 +781,18 @@ void ResultsScreen::saveFhirResults()
     std::string problem;
     if (!writeExportFile(path->toStdString(), exported.bundle.dump(2) + "\n", problem)) {
         LUMITRA_ERROR("%s", problem.c_str());
-        showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
+        platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
         return;
     }
-    showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
+    platform::ui::showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
                     " saved to " + path->toStdString(),
                 "Saved", alerts_);
 }
 
 void ResultsScreen::emailFhirResults()
 {
-    composeMail(fhirMail(selectedRecordCopies(), ApplicationSettings::bundled().storePageAddress, Clock::now(),
-                         DeviceLocale::current()));
+    composeMail(fhirMail(selectedRecordCopies(), ApplicationSettings::bundled().storePageAddress, platform::foundation::Clock::now(),
+                         platform::foundation::DeviceLocale::current()));
 }
 
 // ---- mail ----
@@ -813,7 +813,7 @@ std::vector<MeasurementRecord> ResultsScreen::selectedRecordCopies() const
     return records;
 }
 
-void ResultsScreen::composeMail(MailMessage message)
+void ResultsScreen::composeMail(platform::mail::MailMessage message)
 {
     if (!MailAvailability::canSendMail(composer_)) {
         MailFallback::offerSaving(this, std::move(message), alerts_);
@@ -824,9 +824,9 @@ void ResultsScreen::composeMail(MailMessage message)
 
 void ResultsScreen::emailCSVResults()
 {
-    const DeviceLocale locale = DeviceLocale::current();
+    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
     composeMail(ResultsMail::csvMail(selectedRecords(), ApplicationSettings::bundled().storePageAddress,
-                                     DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), Clock::now(),
+                                     DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), platform::foundation::Clock::now(),
                                      locale));
 }
 
@@ -844,7 +844,7 @@ void ResultsScreen::storeEdit(HistoryEdit outcome)
     // show what is stored rather than an edit that did not happen.
     LUMITRA_ERROR("The change to the history was not stored (%s); the list is read again",
                   outcome == HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
-    showOkAlert(outcome == HistoryEdit::Missing
+    platform::ui::showOkAlert(outcome == HistoryEdit::Missing
                     ? "The measurement was changed by another program meanwhile. Nothing was changed."
                     : "The change could not be saved. Nothing was changed.",
                 "Not saved", alerts_);

@@ -19,13 +19,19 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
+namespace lumitra::platform::mail {
+class MailComposer;
+} // namespace lumitra::platform::mail
+
+namespace lumitra::platform::ui {
+class AlertPresenter;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class MailComposer;
 
 class UserDefaults;
 
-class AlertPresenter;
 class NavigationBar;
 class ResultsLabelsView;
 class ResultsListModel;
@@ -40,7 +46,7 @@ class UndoBar;
 // written to the store at once. A deletion is written only when its undo
 // moment passes, another deletion begins or the screen closes, so a program
 // killed meanwhile keeps the record rather than losing one the user took back.
-class ResultsScreen final : public ScreenController {
+class ResultsScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr int kToolbarHeight = 44;
@@ -48,7 +54,7 @@ public:
 
     // The history in `defaults`; mails go to `composer` (none: they are
     // offered to be saved); alerts go to `alerts` (none: only logged).
-    ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts, QWidget* parent = nullptr);
+    ResultsScreen(UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts, QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
     struct Elements {
@@ -82,8 +88,8 @@ public:
     ResultsRow rowAt(int row) const;
     // The selected rows in list order.
     std::vector<int> selectedRows() const;
-    ActionSheet* shareSheet() const { return shareSheet_.data(); }
-    ActionSheet* fhirSheet() const { return fhirSheet_.data(); }
+    platform::ui::ActionSheet* shareSheet() const { return shareSheet_.data(); }
+    platform::ui::ActionSheet* fhirSheet() const { return fhirSheet_.data(); }
 
     // Lifecycle.
     void build() override;
@@ -152,7 +158,7 @@ private:
     std::vector<const MeasurementRecord*> selectedRecords() const;
     // The same as copies, for the FHIR export.
     std::vector<MeasurementRecord> selectedRecordCopies() const;
-    void composeMail(MailMessage message);
+    void composeMail(platform::mail::MailMessage message);
     void fadeOutRows(const std::vector<int>& rows);
     bool handleListMouse(QEvent* event);
     void deleteRowsAt(std::vector<int> rows);
@@ -162,8 +168,8 @@ private:
     HistoryStore history() const { return HistoryStore(defaults_); }
 
     UserDefaults& defaults_;
-    MailComposer* composer_;
-    AlertPresenter* alerts_;
+    platform::mail::MailComposer* composer_;
+    platform::ui::AlertPresenter* alerts_;
     Elements e_;
     ResultsListModel* model_ = nullptr;
     std::vector<MeasurementRecord> data_;
@@ -183,8 +189,8 @@ private:
     bool pressing_ = false;
     bool pressSwiped_ = false;
     bool pressOnSwipeAction_ = false;
-    QPointer<ActionSheet> shareSheet_;
-    QPointer<ActionSheet> fhirSheet_;
+    QPointer<platform::ui::ActionSheet> shareSheet_;
+    QPointer<platform::ui::ActionSheet> fhirSheet_;
     // Rows deleted but not yet written, with their rows before, in order.
     std::vector<std::pair<int, MeasurementRecord>> pendingDeletion_;
     QTimer* undoTimer_ = nullptr;

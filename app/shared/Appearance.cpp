@@ -31,7 +31,7 @@ const QString& topBarPath()
 {
     auto& s = state();
     if (!s.topBarPath) {
-        const QString path = QString::fromStdString((Resources::directory() / "images" / "topbar.png").string());
+        const QString path = QString::fromStdString((platform::foundation::Resources::directory() / "images" / "topbar.png").string());
         QImageReader reader(path);
         if (!QFileInfo::exists(path)) {
             LUMITRA_WARNING("image %s: file missing; navigation bars are plain red", path.toUtf8().constData());
@@ -57,8 +57,8 @@ void install()
 
 namespace Appearance {
 
-QColor destructive() { return qColour(Palette::current().destructive); }
-QColor defaultTint() { return qColour(Palette::current().accent); }
+QColor destructive() { return platform::ui::qColour(platform::ui::Palette::current().destructive); }
+QColor defaultTint() { return platform::ui::qColour(platform::ui::Palette::current().accent); }
 
 void setNavigationBarTint(std::optional<QColor> tint)
 {
@@ -78,10 +78,10 @@ void reapply()
 
 QString styleSheet()
 {
-    const Palette& p = Palette::current();
-    const QString red = css(p.brand);
-    const QString systemRed = css(p.destructiveText);
-    const QString tint = css(state().tint.value_or(defaultTint()));
+    const platform::ui::Palette& p = platform::ui::Palette::current();
+    const QString red = platform::ui::css(p.brand);
+    const QString systemRed = platform::ui::css(p.destructiveText);
+    const QString tint = platform::ui::css(state().tint.value_or(defaultTint()));
     const QString& image = topBarPath();
     QString quoted = image;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
@@ -102,15 +102,15 @@ QString styleSheet()
                "*[appearanceKind=\"segmentedControl\"] QAbstractButton { color: %1; background: %6;"
                " border: 1px solid %1; padding: 4px 10px; }\n"
                "*[appearanceKind=\"segmentedControl\"] QAbstractButton:checked { color: %5; background: %4; }\n")
-        .arg(systemRed, bar, tint, css(p.destructive), css(p.onBrand), css(p.background), css(p.pageDot),
-             css(p.pageDotCurrent));
+        .arg(systemRed, bar, tint, platform::ui::css(p.destructive), platform::ui::css(p.onBrand), platform::ui::css(p.background), platform::ui::css(p.pageDot),
+             platform::ui::css(p.pageDotCurrent));
 }
 
 void apply()
 {
     auto& s = state();
     // The navigation bars' buttons and titles are white from the start.
-    s.tint = qColour(Palette::current().onBrand);
+    s.tint = platform::ui::qColour(platform::ui::Palette::current().onBrand);
     s.applied = true;
     s.topBarPath.reset();
     install();

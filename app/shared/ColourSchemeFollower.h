@@ -7,9 +7,12 @@
 
 #include <functional>
 
+namespace lumitra::platform::ui {
+class ScreenNavigator;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class ScreenNavigator;
 
 // Follows the desktop's light or dark scheme while the application runs.
 // When the desktop may have changed, it asks for the desktop's scheme and,
@@ -21,11 +24,11 @@ class ScreenNavigator;
 class ColourSchemeFollower final : public QObject {
     Q_OBJECT
 public:
-    using DesktopScheme = std::function<ColourScheme()>;
+    using DesktopScheme = std::function<platform::ui::ColourScheme()>;
     // Follows the desktop's changes as the platform reports them.
-    explicit ColourSchemeFollower(ScreenNavigator& screens);
+    explicit ColourSchemeFollower(platform::ui::ScreenNavigator& screens);
     // The same, asking `desktop` for the desktop's scheme.
-    ColourSchemeFollower(ScreenNavigator& screens, DesktopScheme desktop);
+    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, DesktopScheme desktop);
 
     void desktopMayHaveChanged();
 
@@ -34,9 +37,9 @@ private:
     bool busy() const;
     void applyWhenIdle();
 
-    ScreenNavigator& screens_;
+    platform::ui::ScreenNavigator& screens_;
     DesktopScheme desktop_;
-    ColourScheme wanted_ = ColourScheme::Light;
+    platform::ui::ColourScheme wanted_ = platform::ui::ColourScheme::Light;
     QTimer look_;
     QTimer retry_;
     bool applying_ = false;

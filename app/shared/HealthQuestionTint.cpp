@@ -13,7 +13,7 @@ void apply(HealthStoreWriter::PermissionQuestion question)
 {
     // The question comes in the system's colours, not the white tint.
     Appearance::setNavigationBarTint(question == HealthStoreWriter::PermissionQuestion::Answered
-                                         ? std::optional<QColor>(qColour(Palette::current().onBrand))
+                                         ? std::optional<QColor>(platform::ui::qColour(platform::ui::Palette::current().onBrand))
                                          : std::nullopt);
 }
 

@@ -30,7 +30,7 @@ QString fileNameFor(const std::string& subject)
     return QString::fromStdString(name.empty() ? std::string("message") : name) + QStringLiteral(".eml");
 }
 
-void save(QWidget* parent, const MailMessage& message, AlertPresenter* alerts)
+void save(QWidget* parent, const platform::mail::MailMessage& message, platform::ui::AlertPresenter* alerts)
 {
     FileChooser::Request request;
     request.purpose = FileChooser::Request::Purpose::Save;
@@ -41,28 +41,28 @@ void save(QWidget* parent, const MailMessage& message, AlertPresenter* alerts)
     if (!path)
         return;
     std::string problem;
-    if (!writeExportFile(path->toStdString(), buildMimeMessage(message), problem)) {
-        showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
+    if (!writeExportFile(path->toStdString(), platform::mail::buildMimeMessage(message), problem)) {
+        platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
         return;
     }
-    showOkAlert("The message was saved to " + path->toStdString() + ". Open it in your mail program to send it.",
+    platform::ui::showOkAlert("The message was saved to " + path->toStdString() + ". Open it in your mail program to send it.",
                 "Saved", alerts);
 }
 
 } // namespace
 
-void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts)
+void offerSaving(QWidget* parent, platform::mail::MailMessage message, platform::ui::AlertPresenter* alerts)
 {
     if (!alerts)
         return;
-    PopupRequest request;
-    request.kind = PopupKind::Warning;
+    platform::ui::PopupRequest request;
+    request.kind = platform::ui::PopupKind::Warning;
     request.title = "No mail program";
     request.subtitle = kNoMailProgram;
     request.closeButtonTitle = "Cancel";
     request.closeOnTapOutside = true;
     QPointer<QWidget> window(parent);
-    auto kept = std::make_shared<MailMessage>(std::move(message));
+    auto kept = std::make_shared<platform::mail::MailMessage>(std::move(message));
     request.buttons.push_back({"Save as a file\u2026", [window, kept, alerts] { save(window, *kept, alerts); }, {}});
     alerts->showPopup(std::move(request));
 }

@@ -4,9 +4,12 @@
 
 class QWidget;
 
+namespace lumitra::platform::ui {
+class AlertPresenter;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class AlertPresenter;
 
 namespace MailFallback {
 
@@ -18,7 +21,7 @@ inline constexpr const char* kNoMailProgram =
 // Instead of a dead end when no mail program is set up: offers saving the
 // message, with its attachments, as an .eml file. Without `alerts` nothing
 // is offered.
-void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts);
+void offerSaving(QWidget* parent, platform::mail::MailMessage message, platform::ui::AlertPresenter* alerts);
 
 } // namespace MailFallback
 } // namespace lumitra

@@ -17,7 +17,7 @@ constexpr int kSideMargin = 4;
 
 QColor& tint()
 {
-    static QColor colour = qColour(Palette::current().onBrand);
+    static QColor colour = platform::ui::qColour(platform::ui::Palette::current().onBrand);
     return colour;
 }
 
@@ -90,7 +90,7 @@ void NavigationBar::applyTint()
                                          " QPushButton:pressed { color: %2; }"
                                          " QPushButton:focus { text-decoration: underline; }"
                                          " QPushButton:disabled { color: %3; }")
-                              .arg(colour, css(Palette::current().onBrand.withAlpha(140)), css(Palette::current().onBrand.withAlpha(110)));
+                              .arg(colour, platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(140)), platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(110)));
     for (const auto* side : {&left_, &right_})
         for (QPushButton* button : *side)
             button->setStyleSheet(sheet);
@@ -127,7 +127,7 @@ void NavigationBar::relayout()
 void NavigationBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().brand));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().brand));
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event)

@@ -25,7 +25,7 @@ std::vector<QString> ScreenRegistry::identifiers()
     return names;
 }
 
-ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppContext& context)
+platform::ui::ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppContext& context)
 {
     const auto found = factories().find(identifier);
     if (found == factories().end() || !found->second)
@@ -33,7 +33,7 @@ ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppCont
     return found->second(context);
 }
 
-ScreenFactory ScreenRegistry::factoryFor(AppContext& context)
+platform::ui::ScreenFactory ScreenRegistry::factoryFor(AppContext& context)
 {
     return [&context](const QString& identifier) { return instantiate(identifier, context); };
 }

@@ -5,20 +5,23 @@
 class QLabel;
 class QPushButton;
 
+namespace lumitra::platform::ui {
+class UrlOpener;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class UrlOpener;
 
 class NavigationBar;
 
 // The about screen: the icon, the name, the version and the web site.
-class AboutScreen final : public ScreenController {
+class AboutScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "AboutViewController";
 
     // The web site opens with `opener`.
-    explicit AboutScreen(UrlOpener* opener, QWidget* parent = nullptr);
+    explicit AboutScreen(platform::ui::UrlOpener* opener, QWidget* parent = nullptr);
 
     void build() override;
     void clickLink();
@@ -31,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    UrlOpener* opener_;
+    platform::ui::UrlOpener* opener_;
     NavigationBar* bar_;
     QLabel* icon_;
     QLabel* name_;

@@ -17,7 +17,7 @@
 namespace lumitra {
 
 FaqScreen::FaqScreen(QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
       tableView_(new QScrollArea(this))
 {
     connect(bar_->setRightButton(QStringLiteral("Done")), &QPushButton::clicked, this, [this] { buttonTappedDone(); });
@@ -28,7 +28,7 @@ FaqScreen::FaqScreen(QWidget* parent)
     tableView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("faqContent"));
-    content->setStyleSheet(QStringLiteral("#faqContent { background: %1; }").arg(css(Palette::current().background)));
+    content->setStyleSheet(QStringLiteral("#faqContent { background: %1; }").arg(platform::ui::css(platform::ui::Palette::current().background)));
     rows_ = new QVBoxLayout(content);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
@@ -72,7 +72,7 @@ void FaqScreen::placeChildren()
     tableView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
 }
 
-void FaqScreen::present(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
+void FaqScreen::present(platform::ui::ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
 
 namespace {
 const ScreenRegistration faqScreen(QString::fromLatin1(FaqScreen::kIdentifier),

@@ -14,7 +14,7 @@ class FaqRow;
 class NavigationBar;
 
 // The FAQ screen: one row a question with its answer, in the list's order.
-class FaqScreen final : public ScreenController {
+class FaqScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "faq2";
@@ -22,7 +22,7 @@ public:
     explicit FaqScreen(QWidget* parent = nullptr);
 
     // Presents the FAQ screen ("faq2" of the layout) over `from`, animated.
-    static void present(ScreenController& from);
+    static void present(platform::ui::ScreenController& from);
 
     void build() override;
     void buttonTappedDone();

@@ -10,18 +10,21 @@
 class QLabel;
 class QPushButton;
 
+namespace lumitra::platform::ui {
+class AlertPresenter;
+class PageIndicator;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class AlertPresenter;
 class UserDefaults;
 
-class PageIndicator;
 
 // The four-page introduction: a title, a picture and a line of text per
 // step, turned by swipes, and Skip. Leaving it the first time shows the
 // one-time usage notice; once that is closed the introduction goes and the
 // health permission is asked for.
-class IntroScreen final : public ScreenController {
+class IntroScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "intro";
@@ -30,7 +33,7 @@ public:
     // `alerts` (none: it counts as closed at once); asks for the health
     // permission with `askHealthPermission`, by default
     // HealthStoreWriter::askPermission.
-    IntroScreen(UserDefaults& defaults, AlertPresenter* alerts, std::function<void()> askHealthPermission = {},
+    IntroScreen(UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::function<void()> askHealthPermission = {},
                 QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
@@ -40,7 +43,7 @@ public:
         "wide range of settings, including between exercises, running, hiking, and in relaxation management.";
 
     // Presents the introduction ("intro" of the layout) over `from`, animated.
-    static void present(ScreenController& from);
+    static void present(platform::ui::ScreenController& from);
 
     // The page-1 text for a device model key.
     static QString readyTextForModel(const std::string& modelKey);
@@ -60,7 +63,7 @@ public:
     QLabel* titleLabel() const { return title_; }
     QLabel* imageView() const { return image_; }
     QLabel* textLabel() const { return text_; }
-    PageIndicator* pageControl() const { return pageControl_; }
+    platform::ui::PageIndicator* pageControl() const { return pageControl_; }
     QPushButton* skipButton() const { return skip_; }
     // On the last page: leaves the introduction as Skip does.
     QPushButton* getStartedButton() const { return getStarted_; }
@@ -75,7 +78,7 @@ private:
     void leave();
 
     UserDefaults& defaults_;
-    AlertPresenter* alerts_;
+    platform::ui::AlertPresenter* alerts_;
     std::function<void()> askHealthPermission_;
     QStringList titles_;
     QStringList subTitles_;
@@ -85,7 +88,7 @@ private:
     QLabel* title_;
     QLabel* image_;
     QLabel* text_;
-    PageIndicator* pageControl_;
+    platform::ui::PageIndicator* pageControl_;
     QPushButton* skip_;
     QPushButton* getStarted_ = nullptr;
 };

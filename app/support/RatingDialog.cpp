@@ -41,7 +41,7 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
     setFixedWidth(300);
     setAutoFillBackground(true);
     QPalette white = palette();
-    white.setColor(QPalette::Window, qColour(Palette::current().background));
+    white.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().background));
     setPalette(white);
 
     auto* layout = new QVBoxLayout(this);
@@ -60,7 +60,7 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     QPalette grey = message->palette();
-    grey.setColor(QPalette::WindowText, qColour(Palette::current().textBody));
+    grey.setColor(QPalette::WindowText, platform::ui::qColour(platform::ui::Palette::current().textBody));
     message->setPalette(grey);
     layout->addWidget(message);
     layout->addSpacing(6);
@@ -99,7 +99,7 @@ QPushButton* RatingDialog::button(RatingPrompt::Answer answer) const
 void installRatingAsker(RatingPrompt& prompt, RatingAsker asker)
 {
     if (!asker.window)
-        asker.window = [] { return QtAlertPresenter::defaultFrontWindow(); };
+        asker.window = [] { return platform::ui::QtAlertPresenter::defaultFrontWindow(); };
     if (!asker.openUrl)
         asker.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     prompt.setAsker([&prompt, asker] {

@@ -9,10 +9,10 @@
 namespace lumitra::WhatsNewView {
 namespace {
 
-void showPopup(const std::string& title, const std::optional<std::string>& notes, AlertPresenter* presenter)
+void showPopup(const std::string& title, const std::optional<std::string>& notes, platform::ui::AlertPresenter* presenter)
 {
-    PopupRequest request;
-    request.kind = notes ? PopupKind::Notice : PopupKind::Warning;
+    platform::ui::PopupRequest request;
+    request.kind = notes ? platform::ui::PopupKind::Notice : platform::ui::PopupKind::Warning;
     request.title = title;
     request.subtitle = notes ? *notes : std::string(kOfflineText);
     request.closeButtonTitle = "Done";
@@ -27,13 +27,13 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
 
 std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
 
-void show(ReleaseNotesSource* source, AlertPresenter* presenter)
+void show(ReleaseNotesSource* source, platform::ui::AlertPresenter* presenter)
 {
     show(source, ApplicationInfo::current().shortVersion, ApplicationSettings::bundled().storeIdentifier, presenter);
 }
 
 void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
-          AlertPresenter* presenter)
+          platform::ui::AlertPresenter* presenter)
 {
     fetchReleaseNotes(source, storeIdentifier,
                       [title = title(shortVersion), presenter](std::optional<std::string> notes) {

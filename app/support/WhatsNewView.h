@@ -2,9 +2,12 @@
 
 #include <string>
 
+namespace lumitra::platform::ui {
+class AlertPresenter;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class AlertPresenter;
 class ReleaseNotesSource;
 
 // The what's-new pop-up: the store's release notes of this version under its
@@ -19,13 +22,13 @@ std::string title(const std::string& shortVersion);
 
 // The pop-up for this version, from `source` (none: the offline text), with
 // `presenter`.
-void show(ReleaseNotesSource* source, AlertPresenter* presenter);
+void show(ReleaseNotesSource* source, platform::ui::AlertPresenter* presenter);
 
 // Asks the source and shows its answer: the notes as a notice, or the offline
 // text as a warning (no success tick on a failure). Without a presenter the
 // answer is only logged.
 void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
-          AlertPresenter* presenter);
+          platform::ui::AlertPresenter* presenter);
 
 } // namespace WhatsNewView
 } // namespace lumitra

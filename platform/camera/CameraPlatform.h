@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // The platform's cameras: access permission and discovery.
 class CameraPlatform {
@@ -54,4 +54,4 @@ private:
     bool discovery_ = true;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

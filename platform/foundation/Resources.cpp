@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 std::optional<std::filesystem::path>& settingsDirectoryOverride()
@@ -66,4 +66,4 @@ std::optional<std::string> Resources::readFile(const std::filesystem::path& file
     return readWholeFile(file, error);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

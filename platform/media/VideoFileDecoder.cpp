@@ -14,7 +14,7 @@ extern "C" {
 
 #include <system_error>
 
-namespace lumitra {
+namespace lumitra::platform::media {
 namespace {
 
 int swsColourspaceOf(AVColorSpace space)
@@ -199,10 +199,10 @@ bool VideoFileDecoder::decodeNextFrame()
     return false;
 }
 
-MainQueue::Duration VideoFileDecoder::currentTime() const
+queue::MainQueue::Duration VideoFileDecoder::currentTime() const
 {
     const AVStream* stream = format_->streams[streamIndex_];
-    return MainQueue::Duration(av_rescale_q(currentTimestamp_ - firstTimestamp_, stream->time_base, AVRational{1, 1000000}));
+    return queue::MainQueue::Duration(av_rescale_q(currentTimestamp_ - firstTimestamp_, stream->time_base, AVRational{1, 1000000}));
 }
 
 std::int64_t VideoFileDecoder::currentSlot() const
@@ -254,4 +254,4 @@ void VideoFileDecoder::convertCurrentFrame(FrameSize size, BgraImage& image)
     sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, destination, destinationStride);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

@@ -15,7 +15,7 @@ struct AVFrame;
 struct AVPacket;
 struct SwsContext;
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 // Decodes the video stream of a file with FFmpeg, one frame at a time in
 // presentation order, and converts frames to 32-bit BGRA on request.
@@ -33,7 +33,7 @@ public:
     // Decodes the next frame; false when the stream has ended.
     bool decodeNextFrame();
     // Time of the current frame since the stream's first frame.
-    MainQueue::Duration currentTime() const;
+    queue::MainQueue::Duration currentTime() const;
     // The 1/15 s slot of the current frame, counted from the first frame.
     std::int64_t currentSlot() const;
     // The current frame as BGRA scaled to `size`; `image` is reused when it
@@ -72,4 +72,4 @@ private:
     std::string problem_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

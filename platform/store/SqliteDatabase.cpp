@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 namespace {
 
 [[noreturn]] void raise(sqlite3* database, int result, const std::string& what)
@@ -192,4 +192,4 @@ void SqliteTransaction::commit()
     open_ = false;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

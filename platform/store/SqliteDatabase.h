@@ -14,7 +14,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 class SqliteError : public std::runtime_error {
 public:
@@ -120,4 +120,4 @@ private:
     bool open_ = true;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

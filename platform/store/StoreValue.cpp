@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 std::optional<double> StoreValue::number() const
 {
@@ -90,7 +90,7 @@ void append(std::string& out, const StoreValue& value)
         out += *value.text();
         out += '"';
         break;
-    case StoreValue::Kind::Date: out += describeInstant(*value.date()); break;
+    case StoreValue::Kind::Date: out += foundation::describeInstant(*value.date()); break;
     }
 }
 
@@ -103,4 +103,4 @@ std::string describe(const StoreValue& value)
     return out;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

@@ -51,7 +51,7 @@ protected:
     {
         InfoScreenTest::SetUp();
         navigator.resize(375, 667);
-        base = new ScreenController(QStringLiteral("base"));
+        base = new platform::ui::ScreenController(QStringLiteral("base"));
         navigator.push(base, false);
         navigator.show();
     }
@@ -59,12 +59,12 @@ protected:
     {
         setMachineIdentifierOverride(std::nullopt);
         ApplicationInfo::setCurrent(std::nullopt);
-        AnimatedElement::setRunObserver({});
+        platform::ui::AnimatedElement::setRunObserver({});
         InfoScreenTest::TearDown();
     }
 
-    ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
-    ScreenController* base = nullptr;
+    platform::ui::ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
+    platform::ui::ScreenController* base = nullptr;
 };
 
 // ---- introduction ----
@@ -99,7 +99,7 @@ TEST_F(IntroTest, FourStepsAndTheFirstShownAtOnce)
     EXPECT_FALSE(intro->imageView()->pixmap().isNull());
     EXPECT_EQ(intro->pageControl()->numberOfPages(), 4);
     EXPECT_EQ(intro->pageControl()->currentPage(), 0);
-    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), qColour(Palette::current().brand));
+    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), platform::ui::qColour(platform::ui::Palette::current().brand));
 }
 
 TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
@@ -128,8 +128,8 @@ TEST_F(IntroTest, SwipesTurnPagesWithOutgoingThenIncomingAnimations)
 {
     IntroScreen* intro = presentIntro();
     std::vector<std::pair<QWidget*, QString>> runs;
-    AnimatedElement::setRunObserver([&](QWidget* widget, const QString& name, AnimationForm form) {
-        runs.emplace_back(widget, name + (form == AnimationForm::To ? QStringLiteral(" to") : QString()));
+    platform::ui::AnimatedElement::setRunObserver([&](QWidget* widget, const QString& name, platform::ui::AnimationForm form) {
+        runs.emplace_back(widget, name + (form == platform::ui::AnimationForm::To ? QStringLiteral(" to") : QString()));
     });
 
     intro->swipeleft();
@@ -164,7 +164,7 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
 {
     IntroScreen* intro = presentIntro();
     int animations = 0;
-    AnimatedElement::setRunObserver([&](QWidget*, const QString&, AnimationForm) { ++animations; });
+    platform::ui::AnimatedElement::setRunObserver([&](QWidget*, const QString&, platform::ui::AnimationForm) { ++animations; });
     intro->swiperight();
     settle(intro);
     EXPECT_EQ(intro->currentPage(), 0);
@@ -188,7 +188,7 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
     EXPECT_TRUE(intro->getStartedButton()->isVisible());
     intro->getStartedButton()->click();
     ASSERT_FALSE(alerts->popups.empty());
-    EXPECT_EQ(alerts->popups.back().kind, PopupKind::Notice);
+    EXPECT_EQ(alerts->popups.back().kind, platform::ui::PopupKind::Notice);
 }
 
 TEST_F(IntroTest, DragsAndArrowKeysSwipe)
@@ -209,8 +209,8 @@ TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
     IntroScreen* intro = presentIntro();
     QTest::mouseClick(intro->skipButton(), Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
-    const PopupRequest notice = alerts->popups[0];
-    EXPECT_EQ(notice.kind, PopupKind::Notice);
+    const platform::ui::PopupRequest notice = alerts->popups[0];
+    EXPECT_EQ(notice.kind, platform::ui::PopupKind::Notice);
     EXPECT_EQ(notice.title, "INTENDED USE");
     EXPECT_EQ(notice.subtitle, IntroScreen::kNoticeText);
     EXPECT_NE(notice.subtitle.find("NOT INTENDED FOR MEDICAL USE"), std::string::npos);
@@ -285,7 +285,7 @@ TEST_F(HealthHowtoTest, FourPicturesInAPageContainer)
 TEST_F(HealthHowtoTest, WalkThroughStopsAtItsEndsAndStartsAgain)
 {
     HealthHowtoScreen* howto = pushHowto();
-    PageContainer* pages = howto->pageContainer();
+    platform::ui::PageContainer* pages = howto->pageContainer();
     ASSERT_NE(pages, nullptr);
     EXPECT_FALSE(pages->showPreviousPage());
     EXPECT_EQ(howto->currentPageIndex(), 0u);
@@ -305,7 +305,7 @@ TEST_F(HealthHowtoTest, WalkThroughStopsAtItsEndsAndStartsAgain)
     pages->showNextPage();
     pages->showNextPage();
     settle(howto);
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     QTest::mouseClick(howto->startButton(), Qt::LeftButton);
     EXPECT_EQ(log->count("start walk through"), 1u);
     EXPECT_EQ(howto->currentPageIndex(), 0u);
@@ -326,7 +326,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
     } cases[] = {{"DocumentViewController:howItWorks", "How Lumitra works", true}, {"DocumentViewController:terms", "Terms of use", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        LogCapture log(LogLevel::Debug);
+        LogCapture log(platform::foundation::LogLevel::Debug);
         auto* page = qobject_cast<DocumentScreen*>(navigator.instantiate(QString::fromLatin1(c.screen)));
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(log->count("HERTIL"), c.logsHertil ? 1u : 0u);

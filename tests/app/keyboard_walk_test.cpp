@@ -56,10 +56,10 @@ class KeyboardWalkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        context_.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+        context_.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
         context_.setMailComposer(std::make_shared<testing::MailComposerRecorder>());
         context_.setUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
-        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+        appCameraChoice().recording = platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4";
     }
 
     void TearDown() override
@@ -70,8 +70,8 @@ protected:
     }
 
     // Runs the event loop and the virtual clock until `done` holds.
-    static bool waitFor(const std::function<bool()>& done, VirtualClockQueue* clock = nullptr,
-                        int wallMilliseconds = 20000, MainQueue::Duration step = 100ms)
+    static bool waitFor(const std::function<bool()>& done, platform::queue::VirtualClockQueue* clock = nullptr,
+                        int wallMilliseconds = 20000, platform::queue::MainQueue::Duration step = 100ms)
     {
         QElapsedTimer wall;
         wall.start();
@@ -134,7 +134,7 @@ protected:
 
     QString frontScreen() const
     {
-        ScreenController* front = app_->screens().topScreen();
+        platform::ui::ScreenController* front = app_->screens().topScreen();
         return front ? front->identifier() : QString();
     }
 
@@ -149,7 +149,7 @@ protected:
 
     QMainWindow& window() { return app_->window(); }
 
-    std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     testing::TestContext context_{queue_};
     std::unique_ptr<DesktopApplication> app_;
 };
@@ -157,7 +157,7 @@ protected:
 TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKeysAlone)
 {
     // In the scheme the tests draw in, whatever this machine's desktop says.
-    app_ = std::make_unique<DesktopApplication>(context_, Palette::current().scheme);
+    app_ = std::make_unique<DesktopApplication>(context_, platform::ui::Palette::current().scheme);
     ASSERT_TRUE(app_->launch());
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
@@ -204,7 +204,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     ASSERT_TRUE(waitFor([this] { return !showing(QStringLiteral("Starting ...")); }));
     ASSERT_TRUE(
         waitFor([this] { return context_.defaults().hasValueForKey(HistoryKey::kValues); }, queue_.get(), 60000))
-        << "no measurement stored; virtual seconds: " << durationToSeconds(queue_->now());
+        << "no measurement stored; virtual seconds: " << platform::queue::durationToSeconds(queue_->now());
     settle(&window());
     ASSERT_EQ(storedRecords(context_.defaults()).size(), 1u);
 

@@ -20,7 +20,7 @@ TEST_F(ScreenNamesTest, EveryScreenCarriesTheNameItIsRegisteredUnder)
     const std::vector<QString> names = ScreenRegistry::identifiers();
     ASSERT_GE(names.size(), 10u);
     for (const QString& name : names) {
-        std::unique_ptr<ScreenController> screen(ScreenRegistry::instantiate(name, context));
+        std::unique_ptr<platform::ui::ScreenController> screen(ScreenRegistry::instantiate(name, context));
         ASSERT_NE(screen, nullptr) << name.toStdString();
         EXPECT_EQ(screen->identifier(), name);
     }

@@ -130,7 +130,7 @@ TEST_F(CliResultsTest, TheListedJsonIsNewestFirstAndLaidOutAsOneDocument)
 TEST_F(CliResultsTest, ARecentPeriodKeepsEveryRecordsPositionInTheWholeHistory)
 {
     // Stored oldest first, except one old record added last (an import or a clock set back).
-    const Instant now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    const platform::foundation::Instant now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
     const auto daysAgo = [&](int days) { return now - std::chrono::hours(24 * days); };
     std::vector<MeasurementRecord> records;
     for (int days : {400, 60, 3, 1, 200})

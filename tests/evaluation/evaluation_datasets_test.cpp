@@ -25,14 +25,14 @@ std::filesystem::path dataSets()
 
 EvaluationSummary evaluateShipped(const std::filesystem::path& folder, int everySeconds)
 {
-    Log::setLevel(LogLevel::Warning);
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
     const auto found = findRecordings({folder});
     EXPECT_TRUE(found.problems.empty());
     TuningSettings settings;
     settings.setHeartrate(heartrateTuningFrom(*selectSettingsRow(
-        *Resources::readFile(Resources::settingsPath("HeartrateSettings")), "iphone6")));
+        *platform::foundation::Resources::readFile(platform::foundation::Resources::settingsPath("HeartrateSettings")), "iphone6")));
     settings.setSpo2(spo2TuningFrom(*selectSettingsRow(
-        *Resources::readFile(Resources::settingsPath("Spo2Settings")), "iphone6")));
+        *platform::foundation::Resources::readFile(platform::foundation::Resources::settingsPath("Spo2Settings")), "iphone6")));
     const auto plan = planMeasurements(found.recordings, {everySeconds, 60.0});
     EvaluationOptions options;
     options.storeInFreshDataDirectory = false;

@@ -16,9 +16,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 using testing::localInstant;
 
-const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+const platform::foundation::DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
-MeasurementRecord record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
+MeasurementRecord record(double heartrate, double spo2, platform::foundation::Instant date, std::initializer_list<int> labels = {})
 {
     return testing::measurementRecord(heartrate, spo2, date, labels);
 }
@@ -120,7 +120,7 @@ TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)
     const std::vector<MeasurementRecord> history = someHistory();
     const Json first = fhirExportOfRecords(history, kBerlin).bundle;
     EXPECT_EQ(fhirExportOfRecords(history, kBerlin).bundle, first) << "a second export is the same";
-    EXPECT_EQ(fhirExportOfRecords(history, DeviceLocale{"en_US", "Asia/Tokyo"}).bundle["entry"][1]["fullUrl"],
+    EXPECT_EQ(fhirExportOfRecords(history, platform::foundation::DeviceLocale{"en_US", "Asia/Tokyo"}).bundle["entry"][1]["fullUrl"],
               first["entry"][1]["fullUrl"])
         << "another time zone writes the same instant";
 
@@ -142,13 +142,13 @@ TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)
 
 TEST(FhirExportTest, HealthSamplesInPercentAndPerMinute)
 {
-    const Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
-    const std::vector<HealthSample> samples = {
-        HealthSample::of({std::string(kOxygenSaturationType)}, HealthQuantity::of(HealthUnit::percent(), 0.97), start,
+    const platform::foundation::Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
+    const std::vector<platform::health::HealthSample> samples = {
+        platform::health::HealthSample::of({std::string(platform::health::kOxygenSaturationType)}, platform::health::HealthQuantity::of(platform::health::HealthUnit::percent(), 0.97), start,
                          start),
-        HealthSample::of({std::string(kHeartRateType)}, HealthQuantity::of(HealthUnit::fromString("count/min"), 64),
+        platform::health::HealthSample::of({std::string(platform::health::kHeartRateType)}, platform::health::HealthQuantity::of(platform::health::HealthUnit::fromString("count/min"), 64),
                          start, start + std::chrono::seconds(30)),
-        HealthSample::of({"HKQuantityTypeIdentifierStepCount"}, HealthQuantity::of(HealthUnit::fromString("count"), 10),
+        platform::health::HealthSample::of({"HKQuantityTypeIdentifierStepCount"}, platform::health::HealthQuantity::of(platform::health::HealthUnit::fromString("count"), 10),
                          start, start),
     };
     const FhirExport exported = fhirExportOfSamples(samples, kBerlin);
@@ -164,9 +164,9 @@ TEST(FhirExportTest, HealthSamplesInPercentAndPerMinute)
 
 TEST(FhirExportTest, PassesTheFhirR4Schema)
 {
-    const Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
-    const std::vector<HealthSample> samples = {
-        HealthSample::of({std::string(kHeartRateType)}, HealthQuantity::of(HealthUnit::fromString("count/min"), 64),
+    const platform::foundation::Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
+    const std::vector<platform::health::HealthSample> samples = {
+        platform::health::HealthSample::of({std::string(platform::health::kHeartRateType)}, platform::health::HealthQuantity::of(platform::health::HealthUnit::fromString("count/min"), 64),
                          start, start + std::chrono::seconds(30))};
     const Json records = fhirExportOfRecords(someHistory(), kBerlin).bundle;
     const Json empty = fhirExportOfRecords({}, kBerlin).bundle;

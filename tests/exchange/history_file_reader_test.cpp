@@ -8,7 +8,7 @@ namespace {
 
 using testing::localInstant;
 
-const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+const platform::foundation::DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
 std::string observation(const std::string& code, const std::string& value, const std::string& more = "")
 {

@@ -22,11 +22,11 @@ using testing::storedRecords;
 using testing::localInstant;
 using testing::TestDefaults;
 
-const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+const platform::foundation::DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
-Instant at(int day, int hour, int minute = 0) { return localInstant("Europe/Berlin", 2024, 3, day, hour, minute); }
+platform::foundation::Instant at(int day, int hour, int minute = 0) { return localInstant("Europe/Berlin", 2024, 3, day, hour, minute); }
 
-MeasurementRecord record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
+MeasurementRecord record(double heartrate, double spo2, platform::foundation::Instant date, std::initializer_list<int> labels = {})
 {
     return testing::measurementRecord(heartrate, spo2, date, labels);
 }
@@ -162,7 +162,7 @@ TEST_F(HistoryImportTest, AStoredItemThatNoLongerDecodesStaysInPlace)
     HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
     HistoryStore(*defaults).append(measurementRecord(72, 97, at(14, 8)));
     // A record whose bytes have gone bad: an unknown tag.
-    ASSERT_TRUE(defaults->writeTogether([](KeyValueStore::Batch& batch) {
+    ASSERT_TRUE(defaults->writeTogether([](platform::store::KeyValueStore::Batch& batch) {
         auto items = *batch.encodedItems(HistoryKey::kValues);
         items.insert(items.begin() + 1, std::string("\x01garbage", 8));
         batch.setEncodedItems(HistoryKey::kValues, items);
@@ -170,7 +170,7 @@ TEST_F(HistoryImportTest, AStoredItemThatNoLongerDecodesStaysInPlace)
     ASSERT_TRUE(import(jsonOf({record(65, 95, at(9, 8)), record(66, 95, at(12, 8))})).succeeded);
     std::vector<std::string> items;
     defaults->writeTogether(
-        [&](KeyValueStore::Batch& batch) { items = *batch.encodedItems(HistoryKey::kValues); });
+        [&](platform::store::KeyValueStore::Batch& batch) { items = *batch.encodedItems(HistoryKey::kValues); });
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[2], std::string("\x01garbage", 8)) << "kept, behind the record it followed";
     const std::vector<MeasurementRecord> expected = {record(65, 95, at(9, 8)), record(70, 98, at(10, 8)), record(66, 95, at(12, 8)),

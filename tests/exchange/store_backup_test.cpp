@@ -20,9 +20,9 @@ using testing::storedRecords;
 using testing::TestDefaults;
 using testing::TemporaryDirectory;
 
-const Instant kDate = instantFromMicroseconds(1710945000123456);
+const platform::foundation::Instant kDate = platform::foundation::instantFromMicroseconds(1710945000123456);
 
-struct AllowingPrompt : HealthPermissionPrompt {
+struct AllowingPrompt : platform::health::HealthPermissionPrompt {
     std::optional<std::vector<bool>> askToShare(const std::vector<std::string>& types) override
     {
         return std::vector<bool>(types.size(), true);
@@ -31,18 +31,18 @@ struct AllowingPrompt : HealthPermissionPrompt {
 
 void saveSample(const TestDefaults& stores, double heartrate)
 {
-    LocalHealthStore store(LocalHealthPlatform::fileIn(stores.data().path()), std::make_shared<AllowingPrompt>());
-    const HealthQuantityType type{std::string(kHeartRateType)};
-    store.requestSharing({type}, {}, [](bool, std::optional<HealthStoreError>) {});
-    store.save(HealthSample::of({std::string(kHeartRateType)},
-                                HealthQuantity::of(HealthUnit::fromString("count/min"), heartrate), kDate, kDate),
-               [](bool, std::optional<HealthStoreError>) {});
+    platform::health::LocalHealthStore store(platform::health::LocalHealthPlatform::fileIn(stores.data().path()), std::make_shared<AllowingPrompt>());
+    const platform::health::HealthQuantityType type{std::string(platform::health::kHeartRateType)};
+    store.requestSharing({type}, {}, [](bool, std::optional<platform::health::HealthStoreError>) {});
+    store.save(platform::health::HealthSample::of({std::string(platform::health::kHeartRateType)},
+                                platform::health::HealthQuantity::of(platform::health::HealthUnit::fromString("count/min"), heartrate), kDate, kDate),
+               [](bool, std::optional<platform::health::HealthStoreError>) {});
     store.waitUntilIdle();
 }
 
 std::vector<double> healthHeartrates(const TestDefaults& stores)
 {
-    LocalHealthStore store(LocalHealthPlatform::fileIn(stores.data().path()), nullptr);
+    platform::health::LocalHealthStore store(platform::health::LocalHealthPlatform::fileIn(stores.data().path()), nullptr);
     std::vector<double> values;
     for (const auto& sample : store.samples())
         values.push_back(sample.quantity.value);
@@ -98,7 +98,7 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
         EXPECT_EQ(aside.parent_path(), stores.data().path());
         EXPECT_NE(aside.filename().string().find("-before-restore-"), std::string::npos) << aside;
     }
-    auto keptDefaults = KeyValueStore::open(result.keptAside[0]);
+    auto keptDefaults = platform::store::KeyValueStore::open(result.keptAside[0]);
     const auto kept = keptDefaults->value(HistoryKey::kValues);
     ASSERT_TRUE(kept && kept->list());
     EXPECT_EQ(kept->list()->at(0).find("hr")->number(), 50);
@@ -115,13 +115,13 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
     const auto foreign = elsewhere.path() / "foreign.backup";
     std::filesystem::copy_file(backupFile, foreign);
     {
-        SqliteDatabase other(elsewhere.path() / "other.sqlite");
+        platform::store::SqliteDatabase other(elsewhere.path() / "other.sqlite");
         other.execute("CREATE TABLE t (x); PRAGMA application_id = 42;");
     }
     {
         std::ifstream in(elsewhere.path() / "other.sqlite", std::ios::binary);
         const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SqliteDatabase backup(foreign);
+        platform::store::SqliteDatabase backup(foreign);
         backup.prepare("UPDATE stores SET image = ?1 WHERE name = 'defaults.sqlite'").bindBlob(1, image).step();
     }
     const auto truncated = elsewhere.path() / "truncated.backup";

@@ -12,8 +12,8 @@ namespace lumitra::fuzz {
 void quiet()
 {
     static const bool done = [] {
-        Log::removeAllSinks();
-        Log::setLevel(LogLevel::Off);
+        platform::foundation::Log::removeAllSinks();
+        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
         return true;
     }();
     (void)done;

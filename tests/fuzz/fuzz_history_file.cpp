@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace lumitra;
     fuzz::quiet();
-    static const DeviceLocale locale{"en_US", "Europe/Berlin"};
+    static const platform::foundation::DeviceLocale locale{"en_US", "Europe/Berlin"};
     const auto read = readHistoryFile(fuzz::bytesOf(data, size), locale);
     for (const auto& problem : read.problems)
         fuzz::expectPrintable(problem, "");

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::quiet();
     const std::string text = fuzz::bytesOf(data, size);
     std::string error;
-    const auto document = parseJsonDocument(text, "f.json", error);
+    const auto document = platform::foundation::parseJsonDocument(text, "f.json", error);
     if (!document) {
         fuzz::expectPrintable(error, "f.json: ");
     } else {

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(AppDelegateLifecycleTest, TripToTheBackgroundPostsBothNotificationsOnce)
 {
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     delegate_.applicationWillResignActive();
     delegate_.applicationDidEnterBackground();
     delegate_.applicationWillEnterForeground();

@@ -15,16 +15,16 @@ namespace lumitra {
 namespace {
 
 // A machine with health data whose store cannot be opened.
-class UnopenableHealthPlatform final : public HealthPlatform {
+class UnopenableHealthPlatform final : public platform::health::HealthPlatform {
 public:
     bool isHealthDataAvailable() override { return true; }
-    std::shared_ptr<HealthStore> createHealthStore() override { return nullptr; }
+    std::shared_ptr<platform::health::HealthStore> createHealthStore() override { return nullptr; }
 };
 
 TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheCommandLine)
 {
     testing::TestContext context;
-    VirtualClockQueue queue;
+    platform::queue::VirtualClockQueue queue;
     HealthStoreWriter::setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
     HealthStoreWriter::askPermission();
 

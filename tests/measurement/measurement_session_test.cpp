@@ -283,7 +283,7 @@ TEST_F(MeasurementSessionTest, FinalValuesAreMediansAndAreStored)
     for (int i = 0; i < 15; ++i)
         heartrate_.script.push_back({60.0f + static_cast<float>(i), 90.0f});
     heartrate_.script.erase(heartrate_.script.begin());
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     startMeasuring();
     frames(200);
 
@@ -386,7 +386,7 @@ TEST_F(MeasurementSessionTest, LightWithoutSpo2KeepsTheHeartRate)
         spo2_.script = c.spo2Script;
         spo2_.lightUsable = c.lightUsable;
         session_.runHeartrate = c.runHeartrate;
-        testing::LogCapture log(LogLevel::Info);
+        testing::LogCapture log(platform::foundation::LogLevel::Info);
         startMeasuring();
         frames(100);
 
@@ -432,7 +432,7 @@ TEST_F(MeasurementSessionTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
         recorder_.records.clear();
         spo2_.calls = 0;
         spo2_.script = c.spo2Script;
-        testing::LogCapture log(LogLevel::Info);
+        testing::LogCapture log(platform::foundation::LogLevel::Info);
         startMeasuring();
         frames(300);
 
@@ -485,7 +485,7 @@ TEST_F(MeasurementSessionTest, BothSidesCompletingOnOneFrameFinishOnce)
     tuning.neededHeartrates = 2;
     tuning.neededSpo2 = 2;
     configure(tuning);
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     startMeasuring();
     frames(6);
     EXPECT_TRUE(session_.isHeartrateDone());

@@ -66,7 +66,7 @@ TEST_F(HeartrateProcessingTest, TwoSeparatePeaksStopTheWalkByDistance)
 {
     configure(1024);
     fill(1024, [](int n) { return cosineAtBin(60, n) + cosineAtBin(120, n); });
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     const auto estimate = run();
     EXPECT_TRUE(estimate.index == 60 || estimate.index == 120) << estimate.index;
     EXPECT_LT(estimate.diffPercent, 1.0f);
@@ -142,7 +142,7 @@ TEST_F(HeartrateProcessingTest, DebugWalkLinesAreNotWrittenWhenDebugIsOff)
 {
     configure(1024);
     fill(1024, [](int n) { return cosineAtBin(60, n) + cosineAtBin(120, n); });
-    testing::LogCapture log(LogLevel::Info);
+    testing::LogCapture log(platform::foundation::LogLevel::Info);
     run();
     EXPECT_EQ(log->countPrefix("diffPercent: "), 0u);
 }

@@ -56,7 +56,7 @@ TEST(FaqListTest, BrokenResourcesLeaveTheListAbsent)
     };
     for (const auto& [contents, logsError] :
          {Case{nullptr, true}, Case{"{not json", false}, Case{R"({"entries": []})", false}, Case{"[]", false}}) {
-        testing::LogCapture log(LogLevel::Info);
+        testing::LogCapture log(platform::foundation::LogLevel::Info);
         FaqResource resource(contents);
         EXPECT_EQ(FaqList::load(), nullptr);
         EXPECT_EQ(FaqList::loaded(), nullptr);

@@ -54,7 +54,7 @@ struct ChildCounts {
 // (one write under PIPE_BUF, so the records do not mix). Never returns.
 [[noreturn]] void countInChild(const std::filesystem::path& file, int count, int startSignal, int results)
 {
-    Log::setLevel(LogLevel::Off);
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
     UserDefaults store(file);
     RatingPrompt prompt(store);
     char ignored = 0;
@@ -65,7 +65,7 @@ struct ChildCounts {
         const auto started = std::chrono::steady_clock::now();
         if (countOne())
             ++kept;
-        else if (std::chrono::steady_clock::now() - started < kSqliteStoreBusyTimeout)
+        else if (std::chrono::steady_clock::now() - started < platform::store::kSqliteStoreBusyTimeout)
             ++counts.refusedEarly;
     };
     for (int i = 0; i < count; ++i) {

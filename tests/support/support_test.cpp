@@ -48,7 +48,7 @@ TEST(FirstTimeNoteTest, AnyStoredValueCountsAsShown)
     FirstTimeNote::setShown(*defaults);
     defaults.restart();
     EXPECT_TRUE(FirstTimeNote::wasShown(*defaults));
-    EXPECT_EQ(defaults->valueForKey("pleaseNoteShown"), StoreValue(true));
+    EXPECT_EQ(defaults->valueForKey("pleaseNoteShown"), platform::store::StoreValue(true));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace lumitra::testing {
 
 // A record as a measurement stores it, with the flags of `labels` set.
-inline MeasurementRecord measurementRecord(double heartrate, double spo2, Instant date,
+inline MeasurementRecord measurementRecord(double heartrate, double spo2, platform::foundation::Instant date,
                                            std::initializer_list<int> labels = {})
 {
     MeasurementRecord record;

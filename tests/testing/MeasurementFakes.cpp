@@ -36,7 +36,7 @@ ScriptedSpo2Estimator::ScriptedSpo2Estimator(const TuningSettings& settings)
 {
 }
 
-float ScriptedSpo2Estimator::calculateSpo2(const ColourTraces&, TextSink* label)
+float ScriptedSpo2Estimator::calculateSpo2(const ColourTraces&, platform::foundation::TextSink* label)
 {
     const float value = script[std::min(calls, script.size() - 1)];
     ++calls;

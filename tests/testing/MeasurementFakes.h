@@ -159,7 +159,7 @@ class ScriptedSpo2Estimator final : public Spo2Estimator {
 public:
     explicit ScriptedSpo2Estimator(const TuningSettings& settings);
     void reset() override { ++resets; }
-    float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
+    float calculateSpo2(const ColourTraces& traces, platform::foundation::TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
     bool lightCanGiveSpo2() const override { return lightUsable; }
 

@@ -16,7 +16,7 @@ struct TestDataFolder {
 // opened in it.
 class TestContext : private TestDataFolder, public AppContext {
 public:
-    explicit TestContext(std::shared_ptr<MainQueue> queue = nullptr) : AppContext(std::move(queue))
+    explicit TestContext(std::shared_ptr<platform::queue::MainQueue> queue = nullptr) : AppContext(std::move(queue))
     {
         setDataDirectory(data.path());
     }

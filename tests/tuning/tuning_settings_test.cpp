@@ -57,7 +57,7 @@ TEST(DeviceModelTest, OverrideAndEnvironmentChooseTheIdentifier)
 
 TEST(SettingsRowTest, LastMatchingRowWinsAndEachMatchIsLogged)
 {
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     const auto row = selectSettingsRow(R"({"results": [
         {"iPhoneModel": "iphone6", "rawDataSize": 100},
         {"iPhoneModel": "iphone7", "rawDataSize": 200},
@@ -85,7 +85,7 @@ protected:
     void TearDown() override
     {
         setMachineIdentifierOverride(std::nullopt);
-        Resources::setSettingsDirectory(std::nullopt);
+        platform::foundation::Resources::setSettingsDirectory(std::nullopt);
     }
 };
 
@@ -100,7 +100,7 @@ TEST_F(BundledSettingsTest, EveryDeviceRowHasAWellFormedRowInEveryResource)
             << identifier;
         EXPECT_EQ(settings.heartrate().deviceRow, deviceRowFor(identifier));
     }
-    const auto text = Resources::readFile(Resources::settingsPath("Spo2Settings"));
+    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::settingsPath("Spo2Settings"));
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(selectSettingsRow(*text, "iphoneSE").has_value());
 }
@@ -108,7 +108,7 @@ TEST_F(BundledSettingsTest, EveryDeviceRowHasAWellFormedRowInEveryResource)
 TEST_F(BundledSettingsTest, MissingSettingsFolderIsNamedAndLeavesEveryKeyAtZero)
 {
     const auto folder = std::filesystem::temp_directory_path() / "lumitra-no-such-folder";
-    Resources::setSettingsDirectory(folder);
+    platform::foundation::Resources::setSettingsDirectory(folder);
     TuningSettings settings;
     const auto problems = loadAllSettings(settings);
     ASSERT_TRUE(problems);
@@ -128,7 +128,7 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     std::ofstream(folder / "Spo2Settings.json") << "{\"results\": [\n  {\"iPhoneModel\": \"iphone6\",}\n]}";
     std::ofstream(folder / "HeartrateSettings.json") << "";
     std::ofstream(folder / "CameraSettings.json") << R"({"rows": []})";
-    Resources::setSettingsDirectory(folder);
+    platform::foundation::Resources::setSettingsDirectory(folder);
     TuningSettings settings;
     const auto problems = loadAllSettings(settings);
     std::filesystem::remove_all(folder);
@@ -140,7 +140,7 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     // The settings carry it, so that no measurement starts on them.
     EXPECT_EQ(settings.problem(), *problems);
     // the bundled files load without a problem, and the old one is gone
-    Resources::setSettingsDirectory(std::nullopt);
+    platform::foundation::Resources::setSettingsDirectory(std::nullopt);
     EXPECT_FALSE(loadAllSettings(settings));
     EXPECT_EQ(settings.problem(), "");
 }
@@ -151,7 +151,7 @@ TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "HeartrateSettings.json") << R"({"results": [{"iPhoneModel": "iphone6", "rawDataSize": 512,
         "skipFramesBetweenMeasurements": 5, "neededValidHeartrate": 10}]})";
-    Resources::setSettingsDirectory(folder);
+    platform::foundation::Resources::setSettingsDirectory(folder);
     setMachineIdentifierOverride("iPhone7,2");
     TuningSettings settings;
     loadAllSettings(settings);

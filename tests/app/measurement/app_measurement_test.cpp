@@ -50,12 +50,12 @@ const QString kAnalyzing = QStringLiteral("Analyzing - hold steady ...");
 // the virtual clock: let them arrive before the picture is taken.
 bool needlesAndRingsArrived(const QWidget* screen)
 {
-    const auto gauges = screen->findChildren<GaugeView*>();
-    const auto rings = screen->findChildren<CircularProgressBar*>();
+    const auto gauges = screen->findChildren<platform::ui::GaugeView*>();
+    const auto rings = screen->findChildren<platform::ui::CircularProgressBar*>();
     return std::all_of(gauges.begin(), gauges.end(),
-                       [](const GaugeView* gauge) { return std::abs(gauge->needleValue() - gauge->value()) < 0.01f; }) &&
+                       [](const platform::ui::GaugeView* gauge) { return std::abs(gauge->needleValue() - gauge->value()) < 0.01f; }) &&
            std::all_of(rings.begin(), rings.end(),
-                       [](const CircularProgressBar* ring) { return std::abs(ring->drawnProgress() - ring->progress()) < 1e-4; });
+                       [](const platform::ui::CircularProgressBar* ring) { return std::abs(ring->drawnProgress() - ring->progress()) < 1e-4; });
 }
 
 void shoot(QWidget* screen, const char* state)
@@ -69,16 +69,16 @@ class AppMeasurementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Console::setOutput([this](std::string_view line) {
+        platform::foundation::Console::setOutput([this](std::string_view line) {
             std::lock_guard lock(printedMutex_);
             printed_.emplace_back(line);
         });
         // The health store answers "allow" without asking.
         HealthStoreWriter::setHealthPlatform(
-            std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()),
-                                                  std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
+            std::make_shared<platform::health::LocalHealthPlatform>(platform::health::LocalHealthPlatform::fileIn(context_.dataDirectory()),
+                                                  std::make_shared<platform::health::TerminalPermissionPrompt>(platform::health::HealthChoice::Allow)));
         FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
-        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+        appCameraChoice().recording = platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4";
         AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
@@ -87,7 +87,7 @@ protected:
     {
         HealthStoreWriter::resetSharedHealthStore();
         HealthStoreWriter::setHealthPlatform(nullptr);
-        Console::setOutput(nullptr);
+        platform::foundation::Console::setOutput(nullptr);
         appCameraChoice() = {};
     }
 
@@ -97,7 +97,7 @@ protected:
         return std::find(printed_.begin(), printed_.end(), line) != printed_.end();
     }
 
-    std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     testing::TestContext context_{queue_};
     std::mutex printedMutex_;
     std::vector<std::string> printed_;
@@ -106,7 +106,7 @@ protected:
 TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 {
     // The countdown pop-up closes itself on the virtual clock.
-    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
@@ -130,7 +130,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     // Frames arrive at 15 a second of virtual time; the screen's own
     // animations run on the Qt event loop in between.
     std::set<std::string> shots;
-    std::optional<MainQueue::Duration> chartShownAt;
+    std::optional<platform::queue::MainQueue::Duration> chartShownAt;
     QElapsedTimer wall;
     wall.start();
     const auto limit = queue_->now() + 120s;
@@ -151,7 +151,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
         }
     }
     settle(&screen);
-    ASSERT_TRUE(screen.session()->isDone()) << "virtual seconds: " << durationToSeconds(queue_->now());
+    ASSERT_TRUE(screen.session()->isDone()) << "virtual seconds: " << platform::queue::durationToSeconds(queue_->now());
     EXPECT_TRUE(shots.count("chart")) << "the live trace was never shown";
     EXPECT_LT(wall.elapsed(), 60000) << "the virtual clock should outrun the recording";
 
@@ -178,8 +178,8 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     EXPECT_EQ(std::lround(HistoryStore(context_.defaults()).lastHeartrate().value_or(0)), 72);
 
     // And both values in the health store, written on its own thread.
-    LocalHealthStore reader(context_.dataDirectory() / "health.sqlite", nullptr);
-    std::vector<HealthSample> samples;
+    platform::health::LocalHealthStore reader(context_.dataDirectory() / "health.sqlite", nullptr);
+    std::vector<platform::health::HealthSample> samples;
     for (int i = 0; i < 200 && samples.size() < 2; ++i) {
         std::this_thread::sleep_for(10ms);
         samples = reader.samples();
@@ -188,8 +188,8 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     std::set<std::pair<std::string, double>> values;
     for (const auto& sample : samples)
         values.insert({sample.quantityType.identifier, sample.quantity.value});
-    const std::set<std::pair<std::string, double>> expected{{std::string(kHeartRateType), 72.0},
-                                                            {std::string(kOxygenSaturationType), 0.97}};
+    const std::set<std::pair<std::string, double>> expected{{std::string(platform::health::kHeartRateType), 72.0},
+                                                            {std::string(platform::health::kOxygenSaturationType), 0.97}};
     EXPECT_EQ(values, expected);
     EXPECT_TRUE(printed("User completed authorisation request."));
 }
@@ -199,7 +199,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
     const auto file = context_.dataDirectory() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
     std::filesystem::copy_file(*appCameraChoice().recording, file);
     appCameraChoice().recording = file;
-    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
@@ -214,7 +214,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 
 TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
 {
-    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();

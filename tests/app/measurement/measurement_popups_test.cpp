@@ -24,8 +24,8 @@ MeasurementEnded endedBy(MeasurementEnd reason, bool missingHeartrate = false, b
 TEST(MeasurementPopupsTest, TheCountdownWaitsItsSecondsWithoutAWayToCloseIt)
 {
     int dismissed = 0;
-    const PopupRequest waiting = countdownPopup(2.0, [&] { ++dismissed; });
-    EXPECT_EQ(waiting.kind, PopupKind::Waiting);
+    const platform::ui::PopupRequest waiting = countdownPopup(2.0, [&] { ++dismissed; });
+    EXPECT_EQ(waiting.kind, platform::ui::PopupKind::Waiting);
     EXPECT_EQ(waiting.title, "Starting ...");
     EXPECT_EQ(waiting.subtitle, "Cover flash and camera lens with finger...");
     EXPECT_DOUBLE_EQ(waiting.durationSeconds, 2.0);
@@ -39,15 +39,15 @@ TEST(MeasurementPopupsTest, RefusedStartsSayWhy)
 {
     struct Case {
         StartRefusal reason;
-        PopupKind kind;
+        platform::ui::PopupKind kind;
         const char* title;
         const char* says;
     };
-    for (const auto& c : {Case{StartRefusal::UnusableSettings, PopupKind::Error, "Measurements cannot start",
+    for (const auto& c : {Case{StartRefusal::UnusableSettings, platform::ui::PopupKind::Error, "Measurements cannot start",
                                "Spo2Settings.json: line 2, column 29"},
-                          Case{StartRefusal::NothingSelected, PopupKind::Warning, "Nothing to run", "Enable at least one"},
-                          Case{StartRefusal::NoCameraAccess, PopupKind::Warning, "No Camera Access", "privacy settings"}}) {
-        const PopupRequest popup = startRefusedPopup(c.reason, "/tmp/t/Spo2Settings.json: line 2, column 29: syntax error");
+                          Case{StartRefusal::NothingSelected, platform::ui::PopupKind::Warning, "Nothing to run", "Enable at least one"},
+                          Case{StartRefusal::NoCameraAccess, platform::ui::PopupKind::Warning, "No Camera Access", "privacy settings"}}) {
+        const platform::ui::PopupRequest popup = startRefusedPopup(c.reason, "/tmp/t/Spo2Settings.json: line 2, column 29: syntax error");
         EXPECT_EQ(popup.kind, c.kind) << c.title;
         EXPECT_EQ(popup.title, c.title);
         EXPECT_NE(popup.subtitle.find(c.says), std::string::npos) << popup.subtitle;
@@ -93,7 +93,7 @@ TEST(MeasurementPopupsTest, EndsWithoutAResultSayWhatHappened)
             EXPECT_EQ(faqShown, 1);
         }
     }
-    EXPECT_EQ(endedPopup(endedBy(MeasurementEnd::CameraFailed), {})->kind, PopupKind::Error);
+    EXPECT_EQ(endedPopup(endedBy(MeasurementEnd::CameraFailed), {})->kind, platform::ui::PopupKind::Error);
 }
 
 TEST(MeasurementPopupsTest, WhatCouldNotBeStoredIsSaidInAnAlert)

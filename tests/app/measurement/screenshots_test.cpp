@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PopupShot {
     const char* name;
-    std::function<PopupRequest()> request;
+    std::function<platform::ui::PopupRequest()> request;
 };
 
 class PopupScreenshotTest : public ::testing::TestWithParam<PopupShot> {};
@@ -147,7 +147,7 @@ class PopupScreenshotTest : public ::testing::TestWithParam<PopupShot> {};
 TEST_P(PopupScreenshotTest, PopupOverTheMeasurementScreen)
 {
     ScreenFixture f(71.0f, 98.0f);
-    QtAlertPresenter presenter([&] { return f.screen.get(); });
+    platform::ui::QtAlertPresenter presenter([&] { return f.screen.get(); });
     presenter.showPopup(GetParam().request());
     settle(f.screen.get());
     QTest::qWait(300);
@@ -155,9 +155,9 @@ TEST_P(PopupScreenshotTest, PopupOverTheMeasurementScreen)
     save(f.screen.get(), QStringLiteral("popup-") + QString::fromLatin1(GetParam().name));
 }
 
-PopupRequest styled(PopupKind kind, const char* title, const char* text, const char* close = "Done")
+platform::ui::PopupRequest styled(platform::ui::PopupKind kind, const char* title, const char* text, const char* close = "Done")
 {
-    PopupRequest request;
+    platform::ui::PopupRequest request;
     request.kind = kind;
     request.title = title;
     request.subtitle = text;
@@ -171,17 +171,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PopupShot{"warning",
                   [] {
-                      auto r = styled(PopupKind::Warning, "Got problems?",
+                      auto r = styled(platform::ui::PopupKind::Warning, "Got problems?",
                                       "If you keep getting '--' spo2 values, remove your finger, then tap START, and "
                                       "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
                       r.buttons.push_back({"Read FAQ", {}, {}});
                       return r;
                   }},
         PopupShot{"info",
-                  [] { return styled(PopupKind::Info, "Heads up", "Lumitra is a tool for sports users, not for medical use."); }},
+                  [] { return styled(platform::ui::PopupKind::Info, "Heads up", "Lumitra is a tool for sports users, not for medical use."); }},
         PopupShot{"error",
                   [] {
-                      return styled(PopupKind::Error, "Error",
+                      return styled(platform::ui::PopupKind::Error, "Error",
                                     "There seems to be a problem with the video camera. Check your camera settings.");
                   }},
         PopupShot{"unusableSettings",
@@ -190,17 +190,17 @@ INSTANTIATE_TEST_SUITE_P(
                           "/home/someone/lumitra-settings/HeartrateSettings.json: line 3, column 7: "
                           "syntax error while parsing object key");
                   }},
-        PopupShot{"notice", [] { return styled(PopupKind::Notice, "Saved", "Your e-mail address is kept on this device."); }},
+        PopupShot{"notice", [] { return styled(platform::ui::PopupKind::Notice, "Saved", "Your e-mail address is kept on this device."); }},
         PopupShot{"edit",
                   [] {
-                      auto r = styled(PopupKind::Edit, "Your e-mail", "Where should results be sent?", "Cancel");
+                      auto r = styled(platform::ui::PopupKind::Edit, "Your e-mail", "Where should results be sent?", "Cancel");
                       r.fieldPlaceholder = "name@example.com";
                       r.buttons.push_back({"Save", {}, [](const std::string& t) { return t.find('@') != std::string::npos; }});
                       return r;
                   }},
         PopupShot{"waiting",
                   [] {
-                      auto r = styled(PopupKind::Waiting, "Starting ...", "Cover flash and camera lens with finger...", "");
+                      auto r = styled(platform::ui::PopupKind::Waiting, "Starting ...", "Cover flash and camera lens with finger...", "");
                       r.durationSeconds = 30;
                       r.closeOnTapOutside = false;
                       return r;
@@ -212,7 +212,7 @@ TEST(OkAlertScreenshotTest, StyledLikeEveryPopup)
     QWidget window;
     window.resize(375, 667);
     window.show();
-    QtAlertPresenter presenter([&] { return &window; });
+    platform::ui::QtAlertPresenter presenter([&] { return &window; });
     presenter.showOkAlert("Your results were sent.", "Mail");
     ASSERT_NE(presenter.openOkAlert(), nullptr);
     QTest::qWait(50);

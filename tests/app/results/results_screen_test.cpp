@@ -79,7 +79,7 @@ TEST(ResultsListTest, AnEmptyOrBrokenHistoryShowsNoRows)
     }
     {
         // A record that is not a dictionary still gets a row, with dashes.
-        ResultsFixture f(StoreValue(StoreValue::List{StoreValue("not a record")}));
+        ResultsFixture f(platform::store::StoreValue(platform::store::StoreValue::List{platform::store::StoreValue("not a record")}));
         ASSERT_EQ(f.e().resultsTableView->model()->rowCount(), 1);
         EXPECT_EQ(f.screen->rowAt(0).heartrateLabel, QStringLiteral("--"));
         f.screen->didSelectRow(0);
@@ -147,7 +147,7 @@ class DeleteRowTest : public ::testing::TestWithParam<DeleteWay> {};
 TEST_P(DeleteRowTest, LeavesTheOthersInTheStore)
 {
     ResultsFixture f(abc());
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     GetParam().deleteRowOne(f);
     settle(f.screen.get());
     EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 61}));
@@ -302,7 +302,7 @@ TEST(ResultsListTest, TheLabelPopupClosesFromItsControlAndFromTheDimLayer)
 TEST(ResultsEditTest, AllNoneAndTheToolbar)
 {
     ResultsFixture f(abc());
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     const int h = f.screen->height();
     QTest::mouseClick(f.e().buttonEdit, Qt::LeftButton);
     EXPECT_TRUE(f.screen->isEditing());
@@ -368,7 +368,7 @@ TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
     // B and its twin have the same content; only the selected one goes.
     const MeasurementRecord twin = record(62, 96, daysBefore(2));
     ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     f.screen->setEditing(true);
     f.screen->setRowSelected(1, true); // the newer twin
     f.screen->setRowSelected(3, true); // A
@@ -467,7 +467,7 @@ protected:
     void choose(const char* title)
     {
         f.screen->clickShare();
-        ActionSheet* sheet = f.screen->shareSheet();
+        platform::ui::ActionSheet* sheet = f.screen->shareSheet();
         ASSERT_NE(sheet, nullptr);
         clickAction(*sheet, title);
         settle(f.screen.get());
@@ -479,11 +479,11 @@ protected:
 TEST_F(ResultsMailTest, TheSheetOffersCancelTheTwoMailsAndFhir)
 {
     f.screen->clickShare();
-    ActionSheet* sheet = f.screen->shareSheet();
+    platform::ui::ActionSheet* sheet = f.screen->shareSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->actions().size(), 4u);
     EXPECT_EQ(sheet->actions()[0].title, QStringLiteral("Cancel"));
-    EXPECT_EQ(sheet->actions()[0].style, ActionSheet::Style::Cancel);
+    EXPECT_EQ(sheet->actions()[0].style, platform::ui::ActionSheet::Style::Cancel);
     EXPECT_EQ(sheet->actions()[1].title, QStringLiteral("Email (text)"));
     EXPECT_EQ(sheet->actions()[2].title, QStringLiteral("Email (csv)"));
     EXPECT_EQ(sheet->actions()[3].title, QStringLiteral("FHIR (JSON)"));
@@ -498,7 +498,7 @@ TEST_F(ResultsMailTest, CsvMailOfTwoRowsHasThreeLines)
 {
     choose("Email (csv)");
     ASSERT_EQ(f.mail.composed.size(), 1u);
-    const auto parsed = parseMimeWithPython(buildMimeMessage(f.mail.composed[0]));
+    const auto parsed = parseMimeWithPython(platform::mail::buildMimeMessage(f.mail.composed[0]));
     EXPECT_EQ(parsed["subject"], "Lumitra data");
     ASSERT_EQ(parsed["parts"].size(), 2u);
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
@@ -518,7 +518,7 @@ protected:
     void chooseFhir(const char* title)
     {
         choose("FHIR (JSON)");
-        ActionSheet* sheet = f.screen->fhirSheet();
+        platform::ui::ActionSheet* sheet = f.screen->fhirSheet();
         ASSERT_NE(sheet, nullptr);
         clickAction(*sheet, title);
         settle(f.screen.get());
@@ -572,7 +572,7 @@ TEST_F(ResultsFhirTest, AttachedToAMail)
 {
     chooseFhir("Attach to a mail");
     ASSERT_EQ(f.mail.composed.size(), 1u);
-    const MailMessage& mail = f.mail.composed[0];
+    const platform::mail::MailMessage& mail = f.mail.composed[0];
     EXPECT_EQ(mail.subject, "Lumitra data");
     ASSERT_EQ(mail.attachments.size(), 1u);
     EXPECT_EQ(mail.attachments[0].mimeType, "application/fhir+json");
@@ -585,7 +585,7 @@ TEST_F(ResultsMailTest, TextMailHasTheLinesInTheBody)
 {
     choose("Email (text)");
     ASSERT_EQ(f.mail.composed.size(), 1u);
-    const MailMessage& mail = f.mail.composed[0];
+    const platform::mail::MailMessage& mail = f.mail.composed[0];
     EXPECT_TRUE(mail.bodyIsHTML);
     EXPECT_TRUE(mail.attachments.empty());
     EXPECT_TRUE(mail.toRecipients.empty());
@@ -602,7 +602,7 @@ TEST_F(ResultsMailTest, WithoutMailOnTheMachineSavingIsOfferedAndNothingIsCompos
         f.alerts.popups.clear();
         choose(choice);
         ASSERT_EQ(f.alerts.popups.size(), 1u) << choice;
-        EXPECT_EQ(f.alerts.popups[0].kind, PopupKind::Warning);
+        EXPECT_EQ(f.alerts.popups[0].kind, platform::ui::PopupKind::Warning);
         EXPECT_EQ(f.alerts.popups[0].subtitle, MailFallback::kNoMailProgram);
         ASSERT_EQ(f.alerts.popups[0].buttons.size(), 1u) << "saving is offered instead";
     }
@@ -612,43 +612,43 @@ TEST_F(ResultsMailTest, WithoutMailOnTheMachineSavingIsOfferedAndNothingIsCompos
 TEST_F(ResultsMailTest, EveryResultIsLogged)
 {
     struct Case {
-        MailComposeResult result;
+        platform::mail::MailComposeResult result;
         const char* error;
         const char* line;
     };
-    for (const auto& c : {Case{MailComposeResult::Cancelled, "", "Mail cancelled"},
-                          Case{MailComposeResult::Saved, "", "Mail saved"}, Case{MailComposeResult::Sent, "", "Mail sent"},
-                          Case{MailComposeResult::Failed, "disk full", "Mail sent failure: disk full"}}) {
+    for (const auto& c : {Case{platform::mail::MailComposeResult::Cancelled, "", "Mail cancelled"},
+                          Case{platform::mail::MailComposeResult::Saved, "", "Mail saved"}, Case{platform::mail::MailComposeResult::Sent, "", "Mail sent"},
+                          Case{platform::mail::MailComposeResult::Failed, "disk full", "Mail sent failure: disk full"}}) {
         f.mail.completions.clear();
         choose("Email (csv)");
         ASSERT_EQ(f.mail.completions.size(), 1u);
-        LogCapture log(LogLevel::Debug);
+        LogCapture log(platform::foundation::LogLevel::Debug);
         f.mail.completions[0](c.result, c.error);
         EXPECT_EQ(log->lines(), std::vector<std::string>{c.line});
     }
 }
 
 // A screen that stands in for the measurement screen at the bottom.
-class RootScreen final : public ScreenController {
+class RootScreen final : public platform::ui::ScreenController {
 public:
-    RootScreen() : ScreenController(QStringLiteral("ResultsTestRoot")) {}
+    RootScreen() : platform::ui::ScreenController(QStringLiteral("ResultsTestRoot")) {}
 };
 
 TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
 {
     StoredHistory history(abc());
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     AppContext context;
     context.setDataDirectory(history.dataDirectory());
-    ScreenLayout layout = MainLayout::layout();
+    platform::ui::ScreenLayout layout = MainLayout::layout();
     layout.initialScreen = QStringLiteral("ResultsTestRoot");
-    ScreenNavigator window(layout, [&](const QString& identifier) -> ScreenController* {
+    platform::ui::ScreenNavigator window(layout, [&](const QString& identifier) -> platform::ui::ScreenController* {
         if (identifier == layout.initialScreen)
             return new RootScreen;
         return ScreenRegistry::instantiate(identifier, context);
     });
     window.resize(375, 667);
-    ScreenController* root = window.showInitialScreen();
+    platform::ui::ScreenController* root = window.showInitialScreen();
     ASSERT_NE(root, nullptr);
     window.show();
 

@@ -26,7 +26,7 @@ std::vector<MeasurementRecord> sampleHistory()
     for (int day = 75; day >= 0; --day) {
         const double wave = std::sin(day / 4.0);
         const int hour = 7 + (day * 5) % 12;
-        const Instant at = localInstant(kBerlin, 2024, 3, 20, hour, (day * 17) % 60) - std::chrono::hours(24 * day);
+        const platform::foundation::Instant at = localInstant(kBerlin, 2024, 3, 20, hour, (day * 17) % 60) - std::chrono::hours(24 * day);
         const std::vector<int> labels = day % 5 == 0   ? std::vector<int>{0}
                                         : day % 5 == 1 ? std::vector<int>{3}
                                         : day % 5 == 2 ? std::vector<int>{1, 4}

@@ -19,7 +19,7 @@ using testing::measurementRecord;
 using testing::storedRecords;
 
 constexpr int kDataSection = 4;
-const Instant kDate = instantFromMicroseconds(1710945000000000);
+const platform::foundation::Instant kDate = platform::foundation::instantFromMicroseconds(1710945000000000);
 
 // The options screen's rows for the user's data, with the file dialogs answered by the test.
 class OptionsDataTest : public testing::InfoScreenTest {
@@ -70,7 +70,7 @@ TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
     HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate - std::chrono::hours(24)));
     const auto file = folder.path() / "export.json";
     std::ofstream(file) << historyJsonExport({measurementRecord(72, 97, kDate)},
-                                             DeviceLocale{"en_US", "UTC"});
+                                             platform::foundation::DeviceLocale{"en_US", "UTC"});
     answerWith(file);
     tapRow(0);
     ASSERT_EQ(asked.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     HistoryStore(context.defaults()).append(measurementRecord(99, 99, kDate));
     tapRow(2);
     ASSERT_EQ(alerts->popups.size(), 1u);
-    const PopupRequest confirm = alerts->popups[0];
+    const platform::ui::PopupRequest confirm = alerts->popups[0];
     EXPECT_EQ(confirm.title, "Restore");
     EXPECT_EQ(confirm.closeButtonTitle, "Cancel");
     EXPECT_EQ(heartrates(), (std::vector<double>{70, 99})) << "nothing before the confirmation";
@@ -137,7 +137,7 @@ TEST_F(OptionsDataTest, TheBackupIsNamedForTheUsersDayNotUtcs)
 {
     // Half past midnight in Berlin is still the day before in UTC.
     const testing::FixedTimeAndPlace time(testing::localInstant("Europe/Berlin", 2024, 3, 21, 0, 30),
-                                          DeviceLocale{"en_US", "Europe/Berlin"});
+                                          platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
     tapRow(1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].suggestedName, QStringLiteral("lumitra-2024-03-21.backup"));

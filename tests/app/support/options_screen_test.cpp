@@ -47,15 +47,15 @@ protected:
     }
 
     // Opens the e-mail dialog and returns what it asks the presenter to show.
-    PopupRequest openDialog()
+    platform::ui::PopupRequest openDialog()
     {
         alerts->popups.clear();
         screen.askForEmail();
         EXPECT_EQ(alerts->popups.size(), 1u);
-        return alerts->popups.empty() ? PopupRequest{} : alerts->popups.back();
+        return alerts->popups.empty() ? platform::ui::PopupRequest{} : alerts->popups.back();
     }
 
-    static std::vector<std::string> buttonTitles(const PopupRequest& request)
+    static std::vector<std::string> buttonTitles(const platform::ui::PopupRequest& request)
     {
         std::vector<std::string> titles;
         for (const auto& button : request.buttons)
@@ -79,8 +79,8 @@ TEST_F(OptionsScreenTest, EditButtonSitsOnTheEmailRow)
 
 TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
 {
-    PopupRequest fresh = openDialog();
-    EXPECT_EQ(fresh.kind, PopupKind::Edit);
+    platform::ui::PopupRequest fresh = openDialog();
+    EXPECT_EQ(fresh.kind, platform::ui::PopupKind::Edit);
     EXPECT_EQ(fresh.title, "Email");
     EXPECT_EQ(fresh.subtitle,
               "By supplying us with your email address, we will be better equipped to provide you with proper support");
@@ -92,7 +92,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
     EXPECT_EQ(buttonTitles(fresh), std::vector<std::string>{"Save"});
 
     UserEmail::set(context.defaults(), "anna@example.org");
-    PopupRequest stored = openDialog();
+    platform::ui::PopupRequest stored = openDialog();
     EXPECT_EQ(stored.fieldText, "anna@example.org");
     EXPECT_EQ(buttonTitles(stored), (std::vector<std::string>{"Remove", "Save"}));
 }
@@ -146,12 +146,12 @@ TEST_F(OptionsScreenTest, RemoveForgetsTheAddress)
 
 // The dialog as the user sees it: a refused address keeps it open with the
 // focus back in the field.
-class PopupsOnScreen final : public AlertPresenter {
+class PopupsOnScreen final : public platform::ui::AlertPresenter {
 public:
     explicit PopupsOnScreen(QWidget* window) : qt([window] { return window; }) {}
     void showOkAlert(const std::string& message, const std::string& title) override { ok.push_back({message, title}); }
-    void showPopup(PopupRequest request) override { qt.showPopup(std::move(request)); }
-    QtAlertPresenter qt;
+    void showPopup(platform::ui::PopupRequest request) override { qt.showPopup(std::move(request)); }
+    platform::ui::QtAlertPresenter qt;
     std::vector<testing::RecordingAlertPresenter::OkAlert> ok;
 };
 
@@ -163,7 +163,7 @@ TEST_F(OptionsScreenTest, RefusedAddressKeepsTheDialogOpen)
     screen.askForEmail();
     testing::settle(&screen);
     ASSERT_EQ(presenter->qt.openPopups().size(), 1u);
-    AlertPopup* popup = presenter->qt.openPopups()[0];
+    platform::ui::AlertPopup* popup = presenter->qt.openPopups()[0];
     ASSERT_NE(popup->textField(), nullptr);
     ASSERT_EQ(popup->buttons().size(), 1u);
     QPushButton* save = popup->buttons()[0];
@@ -197,7 +197,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
         setMachineIdentifierOverride(std::string(c.machine));
         screen.selectRow(0, 0);
         ASSERT_EQ(composer->mails.size(), 1u);
-        const MailMessage& mail = composer->mails[0];
+        const platform::mail::MailMessage& mail = composer->mails[0];
         EXPECT_EQ(mail.subject, "Lumitra Support");
         EXPECT_FALSE(mail.bodyIsHTML);
         EXPECT_EQ(mail.toRecipients, std::vector<std::string>{ApplicationSettings::bundled().supportAddress});
@@ -219,7 +219,7 @@ TEST_F(OptionsScreenTest, InvitationMailLinksTheStore)
 {
     screen.selectRow(1, 4);
     ASSERT_EQ(composer->mails.size(), 1u);
-    const MailMessage& mail = composer->mails[0];
+    const platform::mail::MailMessage& mail = composer->mails[0];
     EXPECT_TRUE(mail.bodyIsHTML);
     EXPECT_TRUE(mail.toRecipients.empty());
     const auto parsed = testing::parseMailWithPython(mail);
@@ -243,8 +243,8 @@ TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
             screen.selectRow(section, row);
         EXPECT_TRUE(composer->mails.empty());
         ASSERT_EQ(alerts->popups.size(), 2u);
-        for (const PopupRequest& popup : alerts->popups) {
-            EXPECT_EQ(popup.kind, PopupKind::Warning);
+        for (const platform::ui::PopupRequest& popup : alerts->popups) {
+            EXPECT_EQ(popup.kind, platform::ui::PopupKind::Warning);
             EXPECT_EQ(popup.subtitle, MailFallback::kNoMailProgram);
             ASSERT_EQ(popup.buttons.size(), 1u);
             EXPECT_EQ(popup.buttons[0].title, "Save as a file\u2026");
@@ -268,17 +268,17 @@ TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
 
 TEST_F(OptionsScreenTest, MailResultsAreLogged)
 {
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     screen.feedback();
     ASSERT_EQ(composer->completions.size(), 1u);
     const struct {
-        MailComposeResult result;
+        platform::mail::MailComposeResult result;
         const char* error;
         const char* line;
-    } cases[] = {{MailComposeResult::Cancelled, "", "Mail cancelled"},
-                 {MailComposeResult::Saved, "", "Mail saved"},
-                 {MailComposeResult::Sent, "", "Mail sent"},
-                 {MailComposeResult::Failed, "The mail server refused the message.",
+    } cases[] = {{platform::mail::MailComposeResult::Cancelled, "", "Mail cancelled"},
+                 {platform::mail::MailComposeResult::Saved, "", "Mail saved"},
+                 {platform::mail::MailComposeResult::Sent, "", "Mail sent"},
+                 {platform::mail::MailComposeResult::Failed, "The mail server refused the message.",
                   "Mail sent failure: The mail server refused the message."}};
     for (const auto& c : cases) {
         composer->completions[0](c.result, c.error);
@@ -306,14 +306,14 @@ protected:
     {
         InfoScreenTest::SetUp();
         navigator.resize(375, 667);
-        auto* start = new ScreenController(QStringLiteral("start"));
+        auto* start = new platform::ui::ScreenController(QStringLiteral("start"));
         navigator.push(start, false);
         navigator.show();
         navigator.runTransition(QStringLiteral("settings"), start);
         options = qobject_cast<OptionsScreen*>(navigator.topScreen());
     }
 
-    ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
+    platform::ui::ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
     OptionsScreen* options = nullptr;
 };
 

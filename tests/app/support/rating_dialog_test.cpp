@@ -31,7 +31,7 @@ TEST_P(RatingDialogTest, AnswerReachesThePrompt)
 {
     const RatingCase& c = GetParam();
     testing::TestDefaults defaults;
-    testing::LogCapture log(LogLevel::Info);
+    testing::LogCapture log(platform::foundation::LogLevel::Info);
     RatingPrompt prompt(*defaults);
     prompt.setDaysUntilPrompt(0.0);
     prompt.setEventsUntilPrompt(0);

@@ -138,7 +138,7 @@ TEST(QtUrlOpenerTest, OnlyWebAndMailAddressesAreOpened)
                  {"file:///etc/passwd", false},        {"javascript:alert(1)", false},
                  {"", false}};
     for (const auto& c : cases)
-        EXPECT_EQ(QtUrlOpener::isOpenable(c.address), c.openable) << c.address;
+        EXPECT_EQ(platform::ui::QtUrlOpener::isOpenable(c.address), c.openable) << c.address;
 }
 
 } // namespace

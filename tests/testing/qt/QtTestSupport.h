@@ -31,7 +31,7 @@ public:
     // The lifecycle notifications come from `center`, else from the
     // fixture's own.
     explicit ScreenFixture(std::optional<float> lastHeartrate = std::nullopt,
-                           std::optional<float> lastSpo2 = std::nullopt, NotificationCenter* center = nullptr)
+                           std::optional<float> lastSpo2 = std::nullopt, platform::foundation::NotificationCenter* center = nullptr)
         : settings(makeSettings({{"rawDataSize", 10},
                                  {"skipFramesBetweenMeasurements", 1},
                                  {"TTValidPercent", 40},
@@ -82,12 +82,12 @@ public:
         screen->beginButtonPush();
         queue.runAll();
         ASSERT_FALSE(alerts.popups.empty());
-        ASSERT_EQ(alerts.popups.back().kind, PopupKind::Waiting);
+        ASSERT_EQ(alerts.popups.back().kind, platform::ui::PopupKind::Waiting);
         alerts.popups.back().onDismiss();
         settle(screen.get());
     }
 
-    NotificationCenter notifications;
+    platform::foundation::NotificationCenter notifications;
     TestDefaults defaults;
     DiagnosticsOption diagnostics{*defaults};
     TuningSettings settings;
@@ -99,7 +99,7 @@ public:
     FakeCamera* camera = nullptr;
     FrameLevelsSink* video = nullptr;
     void frames(float red, float green, float blue, float hr) { video->takeLevels({red, green, blue, hr}); }
-    AuthorizationStatus authorization = AuthorizationStatus::Authorized;
+    platform::camera::AuthorizationStatus authorization = platform::camera::AuthorizationStatus::Authorized;
     int healthSetups = 0;
     std::unique_ptr<MeasurementScreen> screen;
 };
