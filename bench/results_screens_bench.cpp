@@ -9,7 +9,6 @@
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/ui/qt/SegmentedControl.h"
 

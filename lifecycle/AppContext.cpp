@@ -23,19 +23,19 @@ AppContext::AppContext(std::shared_ptr<MainQueue> queue)
 
 AppContext::~AppContext()
 {
-    if (dataDirectory_)
-        DataDirectory::setOverride(std::nullopt);
     if (alertPresenter_)
         setFrontAlertPresenter(nullptr);
 }
 
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
 {
-    dataDirectory_ = directory;
-    DataDirectory::setOverride(std::move(directory));
+    dataDirectory_ = std::move(directory);
 }
 
-std::filesystem::path AppContext::dataDirectory() const { return DataDirectory::path(); }
+std::filesystem::path AppContext::dataDirectory() const
+{
+    return dataDirectory_ ? *dataDirectory_ : DataDirectory::defaultPath();
+}
 
 UserDefaults& AppContext::defaults()
 {

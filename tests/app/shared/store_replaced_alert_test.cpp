@@ -29,7 +29,7 @@ TEST(StoreReplacedAlertTest, NamesTheStoreAndWhereItsFileWent)
          "Settings store replaced", "The settings store "},
         {"health", "health.sqlite",
          [](const std::filesystem::path& file) {
-             LocalHealthPlatform(nullptr, StoreReplacedAlert::healthStore, file).createHealthStore();
+             LocalHealthPlatform(file, nullptr, StoreReplacedAlert::healthStore).createHealthStore();
          },
          "Health store replaced", "The health store "},
     };
