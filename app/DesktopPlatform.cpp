@@ -19,11 +19,11 @@ DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
 {
     context_.setDefaultsMovedAsideHandler(StoreReplacedAlert::settingsStore);
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HealthStoreWriter::setHealthPlatform(
+    context_.healthWriter().setHealthPlatform(
         std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
                                               StoreReplacedAlert::healthStore));
     auto tint = std::make_shared<HealthQuestionTint>();
-    HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
+    context_.healthWriter().setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     installRatingAsker(context_.ratingPrompt());
 }
 

@@ -37,8 +37,7 @@ constexpr int kImageSize = 280;
 
 IntroScreen::IntroScreen(UserDefaults& defaults, std::function<void()> askHealthPermission, QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults),
-      askHealthPermission_(askHealthPermission ? std::move(askHealthPermission)
-                                               : std::function<void()>([] { HealthStoreWriter::askPermission(); })),
+      askHealthPermission_(std::move(askHealthPermission)),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
       pageControl_(new PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
 {
@@ -206,7 +205,10 @@ void IntroScreen::present(ScreenController& from)
 
 namespace {
 const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
-                                     [](AppContext& context) { return new IntroScreen(context.defaults()); });
+                                     [](AppContext& context) {
+                                         return new IntroScreen(context.defaults(),
+                                                                [&context] { context.healthWriter().askPermission(); });
+                                     });
 } // namespace
 
 } // namespace lumitra

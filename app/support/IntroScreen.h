@@ -26,10 +26,8 @@ public:
     static constexpr const char* kIdentifier = "intro";
 
     // Keeps in `defaults` that the notice was seen; asks for the health
-    // permission with `askHealthPermission`, by default
-    // HealthStoreWriter::askPermission.
-    explicit IntroScreen(UserDefaults& defaults, std::function<void()> askHealthPermission = {},
-                         QWidget* parent = nullptr);
+    // permission with `askHealthPermission`.
+    IntroScreen(UserDefaults& defaults, std::function<void()> askHealthPermission, QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
     static constexpr const char* kNoticeText =
