@@ -35,8 +35,9 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroScreen::IntroScreen(UserDefaults& defaults, std::function<void()> askHealthPermission, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults),
+IntroScreen::IntroScreen(UserDefaults& defaults, AlertPresenter* alerts, std::function<void()> askHealthPermission,
+                         QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults), alerts_(alerts),
       askHealthPermission_(std::move(askHealthPermission)),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
       pageControl_(new PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
@@ -173,8 +174,8 @@ void IntroScreen::buttonSkipTapped()
         if (askHealthPermission)
             askHealthPermission();
     };
-    if (AlertPresenter* presenter = frontAlertPresenter())
-        presenter->showPopup(std::move(notice));
+    if (alerts_)
+        alerts_->showPopup(std::move(notice));
     else
         notice.onDismiss();
 }
@@ -206,7 +207,7 @@ void IntroScreen::present(ScreenController& from)
 namespace {
 const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
                                      [](AppContext& context) {
-                                         return new IntroScreen(context.defaults(),
+                                         return new IntroScreen(context.defaults(), context.alertPresenter(),
                                                                 [&context] { context.healthWriter().askPermission(); });
                                      });
 } // namespace
