@@ -155,6 +155,7 @@ std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const s
     hrv.rmssd = report.hrv->figures.rmssd;
     hrv.intervals = report.hrv->figures.intervals;
     hrv.rejected = report.hrv->figures.rejected;
+    hrv.status = hrvStatusName(report.hrv->figures.status);
     hrv.fromSeconds = report.hrv->fromSeconds;
     hrv.toSeconds = report.hrv->toSeconds;
     std::vector<double> beats;
