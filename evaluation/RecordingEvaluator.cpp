@@ -232,7 +232,8 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     try {
         if (options.storeInFreshDataDirectory) {
             FreshDataDirectory folder(options.dataDirectoriesInside, options.defaultsRecycler);
-            StoredMeasurementRecorder recorder(folder.defaults(), folder.ratingPrompt());
+            HealthStoreWriter noHealthStore; // nothing of a replayed recording goes there
+            StoredMeasurementRecorder recorder(folder.defaults(), noHealthStore, folder.ratingPrompt());
             run.recorder = &recorder;
             report = runMeasurement(run, settings);
             std::string unread;

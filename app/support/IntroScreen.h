@@ -31,9 +31,8 @@ public:
 
     // Keeps in `defaults` that the notice was seen, shows the notice with
     // `alerts` (none: it counts as closed at once); asks for the health
-    // permission with `askHealthPermission`, by default
-    // HealthStoreWriter::askPermission.
-    IntroScreen(UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::function<void()> askHealthPermission = {},
+    // permission with `askHealthPermission`.
+    IntroScreen(UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::function<void()> askHealthPermission,
                 QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
