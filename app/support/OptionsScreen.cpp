@@ -194,7 +194,6 @@ void OptionsScreen::build()
 void OptionsScreen::aboutToShow(bool)
 {
     LUMITRA_DEBUG("Options: about to show");
-    NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 
 void OptionsScreen::addEmailEditButton()
