@@ -20,6 +20,7 @@ struct MovedAsideFile;
 
 namespace lumitra::platform::ui {
 class AlertPresenter;
+class FileChooser;
 class UrlOpener;
 } // namespace lumitra::platform::ui
 
@@ -85,6 +86,10 @@ public:
     platform::mail::MailComposer* mailComposer() const { return mailComposer_.get(); }
     void setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
     ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
+    // Where the user picks a file to open or save to; none at first (nothing
+    // is then chosen).
+    void setFileChooser(std::shared_ptr<platform::ui::FileChooser> chooser) { fileChooser_ = std::move(chooser); }
+    platform::ui::FileChooser* fileChooser() const { return fileChooser_.get(); }
 
 private:
     std::shared_ptr<platform::queue::MainQueue> queue_;
@@ -102,6 +107,7 @@ private:
     std::shared_ptr<platform::ui::UrlOpener> urlOpener_;
     std::shared_ptr<platform::mail::MailComposer> mailComposer_;
     std::shared_ptr<ReleaseNotesSource> releaseNotesSource_;
+    std::shared_ptr<platform::ui::FileChooser> fileChooser_;
 };
 
 } // namespace lumitra

@@ -25,6 +25,7 @@ class MailComposer;
 
 namespace lumitra::platform::ui {
 class AlertPresenter;
+class FileChooser;
 } // namespace lumitra::platform::ui
 
 namespace lumitra {
@@ -53,8 +54,10 @@ public:
     static constexpr int kUndoMilliseconds = 6000;
 
     // The history in `defaults`; mails go to `composer` (none: they are
-    // offered to be saved); alerts go to `alerts` (none: only logged).
-    ResultsScreen(UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts, QWidget* parent = nullptr);
+    // offered to be saved); alerts go to `alerts` (none: only logged); files
+    // to save to are chosen with `files`.
+    ResultsScreen(UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files,
+                  QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
     struct Elements {
@@ -170,6 +173,7 @@ private:
     UserDefaults& defaults_;
     platform::mail::MailComposer* composer_;
     platform::ui::AlertPresenter* alerts_;
+    platform::ui::FileChooser* files_;
     Elements e_;
     ResultsListModel* model_ = nullptr;
     std::vector<MeasurementRecord> data_;

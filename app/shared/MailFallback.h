@@ -2,10 +2,9 @@
 
 #include "platform/mail/MailMessage.h"
 
-class QWidget;
-
 namespace lumitra::platform::ui {
 class AlertPresenter;
+class FileChooser;
 } // namespace lumitra::platform::ui
 
 namespace lumitra {
@@ -19,9 +18,9 @@ inline constexpr const char* kNoMailProgram =
     "program or web mail opens, attachments included.";
 
 // Instead of a dead end when no mail program is set up: offers saving the
-// message, with its attachments, as an .eml file. Without `alerts` nothing
-// is offered.
-void offerSaving(QWidget* parent, platform::mail::MailMessage message, platform::ui::AlertPresenter* alerts);
+// message, with its attachments, as an .eml file chosen with `files`.
+// Without `alerts` nothing is offered.
+void offerSaving(platform::mail::MailMessage message, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files);
 
 } // namespace MailFallback
 } // namespace lumitra
