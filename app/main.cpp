@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     if (parser.isSet(machine))
         setMachineIdentifierOverride(parser.value(machine).toStdString());
     // Everything runs on the Qt event loop, frames and timers alike.
-    AppContext context(std::make_shared<qt::QtMainQueue>());
+    AppContext context(std::make_shared<platform::queue::QtMainQueue>());
     if (parser.isSet(dataDir))
         context.setDataDirectory(parser.value(dataDir).toStdString());
 
