@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/ResultGrade.h"
 #include "platform/foundation/Instant.h"
 
 #include <array>
@@ -28,6 +29,8 @@ struct MeasurementRecord {
     // Absent only for a stored record whose date cannot be read.
     std::optional<Instant> date;
     MeasurementLabels labels{};
+    // None for a record stored before results were graded.
+    std::optional<ResultGrade> grade;
 
     // How a record was stored when it holds more than this version reads, or
     // holds it in another form: an edit rewrites it from this, so nothing of

@@ -37,13 +37,21 @@ MeasurementLabels labelsOf(const StoreValue& stored)
     return labels;
 }
 
+std::optional<ResultGrade> gradeOf(const StoreValue& stored)
+{
+    const StoreValue* entry = stored.find(kGrade);
+    const std::string* text = entry ? entry->text() : nullptr;
+    return text ? resultGradeFromKey(*text) : std::nullopt;
+}
+
 bool isKind(const StoreValue* entry, StoreValue::Kind kind) { return entry && entry->kind() == kind; }
 
 // Whether encoding the fields read from `stored` gives `stored` back.
 bool isWrittenForm(const StoreValue& stored)
 {
     const StoreValue::Dictionary* entries = stored.dictionary();
-    if (!entries || entries->size() != 4 || !isKind(stored.find(kHeartrate), StoreValue::Kind::Double) ||
+    const bool graded = gradeOf(stored).has_value();
+    if (!entries || entries->size() != (graded ? 5u : 4u) || !isKind(stored.find(kHeartrate), StoreValue::Kind::Double) ||
         !isKind(stored.find(kSpo2), StoreValue::Kind::Double) || !isKind(stored.find(kDate), StoreValue::Kind::Date))
         return false;
     const StoreValue* labels = stored.find(kLabels);
@@ -130,6 +138,7 @@ MeasurementRecord decode(StoreValue&& stored)
     record.spo2 = numberOf(stored, kSpo2);
     record.date = dateOf(stored);
     record.labels = labelsOf(stored);
+    record.grade = gradeOf(stored);
     if (!isWrittenForm(stored))
         record.storedForm = std::make_shared<const StoredRecordForm>(std::move(stored));
     return record;
@@ -141,6 +150,8 @@ StoreValue encode(const MeasurementRecord& record)
         StoreValue::Dictionary entries;
         if (record.date)
             entries.emplace(kDate, *record.date);
+        if (record.grade)
+            entries.emplace(kGrade, std::string(resultGradeKey(*record.grade)));
         entries.emplace(kHeartrate, record.heartrate);
         entries.emplace(kLabels, storedLabels(record.labels));
         entries.emplace(kSpo2, record.spo2);
@@ -162,6 +173,12 @@ StoreValue encode(const MeasurementRecord& record)
             entries->insert_or_assign(std::string(kDate), StoreValue(*record.date));
         else
             entries->erase(std::string(kDate));
+    }
+    if (gradeOf(stored) != record.grade) {
+        if (record.grade)
+            entries->insert_or_assign(std::string(kGrade), StoreValue(std::string(resultGradeKey(*record.grade))));
+        else
+            entries->erase(std::string(kGrade));
     }
     if (labelsOf(stored) != record.labels)
         entries->insert_or_assign(std::string(kLabels), StoreValue(storedLabels(record.labels)));

@@ -22,16 +22,19 @@ private:
 
 // The stored form of a history record, used by the history store alone: a
 // dictionary {"date": date, "hr": double, "labels": seven booleans, "spo2":
-// double} (docs/storage.md). Older versions read exactly this, so these keys
-// and kinds never change.
+// double}, and "grade": text when the result was graded (docs/storage.md).
+// Older versions read exactly the first four, so these keys and kinds never
+// change, and they pass over the grade.
 namespace MeasurementRecordCodec {
 
 inline constexpr std::string_view kHeartrate = "hr";
 inline constexpr std::string_view kSpo2 = "spo2";
 inline constexpr std::string_view kDate = "date";
 inline constexpr std::string_view kLabels = "labels";
+inline constexpr std::string_view kGrade = "grade";
 
-// A missing or ill-kinded entry reads as absent (0, no date, a false flag),
+// A missing or ill-kinded entry reads as absent (0, no date, a false flag,
+// no grade),
 // never as a failure: a record of any form still shows.
 MeasurementRecord decode(StoreValue&& stored);
 // The record of one stored item's bytes; nullopt, with `problem` saying
