@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/MeasurementDetail.h"
 #include "history/ResultGrade.h"
 #include "platform/foundation/Instant.h"
 
@@ -31,6 +32,10 @@ struct MeasurementRecord {
     MeasurementLabels labels{};
     // None for a record stored before results were graded.
     std::optional<ResultGrade> grade;
+    // What the measurement's detail view shows; none for records of older
+    // versions and imported ones. Shared: records are copied often, their
+    // detail never changes.
+    std::shared_ptr<const MeasurementDetail> detail;
 
     // How a record was stored when it holds more than this version reads, or
     // holds it in another form: an edit rewrites it from this, so nothing of
