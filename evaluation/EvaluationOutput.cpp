@@ -52,16 +52,6 @@ std::string sideLine(const char* name, const SideSummary& side, const char* unit
     return line + "\n";
 }
 
-std::string hrvLine(const HrvSummary& hrv)
-{
-    if (hrv.measured == 0)
-        return "";
-    return "beat-to-beat variability against the strap (" + std::to_string(hrv.measured) + "): SDNN MAE " +
-           cell(hrv.sdnnMeanAbsoluteError, "%.1f ms") + " (" + std::to_string(hrv.comparedSdnn) + ", bias " +
-           cell(hrv.sdnnMeanError, "%+.1f") + "), RMSSD MAE " + cell(hrv.rmssdMeanAbsoluteError, "%.1f ms") + " (" +
-           std::to_string(hrv.comparedRmssd) + ", bias " + cell(hrv.rmssdMeanError, "%+.1f") + ")\n";
-}
-
 // The heart-rate error of each grade: whether "good" can be trusted.
 std::string gradesLine(const EvaluationSummary& summary)
 {
@@ -80,6 +70,16 @@ std::string gradesLine(const EvaluationSummary& summary)
 }
 
 } // namespace
+
+std::string hrvLine(const HrvSummary& hrv)
+{
+    if (hrv.measured == 0)
+        return "";
+    return "beat-to-beat variability against the strap (" + std::to_string(hrv.measured) + "): SDNN MAE " +
+           cell(hrv.sdnnMeanAbsoluteError, "%.1f ms") + " (" + std::to_string(hrv.comparedSdnn) + ", bias " +
+           cell(hrv.sdnnMeanError, "%+.1f") + "), RMSSD MAE " + cell(hrv.rmssdMeanAbsoluteError, "%.1f ms") + " (" +
+           std::to_string(hrv.comparedRmssd) + ", bias " + cell(hrv.rmssdMeanError, "%+.1f") + ")\n";
+}
 
 nlohmann::ordered_json evaluationJson(const EvaluationSummary& summary, const std::vector<RecordingResult>& results)
 {
