@@ -69,16 +69,16 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
     UserDefaults& defaults = context.defaults();
-    services.recorder = std::make_shared<StoredMeasurementRecorder>(defaults, context.ratingPrompt(), context.queue(),
-                                                                    recordProblemAlert(alerts));
+    services.recorder = std::make_shared<StoredMeasurementRecorder>(
+        defaults, context.healthWriter(), context.ratingPrompt(), context.queue(), recordProblemAlert(alerts));
     services.lastHeartrate = [&defaults] { return HistoryStore(defaults).lastHeartrate(); };
     services.lastSpo2 = [&defaults] { return HistoryStore(defaults).lastSpo2(); };
     services.hasFirstTimeNotePopup = [&defaults] { return FirstTimeNote::wasShown(defaults); };
-    services.setupHK = [] { HealthStoreWriter::askPermission(); };
+    services.setupHK = [&context] { context.healthWriter().askPermission(); };
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
-    services.showRemoteReleaseNotesView = [&context](ScreenController& from) {
-        WhatsNewView::show(from, context.releaseNotesSource());
+    services.showRemoteReleaseNotesView = [&context](ScreenController&) {
+        WhatsNewView::show(context.releaseNotesSource(), context.alertPresenter());
     };
     services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
     services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };

@@ -854,7 +854,8 @@ void ResultsScreen::storeEdit(HistoryEdit outcome)
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
                                       [](AppContext& context) {
-                                          return new ResultsScreen(context.defaults(), context.mailComposer());
+                                          return new ResultsScreen(context.defaults(), context.mailComposer(),
+                                                                   context.alertPresenter());
                                       });
 } // namespace
 

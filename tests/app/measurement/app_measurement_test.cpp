@@ -91,7 +91,7 @@ protected:
             printed_.emplace_back(line);
         });
         // The health store answers "allow" without asking.
-        HealthStoreWriter::setHealthPlatform(
+        context_.healthWriter().setHealthPlatform(
             std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()),
                                                   std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
@@ -102,8 +102,7 @@ protected:
 
     void TearDown() override
     {
-        HealthStoreWriter::resetSharedHealthStore();
-        HealthStoreWriter::setHealthPlatform(nullptr);
+        context_.healthWriter().closeHealthStore();
         Console::setOutput(nullptr);
         appCameraChoice() = {};
     }
@@ -295,7 +294,7 @@ TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
 
     EXPECT_FALSE(context_.defaults().hasValueForKey(HistoryKey::kValues));
     EXPECT_FALSE(HistoryStore(context_.defaults()).lastHeartrate().has_value());
-    HealthStoreWriter::resetSharedHealthStore(); // its writes, had there been any, are done
+    context_.healthWriter().closeHealthStore(); // its writes, had there been any, are done
     EXPECT_TRUE(LocalHealthStore(context_.dataDirectory() / "health.sqlite", nullptr).samples().empty());
 }
 
