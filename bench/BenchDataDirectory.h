@@ -1,7 +1,6 @@
 #pragma once
 
 #include "history/UserDefaults.h"
-#include "platform/store/DataDirectory.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,12 +22,10 @@ public:
         if (!::mkdtemp(pattern.data()))
             std::abort();
         path_ = pattern;
-        DataDirectory::setOverride(path_);
     }
     ~BenchDataDirectory()
     {
         defaults_.reset();
-        DataDirectory::setOverride(std::nullopt);
         std::filesystem::remove_all(path_);
     }
 

@@ -4,7 +4,6 @@
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/foundation/DeviceLocale.h"
 
 #include <benchmark/benchmark.h>

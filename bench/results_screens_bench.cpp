@@ -9,7 +9,6 @@
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/ui/qt/SegmentedControl.h"
 
@@ -80,7 +79,7 @@ void BM_ResultsScreenOpen(benchmark::State& state)
     ensureApplication();
     StoredHistory history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto screen = std::make_unique<ResultsScreen>(history.defaults(), nullptr);
+        auto screen = std::make_unique<ResultsScreen>(history.defaults(), nullptr, nullptr);
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();

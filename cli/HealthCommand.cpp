@@ -7,6 +7,7 @@
 #include "exchange/FhirExport.h"
 #include "history/ChartPeriod.h"
 #include "history/DeviceCalendar.h"
+#include "lifecycle/AppContext.h"
 #include "platform/foundation/Clock.h"
 #include "platform/health/LocalHealthStore.h"
 
@@ -50,7 +51,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     shared.apply(context);
 
     std::vector<HealthSample> samples;
-    const auto file = LocalHealthPlatform::defaultFile();
+    const auto file = LocalHealthPlatform::fileIn(context.dataDirectory());
     std::error_code missing;
     if (std::filesystem::exists(file, missing)) {
         try {

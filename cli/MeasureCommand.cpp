@@ -246,7 +246,8 @@ void startLikeTheApp(AppContext& context, AppDelegate& delegate, const Options& 
     delegate.didFinishLaunchingWithOptions();
     context.ratingPrompt().appLaunched(false);
     const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
-    const auto healthPlatform = std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(health));
+    const auto healthPlatform = std::make_shared<LocalHealthPlatform>(
+        LocalHealthPlatform::fileIn(context.dataDirectory()), std::make_shared<TerminalPermissionPrompt>(health));
     HealthStoreWriter::setHealthPlatform(healthPlatform);
     HealthStoreWriter::askPermission();
     // The question is answered before the measurement draws its progress.

@@ -1,7 +1,5 @@
 #include "evaluation/FreshDataDirectory.h"
 
-#include "platform/store/DataDirectory.h"
-
 #include <atomic>
 #include <string>
 #include <system_error>
@@ -20,7 +18,7 @@ std::string freshName()
 } // namespace
 
 FreshDataDirectory::FreshDataDirectory(const std::filesystem::path& inside, DefaultsRecycler* recycler)
-    : previous_(DataDirectory::path()), recycler_(recycler),
+    : recycler_(recycler),
       defaults_(recycler ? recycler->take() : UserDefaults::inMemory())
 {
     if (inside.empty()) {
@@ -29,14 +27,12 @@ FreshDataDirectory::FreshDataDirectory(const std::filesystem::path& inside, Defa
     } else {
         path_ = inside / freshName();
     }
-    DataDirectory::setOverride(path_);
 }
 
 FreshDataDirectory::~FreshDataDirectory()
 {
     if (recycler_)
         recycler_->giveBack(std::move(defaults_));
-    DataDirectory::setOverride(previous_);
     if (!own_) {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

@@ -10,10 +10,10 @@
 
 namespace lumitra {
 
-// A new, empty data directory put in force, with fresh user defaults in
-// memory (from `recycler` when given) and the rating prompt counting there,
-// for as long as the object lives; afterwards the previous data directory is
-// in force again and the new one is removed with everything stored in it. It is a new folder of its own under the system's
+// A new, empty data directory with fresh user defaults in memory (from
+// `recycler` when given) and the rating prompt counting there, for as long
+// as the object lives; afterwards it is removed with everything stored in
+// it. It is a new folder of its own under the system's
 // temporary folder, or, given `inside` (a private folder of the caller's), a
 // new name there that becomes a folder only when something is stored in it:
 // making and removing a folder per measurement costs more than the
@@ -31,7 +31,6 @@ public:
     RatingPrompt& ratingPrompt() { return ratingPrompt_; }
 
 private:
-    std::filesystem::path previous_;
     std::unique_ptr<TemporaryFolder> own_;
     std::filesystem::path path_;
     DefaultsRecycler* recycler_;

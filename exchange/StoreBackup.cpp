@@ -3,7 +3,6 @@
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
 #include "platform/health/LocalHealthStore.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStoreFile.h"
 

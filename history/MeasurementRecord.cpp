@@ -13,6 +13,8 @@ bool MeasurementRecord::operator==(const MeasurementRecord& other) const
 {
     if (heartrate != other.heartrate || spo2 != other.spo2 || date != other.date || labels != other.labels)
         return false;
+    if (!detail != !other.detail || (detail && *detail != *other.detail))
+        return false;
     if (!storedForm || !other.storedForm)
         return storedForm == other.storedForm;
     return storedForm->value() == other.storedForm->value();

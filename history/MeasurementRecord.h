@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/MeasurementDetail.h"
 #include "platform/foundation/Instant.h"
 
 #include <array>
@@ -28,6 +29,10 @@ struct MeasurementRecord {
     // Absent only for a stored record whose date cannot be read.
     std::optional<Instant> date;
     MeasurementLabels labels{};
+    // What the measurement's detail view shows; none for records of older
+    // versions and imported ones. Shared: records are copied often, their
+    // detail never changes.
+    std::shared_ptr<const MeasurementDetail> detail;
 
     // How a record was stored when it holds more than this version reads, or
     // holds it in another form: an edit rewrites it from this, so nothing of

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace lumitra::MeasurementRecordCodec {
 namespace {
@@ -37,22 +39,108 @@ MeasurementLabels labelsOf(const StoreValue& stored)
     return labels;
 }
 
-bool isKind(const StoreValue* entry, StoreValue::Kind kind) { return entry && entry->kind() == kind; }
+// The detail's entries; a detail of another kind reads as none.
+namespace detail_key {
+constexpr std::string_view kBeats = "beats";
+constexpr std::string_view kFrameRate = "fps";
+constexpr std::string_view kIntervals = "intervals";
+constexpr std::string_view kPulse = "pulse";
+constexpr std::string_view kPulseSeconds = "pulseSeconds";
+constexpr std::string_view kRateSeconds = "rateSeconds";
+constexpr std::string_view kRates = "rates";
+constexpr std::string_view kRmssd = "rmssd";
+constexpr std::string_view kSdnn = "sdnn";
+} // namespace detail_key
 
-// Whether encoding the fields read from `stored` gives `stored` back.
-bool isWrittenForm(const StoreValue& stored)
+std::vector<float> floatsOf(const StoreValue& stored, std::string_view key)
 {
-    const StoreValue::Dictionary* entries = stored.dictionary();
-    if (!entries || entries->size() != 4 || !isKind(stored.find(kHeartrate), StoreValue::Kind::Double) ||
-        !isKind(stored.find(kSpo2), StoreValue::Kind::Double) || !isKind(stored.find(kDate), StoreValue::Kind::Date))
-        return false;
-    const StoreValue* labels = stored.find(kLabels);
-    if (!labels || !labels->list() || labels->list()->size() != static_cast<size_t>(kLabelCount))
-        return false;
-    for (const auto& flag : *labels->list())
-        if (!flag.boolean())
-            return false;
-    return true;
+    std::vector<float> values;
+    const StoreValue* entry = stored.find(key);
+    const StoreValue::List* list = entry ? entry->list() : nullptr;
+    if (!list)
+        return values;
+    values.reserve(list->size());
+    for (const auto& item : *list)
+        if (const auto number = item.number())
+            values.push_back(static_cast<float>(*number));
+    return values;
+}
+
+std::optional<double> optionalNumberOf(const StoreValue& stored, std::string_view key)
+{
+    const StoreValue* entry = stored.find(key);
+    return entry ? entry->number() : std::nullopt;
+}
+
+std::shared_ptr<const MeasurementDetail> detailOf(const StoreValue& stored)
+{
+    const StoreValue* entry = stored.find(kDetail);
+    if (!entry || !entry->dictionary())
+        return nullptr;
+    using namespace detail_key;
+    auto detail = std::make_shared<MeasurementDetail>();
+    detail->frameRate = numberOf(*entry, kFrameRate);
+    detail->pulse = floatsOf(*entry, kPulse);
+    detail->pulseSeconds = numberOf(*entry, kPulseSeconds);
+    detail->beats = floatsOf(*entry, kBeats);
+    const auto seconds = floatsOf(*entry, kRateSeconds);
+    const auto rates = floatsOf(*entry, kRates);
+    for (size_t i = 0; i < seconds.size() && i < rates.size(); ++i)
+        detail->heartrates.push_back({seconds[i], rates[i]});
+    detail->sdnn = optionalNumberOf(*entry, kSdnn);
+    detail->rmssd = optionalNumberOf(*entry, kRmssd);
+    detail->variabilityIntervals = static_cast<int>(numberOf(*entry, kIntervals));
+    return detail;
+}
+
+bool sameDetail(const std::shared_ptr<const MeasurementDetail>& a, const std::shared_ptr<const MeasurementDetail>& b)
+{
+    return !a == !b && (!a || *a == *b);
+}
+
+StoreValue::List storedFloats(const std::vector<float>& values)
+{
+    return StoreValue::List(values.begin(), values.end());
+}
+
+StoreValue storedDetail(const MeasurementDetail& detail)
+{
+    using namespace detail_key;
+    StoreValue::List seconds, rates;
+    seconds.reserve(detail.heartrates.size());
+    rates.reserve(detail.heartrates.size());
+    for (const auto& point : detail.heartrates) {
+        seconds.emplace_back(point.seconds);
+        rates.emplace_back(point.bpm);
+    }
+    StoreValue::Dictionary entries;
+    entries.emplace(kBeats, storedFloats(detail.beats));
+    entries.emplace(kFrameRate, detail.frameRate);
+    entries.emplace(kPulse, storedFloats(detail.pulse));
+    entries.emplace(kPulseSeconds, detail.pulseSeconds);
+    entries.emplace(kRateSeconds, std::move(seconds));
+    entries.emplace(kRates, std::move(rates));
+    if (detail.sdnn)
+        entries.emplace(kSdnn, *detail.sdnn);
+    if (detail.rmssd)
+        entries.emplace(kRmssd, *detail.rmssd);
+    if (detail.sdnn || detail.rmssd)
+        entries.emplace(kIntervals, static_cast<double>(detail.variabilityIntervals));
+    return entries;
+}
+
+// The record as this version writes it.
+StoreValue writtenForm(const MeasurementRecord& record)
+{
+    StoreValue::Dictionary entries;
+    if (record.date)
+        entries.emplace(kDate, *record.date);
+    entries.emplace(kHeartrate, record.heartrate);
+    entries.emplace(kLabels, storedLabels(record.labels));
+    entries.emplace(kSpo2, record.spo2);
+    if (record.detail)
+        entries.emplace(kDetail, storedDetail(*record.detail));
+    return entries;
 }
 
 // The bytes of a record as this version writes it, with its date, values
@@ -77,8 +165,9 @@ T fixedAt(std::string_view bytes, size_t at)
     return value;
 }
 
-// The record when `encoded` is in the written form; nullopt for any other bytes.
-std::optional<MeasurementRecord> writtenForm(std::string_view encoded)
+// The record when `encoded` is in the written form of a record without
+// later fields; nullopt for any other bytes.
+std::optional<MeasurementRecord> plainWrittenForm(std::string_view encoded)
 {
     if (encoded.size() != kWrittenForm.size())
         return std::nullopt;
@@ -106,7 +195,7 @@ std::optional<MeasurementRecord> writtenForm(std::string_view encoded)
 
 std::optional<MeasurementRecord> decode(std::string_view encoded, std::string& problem)
 {
-    if (auto record = writtenForm(encoded))
+    if (auto record = plainWrittenForm(encoded))
         return record;
     auto stored = StoreValueCodec::decode(encoded, &problem);
     if (!stored)
@@ -130,22 +219,17 @@ MeasurementRecord decode(StoreValue&& stored)
     record.spo2 = numberOf(stored, kSpo2);
     record.date = dateOf(stored);
     record.labels = labelsOf(stored);
-    if (!isWrittenForm(stored))
+    record.detail = detailOf(stored);
+    // Whatever writing the fields read would not give back is kept whole.
+    if (writtenForm(record) != stored)
         record.storedForm = std::make_shared<const StoredRecordForm>(std::move(stored));
     return record;
 }
 
 StoreValue encode(const MeasurementRecord& record)
 {
-    if (!record.storedForm) {
-        StoreValue::Dictionary entries;
-        if (record.date)
-            entries.emplace(kDate, *record.date);
-        entries.emplace(kHeartrate, record.heartrate);
-        entries.emplace(kLabels, storedLabels(record.labels));
-        entries.emplace(kSpo2, record.spo2);
-        return entries;
-    }
+    if (!record.storedForm)
+        return writtenForm(record);
     StoreValue stored = record.storedForm->value();
     // Only a dictionary can take a field; anything else stays as it was.
     StoreValue::Dictionary* entries = stored.dictionary();
@@ -165,6 +249,12 @@ StoreValue encode(const MeasurementRecord& record)
     }
     if (labelsOf(stored) != record.labels)
         entries->insert_or_assign(std::string(kLabels), StoreValue(storedLabels(record.labels)));
+    if (!sameDetail(detailOf(stored), record.detail)) {
+        if (record.detail)
+            entries->insert_or_assign(std::string(kDetail), storedDetail(*record.detail));
+        else
+            entries->erase(std::string(kDetail));
+    }
     return stored;
 }
 

@@ -23,13 +23,17 @@ private:
 // The stored form of a history record, used by the history store alone: a
 // dictionary {"date": date, "hr": double, "labels": seven booleans, "spo2":
 // double} (docs/storage.md). Older versions read exactly this, so these keys
-// and kinds never change.
+// and kinds never change. Later fields have keys of their own, written only
+// when set: "detail", a dictionary {"beats": floats, "fps": double,
+// "intervals": double, "pulse": floats, "pulseSeconds": double,
+// "rateSeconds": floats, "rates": floats, "rmssd": double, "sdnn": double}.
 namespace MeasurementRecordCodec {
 
 inline constexpr std::string_view kHeartrate = "hr";
 inline constexpr std::string_view kSpo2 = "spo2";
 inline constexpr std::string_view kDate = "date";
 inline constexpr std::string_view kLabels = "labels";
+inline constexpr std::string_view kDetail = "detail";
 
 // A missing or ill-kinded entry reads as absent (0, no date, a false flag),
 // never as a failure: a record of any form still shows.

@@ -43,7 +43,7 @@ public:
 
     // The folder of the user's data: the one chosen for this run (--data-dir),
     // else the default place (see DataDirectory). Chosen before anything
-    // stored there is opened.
+    // stored there is opened; whatever keeps files there takes it from here.
     void setDataDirectory(std::optional<std::filesystem::path> directory);
     std::filesystem::path dataDirectory() const;
 

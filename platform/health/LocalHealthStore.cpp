@@ -1,6 +1,5 @@
 #include "platform/health/LocalHealthStore.h"
 
-#include "platform/store/DataDirectory.h"
 #include "platform/foundation/Log.h"
 
 #include <sqlite3.h>
@@ -198,9 +197,8 @@ std::vector<HealthSample> LocalHealthStore::samples()
     return result;
 }
 
-LocalHealthPlatform::LocalHealthPlatform(std::shared_ptr<HealthPermissionPrompt> prompt,
-                                         LocalHealthStore::MovedAsideHandler onMovedAside,
-                                         std::optional<std::filesystem::path> file)
+LocalHealthPlatform::LocalHealthPlatform(std::filesystem::path file, std::shared_ptr<HealthPermissionPrompt> prompt,
+                                         LocalHealthStore::MovedAsideHandler onMovedAside)
     : prompt_(std::move(prompt)), onMovedAside_(std::move(onMovedAside)), file_(std::move(file))
 {
 }
@@ -217,24 +215,21 @@ std::filesystem::path LocalHealthPlatform::fileIn(const std::filesystem::path& d
     return dataDirectory / "health.sqlite";
 }
 
-std::filesystem::path LocalHealthPlatform::defaultFile() { return fileIn(DataDirectory::path()); }
-
 std::shared_ptr<HealthStore> LocalHealthPlatform::createHealthStore()
 {
-    const auto file = file_.value_or(defaultFile());
     try {
-        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::create_directories(file_.parent_path());
         // A handler even when none was given, so that a store moved aside on
         // opening is logged.
         const auto tell = [handler = onMovedAside_](const MovedAsideFile& moved) {
             if (handler)
                 handler(moved);
         };
-        auto store = std::make_shared<LocalHealthStore>(file, prompt_, tell);
+        auto store = std::make_shared<LocalHealthStore>(file_, prompt_, tell);
         created_.push_back(store);
         return store;
     } catch (const std::exception& error) {
-        LUMITRA_ERROR("The health store %s cannot be opened: %s", file.c_str(), error.what());
+        LUMITRA_ERROR("The health store %s cannot be opened: %s", file_.c_str(), error.what());
         return nullptr;
     }
 }

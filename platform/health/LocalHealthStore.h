@@ -58,17 +58,15 @@ private:
     SerialWorker worker_; // last: stops first, while the connection is still open
 };
 
-// Health stores on this desktop: LocalHealthStore files, in the data
-// directory unless told otherwise.
+// Health stores on this desktop: LocalHealthStore files, all in one file
+// (in the run's data folder: see fileIn).
 class LocalHealthPlatform final : public HealthPlatform {
 public:
-    explicit LocalHealthPlatform(std::shared_ptr<HealthPermissionPrompt> prompt,
-                                 LocalHealthStore::MovedAsideHandler onMovedAside = {},
-                                 std::optional<std::filesystem::path> file = std::nullopt);
+    LocalHealthPlatform(std::filesystem::path file, std::shared_ptr<HealthPermissionPrompt> prompt,
+                        LocalHealthStore::MovedAsideHandler onMovedAside = {});
 
-    // health.sqlite in a data folder; the default one is in the data directory.
+    // health.sqlite in a data folder.
     static std::filesystem::path fileIn(const std::filesystem::path& dataDirectory);
-    static std::filesystem::path defaultFile();
 
     bool isHealthDataAvailable() override { return true; }
     // nullptr (logged) when the store cannot be opened.
@@ -82,7 +80,7 @@ private:
     std::shared_ptr<HealthPermissionPrompt> prompt_;
     LocalHealthStore::MovedAsideHandler onMovedAside_;
     std::vector<std::weak_ptr<LocalHealthStore>> created_;
-    std::optional<std::filesystem::path> file_;
+    std::filesystem::path file_;
 };
 
 } // namespace lumitra

@@ -7,12 +7,6 @@
 namespace lumitra {
 namespace {
 
-std::optional<std::filesystem::path>& chosen()
-{
-    static std::optional<std::filesystem::path> value;
-    return value;
-}
-
 std::filesystem::path homeDirectory()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -24,24 +18,13 @@ std::filesystem::path homeDirectory()
 
 } // namespace
 
-void DataDirectory::setOverride(std::optional<std::filesystem::path> directory) { chosen() = std::move(directory); }
-
-std::filesystem::path DataDirectory::path()
+std::filesystem::path DataDirectory::defaultPath()
 {
-    if (chosen())
-        return *chosen();
     if (const char* fromEnvironment = std::getenv("LUMITRA_DATA_DIR"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "lumitra";
     return homeDirectory() / ".local" / "share" / "lumitra";
-}
-
-std::filesystem::path DataDirectory::ensure()
-{
-    const auto directory = path();
-    std::filesystem::create_directories(directory);
-    return directory;
 }
 
 } // namespace lumitra

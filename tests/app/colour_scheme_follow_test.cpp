@@ -27,6 +27,7 @@
 #include "tuning/TuningSettings.h"
 #include "testing/RecordingAlertPresenter.h"
 #include "testing/TemporaryDataDirectory.h"
+#include "testing/TestContext.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -76,10 +77,9 @@ protected:
     MeasurementScreen* mainScreen() const { return qobject_cast<MeasurementScreen*>(screens_.stack().front()); }
 
     const ColourScheme before_ = Palette::current().scheme;
-    testing::TemporaryDataDirectory data_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
     std::shared_ptr<testing::RecordingAlertPresenter> alerts_ = std::make_shared<testing::RecordingAlertPresenter>();
-    AppContext context_{queue_};
+    testing::TestContext context_{queue_};
     ScreenNavigator screens_{MainLayout::layout(), ScreenRegistry::factoryFor(context_)};
     ColourScheme desktop_ = ColourScheme::Light;
     ColourSchemeFollower follower_{screens_, [this] { return desktop_; }};
@@ -239,6 +239,7 @@ TEST(ColourSchemeChoiceTest, ASchemeChosenForTheRunWinsOverTheDesktop)
                                                      std::optional<ColourScheme>()}) {
         useColourScheme(ColourScheme::Light);
         AppContext context;
+        context.setDataDirectory(data.path());
         DesktopApplication lumitra(context, chosen);
         desktopThemeChanges();
         EXPECT_EQ(Palette::current().scheme, chosen ? ColourScheme::Light : ColourScheme::Dark);

@@ -7,7 +7,6 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/DesktopApplication.h"
-#include "lifecycle/AppContext.h"
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MeasurementScreen.h"
@@ -29,7 +28,7 @@
 #include "support/FirstTimeNote.h"
 #include "support/ReleaseNotesSource.h"
 #include "testing/MailComposerRecorder.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestContext.h"
 #include "testing/UrlOpenerRecorder.h"
 
 #include <QAbstractButton>
@@ -150,9 +149,8 @@ protected:
 
     QMainWindow& window() { return app_->window(); }
 
-    testing::TemporaryDataDirectory data_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
-    AppContext context_{queue_};
+    testing::TestContext context_{queue_};
     std::unique_ptr<DesktopApplication> app_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenRegistry.h"
-#include "lifecycle/AppContext.h"
 #include "platform/ui/qt/ScreenController.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "testing/qt/InfoScreenFixture.h"
@@ -18,7 +17,6 @@ using ScreenNamesTest = testing::InfoScreenTest;
 // transition or a stored screen name brings back the screen it names.
 TEST_F(ScreenNamesTest, EveryScreenCarriesTheNameItIsRegisteredUnder)
 {
-    AppContext context;
     const std::vector<QString> names = ScreenRegistry::identifiers();
     ASSERT_GE(names.size(), 10u);
     for (const QString& name : names) {

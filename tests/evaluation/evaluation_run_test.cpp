@@ -6,11 +6,10 @@
 #include "evaluation/WorkerPool.h"
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/foundation/Log.h"
 #include "testing/EvaluationFixtures.h"
 #include "testing/SettingsFixtures.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/DefaultDataDirectory.h"
 #include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +56,7 @@ class EvaluationRunTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::setLevel(LogLevel::Warning); }
     void TearDown() override { Log::setLevel(LogLevel::Info); }
-    testing::TemporaryDataDirectory usersData;
+    testing::DefaultDataDirectory usersData;
 };
 
 TEST_F(EvaluationRunTest, MeasuresARecordingAndStoresOnlyInItsOwnDataDirectory)
@@ -77,8 +76,7 @@ TEST_F(EvaluationRunTest, MeasuresARecordingAndStoresOnlyInItsOwnDataDirectory)
     EXPECT_LE(result.heartrate.toSeconds, result.seconds);
     EXPECT_GT(result.heartrate.fromSeconds, 0.0);
 
-    // The user's data directory is in force again, and nothing was stored there.
-    EXPECT_EQ(DataDirectory::path(), usersData.path());
+    // Nothing was stored in the user's data directory.
     EXPECT_FALSE(std::filesystem::exists(usersData.defaultsFile()));
     EXPECT_FALSE(UserDefaults::openIn(usersData.path())->hasValueForKey(HistoryKey::kValues));
 }
@@ -127,7 +125,6 @@ TEST_F(EvaluationRunTest, EveryMeasurementOfAPlanStoresInAStoreOfItsOwnAndLeaves
         ::setenv("TMPDIR", restore.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
-    EXPECT_EQ(DataDirectory::path(), usersData.path());
     EXPECT_FALSE(std::filesystem::exists(usersData.defaultsFile()));
 }
 
@@ -192,7 +189,7 @@ TEST_F(EvaluationRunTest, WorkerProcessesGiveTheSameResultsInPlanOrder)
     ASSERT_EQ(forked.size(), here.size());
     for (std::size_t i = 0; i < here.size(); ++i)
         EXPECT_EQ(forked[i].toJson(), here[i].toJson()) << i;
-    EXPECT_EQ(DataDirectory::path(), usersData.path());
+    EXPECT_TRUE(std::filesystem::is_empty(usersData.path()));
 }
 
 TEST(WorkerPool, ATaskWhoseWorkerDiesIsReportedWithoutResult)

@@ -5,7 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "testing/EvaluationFixtures.h"
 #include "testing/SettingsFixtures.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/DefaultDataDirectory.h"
 #include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +115,7 @@ protected:
     void TearDown() override { Log::setLevel(LogLevel::Info); }
 
     TemporaryDirectory folder;
-    testing::TemporaryDataDirectory usersData;
+    testing::DefaultDataDirectory usersData;
 };
 
 TEST_F(WelltoryLayoutTest, FindsSubjectsByTheirFolderWithTheStrapsBeatsAsReference)

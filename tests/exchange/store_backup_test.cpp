@@ -29,9 +29,9 @@ struct AllowingPrompt : HealthPermissionPrompt {
     }
 };
 
-void saveSample(double heartrate)
+void saveSample(const TestDefaults& stores, double heartrate)
 {
-    LocalHealthStore store(LocalHealthPlatform::defaultFile(), std::make_shared<AllowingPrompt>());
+    LocalHealthStore store(LocalHealthPlatform::fileIn(stores.data().path()), std::make_shared<AllowingPrompt>());
     const HealthQuantityType type{std::string(kHeartRateType)};
     store.requestSharing({type}, {}, [](bool, std::optional<HealthStoreError>) {});
     store.save(HealthSample::of({std::string(kHeartRateType)},
@@ -40,9 +40,9 @@ void saveSample(double heartrate)
     store.waitUntilIdle();
 }
 
-std::vector<double> healthHeartrates()
+std::vector<double> healthHeartrates(const TestDefaults& stores)
 {
-    LocalHealthStore store(LocalHealthPlatform::defaultFile(), nullptr);
+    LocalHealthStore store(LocalHealthPlatform::fileIn(stores.data().path()), nullptr);
     std::vector<double> values;
     for (const auto& sample : store.samples())
         values.push_back(sample.quantity.value);
@@ -69,7 +69,7 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
         TestDefaults stores;
         HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
         HistoryStore(*stores).append(measurementRecord(64, 98, kDate));
-        saveSample(72);
+        saveSample(stores, 72);
         // The app may be running: its connection stays open across the backup.
         const auto result = backupStores(storeFilesIn(stores.data().path()), backupFile);
         ASSERT_TRUE(result.succeeded) << result.error;
@@ -82,17 +82,17 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
         ASSERT_TRUE(result.succeeded) << result.error;
         EXPECT_TRUE(result.keptAside.empty()) << "nothing was there to keep";
         EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{72, 64}));
-        EXPECT_EQ(healthHeartrates(), (std::vector<double>{72}));
+        EXPECT_EQ(healthHeartrates(stores), (std::vector<double>{72}));
     }
     TestDefaults stores;
     HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
-    saveSample(50);
+    saveSample(stores, 50);
     // An open store, as in a running app, sees the restored history.
     ASSERT_EQ(historyHeartrates(*stores), (std::vector<double>{50}));
     const auto result = restoreStores(storeFilesIn(stores.data().path()), backupFile);
     ASSERT_TRUE(result.succeeded) << result.error;
     EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{72, 64}));
-    EXPECT_EQ(healthHeartrates(), (std::vector<double>{72}));
+    EXPECT_EQ(healthHeartrates(stores), (std::vector<double>{72}));
     ASSERT_EQ(result.keptAside.size(), 2u);
     for (const auto& aside : result.keptAside) {
         EXPECT_EQ(aside.parent_path(), stores.data().path());

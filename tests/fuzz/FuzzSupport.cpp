@@ -2,7 +2,6 @@
 
 #include "history/UserDefaults.h"
 #include "platform/foundation/Log.h"
-#include "platform/store/DataDirectory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,18 +36,28 @@ void expectPrintable(const std::string& message, std::string_view prefix)
             fail("a control character in a message", message);
 }
 
+namespace {
+
+// The same name each time in one process, so that the exit handler needs
+// nothing that may already be destroyed.
+std::filesystem::path scratchPath()
+{
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    return base / ("lumitra-fuzz-" + std::to_string(::getpid()));
+}
+
+} // namespace
+
 const std::filesystem::path& scratchDirectory()
 {
     static const std::filesystem::path directory = [] {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        auto path = base / ("lumitra-fuzz-" + std::to_string(::getpid()));
+        auto path = scratchPath();
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
-        DataDirectory::setOverride(path / "data");
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(DataDirectory::path().parent_path(), ignored);
+            std::filesystem::remove_all(scratchPath(), ignored);
         });
         return path;
     }();

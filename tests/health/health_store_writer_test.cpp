@@ -329,7 +329,8 @@ protected:
 TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
 {
     HealthStoreWriter::setHealthPlatform(
-        std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
+        std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(directory.path()),
+                                              std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
     HealthStoreWriter::askPermission();
     // Permission is answered on the store's thread.
     const auto answered = [this] {

@@ -6,6 +6,7 @@
 #include "history/UserDefaults.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreValueCodec.h"
+#include "testing/DetailRecords.h"
 #include "testing/HistoryRecords.h"
 #include "testing/TestDefaults.h"
 
@@ -15,6 +16,8 @@ namespace lumitra {
 namespace {
 
 using testing::measurementRecord;
+using testing::steadyPulseDetail;
+using testing::withDetail;
 using testing::storedRecords;
 using testing::TestDefaults;
 
@@ -92,6 +95,14 @@ TEST(MeasurementRecordBytesTest, ARecordOfAnyOtherFormIsWrittenBackByteForByte)
         {"an entry of a later version",
          StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", noFlags}, {"rr", 16.0}, {"spo2", 97.0}}},
         {"a float heart rate", StoreValue::Dictionary{{"date", date}, {"hr", 72.5f}, {"labels", noFlags}, {"spo2", 97.0}}},
+        {"a detail with an entry of a later version",
+         StoreValue::Dictionary{{"date", date}, {"detail", StoreValue::Dictionary{{"fps", 30.0}, {"lf", 1.5}}},
+                                {"hr", 72.0}, {"labels", noFlags}, {"spo2", 97.0}}},
+        {"a detail that is text",
+         StoreValue::Dictionary{{"date", date}, {"detail", "none"}, {"hr", 72.0}, {"labels", noFlags}, {"spo2", 97.0}}},
+        {"a pulse of doubles",
+         StoreValue::Dictionary{{"date", date}, {"detail", StoreValue::Dictionary{{"pulse", StoreValue::List{1.0, 2.0}}}},
+                                {"hr", 72.0}, {"labels", noFlags}, {"spo2", 97.0}}},
         {"no SpO2 entry", StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", noFlags}}},
         {"eight flags", StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", StoreValue::List(8, StoreValue(true))},
                                               {"spo2", 97.0}}},
@@ -140,6 +151,100 @@ TEST(MeasurementRecordBytesTest, EntriesOfAnotherFormReadAsAbsent)
         EXPECT_EQ(read[0].date.has_value(), c.dated);
         EXPECT_EQ(read[0].hasLabel(0), c.firstLabel);
     }
+}
+
+// Older versions read the four entries they know and pass over the rest:
+// a record with a detail must store exactly the bytes of the same record
+// without one, plus the entry "detail".
+TEST(MeasurementRecordDetailTest, ADetailIsOneEntryMoreBesideTheFourOlderVersionsRead)
+{
+    const MeasurementRecord plain = measurementRecord(72.4, 97.0, instantFromMicroseconds(1710945000000000), {3});
+    const struct {
+        const char* name;
+        MeasurementDetail detail;
+    } cases[] = {
+        {"a whole detail", steadyPulseDetail()},
+        {"no variability", [] {
+             auto detail = steadyPulseDetail(15.0);
+             detail.sdnn.reset();
+             detail.rmssd.reset();
+             detail.variabilityIntervals = 0;
+             return detail;
+         }()},
+        {"nothing but a frame rate", [] {
+             MeasurementDetail detail;
+             detail.frameRate = 30;
+             return detail;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDefaults defaults;
+        const MeasurementRecord detailed = withDetail(plain, c.detail);
+        ASSERT_TRUE(HistoryStore(*defaults).append(plain));
+        ASSERT_TRUE(HistoryStore(*defaults).append(detailed));
+        const auto blobs = storedBlobs(defaults.file());
+        ASSERT_EQ(blobs.size(), 2u);
+
+        auto stored = StoreValueCodec::decode(StoreValueCodec::encode(MeasurementRecordCodec::encode(detailed)));
+        ASSERT_TRUE(stored && stored->dictionary());
+        EXPECT_EQ(stored->dictionary()->size(), 5u);
+        EXPECT_EQ(stored->find("detail")->kind(), StoreValue::Kind::Dictionary);
+        stored->dictionary()->erase("detail");
+        EXPECT_EQ(hexOf(StoreValueCodec::encode(*stored)), blobs[0]);
+
+        // Read back whole, as this version writes it, and not as a form of its own.
+        const auto read = storedRecords(*defaults);
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read[0], plain);
+        EXPECT_EQ(read[1], detailed);
+        ASSERT_TRUE(read[1].detail);
+        EXPECT_EQ(*read[1].detail, c.detail);
+        EXPECT_FALSE(read[1].storedForm);
+    }
+}
+
+TEST(MeasurementRecordDetailTest, RelabellingAndReplacingKeepTheDetail)
+{
+    TestDefaults defaults;
+    const MeasurementRecord detailed =
+        withDetail(measurementRecord(72.0, 97.0, instantFromMicroseconds(1710945000000000)), steadyPulseDetail());
+    ASSERT_TRUE(HistoryStore(*defaults).append(detailed));
+    MeasurementLabels labels{};
+    labels[1] = true;
+    HistoryStore(*defaults).relabel(detailed, labels);
+    auto read = storedRecords(*defaults);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(read[0].hasLabel(1));
+    ASSERT_TRUE(read[0].detail);
+    EXPECT_EQ(*read[0].detail, steadyPulseDetail());
+
+    // A stored form of its own (an entry of a later version) keeps it too.
+    StoreValue later = MeasurementRecordCodec::encode(detailed);
+    later.dictionary()->emplace("rr", 16.0);
+    defaults->setObject(StoreValue(StoreValue::List{later}), HistoryKey::kValues);
+    read = storedRecords(*defaults);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_TRUE(read[0].storedForm);
+    HistoryStore(*defaults).relabel(read[0], labels);
+    read = storedRecords(*defaults);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_TRUE(read[0].detail);
+    EXPECT_EQ(*read[0].detail, steadyPulseDetail());
+    EXPECT_TRUE(read[0].hasLabel(1));
+    EXPECT_NE(read[0].storedForm->value().find("rr"), nullptr);
+}
+
+// What a record with a detail costs in the store, against the plain one.
+TEST(MeasurementRecordDetailTest, ADetailedRecordStaysUnderTwoKilobytes)
+{
+    const MeasurementRecord plain = measurementRecord(72.0, 97.0, instantFromMicroseconds(1710945000000000));
+    const auto plainBytes = StoreValueCodec::encode(MeasurementRecordCodec::encode(plain)).size();
+    const auto detailedBytes =
+        StoreValueCodec::encode(MeasurementRecordCodec::encode(withDetail(plain, steadyPulseDetail()))).size();
+    EXPECT_EQ(plainBytes, 65u);
+    EXPECT_LT(detailedBytes, 2048u);
+    RecordProperty("detailedBytes", static_cast<int>(detailedBytes));
 }
 
 // Most records are read without building a dictionary; whatever the bytes,

@@ -3,7 +3,7 @@
 #include "history/UserDefaults.h"
 #include "support/ApplicationInfo.h"
 #include "support/LaunchVersion.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/DefaultDataDirectory.h"
 #include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,10 @@ namespace {
 
 TEST(AppContextTest, TheDefaultsOpenOnFirstUseInTheFolderChosenForTheRun)
 {
-    testing::TemporaryDataDirectory elsewhere;
+    testing::DefaultDataDirectory elsewhere;
     testing::TemporaryDirectory chosen;
     AppContext context;
+    EXPECT_EQ(context.dataDirectory(), elsewhere.path()) << "none chosen: the default place";
     context.setDataDirectory(chosen.path() / "data");
     EXPECT_EQ(context.defaultsFile(), chosen.path() / "data" / "defaults.sqlite");
     EXPECT_FALSE(std::filesystem::exists(chosen.path() / "data")) << "nothing is made before it is used";

@@ -1,7 +1,5 @@
 #include "testing/TemporaryDataDirectory.h"
 
-#include "platform/store/DataDirectory.h"
-
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -14,12 +12,10 @@ TemporaryDataDirectory::TemporaryDataDirectory()
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;
-    DataDirectory::setOverride(path_);
 }
 
 TemporaryDataDirectory::~TemporaryDataDirectory()
 {
-    DataDirectory::setOverride(std::nullopt);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

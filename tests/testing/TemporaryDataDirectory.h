@@ -4,8 +4,8 @@
 
 namespace lumitra::testing {
 
-// A fresh, empty data directory for one test, installed as the data
-// directory and removed again afterwards.
+// A fresh, empty data directory for one test, removed again afterwards;
+// whatever keeps files there is handed its path (see TestContext).
 class TemporaryDataDirectory {
 public:
     TemporaryDataDirectory();

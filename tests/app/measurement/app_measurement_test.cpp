@@ -6,7 +6,6 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/measurement/AppCameras.h"
-#include "lifecycle/AppContext.h"
 #include "app/shared/Appearance.h"
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
@@ -23,7 +22,7 @@
 #include "platform/queue/VirtualClockQueue.h"
 #include "health/HealthStoreWriter.h"
 #include "support/FirstTimeNote.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestContext.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -76,7 +75,8 @@ protected:
         });
         // The health store answers "allow" without asking.
         HealthStoreWriter::setHealthPlatform(
-            std::make_shared<LocalHealthPlatform>(std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
+            std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()),
+                                                  std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
         appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
         AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
@@ -97,9 +97,8 @@ protected:
         return std::find(printed_.begin(), printed_.end(), line) != printed_.end();
     }
 
-    testing::TemporaryDataDirectory dataDirectory_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
-    AppContext context_{queue_};
+    testing::TestContext context_{queue_};
     std::mutex printedMutex_;
     std::vector<std::string> printed_;
 };
@@ -179,7 +178,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
     EXPECT_EQ(std::lround(HistoryStore(context_.defaults()).lastHeartrate().value_or(0)), 72);
 
     // And both values in the health store, written on its own thread.
-    LocalHealthStore reader(dataDirectory_.path() / "health.sqlite", nullptr);
+    LocalHealthStore reader(context_.dataDirectory() / "health.sqlite", nullptr);
     std::vector<HealthSample> samples;
     for (int i = 0; i < 200 && samples.size() < 2; ++i) {
         std::this_thread::sleep_for(10ms);
@@ -197,7 +196,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 
 TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 {
-    const auto file = dataDirectory_.path() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
+    const auto file = context_.dataDirectory() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
     std::filesystem::copy_file(*appCameraChoice().recording, file);
     appCameraChoice().recording = file;
     ConsoleAlertPresenter alerts(*queue_, nullptr);

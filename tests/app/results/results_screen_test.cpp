@@ -639,6 +639,7 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
     StoredHistory history(abc());
     LogCapture log(LogLevel::Debug);
     AppContext context;
+    context.setDataDirectory(history.dataDirectory());
     ScreenLayout layout = MainLayout::layout();
     layout.initialScreen = QStringLiteral("ResultsTestRoot");
     ScreenNavigator window(layout, [&](const QString& identifier) -> ScreenController* {

@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
 {
     testing::TemporaryDataDirectory dataDirectory;
+    const auto healthFile = LocalHealthPlatform::fileIn(dataDirectory.path());
     std::mutex printedMutex;
     std::vector<std::string> printed;
     Console::setOutput([&](std::string_view line) {
@@ -143,7 +144,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
         printed.emplace_back(line);
     });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(prompt));
+    HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(healthFile, prompt));
     auto tint = std::make_shared<HealthQuestionTint>();
     HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     Appearance::apply();
@@ -167,7 +168,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     HealthStoreWriter().writeHeartrate(72.4);
     HealthStoreWriter().writeSpo2(97.0);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
-    LocalHealthStore reader(LocalHealthPlatform::defaultFile(), nullptr);
+    LocalHealthStore reader(healthFile, nullptr);
     std::vector<HealthSample> samples;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(samples = reader.samples()).empty(); }, 3000));
     ASSERT_EQ(samples.size(), 1u);

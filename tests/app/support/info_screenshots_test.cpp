@@ -8,14 +8,13 @@
 #include "app/support/HealthHowtoScreen.h"
 #include "app/support/IntroScreen.h"
 #include "app/shared/MainLayout.h"
-#include "lifecycle/AppContext.h"
 #include "app/shared/ScreenRegistry.h"
 #include "app/support/OptionsScreen.h"
 #include "platform/ui/qt/PageContainer.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/FaqList.h"
-#include "testing/TemporaryDataDirectory.h"
+#include "testing/TestContext.h"
 
 #include <QDir>
 #include <QScrollArea>
@@ -58,8 +57,7 @@ protected:
         save(&navigator, name);
     }
 
-    testing::TemporaryDataDirectory data;
-    AppContext context;
+    testing::TestContext context;
     std::shared_ptr<QtAlertPresenter> presenter = std::make_shared<QtAlertPresenter>([this] { return &navigator; });
     ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
     ScreenController* base = nullptr;

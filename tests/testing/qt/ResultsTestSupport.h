@@ -54,6 +54,7 @@ public:
     explicit StoredHistory(const StoreValue& stored) { defaults_->setObject(stored, HistoryKey::kValues); }
     std::vector<MeasurementRecord> stored() const { return storedRecords(*defaults_); }
     UserDefaults& defaults() const { return *defaults_; }
+    const std::filesystem::path& dataDirectory() const { return defaults_.data().path(); }
 
 private:
     TestDefaults defaults_;
