@@ -1,5 +1,7 @@
 #include "evaluation/RecordingResult.h"
 
+#include "measurement/MeasurementReport.h"
+
 #include <cmath>
 
 namespace lumitra {
@@ -68,11 +70,12 @@ nlohmann::ordered_json hrvToJson(const std::optional<EvaluatedHrv>& hrv)
     reference["sdnn"] = optionalNumber(hrv->referenceSdnn);
     reference["rmssd"] = optionalNumber(hrv->referenceRmssd);
     reference["intervals"] = hrv->referenceIntervals;
-    auto json = objectWith(7);
+    auto json = objectWith(8);
     json["sdnn"] = optionalNumber(hrv->sdnn);
     json["rmssd"] = optionalNumber(hrv->rmssd);
     json["intervals"] = hrv->intervals;
     json["rejected"] = hrv->rejected;
+    json["status"] = hrv->status;
     json["reference"] = std::move(reference);
     json["from"] = hrv->fromSeconds;
     json["to"] = hrv->toSeconds;
@@ -88,6 +91,7 @@ std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
     hrv.rmssd = readOptional(json, "rmssd");
     hrv.intervals = json.value("intervals", 0);
     hrv.rejected = json.value("rejected", 0);
+    hrv.status = json.value("status", "");
     if (const auto reference = json.find("reference"); reference != json.end() && reference->is_object()) {
         hrv.referenceSdnn = readOptional(*reference, "sdnn");
         hrv.referenceRmssd = readOptional(*reference, "rmssd");
@@ -102,7 +106,7 @@ std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
 
 nlohmann::ordered_json RecordingResult::toJson() const
 {
-    auto json = objectWith(11);
+    auto json = objectWith(12);
     json["recording"] = recording;
     json["file"] = file;
     json["layout"] = layout;
@@ -114,6 +118,7 @@ nlohmann::ordered_json RecordingResult::toJson() const
     json["heartrate"] = sideToJson(heartrate);
     json["spo2"] = sideToJson(spo2);
     json["hrv"] = hrvToJson(hrv);
+    json["quality"] = qualityToJson(quality);
     return json;
 }
 
@@ -134,6 +139,8 @@ RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
         result.spo2 = sideFromJson(json["spo2"]);
     if (json.contains("hrv"))
         result.hrv = hrvFromJson(json["hrv"]);
+    if (json.contains("quality"))
+        result.quality = qualityFromJson(json["quality"]);
     return result;
 }
 
@@ -146,13 +153,14 @@ nlohmann::ordered_json RecordingResult::toReportJson() const
         json["noResult"] = value.noResult.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value.noResult);
         return json;
     };
-    auto json = objectWith(6);
+    auto json = objectWith(7);
     json["recording"] = recording;
     json["outcome"] = outcome;
     json["seconds"] = seconds;
     json["heartrate"] = side(heartrate);
     json["spo2"] = side(spo2);
     json["hrv"] = hrvToJson(hrv);
+    json["quality"] = qualityToJson(quality);
     return json;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "processing/QualityGrade.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
-#include <string>
 #include <string>
 
 namespace lumitra {
@@ -41,6 +42,7 @@ struct EvaluatedHrv {
     int referenceIntervals = 0;
     double fromSeconds = 0.0;
     double toSeconds = 0.0;
+    std::string status = {}; // as the measurement's report names it
 };
 
 // What the evaluation of one measurement of a recording gave.
@@ -56,8 +58,12 @@ struct RecordingResult {
     EvaluatedSide heartrate;
     EvaluatedSide spo2;
     std::optional<EvaluatedHrv> hrv; // when the heart rate was measured
+    // The stored result's grade and its evidence; none when nothing was stored.
+    std::optional<ResultQuality> quality;
 
     bool finished() const { return outcome == "finished"; }
+    // "good", "fair" or "poor"; empty without a grade.
+    std::string grade() const { return quality ? std::string(qualityGradeName(quality->grade)) : ""; }
 
     // The full form, also used to hand results between processes.
     nlohmann::ordered_json toJson() const;

@@ -11,6 +11,13 @@ constexpr std::pair<MeasurementOutcome, const char*> kOutcomeNames[] = {
     {MeasurementOutcome::CameraError, "camera-error"}, {MeasurementOutcome::NoPulse, "no-pulse"},
 };
 
+constexpr std::pair<HrvStatus, const char*> kHrvStatusNames[] = {
+    {HrvStatus::Measured, "measured"},
+    {HrvStatus::SlowFrames, "slow-frames"},
+    {HrvStatus::FewIntervals, "few-intervals"},
+    {HrvStatus::TooManyArtefacts, "artefacts"},
+};
+
 // Values are single precision; printing them through double keeps 70.3125
 // exact and turns a not-a-number into null.
 nlohmann::ordered_json number(float value)
@@ -48,11 +55,63 @@ nlohmann::ordered_json hrvToJson(const std::optional<MeasurementReport::Variabil
             {"rmssd", optionalNumber(hrv->figures.rmssd)},
             {"intervals", hrv->figures.intervals},
             {"rejected", hrv->figures.rejected},
+            {"status", hrvStatusName(hrv->figures.status)},
+            {"framesPerSecond", optionalNumber(hrv->figures.framesPerSecond)},
             {"from", hrv->fromSeconds},
             {"to", hrv->toSeconds}};
 }
 
 } // namespace
+
+nlohmann::ordered_json qualityToJson(const std::optional<ResultQuality>& quality)
+{
+    if (!quality)
+        return nullptr;
+    nlohmann::ordered_json concerns = nlohmann::ordered_json::array();
+    for (const QualityConcern concern : quality->concerns)
+        concerns.push_back(qualityConcernName(concern));
+    const QualityEvidence& evidence = quality->evidence;
+    return {{"grade", qualityGradeName(quality->grade)},
+            {"concerns", std::move(concerns)},
+            {"beats", evidence.beats},
+            {"regularity", optionalNumber(evidence.regularity)},
+            {"beatRate", optionalNumber(evidence.beatRate)},
+            {"disagreement", optionalNumber(evidence.disagreement)},
+            {"rateChange", optionalNumber(evidence.rateChange)},
+            {"perfusion", optionalNumber(evidence.perfusion)},
+            {"movements", evidence.movements},
+            {"clipped", evidence.clippedShare}};
+}
+
+std::optional<ResultQuality> qualityFromJson(const nlohmann::json& json)
+{
+    if (!json.is_object() || !json.contains("grade") || !json["grade"].is_string())
+        return std::nullopt;
+    const auto grade = qualityGradeNamed(json["grade"].get<std::string>());
+    if (!grade)
+        return std::nullopt;
+    const auto number = [&](const char* key) -> std::optional<double> {
+        const auto found = json.find(key);
+        return found != json.end() && found->is_number() ? std::optional(found->get<double>()) : std::nullopt;
+    };
+    ResultQuality quality;
+    quality.grade = *grade;
+    if (const auto concerns = json.find("concerns"); concerns != json.end() && concerns->is_array())
+        for (const auto& name : *concerns)
+            if (name.is_string())
+                if (const auto concern = qualityConcernNamed(name.get<std::string>()))
+                    quality.concerns.push_back(*concern);
+    QualityEvidence& evidence = quality.evidence;
+    evidence.beats = static_cast<int>(number("beats").value_or(0));
+    evidence.regularity = number("regularity");
+    evidence.beatRate = number("beatRate");
+    evidence.disagreement = number("disagreement");
+    evidence.rateChange = number("rateChange");
+    evidence.perfusion = number("perfusion");
+    evidence.movements = static_cast<int>(number("movements").value_or(0));
+    evidence.clippedShare = number("clipped").value_or(0.0);
+    return quality;
+}
 
 const char* spo2GivenUpAdvice(MeasurementEnd end)
 {
@@ -71,6 +130,14 @@ const char* outcomeName(MeasurementOutcome outcome)
     return "stopped";
 }
 
+const char* hrvStatusName(HrvStatus status)
+{
+    for (const auto& [value, name] : kHrvStatusNames)
+        if (value == status)
+            return name;
+    return "few-intervals";
+}
+
 nlohmann::ordered_json MeasurementReport::toJson() const
 {
     auto spo2Json = sideToJson(spo2, false);
@@ -82,7 +149,8 @@ nlohmann::ordered_json MeasurementReport::toJson() const
             {"spo2", spo2Json},
             {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)},
             {"beats", beats},
-            {"hrv", hrvToJson(hrv)}};
+            {"hrv", hrvToJson(hrv)},
+            {"quality", qualityToJson(quality)}};
 }
 
 } // namespace lumitra
