@@ -19,7 +19,7 @@ void BM_measureBundledSample(benchmark::State& state)
 {
     platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
     TuningSettings settings;
-    loadAllSettings(settings);
+    loadAllSettings(settings, platform::foundation::Resources::directory());
     // Keeps the stores out of the timing: only the measurement itself runs.
     NoHistoryRecorder recorder;
     double clockSeconds = 0;

@@ -30,9 +30,9 @@ EvaluationSummary evaluateShipped(const std::filesystem::path& folder, int every
     EXPECT_TRUE(found.problems.empty());
     TuningSettings settings;
     settings.setHeartrate(heartrateTuningFrom(*selectSettingsRow(
-        *platform::foundation::Resources::readFile(platform::foundation::Resources::settingsPath("HeartrateSettings")), "iphone6")));
+        *platform::foundation::Resources::readFile(platform::foundation::Resources::path("HeartrateSettings", "json")), "iphone6")));
     settings.setSpo2(spo2TuningFrom(*selectSettingsRow(
-        *platform::foundation::Resources::readFile(platform::foundation::Resources::settingsPath("Spo2Settings")), "iphone6")));
+        *platform::foundation::Resources::readFile(platform::foundation::Resources::path("Spo2Settings", "json")), "iphone6")));
     const auto plan = planMeasurements(found.recordings, {everySeconds, 60.0});
     EvaluationOptions options;
     options.storeInFreshDataDirectory = false;
