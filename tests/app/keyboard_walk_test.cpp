@@ -58,12 +58,7 @@ protected:
         context_.setAlertPresenter(std::make_shared<QtAlertPresenter>());
         context_.setMailComposer(std::make_shared<testing::MailComposerRecorder>());
         context_.setUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
-        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
-    }
-
-    void TearDown() override
-    {
-        appCameraChoice() = {};
+        context_.setCameraChoice(CameraChoice{.recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
     }
 
     // Runs the event loop and the virtual clock until `done` holds.

@@ -78,7 +78,7 @@ protected:
             std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()),
                                                   std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
-        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+        context_.setCameraChoice(CameraChoice{.recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
         AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
@@ -87,7 +87,6 @@ protected:
     {
         context_.healthWriter().closeHealthStore();
         Console::setOutput(nullptr);
-        appCameraChoice() = {};
     }
 
     bool printed(const std::string& line)
@@ -196,8 +195,8 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 {
     const auto file = context_.dataDirectory() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
-    std::filesystem::copy_file(*appCameraChoice().recording, file);
-    appCameraChoice().recording = file;
+    std::filesystem::copy_file(*context_.cameraChoice().recording, file);
+    context_.setCameraChoice(CameraChoice{.recording = file});
     ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
