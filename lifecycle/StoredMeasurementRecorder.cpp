@@ -8,14 +8,31 @@
 
 namespace lumitra {
 
+namespace {
+
+ResultGrade storedGrade(QualityGrade grade)
+{
+    switch (grade) {
+    case QualityGrade::Good: return ResultGrade::Good;
+    case QualityGrade::Fair: return ResultGrade::Fair;
+    case QualityGrade::Poor: break;
+    }
+    return ResultGrade::Poor;
+}
+
+} // namespace
+
 void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
-                                              std::chrono::system_clock::time_point date, const LabelFlags& labels)
+                                              std::chrono::system_clock::time_point date, const LabelFlags& labels,
+                                              std::optional<QualityGrade> grade)
 {
     MeasurementRecord record;
     record.heartrate = heartrate;
     record.spo2 = spo2;
     record.date = std::chrono::time_point_cast<std::chrono::microseconds>(date);
     record.labels = labels;
+    if (grade)
+        record.grade = storedGrade(*grade);
     storeProblem_.clear();
     HistoryStore(defaults_).append(record, &storeProblem_);
     if (!storeProblem_.empty() && tell_)

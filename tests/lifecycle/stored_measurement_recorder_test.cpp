@@ -1,3 +1,4 @@
+#include "history/HistoryStore.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 
 #include "health/HealthStoreWriter.h"
@@ -40,13 +41,17 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
                                                          context.ratingPrompt());
         recorder.writeHeartrateToHealth(72);
         recorder.writeSpo2ToHealth(97);
-        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{});
+        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, QualityGrade::Good);
         queue.run();
         const std::string problems =
             "the heart rate was not written to the health store: the health store could not be opened; "
             "the SpO2 was not written to the health store: the health store could not be opened";
         EXPECT_EQ(recorder.healthProblems(), problems);
-        EXPECT_EQ(recorder.storeProblem(), ""); // the history has the record
+        EXPECT_EQ(recorder.storeProblem(), ""); // the history has the record, with its grade
+        std::string unread;
+        const auto stored = HistoryStore(context.defaults()).records(unread);
+        ASSERT_TRUE(stored && !stored->empty());
+        EXPECT_EQ(stored->back().grade, ResultGrade::Good);
         if (!told) {
             EXPECT_TRUE(tellings.empty());
             continue;
