@@ -1,10 +1,12 @@
 #pragma once
 
 #include "capture/MeasurementCamera.h"
+#include "measurement/SessionDetail.h"
 #include "processing/PulseCheck.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -91,7 +93,8 @@ struct SideFinished {
 // The measurement is over. The values are those stored (0 for a side not
 // selected or not measured); `missingHeartrate`/`missingSpo2` name what a
 // recording that ran out had not found yet; `check` is the finger check
-// that ended it on NoPulse, `cameraProblem` why the camera did not start.
+// that ended it on NoPulse, `cameraProblem` why the camera did not start;
+// `detail`, for a stored end with a heart rate, what its detail view shows.
 struct MeasurementEnded {
     MeasurementEnd reason;
     double heartrate = 0.0;
@@ -101,6 +104,7 @@ struct MeasurementEnded {
     bool missingSpo2 = false;
     PulseCheck check = PulseCheck::Collecting;
     CameraStartProblem cameraProblem = CameraStartProblem::None;
+    std::shared_ptr<const SessionDetail> detail;
 };
 
 } // namespace measurement_event

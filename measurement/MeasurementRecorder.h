@@ -14,8 +14,9 @@ using LabelFlags = std::array<bool, 7>;
 class MeasurementRecorder {
 public:
     virtual ~MeasurementRecorder() = default;
+    // `detail`: what the record's detail view shows; null for none.
     virtual void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
-                               const LabelFlags& labels) = 0;
+                               const LabelFlags& labels, const SessionDetail* detail) = 0;
     virtual void setLastHeartrate(float heartrate) = 0;
     virtual void setLastSpo2(float spo2) = 0;
     virtual void writeHeartrateToHealth(double heartrate) = 0;

@@ -3,6 +3,7 @@
 #include "capture/FrameLevelsSink.h"
 #include "measurement/MeasurementEvents.h"
 #include "measurement/MeasurementServices.h"
+#include "measurement/SessionDetailCollector.h"
 #include "processing/PulseCheck.h"
 
 #include <cstddef>
@@ -49,6 +50,7 @@ public:
     // Whoever shows the countdown ends it; frames are measured from then on.
     void countdownFinished();
     void takeLevels(const FrameLevels& levels) override;
+    void frameTimed(double seconds, const FrameLevels& levels, bool delivered) override;
     void sourceEnded() override;
     // Camera off and nothing measured any more, without an event: the
     // screen went away.
@@ -107,6 +109,7 @@ private:
     // meanwhile); they check this first.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
+    SessionDetailCollector detail_;
 };
 
 } // namespace lumitra
