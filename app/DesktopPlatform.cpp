@@ -17,11 +17,12 @@ namespace lumitra {
 
 DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
 {
-    context_.setDefaultsMovedAsideHandler(StoreReplacedAlert::settingsStore);
+    context_.setDefaultsMovedAsideHandler(
+        [&context](const MovedAsideFile& moved) { StoreReplacedAlert::settingsStore(moved, context.alertPresenter()); });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HealthStoreWriter::setHealthPlatform(
-        std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
-                                              StoreReplacedAlert::healthStore));
+    HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(
+        LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
+        [&context](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
     auto tint = std::make_shared<HealthQuestionTint>();
     HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     installRatingAsker(context_.ratingPrompt());

@@ -74,8 +74,8 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.setupHK = [] { HealthStoreWriter::askPermission(); };
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
-    services.showRemoteReleaseNotesView = [&context](ScreenController& from) {
-        WhatsNewView::show(from, context.releaseNotesSource());
+    services.showRemoteReleaseNotesView = [&context](ScreenController&) {
+        WhatsNewView::show(context.releaseNotesSource(), context.alertPresenter());
     };
     services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
     services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };

@@ -90,8 +90,9 @@ int main(int argc, char** argv)
         appCameraChoice().recording = parser.value(video).toStdString();
     appCameraChoice().externalLight = parser.isSet(externalLight);
 
-    context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
-    context.setUrlOpener(std::make_shared<QtUrlOpener>());
+    const auto alerts = std::make_shared<QtAlertPresenter>();
+    context.setAlertPresenter(alerts);
+    context.setUrlOpener(std::make_shared<QtUrlOpener>(alerts));
     context.setReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
     context.setMailComposer(std::make_shared<QtMailComposer>());
     DesktopApplication lumitra(context, scheme);

@@ -8,24 +8,17 @@
 #include "platform/mail/MailMessage.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "platform/store/DataDirectory.h"
-#include "platform/ui/AlertPresenter.h"
 #include "platform/ui/UrlOpener.h"
 #include "support/ReleaseNotesSource.h"
 
 namespace lumitra {
 
-// Until every user takes its piece from the context, the context also puts
-// its pieces where the older accessors look for them.
 AppContext::AppContext(std::shared_ptr<MainQueue> queue)
     : queue_(queue ? std::move(queue) : std::make_shared<VirtualClockQueue>())
 {
 }
 
-AppContext::~AppContext()
-{
-    if (alertPresenter_)
-        setFrontAlertPresenter(nullptr);
-}
+AppContext::~AppContext() = default;
 
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
 {
@@ -75,8 +68,7 @@ const LaunchVersion& AppContext::launchVersion()
 
 void AppContext::setAlertPresenter(std::shared_ptr<AlertPresenter> presenter)
 {
-    alertPresenter_ = presenter;
-    setFrontAlertPresenter(std::move(presenter));
+    alertPresenter_ = std::move(presenter);
 }
 
 void AppContext::setUrlOpener(std::shared_ptr<UrlOpener> opener)

@@ -35,8 +35,21 @@ ResultsRow ResultsListModel::rowAt(int row) const
     return ResultsRow(historyRowTexts(records_[static_cast<std::size_t>(row)], rowDates_));
 }
 
+const QString& ResultsListModel::widestDate() const
+{
+    if (!widestDate_) {
+        std::vector<QString> dates;
+        dates.reserve(records_.size());
+        for (int row = 0; row < rowCount(); ++row)
+            dates.push_back(rowAt(row).dateLabel);
+        widestDate_ = ResultsRow::widestOf(dates);
+    }
+    return *widestDate_;
+}
+
 void ResultsListModel::reload()
 {
+    widestDate_.reset();
     beginResetModel();
     rowDates_ = DeviceDateFormatter::mediumDateShortTime();
     endResetModel();
@@ -44,6 +57,7 @@ void ResultsListModel::reload()
 
 void ResultsListModel::removeRowsAt(std::vector<int> rows)
 {
+    widestDate_.reset();
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     // Runs of neighbouring rows go in one step, the lowest run last.

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 
+#include <optional>
 #include <vector>
 
 namespace lumitra {
@@ -22,6 +23,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     ResultsRow rowAt(int row) const;
+    // The widest date label of all rows, for one date size in the list.
+    const QString& widestDate() const;
 
     // After the records were replaced as a whole; dates in the user's
     // locale as it is now.
@@ -33,6 +36,7 @@ public:
 private:
     std::vector<MeasurementRecord>& records_;
     DeviceDateFormatter rowDates_;
+    mutable std::optional<QString> widestDate_;
 };
 
 } // namespace lumitra

@@ -4,19 +4,94 @@
 #include "app/shared/AppFonts.h"
 #include "history/HistoryExport.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lumitra {
 namespace {
 constexpr int kInset = 15;
 constexpr int kEditingIndent = 38;
+constexpr int kColumnGap = 8;
+constexpr int kDateSize = 15;
+constexpr int kLabelNamesSize = 12;
+
+// The width the text takes when drawn, rounded up: at a fractional scale
+// the rounded-down advance would clip its last pixel.
+int advance(const QFont& font, const QString& text)
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
 } // namespace
 
 ResultsRow::ResultsRow(const HistoryRowTexts& texts)
     : dateLabel(QString::fromStdString(texts.date)), heartrateLabel(QString::fromStdString(texts.heartrate)),
       spo2Label(QString::fromStdString(texts.spo2)), labelNames(QString::fromStdString(texts.labelNames))
 {
+}
+
+ResultsRow::Layout ResultsRow::layout(const QRect& rect, const State& state) const
+{
+    QRect content = rect;
+    if (state.swiped)
+        content.translate(-kSwipeActionWidth, 0);
+    if (state.editing)
+        content.setLeft(content.left() + kEditingIndent);
+    Layout placed;
+    const int top = content.top();
+    const int height = content.height();
+
+    // The value columns line up from row to row: each is as wide as its
+    // widest value ("888 bpm", "100%") or as its own text if that is wider.
+    const QFont valueFont = AppFonts::light(16);
+    const int spo2Width = std::max(advance(valueFont, QStringLiteral("100%")), advance(valueFont, spo2Label));
+    const int heartrateWidth =
+        std::max(advance(valueFont, QStringLiteral("888 bpm")), advance(valueFont, heartrateLabel));
+    const int valuesRight = content.right() + 1 - kInset;
+    placed.spo2 = {spo2Label, valueFont, QRect(valuesRight - spo2Width, top, spo2Width, height)};
+    const int heartrateLeft = placed.spo2.box.left() - kColumnGap - heartrateWidth;
+    placed.heartrate = {heartrateLabel, valueFont, QRect(heartrateLeft, top, heartrateWidth, height)};
+
+    const int left = content.left() + kInset;
+    const int textWidth = std::max(0, heartrateLeft - kColumnGap - left);
+    // The date stays whole (its time and AM/PM are what tell two rows of a
+    // day apart): a narrower row gets a smaller type, down to the labels'.
+    QFont dateFont = AppFonts::regular(kDateSize);
+    for (int size = kDateSize; size >= kLabelNamesSize; --size) {
+        dateFont = AppFonts::regular(size);
+        if (std::max(advance(dateFont, state.widestDate), advance(dateFont, dateLabel)) <= textWidth)
+            break;
+    }
+    const QString date = advance(dateFont, dateLabel) <= textWidth
+                             ? dateLabel
+                             : QFontMetrics(dateFont).elidedText(dateLabel, Qt::ElideRight, textWidth);
+    if (labelNames.isEmpty()) {
+        placed.date = {date, dateFont, QRect(left, top, textWidth, height)};
+        return placed;
+    }
+    placed.date = {date, dateFont, QRect(left, top + 7, textWidth, 20)};
+    const QFont namesFont = AppFonts::regular(kLabelNamesSize);
+    placed.labelNames = {QFontMetrics(namesFont).elidedText(labelNames, Qt::ElideRight, textWidth), namesFont,
+                         QRect(left, top + 27, textWidth, 16)};
+    return placed;
+}
+
+QString ResultsRow::widestOf(const std::vector<QString>& dates)
+{
+    const QFont font = AppFonts::regular(kDateSize);
+    QString widest;
+    int widestAdvance = -1;
+    for (const QString& date : dates) {
+        const int width = advance(font, date);
+        if (width > widestAdvance) {
+            widest = date;
+            widestAdvance = width;
+        }
+    }
+    return widest;
 }
 
 QRect ResultsRow::swipeActionRect(const QRect& rect)
@@ -62,31 +137,22 @@ void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state)
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(mark);
         }
-        content.setLeft(content.left() + kEditingIndent);
     }
 
-    const int left = content.left() + kInset;
-    const int valuesRight = content.right() - kInset;
-    const int spo2Left = valuesRight - 46;
-    const int heartrateLeft = spo2Left - 70;
+    const Layout placed = layout(rect, state);
+    const auto draw = [&painter](const TextBox& text, Qt::Alignment alignment) {
+        painter.setFont(text.font);
+        painter.drawText(text.box, alignment | Qt::AlignVCenter, text.text);
+    };
     painter.setPen(qColour(Palette::current().textPrimary));
-    painter.setFont(AppFonts::regular(15));
-    const int textWidth = heartrateLeft - left - 6;
-    const QString date = painter.fontMetrics().elidedText(dateLabel, Qt::ElideRight, textWidth);
-    if (labelNames.isEmpty()) {
-        painter.drawText(QRect(left, content.top(), textWidth, content.height()), Qt::AlignLeft | Qt::AlignVCenter, date);
-    } else {
-        painter.drawText(QRect(left, content.top() + 7, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, date);
+    draw(placed.date, Qt::AlignLeft);
+    if (!placed.labelNames.text.isEmpty()) {
         painter.setPen(qColour(Palette::current().textSecondary));
-        painter.setFont(AppFonts::regular(12));
-        const QString names = painter.fontMetrics().elidedText(labelNames, Qt::ElideRight, textWidth);
-        painter.drawText(QRect(left, content.top() + 27, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, names);
+        draw(placed.labelNames, Qt::AlignLeft);
     }
     painter.setPen(qColour(Palette::current().textPrimary));
-    painter.setFont(AppFonts::light(16));
-    painter.drawText(QRect(heartrateLeft, content.top(), 64, content.height()), Qt::AlignRight | Qt::AlignVCenter,
-                     heartrateLabel);
-    painter.drawText(QRect(spo2Left, content.top(), 46, content.height()), Qt::AlignRight | Qt::AlignVCenter, spo2Label);
+    draw(placed.heartrate, Qt::AlignRight);
+    draw(placed.spo2, Qt::AlignRight);
 
     painter.setClipping(false);
     painter.fillRect(QRect(rect.left() + kInset, rect.bottom(), rect.width() - kInset, 1), qColour(Palette::current().divider));

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QString>
+
+#include <vector>
 
 class QPainter;
 
@@ -30,7 +33,28 @@ public:
         bool selected = false;
         bool swiped = false;   // moved aside, showing "Delete"
         bool hovered = false;
+        // The list's widest date: every row's date takes the one size at
+        // which that fits, so the dates line up.
+        QString widestDate;
     };
+    // The date of these that is the widest in the row's date type.
+    static QString widestOf(const std::vector<QString>& dates);
+    // A text as it is drawn: whole, in a box its font's metrics fit.
+    struct TextBox {
+        QString text;
+        QFont font;
+        QRect box;
+    };
+    // Where the texts of the row go within `rect`. The values take the
+    // width their text needs; the date and the label names share what is
+    // left, the date in a smaller type rather than cut where it must.
+    struct Layout {
+        TextBox date;
+        TextBox labelNames; // empty text when the record has no labels
+        TextBox heartrate;
+        TextBox spo2;
+    };
+    Layout layout(const QRect& rect, const State& state) const;
     void paint(QPainter& painter, const QRect& rect, const State& state) const;
     // Where the "Delete" action of a swiped row sits within the row.
     static QRect swipeActionRect(const QRect& rect);

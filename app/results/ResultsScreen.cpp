@@ -69,6 +69,7 @@ public:
         state.selected = option.state.testFlag(QStyle::State_Selected);
         state.hovered = option.state.testFlag(QStyle::State_MouseOver) && !state.editing;
         state.swiped = screen_.swipedRow() == index.row();
+        state.widestDate = model_.widestDate();
         model_.rowAt(index.row()).paint(*painter, option.rect, state);
     }
 
@@ -853,7 +854,8 @@ void ResultsScreen::storeEdit(HistoryEdit outcome)
 namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
                                       [](AppContext& context) {
-                                          return new ResultsScreen(context.defaults(), context.mailComposer());
+                                          return new ResultsScreen(context.defaults(), context.mailComposer(),
+                                                                   context.alertPresenter());
                                       });
 } // namespace
 

@@ -47,10 +47,8 @@ public:
     static constexpr int kUndoMilliseconds = 6000;
 
     // The history in `defaults`; mails go to `composer` (none: they are
-    // offered to be saved); alerts go to `alerts`, else to the presenter in
-    // front.
-    ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts = nullptr,
-                  QWidget* parent = nullptr);
+    // offered to be saved); alerts go to `alerts` (none: only logged).
+    ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts, QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
     struct Elements {

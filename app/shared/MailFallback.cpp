@@ -53,8 +53,7 @@ void save(QWidget* parent, const MailMessage& message, AlertPresenter* alerts)
 
 void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts)
 {
-    AlertPresenter* presenter = alerts ? alerts : frontAlertPresenter();
-    if (!presenter)
+    if (!alerts)
         return;
     PopupRequest request;
     request.kind = PopupKind::Warning;
@@ -65,7 +64,7 @@ void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts)
     QPointer<QWidget> window(parent);
     auto kept = std::make_shared<MailMessage>(std::move(message));
     request.buttons.push_back({"Save as a file\u2026", [window, kept, alerts] { save(window, *kept, alerts); }, {}});
-    presenter->showPopup(std::move(request));
+    alerts->showPopup(std::move(request));
 }
 
 } // namespace lumitra::MailFallback

@@ -16,8 +16,9 @@ inline constexpr const char* kNoMailProgram =
     "program or web mail opens, attachments included.";
 
 // Instead of a dead end when no mail program is set up: offers saving the
-// message, with its attachments, as an .eml file.
-void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts = nullptr);
+// message, with its attachments, as an .eml file. Without `alerts` nothing
+// is offered.
+void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts);
 
 } // namespace MailFallback
 } // namespace lumitra

@@ -3,20 +3,17 @@
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/AlertHelpers.h"
-#include "platform/ui/AlertPresenter.h"
 
 namespace lumitra::StoreReplacedAlert {
 
-void settingsStore(const MovedAsideFile& moved)
+void settingsStore(const MovedAsideFile& moved, AlertPresenter* alerts)
 {
-    showOkAlert(describeMovedAside(moved, KeyValueStore::format().description), "Settings store replaced");
+    showOkAlert(describeMovedAside(moved, KeyValueStore::format().description), "Settings store replaced", alerts);
 }
 
-void healthStore(const MovedAsideFile& moved)
+void healthStore(const MovedAsideFile& moved, AlertPresenter* alerts)
 {
-    if (auto* presenter = frontAlertPresenter())
-        presenter->showOkAlert(describeMovedAside(moved, LocalHealthStore::format().description),
-                               "Health store replaced");
+    showOkAlert(describeMovedAside(moved, LocalHealthStore::format().description), "Health store replaced", alerts);
 }
 
 } // namespace lumitra::StoreReplacedAlert

@@ -35,8 +35,9 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroScreen::IntroScreen(UserDefaults& defaults, std::function<void()> askHealthPermission, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults),
+IntroScreen::IntroScreen(UserDefaults& defaults, AlertPresenter* alerts, std::function<void()> askHealthPermission,
+                         QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults), alerts_(alerts),
       askHealthPermission_(askHealthPermission ? std::move(askHealthPermission)
                                                : std::function<void()>([] { HealthStoreWriter::askPermission(); })),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
@@ -174,8 +175,8 @@ void IntroScreen::buttonSkipTapped()
         if (askHealthPermission)
             askHealthPermission();
     };
-    if (AlertPresenter* presenter = frontAlertPresenter())
-        presenter->showPopup(std::move(notice));
+    if (alerts_)
+        alerts_->showPopup(std::move(notice));
     else
         notice.onDismiss();
 }
@@ -206,7 +207,9 @@ void IntroScreen::present(ScreenController& from)
 
 namespace {
 const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
-                                     [](AppContext& context) { return new IntroScreen(context.defaults()); });
+                                     [](AppContext& context) {
+                                         return new IntroScreen(context.defaults(), context.alertPresenter());
+                                     });
 } // namespace
 
 } // namespace lumitra

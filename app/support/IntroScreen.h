@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace lumitra {
 
+class AlertPresenter;
 class UserDefaults;
 
 class PageIndicator;
@@ -25,11 +26,12 @@ class IntroScreen final : public ScreenController {
 public:
     static constexpr const char* kIdentifier = "intro";
 
-    // Keeps in `defaults` that the notice was seen; asks for the health
+    // Keeps in `defaults` that the notice was seen, shows the notice with
+    // `alerts` (none: it counts as closed at once); asks for the health
     // permission with `askHealthPermission`, by default
     // HealthStoreWriter::askPermission.
-    explicit IntroScreen(UserDefaults& defaults, std::function<void()> askHealthPermission = {},
-                         QWidget* parent = nullptr);
+    IntroScreen(UserDefaults& defaults, AlertPresenter* alerts, std::function<void()> askHealthPermission = {},
+                QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
     static constexpr const char* kNoticeText =
@@ -73,6 +75,7 @@ private:
     void leave();
 
     UserDefaults& defaults_;
+    AlertPresenter* alerts_;
     std::function<void()> askHealthPermission_;
     QStringList titles_;
     QStringList subTitles_;

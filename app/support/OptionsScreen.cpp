@@ -235,14 +235,15 @@ void OptionsScreen::askForEmail()
     QPointer<QLabel> subtitle = labelEmailSubTitle_;
     if (UserEmail::has(defaults)) {
         request.buttons.push_back({"Remove",
-                                   [fieldText, title, subtitle, &defaults] {
+                                   [fieldText, title, subtitle, &defaults, &context = context_] {
                                        UserEmail::remove(defaults);
                                        fieldText->clear();
                                        if (title)
                                            title->setText(QStringLiteral("Please provide us your email"));
                                        if (subtitle)
                                            subtitle->setText(QStringLiteral("For better support"));
-                                       showOkAlert("Your email has been removed from our system", "Removed!");
+                                       showOkAlert("Your email has been removed from our system", "Removed!",
+                                                   context.alertPresenter());
                                    },
                                    {}});
     }
@@ -259,10 +260,10 @@ void OptionsScreen::askForEmail()
                          }
                      },
                      {}};
-    save.validateOnTap = [](const std::string& text) {
+    save.validateOnTap = [&context = context_](const std::string& text) {
         if (isEmailAddress(UserEmail::trimBlanksAndTabs(lowerCased(text))))
             return true;
-        showOkAlert("You entered a nonvalid email", "Whoops!");
+        showOkAlert("You entered a nonvalid email", "Whoops!", context.alertPresenter());
         return false;
     };
     request.buttons.push_back(std::move(save));
@@ -271,7 +272,7 @@ void OptionsScreen::askForEmail()
         "By supplying us with your email address, we will be better equipped to provide you with proper support";
     request.closeButtonTitle = "Cancel";
     request.durationSeconds = 0.0;
-    if (AlertPresenter* presenter = frontAlertPresenter())
+    if (AlertPresenter* presenter = context_.alertPresenter())
         presenter->showPopup(std::move(request));
     else
         LUMITRA_WARNING("Options: no way to show the e-mail dialog");
@@ -282,7 +283,7 @@ void OptionsScreen::selectRow(int section, int row)
     if (section == 0 && row == 0)
         feedback();
     else if (section == 0 && row == 1)
-        WhatsNewView::show(*this, context_.releaseNotesSource());
+        WhatsNewView::show(context_.releaseNotesSource(), context_.alertPresenter());
     else if (section == 1 && row == 0)
         IntroScreen::present(*this);
     else if (section == 1 && row == 3)
@@ -318,7 +319,7 @@ void OptionsScreen::importHistory()
         if (result.problems.size() > 3)
             message += "\n... and " + std::to_string(result.problems.size() - 3) + " more";
         LUMITRA_ERROR("Import: %s", message.c_str());
-        showOkAlert(message, "Nothing imported");
+        showOkAlert(message, "Nothing imported", context_.alertPresenter());
         return;
     }
     std::string summary = std::to_string(result.added) + (result.added == 1 ? " measurement" : " measurements") +
@@ -326,7 +327,7 @@ void OptionsScreen::importHistory()
     if (result.ignored > 0)
         summary += " " + std::to_string(result.ignored) + " other observations were not for Lumitra.";
     LUMITRA_INFO("Import of %s (%s): %s", path->toUtf8().constData(), result.format.c_str(), summary.c_str());
-    showOkAlert(summary, "Imported");
+    showOkAlert(summary, "Imported", context_.alertPresenter());
 }
 
 void OptionsScreen::backUp()
@@ -344,10 +345,11 @@ void OptionsScreen::backUp()
     const BackupResult result = backupStores(storeFilesIn(context_.dataDirectory()), path->toStdString());
     if (!result.succeeded) {
         LUMITRA_ERROR("Backup: %s", result.error.c_str());
-        showOkAlert(result.error + "; no backup was written.", "Not backed up");
+        showOkAlert(result.error + "; no backup was written.", "Not backed up", context_.alertPresenter());
         return;
     }
-    showOkAlert("Your history, settings and health data are in " + path->toStdString() + ".", "Backed up");
+    showOkAlert("Your history, settings and health data are in " + path->toStdString() + ".", "Backed up",
+                context_.alertPresenter());
 }
 
 void OptionsScreen::restore()
@@ -366,11 +368,11 @@ void OptionsScreen::restore()
     confirm.closeButtonTitle = "Cancel";
     confirm.durationSeconds = 0.0;
     const std::string file = path->toStdString();
-    confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory()] {
+    confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory(), &context = context_] {
                                    const RestoreResult result = restoreStores(storeFilesIn(dataDirectory), file);
                                    if (!result.succeeded) {
                                        LUMITRA_ERROR("Restore: %s", result.error.c_str());
-                                       showOkAlert(result.error, "Not restored");
+                                       showOkAlert(result.error, "Not restored", context.alertPresenter());
                                        return;
                                    }
                                    std::string kept;
@@ -378,10 +380,10 @@ void OptionsScreen::restore()
                                        kept += "\n" + aside.string();
                                    showOkAlert("Restored from " + file + "." +
                                                    (kept.empty() ? "" : " What was there before is kept in:" + kept),
-                                               "Restored");
+                                               "Restored", context.alertPresenter());
                                },
                                {}});
-    if (AlertPresenter* presenter = frontAlertPresenter())
+    if (AlertPresenter* presenter = context_.alertPresenter())
         presenter->showPopup(std::move(confirm));
 }
 
@@ -402,7 +404,7 @@ void OptionsScreen::tapRow(int section, int row)
 void OptionsScreen::compose(MailMessage mail)
 {
     if (!MailAvailability::canSendMail(context_.mailComposer())) {
-        MailFallback::offerSaving(this, std::move(mail));
+        MailFallback::offerSaving(this, std::move(mail), context_.alertPresenter());
         return;
     }
     MailComposer* composer = context_.mailComposer();

@@ -17,9 +17,8 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
     request.subtitle = notes ? *notes : std::string(kOfflineText);
     request.closeButtonTitle = "Done";
     request.closeOnTapOutside = true;
-    AlertPresenter* target = presenter ? presenter : frontAlertPresenter();
-    if (target)
-        target->showPopup(std::move(request));
+    if (presenter)
+        presenter->showPopup(std::move(request));
     else
         LUMITRA_DEBUG("%s %s", request.title.c_str(), request.subtitle.c_str());
 }
@@ -28,11 +27,9 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
 
 std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
 
-void show(ScreenController&, ReleaseNotesSource* source)
+void show(ReleaseNotesSource* source, AlertPresenter* presenter)
 {
-    // The pop-up goes over the window in front, which holds `from`.
-    show(source, ApplicationInfo::current().shortVersion,
-         ApplicationSettings::bundled().storeIdentifier);
+    show(source, ApplicationInfo::current().shortVersion, ApplicationSettings::bundled().storeIdentifier, presenter);
 }
 
 void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,

@@ -6,7 +6,6 @@ namespace lumitra {
 
 class AlertPresenter;
 class ReleaseNotesSource;
-class ScreenController;
 
 // The what's-new pop-up: the store's release notes of this version under its
 // title, or the offline text.
@@ -18,15 +17,15 @@ inline constexpr const char* kOfflineText =
 // "What's new in v2.1:" for the short version 2.1.
 std::string title(const std::string& shortVersion);
 
-// The pop-up for this version over `from`, from `source` (none: the
-// offline text).
-void show(ScreenController& from, ReleaseNotesSource* source);
+// The pop-up for this version, from `source` (none: the offline text), with
+// `presenter`.
+void show(ReleaseNotesSource* source, AlertPresenter* presenter);
 
 // Asks the source and shows its answer: the notes as a notice, or the offline
 // text as a warning (no success tick on a failure). Without a presenter the
-// pop-up goes to the one in front when the answer comes.
+// answer is only logged.
 void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
-          AlertPresenter* presenter = nullptr);
+          AlertPresenter* presenter);
 
 } // namespace WhatsNewView
 } // namespace lumitra

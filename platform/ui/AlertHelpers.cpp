@@ -4,14 +4,11 @@
 #include "platform/foundation/Log.h"
 
 namespace lumitra {
-namespace {
-AlertPresenter* resolve(AlertPresenter* presenter) { return presenter ? presenter : frontAlertPresenter(); }
-} // namespace
 
 void showOkAlert(const std::string& message, const std::string& title, AlertPresenter* presenter)
 {
-    if (auto* target = resolve(presenter))
-        target->showOkAlert(message, title);
+    if (presenter)
+        presenter->showOkAlert(message, title);
     else
         LUMITRA_WARNING("%s: %s", title.c_str(), message.c_str());
 }
@@ -32,8 +29,8 @@ void showAlertWithTitle(const std::string& title, const std::string& text, const
     request.subtitle = text;
     request.closeButtonTitle = "Done";
     request.closeOnTapOutside = true;
-    if (auto* target = resolve(presenter))
-        target->showPopup(std::move(request));
+    if (presenter)
+        presenter->showPopup(std::move(request));
     else
         LUMITRA_WARNING("%s: %s", title.c_str(), text.c_str());
 }

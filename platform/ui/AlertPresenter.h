@@ -59,9 +59,4 @@ public:
     virtual void showPopup(PopupRequest request) = 0;
 };
 
-// The presenter in front of the user; alerts without a presenter of their
-// own go there. None is installed at first: alerts are then only logged.
-void setFrontAlertPresenter(std::shared_ptr<AlertPresenter> presenter);
-AlertPresenter* frontAlertPresenter();
-
 } // namespace lumitra

@@ -73,7 +73,7 @@ class IntroTest : public OnNavigatorTest {
 protected:
     IntroScreen* presentIntro()
     {
-        auto* intro = new IntroScreen(context.defaults(), [this] {
+        auto* intro = new IntroScreen(context.defaults(), context.alertPresenter(), [this] {
             ++healthSetups;
             introGoneWhenAsked = navigator.modals().empty();
         });
@@ -118,7 +118,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
         SCOPED_TRACE(c.machine);
         setMachineIdentifierOverride(std::string(c.machine));
         ASSERT_EQ(deviceRow(), c.model);
-        IntroScreen intro(context.defaults());
+        IntroScreen intro(context.defaults(), context.alertPresenter());
         intro.buildIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
     }
@@ -426,7 +426,7 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
         alerts->popups.clear();
         source->notes = notes;
         context.setReleaseNotesSource(source);
-        WhatsNewView::show(*base, context.releaseNotesSource());
+        WhatsNewView::show(context.releaseNotesSource(), context.alertPresenter());
         ASSERT_EQ(alerts->popups.size(), 1u);
         EXPECT_EQ(alerts->popups[0].title, "What's new in v2.1:");
         EXPECT_EQ(alerts->popups[0].subtitle,

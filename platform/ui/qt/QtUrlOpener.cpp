@@ -26,7 +26,7 @@ void QtUrlOpener::open(const std::string& address)
         LUMITRA_WARNING("the desktop could not open %s", address.c_str());
         // Not silently: the user asked for the page.
         showOkAlert("No web browser or mail program opened " + address + ". You can open the address in one yourself.",
-                    "Could not open the page");
+                    "Could not open the page", alerts_.get());
     }
 }
 

@@ -46,6 +46,21 @@ TEST(ResultsScreenshotTest, List)
     save(f.screen.get(), QStringLiteral("results-list"));
 }
 
+// Three-digit rates and late hours, the widest texts a row shows, in the
+// list and in edit mode.
+TEST(ResultsScreenshotTest, WideValues)
+{
+    std::vector<MeasurementRecord> records = sampleHistory();
+    records.push_back(record(116, 100, localInstant(kBerlin, 2024, 3, 20, 11, 39), {0, 2, 3, 5}));
+    records.push_back(record(150, 97, localInstant(kBerlin, 2024, 3, 20, 12, 58)));
+    ResultsFixture f(records);
+    save(f.screen.get(), QStringLiteral("results-wide"));
+    f.screen->setEditing(true);
+    f.screen->setRowSelected(1, true);
+    settle(f.screen.get());
+    save(f.screen.get(), QStringLiteral("results-wide-edit"));
+}
+
 TEST(ResultsScreenshotTest, LabelPopup)
 {
     ResultsFixture f(sampleHistory());

@@ -20,16 +20,23 @@ TEST(StoreReplacedAlertTest, NamesTheStoreAndWhereItsFileWent)
     const struct {
         const char* name;
         const char* file;
-        std::function<void(const std::filesystem::path& file)> open;
+        std::function<void(const std::filesystem::path& file, AlertPresenter* alerts)> open;
         const char* title;
         const char* message;
     } cases[] = {
         {"settings", "defaults.sqlite",
-         [](const std::filesystem::path& file) { UserDefaults defaults(file, StoreReplacedAlert::settingsStore); },
+         [](const std::filesystem::path& file, AlertPresenter* alerts) {
+             UserDefaults defaults(file, [alerts](const MovedAsideFile& moved) {
+                 StoreReplacedAlert::settingsStore(moved, alerts);
+             });
+         },
          "Settings store replaced", "The settings store "},
         {"health", "health.sqlite",
-         [](const std::filesystem::path& file) {
-             LocalHealthPlatform(file, nullptr, StoreReplacedAlert::healthStore).createHealthStore();
+         [](const std::filesystem::path& file, AlertPresenter* alerts) {
+             LocalHealthPlatform(
+                 file, nullptr,
+                 [alerts](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, alerts); })
+                 .createHealthStore();
          },
          "Health store replaced", "The health store "},
     };
@@ -38,14 +45,12 @@ TEST(StoreReplacedAlertTest, NamesTheStoreAndWhereItsFileWent)
         testing::TemporaryDataDirectory directory;
         const auto file = directory.path() / c.file;
         std::ofstream(file) << std::string(4096, '!');
-        auto presenter = std::make_shared<testing::RecordingAlertPresenter>();
-        setFrontAlertPresenter(presenter);
-        c.open(file);
-        setFrontAlertPresenter(nullptr);
+        testing::RecordingAlertPresenter presenter;
+        c.open(file, &presenter);
 
-        ASSERT_EQ(presenter->okAlerts.size(), 1u);
-        EXPECT_EQ(presenter->okAlerts[0].title, c.title);
-        const std::string& message = presenter->okAlerts[0].message;
+        ASSERT_EQ(presenter.okAlerts.size(), 1u);
+        EXPECT_EQ(presenter.okAlerts[0].title, c.title);
+        const std::string& message = presenter.okAlerts[0].message;
         EXPECT_TRUE(message.starts_with(c.message + file.string() + " could not be used: ")) << message;
         EXPECT_NE(message.find("-damaged-"), std::string::npos) << message;
         EXPECT_NE(message.find("nothing in the old file was deleted."), std::string::npos) << message;

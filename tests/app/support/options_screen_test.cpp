@@ -159,7 +159,7 @@ TEST_F(OptionsScreenTest, RefusedAddressKeepsTheDialogOpen)
 {
     screen.show();
     auto presenter = std::make_shared<PopupsOnScreen>(&screen);
-    setFrontAlertPresenter(presenter);
+    context.setAlertPresenter(presenter);
     screen.askForEmail();
     testing::settle(&screen);
     ASSERT_EQ(presenter->qt.openPopups().size(), 1u);
