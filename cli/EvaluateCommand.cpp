@@ -214,7 +214,8 @@ int chooseBeatTimer(const Options& options, const FoundRecordings& found, const 
         std::printf("%s\n", report.toJson().dump(2).c_str());
     } else {
         for (std::size_t fold = 0; fold < report.chosen.size(); ++fold)
-            std::printf("fold %zu: %s\n", fold + 1, report.chosen[fold].c_str());
+            std::printf("fold %zu: %s; held out: %s", fold + 1, report.chosen[fold].c_str(),
+                        hrvLine(report.heldOutByFold[fold]).c_str());
         std::printf("held out: %s", summaryText(summarize(report.heldOut)).c_str());
         std::printf("chosen on all: %s\n", report.chosenOnAll.c_str());
     }

@@ -52,6 +52,8 @@ std::string sideLine(const char* name, const SideSummary& side, const char* unit
     return line + "\n";
 }
 
+} // namespace
+
 std::string hrvLine(const HrvSummary& hrv)
 {
     if (hrv.measured == 0)
@@ -61,8 +63,6 @@ std::string hrvLine(const HrvSummary& hrv)
            cell(hrv.sdnnMeanError, "%+.1f") + "), RMSSD MAE " + cell(hrv.rmssdMeanAbsoluteError, "%.1f ms") + " (" +
            std::to_string(hrv.comparedRmssd) + ", bias " + cell(hrv.rmssdMeanError, "%+.1f") + ")\n";
 }
-
-} // namespace
 
 nlohmann::ordered_json evaluationJson(const EvaluationSummary& summary, const std::vector<RecordingResult>& results)
 {

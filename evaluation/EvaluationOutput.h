@@ -20,6 +20,10 @@ std::string evaluationTable(const EvaluationSummary& summary, const std::vector<
 // The summary figures alone, a few lines.
 std::string summaryText(const EvaluationSummary& summary);
 
+// The variability's errors against the strap, one line; empty without a
+// strap reference.
+std::string hrvLine(const HrvSummary& hrv);
+
 // One row per measurement with a header row; numbers without units, empty
 // cells where there is none.
 std::string evaluationCsv(const std::vector<RecordingResult>& results);

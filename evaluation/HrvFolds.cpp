@@ -61,8 +61,14 @@ nlohmann::ordered_json summaryJson(const HrvSummary& summary)
         return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
     };
     return {{"measured", summary.measured},
-            {"sdnn", {{"compared", summary.comparedSdnn}, {"mae", number(summary.sdnnMeanAbsoluteError)}}},
-            {"rmssd", {{"compared", summary.comparedRmssd}, {"mae", number(summary.rmssdMeanAbsoluteError)}}}};
+            {"sdnn",
+             {{"compared", summary.comparedSdnn},
+              {"mae", number(summary.sdnnMeanAbsoluteError)},
+              {"bias", number(summary.sdnnMeanError)}}},
+            {"rmssd",
+             {{"compared", summary.comparedRmssd},
+              {"mae", number(summary.rmssdMeanAbsoluteError)},
+              {"bias", number(summary.rmssdMeanError)}}}};
 }
 
 } // namespace
@@ -83,9 +89,12 @@ HrvFoldsReport chooseBeatTimerOnFolds(const std::vector<EvaluationRecording>& re
     for (int fold = 0; fold < folds; ++fold) {
         const std::size_t choice = cheapest(byCandidate, plan, folds, fold);
         report.chosen.push_back(candidates[choice].name);
+        std::vector<RecordingResult> fromFold;
         for (std::size_t m = 0; m < plan.size(); ++m)
             if (static_cast<int>(plan[m].recording % static_cast<std::size_t>(folds)) == fold)
-                report.heldOut.push_back(byCandidate[choice][m]);
+                fromFold.push_back(byCandidate[choice][m]);
+        report.heldOutByFold.push_back(summarize(fromFold).hrv);
+        report.heldOut.insert(report.heldOut.end(), fromFold.begin(), fromFold.end());
     }
     report.heldOutSummary = summarize(report.heldOut).hrv;
     const std::size_t onAll = cheapest(byCandidate, plan, folds, -1);
@@ -96,7 +105,11 @@ HrvFoldsReport chooseBeatTimerOnFolds(const std::vector<EvaluationRecording>& re
 
 nlohmann::ordered_json HrvFoldsReport::toJson() const
 {
+    auto byFold = nlohmann::ordered_json::array();
+    for (const auto& summary : heldOutByFold)
+        byFold.push_back(summaryJson(summary));
     return {{"chosen", chosen},
+            {"heldOutByFold", std::move(byFold)},
             {"heldOut", summaryJson(heldOutSummary)},
             {"chosenOnAll", chosenOnAll},
             {"onAll", summaryJson(chosenOnAllSummary)}};

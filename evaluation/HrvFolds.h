@@ -30,6 +30,7 @@ std::optional<double> hrvCost(const RecordingResult& result);
 struct HrvFoldsReport {
     std::vector<std::string> chosen; // per fold, the candidate's name
     std::vector<RecordingResult> heldOut; // each measured with its fold's choice
+    std::vector<HrvSummary> heldOutByFold;
     HrvSummary heldOutSummary;
     std::string chosenOnAll;
     HrvSummary chosenOnAllSummary;

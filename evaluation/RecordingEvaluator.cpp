@@ -155,6 +155,7 @@ std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const s
     hrv.rmssd = report.hrv->figures.rmssd;
     hrv.intervals = report.hrv->figures.intervals;
     hrv.rejected = report.hrv->figures.rejected;
+    hrv.status = hrvStatusName(report.hrv->figures.status);
     hrv.fromSeconds = report.hrv->fromSeconds;
     hrv.toSeconds = report.hrv->toSeconds;
     std::vector<double> beats;
@@ -231,7 +232,8 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     try {
         if (options.storeInFreshDataDirectory) {
             FreshDataDirectory folder(options.dataDirectoriesInside, options.defaultsRecycler);
-            StoredMeasurementRecorder recorder(folder.defaults(), folder.ratingPrompt());
+            HealthStoreWriter noHealthStore; // nothing of a replayed recording goes there
+            StoredMeasurementRecorder recorder(folder.defaults(), noHealthStore, folder.ratingPrompt());
             run.recorder = &recorder;
             report = runMeasurement(run, settings);
             std::string unread;

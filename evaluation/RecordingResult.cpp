@@ -68,11 +68,12 @@ nlohmann::ordered_json hrvToJson(const std::optional<EvaluatedHrv>& hrv)
     reference["sdnn"] = optionalNumber(hrv->referenceSdnn);
     reference["rmssd"] = optionalNumber(hrv->referenceRmssd);
     reference["intervals"] = hrv->referenceIntervals;
-    auto json = objectWith(7);
+    auto json = objectWith(8);
     json["sdnn"] = optionalNumber(hrv->sdnn);
     json["rmssd"] = optionalNumber(hrv->rmssd);
     json["intervals"] = hrv->intervals;
     json["rejected"] = hrv->rejected;
+    json["status"] = hrv->status;
     json["reference"] = std::move(reference);
     json["from"] = hrv->fromSeconds;
     json["to"] = hrv->toSeconds;
@@ -88,6 +89,7 @@ std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
     hrv.rmssd = readOptional(json, "rmssd");
     hrv.intervals = json.value("intervals", 0);
     hrv.rejected = json.value("rejected", 0);
+    hrv.status = json.value("status", "");
     if (const auto reference = json.find("reference"); reference != json.end() && reference->is_object()) {
         hrv.referenceSdnn = readOptional(*reference, "sdnn");
         hrv.referenceRmssd = readOptional(*reference, "rmssd");

@@ -41,6 +41,7 @@ struct EvaluatedHrv {
     int referenceIntervals = 0;
     double fromSeconds = 0.0;
     double toSeconds = 0.0;
+    std::string status = {}; // as the measurement's report names it
 };
 
 // What the evaluation of one measurement of a recording gave.

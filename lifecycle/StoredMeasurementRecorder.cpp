@@ -54,12 +54,12 @@ void StoredMeasurementRecorder::setLastHeartrate(float heartrate)
 void StoredMeasurementRecorder::setLastSpo2(float spo2) { HistoryStore(defaults_).setLastSpo2(spo2); }
 void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate)
 {
-    HealthStoreWriter().writeHeartrate(heartrate, healthFailure("heart rate"));
+    health_.writeHeartrate(heartrate, healthFailure("heart rate"));
 }
 
 void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2)
 {
-    HealthStoreWriter().writeSpo2(spo2, healthFailure("SpO2"));
+    health_.writeSpo2(spo2, healthFailure("SpO2"));
 }
 
 HealthStoreWriter::WriteFailure StoredMeasurementRecorder::healthFailure(std::string value)

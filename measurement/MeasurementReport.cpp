@@ -11,6 +11,13 @@ constexpr std::pair<MeasurementOutcome, const char*> kOutcomeNames[] = {
     {MeasurementOutcome::CameraError, "camera-error"}, {MeasurementOutcome::NoPulse, "no-pulse"},
 };
 
+constexpr std::pair<HrvStatus, const char*> kHrvStatusNames[] = {
+    {HrvStatus::Measured, "measured"},
+    {HrvStatus::SlowFrames, "slow-frames"},
+    {HrvStatus::FewIntervals, "few-intervals"},
+    {HrvStatus::TooManyArtefacts, "artefacts"},
+};
+
 // Values are single precision; printing them through double keeps 70.3125
 // exact and turns a not-a-number into null.
 nlohmann::ordered_json number(float value)
@@ -48,6 +55,8 @@ nlohmann::ordered_json hrvToJson(const std::optional<MeasurementReport::Variabil
             {"rmssd", optionalNumber(hrv->figures.rmssd)},
             {"intervals", hrv->figures.intervals},
             {"rejected", hrv->figures.rejected},
+            {"status", hrvStatusName(hrv->figures.status)},
+            {"framesPerSecond", optionalNumber(hrv->figures.framesPerSecond)},
             {"from", hrv->fromSeconds},
             {"to", hrv->toSeconds}};
 }
@@ -69,6 +78,14 @@ const char* outcomeName(MeasurementOutcome outcome)
         if (value == outcome)
             return name;
     return "stopped";
+}
+
+const char* hrvStatusName(HrvStatus status)
+{
+    for (const auto& [value, name] : kHrvStatusNames)
+        if (value == status)
+            return name;
+    return "few-intervals";
 }
 
 nlohmann::ordered_json MeasurementReport::toJson() const

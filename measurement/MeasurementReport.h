@@ -16,6 +16,9 @@ namespace lumitra {
 enum class MeasurementOutcome { Finished, WeakSignal, NoPulse, SourceEnded, Stopped, CameraError };
 
 const char* outcomeName(MeasurementOutcome outcome);
+// How the report names whether the variability was measured: "measured",
+// "slow-frames", "few-intervals", "artefacts".
+const char* hrvStatusName(HrvStatus status);
 
 // The report's advice for a measurement stored without SpO2; null for any
 // other end.
@@ -41,7 +44,8 @@ struct MeasurementSide {
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
 //  "advice": text or null,
-//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "from", "to"} or null}
+//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "framesPerSecond", "from", "to"}
+//  or null}
 // Beat times are the source's frame times, which a replay takes as time
 // from START, as the frame counter's seconds are.
 struct MeasurementReport {

@@ -47,9 +47,9 @@ void timeBeats(MeasurementReport& report, const BeatTimer& timer, const TuningSe
     constexpr double kFrameSeconds = 1.0 / 15.0;
     const double from = times[firstStored];
     const double to = times.back() + kFrameSeconds;
-    const std::vector<double> beats = timer.beats(from, to);
-    report.hrv = MeasurementReport::Variability{
-        BeatTimer::variability(beats, timer.frameGaps(beats), timer.settings()), from, to};
+    const TimedBeats timed = timer.timeBeats(from, to);
+    const std::vector<double>& beats = timed.seconds;
+    report.hrv = MeasurementReport::Variability{timed.variability, from, to};
 
     // The newest estimate's window: its frames up to the one it was made on.
     const auto window = static_cast<std::size_t>(std::max(1, settings.heartrate().windowFrames()));

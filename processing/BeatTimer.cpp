@@ -193,6 +193,32 @@ std::vector<double> BeatTimer::channelBeats(double t0, const std::vector<double>
     return beats;
 }
 
+TimedBeats BeatTimer::timeBeats(double fromSeconds, double toSeconds) const
+{
+    TimedBeats timed;
+    timed.seconds = beats(fromSeconds, toSeconds, &timed.channel);
+    timed.variability = variability(timed.seconds, frameGaps(timed.seconds), settings_);
+    timed.variability.framesPerSecond = framesPerSecond(fromSeconds, toSeconds);
+    if (!timed.variability.framesPerSecond || *timed.variability.framesPerSecond < settings_.lowestFramesPerSecond) {
+        timed.variability.status = HrvStatus::SlowFrames;
+        timed.variability.sdnn.reset();
+        timed.variability.rmssd.reset();
+    }
+    return timed;
+}
+
+std::optional<double> BeatTimer::framesPerSecond(double fromSeconds, double toSeconds) const
+{
+    const auto first = std::lower_bound(seconds_.begin(), seconds_.end(), fromSeconds);
+    const auto last = std::lower_bound(seconds_.begin(), seconds_.end(), toSeconds);
+    if (last - first < 2)
+        return std::nullopt;
+    std::vector<double> steps;
+    for (auto it = first + 1; it < last; ++it)
+        steps.push_back(*it - *(it - 1));
+    return 1.0 / median(std::move(steps));
+}
+
 std::vector<double> BeatTimer::frameGaps(std::span<const double> beats) const
 {
     std::vector<double> gaps;
@@ -252,9 +278,13 @@ HeartrateVariability BeatTimer::variability(std::span<const double> beatSeconds,
     }
     result.intervals = static_cast<int>(kept.size());
     result.rejected = static_cast<int>(count - kept.size());
-    if (result.intervals < settings.minimumIntervals || differences.empty() ||
-        result.intervals < settings.minimumCleanShare * static_cast<double>(count))
+    if (result.intervals < settings.minimumIntervals || differences.empty())
         return result;
+    if (result.intervals < settings.minimumCleanShare * static_cast<double>(count)) {
+        result.status = HrvStatus::TooManyArtefacts;
+        return result;
+    }
+    result.status = HrvStatus::Measured;
     double mean = 0.0;
     for (const double v : kept)
         mean += v;

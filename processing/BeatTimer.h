@@ -17,14 +17,34 @@ struct BeatTimerSettings {
     int minimumIntervals = 20;       // fewer clean ones give no variability figures
     double minimumCleanShare = 2.0 / 3.0; // of all intervals; a noisier trace gives no figures
     bool everyColour = true;         // false: the red trace alone
+    // Slower frames time a beat too coarsely for its variability: at 15 a
+    // second a step is 67 ms, more than a resting heart's RMSSD.
+    double lowestFramesPerSecond = 25.0;
+};
+
+// Whether a stretch gave variability figures, and if not, why.
+enum class HrvStatus {
+    Measured,
+    SlowFrames,    // fewer frames a second than the settings' lowest
+    FewIntervals,  // fewer clean intervals than the settings' minimum
+    TooManyArtefacts, // too small a share of the intervals clean
 };
 
 // Beat-to-beat variability of clean intervals, in milliseconds.
 struct HeartrateVariability {
-    std::optional<double> sdnn;  // none when there are too few clean intervals
+    std::optional<double> sdnn;  // none unless the status is Measured
     std::optional<double> rmssd;
     int intervals = 0; // clean intervals
     int rejected = 0;  // intervals taken for artefacts
+    HrvStatus status = HrvStatus::FewIntervals;
+    std::optional<double> framesPerSecond; // of the frames the beats were timed from, when known
+};
+
+// The beats of a stretch of frames and their variability.
+struct TimedBeats {
+    std::vector<double> seconds;
+    int channel = -1; // 0 red, 1 green, 2 blue; -1 without beats
+    HeartrateVariability variability;
 };
 
 // Finds the beats in the colour traces of frames at irregular times: the
@@ -49,6 +69,14 @@ public:
     // The longest stretch without frames between two beats, for each interval
     // of `beats` (consecutive pairs).
     std::vector<double> frameGaps(std::span<const double> beats) const;
+
+    // The beats of the frames in [from, to) and their variability, which
+    // frames slower than the settings allow do not give.
+    TimedBeats timeBeats(double fromSeconds, double toSeconds) const;
+    // The typical frame rate of the frames in [from, to): one over the
+    // median step, so that a few dropped frames do not lower it; none for
+    // fewer than two frames.
+    std::optional<double> framesPerSecond(double fromSeconds, double toSeconds) const;
 
     // Variability of the intervals between consecutive beats. Intervals
     // outside the rate bounds, over a gap in the frames (`gaps`, one per

@@ -222,6 +222,11 @@ TEST_F(WelltoryLayoutTest, FoldsChooseTheBeatTimerThatMatchesTheStrapAndReportIt
     ASSERT_TRUE(report.heldOutSummary.sdnnMeanAbsoluteError);
     EXPECT_LT(*report.heldOutSummary.sdnnMeanAbsoluteError, 5.0);
     EXPECT_EQ(report.toJson()["heldOut"]["sdnn"]["compared"], 3);
+    // Each fold's own held-out figures: one recording in each.
+    ASSERT_EQ(report.heldOutByFold.size(), 3u);
+    for (const auto& fold : report.heldOutByFold)
+        EXPECT_EQ(fold.comparedSdnn, 1);
+    EXPECT_EQ(report.toJson()["heldOutByFold"].size(), 3u);
 }
 
 } // namespace

@@ -26,8 +26,8 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
 {
     testing::TestContext context;
     VirtualClockQueue queue;
-    HealthStoreWriter::setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
-    HealthStoreWriter::askPermission();
+    context.healthWriter().setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
+    context.healthWriter().askPermission();
 
     for (const bool told : {false, true}) {
         SCOPED_TRACE(told ? "app" : "command line");
@@ -35,8 +35,10 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
         const auto tell = [&](RecordProblem problem, const std::string& details) {
             tellings.emplace_back(problem, details);
         };
-        auto recorder = told ? StoredMeasurementRecorder(context.defaults(), context.ratingPrompt(), queue, tell)
-                             : StoredMeasurementRecorder(context.defaults(), context.ratingPrompt());
+        auto recorder = told ? StoredMeasurementRecorder(context.defaults(), context.healthWriter(),
+                                                         context.ratingPrompt(), queue, tell)
+                             : StoredMeasurementRecorder(context.defaults(), context.healthWriter(),
+                                                         context.ratingPrompt());
         recorder.writeHeartrateToHealth(72);
         recorder.writeSpo2ToHealth(97);
         recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, nullptr);
@@ -54,9 +56,6 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
         EXPECT_EQ(tellings[0].first, RecordProblem::NotInHealthStore);
         EXPECT_EQ(tellings[0].second, problems);
     }
-
-    HealthStoreWriter::resetSharedHealthStore();
-    HealthStoreWriter::setHealthPlatform(nullptr);
 }
 
 // The record keeps what the measurement handed over; the variability's

@@ -254,6 +254,8 @@ TEST(MeasurementRunTest, BeatsOfTheNewestWindowAndTheirVariabilityAreReported)
     EXPECT_EQ(json["beats"].size(), report.beats.size());
     EXPECT_TRUE(json["hrv"]["sdnn"].is_number());
     EXPECT_EQ(json["hrv"]["intervals"], report.hrv->figures.intervals);
+    EXPECT_EQ(json["hrv"]["status"], "measured");
+    EXPECT_NEAR(json["hrv"]["framesPerSecond"].get<double>(), 30.0, 0.1);
 
     options.runHeartrate = false;
     const auto spo2Only = runMeasurement(options, settings);

@@ -33,18 +33,18 @@ struct Frames {
     std::vector<float> red;
 };
 
-// Frames at 30 a second with up to `jitterMs` of jitter in their times and
-// every `gapEvery`-th frame missing (0: none).
-Frames framesOf(const std::vector<double>& beats, double jitterMs, int gapEvery, unsigned seed = 7)
+// Frames at `rate` a second with up to `jitterMs` of jitter in their times
+// and every `gapEvery`-th frame missing (0: none).
+Frames framesOf(const std::vector<double>& beats, double jitterMs, int gapEvery, unsigned seed = 7, double rate = 30.0)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> jitter(-jitterMs, jitterMs);
     Frames frames;
     const double end = beats.back() + 1.0;
-    for (int i = 0; i / 30.0 < end; ++i) {
+    for (int i = 0; i / rate < end; ++i) {
         if (gapEvery > 0 && i % gapEvery == gapEvery - 1)
             continue;
-        const double t = i / 30.0 + jitter(random) / 1000.0;
+        const double t = i / rate + jitter(random) / 1000.0;
         double volume = 0.0;
         for (const double beat : beats)
             volume += volumeAfterBeat(t - beat);
@@ -122,6 +122,38 @@ TEST(BeatTimer, AnEctopicBeatIsFoundAndItsIntervalsRejected)
     EXPECT_NEAR(*hrv.sdnn, *clean.sdnn, 4.0);
 }
 
+TEST(BeatTimer, GivesVariabilityOnlyFromFramesFastEnoughToTimeBeats)
+{
+    struct Case {
+        const char* name;
+        double rate;
+        int gapEvery;
+        HrvStatus status;
+    };
+    const auto truth = beatsFrom(restingIntervals(40));
+    for (const Case& c : {Case{"30 a second", 30, 0, HrvStatus::Measured},
+                          Case{"30 a second, a frame in 7 dropped", 30, 7, HrvStatus::Measured},
+                          Case{"25 a second", 25, 0, HrvStatus::Measured},
+                          Case{"20 a second", 20, 0, HrvStatus::SlowFrames},
+                          Case{"15 a second", 15, 0, HrvStatus::SlowFrames}}) {
+        SCOPED_TRACE(c.name);
+        const auto timer = timerWith(framesOf(truth, 2, c.gapEvery, 7, c.rate));
+        const auto timed = timer.timeBeats(0.0, 100.0);
+        ASSERT_TRUE(timed.variability.framesPerSecond);
+        EXPECT_NEAR(*timed.variability.framesPerSecond, c.rate, 0.5);
+        EXPECT_EQ(timed.variability.status, c.status);
+        EXPECT_EQ(timed.variability.sdnn.has_value(), c.status == HrvStatus::Measured);
+        EXPECT_EQ(timed.variability.rmssd.has_value(), c.status == HrvStatus::Measured);
+        // The beats are still timed and counted, for the pulse trace.
+        EXPECT_GE(timed.seconds.size(), truth.size() - 2);
+        EXPECT_EQ(timed.channel, 0);
+        EXPECT_GT(timed.variability.intervals, 30);
+    }
+    BeatTimer empty;
+    EXPECT_FALSE(empty.framesPerSecond(0.0, 10.0));
+    EXPECT_EQ(empty.timeBeats(0.0, 10.0).variability.status, HrvStatus::SlowFrames);
+}
+
 TEST(BeatTimer, TakesTheColourThatShowsThePulse)
 {
     // Red saturated for the middle of the recording, green carrying the
@@ -172,6 +204,7 @@ TEST(BeatTimerVariability, FiguresOfCleanIntervalsOnly)
     EXPECT_NEAR(*plain.rmssd, std::sqrt((400 + 1600 + 400) / 3.0), 1e-6);
     EXPECT_EQ(plain.intervals, 4);
     EXPECT_EQ(plain.rejected, 0);
+    EXPECT_EQ(plain.status, HrvStatus::Measured);
 
     struct Case {
         const char* name;
@@ -195,13 +228,16 @@ TEST(BeatTimerVariability, FiguresOfCleanIntervalsOnly)
     // Too few clean intervals, or too small a share of them, give counts but
     // no figures.
     settings.minimumCleanShare = 0.9;
-    EXPECT_FALSE(BeatTimer::variability(cases[0].beats, {}, settings).sdnn); // 4 clean of 5
+    const auto noisy = BeatTimer::variability(cases[0].beats, {}, settings); // 4 clean of 5
+    EXPECT_FALSE(noisy.sdnn);
+    EXPECT_EQ(noisy.status, HrvStatus::TooManyArtefacts);
     EXPECT_TRUE(BeatTimer::variability(beats, {}, settings).sdnn);
     settings.minimumIntervals = 5;
     const auto few = BeatTimer::variability(beats, {}, settings);
     EXPECT_FALSE(few.sdnn);
     EXPECT_FALSE(few.rmssd);
     EXPECT_EQ(few.intervals, 4);
+    EXPECT_EQ(few.status, HrvStatus::FewIntervals);
     EXPECT_FALSE(BeatTimer::variability(std::vector<double>{1.0}, {}, settings).sdnn);
 }
 
