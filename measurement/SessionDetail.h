@@ -14,7 +14,7 @@ struct SessionDetail {
         double seconds = 0; // from the first frame measured
         float bpm = 0;
     };
-    double frameRate = 0;       // frames a second the beat timer read over the measurement
+    double frameRate = 0;       // frames a second the beat timer read over the measurement; 0: unknown
     std::vector<float> pulse;   // the final window's pulse, evenly spaced, at most kPulsePoints
     double pulseSeconds = 0;    // that window's length
     std::vector<double> beats;  // seconds from the window's start

@@ -34,14 +34,12 @@ void SessionDetailCollector::reset()
 {
     beatTimer_.reset();
     deliveredSeconds_.clear();
-    allSeconds_.clear();
     accepted_.clear();
 }
 
 void SessionDetailCollector::addFrame(double seconds, const FrameLevels& levels, bool delivered)
 {
     beatTimer_.addFrame(seconds, levels.red, levels.green, levels.blue);
-    allSeconds_.push_back(seconds);
     if (delivered)
         deliveredSeconds_.push_back(seconds);
 }
@@ -59,11 +57,10 @@ SessionDetail SessionDetailCollector::finish(std::span<const float> pulse, int w
     const double from = deliveredSeconds_[firstStored];
     const double to = deliveredSeconds_.back() + kFrameSeconds;
 
-    const auto seen = std::count_if(allSeconds_.begin(), allSeconds_.end(),
-                                    [&](double t) { return t >= from && t < to; });
-    detail.frameRate = static_cast<double>(seen) / (to - from);
-    const std::vector<double> beats = beatTimer_.beats(from, to);
-    detail.variability = BeatTimer::variability(beats, beatTimer_.frameGaps(beats), beatTimer_.settings());
+    const TimedBeats timed = beatTimer_.timeBeats(from, to);
+    const std::vector<double>& beats = timed.seconds;
+    detail.variability = timed.variability;
+    detail.frameRate = timed.variability.framesPerSecond.value_or(0.0);
 
     for (const Accepted& accepted : accepted_) {
         const auto index = static_cast<std::size_t>(accepted.frame - 1);

@@ -31,7 +31,6 @@ public:
 private:
     BeatTimer beatTimer_;
     std::vector<double> deliveredSeconds_; // frame counter c at c - 1
-    std::vector<double> allSeconds_;       // every frame's, for the frame rate
     struct Accepted {
         int frame;
         float bpm;

@@ -70,11 +70,15 @@ TEST(StoredMeasurementRecorderTest, TheRecordKeepsTheMeasurementsDetail)
     given.pulseSeconds = 0.2;
     given.beats = {0.05, 0.15};
     given.heartrates = {{8.5, 71.5f}, {9.0, 72.0f}};
-    given.variability = {40.5, 30.25, 24, 1};
+    given.variability.sdnn = 40.5;
+    given.variability.rmssd = 30.25;
+    given.variability.intervals = 24;
+    given.variability.status = HrvStatus::Measured;
     SessionDetail withoutFigures = given;
-    withoutFigures.variability = {std::nullopt, std::nullopt, 7, 3};
+    withoutFigures.variability = {};
+    withoutFigures.variability.intervals = 7;
 
-    StoredMeasurementRecorder recorder(context.defaults(), context.ratingPrompt());
+    StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
     recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, &given);
     recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, &withoutFigures);
     recorder.saveHeartrate(72, 0, std::chrono::system_clock::now(), LabelFlags{}, nullptr);
