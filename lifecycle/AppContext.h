@@ -14,6 +14,7 @@ namespace lumitra {
 
 class AlertPresenter;
 class DiagnosticsOption;
+class FileChooser;
 class MailComposer;
 class RatingPrompt;
 class ReleaseNotesSource;
@@ -76,6 +77,10 @@ public:
     MailComposer* mailComposer() const { return mailComposer_.get(); }
     void setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
     ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
+    // Where the user picks a file to open or save to; none at first (nothing
+    // is then chosen).
+    void setFileChooser(std::shared_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
+    FileChooser* fileChooser() const { return fileChooser_.get(); }
 
 private:
     std::shared_ptr<MainQueue> queue_;
@@ -93,6 +98,7 @@ private:
     std::shared_ptr<UrlOpener> urlOpener_;
     std::shared_ptr<MailComposer> mailComposer_;
     std::shared_ptr<ReleaseNotesSource> releaseNotesSource_;
+    std::shared_ptr<FileChooser> fileChooser_;
 };
 
 } // namespace lumitra
