@@ -267,6 +267,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
                                spo2WindowFrames(settings, options.deviceModelKey), spo2Readings, clock);
     result.spo2.noResult = noResultReason(result.spo2, report, "the weak-signal stop");
     result.hrv = evaluateHrv(report, recording.reference.beats, startSecond);
+    result.quality = report.quality;
     return result;
 }
 

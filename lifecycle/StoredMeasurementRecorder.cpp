@@ -10,6 +10,16 @@ namespace lumitra {
 
 namespace {
 
+ResultGrade storedGrade(QualityGrade grade)
+{
+    switch (grade) {
+    case QualityGrade::Good: return ResultGrade::Good;
+    case QualityGrade::Fair: return ResultGrade::Fair;
+    case QualityGrade::Poor: break;
+    }
+    return ResultGrade::Poor;
+}
+
 // The record's form of what the measurement handed over.
 std::shared_ptr<const MeasurementDetail> recordDetail(const SessionDetail& given)
 {
@@ -32,7 +42,7 @@ std::shared_ptr<const MeasurementDetail> recordDetail(const SessionDetail& given
 
 void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
                                               std::chrono::system_clock::time_point date, const LabelFlags& labels,
-                                              const SessionDetail* detail)
+                                              std::optional<QualityGrade> grade, const SessionDetail* detail)
 {
     MeasurementRecord record;
     record.heartrate = heartrate;
@@ -41,6 +51,8 @@ void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
     record.labels = labels;
     if (detail)
         record.detail = recordDetail(*detail);
+    if (grade)
+        record.grade = storedGrade(*grade);
     storeProblem_.clear();
     HistoryStore(defaults_).append(record, &storeProblem_);
     if (!storeProblem_.empty() && tell_)

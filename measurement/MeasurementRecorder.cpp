@@ -16,7 +16,9 @@ MeasurementObserver recordingObserver(MeasurementRecorder& recorder)
         } else if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event)) {
             if (!isStored(ended->reason))
                 return;
-            recorder.saveHeartrate(ended->heartrate, ended->spo2, ended->at, LabelFlags{}, ended->detail.get());
+            recorder.saveHeartrate(ended->heartrate, ended->spo2, ended->at, LabelFlags{},
+                                   ended->quality ? std::optional(ended->quality->grade) : std::nullopt,
+                                   ended->detail.get());
             recorder.recordSignificantEvent();
         }
     };

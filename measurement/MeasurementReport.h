@@ -2,6 +2,7 @@
 
 #include "measurement/MeasurementEvents.h"
 #include "processing/BeatTimer.h"
+#include "processing/QualityGrade.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,11 @@ const char* hrvStatusName(HrvStatus status);
 // other end.
 const char* spo2GivenUpAdvice(MeasurementEnd end);
 
+// A grade with its evidence, as the report and the evaluation print it.
+nlohmann::ordered_json qualityToJson(const std::optional<ResultQuality>& quality);
+// The grade and evidence back from that form; none for null or an unknown grade.
+std::optional<ResultQuality> qualityFromJson(const nlohmann::json& json);
+
 struct AcceptedValue {
     int frame = 0;    // the frame counter when the value was accepted
     float value = 0.0f;
@@ -43,9 +49,12 @@ struct MeasurementSide {
 // {"outcome", "seconds", "frames": {"delivered", "stored", "dropped"},
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
-//  "advice": text or null,
+//  "advice": text or null, "demonstration": true when nothing was stored
+//  because the frames were not the user's (the bundled sample, the synthetic fingertip),
 //  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "framesPerSecond", "from", "to"}
-//  or null}
+//  or null,
+//  "quality": {"grade", "concerns": [name], "beats", "regularity", "beatRate", "disagreement", "rateChange",
+//              "perfusion", "movements", "clipped"} or null}
 // Beat times are the source's frame times, which a replay takes as time
 // from START, as the frame counter's seconds are.
 struct MeasurementReport {
@@ -57,6 +66,7 @@ struct MeasurementReport {
     MeasurementSide heartrate;
     MeasurementSide spo2;
     std::string advice = {}; // the newest finger advice ("Hold still", ...), or empty
+    bool demonstration = false; // not the user's frames: nothing was stored
     // The beats in the window of the newest heart-rate estimate (or the
     // newest window measured), in seconds.
     std::vector<double> beats;
@@ -70,6 +80,8 @@ struct MeasurementReport {
     std::optional<Variability> hrv;
     // The source's time of each delivered frame, frame counter c at c - 1.
     std::vector<double> frameSeconds;
+    // The grade of a stored result and its evidence; none for any other end.
+    std::optional<ResultQuality> quality;
 
     nlohmann::ordered_json toJson() const;
 };

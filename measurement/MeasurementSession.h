@@ -5,6 +5,7 @@
 #include "measurement/MeasurementServices.h"
 #include "measurement/SessionDetailCollector.h"
 #include "processing/PulseCheck.h"
+#include "processing/QualityMeter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -87,8 +88,10 @@ private:
     void stopForNoPulse(PulseCheck check);
     void startTorch();
     void notePulseCheck(PulseCheck check, std::int32_t counter);
+    bool pulseBehindSpo2() const;
     void publish(const MeasurementEvent& event);
     void end(measurement_event::MeasurementEnded event);
+    ResultQuality gradeResult() const;
 
     Parts parts_;
     std::vector<MeasurementObserver> observers_;
@@ -109,6 +112,8 @@ private:
     // meanwhile); they check this first.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
+    QualityMeter qualityMeter_;         // every measured frame, at its frame counter's time
+    std::vector<std::int32_t> acceptedHeartrateFrames_;
     SessionDetailCollector detail_;
 };
 

@@ -1,3 +1,4 @@
+#include "history/HistoryStore.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 
 #include "health/HealthStoreWriter.h"
@@ -41,13 +42,17 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
                                                          context.ratingPrompt());
         recorder.writeHeartrateToHealth(72);
         recorder.writeSpo2ToHealth(97);
-        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, nullptr);
+        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, QualityGrade::Good, nullptr);
         queue.run();
         const std::string problems =
             "the heart rate was not written to the health store: the health store could not be opened; "
             "the SpO2 was not written to the health store: the health store could not be opened";
         EXPECT_EQ(recorder.healthProblems(), problems);
-        EXPECT_EQ(recorder.storeProblem(), ""); // the history has the record
+        EXPECT_EQ(recorder.storeProblem(), ""); // the history has the record, with its grade
+        std::string unread;
+        const auto stored = HistoryStore(context.defaults()).records(unread);
+        ASSERT_TRUE(stored && !stored->empty());
+        EXPECT_EQ(stored->back().grade, ResultGrade::Good);
         if (!told) {
             EXPECT_TRUE(tellings.empty());
             continue;
@@ -79,9 +84,9 @@ TEST(StoredMeasurementRecorderTest, TheRecordKeepsTheMeasurementsDetail)
     withoutFigures.variability.intervals = 7;
 
     StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
-    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, &given);
-    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, &withoutFigures);
-    recorder.saveHeartrate(72, 0, std::chrono::system_clock::now(), LabelFlags{}, nullptr);
+    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, std::nullopt, &given);
+    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, std::nullopt, &withoutFigures);
+    recorder.saveHeartrate(72, 0, std::chrono::system_clock::now(), LabelFlags{}, std::nullopt, nullptr);
     const auto records = testing::storedRecords(context.defaults());
     ASSERT_EQ(records.size(), 3u);
 
