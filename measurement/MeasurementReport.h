@@ -19,6 +19,8 @@ const char* outcomeName(MeasurementOutcome outcome);
 // How the report names whether the variability was measured: "measured",
 // "slow-frames", "few-intervals", "artefacts".
 const char* hrvStatusName(HrvStatus status);
+// "good", "fair", "poor".
+const char* hrvGradeName(HrvGrade grade);
 
 // The report's advice for a measurement stored without SpO2; null for any
 // other end.
@@ -44,8 +46,8 @@ struct MeasurementSide {
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
 //  "advice": text or null,
-//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "framesPerSecond", "from", "to"}
-//  or null}
+//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "grade", "framesPerSecond",
+//  "frameJitter", "from", "to"} or null}
 // Beat times are the source's frame times, which a replay takes as time
 // from START, as the frame counter's seconds are.
 struct MeasurementReport {

@@ -161,7 +161,7 @@ TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
     original.heartrate.toSeconds = 31.0;
     original.spo2.noResult = "no pulse found (last finger check: \"Hold still\")";
     original.spo2.unmeasurable = true;
-    original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 16, 15.5, 31.0};
+    original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 16, 15.5, 31.0, "measured", "fair"};
     const auto copy = RecordingResult::fromJson(nlohmann::json::parse(original.toJson().dump()));
     EXPECT_EQ(copy.toJson(), original.toJson());
 }
