@@ -20,11 +20,11 @@ DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
     context_.setDefaultsMovedAsideHandler(
         [&context](const MovedAsideFile& moved) { StoreReplacedAlert::settingsStore(moved, context.alertPresenter()); });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(
+    context_.healthWriter().setHealthPlatform(std::make_shared<LocalHealthPlatform>(
         LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
         [&context](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
     auto tint = std::make_shared<HealthQuestionTint>();
-    HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
+    context_.healthWriter().setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     installRatingAsker(context_.ratingPrompt());
 }
 

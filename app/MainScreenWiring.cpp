@@ -66,12 +66,12 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
     UserDefaults& defaults = context.defaults();
-    services.recorder = std::make_shared<StoredMeasurementRecorder>(defaults, context.ratingPrompt(), context.queue(),
-                                                                    recordProblemAlert(alerts));
+    services.recorder = std::make_shared<StoredMeasurementRecorder>(
+        defaults, context.healthWriter(), context.ratingPrompt(), context.queue(), recordProblemAlert(alerts));
     services.lastHeartrate = [&defaults] { return HistoryStore(defaults).lastHeartrate(); };
     services.lastSpo2 = [&defaults] { return HistoryStore(defaults).lastSpo2(); };
     services.hasFirstTimeNotePopup = [&defaults] { return FirstTimeNote::wasShown(defaults); };
-    services.setupHK = [] { HealthStoreWriter::askPermission(); };
+    services.setupHK = [&context] { context.healthWriter().askPermission(); };
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
     services.showRemoteReleaseNotesView = [&context](ScreenController&) {

@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/qt/DesktopColourScheme.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
+#include "platform/ui/qt/QtFileChooser.h"
 #include "platform/mail/qt/QtMailComposer.h"
 #include "platform/queue/qt/QtMainQueue.h"
 #include "support/DiagnosticsOption.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     context.setUrlOpener(std::make_shared<QtUrlOpener>(alerts));
     context.setReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
     context.setMailComposer(std::make_shared<QtMailComposer>());
+    context.setFileChooser(std::make_shared<QtFileChooser>());
     DesktopApplication lumitra(context, scheme);
     // Opens the defaults, once the application says what it moves aside.
     context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));

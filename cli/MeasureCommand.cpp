@@ -248,8 +248,8 @@ void startLikeTheApp(AppContext& context, AppDelegate& delegate, const Options& 
     const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
     const auto healthPlatform = std::make_shared<LocalHealthPlatform>(
         LocalHealthPlatform::fileIn(context.dataDirectory()), std::make_shared<TerminalPermissionPrompt>(health));
-    HealthStoreWriter::setHealthPlatform(healthPlatform);
-    HealthStoreWriter::askPermission();
+    context.healthWriter().setHealthPlatform(healthPlatform);
+    context.healthWriter().askPermission();
     // The question is answered before the measurement draws its progress.
     healthPlatform->waitUntilIdle();
 }
@@ -374,7 +374,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     AppDelegate delegate(context);
     startLikeTheApp(context, delegate, options);
 
-    StoredMeasurementRecorder recorder(context.defaults(), context.ratingPrompt());
+    StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
     MeasurementRunOptions run;
     run.source = source;
     run.runHeartrate = options.runHeartrate;
@@ -400,7 +400,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (progressLine)
         progressLine->finish();
     // Let the health store finish its writes before the process ends.
-    HealthStoreWriter::resetSharedHealthStore();
+    context.healthWriter().closeHealthStore();
 
     if (options.json)
         std::printf("%s\n", report.toJson().dump(2).c_str());

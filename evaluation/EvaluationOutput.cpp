@@ -52,6 +52,23 @@ std::string sideLine(const char* name, const SideSummary& side, const char* unit
     return line + "\n";
 }
 
+// The heart-rate error of each grade: whether "good" can be trusted.
+std::string gradesLine(const EvaluationSummary& summary)
+{
+    std::string line;
+    for (const char* name : {"good", "fair", "poor", "none"}) {
+        const auto found = summary.grades.find(name);
+        if (found == summary.grades.end() || found->second.measurements == 0)
+            continue;
+        const GradeSummary& grade = found->second;
+        line += std::string(line.empty() ? "" : "; ") + name + " " + std::to_string(grade.measurements);
+        if (grade.compared > 0)
+            line += " (MAE " + cell(grade.meanAbsoluteError, "%.2f") + " bpm, largest " +
+                    cell(grade.largestError, "%.1f") + ")";
+    }
+    return line.empty() ? "" : "heart rate by grade: " + line + "\n";
+}
+
 } // namespace
 
 std::string hrvLine(const HrvSummary& hrv)
@@ -91,6 +108,7 @@ std::string summaryText(const EvaluationSummary& summary)
     text += sideLine("heart rate", summary.heartrate, "bpm");
     text += sideLine("SpO2", summary.spo2, "points");
     text += hrvLine(summary.hrv);
+    text += gradesLine(summary);
     return text;
 }
 
@@ -101,7 +119,7 @@ std::string evaluationTable(const EvaluationSummary& summary, const std::vector<
         nameWidth = std::max(nameWidth, result.recording.size());
     std::string text = padded("recording", nameWidth) + "  " + padded("outcome", 12) + padded("seconds", 8, true) +
                        padded("HR", 8, true) + padded("ref", 7, true) + padded("error", 7, true) +
-                       padded("SpO2", 7, true) + padded("ref", 7, true) + padded("error", 7, true) + "\n";
+                       padded("SpO2", 7, true) + padded("ref", 7, true) + padded("error", 7, true) + "  grade\n";
     for (const auto& result : results) {
         text += padded(result.recording, nameWidth) + "  " + padded(result.outcome, 12) +
                 padded(result.outcome == "error" ? "--" : format("%.1f", result.seconds), 8, true) +
@@ -110,7 +128,8 @@ std::string evaluationTable(const EvaluationSummary& summary, const std::vector<
                 padded(cell(result.heartrate.error(), "%+.1f"), 7, true) +
                 padded(cell(result.spo2.finalValue, "%.1f"), 7, true) +
                 padded(cell(result.spo2.reference, "%.1f"), 7, true) +
-                padded(cell(result.spo2.error(), "%+.1f"), 7, true) + "\n";
+                padded(cell(result.spo2.error(), "%+.1f"), 7, true) + "  " +
+                (result.grade().empty() ? "--" : result.grade()) + "\n";
         if (result.outcome == "error")
             text += "    " + result.problem + "\n";
         else if (!result.heartrate.noResult.empty())
@@ -123,7 +142,7 @@ std::string evaluationCsv(const std::vector<RecordingResult>& results)
 {
     std::string text = "recording,file,layout,start,outcome,seconds,heartrate_final,heartrate_reference,"
                        "heartrate_error,spo2_final,spo2_reference,spo2_error,problem,"
-                       "sdnn,sdnn_reference,rmssd,rmssd_reference\n";
+                       "sdnn,sdnn_reference,rmssd,rmssd_reference,grade\n";
     for (const auto& result : results) {
         text += csvText(result.recording) + "," + csvText(result.file) + "," + result.layout + "," +
                 std::to_string(result.startSecond) + "," + result.outcome + "," + format("%.3f", result.seconds) +
@@ -133,7 +152,7 @@ std::string evaluationCsv(const std::vector<RecordingResult>& results)
                 "," + cell(result.spo2.error(), "%.4f", "") + "," + csvText(result.problem);
         const auto hrv = result.hrv.value_or(EvaluatedHrv{});
         text += "," + cell(hrv.sdnn, "%.2f", "") + "," + cell(hrv.referenceSdnn, "%.2f", "") + "," +
-                cell(hrv.rmssd, "%.2f", "") + "," + cell(hrv.referenceRmssd, "%.2f", "") + "\n";
+                cell(hrv.rmssd, "%.2f", "") + "," + cell(hrv.referenceRmssd, "%.2f", "") + "," + result.grade() + "\n";
     }
     return text;
 }

@@ -87,6 +87,47 @@ HrvSummary summarizeHrv(const std::vector<RecordingResult>& results)
     return summary;
 }
 
+std::map<std::string, GradeSummary> summarizeGrades(const std::vector<RecordingResult>& results)
+{
+    std::map<std::string, GradeSummary> grades{{"good", {}}, {"fair", {}}, {"poor", {}}, {"none", {}}};
+    std::map<std::string, double> absolute;
+    for (const auto& result : results) {
+        if (result.outcome == "error")
+            continue;
+        const std::string name = result.grade().empty() ? "none" : result.grade();
+        GradeSummary& grade = grades[name];
+        ++grade.measurements;
+        const auto error = result.heartrate.error();
+        if (!error)
+            continue;
+        ++grade.compared;
+        absolute[name] += std::abs(*error);
+        grade.largestError = std::max(grade.largestError.value_or(0.0), std::abs(*error));
+    }
+    for (auto& [name, grade] : grades)
+        if (grade.compared > 0)
+            grade.meanAbsoluteError = absolute[name] / grade.compared;
+    return grades;
+}
+
+nlohmann::ordered_json gradesToJson(const std::map<std::string, GradeSummary>& grades, int measurements)
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const char* name : {"good", "fair", "poor", "none"}) {
+        const auto found = grades.find(name);
+        const GradeSummary grade = found == grades.end() ? GradeSummary{} : found->second;
+        json[name] = {{"measurements", grade.measurements},
+                      {"share", measurements > 0 ? nlohmann::ordered_json(static_cast<double>(grade.measurements) /
+                                                                           measurements)
+                                                 : nlohmann::ordered_json(nullptr)},
+                      {"heartrate",
+                       {{"compared", grade.compared},
+                        {"mae", optionalNumber(grade.meanAbsoluteError)},
+                        {"largestError", optionalNumber(grade.largestError)}}}};
+    }
+    return json;
+}
+
 } // namespace
 
 EvaluationSummary summarize(const std::vector<RecordingResult>& results)
@@ -115,6 +156,7 @@ EvaluationSummary summarize(const std::vector<RecordingResult>& results)
     summary.heartrate = summarizeSide(heartrates);
     summary.spo2 = summarizeSide(spo2s);
     summary.hrv = summarizeHrv(results);
+    summary.grades = summarizeGrades(results);
     return summary;
 }
 
@@ -140,7 +182,8 @@ nlohmann::ordered_json EvaluationSummary::toJson() const
               {"rmssd",
                {{"compared", hrv.comparedRmssd},
                 {"mae", optionalNumber(hrv.rmssdMeanAbsoluteError)},
-                {"bias", optionalNumber(hrv.rmssdMeanError)}}}}}};
+                {"bias", optionalNumber(hrv.rmssdMeanError)}}}}},
+            {"grades", gradesToJson(grades, measurements)}};
 }
 
 } // namespace lumitra

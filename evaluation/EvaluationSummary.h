@@ -35,6 +35,14 @@ struct HrvSummary {
     std::optional<double> rmssdMeanError;
 };
 
+// The heart-rate errors of the measurements of one grade.
+struct GradeSummary {
+    int measurements = 0; // measurements with this grade
+    int compared = 0;     // ... whose heart rate has a reference
+    std::optional<double> meanAbsoluteError;
+    std::optional<double> largestError; // |error|
+};
+
 struct EvaluationSummary {
     int measurements = 0; // measurements that ran (errors not counted)
     int errors = 0;       // recordings that could not be measured
@@ -45,6 +53,9 @@ struct EvaluationSummary {
     SideSummary heartrate;
     SideSummary spo2;
     HrvSummary hrv;
+    // By grade: "good", "fair", "poor", and "none" for the measurements
+    // that stored no result.
+    std::map<std::string, GradeSummary> grades;
 
     nlohmann::ordered_json toJson() const;
 };

@@ -8,7 +8,10 @@ namespace lumitra {
 // no last values, no health samples, no rating events.
 class NoHistoryRecorder final : public MeasurementRecorder {
 public:
-    void saveHeartrate(double, double, std::chrono::system_clock::time_point, const LabelFlags&) override {}
+    void saveHeartrate(double, double, std::chrono::system_clock::time_point, const LabelFlags&,
+                       std::optional<QualityGrade>) override
+    {
+    }
     void setLastHeartrate(float) override {}
     void setLastSpo2(float) override {}
     void writeHeartrateToHealth(double) override {}

@@ -234,7 +234,8 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     try {
         if (options.storeInFreshDataDirectory) {
             FreshDataDirectory folder(options.dataDirectoriesInside, options.defaultsRecycler);
-            StoredMeasurementRecorder recorder(folder.defaults(), folder.ratingPrompt());
+            HealthStoreWriter noHealthStore; // nothing of a replayed recording goes there
+            StoredMeasurementRecorder recorder(folder.defaults(), noHealthStore, folder.ratingPrompt());
             run.recorder = &recorder;
             report = runMeasurement(run, settings);
             std::string unread;
@@ -268,6 +269,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
                                spo2WindowFrames(settings, options.deviceModelKey), spo2Readings, clock);
     result.spo2.noResult = noResultReason(result.spo2, report, "the weak-signal stop");
     result.hrv = evaluateHrv(report, recording.reference.beats, startSecond);
+    result.quality = report.quality;
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "evaluation/RecordingResult.h"
 
+#include "measurement/MeasurementReport.h"
+
 #include <cmath>
 
 namespace lumitra {
@@ -107,7 +109,7 @@ std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
 
 nlohmann::ordered_json RecordingResult::toJson() const
 {
-    auto json = objectWith(11);
+    auto json = objectWith(12);
     json["recording"] = recording;
     json["file"] = file;
     json["layout"] = layout;
@@ -119,6 +121,7 @@ nlohmann::ordered_json RecordingResult::toJson() const
     json["heartrate"] = sideToJson(heartrate);
     json["spo2"] = sideToJson(spo2);
     json["hrv"] = hrvToJson(hrv);
+    json["quality"] = qualityToJson(quality);
     return json;
 }
 
@@ -139,6 +142,8 @@ RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
         result.spo2 = sideFromJson(json["spo2"]);
     if (json.contains("hrv"))
         result.hrv = hrvFromJson(json["hrv"]);
+    if (json.contains("quality"))
+        result.quality = qualityFromJson(json["quality"]);
     return result;
 }
 
@@ -151,13 +156,14 @@ nlohmann::ordered_json RecordingResult::toReportJson() const
         json["noResult"] = value.noResult.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value.noResult);
         return json;
     };
-    auto json = objectWith(6);
+    auto json = objectWith(7);
     json["recording"] = recording;
     json["outcome"] = outcome;
     json["seconds"] = seconds;
     json["heartrate"] = side(heartrate);
     json["spo2"] = side(spo2);
     json["hrv"] = hrvToJson(hrv);
+    json["quality"] = qualityToJson(quality);
     return json;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "processing/QualityGrade.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
-#include <string>
 #include <string>
 
 namespace lumitra {
@@ -58,8 +59,12 @@ struct RecordingResult {
     EvaluatedSide heartrate;
     EvaluatedSide spo2;
     std::optional<EvaluatedHrv> hrv; // when the heart rate was measured
+    // The stored result's grade and its evidence; none when nothing was stored.
+    std::optional<ResultQuality> quality;
 
     bool finished() const { return outcome == "finished"; }
+    // "good", "fair" or "poor"; empty without a grade.
+    std::string grade() const { return quality ? std::string(qualityGradeName(quality->grade)) : ""; }
 
     // The full form, also used to hand results between processes.
     nlohmann::ordered_json toJson() const;

@@ -5,57 +5,33 @@
 #include "platform/foundation/Log.h"
 
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace lumitra {
 namespace {
 
-struct HealthState {
-    std::shared_ptr<HealthPlatform> platform;
-    HealthStoreWriter::PermissionQuestionListener questionListener;
-    std::shared_ptr<HealthStore> healthStore;
-    bool openFailed = false; // set-up could not open the store
-};
-
-HealthState& state()
-{
-    // At exit the last connection finishes its queued saves while this is
-    // destroyed; the log must still be there, so it is set up first (removing
-    // an id that was never given out only does that).
-    static const bool logReady = (Log::removeSink(0), true);
-    static HealthState instance;
-    (void)logReady;
-    return instance;
-}
-
+// Built once, never changed.
 const std::vector<HealthQuantityType>& writeSet()
 {
-    static std::once_flag once;
-    static std::vector<HealthQuantityType> types;
-    std::call_once(once, [] {
-        types.push_back(*HealthQuantityType::forIdentifier(kHeartRateType));
-        types.push_back(*HealthQuantityType::forIdentifier(kOxygenSaturationType));
-    });
+    static const std::vector<HealthQuantityType> types = {*HealthQuantityType::forIdentifier(kHeartRateType),
+                                                          *HealthQuantityType::forIdentifier(kOxygenSaturationType)};
     return types;
-}
-
-bool healthDataAvailable()
-{
-    const auto& platform = state().platform;
-    return platform && platform->isHealthDataAvailable();
 }
 
 // Halves away from zero: 72.5 gives 73.
 double roundedToWhole(double value) { return std::round(value); }
 
-void write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
-           const HealthStoreWriter::WriteFailure& onFailure)
+} // namespace
+
+bool HealthStoreWriter::healthDataAvailable() const { return platform_ && platform_->isHealthDataAvailable(); }
+
+void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
+                              const WriteFailure& onFailure)
 {
     if (!healthDataAvailable())
         return;
-    const auto healthStore = state().healthStore;
-    if (!healthStore && state().openFailed) {
+    const auto healthStore = healthStore_;
+    if (!healthStore && openFailed_) {
         // The caller tells the user; without one, the log does.
         if (onFailure)
             onFailure("the health store could not be opened");
@@ -86,23 +62,20 @@ void write(std::string_view identifier, const HealthUnit& unit, double value, co
     });
 }
 
-} // namespace
-
 void HealthStoreWriter::askPermission()
 {
     if (!healthDataAvailable()) {
         Console::print("HK not available.");
         return;
     }
-    auto& s = state();
-    const PermissionQuestionListener listener = s.questionListener;
+    const PermissionQuestionListener listener = questionListener_;
     if (listener)
         listener(PermissionQuestion::Asked);
-    s.healthStore = s.platform->createHealthStore();
-    s.openFailed = !s.healthStore;
-    if (!s.healthStore)
+    healthStore_ = platform_->createHealthStore();
+    openFailed_ = !healthStore_;
+    if (!healthStore_)
         return;
-    s.healthStore->requestSharing(
+    healthStore_->requestSharing(
         writeSet(), {}, [listener](bool success, const std::optional<HealthStoreError>& error) {
             if (listener)
                 listener(PermissionQuestion::Answered);
@@ -126,18 +99,15 @@ void HealthStoreWriter::writeSpo2(double spo2, WriteFailure onFailure)
           "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 
-void HealthStoreWriter::setHealthPlatform(std::shared_ptr<HealthPlatform> platform)
-{
-    state().platform = std::move(platform);
-}
+void HealthStoreWriter::setHealthPlatform(std::shared_ptr<HealthPlatform> platform) { platform_ = std::move(platform); }
 void HealthStoreWriter::setPermissionQuestionListener(PermissionQuestionListener listener)
 {
-    state().questionListener = std::move(listener);
+    questionListener_ = std::move(listener);
 }
-void HealthStoreWriter::resetSharedHealthStore()
+void HealthStoreWriter::closeHealthStore()
 {
-    state().healthStore.reset();
-    state().openFailed = false;
+    healthStore_.reset();
+    openFailed_ = false;
 }
 
 } // namespace lumitra

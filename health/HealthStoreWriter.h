@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace lumitra {
 
 // Writes finished heart rates and SpO2 values to the health store, once the
 // user has allowed it. A write that fails is told to the caller's handler;
-// nothing here stops a measurement or touches the history.
+// nothing here stops a measurement or touches the history. One run has one,
+// in its AppContext; without a health platform there is no health data.
 class HealthStoreWriter {
 public:
     // Where the permission question stands, for the screen around it: asked
@@ -24,10 +26,12 @@ public:
     using WriteFailure = std::function<void(const std::string& why)>;
 
     HealthStoreWriter() = default;
+    HealthStoreWriter(const HealthStoreWriter&) = delete;
+    HealthStoreWriter& operator=(const HealthStoreWriter&) = delete;
 
-    // Creates a new shared health-store connection and asks permission to
-    // write heart rate and oxygen saturation (reading nothing).
-    static void askPermission();
+    // Creates a new health-store connection and asks permission to write
+    // heart rate and oxygen saturation (reading nothing).
+    void askPermission();
 
     // Heart rate rounded to whole beats a minute ("count/min").
     void writeHeartrate(double heartrate, WriteFailure onFailure = {});
@@ -35,11 +39,21 @@ public:
     void writeSpo2(double spo2, WriteFailure onFailure = {});
 
     // The health platform of this machine; none installed: no health data.
-    static void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);
+    void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);
     // Told when the permission question is asked and when it is answered.
-    static void setPermissionQuestionListener(PermissionQuestionListener listener);
-    // Drops the shared connection, as in a process that has not set up yet.
-    static void resetSharedHealthStore();
+    void setPermissionQuestionListener(PermissionQuestionListener listener);
+    // Drops the connection, as before the permission was first asked.
+    void closeHealthStore();
+
+private:
+    bool healthDataAvailable() const;
+    void write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
+               const WriteFailure& onFailure);
+
+    std::shared_ptr<HealthPlatform> platform_;
+    PermissionQuestionListener questionListener_;
+    std::shared_ptr<HealthStore> healthStore_;
+    bool openFailed_ = false; // set-up could not open the store
 };
 
 } // namespace lumitra

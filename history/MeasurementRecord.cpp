@@ -11,7 +11,8 @@ bool MeasurementRecord::hasLabel(int label) const
 
 bool MeasurementRecord::operator==(const MeasurementRecord& other) const
 {
-    if (heartrate != other.heartrate || spo2 != other.spo2 || date != other.date || labels != other.labels)
+    if (heartrate != other.heartrate || spo2 != other.spo2 || date != other.date || labels != other.labels ||
+        grade != other.grade)
         return false;
     if (!detail != !other.detail || (detail && *detail != *other.detail))
         return false;

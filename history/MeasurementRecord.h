@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/MeasurementDetail.h"
+#include "history/ResultGrade.h"
 #include "platform/foundation/Instant.h"
 
 #include <array>
@@ -29,6 +30,8 @@ struct MeasurementRecord {
     // Absent only for a stored record whose date cannot be read.
     std::optional<Instant> date;
     MeasurementLabels labels{};
+    // None for a record stored before results were graded.
+    std::optional<ResultGrade> grade;
     // What the measurement's detail view shows; none for records of older
     // versions and imported ones. Shared: records are copied often, their
     // detail never changes.

@@ -39,6 +39,13 @@ MeasurementLabels labelsOf(const StoreValue& stored)
     return labels;
 }
 
+std::optional<ResultGrade> gradeOf(const StoreValue& stored)
+{
+    const StoreValue* entry = stored.find(kGrade);
+    const std::string* text = entry ? entry->text() : nullptr;
+    return text ? resultGradeFromKey(*text) : std::nullopt;
+}
+
 // The detail's entries; a detail of another kind reads as none.
 namespace detail_key {
 constexpr std::string_view kBeats = "beats";
@@ -135,6 +142,8 @@ StoreValue writtenForm(const MeasurementRecord& record)
     StoreValue::Dictionary entries;
     if (record.date)
         entries.emplace(kDate, *record.date);
+    if (record.grade)
+        entries.emplace(kGrade, std::string(resultGradeKey(*record.grade)));
     entries.emplace(kHeartrate, record.heartrate);
     entries.emplace(kLabels, storedLabels(record.labels));
     entries.emplace(kSpo2, record.spo2);
@@ -219,6 +228,7 @@ MeasurementRecord decode(StoreValue&& stored)
     record.spo2 = numberOf(stored, kSpo2);
     record.date = dateOf(stored);
     record.labels = labelsOf(stored);
+    record.grade = gradeOf(stored);
     record.detail = detailOf(stored);
     // Whatever writing the fields read would not give back is kept whole.
     if (writtenForm(record) != stored)
@@ -246,6 +256,12 @@ StoreValue encode(const MeasurementRecord& record)
             entries->insert_or_assign(std::string(kDate), StoreValue(*record.date));
         else
             entries->erase(std::string(kDate));
+    }
+    if (gradeOf(stored) != record.grade) {
+        if (record.grade)
+            entries->insert_or_assign(std::string(kGrade), StoreValue(std::string(resultGradeKey(*record.grade))));
+        else
+            entries->erase(std::string(kGrade));
     }
     if (labelsOf(stored) != record.labels)
         entries->insert_or_assign(std::string(kLabels), StoreValue(storedLabels(record.labels)));

@@ -24,18 +24,21 @@ private:
 // dictionary {"date": date, "hr": double, "labels": seven booleans, "spo2":
 // double} (docs/storage.md). Older versions read exactly this, so these keys
 // and kinds never change. Later fields have keys of their own, written only
-// when set: "detail", a dictionary {"beats": floats, "fps": double,
-// "intervals": double, "pulse": floats, "pulseSeconds": double,
-// "rateSeconds": floats, "rates": floats, "rmssd": double, "sdnn": double}.
+// when set: "grade", text ("good", "fair", "poor"); "detail", a dictionary
+// {"beats": floats, "fps": double, "intervals": double, "pulse": floats,
+// "pulseSeconds": double, "rateSeconds": floats, "rates": floats, "rmssd":
+// double, "sdnn": double}.
 namespace MeasurementRecordCodec {
 
 inline constexpr std::string_view kHeartrate = "hr";
 inline constexpr std::string_view kSpo2 = "spo2";
 inline constexpr std::string_view kDate = "date";
 inline constexpr std::string_view kLabels = "labels";
+inline constexpr std::string_view kGrade = "grade";
 inline constexpr std::string_view kDetail = "detail";
 
-// A missing or ill-kinded entry reads as absent (0, no date, a false flag),
+// A missing or ill-kinded entry reads as absent (0, no date, a false flag,
+// no grade),
 // never as a failure: a record of any form still shows.
 MeasurementRecord decode(StoreValue&& stored);
 // The record of one stored item's bytes; nullopt, with `problem` saying

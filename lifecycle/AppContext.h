@@ -1,5 +1,6 @@
 #pragma once
 
+#include "health/HealthStoreWriter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
 #include "tuning/TuningSettings.h"
@@ -13,6 +14,7 @@ namespace lumitra {
 
 class AlertPresenter;
 class DiagnosticsOption;
+class FileChooser;
 class MailComposer;
 class RatingPrompt;
 class ReleaseNotesSource;
@@ -22,9 +24,10 @@ struct LaunchVersion;
 struct MovedAsideFile;
 
 // What one run of the application owns: its main queue and notifications,
-// the tuning settings, the folder of the user's data with the defaults kept
-// there and what is counted in them, and the platform's presenters. Each main() builds one (a
-// test builds its own) and hands the pieces down to what needs them.
+// the tuning settings, the health-store writer, the folder of the user's
+// data with the defaults kept there and what is counted in them, and the
+// platform's presenters. Each main() builds one (a test builds its own) and
+// hands the pieces down to what needs them.
 class AppContext {
 public:
     // On the given queue; a VirtualClockQueue when none is given (the
@@ -40,6 +43,9 @@ public:
     NotificationCenter& notifications() { return notifications_; }
     // The tuning rows in force, loaded at start-up (see loadAllSettings).
     TuningSettings& tuning() { return tuning_; }
+    // Where finished values go in the health store: none until a health
+    // platform is installed in it.
+    HealthStoreWriter& healthWriter() { return healthWriter_; }
 
     // The folder of the user's data: the one chosen for this run (--data-dir),
     // else the default place (see DataDirectory). Chosen before anything
@@ -71,11 +77,17 @@ public:
     MailComposer* mailComposer() const { return mailComposer_.get(); }
     void setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
     ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
+    // Where the user picks a file to open or save to; none at first (nothing
+    // is then chosen).
+    void setFileChooser(std::shared_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
+    FileChooser* fileChooser() const { return fileChooser_.get(); }
 
 private:
     std::shared_ptr<MainQueue> queue_;
     NotificationCenter notifications_;
     TuningSettings tuning_;
+    // After the queue: the store's last saves may still post there.
+    HealthStoreWriter healthWriter_;
     std::optional<std::filesystem::path> dataDirectory_;
     std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
     std::unique_ptr<UserDefaults> defaults_;
@@ -86,6 +98,7 @@ private:
     std::shared_ptr<UrlOpener> urlOpener_;
     std::shared_ptr<MailComposer> mailComposer_;
     std::shared_ptr<ReleaseNotesSource> releaseNotesSource_;
+    std::shared_ptr<FileChooser> fileChooser_;
 };
 
 } // namespace lumitra

@@ -8,14 +8,31 @@
 
 namespace lumitra {
 
+namespace {
+
+ResultGrade storedGrade(QualityGrade grade)
+{
+    switch (grade) {
+    case QualityGrade::Good: return ResultGrade::Good;
+    case QualityGrade::Fair: return ResultGrade::Fair;
+    case QualityGrade::Poor: break;
+    }
+    return ResultGrade::Poor;
+}
+
+} // namespace
+
 void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
-                                              std::chrono::system_clock::time_point date, const LabelFlags& labels)
+                                              std::chrono::system_clock::time_point date, const LabelFlags& labels,
+                                              std::optional<QualityGrade> grade)
 {
     MeasurementRecord record;
     record.heartrate = heartrate;
     record.spo2 = spo2;
     record.date = std::chrono::time_point_cast<std::chrono::microseconds>(date);
     record.labels = labels;
+    if (grade)
+        record.grade = storedGrade(*grade);
     storeProblem_.clear();
     HistoryStore(defaults_).append(record, &storeProblem_);
     if (!storeProblem_.empty() && tell_)
@@ -29,12 +46,12 @@ void StoredMeasurementRecorder::setLastHeartrate(float heartrate)
 void StoredMeasurementRecorder::setLastSpo2(float spo2) { HistoryStore(defaults_).setLastSpo2(spo2); }
 void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate)
 {
-    HealthStoreWriter().writeHeartrate(heartrate, healthFailure("heart rate"));
+    health_.writeHeartrate(heartrate, healthFailure("heart rate"));
 }
 
 void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2)
 {
-    HealthStoreWriter().writeSpo2(spo2, healthFailure("SpO2"));
+    health_.writeSpo2(spo2, healthFailure("SpO2"));
 }
 
 HealthStoreWriter::WriteFailure StoredMeasurementRecorder::healthFailure(std::string value)

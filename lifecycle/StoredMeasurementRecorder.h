@@ -22,22 +22,27 @@ enum class RecordProblem {
 using RecordProblemTeller = std::function<void(RecordProblem problem, const std::string& details)>;
 
 // Where a finished measurement goes in the application: the history in the
-// user defaults, a new health-store writer for each value, and one
-// significant event for the rating prompt.
+// user defaults, each value to the health store, and one significant event
+// for the rating prompt.
 class StoredMeasurementRecorder final : public MeasurementRecorder {
 public:
-    // Stores in `defaults` and counts the event with `prompt`. The command
-    // line reads the problems itself, once, when it is done.
-    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt) : defaults_(defaults), prompt_(prompt) {}
+    // Stores in `defaults`, writes the values with `health` and counts the
+    // event with `prompt`. The command line reads the problems itself, once,
+    // when it is done.
+    StoredMeasurementRecorder(UserDefaults& defaults, HealthStoreWriter& health, RatingPrompt& prompt)
+        : defaults_(defaults), health_(health), prompt_(prompt)
+    {
+    }
     // The app is also told of each problem as it comes, on `queue`; health-store
     // failures that come meanwhile are told together.
-    StoredMeasurementRecorder(UserDefaults& defaults, RatingPrompt& prompt, MainQueue& queue, RecordProblemTeller tell)
-        : defaults_(defaults), prompt_(prompt), queue_(&queue), tell_(std::move(tell))
+    StoredMeasurementRecorder(UserDefaults& defaults, HealthStoreWriter& health, RatingPrompt& prompt,
+                              MainQueue& queue, RecordProblemTeller tell)
+        : defaults_(defaults), health_(health), prompt_(prompt), queue_(&queue), tell_(std::move(tell))
     {
     }
 
     void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
-                       const LabelFlags& labels) override;
+                       const LabelFlags& labels, std::optional<QualityGrade> grade) override;
     void setLastHeartrate(float heartrate) override;
     void setLastSpo2(float spo2) override;
     void writeHeartrateToHealth(double heartrate) override;
@@ -61,6 +66,7 @@ private:
     HealthStoreWriter::WriteFailure healthFailure(std::string value);
 
     UserDefaults& defaults_;
+    HealthStoreWriter& health_;
     RatingPrompt& prompt_;
     MainQueue* queue_ = nullptr;
     RecordProblemTeller tell_;

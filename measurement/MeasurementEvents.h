@@ -2,9 +2,11 @@
 
 #include "capture/MeasurementCamera.h"
 #include "processing/PulseCheck.h"
+#include "processing/QualityGrade.h"
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -91,7 +93,8 @@ struct SideFinished {
 // The measurement is over. The values are those stored (0 for a side not
 // selected or not measured); `missingHeartrate`/`missingSpo2` name what a
 // recording that ran out had not found yet; `check` is the finger check
-// that ended it on NoPulse, `cameraProblem` why the camera did not start.
+// that ended it on NoPulse, `cameraProblem` why the camera did not start;
+// `quality` grades a stored result.
 struct MeasurementEnded {
     MeasurementEnd reason;
     double heartrate = 0.0;
@@ -101,6 +104,7 @@ struct MeasurementEnded {
     bool missingSpo2 = false;
     PulseCheck check = PulseCheck::Collecting;
     CameraStartProblem cameraProblem = CameraStartProblem::None;
+    std::optional<ResultQuality> quality;
 };
 
 } // namespace measurement_event

@@ -16,7 +16,8 @@ MeasurementObserver recordingObserver(MeasurementRecorder& recorder)
         } else if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event)) {
             if (!isStored(ended->reason))
                 return;
-            recorder.saveHeartrate(ended->heartrate, ended->spo2, ended->at, LabelFlags{});
+            recorder.saveHeartrate(ended->heartrate, ended->spo2, ended->at, LabelFlags{},
+                                   ended->quality ? std::optional(ended->quality->grade) : std::nullopt);
             recorder.recordSignificantEvent();
         }
     };

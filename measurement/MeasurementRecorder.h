@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 
 namespace lumitra {
 
@@ -14,8 +15,9 @@ using LabelFlags = std::array<bool, 7>;
 class MeasurementRecorder {
 public:
     virtual ~MeasurementRecorder() = default;
+    // `grade`: how far the result can be trusted; none when it was not graded.
     virtual void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
-                               const LabelFlags& labels) = 0;
+                               const LabelFlags& labels, std::optional<QualityGrade> grade) = 0;
     virtual void setLastHeartrate(float heartrate) = 0;
     virtual void setLastSpo2(float spo2) = 0;
     virtual void writeHeartrateToHealth(double heartrate) = 0;

@@ -72,6 +72,56 @@ nlohmann::ordered_json hrvToJson(const std::optional<MeasurementReport::Variabil
 
 } // namespace
 
+nlohmann::ordered_json qualityToJson(const std::optional<ResultQuality>& quality)
+{
+    if (!quality)
+        return nullptr;
+    nlohmann::ordered_json concerns = nlohmann::ordered_json::array();
+    for (const QualityConcern concern : quality->concerns)
+        concerns.push_back(qualityConcernName(concern));
+    const QualityEvidence& evidence = quality->evidence;
+    return {{"grade", qualityGradeName(quality->grade)},
+            {"concerns", std::move(concerns)},
+            {"beats", evidence.beats},
+            {"regularity", optionalNumber(evidence.regularity)},
+            {"beatRate", optionalNumber(evidence.beatRate)},
+            {"disagreement", optionalNumber(evidence.disagreement)},
+            {"rateChange", optionalNumber(evidence.rateChange)},
+            {"perfusion", optionalNumber(evidence.perfusion)},
+            {"movements", evidence.movements},
+            {"clipped", evidence.clippedShare}};
+}
+
+std::optional<ResultQuality> qualityFromJson(const nlohmann::json& json)
+{
+    if (!json.is_object() || !json.contains("grade") || !json["grade"].is_string())
+        return std::nullopt;
+    const auto grade = qualityGradeNamed(json["grade"].get<std::string>());
+    if (!grade)
+        return std::nullopt;
+    const auto number = [&](const char* key) -> std::optional<double> {
+        const auto found = json.find(key);
+        return found != json.end() && found->is_number() ? std::optional(found->get<double>()) : std::nullopt;
+    };
+    ResultQuality quality;
+    quality.grade = *grade;
+    if (const auto concerns = json.find("concerns"); concerns != json.end() && concerns->is_array())
+        for (const auto& name : *concerns)
+            if (name.is_string())
+                if (const auto concern = qualityConcernNamed(name.get<std::string>()))
+                    quality.concerns.push_back(*concern);
+    QualityEvidence& evidence = quality.evidence;
+    evidence.beats = static_cast<int>(number("beats").value_or(0));
+    evidence.regularity = number("regularity");
+    evidence.beatRate = number("beatRate");
+    evidence.disagreement = number("disagreement");
+    evidence.rateChange = number("rateChange");
+    evidence.perfusion = number("perfusion");
+    evidence.movements = static_cast<int>(number("movements").value_or(0));
+    evidence.clippedShare = number("clipped").value_or(0.0);
+    return quality;
+}
+
 const char* spo2GivenUpAdvice(MeasurementEnd end)
 {
     switch (end) {
@@ -116,7 +166,8 @@ nlohmann::ordered_json MeasurementReport::toJson() const
             {"spo2", spo2Json},
             {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)},
             {"beats", beats},
-            {"hrv", hrvToJson(hrv)}};
+            {"hrv", hrvToJson(hrv)},
+            {"quality", qualityToJson(quality)}};
 }
 
 } // namespace lumitra

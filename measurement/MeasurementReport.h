@@ -2,6 +2,7 @@
 
 #include "measurement/MeasurementEvents.h"
 #include "processing/BeatTimer.h"
+#include "processing/QualityGrade.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,11 @@ const char* hrvGradeName(HrvGrade grade);
 // other end.
 const char* spo2GivenUpAdvice(MeasurementEnd end);
 
+// A grade with its evidence, as the report and the evaluation print it.
+nlohmann::ordered_json qualityToJson(const std::optional<ResultQuality>& quality);
+// The grade and evidence back from that form; none for null or an unknown grade.
+std::optional<ResultQuality> qualityFromJson(const nlohmann::json& json);
+
 struct AcceptedValue {
     int frame = 0;    // the frame counter when the value was accepted
     float value = 0.0f;
@@ -47,7 +53,9 @@ struct MeasurementSide {
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
 //  "advice": text or null,
 //  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "grade", "framesPerSecond",
-//  "frameJitter", "from", "to"} or null}
+//  "frameJitter", "from", "to"} or null,
+//  "quality": {"grade", "concerns": [name], "beats", "regularity", "beatRate", "disagreement", "rateChange",
+//              "perfusion", "movements", "clipped"} or null}
 // Beat times are the source's frame times, which a replay takes as time
 // from START, as the frame counter's seconds are.
 struct MeasurementReport {
@@ -72,6 +80,8 @@ struct MeasurementReport {
     std::optional<Variability> hrv;
     // The source's time of each delivered frame, frame counter c at c - 1.
     std::vector<double> frameSeconds;
+    // The grade of a stored result and its evidence; none for any other end.
+    std::optional<ResultQuality> quality;
 
     nlohmann::ordered_json toJson() const;
 };

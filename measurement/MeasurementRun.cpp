@@ -155,6 +155,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                        },
                        [&](const MeasurementEnded& ended) {
                            report.outcome = outcomeOf(ended.reason);
+                           report.quality = ended.quality;
                            if (ended.reason == MeasurementEnd::NoPulse)
                                report.advice = adviceFor(ended.check);
                            else if (const char* advice = spo2GivenUpAdvice(ended.reason))

@@ -42,6 +42,9 @@ const char* givenUpReason(MeasurementEnd end)
     return end == MeasurementEnd::Spo2Unmeasurable ? "the light cannot give an SpO2" : "no SpO2 in the time allowed";
 }
 
+// The time the quality meter gives a frame: its counter's, at 15 a second.
+double frameSeconds(std::int32_t counter) { return static_cast<double>(counter) / 15.0; }
+
 measurement_event::MeasurementEnded ended(MeasurementEnd reason)
 {
     measurement_event::MeasurementEnded event;
@@ -97,6 +100,8 @@ void MeasurementSession::startAfterTap()
     failedSpo2Counter_ = 0;
     framesWhereLowSignal_ = 0;
     pulseCheck_ = PulseCheck::Collecting;
+    qualityMeter_.reset();
+    acceptedHeartrateFrames_.clear();
 
     parts_.heartrateProcessing.reset();
     parts_.spo2Processing.reset();
@@ -147,6 +152,7 @@ void MeasurementSession::takeLevels(const FrameLevels& levels)
     data.addGreenValue(levels.green);
     data.addBlueValue(levels.blue);
     data.addPulseValue(levels.pulse);
+    qualityMeter_.addFrame(frameSeconds(counter), levels.red, levels.green, levels.blue);
     publish(measurement_event::FrameMeasured{levels.pulse});
 
     const auto& heartrate = parts_.settings.heartrate();
@@ -169,6 +175,15 @@ void MeasurementSession::takeLevels(const FrameLevels& levels)
             }
         }
     }
+
+    // What the lens shows is looked at on every frame, whichever sides run
+    // and whether the heart rate is done or not: the advice follows the
+    // finger, and the SpO2 needs a pulse behind it.
+    notePulseCheck(parts_.heartrateProcessing.checkFrames(
+                       {data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()}),
+                   counter);
+    if (isDone_)
+        return;
 
     const auto& spo2 = parts_.settings.spo2();
     if (runSpo2 && isHeartrateDone_ && !isSpo2Done_ && spo2.secondsAfterHeartrate &&
@@ -196,9 +211,6 @@ void MeasurementSession::manageHeartrate()
     const MeasurementTraces& collected = parts_.traces;
     HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate(
         collected.pulseValues(), {collected.rawRedValues(), collected.rawGreenValues(), collected.rawBlueValues()});
-    notePulseCheck(parts_.heartrateProcessing.pulseCheck(), parts_.camera.counter());
-    if (isDone_)
-        return;
     const float heartrate = estimate.heartrate;
     const float diffPercent = estimate.diffPercent;
     const auto& settings = parts_.settings.heartrate();
@@ -211,6 +223,7 @@ void MeasurementSession::manageHeartrate()
         MeasurementTraces& data = parts_.traces;
         data.addHeartrateEstimate(std::move(estimate));
         data.addHeartrateValue(heartrate);
+        acceptedHeartrateFrames_.push_back(parts_.camera.counter());
         const float median = medianOfNewest(data.heartrateValues(), kDisplayedMedianCount);
         LUMITRA_DEBUG("hr: %.0f", static_cast<double>(median));
         publish(measurement_event::EstimateAccepted{
@@ -235,10 +248,16 @@ void MeasurementSession::notePulseCheck(PulseCheck check, std::int32_t counter)
     if (check != pulseCheck_) {
         LUMITRA_INFO("Finger check: %s", pulseCheckName(check));
         pulseCheck_ = check;
+        if (check == PulseCheck::Moved)
+            qualityMeter_.noteMovement(frameSeconds(counter));
         publish(measurement_event::SignalAdvice{check});
     }
-    // The time without a pulse counts from the first estimate on.
-    if (check == PulseCheck::Pulse || check == PulseCheck::Collecting || lastPulseFrame_ < 0) {
+    // The time without a pulse counts from the first check that could tell.
+    if (check == PulseCheck::Collecting) {
+        lastPulseFrame_ = -1;
+        return;
+    }
+    if (check == PulseCheck::Pulse || lastPulseFrame_ < 0) {
         lastPulseFrame_ = counter;
         return;
     }
@@ -249,9 +268,7 @@ void MeasurementSession::notePulseCheck(PulseCheck check, std::int32_t counter)
 
 void MeasurementSession::manageSpo2()
 {
-    // No SpO2 without a pulse behind it, when the heart-rate side can tell.
-    const PulseCheck check = runHeartrate ? parts_.heartrateProcessing.pulseCheck() : PulseCheck::Collecting;
-    if (check != PulseCheck::Pulse && check != PulseCheck::Collecting) {
+    if (!pulseBehindSpo2()) {
         ++failedSpo2Counter_;
         return;
     }
@@ -293,6 +310,18 @@ void MeasurementSession::manageSpo2()
     failedSpo2Counter_ = previous + 1;
     if (previous >= 30)
         publish(measurement_event::ValueLost{MeasuredSide::Spo2});
+}
+
+// No SpO2 without the evidence a heart rate needs: a pulse in the newest
+// frames. An estimator that does not look at every frame can tell only while
+// the heart rate runs, and says "collecting" when it cannot tell.
+bool MeasurementSession::pulseBehindSpo2() const
+{
+    const HeartrateEstimator& estimator = parts_.heartrateProcessing;
+    const PulseCheck check = estimator.pulseCheck();
+    if (estimator.checksEveryFrame())
+        return check == PulseCheck::Pulse;
+    return !runHeartrate || check == PulseCheck::Pulse || check == PulseCheck::Collecting;
 }
 
 void MeasurementSession::doneHeartrate()
@@ -343,7 +372,24 @@ void MeasurementSession::done()
     event.heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
     event.spo2 = runSpo2 ? static_cast<double>(finalSpo2_) : 0.0;
     event.at = parts_.now();
+    event.quality = gradeResult();
     end(event);
+}
+
+// Over the frames that went into the final heart rate: the windows of the
+// newest estimates whose median it is. Without a heart rate, over every
+// frame measured.
+ResultQuality MeasurementSession::gradeResult() const
+{
+    const std::int32_t last = parts_.camera.counter();
+    if (!runHeartrate || acceptedHeartrateFrames_.empty())
+        return qualityMeter_.grade(std::nullopt, 0.0, frameSeconds(last) + 0.5 / 15.0);
+    const std::size_t used = std::min(kDisplayedMedianCount, acceptedHeartrateFrames_.size());
+    const std::int32_t firstEstimate = acceptedHeartrateFrames_[acceptedHeartrateFrames_.size() - used];
+    const std::int32_t window = std::max(1, parts_.settings.heartrate().windowFrames());
+    const double from = frameSeconds(firstEstimate - window + 1) - 0.5 / 15.0;
+    const double to = frameSeconds(acceptedHeartrateFrames_.back()) + 0.5 / 15.0;
+    return qualityMeter_.grade(static_cast<double>(finalHeartrate_), from, to);
 }
 
 void MeasurementSession::stop()

@@ -4,6 +4,7 @@
 #include "measurement/MeasurementEvents.h"
 #include "measurement/MeasurementServices.h"
 #include "processing/PulseCheck.h"
+#include "processing/QualityMeter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -85,8 +86,10 @@ private:
     void stopForNoPulse(PulseCheck check);
     void startTorch();
     void notePulseCheck(PulseCheck check, std::int32_t counter);
+    bool pulseBehindSpo2() const;
     void publish(const MeasurementEvent& event);
     void end(measurement_event::MeasurementEnded event);
+    ResultQuality gradeResult() const;
 
     Parts parts_;
     std::vector<MeasurementObserver> observers_;
@@ -107,6 +110,8 @@ private:
     // meanwhile); they check this first.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
+    QualityMeter qualityMeter_;         // every measured frame, at its frame counter's time
+    std::vector<std::int32_t> acceptedHeartrateFrames_;
 };
 
 } // namespace lumitra

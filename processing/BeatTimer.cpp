@@ -106,6 +106,20 @@ std::vector<double> BeatTimer::beats(double fromSeconds, double toSeconds, int* 
     return best;
 }
 
+std::vector<double> BeatTimer::pulse(double fromSeconds, double toSeconds, int channel) const
+{
+    if (channel < 0 || channel >= static_cast<int>(colours_.size()))
+        return {};
+    const auto begin = static_cast<std::size_t>(std::lower_bound(seconds_.begin(), seconds_.end(), fromSeconds) -
+                                                seconds_.begin());
+    const auto end =
+        static_cast<std::size_t>(std::lower_bound(seconds_.begin(), seconds_.end(), toSeconds) - seconds_.begin());
+    std::array<std::vector<double>, 3> pulses;
+    if (!gridPulses(begin, end, std::span(pulses.data(), static_cast<std::size_t>(channel) + 1)))
+        return {};
+    return std::move(pulses[static_cast<std::size_t>(channel)]);
+}
+
 bool BeatTimer::gridPulses(std::size_t begin, std::size_t end, std::span<std::vector<double>> pulses) const
 {
     if (end < begin + 3)

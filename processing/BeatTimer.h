@@ -121,8 +121,16 @@ public:
                                             const BeatTimerSettings& settings,
                                             const std::vector<bool>& untimed = {});
 
+    // The pulse of one colour over the frames in [from, to), as the beats
+    // are found in it: on the grid, band-passed, upside down. Empty for too
+    // short a stretch.
+    std::vector<double> pulse(double fromSeconds, double toSeconds, int channel) const;
+
     const BeatTimerSettings& settings() const { return settings_; }
     std::size_t frameCount() const { return seconds_.size(); }
+    // The frames as added: their times, and each colour (0 red, 1 green, 2 blue).
+    std::span<const double> frameSeconds() const { return seconds_; }
+    std::span<const float> colour(int channel) const { return colours_.at(static_cast<std::size_t>(channel)); }
 
 private:
     // Each of the first pulses.size() colours over the frames [begin, end),

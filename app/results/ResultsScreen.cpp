@@ -12,7 +12,6 @@
 #include "app/results/ResultsLabelsView.h"
 #include "app/results/ResultsListModel.h"
 #include "app/results/UndoBar.h"
-#include "app/shared/FileChooser.h"
 #include "exchange/ExportFile.h"
 #include "exchange/FhirExport.h"
 #include "exchange/FhirMail.h"
@@ -22,6 +21,7 @@
 #include "history/ResultsMail.h"
 #include "history/UserDefaults.h"
 #include "platform/ui/AlertHelpers.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/foundation/Log.h"
@@ -111,9 +111,9 @@ void logMailResult(MailComposeResult result, const std::string& error)
 } // namespace
 
 ResultsScreen::ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts,
-                             QWidget* parent)
+                             FileChooser* files, QWidget* parent)
     : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults),
-      composer_(composer), alerts_(alerts)
+      composer_(composer), alerts_(alerts), files_(files)
 {
     setFocusPolicy(Qt::StrongFocus);
     for (auto name : kLabelNames)
@@ -770,22 +770,22 @@ void ResultsScreen::saveFhirResults()
     const DeviceLocale locale = DeviceLocale::current();
     FileChooser::Request request;
     request.purpose = FileChooser::Request::Purpose::Save;
-    request.title = QStringLiteral("Save as FHIR");
-    request.suggestedName = QString::fromStdString(fhirFileName(Clock::now(), locale));
-    request.filter = QStringLiteral("FHIR JSON (*.json)");
-    const auto path = FileChooser::choose(this, request);
+    request.title = "Save as FHIR";
+    request.suggestedName = fhirFileName(Clock::now(), locale);
+    request.filter = "FHIR JSON (*.json)";
+    const auto path = chooseFile(files_, request);
     if (!path)
         return;
     const std::vector<MeasurementRecord> records = selectedRecordCopies();
     const FhirExport exported = fhirExportOfRecords(records, locale);
     std::string problem;
-    if (!writeExportFile(path->toStdString(), exported.bundle.dump(2) + "\n", problem)) {
+    if (!writeExportFile(*path, exported.bundle.dump(2) + "\n", problem)) {
         LUMITRA_ERROR("%s", problem.c_str());
         showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
         return;
     }
     showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
-                    " saved to " + path->toStdString(),
+                    " saved to " + *path,
                 "Saved", alerts_);
 }
 
@@ -816,7 +816,7 @@ std::vector<MeasurementRecord> ResultsScreen::selectedRecordCopies() const
 void ResultsScreen::composeMail(MailMessage message)
 {
     if (!MailAvailability::canSendMail(composer_)) {
-        MailFallback::offerSaving(this, std::move(message), alerts_);
+        MailFallback::offerSaving(std::move(message), alerts_, files_);
         return;
     }
     composer_->compose(std::move(message), &logMailResult);
@@ -855,7 +855,7 @@ namespace {
 const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
                                       [](AppContext& context) {
                                           return new ResultsScreen(context.defaults(), context.mailComposer(),
-                                                                   context.alertPresenter());
+                                                                   context.alertPresenter(), context.fileChooser());
                                       });
 } // namespace
 

@@ -26,6 +26,7 @@ class MailComposer;
 class UserDefaults;
 
 class AlertPresenter;
+class FileChooser;
 class NavigationBar;
 class ResultsLabelsView;
 class ResultsListModel;
@@ -47,8 +48,10 @@ public:
     static constexpr int kUndoMilliseconds = 6000;
 
     // The history in `defaults`; mails go to `composer` (none: they are
-    // offered to be saved); alerts go to `alerts` (none: only logged).
-    ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts, QWidget* parent = nullptr);
+    // offered to be saved); alerts go to `alerts` (none: only logged); files
+    // to save to are chosen with `files`.
+    ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts, FileChooser* files,
+                  QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
     struct Elements {
@@ -164,6 +167,7 @@ private:
     UserDefaults& defaults_;
     MailComposer* composer_;
     AlertPresenter* alerts_;
+    FileChooser* files_;
     Elements e_;
     ResultsListModel* model_ = nullptr;
     std::vector<MeasurementRecord> data_;

@@ -1,13 +1,10 @@
 #include "app/shared/MailFallback.h"
 
-#include "app/shared/FileChooser.h"
+#include "platform/ui/FileChooser.h"
 #include "exchange/ExportFile.h"
 #include "platform/mail/MimeMessage.h"
 #include "platform/ui/AlertHelpers.h"
 #include "platform/ui/AlertPresenter.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <cctype>
 #include <memory>
@@ -16,7 +13,7 @@ namespace lumitra::MailFallback {
 namespace {
 
 // The subject as a file name: letters, digits and single dashes.
-QString fileNameFor(const std::string& subject)
+std::string fileNameFor(const std::string& subject)
 {
     std::string name;
     for (const char c : subject) {
@@ -27,31 +24,31 @@ QString fileNameFor(const std::string& subject)
     }
     while (!name.empty() && name.back() == '-')
         name.pop_back();
-    return QString::fromStdString(name.empty() ? std::string("message") : name) + QStringLiteral(".eml");
+    return (name.empty() ? std::string("message") : name) + ".eml";
 }
 
-void save(QWidget* parent, const MailMessage& message, AlertPresenter* alerts)
+void save(const MailMessage& message, AlertPresenter* alerts, FileChooser* files)
 {
     FileChooser::Request request;
     request.purpose = FileChooser::Request::Purpose::Save;
-    request.title = QStringLiteral("Save the message");
+    request.title = "Save the message";
     request.suggestedName = fileNameFor(message.subject);
-    request.filter = QStringLiteral("E-mail message (*.eml)");
-    const auto path = FileChooser::choose(parent, request);
+    request.filter = "E-mail message (*.eml)";
+    const auto path = chooseFile(files, request);
     if (!path)
         return;
     std::string problem;
-    if (!writeExportFile(path->toStdString(), buildMimeMessage(message), problem)) {
+    if (!writeExportFile(*path, buildMimeMessage(message), problem)) {
         showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
         return;
     }
-    showOkAlert("The message was saved to " + path->toStdString() + ". Open it in your mail program to send it.",
+    showOkAlert("The message was saved to " + *path + ". Open it in your mail program to send it.",
                 "Saved", alerts);
 }
 
 } // namespace
 
-void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts)
+void offerSaving(MailMessage message, AlertPresenter* alerts, FileChooser* files)
 {
     if (!alerts)
         return;
@@ -61,9 +58,8 @@ void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts)
     request.subtitle = kNoMailProgram;
     request.closeButtonTitle = "Cancel";
     request.closeOnTapOutside = true;
-    QPointer<QWidget> window(parent);
     auto kept = std::make_shared<MailMessage>(std::move(message));
-    request.buttons.push_back({"Save as a file\u2026", [window, kept, alerts] { save(window, *kept, alerts); }, {}});
+    request.buttons.push_back({"Save as a file\u2026", [kept, alerts, files] { save(*kept, alerts, files); }, {}});
     alerts->showPopup(std::move(request));
 }
 

@@ -2,11 +2,10 @@
 
 #include "platform/mail/MailMessage.h"
 
-class QWidget;
-
 namespace lumitra {
 
 class AlertPresenter;
+class FileChooser;
 
 namespace MailFallback {
 
@@ -16,9 +15,9 @@ inline constexpr const char* kNoMailProgram =
     "program or web mail opens, attachments included.";
 
 // Instead of a dead end when no mail program is set up: offers saving the
-// message, with its attachments, as an .eml file. Without `alerts` nothing
-// is offered.
-void offerSaving(QWidget* parent, MailMessage message, AlertPresenter* alerts);
+// message, with its attachments, as an .eml file chosen with `files`.
+// Without `alerts` nothing is offered.
+void offerSaving(MailMessage message, AlertPresenter* alerts, FileChooser* files);
 
 } // namespace MailFallback
 } // namespace lumitra

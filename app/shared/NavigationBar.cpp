@@ -15,15 +15,7 @@ namespace {
 constexpr int kStatusBar = 20; // the bar's content sits below the status area
 constexpr int kSideMargin = 4;
 
-QColor& tint()
-{
-    static QColor colour = qColour(Palette::current().onBrand);
-    return colour;
-}
-
 } // namespace
-
-void NavigationBar::setAppearanceTintColor(QColor colour) { tint() = colour; }
 
 NavigationBar::NavigationBar(const QString& title, QWidget* parent) : QWidget(parent), title_(new QLabel(title, this))
 {
@@ -84,7 +76,8 @@ QPushButton* NavigationBar::setRightButton(const QString& text)
 
 void NavigationBar::applyTint()
 {
-    const QString colour = tint().name(QColor::HexArgb);
+    // From the palette in force: screens are built again when the scheme changes.
+    const QString colour = qColour(Palette::current().onBrand).name(QColor::HexArgb);
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     const QString sheet = QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0 8px; }"
                                          " QPushButton:pressed { color: %2; }"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QWidget>
 
 #include <vector>
@@ -12,7 +11,7 @@ namespace lumitra {
 
 // The red bar at the top of a screen: a title in the middle and text
 // buttons on either side (the first right button is the outermost), in the
-// bars' appearance tint.
+// palette's colour for text on the brand red.
 class NavigationBar : public QWidget {
     Q_OBJECT
 public:
@@ -31,9 +30,6 @@ public:
 
     // Lays the buttons out again after a button was shown, hidden or renamed.
     void relayout();
-
-    // The tint of the titles and buttons of bars shown from now on.
-    static void setAppearanceTintColor(QColor colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -38,8 +38,7 @@ constexpr int kImageSize = 280;
 IntroScreen::IntroScreen(UserDefaults& defaults, AlertPresenter* alerts, std::function<void()> askHealthPermission,
                          QWidget* parent)
     : ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults), alerts_(alerts),
-      askHealthPermission_(askHealthPermission ? std::move(askHealthPermission)
-                                               : std::function<void()>([] { HealthStoreWriter::askPermission(); })),
+      askHealthPermission_(std::move(askHealthPermission)),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
       pageControl_(new PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
 {
@@ -208,7 +207,8 @@ void IntroScreen::present(ScreenController& from)
 namespace {
 const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
                                      [](AppContext& context) {
-                                         return new IntroScreen(context.defaults(), context.alertPresenter());
+                                         return new IntroScreen(context.defaults(), context.alertPresenter(),
+                                                                [&context] { context.healthWriter().askPermission(); });
                                      });
 } // namespace
 

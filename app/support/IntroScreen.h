@@ -28,9 +28,8 @@ public:
 
     // Keeps in `defaults` that the notice was seen, shows the notice with
     // `alerts` (none: it counts as closed at once); asks for the health
-    // permission with `askHealthPermission`, by default
-    // HealthStoreWriter::askPermission.
-    IntroScreen(UserDefaults& defaults, AlertPresenter* alerts, std::function<void()> askHealthPermission = {},
+    // permission with `askHealthPermission`.
+    IntroScreen(UserDefaults& defaults, AlertPresenter* alerts, std::function<void()> askHealthPermission,
                 QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";

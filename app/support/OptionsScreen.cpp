@@ -3,7 +3,6 @@
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
-#include "app/shared/FileChooser.h"
 #include "exchange/HistoryImport.h"
 #include "exchange/StoreBackup.h"
 #include "history/DeviceDateFormatter.h"
@@ -19,6 +18,7 @@
 #include "app/shared/ToggleSwitch.h"
 #include "app/support/WhatsNewView.h"
 #include "platform/ui/AlertHelpers.h"
+#include "platform/ui/FileChooser.h"
 #include "tuning/DeviceModel.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertPresenter.h"
@@ -194,7 +194,6 @@ void OptionsScreen::build()
 void OptionsScreen::aboutToShow(bool)
 {
     LUMITRA_DEBUG("Options: about to show");
-    NavigationBar::setAppearanceTintColor(qColour(Palette::current().onBrand));
 }
 
 void OptionsScreen::addEmailEditButton()
@@ -305,13 +304,12 @@ void OptionsScreen::selectRow(int section, int row)
 void OptionsScreen::importHistory()
 {
     FileChooser::Request request;
-    request.title = QStringLiteral("Import measurements");
-    request.filter = QStringLiteral("Lumitra exports (*.csv *.json);;All files (*)");
-    const auto path = FileChooser::choose(this, request);
+    request.title = "Import measurements";
+    request.filter = "Lumitra exports (*.csv *.json);;All files (*)";
+    const auto path = chooseFile(context_.fileChooser(), request);
     if (!path)
         return;
-    const HistoryImportResult result =
-        importHistoryFile(context_.defaults(), path->toStdString(), HistoryImportOptions{});
+    const HistoryImportResult result = importHistoryFile(context_.defaults(), *path, HistoryImportOptions{});
     if (!result.succeeded) {
         std::string message = result.error;
         for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
@@ -326,7 +324,7 @@ void OptionsScreen::importHistory()
                           " added, " + std::to_string(result.alreadyPresent) + " already in your history.";
     if (result.ignored > 0)
         summary += " " + std::to_string(result.ignored) + " other observations were not for Lumitra.";
-    LUMITRA_INFO("Import of %s (%s): %s", path->toUtf8().constData(), result.format.c_str(), summary.c_str());
+    LUMITRA_INFO("Import of %s (%s): %s", path->c_str(), result.format.c_str(), summary.c_str());
     showOkAlert(summary, "Imported", context_.alertPresenter());
 }
 
@@ -334,30 +332,30 @@ void OptionsScreen::backUp()
 {
     FileChooser::Request request;
     request.purpose = FileChooser::Request::Purpose::Save;
-    request.title = QStringLiteral("Back up");
+    request.title = "Back up";
     // Today where the user is, not in UTC.
     const std::string today = DeviceDateFormatter::withPattern("yyyy-MM-dd").format(Clock::now());
-    request.suggestedName = QString::fromStdString("lumitra-" + today + ".backup");
-    request.filter = QStringLiteral("Lumitra backups (*.backup);;All files (*)");
-    const auto path = FileChooser::choose(this, request);
+    request.suggestedName = "lumitra-" + today + ".backup";
+    request.filter = "Lumitra backups (*.backup);;All files (*)";
+    const auto path = chooseFile(context_.fileChooser(), request);
     if (!path)
         return;
-    const BackupResult result = backupStores(storeFilesIn(context_.dataDirectory()), path->toStdString());
+    const BackupResult result = backupStores(storeFilesIn(context_.dataDirectory()), *path);
     if (!result.succeeded) {
         LUMITRA_ERROR("Backup: %s", result.error.c_str());
         showOkAlert(result.error + "; no backup was written.", "Not backed up", context_.alertPresenter());
         return;
     }
-    showOkAlert("Your history, settings and health data are in " + path->toStdString() + ".", "Backed up",
+    showOkAlert("Your history, settings and health data are in " + *path + ".", "Backed up",
                 context_.alertPresenter());
 }
 
 void OptionsScreen::restore()
 {
     FileChooser::Request request;
-    request.title = QStringLiteral("Restore a backup");
-    request.filter = QStringLiteral("Lumitra backups (*.backup);;All files (*)");
-    const auto path = FileChooser::choose(this, request);
+    request.title = "Restore a backup";
+    request.filter = "Lumitra backups (*.backup);;All files (*)";
+    const auto path = chooseFile(context_.fileChooser(), request);
     if (!path)
         return;
     PopupRequest confirm;
@@ -367,7 +365,7 @@ void OptionsScreen::restore()
                        "The current ones are kept beside them.";
     confirm.closeButtonTitle = "Cancel";
     confirm.durationSeconds = 0.0;
-    const std::string file = path->toStdString();
+    const std::string file = *path;
     confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory(), &context = context_] {
                                    const RestoreResult result = restoreStores(storeFilesIn(dataDirectory), file);
                                    if (!result.succeeded) {
@@ -404,7 +402,7 @@ void OptionsScreen::tapRow(int section, int row)
 void OptionsScreen::compose(MailMessage mail)
 {
     if (!MailAvailability::canSendMail(context_.mailComposer())) {
-        MailFallback::offerSaving(this, std::move(mail), context_.alertPresenter());
+        MailFallback::offerSaving(std::move(mail), context_.alertPresenter(), context_.fileChooser());
         return;
     }
     MailComposer* composer = context_.mailComposer();

@@ -17,19 +17,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace lumitra {
 namespace {
 
 QString buttonSheet(bool prominent)
 {
     return prominent ? ButtonStyle::filled(19) : ButtonStyle::outlined(19, 1, QStringLiteral("0px 9px"));
-}
-
-// The question on the screen, if any: it is asked once at a time.
-QPointer<RatingDialog>& openDialog()
-{
-    static QPointer<RatingDialog> open;
-    return open;
 }
 
 } // namespace
@@ -102,20 +97,22 @@ void installRatingAsker(RatingPrompt& prompt, RatingAsker asker)
         asker.window = [] { return QtAlertPresenter::defaultFrontWindow(); };
     if (!asker.openUrl)
         asker.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    prompt.setAsker([&prompt, asker] {
-        if (openDialog() || !QCoreApplication::instance())
+    // The question on the screen, if any: it is asked once at a time.
+    auto open = std::make_shared<QPointer<RatingDialog>>();
+    prompt.setAsker([&prompt, asker, open] {
+        if (*open || !QCoreApplication::instance())
             return;
         // Asked in the middle of a launch or a finished measurement: show it
         // once that step is over.
-        QTimer::singleShot(0, QCoreApplication::instance(), [&prompt, asker] {
-            if (openDialog())
+        QTimer::singleShot(0, QCoreApplication::instance(), [&prompt, asker, open] {
+            if (*open)
                 return;
             auto* dialog = new RatingDialog(asker.window());
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->setWindowModality(Qt::WindowModal);
-            openDialog() = dialog;
-            QObject::connect(dialog, &QDialog::finished, dialog, [&prompt, asker, dialog] {
-                openDialog() = nullptr;
+            *open = dialog;
+            QObject::connect(dialog, &QDialog::finished, dialog, [&prompt, asker, dialog, open] {
+                *open = nullptr;
                 RatingPrompt::Answer answer = dialog->answer();
                 if (answer == RatingPrompt::Answer::Rate) {
                     const std::string& address = ApplicationSettings::bundled().reviewPageAddress;

@@ -118,7 +118,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
         SCOPED_TRACE(c.machine);
         setMachineIdentifierOverride(std::string(c.machine));
         ASSERT_EQ(deviceRow(), c.model);
-        IntroScreen intro(context.defaults(), context.alertPresenter());
+        IntroScreen intro(context.defaults(), context.alertPresenter(), [] {});
         intro.buildIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
     }

@@ -19,7 +19,6 @@
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
-#include "health/HealthStoreWriter.h"
 #include "platform/foundation/Resources.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
@@ -64,8 +63,6 @@ protected:
 
     void TearDown() override
     {
-        HealthStoreWriter::resetSharedHealthStore();
-        HealthStoreWriter::setHealthPlatform(nullptr);
         appCameraChoice() = {};
     }
 

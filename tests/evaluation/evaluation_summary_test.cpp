@@ -121,7 +121,7 @@ TEST(EvaluationOutput, JsonHasTheSummaryAndOneEntryPerRecording)
     for (const auto& [key, _] : first.items())
         keys.push_back(key);
     // Fields are only ever added: the older ones keep their order.
-    EXPECT_EQ(keys, (std::vector<std::string>{"recording", "outcome", "seconds", "heartrate", "spo2", "hrv"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"recording", "outcome", "seconds", "heartrate", "spo2", "hrv", "quality"}));
     EXPECT_TRUE(first["heartrate"]["noResult"].is_null());
     EXPECT_TRUE(first["hrv"].is_null());
     EXPECT_EQ(first["recording"], "signal_3.npy");
@@ -138,18 +138,47 @@ TEST(EvaluationOutput, JsonHasTheSummaryAndOneEntryPerRecording)
 TEST(EvaluationOutput, CsvAndTableCarryEveryMeasurement)
 {
     auto odd = result("a,b \"c\".csv", "finished", 20, 72, 70);
+    odd.quality = ResultQuality{QualityGrade::Fair, {}, {}};
     odd.hrv = EvaluatedHrv{48.25, 36.5, 60, 1, 46.0, {}, 61, 2.0, 20.0};
     const std::vector<RecordingResult> results = {odd, result("signal_5.npy", "weak-signal", 30.7, {}, 80)};
     const auto csv = evaluationCsv(results);
     EXPECT_TRUE(csv.starts_with("recording,file,layout,start,outcome,seconds,heartrate_final,"));
     EXPECT_NE(csv.find("\"a,b \"\"c\"\".csv\""), std::string::npos);
     EXPECT_NE(csv.find("signal_5.npy,,,0,weak-signal,30.700,,80.0000,,"), std::string::npos);
-    EXPECT_NE(csv.find(",sdnn,sdnn_reference,rmssd,rmssd_reference\n"), std::string::npos);
-    EXPECT_NE(csv.find(",48.25,46.00,36.50,\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",sdnn,sdnn_reference,rmssd,rmssd_reference,grade\n"), std::string::npos);
+    EXPECT_NE(csv.find(",48.25,46.00,36.50,,fair\n"), std::string::npos) << csv;
     const auto table = evaluationTable(summarize(results), results);
     EXPECT_NE(table.find("signal_5.npy"), std::string::npos);
     EXPECT_NE(table.find("+2.0"), std::string::npos);
     EXPECT_NE(table.find("2 measurements: 1 finished (50%)"), std::string::npos);
+    EXPECT_NE(table.find("heart rate by grade: fair 1 (MAE 2.00 bpm, largest 2.0); none 1\n"), std::string::npos)
+        << table;
+}
+
+TEST(EvaluationSummary, HeartRateErrorsByGrade)
+{
+    const auto graded = [](RecordingResult value, QualityGrade grade) {
+        value.quality = ResultQuality{grade, {}, {}};
+        return value;
+    };
+    const std::vector<RecordingResult> results = {
+        graded(result("a", "finished", 20, 72, 70), QualityGrade::Good),  // +2
+        graded(result("b", "finished", 20, 61, 60), QualityGrade::Good),  // +1
+        graded(result("c", "finished", 20, 60, 71), QualityGrade::Poor),  // -11
+        graded(result("d", "finished", 20, 72, {}), QualityGrade::Fair),  // no reference
+        result("e", "no-pulse", 20, {}, 70),                  // nothing stored
+        result("f", "error", 0, {}, {}),                      // not a measurement
+    };
+    const auto json = summarize(results).toJson()["grades"];
+    EXPECT_EQ(json["good"]["measurements"], 2);
+    EXPECT_DOUBLE_EQ(json["good"]["share"].get<double>(), 0.4);
+    EXPECT_DOUBLE_EQ(json["good"]["heartrate"]["mae"].get<double>(), 1.5);
+    EXPECT_DOUBLE_EQ(json["good"]["heartrate"]["largestError"].get<double>(), 2.0);
+    EXPECT_DOUBLE_EQ(json["poor"]["heartrate"]["largestError"].get<double>(), 11.0);
+    EXPECT_EQ(json["fair"]["measurements"], 1);
+    EXPECT_EQ(json["fair"]["heartrate"]["compared"], 0);
+    EXPECT_TRUE(json["fair"]["heartrate"]["mae"].is_null());
+    EXPECT_EQ(json["none"]["measurements"], 1);
 }
 
 TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
@@ -162,6 +191,10 @@ TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
     original.spo2.noResult = "no pulse found (last finger check: \"Hold still\")";
     original.spo2.unmeasurable = true;
     original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 16, 15.5, 31.0, "measured", "fair"};
+    original.quality = ResultQuality{QualityGrade::Fair, {}, {QualityConcern::Moved, QualityConcern::WeakPulse}};
+    original.quality->evidence.beats = 21;
+    original.quality->evidence.perfusion = 0.25;
+    original.quality->evidence.movements = 1;
     const auto copy = RecordingResult::fromJson(nlohmann::json::parse(original.toJson().dump()));
     EXPECT_EQ(copy.toJson(), original.toJson());
 }

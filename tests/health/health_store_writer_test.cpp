@@ -105,9 +105,8 @@ class HealthStoreWriterTest : public ::testing::Test {
 protected:
     HealthStoreWriterTest()
     {
-        HealthStoreWriter::resetSharedHealthStore();
-        HealthStoreWriter::setHealthPlatform(platform);
-        HealthStoreWriter::setPermissionQuestionListener(
+        writer.setHealthPlatform(platform);
+        writer.setPermissionQuestionListener(
             [this](PermissionQuestion question) { (*questions)(question); });
         Console::setOutput([this](std::string_view line) {
             std::lock_guard lock(printedMutex);
@@ -120,9 +119,7 @@ protected:
         fakeStore->finish();
         Log::removeSink(logId);
         Console::setOutput(nullptr);
-        HealthStoreWriter::resetSharedHealthStore();
-        HealthStoreWriter::setHealthPlatform(nullptr);
-        HealthStoreWriter::setPermissionQuestionListener(nullptr);
+        writer.closeHealthStore();
         Clock::setFixed(std::nullopt);
     }
 
@@ -138,6 +135,7 @@ protected:
         platform->store->statuses[std::string(identifier)] = status;
     }
 
+    HealthStoreWriter writer;
     std::shared_ptr<FakeHealthPlatform> platform = std::make_shared<FakeHealthPlatform>();
     std::shared_ptr<FakeHealthStore> fakeStore = platform->store;
     std::shared_ptr<RecordingQuestions> questions = std::make_shared<RecordingQuestions>();
@@ -149,7 +147,7 @@ protected:
 
 TEST_F(HealthStoreWriterTest, SetupAsksToWriteBothTypesAndReadNothing)
 {
-    HealthStoreWriter::askPermission();
+    writer.askPermission();
     ASSERT_EQ(platform->store->requests.size(), 1u);
     const auto& request = platform->store->requests[0];
     EXPECT_EQ(request.share, (std::vector<HealthQuantityType>{{"HKQuantityTypeIdentifierHeartRate"},
@@ -176,7 +174,7 @@ TEST_F(HealthStoreWriterTest, TheQuestionIsToldAskedThenAnsweredFromTheStoresThr
         questions->told.clear();
         questions->threads.clear();
         printed.clear();
-        HealthStoreWriter::askPermission();
+        writer.askPermission();
         EXPECT_EQ(printedLines(), std::vector<std::string>{c.line});
         EXPECT_EQ(questions->told, (std::vector{PermissionQuestion::Asked, PermissionQuestion::Answered}));
         EXPECT_EQ(questions->threads[0], std::this_thread::get_id());
@@ -188,7 +186,7 @@ TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction
 {
     allow(kHeartRateType, SharingPermission::Allowed);
     allow(kOxygenSaturationType, SharingPermission::Allowed);
-    HealthStoreWriter::askPermission();
+    writer.askPermission();
     const struct {
         bool heartrate;
         double given;
@@ -199,9 +197,9 @@ TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction
     };
     for (const auto& c : cases) {
         if (c.heartrate)
-            HealthStoreWriter().writeHeartrate(c.given);
+            writer.writeHeartrate(c.given);
         else
-            HealthStoreWriter().writeSpo2(c.given);
+            writer.writeSpo2(c.given);
     }
     ASSERT_EQ(platform->store->saved.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -217,18 +215,18 @@ TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction
 TEST_F(HealthStoreWriterTest, WritesWithoutPermissionSaveNothingAndLogTheRefusal)
 {
     // Before any setup in the process, then with SpO2 refused and heart rate allowed.
-    HealthStoreWriter().writeHeartrate(70);
-    HealthStoreWriter().writeSpo2(97);
+    writer.writeHeartrate(70);
+    writer.writeSpo2(97);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write hr."), 1u);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
     EXPECT_TRUE(platform->store->saved.empty());
 
     allow(kHeartRateType, SharingPermission::Allowed);
     allow(kOxygenSaturationType, SharingPermission::Denied);
-    HealthStoreWriter::askPermission();
+    writer.askPermission();
     log->clear();
-    HealthStoreWriter().writeHeartrate(70);
-    HealthStoreWriter().writeSpo2(97);
+    writer.writeHeartrate(70);
+    writer.writeSpo2(97);
     ASSERT_EQ(platform->store->saved.size(), 1u);
     EXPECT_EQ(platform->store->saved[0].quantityType.identifier, kHeartRateType);
     EXPECT_EQ(log->lines(), std::vector<std::string>{"I'm sorry. Not authorized to write spo2."});
@@ -238,9 +236,9 @@ TEST_F(HealthStoreWriterTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent
 {
     platform->available = false;
     allow(kHeartRateType, SharingPermission::Allowed);
-    HealthStoreWriter::askPermission();
-    HealthStoreWriter().writeHeartrate(70);
-    HealthStoreWriter().writeSpo2(97);
+    writer.askPermission();
+    writer.writeHeartrate(70);
+    writer.writeSpo2(97);
     EXPECT_EQ(printedLines(), std::vector<std::string>{"HK not available."});
     EXPECT_TRUE(log->lines().empty());
     EXPECT_EQ(platform->created, 0);
@@ -250,14 +248,14 @@ TEST_F(HealthStoreWriterTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent
 TEST_F(HealthStoreWriterTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
 {
     allow(kHeartRateType, SharingPermission::Allowed);
-    HealthStoreWriter::askPermission();
+    writer.askPermission();
     printedLines();
     printed.clear();
     const Instant writtenAt = instantFromSeconds(1710945000.25);
     Clock::setFixed(writtenAt);
-    HealthStoreWriter().writeHeartrate(70);
+    writer.writeHeartrate(70);
     platform->store->saveSucceeds = false;
-    HealthStoreWriter().writeHeartrate(71);
+    writer.writeHeartrate(71);
     ASSERT_EQ(platform->store->saved.size(), 2u);
     EXPECT_EQ(platform->store->saved[0].startDate, writtenAt);
     EXPECT_EQ(platform->store->saved[0].endDate, writtenAt);
@@ -269,8 +267,8 @@ TEST_F(HealthStoreWriterTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
 TEST_F(HealthStoreWriterTest, ANullConnectionStopsSetupAndWritesSayTheStoreCouldNotBeOpened)
 {
     platform->store = nullptr;
-    HealthStoreWriter::askPermission();
-    HealthStoreWriter().writeHeartrate(70);
+    writer.askPermission();
+    writer.writeHeartrate(70);
     EXPECT_EQ(log->count("Nothing was written to the health store: it could not be opened"), 1u);
     EXPECT_EQ(questions->told, std::vector{PermissionQuestion::Asked});
 }
@@ -292,21 +290,21 @@ TEST_F(HealthStoreWriterTest, AFailedWriteIsToldToTheCallerWithTheReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HealthStoreWriter::resetSharedHealthStore();
+        writer.closeHealthStore();
         auto store = std::make_shared<FakeHealthStore>();
         store->statuses[std::string(kHeartRateType)] = c.status;
         store->statuses[std::string(kOxygenSaturationType)] = c.status;
         store->saveSucceeds = c.saveSucceeds;
         platform->store = c.storeOpens ? store : nullptr;
-        HealthStoreWriter::askPermission();
+        writer.askPermission();
         std::mutex mutex;
         std::vector<std::string> told;
         const auto onFailure = [&](const std::string& why) {
             std::lock_guard lock(mutex);
             told.push_back(why);
         };
-        HealthStoreWriter().writeHeartrate(70, onFailure);
-        HealthStoreWriter().writeSpo2(97, onFailure);
+        writer.writeHeartrate(70, onFailure);
+        writer.writeSpo2(97, onFailure);
         store->finish();
         EXPECT_EQ(told, c.told);
         // The caller says it; the log does not say it again.
@@ -328,10 +326,10 @@ protected:
 
 TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
 {
-    HealthStoreWriter::setHealthPlatform(
+    writer.setHealthPlatform(
         std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(directory.path()),
                                               std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
-    HealthStoreWriter::askPermission();
+    writer.askPermission();
     // Permission is answered on the store's thread.
     const auto answered = [this] {
         std::lock_guard lock(printedMutex);
@@ -341,9 +339,9 @@ TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
     EXPECT_EQ(questions->told.back(), PermissionQuestion::Answered);
-    HealthStoreWriter().writeHeartrate(72.5);
-    HealthStoreWriter().writeSpo2(96.5);
-    HealthStoreWriter::resetSharedHealthStore(); // finishes the queued saves
+    writer.writeHeartrate(72.5);
+    writer.writeSpo2(96.5);
+    writer.closeHealthStore(); // finishes the queued saves
 
     auto store = open(HealthChoice::Deny);
     const auto samples = store->samples();

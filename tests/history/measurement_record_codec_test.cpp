@@ -43,6 +43,12 @@ std::string hexOf(const std::string& bytes)
     return hex;
 }
 
+MeasurementRecord graded(MeasurementRecord record, ResultGrade grade)
+{
+    record.grade = grade;
+    return record;
+}
+
 TEST(MeasurementRecordBytesTest, AppendedRecordsAreStoredInTheDocumentedEncoding)
 {
     const struct {
@@ -69,6 +75,14 @@ TEST(MeasurementRecordBytesTest, AppendedRecordsAreStoredInTheDocumentedEncoding
          "02" "6872" "64" "0000000000000000"
          "06" "6C6162656C73" "6C07" "62006200620162006200620062 00"
          "04" "73706F32" "64" "0000000000805840"},
+        {"a graded result: the grade between the date and the heart rate",
+         graded(measurementRecord(72.0, 97.0, instantFromMicroseconds(1710945000000000)), ResultGrade::Fair),
+         "6D05"
+         "04" "64617465" "74" "008AF46C18140600"
+         "05" "6772616465" "73" "04" "66616972"                 // "grade": "fair"
+         "02" "6872" "64" "0000000000005240"
+         "06" "6C6162656C73" "6C07" "62006200620062006200620062 00"
+         "04" "73706F32" "64" "0000000000405840"},
     };
     TestDefaults defaults;
     for (const auto& c : cases)
@@ -110,6 +124,13 @@ TEST(MeasurementRecordBytesTest, ARecordOfAnyOtherFormIsWrittenBackByteForByte)
          StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", StoreValue::List{1.0, false, false, false, false, false, false}},
                                 {"spo2", 97.0}}},
         {"no record at all", StoreValue("72 bpm")},
+        {"a grade of a later version", StoreValue::Dictionary{{"date", date}, {"grade", "excellent"}, {"hr", 72.0},
+                                                              {"labels", noFlags}, {"spo2", 97.0}}},
+        {"a grade that is a number", StoreValue::Dictionary{{"date", date}, {"grade", 1.0}, {"hr", 72.0},
+                                                            {"labels", noFlags}, {"spo2", 97.0}}},
+        {"a grade beside an entry of a later version",
+         StoreValue::Dictionary{{"date", date}, {"grade", "poor"}, {"hr", 72.0}, {"labels", noFlags}, {"rr", 16.0},
+                                {"spo2", 97.0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,6 +291,8 @@ TEST(MeasurementRecordBytesTest, TheWrittenFormIsReadAsAnyOtherValue)
         {"one byte short", written.substr(0, written.size() - 1)},
         {"a byte more", written + '\0'},
         {"five entries", changed(1, 5)},
+        {"graded", StoreValueCodec::encode(MeasurementRecordCodec::encode(
+                       graded(measurementRecord(60.0, 0.0, instantFromMicroseconds(5)), ResultGrade::Good)))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

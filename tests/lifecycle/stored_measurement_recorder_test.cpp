@@ -1,3 +1,4 @@
+#include "history/HistoryStore.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 
 #include "health/HealthStoreWriter.h"
@@ -25,8 +26,8 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
 {
     testing::TestContext context;
     VirtualClockQueue queue;
-    HealthStoreWriter::setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
-    HealthStoreWriter::askPermission();
+    context.healthWriter().setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
+    context.healthWriter().askPermission();
 
     for (const bool told : {false, true}) {
         SCOPED_TRACE(told ? "app" : "command line");
@@ -34,17 +35,23 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
         const auto tell = [&](RecordProblem problem, const std::string& details) {
             tellings.emplace_back(problem, details);
         };
-        auto recorder = told ? StoredMeasurementRecorder(context.defaults(), context.ratingPrompt(), queue, tell)
-                             : StoredMeasurementRecorder(context.defaults(), context.ratingPrompt());
+        auto recorder = told ? StoredMeasurementRecorder(context.defaults(), context.healthWriter(),
+                                                         context.ratingPrompt(), queue, tell)
+                             : StoredMeasurementRecorder(context.defaults(), context.healthWriter(),
+                                                         context.ratingPrompt());
         recorder.writeHeartrateToHealth(72);
         recorder.writeSpo2ToHealth(97);
-        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{});
+        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, QualityGrade::Good);
         queue.run();
         const std::string problems =
             "the heart rate was not written to the health store: the health store could not be opened; "
             "the SpO2 was not written to the health store: the health store could not be opened";
         EXPECT_EQ(recorder.healthProblems(), problems);
-        EXPECT_EQ(recorder.storeProblem(), ""); // the history has the record
+        EXPECT_EQ(recorder.storeProblem(), ""); // the history has the record, with its grade
+        std::string unread;
+        const auto stored = HistoryStore(context.defaults()).records(unread);
+        ASSERT_TRUE(stored && !stored->empty());
+        EXPECT_EQ(stored->back().grade, ResultGrade::Good);
         if (!told) {
             EXPECT_TRUE(tellings.empty());
             continue;
@@ -53,9 +60,6 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
         EXPECT_EQ(tellings[0].first, RecordProblem::NotInHealthStore);
         EXPECT_EQ(tellings[0].second, problems);
     }
-
-    HealthStoreWriter::resetSharedHealthStore();
-    HealthStoreWriter::setHealthPlatform(nullptr);
 }
 
 } // namespace

@@ -310,6 +310,73 @@ TEST_F(MeasurementSessionTest, FinalValuesAreMediansAndAreStored)
     EXPECT_EQ(log->count("Done Both"), 1u);
 }
 
+// The grade comes from the frames behind the final heart rate: a pulse at
+// the rate found is good, at half of it poor; a finger that moved in the
+// final window is not good.
+TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
+{
+    Tuning tuning;
+    tuning.heartrateWindow = 150;
+    tuning.neededHeartrates = 11;
+    configure(tuning);
+    session_.runSpo2 = false;
+    const struct {
+        const char* name;
+        float heartrate;
+        std::vector<PulseCheck> checks;
+        QualityGrade grade;
+        QualityConcern concern;
+    } cases[] = {
+        {"the pulse's rate", 72.0f, {PulseCheck::Pulse}, QualityGrade::Good, QualityConcern::FewBeats},
+        {"twice the pulse's rate", 144.0f, {PulseCheck::Pulse}, QualityGrade::Poor, QualityConcern::RateDisagrees},
+        {"moved twice", 72.0f,
+         {PulseCheck::Pulse, PulseCheck::Moved, PulseCheck::Pulse, PulseCheck::Moved, PulseCheck::Pulse},
+         QualityGrade::Fair, QualityConcern::Moved},
+    };
+    std::optional<ResultQuality> told;
+    session_.addObserver([&](const MeasurementEvent& event) {
+        if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event))
+            told = ended->quality;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        heartrate_.script = {{c.heartrate, 90.0f}};
+        heartrate_.checks = c.checks;
+        heartrate_.calls = 0;
+        recorder_.records.clear();
+        startMeasuring();
+        // 72 beats a minute at 15 frames a second: a steep darkening, then an ebb.
+        for (int frame = 0; frame < 600 && !session_.isDone(); ++frame) {
+            const double since = std::fmod(frame * 72.0 / 60.0 / 15.0, 1.0);
+            const double volume = since < 0.15 ? since / 0.15 : std::exp(-(since - 0.15) / 0.3);
+            const auto red = static_cast<float>(200.0 - 2.0 * volume);
+            session_.takeLevels({red, 0.3f * red, 0.2f * red, red});
+        }
+        ASSERT_EQ(recorder_.records.size(), 1u);
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(recorder_.records[0].grade, c.grade);
+        EXPECT_EQ(told->grade, c.grade);
+        const bool named = std::find(told->concerns.begin(), told->concerns.end(), c.concern) != told->concerns.end();
+        EXPECT_EQ(named, c.grade != QualityGrade::Good);
+    }
+}
+
+// Nothing stored, nothing graded.
+TEST_F(MeasurementSessionTest, AnEndThatStoresNothingHasNoGrade)
+{
+    std::optional<ResultQuality> told = ResultQuality{};
+    session_.addObserver([&](const MeasurementEvent& event) {
+        if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event))
+            told = ended->quality;
+    });
+    startMeasuring();
+    frames(5);
+    session_.stop();
+    queue_.runAll();
+    EXPECT_EQ(events_.last(), "ended stopped");
+    EXPECT_FALSE(told.has_value());
+}
+
 // A recording that runs out stops the measurement with a message naming
 // what is missing; one that ends after the result changes nothing.
 TEST_F(MeasurementSessionTest, RecordingEndingEndsTheMeasurement)

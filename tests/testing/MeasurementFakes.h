@@ -109,11 +109,12 @@ public:
     struct Record {
         double heartrate, spo2;
         LabelFlags labels;
+        std::optional<QualityGrade> grade;
     };
     void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point,
-                       const LabelFlags& labels) override
+                       const LabelFlags& labels, std::optional<QualityGrade> grade) override
     {
-        records.push_back({heartrate, spo2, labels});
+        records.push_back({heartrate, spo2, labels, grade});
     }
     void setLastHeartrate(float value) override { lastHeartrate.push_back(value); }
     void setLastSpo2(float value) override { lastSpo2.push_back(value); }

@@ -74,7 +74,7 @@ protected:
             printed_.emplace_back(line);
         });
         // The health store answers "allow" without asking.
-        HealthStoreWriter::setHealthPlatform(
+        context_.healthWriter().setHealthPlatform(
             std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()),
                                                   std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
@@ -85,8 +85,7 @@ protected:
 
     void TearDown() override
     {
-        HealthStoreWriter::resetSharedHealthStore();
-        HealthStoreWriter::setHealthPlatform(nullptr);
+        context_.healthWriter().closeHealthStore();
         Console::setOutput(nullptr);
         appCameraChoice() = {};
     }

@@ -2,7 +2,6 @@
 #include "app/shared/MailFallback.h"
 
 #include "app/results/ResultsRow.h"
-#include "app/shared/FileChooser.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenRegistry.h"
 #include "lifecycle/AppContext.h"
@@ -513,8 +512,6 @@ TEST_F(ResultsMailTest, CsvMailOfTwoRowsHasThreeLines)
 // The FHIR choice, to a file or a mail, of the two selected rows.
 class ResultsFhirTest : public ResultsMailTest {
 protected:
-    void TearDown() override { FileChooser::setChooser(nullptr); }
-
     void chooseFhir(const char* title)
     {
         choose("FHIR (JSON)");
@@ -538,14 +535,11 @@ protected:
 TEST_F(ResultsFhirTest, SavedToTheChosenFile)
 {
     const auto file = folder.path() / "chosen.json";
-    FileChooser::Request asked;
-    FileChooser::setChooser([&](const FileChooser::Request& request) {
-        asked = request;
-        return std::optional<QString>(QString::fromStdString(file.string()));
-    });
+    f.files.answer = file.string();
     chooseFhir("Save to a file");
-    EXPECT_EQ(asked.purpose, FileChooser::Request::Purpose::Save);
-    EXPECT_EQ(asked.suggestedName, QStringLiteral("lumitra-data-20240320.fhir.json"));
+    ASSERT_EQ(f.files.asked.size(), 1u);
+    EXPECT_EQ(f.files.asked[0].purpose, FileChooser::Request::Purpose::Save);
+    EXPECT_EQ(f.files.asked[0].suggestedName, "lumitra-data-20240320.fhir.json");
     std::ifstream in(file);
     ASSERT_TRUE(in) << "nothing saved";
     const auto bundle = nlohmann::json::parse(in);
@@ -555,15 +549,13 @@ TEST_F(ResultsFhirTest, SavedToTheChosenFile)
     EXPECT_EQ(f.alerts.okAlerts[0].title, "Saved");
 
     f.alerts.okAlerts.clear();
-    FileChooser::setChooser([&](const FileChooser::Request&) {
-        return std::optional<QString>(QString::fromStdString((folder.path() / "no-folder" / "x.json").string()));
-    });
+    f.files.answer = (folder.path() / "no-folder" / "x.json").string();
     chooseFhir("Save to a file");
     ASSERT_EQ(f.alerts.okAlerts.size(), 1u);
     EXPECT_EQ(f.alerts.okAlerts[0].title, "Not saved");
 
     f.alerts.okAlerts.clear();
-    FileChooser::setChooser([](const FileChooser::Request&) { return std::optional<QString>(); });
+    f.files.answer.reset();
     chooseFhir("Save to a file");
     EXPECT_TRUE(f.alerts.okAlerts.empty()) << "cancelled: nothing to say";
 }

@@ -144,9 +144,10 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
         printed.emplace_back(line);
     });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HealthStoreWriter::setHealthPlatform(std::make_shared<LocalHealthPlatform>(healthFile, prompt));
+    HealthStoreWriter writer;
+    writer.setHealthPlatform(std::make_shared<LocalHealthPlatform>(healthFile, prompt));
     auto tint = std::make_shared<HealthQuestionTint>();
-    HealthStoreWriter::setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
+    writer.setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     Appearance::apply();
     ASSERT_EQ(Appearance::navigationBarTint(), QColor(Qt::white));
 
@@ -158,15 +159,15 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
         testing::saveScreenshot(&sheet, QStringLiteral("dialog-health-access"));
         click(sheet.allowButton());
     });
-    HealthStoreWriter::askPermission();
+    writer.askPermission();
     // The completion runs on the store's thread; the tint comes back on ours.
     ASSERT_TRUE(QTest::qWaitFor([] { return Appearance::navigationBarTint() == QColor(Qt::white); }, 5000));
     EXPECT_TRUE(responder.responded());
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(255, 255, 255)")));
 
     testing::LogCapture log(LogLevel::Debug);
-    HealthStoreWriter().writeHeartrate(72.4);
-    HealthStoreWriter().writeSpo2(97.0);
+    writer.writeHeartrate(72.4);
+    writer.writeSpo2(97.0);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
     LocalHealthStore reader(healthFile, nullptr);
     std::vector<HealthSample> samples;
@@ -176,16 +177,14 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     EXPECT_EQ(samples[0].quantity.value, 72.0);
 
     // Decided types are not asked about again.
-    HealthStoreWriter::askPermission();
+    writer.askPermission();
     QTest::qWait(100);
     EXPECT_EQ(prompt->openSheet(), nullptr);
     {
         std::lock_guard lock(printedMutex);
         EXPECT_EQ(std::count(printed.begin(), printed.end(), "User completed authorisation request."), 2);
     }
-    HealthStoreWriter::resetSharedHealthStore();
-    HealthStoreWriter::setHealthPlatform(nullptr);
-    HealthStoreWriter::setPermissionQuestionListener(nullptr);
+    writer.closeHealthStore();
     Console::setOutput(nullptr);
 }
 

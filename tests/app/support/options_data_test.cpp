@@ -1,6 +1,6 @@
 #include "testing/qt/QtTestSupport.h"
 
-#include "app/shared/FileChooser.h"
+#include "testing/FileChooserStandIn.h"
 #include "app/support/OptionsScreen.h"
 #include "exchange/HistoryJsonExport.h"
 #include "history/HistoryStore.h"
@@ -29,18 +29,10 @@ protected:
         InfoScreenTest::SetUp();
         screen.resize(375, 667);
         screen.buildIfNeeded();
-        FileChooser::setChooser([this](const FileChooser::Request& request) {
-            asked.push_back(request);
-            return answer;
-        });
-    }
-    void TearDown() override
-    {
-        FileChooser::setChooser(nullptr);
-        InfoScreenTest::TearDown();
+        context.setFileChooser(files);
     }
     void tapRow(int row) { QTest::mouseClick(screen.rowWidget(kDataSection, row), Qt::LeftButton); }
-    void answerWith(const std::filesystem::path& file) { answer = QString::fromStdString(file.string()); }
+    void answerWith(const std::filesystem::path& file) { files->answer = file.string(); }
     std::vector<double> heartrates()
     {
         std::vector<double> values;
@@ -51,8 +43,8 @@ protected:
 
     OptionsScreen screen{context};
     testing::TemporaryDirectory folder;
-    std::optional<QString> answer;
-    std::vector<FileChooser::Request> asked;
+    std::shared_ptr<testing::FileChooserStandIn> files = std::make_shared<testing::FileChooserStandIn>();
+    const std::vector<FileChooser::Request>& asked = files->asked;
 };
 
 TEST_F(OptionsDataTest, TheRowsAreThere)
@@ -89,7 +81,7 @@ TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
         << alerts->okAlerts[0].message;
     EXPECT_EQ(heartrates(), (std::vector<double>{70, 72}));
 
-    answer.reset();
+    files->answer.reset();
     alerts->okAlerts.clear();
     tapRow(0);
     EXPECT_TRUE(alerts->okAlerts.empty()) << "cancelled: nothing to say";
@@ -103,7 +95,7 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     tapRow(1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].purpose, FileChooser::Request::Purpose::Save);
-    EXPECT_TRUE(asked[0].suggestedName.endsWith(QStringLiteral(".backup")));
+    EXPECT_TRUE(asked[0].suggestedName.ends_with(".backup"));
     ASSERT_EQ(alerts->okAlerts.size(), 1u);
     EXPECT_EQ(alerts->okAlerts[0].title, "Backed up");
     EXPECT_TRUE(std::filesystem::exists(backup));
@@ -140,7 +132,7 @@ TEST_F(OptionsDataTest, TheBackupIsNamedForTheUsersDayNotUtcs)
                                           DeviceLocale{"en_US", "Europe/Berlin"});
     tapRow(1);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].suggestedName, QStringLiteral("lumitra-2024-03-21.backup"));
+    EXPECT_EQ(asked[0].suggestedName, "lumitra-2024-03-21.backup");
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 #include "testing/PythonMimeParser.h"
 #include "support/StoreAddresses.h"
 #include "support/UserEmail.h"
-#include "app/shared/FileChooser.h"
+#include "testing/FileChooserStandIn.h"
 #include "app/shared/MailFallback.h"
 
 #include <fstream>
@@ -233,6 +233,8 @@ TEST_F(OptionsScreenTest, InvitationMailLinksTheStore)
 
 TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
 {
+    auto files = std::make_shared<testing::FileChooserStandIn>();
+    context.setFileChooser(files);
     for (const bool installed : {false, true}) {
         SCOPED_TRACE(installed ? "cannot send" : "no composer");
         alerts->popups.clear();
@@ -252,12 +254,10 @@ TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
     }
     // Saving writes the whole message, as a mail program reads it.
     const auto file = context.dataDirectory() / "feedback.eml";
-    FileChooser::setChooser([&](const FileChooser::Request& request) {
-        EXPECT_TRUE(request.suggestedName.endsWith(QStringLiteral(".eml")));
-        return std::optional<QString>(QString::fromStdString(file.string()));
-    });
+    files->answer = file.string();
     alerts->popups[0].buttons[0].action();
-    FileChooser::setChooser(nullptr);
+    ASSERT_EQ(files->asked.size(), 1u);
+    EXPECT_TRUE(files->asked[0].suggestedName.ends_with(".eml"));
     std::ifstream saved(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Subject: "), std::string::npos) << text;

@@ -9,6 +9,7 @@
 #include "app/results/ResultsScreen.h"
 #include "platform/ui/qt/ActionSheet.h"
 #include "testing/FakeMailComposer.h"
+#include "testing/FileChooserStandIn.h"
 #include "testing/LocalTime.h"
 #include "testing/RecordingAlertPresenter.h"
 #include "testing/TestDefaults.h"
@@ -74,12 +75,13 @@ public:
 
     RecordingAlertPresenter alerts;
     FakeMailComposer mail;
+    FileChooserStandIn files;
     std::unique_ptr<ResultsScreen> screen;
 
 private:
     void show()
     {
-        screen = std::make_unique<ResultsScreen>(defaults(), &mail, &alerts);
+        screen = std::make_unique<ResultsScreen>(defaults(), &mail, &alerts, &files);
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/ui/FileChooser.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace lumitra {
+
+// The desktop's file dialogs, over the window in front (by default the one
+// alerts go over).
+class QtFileChooser final : public FileChooser {
+public:
+    explicit QtFileChooser(std::function<QWidget*()> frontWindow = {});
+    std::optional<std::string> choose(const Request& request) override;
+
+private:
+    std::function<QWidget*()> frontWindow_;
+};
+
+} // namespace lumitra
