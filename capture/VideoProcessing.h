@@ -69,6 +69,7 @@ private:
     void frameDropped(const platform::media::SampleBuffer& sample) override;
     void streamEnded() override;
     void applyCameraModes(platform::camera::CaptureDevice& device);
+    void tellFrame(platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered);
     void stopStream();
 
     platform::camera::CameraPlatform& cameras_;

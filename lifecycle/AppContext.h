@@ -1,6 +1,7 @@
 #pragma once
 
 #include "health/HealthStoreWriter.h"
+#include "platform/camera/CameraChoice.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
 #include "tuning/TuningSettings.h"
@@ -90,6 +91,11 @@ public:
     platform::mail::MailComposer* mailComposer() const { return mailComposer_.get(); }
     void setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
     ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
+    // The camera the app's measurement screen uses, chosen from the command
+    // line before the first screen.
+    void setCameraChoice(platform::camera::CameraChoice choice) { cameraChoice_ = std::move(choice); }
+    const platform::camera::CameraChoice& cameraChoice() const { return cameraChoice_; }
+
     // Where the user picks a file to open or save to; none at first (nothing
     // is then chosen).
     void setFileChooser(std::shared_ptr<platform::ui::FileChooser> chooser) { fileChooser_ = std::move(chooser); }
@@ -113,6 +119,7 @@ private:
     std::shared_ptr<platform::mail::MailComposer> mailComposer_;
     std::shared_ptr<ReleaseNotesSource> releaseNotesSource_;
     std::shared_ptr<platform::ui::FileChooser> fileChooser_;
+    platform::camera::CameraChoice cameraChoice_;
 };
 
 } // namespace lumitra

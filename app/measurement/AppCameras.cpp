@@ -23,7 +23,7 @@ bool hasCamera(const platform::camera::CameraPlatform& cameras) { return cameras
 
 } // namespace
 
-AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings, platform::queue::MainQueue& queue)
+AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const TuningSettings& settings, platform::queue::MainQueue& queue)
 {
     if (choice.recording) {
         std::string error;
