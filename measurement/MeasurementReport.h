@@ -20,6 +20,8 @@ const char* outcomeName(MeasurementOutcome outcome);
 // How the report names whether the variability was measured: "measured",
 // "slow-frames", "few-intervals", "artefacts".
 const char* hrvStatusName(HrvStatus status);
+// "good", "fair", "poor".
+const char* hrvGradeName(HrvGrade grade);
 
 // A grade with its evidence, as the report and the evaluation print it.
 nlohmann::ordered_json qualityToJson(const std::optional<ResultQuality>& quality);
@@ -46,8 +48,10 @@ struct MeasurementSide {
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
 //  "advice": text or null (the caller's words for `end` and `check`), "check": name or null,
-//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "framesPerSecond", "from", "to"}
-//  or null,
+//  "demonstration": true when nothing was stored because the frames were not the user's (the bundled
+//  sample, the synthetic fingertip),
+//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "grade", "framesPerSecond",
+//  "frameJitter", "from", "to"} or null,
 //  "quality": {"grade", "concerns": [name], "beats", "regularity", "beatRate", "disagreement", "rateChange",
 //              "perfusion", "movements", "clipped"} or null}
 // Beat times are the source's frame times, which a replay takes as time
@@ -65,6 +69,7 @@ struct MeasurementReport {
     // ended for, or the newest one that was no pulse); none for a stored
     // result, which no finger check contradicts.
     std::optional<PulseCheck> check;
+    bool demonstration = false; // not the user's frames: nothing was stored
     // The beats in the window of the newest heart-rate estimate (or the
     // newest window measured), in seconds.
     std::vector<double> beats;

@@ -137,6 +137,7 @@ private:
     PulseCheck advice_ = PulseCheck::Collecting; // the newest finger check of this measurement
     std::string pendingCameraProblem_;
     std::string pendingSettingsProblem_;
+    bool demonstration_ = false; // the camera is the bundled sample: nothing is stored
     std::optional<float> pendingLastHeartrate_;
     std::optional<float> pendingLastSpo2_;
     void setText(const std::string& text) override;
