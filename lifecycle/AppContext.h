@@ -1,6 +1,7 @@
 #pragma once
 
 #include "health/HealthStoreWriter.h"
+#include "platform/camera/CameraChoice.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
 #include "tuning/TuningSettings.h"
@@ -87,6 +88,11 @@ public:
     MailComposer* mailComposer() const { return mailComposer_.get(); }
     void setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
     ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
+    // The camera the app's measurement screen uses, chosen from the command
+    // line before the first screen.
+    void setCameraChoice(CameraChoice choice) { cameraChoice_ = std::move(choice); }
+    const CameraChoice& cameraChoice() const { return cameraChoice_; }
+
     // Where the user picks a file to open or save to; none at first (nothing
     // is then chosen).
     void setFileChooser(std::shared_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
@@ -111,6 +117,7 @@ private:
     std::shared_ptr<MailComposer> mailComposer_;
     std::shared_ptr<ReleaseNotesSource> releaseNotesSource_;
     std::shared_ptr<FileChooser> fileChooser_;
+    CameraChoice cameraChoice_;
 };
 
 } // namespace lumitra
