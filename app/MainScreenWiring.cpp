@@ -72,7 +72,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::Ale
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
     services.showRemoteReleaseNotesView = [&context](platform::ui::ScreenController&) {
-        WhatsNewView::show(context.releaseNotesSource(), context.alertPresenter());
+        WhatsNewView::show(context);
     };
     services.showIntro = [](platform::ui::ScreenController& from) { IntroScreen::present(from); };
     services.showFaq = [](platform::ui::ScreenController& from) { FaqScreen::present(from); };

@@ -2,6 +2,8 @@
 
 #include "platform/ui/qt/ScreenController.h"
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 
@@ -20,8 +22,8 @@ class AboutScreen final : public platform::ui::ScreenController {
 public:
     static constexpr const char* kIdentifier = "AboutViewController";
 
-    // The web site opens with `opener`.
-    explicit AboutScreen(platform::ui::UrlOpener* opener, QWidget* parent = nullptr);
+    // Shows `shortVersion`; the web site opens with `opener`.
+    AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersion, QWidget* parent = nullptr);
 
     void build() override;
     void clickLink();
@@ -35,6 +37,7 @@ protected:
 
 private:
     platform::ui::UrlOpener* opener_;
+    std::string shortVersion_;
     NavigationBar* bar_;
     QLabel* icon_;
     QLabel* name_;
