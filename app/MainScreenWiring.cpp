@@ -36,8 +36,8 @@ MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::Ale
     services.settings = &context.tuning();
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
-    services.heartrateProcessing = makeHeartrateEstimator(context.tuning().heartrate());
-    services.spo2Processing = makeSpo2Estimator(context.tuning().spo2(), deviceRow());
+    services.heartrateProcessing = processing::makeHeartrateEstimator(context.tuning().heartrate());
+    services.spo2Processing = processing::makeSpo2Estimator(context.tuning().spo2(), tuning::deviceRow());
     services.alerts = &alerts;
     services.notifications = &context.notifications();
     services.diagnostics = &context.diagnostics();
@@ -48,26 +48,26 @@ MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::Ale
     services.makeCamera = [&context] {
         return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.queue());
     };
-    services.setLevelsSink = [](MeasurementCamera& camera, FrameLevelsSink& delegate) {
+    services.setLevelsSink = [](capture::MeasurementCamera& camera, capture::FrameLevelsSink& delegate) {
         static_cast<AppCamera&>(camera).setLevelsSink(delegate);
     };
-    services.cameraStandIn = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
-    services.cameraIsDemonstration = [](const MeasurementCamera& camera) {
+    services.cameraStandIn = [](const capture::MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
+    services.cameraIsDemonstration = [](const capture::MeasurementCamera& camera) {
         return static_cast<const AppCamera&>(camera).isDemonstration();
     };
-    services.cameraProblem = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
+    services.cameraProblem = [](const capture::MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
     static const auto shownWarnings = std::make_shared<ShownWarnings>();
     services.shownWarnings = shownWarnings;
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
-    UserDefaults& defaults = context.defaults();
+    history::UserDefaults& defaults = context.defaults();
     services.recorder = std::make_shared<StoredMeasurementRecorder>(
         defaults, context.healthWriter(), context.ratingPrompt(), context.queue(), recordProblemAlert(alerts));
-    services.lastHeartrate = [&defaults] { return HistoryStore(defaults).lastHeartrate(); };
-    services.lastSpo2 = [&defaults] { return HistoryStore(defaults).lastSpo2(); };
-    services.hasFirstTimeNotePopup = [&defaults] { return FirstTimeNote::wasShown(defaults); };
+    services.lastHeartrate = [&defaults] { return history::HistoryStore(defaults).lastHeartrate(); };
+    services.lastSpo2 = [&defaults] { return history::HistoryStore(defaults).lastSpo2(); };
+    services.hasFirstTimeNotePopup = [&defaults] { return support::FirstTimeNote::wasShown(defaults); };
     services.setupHK = [&context] { context.healthWriter().askPermission(); };
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };

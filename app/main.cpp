@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
     if (parser.isSet(machine))
-        setMachineIdentifierOverride(parser.value(machine).toStdString());
+        tuning::setMachineIdentifierOverride(parser.value(machine).toStdString());
     // Everything runs on the Qt event loop, frames and timers alike.
     AppContext context(std::make_shared<platform::queue::QtMainQueue>());
     if (parser.isSet(dataDir))
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     const auto alerts = std::make_shared<platform::ui::QtAlertPresenter>();
     context.setAlertPresenter(alerts);
     context.setUrlOpener(std::make_shared<platform::ui::QtUrlOpener>(alerts));
-    context.setReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
+    context.setReleaseNotesSource(std::make_shared<support::QtReleaseNotesSource>());
     context.setMailComposer(std::make_shared<platform::mail::QtMailComposer>());
     context.setFileChooser(std::make_shared<platform::ui::QtFileChooser>());
     DesktopApplication lumitra(context, scheme);

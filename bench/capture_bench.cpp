@@ -31,7 +31,7 @@ void BM_GridReduction(benchmark::State& state)
     std::vector<int> grids = {6, 7, 10, 11};
     if (state.range(0) == 16)
         grids = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    GridReduction reduction;
+    capture::GridReduction reduction;
     for (auto _ : state)
         benchmark::DoNotOptimize(reduction.reduce(frame, grids));
 }
@@ -41,7 +41,7 @@ void BM_WholeFrameReduction(benchmark::State& state)
 {
     platform::media::BgraImage frame = fingertipFrame();
     for (auto _ : state)
-        benchmark::DoNotOptimize(wholeFrameReduction(frame));
+        benchmark::DoNotOptimize(capture::wholeFrameReduction(frame));
 }
 BENCHMARK(BM_WholeFrameReduction)->Unit(benchmark::kMicrosecond);
 
@@ -70,12 +70,12 @@ BENCHMARK(BM_DecodeSample)->Unit(benchmark::kMillisecond);
 // 15 frames a second, convert to BGRA, grid reduction, delegate.
 void BM_DecodeAndReduceSample(benchmark::State& state)
 {
-    TuningSettings settings;
-    settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
-    struct Sum final : FrameLevelsSink {
+    tuning::TuningSettings settings;
+    settings.setSpo2(tuning::spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+    struct Sum final : capture::FrameLevelsSink {
         double red = 0;
         std::int64_t frames = 0;
-        void takeLevels(const FrameLevels& levels) override
+        void takeLevels(const capture::FrameLevels& levels) override
         {
             red += levels.red;
             ++frames;
@@ -86,7 +86,7 @@ void BM_DecodeAndReduceSample(benchmark::State& state)
     for (auto _ : state) {
         platform::camera::FixedCameraPlatform cameras({std::make_shared<platform::camera::RecordingCaptureDevice>(sample())});
         platform::queue::VirtualClockQueue queue;
-        VideoProcessing camera(cameras, settings, queue, "iphone6");
+        capture::VideoProcessing camera(cameras, settings, queue, "iphone6");
         camera.setLevelsSink(&sum);
         if (!camera.startRecording()) {
             state.SkipWithError("the sample cannot be opened");

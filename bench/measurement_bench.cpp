@@ -18,16 +18,16 @@ using namespace lumitra;
 void BM_measureBundledSample(benchmark::State& state)
 {
     platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
-    TuningSettings settings;
-    loadAllSettings(settings, platform::foundation::Resources::directory());
+    tuning::TuningSettings settings;
+    tuning::loadAllSettings(settings, platform::foundation::Resources::directory());
     // Keeps the stores out of the timing: only the measurement itself runs.
     NoHistoryRecorder recorder;
     double clockSeconds = 0;
     for (auto _ : state) {
-        MeasurementRunOptions options;
+        measurement::MeasurementRunOptions options;
         options.source = std::make_shared<platform::camera::RecordingCaptureDevice>(platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4");
         options.recorder = &recorder;
-        const auto report = runMeasurement(options, settings);
+        const auto report = measurement::runMeasurement(options, settings);
         clockSeconds += report.seconds;
         benchmark::DoNotOptimize(report);
     }

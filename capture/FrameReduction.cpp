@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 constexpr int kGridSize = 4;
@@ -125,4 +125,4 @@ std::optional<FrameLevels> wholeFrameReduction(platform::media::PixelBuffer& fra
                        static_cast<float>(luma)};
 }
 
-} // namespace lumitra
+} // namespace lumitra::capture

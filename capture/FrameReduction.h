@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 
 // The four numbers a frame is reduced to.
 struct FrameLevels {
@@ -45,4 +45,4 @@ private:
 // pulse is Y. None when the pixels cannot be locked.
 std::optional<FrameLevels> wholeFrameReduction(platform::media::PixelBuffer& frame);
 
-} // namespace lumitra
+} // namespace lumitra::capture

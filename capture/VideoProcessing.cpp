@@ -2,9 +2,9 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::capture {
 
-VideoProcessing::VideoProcessing(platform::camera::CameraPlatform& cameras, const TuningSettings& settings, platform::queue::MainQueue& queue,
+VideoProcessing::VideoProcessing(platform::camera::CameraPlatform& cameras, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue,
                                  std::string deviceModelKey)
     : cameras_(cameras), settings_(settings), queue_(queue), deviceModelKey_(std::move(deviceModelKey))
 {
@@ -59,7 +59,7 @@ bool VideoProcessing::startRecording()
     }
 
     videoDevice_->lockForConfiguration();
-    const std::string modelKey = deviceModelKey_.empty() ? deviceRow() : deviceModelKey_;
+    const std::string modelKey = deviceModelKey_.empty() ? tuning::deviceRow() : deviceModelKey_;
     isIphone4_ = modelKey == "iphone4";
     applyCameraModes(*videoDevice_);
     videoDevice_->unlockForConfiguration();
@@ -82,7 +82,7 @@ bool VideoProcessing::startRecording()
 
 void VideoProcessing::applyCameraModes(platform::camera::CaptureDevice& device)
 {
-    const CameraTuning& camera = settings_.camera();
+    const tuning::CameraTuning& camera = settings_.camera();
 
     const int exposure = camera.exposureMode;
     if (device.isExposureModeSupported(exposure)) {
@@ -210,4 +210,4 @@ void VideoProcessing::frameDropped(const platform::media::SampleBuffer& sampleBu
     LUMITRA_DEBUG("frame dropped: %i, counter: %i", framedrops_, counter_);
 }
 
-} // namespace lumitra
+} // namespace lumitra::capture

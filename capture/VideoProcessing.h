@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 
 // The camera of a measurement: finds the back camera, applies the
 // per-model camera modes, runs the device's stream of BGRA frames on the
@@ -27,7 +27,7 @@ namespace lumitra {
 class VideoProcessing final : public MeasurementCamera, private platform::camera::FrameStreamSink {
 public:
     // `deviceModelKey` empty: the running machine's (deviceRow).
-    VideoProcessing(platform::camera::CameraPlatform& cameras, const TuningSettings& settings, platform::queue::MainQueue& queue,
+    VideoProcessing(platform::camera::CameraPlatform& cameras, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue,
                     std::string deviceModelKey = {});
     ~VideoProcessing() override;
     VideoProcessing(const VideoProcessing&) = delete;
@@ -73,7 +73,7 @@ private:
     void stopStream();
 
     platform::camera::CameraPlatform& cameras_;
-    const TuningSettings& settings_;
+    const tuning::TuningSettings& settings_;
     platform::queue::MainQueue& queue_;
     std::string deviceModelKey_;
 
@@ -93,4 +93,4 @@ private:
     bool warnedUnreducible_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::capture

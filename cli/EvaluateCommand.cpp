@@ -204,7 +204,7 @@ Outcome openVideosWithModule(const FoundRecordings& found, EvaluationOptions& ev
     return std::nullopt;
 }
 
-int chooseBeatTimer(const Options& options, const FoundRecordings& found, const TuningSettings& settings)
+int chooseBeatTimer(const Options& options, const FoundRecordings& found, const tuning::TuningSettings& settings)
 {
     const auto report = chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, options.planning),
                                                 settings, options.evaluation,
@@ -228,7 +228,7 @@ int cannotWrite(const std::string& file)
     return kExitFailure;
 }
 
-int evaluate(const Options& options, const FoundRecordings& found, const TuningSettings& settings)
+int evaluate(const Options& options, const FoundRecordings& found, const tuning::TuningSettings& settings)
 {
     // Opened first, so that a folder that cannot be written fails before
     // the measurements rather than after them.
@@ -288,7 +288,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return *failed;
     if (const auto failed = loadTuningSettings(context, "evaluate"))
         return *failed;
-    options.evaluation.deviceModelKey = deviceRow();
+    options.evaluation.deviceModelKey = tuning::deviceRow();
     if (options.hrvFolds)
         return chooseBeatTimer(options, found, context.tuning());
     if (options.sweep)

@@ -44,10 +44,10 @@ bool isTraceFile(const std::filesystem::path& file)
     return extension == ".csv" || extension == ".npy";
 }
 
-class PrintingLevels final : public FrameLevelsSink {
+class PrintingLevels final : public capture::FrameLevelsSink {
 public:
-    PrintingLevels(VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
-    void takeLevels(const FrameLevels& levels) override
+    PrintingLevels(capture::VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
+    void takeLevels(const capture::FrameLevels& levels) override
     {
         camera_.setCounter(camera_.counter() + 1);
         std::fprintf(out_, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(), static_cast<double>(levels.red),
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    VideoProcessing& camera_;
+    capture::VideoProcessing& camera_;
     std::FILE* out_;
 };
 
@@ -155,7 +155,7 @@ Outcome openSource(const Options& options, const MediaModule* media, std::shared
     return std::nullopt;
 }
 
-Outcome drawPlot(const DrawModule& draw, const std::string& path, MeasurementTimeline& timeline, const BeatTimer& beats)
+Outcome drawPlot(const DrawModule& draw, const std::string& path, measurement::MeasurementTimeline& timeline, const processing::BeatTimer& beats)
 {
     if (!timeline.frames.empty())
         timeline.beats = beats.beats(timeline.frames.front().seconds, timeline.frames.back().seconds + 1.0 / 15.0);
@@ -204,13 +204,13 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
     platform::camera::FixedCameraPlatform cameras({device});
     platform::queue::VirtualClockQueue queue;
-    VideoProcessing camera(cameras, context.tuning(), queue);
+    capture::VideoProcessing camera(cameras, context.tuning(), queue);
     PrintingLevels printer(camera, out);
     camera.setLevelsSink(&printer);
-    MeasurementTimeline timeline;
-    BeatTimer beats;
+    measurement::MeasurementTimeline timeline;
+    processing::BeatTimer beats;
     if (options.plot) {
-        camera.setFrameObserver([&](platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
+        camera.setFrameObserver([&](platform::queue::MainQueue::Duration time, const capture::FrameLevels& levels, bool delivered) {
             const double seconds = platform::queue::durationToSeconds(time);
             if (delivered)
                 timeline.frames.push_back({seconds, levels.red, levels.green, levels.blue});

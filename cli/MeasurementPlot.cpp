@@ -26,7 +26,7 @@ constexpr int kPanelGap = 56;
 // Each channel's swing around its centred one-second mean, scaled so that
 // most of it fits in -1 .. 1; the jump when the light comes on is brief, so
 // it does not set the scale.
-std::vector<double> swingOf(const MeasurementTimeline& timeline, float MeasurementTimeline::Frame::*channel)
+std::vector<double> swingOf(const measurement::MeasurementTimeline& timeline, float measurement::MeasurementTimeline::Frame::*channel)
 {
     const auto& frames = timeline.frames;
     std::vector<double> swing(frames.size(), 0.0);
@@ -110,7 +110,7 @@ public:
             painter_.drawLine(QPointF(xOf(t), area_.top() + 1), QPointF(xOf(t), area_.top() + 14));
     }
 
-    void estimates(const std::vector<MeasurementTimeline::Estimate>& values, platform::ui::Colour accepted)
+    void estimates(const std::vector<measurement::MeasurementTimeline::Estimate>& values, platform::ui::Colour accepted)
     {
         for (const auto& estimate : values) {
             const QPointF at(xOf(estimate.seconds), yOf(std::clamp<double>(estimate.value, low_, high_)));
@@ -179,7 +179,7 @@ private:
 };
 
 // The estimates' range, widened to whole steps around them and the final value.
-std::pair<double, double> rangeOf(const std::vector<MeasurementTimeline::Estimate>& values, std::optional<float> final,
+std::pair<double, double> rangeOf(const std::vector<measurement::MeasurementTimeline::Estimate>& values, std::optional<float> final,
                                   double low, double high, double step)
 {
     double least = high, most = low;
@@ -214,7 +214,7 @@ bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& in
     }
 
     const platform::ui::Palette& palette = platform::ui::Palette::light();
-    const MeasurementTimeline& timeline = input.timeline;
+    const measurement::MeasurementTimeline& timeline = input.timeline;
     QImage picture(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
     picture.fill(platform::ui::qColour(palette.background));
     QPainter painter(&picture);
@@ -247,15 +247,15 @@ bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& in
     std::vector<double> seconds;
     for (const auto& frame : timeline.frames)
         seconds.push_back(frame.seconds);
-    plot.line(seconds, swingOf(timeline, &MeasurementTimeline::Frame::blue), palette.spo2Line);
-    plot.line(seconds, swingOf(timeline, &MeasurementTimeline::Frame::green), palette.positive);
-    plot.line(seconds, swingOf(timeline, &MeasurementTimeline::Frame::red), palette.heartRateLine);
+    plot.line(seconds, swingOf(timeline, &measurement::MeasurementTimeline::Frame::blue), palette.spo2Line);
+    plot.line(seconds, swingOf(timeline, &measurement::MeasurementTimeline::Frame::green), palette.positive);
+    plot.line(seconds, swingOf(timeline, &measurement::MeasurementTimeline::Frame::red), palette.heartRateLine);
     plot.marks(timeline.beats, palette.textPrimary);
     if (timeline.frames.empty())
         plot.note(QStringLiteral("No frames were delivered."));
 
     if (input.estimates) {
-        const auto side = [&](const std::vector<MeasurementTimeline::Estimate>& values, std::optional<float> final,
+        const auto side = [&](const std::vector<measurement::MeasurementTimeline::Estimate>& values, std::optional<float> final,
                               const QString& title, const QString& unit, double low, double high, double step,
                               platform::ui::Colour colour) {
             top += (top == kTitleHeight + kPanelGap - 10 ? traceHeight : estimateHeight) + kPanelGap;

@@ -11,7 +11,7 @@
 
 namespace lumitra::cli {
 
-int runSweep(const TuningSettings& settings, const SweepRequest& request)
+int runSweep(const tuning::TuningSettings& settings, const SweepRequest& request)
 {
     SweepOptions options;
     if (request.gridFile) {

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace lumitra::tuning {
+class TuningSettings;
+} // namespace lumitra::tuning
+
 namespace lumitra::platform::camera {
 class CaptureDevice;
 } // namespace lumitra::platform::camera
@@ -16,7 +20,6 @@ class CaptureDevice;
 namespace lumitra {
 
 class DefaultsRecycler;
-class TuningSettings;
 
 // The camera that replays a video recording, not opened yet. Only the
 // programs that link a video decoder have one to give, so that the others
@@ -43,7 +46,7 @@ struct EvaluationOptions {
     // measurement; none: each is a new one.
     DefaultsRecycler* defaultsRecycler = nullptr;
     // The beat timer's; the strap's intervals are always judged by the defaults.
-    BeatTimerSettings beatTimer;
+    processing::BeatTimerSettings beatTimer;
     // How video recordings are replayed; without it they cannot be measured.
     VideoOpener openVideo;
 };
@@ -56,6 +59,6 @@ struct EvaluationOptions {
 // not complete. Frame counter c is taken to cover [(c - 1) / 15, c / 15) s
 // of the recording from START.
 RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int startSecond,
-                                    const TuningSettings& settings, const EvaluationOptions& options);
+                                    const tuning::TuningSettings& settings, const EvaluationOptions& options);
 
 } // namespace lumitra

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace lumitra::Fhir {
+namespace lumitra::exchange::Fhir {
 
 inline constexpr std::string_view kLoinc = "http://loinc.org";
 inline constexpr std::string_view kUcum = "http://unitsofmeasure.org";
@@ -32,4 +32,4 @@ inline constexpr std::string_view kLabelExtension = "https://lumitra.app/fhir/St
 inline constexpr std::array<std::string_view, 7> kLabelCodes = {
     "resting", "active", "working", "training-before", "training-after", "sleep-before", "sleep-after"};
 
-} // namespace lumitra::Fhir
+} // namespace lumitra::exchange::Fhir

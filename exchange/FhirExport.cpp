@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -140,14 +140,14 @@ private:
     size_t observations_ = 0;
 };
 
-Json labelNotes(const MeasurementRecord& record)
+Json labelNotes(const history::MeasurementRecord& record)
 {
     Json notes = Json::array();
-    for (int label = 0; label < kLabelCount; ++label) {
+    for (int label = 0; label < history::kLabelCount; ++label) {
         if (!record.hasLabel(label))
             continue;
         const auto index = static_cast<size_t>(label);
-        const std::string name(kLabelNames[index]);
+        const std::string name(history::kLabelNames[index]);
         notes.push_back({{"extension", Json::array({{{"url", Fhir::kLabelExtension},
                                                      {"valueCoding", {{"system", Fhir::kLabelSystem},
                                                                       {"code", Fhir::kLabelCodes[index]},
@@ -159,7 +159,7 @@ Json labelNotes(const MeasurementRecord& record)
 
 } // namespace
 
-FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale)
+FhirExport fhirExportOfRecords(const std::vector<history::MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale)
 {
     BundleBuilder builder(locale);
     size_t leftOut = 0;
@@ -173,7 +173,7 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
         }
         std::string key = "record:" + std::to_string(platform::foundation::microsecondsSince1970(*date)) + ":" + exactNumber(heartrate) +
                           ":" + exactNumber(spo2) + ":";
-        for (int label = 0; label < kLabelCount; ++label)
+        for (int label = 0; label < history::kLabelCount; ++label)
             key += record.hasLabel(label) ? '1' : '0';
         const Json notes = labelNotes(record);
         if (heartrate != 0)
@@ -184,7 +184,7 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
             Json hrvNotes = notes;
             std::string basis = "From " + std::to_string(hrv->intervals) + " clean beat intervals";
             if (hrv->grade)
-                basis += ", graded " + std::string(resultGradeKey(*hrv->grade));
+                basis += ", graded " + std::string(history::resultGradeKey(*hrv->grade));
             hrvNotes.push_back({{"text", basis}});
             builder.addVariability(true, key + ":sdnn", hrv->sdnn, *date, hrvNotes);
             builder.addVariability(false, key + ":rmssd", hrv->rmssd, *date, hrvNotes);
@@ -219,4 +219,4 @@ FhirExport fhirExportOfSamples(const std::vector<platform::health::HealthSample>
     return builder.finish(leftOut);
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

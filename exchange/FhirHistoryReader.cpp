@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using Json = nlohmann::json;
@@ -82,7 +82,7 @@ std::optional<int> labelOf(const Json& note)
     const Json& text = note.value("text", Json());
     if (!text.is_string())
         return std::nullopt;
-    const auto label = parseLabelName(text.get<std::string>());
+    const auto label = history::parseLabelName(text.get<std::string>());
     if (label && *label >= 0)
         return label;
     return std::nullopt;
@@ -216,4 +216,4 @@ HistoryFileContents readFhirResource(const nlohmann::json& document)
     return contents;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

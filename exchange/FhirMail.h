@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 inline constexpr const char* kFhirMimeType = "application/fhir+json";
 
@@ -17,7 +17,7 @@ std::string fhirFileName(platform::foundation::Instant today, const platform::fo
 
 // The results mail with the records as a FHIR R4 Bundle attached, beside
 // the text and CSV mails.
-platform::mail::MailMessage fhirMail(const std::vector<MeasurementRecord>& records, const std::string& storeAddress, platform::foundation::Instant today,
+platform::mail::MailMessage fhirMail(const std::vector<history::MeasurementRecord>& records, const std::string& storeAddress, platform::foundation::Instant today,
                      const platform::foundation::DeviceLocale& locale);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

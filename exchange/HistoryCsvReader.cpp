@@ -8,7 +8,7 @@
 #include <charconv>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 constexpr std::string_view kHeader = "Date,Heart Rate,Saturation";
@@ -151,4 +151,4 @@ HistoryFileContents readHistoryCsv(std::string_view text, const platform::founda
     return contents;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 // Deeper nesting than any export has: refused before it costs anything.
@@ -80,4 +80,4 @@ HistoryFileContents readHistoryFile(std::string_view contents, const platform::f
     return failed;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

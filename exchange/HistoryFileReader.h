@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 // What an export file holds, whichever of our formats it is in.
 struct HistoryFileContents {
@@ -40,4 +40,4 @@ std::string quotedForMessage(std::string_view text);
 // Why the values cannot be a record's; empty when they can.
 std::string recordValueProblem(double heartrate, double spo2);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
-std::string historyJsonExport(const std::vector<MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale, size_t* leftOut)
+std::string historyJsonExport(const std::vector<history::MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale, size_t* leftOut)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     size_t withoutDate = 0;
@@ -36,4 +36,4 @@ std::string historyJsonExport(const std::vector<MeasurementRecord>& records, con
     return document.dump(2) + "\n";
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -3,7 +3,7 @@
 #include "exchange/HistoryJsonExport.h"
 #include "exchange/IsoDateTime.h"
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 HistoryFileContents readHistoryJsonExport(const nlohmann::json& document)
 {
@@ -84,4 +84,4 @@ HistoryFileContents readHistoryJsonExport(const nlohmann::json& document)
     return contents;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

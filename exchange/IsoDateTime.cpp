@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using namespace std::chrono;
@@ -116,4 +116,4 @@ std::optional<platform::foundation::Instant> parseIsoDateTime(std::string_view t
     return platform::foundation::Instant(local - seconds(offset));
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 // "2024-03-20T15:30:00+01:00": an instant as the wall clock of the zone
 // showed it, with the zone's offset at that instant; microseconds follow the
@@ -34,4 +34,4 @@ private:
 // offset included.
 std::optional<platform::foundation::Instant> parseIsoDateTime(std::string_view text, std::string& problem);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 constexpr std::int32_t kBackupApplicationId = 0x4c554d42; // "LUMB"
@@ -200,7 +200,7 @@ std::filesystem::path newAsideFile(const std::filesystem::path& file)
 
 std::vector<StoreFile> storeFilesIn(const std::filesystem::path& dataDirectory)
 {
-    return {{"defaults.sqlite", &platform::store::KeyValueStore::format(), UserDefaults::fileIn(dataDirectory)},
+    return {{"defaults.sqlite", &platform::store::KeyValueStore::format(), history::UserDefaults::fileIn(dataDirectory)},
             {"health.sqlite", &platform::health::LocalHealthStore::format(), platform::health::LocalHealthPlatform::fileIn(dataDirectory)}};
 }
 
@@ -333,4 +333,4 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 // One of the user's store files and what it must look like.
 struct StoreFile {
@@ -45,4 +45,4 @@ struct RestoreResult {
 // restored contents.
 RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::filesystem::path& source);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

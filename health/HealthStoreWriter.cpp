@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::health {
 namespace {
 
 // Built once, never changed.
@@ -110,4 +110,4 @@ void HealthStoreWriter::closeHealthStore()
     openFailed_ = false;
 }
 
-} // namespace lumitra
+} // namespace lumitra::health

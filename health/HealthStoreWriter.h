@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::health {
 
 // Writes finished heart rates and SpO2 values to the health store, once the
 // user has allowed it. A write that fails is told to the caller's handler;
@@ -56,4 +56,4 @@ private:
     bool openFailed_ = false; // set-up could not open the store
 };
 
-} // namespace lumitra
+} // namespace lumitra::health

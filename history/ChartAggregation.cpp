@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 // The means of one day key over the positive values of its records.
@@ -153,4 +153,4 @@ ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int3
     return series;
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

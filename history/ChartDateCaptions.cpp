@@ -6,7 +6,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-namespace lumitra {
+namespace lumitra::history {
 
 ChartDateCaptions::ChartDateCaptions() : ChartDateCaptions(platform::foundation::DeviceLocale::current()) {}
 
@@ -35,4 +35,4 @@ std::string ChartDateCaptions::caption(double seconds) const
     return text;
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -11,7 +11,7 @@ U_NAMESPACE_BEGIN
 class SimpleDateFormat;
 U_NAMESPACE_END
 
-namespace lumitra {
+namespace lumitra::history {
 
 // Axis captions for chart x values: "dd MMM" (two-digit day, abbreviated
 // month) in the user's locale and time zone.
@@ -30,4 +30,4 @@ private:
     std::unique_ptr<icu::SimpleDateFormat> formatter_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 UDate toUDate(platform::foundation::Instant instant) { return static_cast<double>(platform::foundation::microsecondsSince1970(instant)) / 1000.0; }
@@ -101,4 +101,4 @@ platform::foundation::Instant DeviceCalendar::addingDays(platform::foundation::I
     return fromUDate(moved);
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

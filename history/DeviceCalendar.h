@@ -13,7 +13,7 @@ U_NAMESPACE_BEGIN
 class Calendar;
 U_NAMESPACE_END
 
-namespace lumitra {
+namespace lumitra::history {
 
 // Calendar-day arithmetic in the user's calendar and time zone. Creating
 // one costs more than using it, so a pass over many records makes one.
@@ -54,4 +54,4 @@ private:
     Day day_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -7,7 +7,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-namespace lumitra {
+namespace lumitra::history {
 
 DeviceDateFormatter::DeviceDateFormatter(std::unique_ptr<icu::DateFormat> format) : format_(std::move(format)) {}
 DeviceDateFormatter::DeviceDateFormatter(DeviceDateFormatter&&) noexcept = default;
@@ -50,4 +50,4 @@ std::string DeviceDateFormatter::format(platform::foundation::Instant instant) c
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

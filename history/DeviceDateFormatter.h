@@ -11,7 +11,7 @@ U_NAMESPACE_BEGIN
 class DateFormat;
 U_NAMESPACE_END
 
-namespace lumitra {
+namespace lumitra::history {
 
 // Dates as text in the user's locale and time zone, by a fixed pattern
 // ("yyyy-MM-dd HH:mm:ss") or by the locale's own styles (medium date with
@@ -32,4 +32,4 @@ private:
     std::unique_ptr<icu::DateFormat> format_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::history {
 
 bool HistoryStore::append(const MeasurementRecord& record, std::string* problem)
 {
@@ -207,4 +207,4 @@ std::optional<float> HistoryStore::lastSpo2() const { return storedFloat(default
 void HistoryStore::setLastHeartrate(float heartrate) { defaults_.setFloat(heartrate, HistoryKey::kLastHeartrate); }
 void HistoryStore::setLastSpo2(float spo2) { defaults_.setFloat(spo2, HistoryKey::kLastSpo2); }
 
-} // namespace lumitra
+} // namespace lumitra::history

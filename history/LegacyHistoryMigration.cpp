@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -154,4 +154,4 @@ void migrateLegacyHistory(UserDefaults& defaults)
     });
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

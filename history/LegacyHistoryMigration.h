@@ -15,7 +15,7 @@ U_NAMESPACE_BEGIN
 class DateFormat;
 U_NAMESPACE_END
 
-namespace lumitra {
+namespace lumitra::history {
 
 class UserDefaults;
 
@@ -53,4 +53,4 @@ private:
 // removed in one write, so a crash part-way cannot migrate anything twice.
 // A "history" that holds no list is removed.
 void migrateLegacyHistory(UserDefaults& defaults);
-} // namespace lumitra
+} // namespace lumitra::history

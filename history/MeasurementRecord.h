@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::history {
 
 inline constexpr int kLabelCount = 7;
 // One flag per label, in label order.
@@ -48,4 +48,4 @@ struct MeasurementRecord {
     bool operator==(const MeasurementRecord& other) const;
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

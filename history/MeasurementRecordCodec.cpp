@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace lumitra::MeasurementRecordCodec {
+namespace lumitra::history::MeasurementRecordCodec {
 namespace {
 
 double numberOf(const platform::store::StoreValue& stored, std::string_view key)
@@ -286,4 +286,4 @@ platform::store::StoreValue encode(const MeasurementRecord& record)
     return stored;
 }
 
-} // namespace lumitra::MeasurementRecordCodec
+} // namespace lumitra::history::MeasurementRecordCodec

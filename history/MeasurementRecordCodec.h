@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::history {
 
 // A record as it was stored, kept whole when this version cannot write it
 // back the same from the fields it reads (see MeasurementRecord::storedForm).
@@ -52,4 +52,4 @@ platform::store::StoreValue encode(const MeasurementRecord& record);
 platform::store::StoreValue::List storedLabels(const MeasurementLabels& labels = {});
 
 } // namespace MeasurementRecordCodec
-} // namespace lumitra
+} // namespace lumitra::history

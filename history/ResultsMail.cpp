@@ -4,7 +4,7 @@
 #include "history/HistoryExport.h"
 #include "platform/foundation/DeviceLocale.h"
 
-namespace lumitra::ResultsMail {
+namespace lumitra::history::ResultsMail {
 
 std::string escapeHtml(const std::string& text)
 {
@@ -59,4 +59,4 @@ platform::mail::MailMessage csvMail(const std::vector<const MeasurementRecord*>&
     return mail;
 }
 
-} // namespace lumitra::ResultsMail
+} // namespace lumitra::history::ResultsMail

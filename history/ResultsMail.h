@@ -11,7 +11,7 @@ namespace lumitra::platform::foundation {
 struct DeviceLocale;
 } // namespace lumitra::platform::foundation
 
-namespace lumitra {
+namespace lumitra::history {
 
 class DeviceDateFormatter;
 
@@ -41,4 +41,4 @@ std::string invitationHtml(const std::string& storeAddress);
 std::string escapeHtml(const std::string& text);
 
 } // namespace ResultsMail
-} // namespace lumitra
+} // namespace lumitra::history

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 constexpr const char* kStoreFileName = "defaults.sqlite";
@@ -148,4 +148,4 @@ bool UserDefaults::writeTogether(const std::function<void(platform::store::KeyVa
     return store_->write(changes, error);
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

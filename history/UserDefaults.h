@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::history {
 
 // The user's defaults: typed access to the key-value store in the data
 // directory. Every read goes to the store; every write is committed to disk
@@ -82,4 +82,4 @@ private:
     std::string openProblem_; // why the store is not open
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

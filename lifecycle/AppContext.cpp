@@ -40,10 +40,10 @@ std::filesystem::path AppContext::dataDirectory() const
     return dataDirectory_ ? *dataDirectory_ : platform::store::DataDirectory::defaultPath();
 }
 
-UserDefaults& AppContext::defaults()
+history::UserDefaults& AppContext::defaults()
 {
     if (!defaults_)
-        defaults_ = UserDefaults::openIn(dataDirectory(), onDefaultsMovedAside_);
+        defaults_ = history::UserDefaults::openIn(dataDirectory(), onDefaultsMovedAside_);
     return *defaults_;
 }
 
@@ -52,27 +52,27 @@ void AppContext::setDefaultsMovedAsideHandler(std::function<void(const platform:
     onDefaultsMovedAside_ = std::move(onMovedAside);
 }
 
-std::filesystem::path AppContext::defaultsFile() const { return UserDefaults::fileIn(dataDirectory()); }
+std::filesystem::path AppContext::defaultsFile() const { return history::UserDefaults::fileIn(dataDirectory()); }
 
-RatingPrompt& AppContext::ratingPrompt()
+support::RatingPrompt& AppContext::ratingPrompt()
 {
     if (!ratingPrompt_)
-        ratingPrompt_ = std::make_unique<RatingPrompt>(defaults());
+        ratingPrompt_ = std::make_unique<support::RatingPrompt>(defaults());
     return *ratingPrompt_;
 }
 
-DiagnosticsOption& AppContext::diagnostics()
+support::DiagnosticsOption& AppContext::diagnostics()
 {
     if (!diagnostics_)
-        diagnostics_ = std::make_unique<DiagnosticsOption>(defaults());
+        diagnostics_ = std::make_unique<support::DiagnosticsOption>(defaults());
     return *diagnostics_;
 }
 
-const LaunchVersion& AppContext::launchVersion()
+const support::LaunchVersion& AppContext::launchVersion()
 {
     if (!launchVersion_)
         launchVersion_ =
-            std::make_unique<LaunchVersion>(LaunchVersion::record(defaults(), applicationInfo_.shortVersion));
+            std::make_unique<support::LaunchVersion>(support::LaunchVersion::record(defaults(), applicationInfo_.shortVersion));
     return *launchVersion_;
 }
 
@@ -91,7 +91,7 @@ void AppContext::setMailComposer(std::shared_ptr<platform::mail::MailComposer> c
     mailComposer_ = std::move(composer);
 }
 
-void AppContext::setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source)
+void AppContext::setReleaseNotesSource(std::shared_ptr<support::ReleaseNotesSource> source)
 {
     releaseNotesSource_ = std::move(source);
 }

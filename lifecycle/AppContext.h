@@ -13,6 +13,17 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace lumitra::history {
+class UserDefaults;
+} // namespace lumitra::history
+
+namespace lumitra::support {
+class DiagnosticsOption;
+class RatingPrompt;
+class ReleaseNotesSource;
+struct LaunchVersion;
+} // namespace lumitra::support
+
 namespace lumitra::platform::mail {
 class MailComposer;
 } // namespace lumitra::platform::mail
@@ -29,11 +40,6 @@ class UrlOpener;
 
 namespace lumitra {
 
-class DiagnosticsOption;
-class RatingPrompt;
-class ReleaseNotesSource;
-class UserDefaults;
-struct LaunchVersion;
 
 // What one run of the application owns: its main queue and notifications,
 // the tuning settings, the health-store writer, the folder of the user's
@@ -56,12 +62,12 @@ public:
     // The tuning rows in force, loaded at start-up (see loadAllSettings)
     // from the folder chosen for this run (--settings), else from the
     // application's resources.
-    TuningSettings& tuning() { return tuning_; }
+    tuning::TuningSettings& tuning() { return tuning_; }
     void setTuningDirectory(std::optional<std::filesystem::path> directory);
     std::filesystem::path tuningDirectory() const;
     // Where finished values go in the health store: none until a health
     // platform is installed in it.
-    HealthStoreWriter& healthWriter() { return healthWriter_; }
+    health::HealthStoreWriter& healthWriter() { return healthWriter_; }
 
     // The folder of the user's data: the one chosen for this run (--data-dir),
     // else the default place (see DataDirectory). Chosen before anything
@@ -71,8 +77,8 @@ public:
 
     // The application's name and version: this build's, unless a test
     // pretends to be another version (set before the launch is recorded).
-    const ApplicationInfo& applicationInfo() const { return applicationInfo_; }
-    void setApplicationInfo(ApplicationInfo info) { applicationInfo_ = std::move(info); }
+    const support::ApplicationInfo& applicationInfo() const { return applicationInfo_; }
+    void setApplicationInfo(support::ApplicationInfo info) { applicationInfo_ = std::move(info); }
 
     // The FAQ list read at start-up (see FaqList::load); none before, or
     // when it could not be read.
@@ -82,16 +88,16 @@ public:
     // The user's defaults (the history among them), opened on first use in
     // the data folder as it is then; a damaged file found there is moved
     // aside and `onMovedAside` told (set before the first use).
-    UserDefaults& defaults();
+    history::UserDefaults& defaults();
     void setDefaultsMovedAsideHandler(std::function<void(const platform::store::MovedAsideFile&)> onMovedAside);
     // Where they are kept, whether open or not.
     std::filesystem::path defaultsFile() const;
     // What is kept in the defaults about this run: the rating prompt's
     // counts, the diagnostics option, and this launch against the last one
     // (recorded on first use with the application's version).
-    RatingPrompt& ratingPrompt();
-    DiagnosticsOption& diagnostics();
-    const LaunchVersion& launchVersion();
+    support::RatingPrompt& ratingPrompt();
+    support::DiagnosticsOption& diagnostics();
+    const support::LaunchVersion& launchVersion();
 
     // Where alerts, addresses, mails and the release notes go; none at first
     // (alerts are then only logged, addresses and mails go nowhere).
@@ -101,8 +107,8 @@ public:
     platform::ui::UrlOpener* urlOpener() const { return urlOpener_.get(); }
     void setMailComposer(std::shared_ptr<platform::mail::MailComposer> composer);
     platform::mail::MailComposer* mailComposer() const { return mailComposer_.get(); }
-    void setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
-    ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
+    void setReleaseNotesSource(std::shared_ptr<support::ReleaseNotesSource> source);
+    support::ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
     // The camera the app's measurement screen uses, chosen from the command
     // line before the first screen.
     void setCameraChoice(platform::camera::CameraChoice choice) { cameraChoice_ = std::move(choice); }
@@ -116,22 +122,22 @@ public:
 private:
     std::shared_ptr<platform::queue::MainQueue> queue_;
     platform::foundation::NotificationCenter notifications_;
-    TuningSettings tuning_;
+    tuning::TuningSettings tuning_;
     // After the queue: the store's last saves may still post there.
-    HealthStoreWriter healthWriter_;
+    health::HealthStoreWriter healthWriter_;
     std::optional<std::filesystem::path> tuningDirectory_;
     std::optional<std::filesystem::path> dataDirectory_;
-    ApplicationInfo applicationInfo_ = ApplicationInfo::ofThisBuild();
+    support::ApplicationInfo applicationInfo_ = support::ApplicationInfo::ofThisBuild();
     std::optional<nlohmann::json> faqList_;
     std::function<void(const platform::store::MovedAsideFile&)> onDefaultsMovedAside_;
-    std::unique_ptr<UserDefaults> defaults_;
-    std::unique_ptr<RatingPrompt> ratingPrompt_;
-    std::unique_ptr<DiagnosticsOption> diagnostics_;
-    std::unique_ptr<LaunchVersion> launchVersion_;
+    std::unique_ptr<history::UserDefaults> defaults_;
+    std::unique_ptr<support::RatingPrompt> ratingPrompt_;
+    std::unique_ptr<support::DiagnosticsOption> diagnostics_;
+    std::unique_ptr<support::LaunchVersion> launchVersion_;
     std::shared_ptr<platform::ui::AlertPresenter> alertPresenter_;
     std::shared_ptr<platform::ui::UrlOpener> urlOpener_;
     std::shared_ptr<platform::mail::MailComposer> mailComposer_;
-    std::shared_ptr<ReleaseNotesSource> releaseNotesSource_;
+    std::shared_ptr<support::ReleaseNotesSource> releaseNotesSource_;
     std::shared_ptr<platform::ui::FileChooser> fileChooser_;
     platform::camera::CameraChoice cameraChoice_;
 };

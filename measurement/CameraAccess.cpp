@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 bool isCameraAllowed(platform::camera::AuthorizationStatus status)
 {
@@ -54,4 +54,4 @@ void cameraRequest(const CameraAccess& access)
     LUMITRA_DEBUG("video cam is not allowed - unknown authorization denial");
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 // The platform's answer to "may this program use the camera?" and how to
 // ask the user.
@@ -21,4 +21,4 @@ bool isCameraAllowed(platform::camera::AuthorizationStatus status);
 // not yet determined.
 void cameraRequest(const CameraAccess& access);
 
-} // namespace lumitra
+} // namespace lumitra::measurement

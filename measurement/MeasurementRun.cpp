@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <thread>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 // How the report names a measurement's end.
@@ -38,7 +38,7 @@ MeasurementOutcome outcomeOf(MeasurementEnd end)
 
 // The beats and their variability, from every frame since the first one
 // measured; the beats listed are those of the newest heart-rate window.
-void timeBeats(MeasurementReport& report, const BeatTimer& timer, const TuningSettings& settings)
+void timeBeats(MeasurementReport& report, const processing::BeatTimer& timer, const tuning::TuningSettings& settings)
 {
     const auto& times = report.frameSeconds;
     const auto firstStored = static_cast<std::size_t>(std::max(0LL, report.framesDelivered - report.framesStored));
@@ -47,7 +47,7 @@ void timeBeats(MeasurementReport& report, const BeatTimer& timer, const TuningSe
     constexpr double kFrameSeconds = 1.0 / 15.0;
     const double from = times[firstStored];
     const double to = times.back() + kFrameSeconds;
-    const TimedBeats timed = timer.timeBeats(from, to);
+    const processing::TimedBeats timed = timer.timeBeats(from, to);
     const std::vector<double>& beats = timed.seconds;
     report.hrv = MeasurementReport::Variability{timed.variability, from, to};
 
@@ -80,21 +80,21 @@ void runPaced(platform::queue::VirtualClockQueue& queue, const std::function<voi
 
 } // namespace
 
-MeasurementReport runMeasurement(const MeasurementRunOptions& options, const TuningSettings& settings)
+MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tuning::TuningSettings& settings)
 {
     platform::queue::VirtualClockQueue virtualQueue;
     platform::queue::MainQueue& queue = options.queue ? *options.queue : virtualQueue;
     const auto clock = [&queue] { return platform::queue::durationToSeconds(queue.now()); };
-    const std::string modelKey = options.deviceModelKey.empty() ? deviceRow() : options.deviceModelKey;
+    const std::string modelKey = options.deviceModelKey.empty() ? tuning::deviceRow() : options.deviceModelKey;
 
     platform::camera::FixedCameraPlatform fixedCameras;
     if (options.source && !options.cameras)
         fixedCameras.addDevice(options.source);
     platform::camera::CameraPlatform& cameras = options.cameras ? *options.cameras : fixedCameras;
-    VideoProcessing camera(cameras, settings, queue, modelKey);
+    capture::VideoProcessing camera(cameras, settings, queue, modelKey);
     MeasurementTraces data(settings);
-    const auto heartrateProcessing = makeHeartrateEstimator(settings.heartrate());
-    const auto spo2Processing = makeSpo2Estimator(settings.spo2(), modelKey);
+    const auto heartrateProcessing = processing::makeHeartrateEstimator(settings.heartrate());
+    const auto spo2Processing = processing::makeSpo2Estimator(settings.spo2(), modelKey);
 
     MeasurementSession session({settings, data, *heartrateProcessing, *spo2Processing, camera,
                                 [&queue](double delay, std::function<void()> work) {
@@ -110,8 +110,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     report.spo2.selected = options.runSpo2;
     report.demonstration = options.demonstration;
     // The beat timer reads every frame, the thinned-out ones too.
-    BeatTimer beatTimer(options.beatTimer);
-    camera.setFrameObserver([&](platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
+    processing::BeatTimer beatTimer(options.beatTimer);
+    camera.setFrameObserver([&](platform::queue::MainQueue::Duration time, const capture::FrameLevels& levels, bool delivered) {
         const double seconds = platform::queue::durationToSeconds(time);
         if (delivered) {
             report.frameSeconds.push_back(seconds);
@@ -128,7 +128,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
         return side == MeasuredSide::Heartrate ? options.timeline->heartrate : options.timeline->spo2;
     };
     std::optional<platform::queue::MainQueue::Duration> endTime;
-    PulseCheck newestCheck = PulseCheck::Collecting;
+    processing::PulseCheck newestCheck = processing::PulseCheck::Collecting;
     if (!options.demonstration)
         session.addObserver(recordingObserver(*options.recorder));
     session.addObserver([&](const MeasurementEvent& event) {
@@ -159,8 +159,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                            report.end = ended.reason;
                            if (ended.reason == MeasurementEnd::NoPulse)
                                report.check = ended.check;
-                           else if (!isStored(ended.reason) && newestCheck != PulseCheck::Pulse &&
-                                    newestCheck != PulseCheck::Collecting)
+                           else if (!isStored(ended.reason) && newestCheck != processing::PulseCheck::Pulse &&
+                                    newestCheck != processing::PulseCheck::Collecting)
                                report.check = newestCheck;
                            // A live camera would go on delivering, so the queue stops here.
                            endTime = queue.now();
@@ -206,7 +206,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     if (!endTime) {
         report.outcome = MeasurementOutcome::SourceEnded;
         report.end = MeasurementEnd::SourceEnded;
-        if (newestCheck != PulseCheck::Pulse && newestCheck != PulseCheck::Collecting)
+        if (newestCheck != processing::PulseCheck::Pulse && newestCheck != processing::PulseCheck::Collecting)
             report.check = newestCheck;
     }
     if (!session.isDone())
@@ -229,4 +229,4 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     return report;
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

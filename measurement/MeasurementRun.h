@@ -11,6 +11,10 @@
 #include <optional>
 #include <string>
 
+namespace lumitra::tuning {
+class TuningSettings;
+} // namespace lumitra::tuning
+
 namespace lumitra::platform::camera {
 class CameraPlatform;
 class CaptureDevice;
@@ -20,10 +24,9 @@ namespace lumitra::platform::queue {
 class MainQueue;
 } // namespace lumitra::platform::queue
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 class MeasurementRecorder;
-class TuningSettings;
 
 // One measurement without a screen: START tapped at time 0 and everything
 // run on the main queue until the measurement ends or the source runs dry;
@@ -52,11 +55,11 @@ struct MeasurementRunOptions {
     // Told of the clock every tenth of a second or so while a run in real
     // time waits between events.
     std::function<void(double seconds)> onClock;
-    BeatTimerSettings beatTimer;
+    processing::BeatTimerSettings beatTimer;
     MeasurementTimeline* timeline = nullptr; // filled when given
 };
 
 MeasurementReport runMeasurement(const MeasurementRunOptions& options,
-                                 const TuningSettings& settings);
+                                 const tuning::TuningSettings& settings);
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -10,7 +10,7 @@ namespace lumitra::platform::foundation {
 class TextSink;
 } // namespace lumitra::platform::foundation
 
-namespace lumitra {
+namespace lumitra::processing {
 
 
 // The newest colour traces an SpO2 estimate reads, oldest value first.
@@ -62,4 +62,4 @@ public:
     virtual bool lightCanGiveSpo2() const { return true; }
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 std::string textAt(const nlohmann::json& document, const char* key)
 {
@@ -57,4 +57,4 @@ std::string ApplicationSettings::releaseNotesLookupAddress() const
     return address;
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

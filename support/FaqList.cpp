@@ -5,7 +5,7 @@
 #include "platform/foundation/Log.h"
 
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 std::string textOf(const nlohmann::json& entry, const char* key)
 {
@@ -49,4 +49,4 @@ std::optional<nlohmann::json> load()
 }
 
 } // namespace FaqList
-} // namespace lumitra
+} // namespace lumitra::support

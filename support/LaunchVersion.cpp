@@ -2,9 +2,9 @@
 
 #include "history/UserDefaults.h"
 
-namespace lumitra {
+namespace lumitra::support {
 
-LaunchVersion LaunchVersion::record(UserDefaults& defaults, const std::string& current)
+LaunchVersion LaunchVersion::record(history::UserDefaults& defaults, const std::string& current)
 {
     LaunchVersion launch;
     const auto last = defaults.stringForKey(SupportKey::kLastLaunchedVersion);
@@ -15,4 +15,4 @@ LaunchVersion LaunchVersion::record(UserDefaults& defaults, const std::string& c
     return launch;
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -4,12 +4,12 @@ namespace lumitra::platform::mail {
 class MailComposer;
 } // namespace lumitra::platform::mail
 
-namespace lumitra {
+namespace lumitra::support {
 }
 
-namespace lumitra::MailAvailability {
+namespace lumitra::support::MailAvailability {
 
 // Whether mail can be written here: there is a mail composer and it can send.
 bool canSendMail(const platform::mail::MailComposer* composer);
 
-} // namespace lumitra::MailAvailability
+} // namespace lumitra::support::MailAvailability

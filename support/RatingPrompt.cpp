@@ -4,7 +4,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 constexpr std::string_view kUses = "ratingPromptUses";
@@ -18,7 +18,7 @@ int countOf(const std::optional<platform::store::StoreValue>& value)
     return number ? static_cast<int>(*number) : 0;
 }
 
-int countAt(const UserDefaults& store, std::string_view key) { return countOf(store.valueForKey(key)); }
+int countAt(const history::UserDefaults& store, std::string_view key) { return countOf(store.valueForKey(key)); }
 
 // Read and written back in one transaction, so that another process
 // counting at the same time cannot lose this count or have it lost.
@@ -27,7 +27,7 @@ void incrementIn(platform::store::KeyValueStore::Batch& batch, std::string_view 
     batch.set(key, platform::store::StoreValue(static_cast<double>(countOf(batch.value(key)) + 1)));
 }
 
-bool flagAt(const UserDefaults& store, std::string_view key)
+bool flagAt(const history::UserDefaults& store, std::string_view key)
 {
     const auto value = store.valueForKey(key);
     return value && value->boolean() && *value->boolean();
@@ -95,4 +95,4 @@ void RatingPrompt::answer(Answer answer)
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

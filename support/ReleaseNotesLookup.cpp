@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 std::optional<ReleaseNotesRecord> failing(std::string* problem, const char* why)
@@ -39,4 +39,4 @@ std::optional<ReleaseNotesRecord> parseReleaseNotesLookup(const std::string& jso
     return record;
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace lumitra {
+namespace lumitra::support {
 
 std::string feedbackBody(const FeedbackFacts& facts)
 {
@@ -67,4 +67,4 @@ platform::mail::MailMessage invitationMail(const ApplicationSettings& settings)
     return mail;
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

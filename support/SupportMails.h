@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::support {
 
 struct ApplicationSettings;
 
@@ -30,4 +30,4 @@ platform::mail::MailMessage invitationMail(const ApplicationSettings& settings);
 // Text made safe inside HTML: & < > " and ' as entities.
 std::string htmlEscaped(const std::string& text);
 
-} // namespace lumitra
+} // namespace lumitra::support

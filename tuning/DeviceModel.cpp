@@ -5,7 +5,7 @@
 #include <sys/utsname.h>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 std::optional<std::string>& identifierOverride()
@@ -61,4 +61,4 @@ std::string deviceRowFor(std::string_view identifier)
 
 std::string deviceRow() { return deviceRowFor(machineIdentifier()); }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

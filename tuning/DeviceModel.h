@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 // The hardware identifier: `uname`'s machine field, unless LUMITRA_MACHINE or
 // an explicit override (the command line's --machine) names another, so that
@@ -21,4 +21,4 @@ bool hasDeviceRowOfItsOwn(std::string_view identifier);
 // The device row of this machine (of machineIdentifier()).
 std::string deviceRow();
 
-} // namespace lumitra
+} // namespace lumitra::tuning

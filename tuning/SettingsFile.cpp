@@ -6,7 +6,7 @@
 #include "tuning/TuningFields.h"
 #include "tuning/TuningSettings.h"
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 std::string at(const std::string& name, std::string_view text, std::size_t offset)
@@ -91,4 +91,4 @@ std::optional<CameraTuning> readCameraSettings(std::string_view text, const std:
     return readSettings(text, name, deviceRow, problem, cameraFields());
 }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 template <auto Member>
@@ -261,4 +261,4 @@ HeartrateTuning heartrateTuningFrom(const nlohmann::json& written) { return rowF
 
 Spo2Tuning spo2TuningFrom(const nlohmann::json& written) { return rowFrom(written, spo2Fields()); }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

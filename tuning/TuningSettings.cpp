@@ -5,7 +5,7 @@
 #include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem)
@@ -79,4 +79,4 @@ std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::
     return problems;
 }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 // The three tuning rows of this machine's device row. Start-up fills the
 // run's settings once; the estimators and the camera read them on every
@@ -54,4 +54,4 @@ std::filesystem::path tuningFile(const std::filesystem::path& folder, std::strin
 // that no measurement runs on them.
 std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::filesystem::path& folder);
 
-} // namespace lumitra
+} // namespace lumitra::tuning

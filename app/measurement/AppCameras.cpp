@@ -23,7 +23,7 @@ bool hasCamera(const platform::camera::CameraPlatform& cameras) { return cameras
 
 } // namespace
 
-AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const TuningSettings& settings, platform::queue::MainQueue& queue)
+AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue)
 {
     if (choice.recording) {
         std::string error;
@@ -55,14 +55,14 @@ AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const TuningS
     }
     if (!standIn_.empty())
         LUMITRA_INFO("camera: %s", standIn_.c_str());
-    video_ = std::make_unique<VideoProcessing>(*cameras_, settings, queue);
+    video_ = std::make_unique<capture::VideoProcessing>(*cameras_, settings, queue);
 }
 
 AppCamera::~AppCamera() = default;
 
-void AppCamera::setLevelsSink(FrameLevelsSink& sink) { video_->setLevelsSink(&sink); }
+void AppCamera::setLevelsSink(capture::FrameLevelsSink& sink) { video_->setLevelsSink(&sink); }
 bool AppCamera::startRecording() { return video_->startRecording(); }
-CameraStartProblem AppCamera::startProblem() const { return video_->startProblem(); }
+capture::CameraStartProblem AppCamera::startProblem() const { return video_->startProblem(); }
 void AppCamera::stopRecording() { video_->stopRecording(); }
 int AppCamera::counter() const { return video_->counter(); }
 void AppCamera::setCounter(int counter) { video_->setCounter(counter); }

@@ -18,7 +18,7 @@ platform::ui::PopupRequest warning(std::string title, std::string text)
     return request;
 }
 
-std::string missingOf(const measurement_event::MeasurementEnded& ended)
+std::string missingOf(const measurement::measurement_event::MeasurementEnded& ended)
 {
     return ended.missingHeartrate && ended.missingSpo2 ? "a heart rate or SpO2 value"
            : ended.missingHeartrate                    ? "a heart rate"
@@ -37,14 +37,14 @@ platform::ui::PopupRequest unusableSettingsPopup(const std::string& problem)
     return request;
 }
 
-platform::ui::PopupRequest startRefusedPopup(StartRefusal reason, const std::string& problem)
+platform::ui::PopupRequest startRefusedPopup(measurement::StartRefusal reason, const std::string& problem)
 {
     switch (reason) {
-    case StartRefusal::UnusableSettings: return unusableSettingsPopup(problem);
-    case StartRefusal::NothingSelected:
+    case measurement::StartRefusal::UnusableSettings: return unusableSettingsPopup(problem);
+    case measurement::StartRefusal::NothingSelected:
         return warning("Nothing to run", "You have disabled both heartrate and spo2 measurements. "
                                          "Enable at least one of them before tapping START.");
-    case StartRefusal::NoCameraAccess: break;
+    case measurement::StartRefusal::NoCameraAccess: break;
     }
     return warning("No Camera Access",
                    "Without camera access this app won't work. It's essential for Lumitra to have access to the "
@@ -69,42 +69,42 @@ platform::ui::PopupRequest cameraFailedPopup()
     return error;
 }
 
-const char* cameraProblemTitle(CameraStartProblem problem)
+const char* cameraProblemTitle(capture::CameraStartProblem problem)
 {
     switch (problem) {
-    case CameraStartProblem::NoCamera: return "Camera not found";
-    case CameraStartProblem::NoTorch: return "Torch not found or not supported by this device.";
-    case CameraStartProblem::None:
-    case CameraStartProblem::CannotOpen: break;
+    case capture::CameraStartProblem::NoCamera: return "Camera not found";
+    case capture::CameraStartProblem::NoTorch: return "Torch not found or not supported by this device.";
+    case capture::CameraStartProblem::None:
+    case capture::CameraStartProblem::CannotOpen: break;
     }
     return nullptr;
 }
 
-std::optional<platform::ui::PopupRequest> endedPopup(const measurement_event::MeasurementEnded& ended, std::function<void()> showFaq)
+std::optional<platform::ui::PopupRequest> endedPopup(const measurement::measurement_event::MeasurementEnded& ended, std::function<void()> showFaq)
 {
     switch (ended.reason) {
-    case MeasurementEnd::SourceEnded:
+    case measurement::MeasurementEnd::SourceEnded:
         return warning("Recording ended", "The recording ended before " + missingOf(ended) +
                                               " was found, so nothing was stored. A measurement needs about 30 "
                                               "seconds of a fingertip held still on the lens and its light.");
-    case MeasurementEnd::WeakSignal: {
+    case measurement::MeasurementEnd::WeakSignal: {
         platform::ui::PopupRequest request =
             warning("Got problems?", "If you keep getting '--' spo2 values, remove your finger, then tap START, and "
                                      "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
         request.buttons.push_back({"Read FAQ", std::move(showFaq), {}});
         return request;
     }
-    case MeasurementEnd::NoPulse: {
+    case measurement::MeasurementEnd::NoPulse: {
         const SignalAdviceText text = signalAdviceText(ended.check);
         platform::ui::PopupRequest request = warning("Finger check", std::string(text.status) + ": " + text.instruction);
         request.buttons.push_back({"Read FAQ", std::move(showFaq), {}});
         return request;
     }
-    case MeasurementEnd::CameraFailed: return cameraFailedPopup();
-    case MeasurementEnd::Finished:
-    case MeasurementEnd::Spo2Unmeasurable:
-    case MeasurementEnd::Spo2TooLate:
-    case MeasurementEnd::Stopped: break;
+    case measurement::MeasurementEnd::CameraFailed: return cameraFailedPopup();
+    case measurement::MeasurementEnd::Finished:
+    case measurement::MeasurementEnd::Spo2Unmeasurable:
+    case measurement::MeasurementEnd::Spo2TooLate:
+    case measurement::MeasurementEnd::Stopped: break;
     }
     return std::nullopt;
 }

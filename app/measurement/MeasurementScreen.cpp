@@ -370,7 +370,7 @@ void MeasurementScreen::build()
     LUMITRA_DEBUG("Main: built");
     // Read the model key directly: an override set after start-up (the
     // device tests) must still count.
-    const std::string model = deviceRow();
+    const std::string model = tuning::deviceRow();
     labelValuesFontSize_ = (model == "iphone4" || model == "iphone4s") ? 20.0f : 25.0f;
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
@@ -395,7 +395,7 @@ void MeasurementScreen::build()
     trace_.setNeedsDisplayHandler([this] {
         platform::ui::QtLivePulseTraceView& view = *e_.chartFourierView;
         QPolygonF polyline;
-        for (const TracePoint& point : trace_.wavePoints(view.height()))
+        for (const capture::TracePoint& point : trace_.wavePoints(view.height()))
             polyline << QPointF(point.x, point.y);
         view.setPolyline(std::move(polyline));
     });
@@ -404,8 +404,8 @@ void MeasurementScreen::build()
         LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
         e_.beginButton->setEnabled(false);
     } else {
-        data_ = std::make_unique<MeasurementTraces>(*services_.settings);
-        session_ = std::make_unique<MeasurementSession>(MeasurementSession::Parts{
+        data_ = std::make_unique<measurement::MeasurementTraces>(*services_.settings);
+        session_ = std::make_unique<measurement::MeasurementSession>(measurement::MeasurementSession::Parts{
             *services_.settings,
             *data_,
             *services_.heartrateProcessing,
@@ -416,7 +416,7 @@ void MeasurementScreen::build()
                 const auto status = services_.cameraAccess.authorizationStatus
                                         ? services_.cameraAccess.authorizationStatus()
                                         : platform::camera::AuthorizationStatus::Denied;
-                return isCameraAllowed(status);
+                return measurement::isCameraAllowed(status);
             },
             services_.now,
             this,
@@ -425,8 +425,8 @@ void MeasurementScreen::build()
         session_->runSpo2 = runSpo2_;
         demonstration_ = services_.cameraIsDemonstration && services_.cameraIsDemonstration(*camera_);
         if (!demonstration_)
-            session_->addObserver(recordingObserver(*services_.recorder));
-        session_->addObserver([this](const MeasurementEvent& event) { onMeasurementEvent(event); });
+            session_->addObserver(measurement::recordingObserver(*services_.recorder));
+        session_->addObserver([this](const measurement::MeasurementEvent& event) { onMeasurementEvent(event); });
         if (services_.setLevelsSink)
             services_.setLevelsSink(*camera_, *session_);
         // Said once this screen is in front, so that the introduction does not cover it.
@@ -518,7 +518,7 @@ void MeasurementScreen::didBecomeActive()
     showReady();
 }
 
-void MeasurementScreen::cameraRequest() { lumitra::cameraRequest(services_.cameraAccess); }
+void MeasurementScreen::cameraRequest() { lumitra::measurement::cameraRequest(services_.cameraAccess); }
 
 // ---- user actions ----
 
@@ -735,7 +735,7 @@ void MeasurementScreen::showStoppedForWeakSignal()
     stopMeasuringEffects();
 }
 
-void MeasurementScreen::showNoPulse(PulseCheck check)
+void MeasurementScreen::showNoPulse(processing::PulseCheck check)
 {
     showStoppedForWeakSignal();
     e_.labelRed->setText(QString::fromUtf8(signalAdviceText(check).status));
@@ -744,7 +744,7 @@ void MeasurementScreen::showNoPulse(PulseCheck check)
 
 // While measuring, the status line says what the frames show on the lens,
 // and the instruction above it what to do about it.
-void MeasurementScreen::showSignalAdvice(PulseCheck check)
+void MeasurementScreen::showSignalAdvice(processing::PulseCheck check)
 {
     advice_ = check;
     if (!session_ || session_->isDone())
@@ -787,16 +787,16 @@ void MeasurementScreen::stopSession()
 
 // ---- what the session tells ----
 
-void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
+void MeasurementScreen::onMeasurementEvent(const measurement::MeasurementEvent& event)
 {
-    using namespace measurement_event;
-    std::visit(EventHandlers{
+    using namespace measurement::measurement_event;
+    std::visit(measurement::EventHandlers{
                    [&](const StartRefused& refused) {
                        services_.alerts->showPopup(startRefusedPopup(refused.reason, refused.problem));
                    },
                    [&](const Started&) {
                        trace_.reset();
-                       advice_ = PulseCheck::Collecting;
+                       advice_ = processing::PulseCheck::Collecting;
                        showStarting();
                    },
                    [&](const CountdownStarted& countdown) {
@@ -812,7 +812,7 @@ void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
                    },
                    [&](const TraceReady&) { showLiveTrace(); },
                    [&](const EstimateAccepted& accepted) {
-                       if (accepted.side == MeasuredSide::Heartrate) {
+                       if (accepted.side == measurement::MeasuredSide::Heartrate) {
                            showHeartrate(accepted.median);
                            setHeartrateGauge(accepted.median, true);
                            setHeartrateProgress(accepted.progress, true);
@@ -824,11 +824,11 @@ void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
                    },
                    [&](const EstimateRejected&) {},
                    [&](const ValueLost& lost) {
-                       lost.side == MeasuredSide::Heartrate ? showHeartrateDefault() : showSpo2Default();
+                       lost.side == measurement::MeasuredSide::Heartrate ? showHeartrateDefault() : showSpo2Default();
                    },
                    [&](const SignalAdvice& advice) { showSignalAdvice(advice.check); },
                    [&](const SideFinished& finished) {
-                       if (finished.side == MeasuredSide::Heartrate) {
+                       if (finished.side == measurement::MeasuredSide::Heartrate) {
                            showHeartrate(finished.value);
                            setHeartrateGauge(finished.value, true);
                            showFinalHeartrate(finished.value);
@@ -843,13 +843,13 @@ void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
                event);
 }
 
-void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended)
+void MeasurementScreen::showEnd(const measurement::measurement_event::MeasurementEnded& ended)
 {
     const auto showFaq = [screen = QPointer(this)] {
         if (screen && screen->services_.showFaq)
             screen->services_.showFaq(*screen);
     };
-    if (ended.reason == MeasurementEnd::CameraFailed) {
+    if (ended.reason == measurement::MeasurementEnd::CameraFailed) {
         if (const char* title = cameraProblemTitle(ended.cameraProblem))
             services_.alerts->showOkAlert("", title);
         services_.alerts->showPopup(cameraFailedPopup());
@@ -858,20 +858,20 @@ void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended
     }
     stopMeasuringEffects();
     // The sample's values are nobody's: the panel keeps the user's own.
-    const bool nothingStored = demonstration_ && isStored(ended.reason);
+    const bool nothingStored = demonstration_ && measurement::isStored(ended.reason);
     if (nothingStored) {
         pendingLastHeartrate_.reset();
         pendingLastSpo2_.reset();
     }
     switch (ended.reason) {
-    case MeasurementEnd::Finished: showFinished(); break;
-    case MeasurementEnd::Spo2Unmeasurable:
-    case MeasurementEnd::Spo2TooLate: showFinishedWithoutSpo2(spo2GivenUpText(ended.reason)); break;
-    case MeasurementEnd::Stopped: showStopped(); break;
-    case MeasurementEnd::WeakSignal: showStoppedForWeakSignal(); break;
-    case MeasurementEnd::NoPulse: showNoPulse(ended.check); break;
-    case MeasurementEnd::SourceEnded: showRecordingEnded(); break;
-    case MeasurementEnd::CameraFailed: break;
+    case measurement::MeasurementEnd::Finished: showFinished(); break;
+    case measurement::MeasurementEnd::Spo2Unmeasurable:
+    case measurement::MeasurementEnd::Spo2TooLate: showFinishedWithoutSpo2(spo2GivenUpText(ended.reason)); break;
+    case measurement::MeasurementEnd::Stopped: showStopped(); break;
+    case measurement::MeasurementEnd::WeakSignal: showStoppedForWeakSignal(); break;
+    case measurement::MeasurementEnd::NoPulse: showNoPulse(ended.check); break;
+    case measurement::MeasurementEnd::SourceEnded: showRecordingEnded(); break;
+    case measurement::MeasurementEnd::CameraFailed: break;
     }
     if (nothingStored)
         e_.labelRed->setText(QString::fromLatin1(kStatusDemonstration));

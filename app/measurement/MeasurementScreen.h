@@ -16,6 +16,11 @@
 class QLabel;
 class QPushButton;
 
+namespace lumitra::measurement {
+class MeasurementSession;
+class MeasurementTraces;
+} // namespace lumitra::measurement
+
 namespace lumitra::platform::ui {
 class CircularProgressBar;
 class GaugeView;
@@ -24,8 +29,6 @@ class QtLivePulseTraceView;
 
 namespace lumitra {
 
-class MeasurementTraces;
-class MeasurementSession;
 
 // The measurement screen: gauges, progress rings and values for heart rate
 // and SpO2, their checkboxes, the last values or the live trace in the
@@ -68,8 +71,8 @@ public:
         QPushButton* buttonHistory = nullptr;
     };
     const Elements& elements() const { return e_; }
-    MeasurementSession* session() const { return session_.get(); }
-    MeasurementCamera* camera() const { return camera_.get(); }
+    measurement::MeasurementSession* session() const { return session_.get(); }
+    capture::MeasurementCamera* camera() const { return camera_.get(); }
 
     float labelValuesFontSize() const { return labelValuesFontSize_; }
     bool runHeartrate() const { return runHeartrate_; }
@@ -105,12 +108,12 @@ public:
     void showFinishedWithoutSpo2(const std::string& reason);
     void showStoppedForWeakSignal();
     void showStopped();
-    void showNoPulse(PulseCheck check);
-    void showSignalAdvice(PulseCheck check);
+    void showNoPulse(processing::PulseCheck check);
+    void showSignalAdvice(processing::PulseCheck check);
     void showRecordingEnded();
 
     // What the session tells: the state, values, pop-ups and the trace.
-    void onMeasurementEvent(const MeasurementEvent& event);
+    void onMeasurementEvent(const measurement::MeasurementEvent& event);
 
     // Values.
     void showHeartrate(float value);
@@ -137,7 +140,7 @@ private:
     void handOverFocus(QPushButton* from, QPushButton* to);
     void sayPendingWarnings();
     bool started_ = false; // START was pressed on this screen
-    PulseCheck advice_ = PulseCheck::Collecting; // the newest finger check of this measurement
+    processing::PulseCheck advice_ = processing::PulseCheck::Collecting; // the newest finger check of this measurement
     std::string pendingCameraProblem_;
     std::string pendingSettingsProblem_;
     bool demonstration_ = false; // the camera is the bundled sample: nothing is stored
@@ -160,18 +163,18 @@ private:
     void resetGaugesAndValues(bool animated);
     void startLightSweeps();
     void showCameraStandIn();
-    void showEnd(const measurement_event::MeasurementEnded& ended);
+    void showEnd(const measurement::measurement_event::MeasurementEnded& ended);
     // The session stops without an event: the screen goes away or behind.
     void stopSession();
     void showIdleControls();
 
     MainScreenServices services_;
     Elements e_;
-    std::unique_ptr<MeasurementCamera> camera_;
+    std::unique_ptr<capture::MeasurementCamera> camera_;
     // The live trace's model: the measured frames feed it, it hands the view its polyline.
-    LivePulseTrace trace_;
-    std::unique_ptr<MeasurementTraces> data_; // what the session collects
-    std::unique_ptr<MeasurementSession> session_;
+    capture::LivePulseTrace trace_;
+    std::unique_ptr<measurement::MeasurementTraces> data_; // what the session collects
+    std::unique_ptr<measurement::MeasurementSession> session_;
     float labelValuesFontSize_ = 25.0f;
     bool runHeartrate_ = true;
     bool runSpo2_ = true;

@@ -38,11 +38,11 @@ QFont valueFont()
     return AppFonts::regular(9);
 }
 
-platform::ui::LineChartDataSet dataSet(const std::vector<ChartDataEntry>& points, const QString& caption, QColor colour)
+platform::ui::LineChartDataSet dataSet(const std::vector<history::ChartDataEntry>& points, const QString& caption, QColor colour)
 {
     platform::ui::LineChartDataSet set;
     set.entries.reserve(points.size());
-    for (const ChartDataEntry& point : points)
+    for (const history::ChartDataEntry& point : points)
         set.entries.emplace_back(point.x, point.y);
     set.label = caption;
     set.color = colour;
@@ -64,7 +64,7 @@ platform::ui::LineChartDataSet dataSet(const std::vector<ChartDataEntry>& points
 
 } // namespace
 
-ResultsChartScreen::ResultsChartScreen(UserDefaults& defaults, QWidget* parent)
+ResultsChartScreen::ResultsChartScreen(history::UserDefaults& defaults, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent), defaults_(defaults)
 {
     buildElements();
@@ -154,10 +154,10 @@ void ResultsChartScreen::tapSegmentPeriod()
 void ResultsChartScreen::tapButtonLabels()
 {
     std::vector<platform::ui::ActionSheet::Action> actions;
-    for (int label = 0; label < kLabelCount; ++label)
-        actions.push_back({QString::fromLatin1(kLabelNames[static_cast<std::size_t>(label)].data(),
+    for (int label = 0; label < history::kLabelCount; ++label)
+        actions.push_back({QString::fromLatin1(history::kLabelNames[static_cast<std::size_t>(label)].data(),
                                                static_cast<qsizetype>(
-                                                   kLabelNames[static_cast<std::size_t>(label)].size())),
+                                                   history::kLabelNames[static_cast<std::size_t>(label)].size())),
                            platform::ui::ActionSheet::Style::Default, [this, label] { chooseLabel(label); }});
     actions.push_back({QStringLiteral("None"), platform::ui::ActionSheet::Style::Default, [this] { chooseLabel(-1); }});
     labelSheet_ = platform::ui::ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), platform::ui::qColour(platform::ui::Palette::current().brandText));
@@ -165,9 +165,9 @@ void ResultsChartScreen::tapButtonLabels()
 
 void ResultsChartScreen::chooseLabel(int label)
 {
-    if (label >= 0 && label < kLabelCount) {
+    if (label >= 0 && label < history::kLabelCount) {
         selectedLabel_ = label;
-        const auto name = kLabelNames[static_cast<std::size_t>(label)];
+        const auto name = history::kLabelNames[static_cast<std::size_t>(label)];
         const QString title = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
         setLabelsTitles(title, title);
     } else {
@@ -178,11 +178,11 @@ void ResultsChartScreen::chooseLabel(int label)
     showChartData();
 }
 
-ChartSeries ResultsChartScreen::filterData()
+history::ChartSeries ResultsChartScreen::filterData()
 {
-    const auto period = static_cast<ChartPeriod>(std::clamp(selectedPeriod_, 0, 3));
-    data_ = recordsForChartPeriod(defaults_, period, selectedLabel_);
-    return chartSeries(data_, chartPeriodDays(period));
+    const auto period = static_cast<history::ChartPeriod>(std::clamp(selectedPeriod_, 0, 3));
+    data_ = history::recordsForChartPeriod(defaults_, period, selectedLabel_);
+    return history::chartSeries(data_, history::chartPeriodDays(period));
 }
 
 void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double minimum, double maximum)
@@ -236,7 +236,7 @@ void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double m
     x.axisLineColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
     x.labelTextColor = platform::ui::qColour(platform::ui::Palette::current().textPrimary);
     x.granularityEnabled = true;
-    const auto dates = std::make_shared<ChartDateCaptions>();
+    const auto dates = std::make_shared<history::ChartDateCaptions>();
     x.valueFormatter = [dates](double value) { return QString::fromStdString(dates->caption(value)); };
 }
 
@@ -244,8 +244,8 @@ void ResultsChartScreen::showChartData()
 {
     e_.chartHeartrate->clear();
     e_.chartSpo2->clear();
-    const ChartSeries result = filterData();
-    const double granularity = chartGranularity(result.minTimestamp, result.maxTimestamp);
+    const history::ChartSeries result = filterData();
+    const double granularity = history::chartGranularity(result.minTimestamp, result.maxTimestamp);
     e_.chartHeartrate->xAxis().granularity = granularity;
     e_.chartSpo2->xAxis().granularity = granularity;
 

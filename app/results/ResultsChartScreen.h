@@ -10,6 +10,10 @@
 
 class QPushButton;
 
+namespace lumitra::history {
+class UserDefaults;
+} // namespace lumitra::history
+
 namespace lumitra::platform::ui {
 class LineChartView;
 class SegmentedControl;
@@ -17,7 +21,6 @@ class SegmentedControl;
 
 namespace lumitra {
 
-class UserDefaults;
 
 class NavigationBar;
 
@@ -29,7 +32,7 @@ class ResultsChartScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     // Charts the history in `defaults`.
-    explicit ResultsChartScreen(UserDefaults& defaults, QWidget* parent = nullptr);
+    explicit ResultsChartScreen(history::UserDefaults& defaults, QWidget* parent = nullptr);
     ~ResultsChartScreen() override;
 
     struct Elements {
@@ -44,7 +47,7 @@ public:
 
     int selectedPeriod() const { return selectedPeriod_; }
     int selectedLabel() const { return selectedLabel_; }
-    const std::vector<MeasurementRecord>& data() const { return data_; }
+    const std::vector<history::MeasurementRecord>& data() const { return data_; }
     // The label button's titles for its normal and its highlighted state.
     QString buttonLabelsTitle() const { return labelsTitleNormal_; }
     QString buttonLabelsHighlightedTitle() const { return labelsTitleHighlighted_; }
@@ -58,7 +61,7 @@ public:
     // A choice of the label sheet: a label index, or -1 for "None".
     void chooseLabel(int label);
 
-    ChartSeries filterData();
+    history::ChartSeries filterData();
     void initCharts(platform::ui::LineChartView* chart, double minimum, double maximum);
     void showChartData();
 
@@ -70,11 +73,11 @@ private:
     void buildElements();
     void setLabelsTitles(const QString& normal, const QString& highlighted);
 
-    UserDefaults& defaults_;
+    history::UserDefaults& defaults_;
     Elements e_;
     int selectedPeriod_ = 0;
     int selectedLabel_ = -1;
-    std::vector<MeasurementRecord> data_;
+    std::vector<history::MeasurementRecord> data_;
     QString labelsTitleNormal_;
     QString labelsTitleHighlighted_;
     QPointer<platform::ui::ActionSheet> labelSheet_;

@@ -7,8 +7,8 @@
 
 namespace lumitra {
 
-ResultsListModel::ResultsListModel(std::vector<MeasurementRecord>& records, QObject* parent)
-    : QAbstractListModel(parent), records_(records), rowDates_(DeviceDateFormatter::mediumDateShortTime())
+ResultsListModel::ResultsListModel(std::vector<history::MeasurementRecord>& records, QObject* parent)
+    : QAbstractListModel(parent), records_(records), rowDates_(history::DeviceDateFormatter::mediumDateShortTime())
 {
 }
 
@@ -32,7 +32,7 @@ ResultsRow ResultsListModel::rowAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return ResultsRow(historyRowTexts(records_[static_cast<std::size_t>(row)], rowDates_));
+    return ResultsRow(history::historyRowTexts(records_[static_cast<std::size_t>(row)], rowDates_));
 }
 
 const QString& ResultsListModel::widestDate() const
@@ -51,7 +51,7 @@ void ResultsListModel::reload()
 {
     widestDate_.reset();
     beginResetModel();
-    rowDates_ = DeviceDateFormatter::mediumDateShortTime();
+    rowDates_ = history::DeviceDateFormatter::mediumDateShortTime();
     endResetModel();
 }
 
@@ -77,7 +77,7 @@ void ResultsListModel::removeRowsAt(std::vector<int> rows)
     }
 }
 
-void ResultsListModel::replaceRecord(int row, MeasurementRecord record)
+void ResultsListModel::replaceRecord(int row, history::MeasurementRecord record)
 {
     if (row < 0 || row >= rowCount())
         return;

@@ -27,7 +27,7 @@ int advance(const QFont& font, const QString& text)
 }
 } // namespace
 
-ResultsRow::ResultsRow(const HistoryRowTexts& texts)
+ResultsRow::ResultsRow(const history::HistoryRowTexts& texts)
     : dateLabel(QString::fromStdString(texts.date)), heartrateLabel(QString::fromStdString(texts.heartrate)),
       spo2Label(QString::fromStdString(texts.spo2)), labelNames(QString::fromStdString(texts.labelNames))
 {

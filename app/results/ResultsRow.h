@@ -8,9 +8,12 @@
 
 class QPainter;
 
+namespace lumitra::history {
+struct HistoryRowTexts;
+} // namespace lumitra::history
+
 namespace lumitra {
 
-struct HistoryRowTexts;
 
 // One row of the results list (row kind "cell", 50 points high): the
 // record's date, heart rate, SpO2 and label names. It only shows them.
@@ -21,7 +24,7 @@ public:
     static constexpr int kSwipeActionWidth = 80;
 
     ResultsRow() = default;
-    explicit ResultsRow(const HistoryRowTexts& texts);
+    explicit ResultsRow(const history::HistoryRowTexts& texts);
 
     QString dateLabel;
     QString heartrateLabel;

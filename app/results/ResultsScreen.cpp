@@ -110,13 +110,13 @@ void logMailResult(platform::mail::MailComposeResult result, const std::string& 
 
 } // namespace
 
-ResultsScreen::ResultsScreen(UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts,
+ResultsScreen::ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts,
                              platform::ui::FileChooser* files, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults),
       composer_(composer), alerts_(alerts), files_(files)
 {
     setFocusPolicy(Qt::StrongFocus);
-    for (auto name : kLabelNames)
+    for (auto name : history::kLabelNames)
         labels_.emplace_back(name);
     buildElements();
 }
@@ -314,8 +314,8 @@ void ResultsScreen::showChart()
 std::vector<bool> ResultsScreen::flagsOf(int row) const
 {
     if (row < 0 || row >= static_cast<int>(data_.size()))
-        return std::vector<bool>(kLabelCount, false);
-    const MeasurementLabels& labels = data_[static_cast<std::size_t>(row)].labels;
+        return std::vector<bool>(history::kLabelCount, false);
+    const history::MeasurementLabels& labels = data_[static_cast<std::size_t>(row)].labels;
     return std::vector<bool>(labels.begin(), labels.end());
 }
 
@@ -340,7 +340,7 @@ void ResultsScreen::didSelectRow(int row)
 
 void ResultsScreen::tapLabelRow(int row)
 {
-    if (row < 0 || row >= kLabelCount)
+    if (row < 0 || row >= history::kLabelCount)
         return; // the buttons row acts only through its two controls
     const int current = resultsCurrentSelectedRow_;
     if (current < 0 || current >= static_cast<int>(data_.size()))
@@ -361,10 +361,10 @@ void ResultsScreen::tapLabelRow(int row)
             list->cell(partner)->setCheckmark(false);
         }
     }
-    MeasurementLabels labels{};
+    history::MeasurementLabels labels{};
     std::copy(flags.begin(), flags.end(), labels.begin());
-    const MeasurementRecord before = data_[static_cast<std::size_t>(current)];
-    model_->replaceRecord(current, HistoryStore::relabelled(before, labels));
+    const history::MeasurementRecord before = data_[static_cast<std::size_t>(current)];
+    model_->replaceRecord(current, history::HistoryStore::relabelled(before, labels));
     storeEdit(history().relabel(before, labels));
 }
 
@@ -467,19 +467,19 @@ bool ResultsScreen::commitDeletion()
         return true;
     undoTimer_->stop();
     e_.undoBar->hide();
-    std::vector<MeasurementRecord> removed;
+    std::vector<history::MeasurementRecord> removed;
     for (auto& entry : pendingDeletion_)
         removed.push_back(std::move(entry.second));
     pendingDeletion_.clear();
-    const HistoryEdit outcome = history().remove(removed);
+    const history::HistoryEdit outcome = history().remove(removed);
     storeEdit(outcome);
-    return outcome == HistoryEdit::Done;
+    return outcome == history::HistoryEdit::Done;
 }
 
 void ResultsScreen::showStored()
 {
     std::string unread;
-    std::vector<MeasurementRecord> stored = history().records(unread).value_or(std::vector<MeasurementRecord>{});
+    std::vector<history::MeasurementRecord> stored = history().records(unread).value_or(std::vector<history::MeasurementRecord>{});
     for (const auto& entry : pendingDeletion_) {
         const auto found = std::find(stored.begin(), stored.end(), entry.second);
         if (found != stored.end())
@@ -500,7 +500,7 @@ QMenu* ResultsScreen::showRowMenu(int row, const QPoint& globalPosition)
     QAction* remove = menu->addAction(QStringLiteral("Delete"));
     // The menu holds the record's position only while it is open; a record
     // removed meanwhile leaves it pointing elsewhere, so check the record.
-    const MeasurementRecord record = data_[static_cast<std::size_t>(row)];
+    const history::MeasurementRecord record = data_[static_cast<std::size_t>(row)];
     auto stillThere = [this, row, record] {
         return row < static_cast<int>(data_.size()) && data_[static_cast<std::size_t>(row)] == record;
     };
@@ -771,15 +771,15 @@ void ResultsScreen::saveFhirResults()
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = "Save as FHIR";
-    request.suggestedName = fhirFileName(platform::foundation::Clock::now(), locale);
+    request.suggestedName = exchange::fhirFileName(platform::foundation::Clock::now(), locale);
     request.filter = "FHIR JSON (*.json)";
     const auto path = platform::ui::chooseFile(files_, request);
     if (!path)
         return;
-    const std::vector<MeasurementRecord> records = selectedRecordCopies();
-    const FhirExport exported = fhirExportOfRecords(records, locale);
+    const std::vector<history::MeasurementRecord> records = selectedRecordCopies();
+    const exchange::FhirExport exported = exchange::fhirExportOfRecords(records, locale);
     std::string problem;
-    if (!writeExportFile(*path, exported.bundle.dump(2) + "\n", problem)) {
+    if (!exchange::writeExportFile(*path, exported.bundle.dump(2) + "\n", problem)) {
         LUMITRA_ERROR("%s", problem.c_str());
         platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
         return;
@@ -791,31 +791,31 @@ void ResultsScreen::saveFhirResults()
 
 void ResultsScreen::emailFhirResults()
 {
-    composeMail(fhirMail(selectedRecordCopies(), ApplicationSettings::bundled().storePageAddress, platform::foundation::Clock::now(),
+    composeMail(exchange::fhirMail(selectedRecordCopies(), support::ApplicationSettings::bundled().storePageAddress, platform::foundation::Clock::now(),
                          platform::foundation::DeviceLocale::current()));
 }
 
 // ---- mail ----
 
-std::vector<const MeasurementRecord*> ResultsScreen::selectedRecords() const
+std::vector<const history::MeasurementRecord*> ResultsScreen::selectedRecords() const
 {
-    std::vector<const MeasurementRecord*> records;
+    std::vector<const history::MeasurementRecord*> records;
     for (int row : selectedRows())
         records.push_back(&data_[static_cast<std::size_t>(row)]);
     return records;
 }
 
-std::vector<MeasurementRecord> ResultsScreen::selectedRecordCopies() const
+std::vector<history::MeasurementRecord> ResultsScreen::selectedRecordCopies() const
 {
-    std::vector<MeasurementRecord> records;
-    for (const MeasurementRecord* record : selectedRecords())
+    std::vector<history::MeasurementRecord> records;
+    for (const history::MeasurementRecord* record : selectedRecords())
         records.push_back(*record);
     return records;
 }
 
 void ResultsScreen::composeMail(platform::mail::MailMessage message)
 {
-    if (!MailAvailability::canSendMail(composer_)) {
+    if (!support::MailAvailability::canSendMail(composer_)) {
         MailFallback::offerSaving(std::move(message), alerts_, files_);
         return;
     }
@@ -825,26 +825,26 @@ void ResultsScreen::composeMail(platform::mail::MailMessage message)
 void ResultsScreen::emailCSVResults()
 {
     const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
-    composeMail(ResultsMail::csvMail(selectedRecords(), ApplicationSettings::bundled().storePageAddress,
-                                     DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), platform::foundation::Clock::now(),
+    composeMail(history::ResultsMail::csvMail(selectedRecords(), support::ApplicationSettings::bundled().storePageAddress,
+                                     history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), platform::foundation::Clock::now(),
                                      locale));
 }
 
 void ResultsScreen::emailRawResults()
 {
-    composeMail(ResultsMail::textMail(selectedRecords(), ApplicationSettings::bundled().storePageAddress,
-                                      DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
+    composeMail(history::ResultsMail::textMail(selectedRecords(), support::ApplicationSettings::bundled().storePageAddress,
+                                      history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
 }
 
-void ResultsScreen::storeEdit(HistoryEdit outcome)
+void ResultsScreen::storeEdit(history::HistoryEdit outcome)
 {
-    if (outcome == HistoryEdit::Done)
+    if (outcome == history::HistoryEdit::Done)
         return;
     // Another program changed the history, or the store refused the change:
     // show what is stored rather than an edit that did not happen.
     LUMITRA_ERROR("The change to the history was not stored (%s); the list is read again",
-                  outcome == HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
-    platform::ui::showOkAlert(outcome == HistoryEdit::Missing
+                  outcome == history::HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
+    platform::ui::showOkAlert(outcome == history::HistoryEdit::Missing
                     ? "The measurement was changed by another program meanwhile. Nothing was changed."
                     : "The change could not be saved. Nothing was changed.",
                 "Not saved", alerts_);

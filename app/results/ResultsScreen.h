@@ -19,6 +19,10 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
+namespace lumitra::history {
+class UserDefaults;
+} // namespace lumitra::history
+
 namespace lumitra::platform::mail {
 class MailComposer;
 } // namespace lumitra::platform::mail
@@ -31,7 +35,6 @@ class FileChooser;
 namespace lumitra {
 
 
-class UserDefaults;
 
 class NavigationBar;
 class ResultsLabelsView;
@@ -56,7 +59,7 @@ public:
     // The history in `defaults`; mails go to `composer` (none: they are
     // offered to be saved); alerts go to `alerts` (none: only logged); files
     // to save to are chosen with `files`.
-    ResultsScreen(UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files,
+    ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files,
                   QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
@@ -80,7 +83,7 @@ public:
     const Elements& elements() const { return e_; }
 
     // State.
-    const std::vector<MeasurementRecord>& data() const { return data_; }
+    const std::vector<history::MeasurementRecord>& data() const { return data_; }
     const std::vector<std::string>& labels() const { return labels_; }
     int resultsCurrentSelectedRow() const { return resultsCurrentSelectedRow_; }
     bool resultsEditIsShowingAll() const { return resultsEditIsShowingAll_; }
@@ -143,7 +146,7 @@ public:
     bool commitDeletion();
 
     // After an edit of the history: when it was not stored, says so and shows what is stored.
-    void storeEdit(HistoryEdit outcome);
+    void storeEdit(history::HistoryEdit outcome);
 
 protected:
     void placeChildren() override;
@@ -158,9 +161,9 @@ private:
     void hideBottomToolbar();
     void moveBottomToolbar(double to);
     std::vector<bool> flagsOf(int row) const;
-    std::vector<const MeasurementRecord*> selectedRecords() const;
+    std::vector<const history::MeasurementRecord*> selectedRecords() const;
     // The same as copies, for the FHIR export.
-    std::vector<MeasurementRecord> selectedRecordCopies() const;
+    std::vector<history::MeasurementRecord> selectedRecordCopies() const;
     void composeMail(platform::mail::MailMessage message);
     void fadeOutRows(const std::vector<int>& rows);
     bool handleListMouse(QEvent* event);
@@ -168,15 +171,15 @@ private:
     // The stored history, newest first, less the deletion that waits.
     void showStored();
 
-    HistoryStore history() const { return HistoryStore(defaults_); }
+    history::HistoryStore history() const { return history::HistoryStore(defaults_); }
 
-    UserDefaults& defaults_;
+    history::UserDefaults& defaults_;
     platform::mail::MailComposer* composer_;
     platform::ui::AlertPresenter* alerts_;
     platform::ui::FileChooser* files_;
     Elements e_;
     ResultsListModel* model_ = nullptr;
-    std::vector<MeasurementRecord> data_;
+    std::vector<history::MeasurementRecord> data_;
     std::vector<std::string> labels_;
     int resultsCurrentSelectedRow_ = -1;
     int resultsCurrentSelectedIndexPath_ = -1;
@@ -196,7 +199,7 @@ private:
     QPointer<platform::ui::ActionSheet> shareSheet_;
     QPointer<platform::ui::ActionSheet> fhirSheet_;
     // Rows deleted but not yet written, with their rows before, in order.
-    std::vector<std::pair<int, MeasurementRecord>> pendingDeletion_;
+    std::vector<std::pair<int, history::MeasurementRecord>> pendingDeletion_;
     QTimer* undoTimer_ = nullptr;
 };
 

@@ -9,10 +9,10 @@
 namespace lumitra {
 namespace {
 
-void apply(HealthStoreWriter::PermissionQuestion question)
+void apply(health::HealthStoreWriter::PermissionQuestion question)
 {
     // The question comes in the system's colours, not the white tint.
-    Appearance::setNavigationBarTint(question == HealthStoreWriter::PermissionQuestion::Answered
+    Appearance::setNavigationBarTint(question == health::HealthStoreWriter::PermissionQuestion::Answered
                                          ? std::optional<QColor>(platform::ui::qColour(platform::ui::Palette::current().onBrand))
                                          : std::nullopt);
 }
@@ -21,7 +21,7 @@ void apply(HealthStoreWriter::PermissionQuestion question)
 
 HealthQuestionTint::HealthQuestionTint() = default;
 
-void HealthQuestionTint::follow(HealthStoreWriter::PermissionQuestion question)
+void HealthQuestionTint::follow(health::HealthStoreWriter::PermissionQuestion question)
 {
     if (QThread::currentThread() == context_.thread()) {
         apply(question);

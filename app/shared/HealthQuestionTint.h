@@ -12,7 +12,7 @@ namespace lumitra {
 class HealthQuestionTint final {
 public:
     HealthQuestionTint();
-    void follow(HealthStoreWriter::PermissionQuestion question);
+    void follow(health::HealthStoreWriter::PermissionQuestion question);
 
 private:
     QObject context_; // lives on the GUI thread

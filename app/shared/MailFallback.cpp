@@ -38,7 +38,7 @@ void save(const platform::mail::MailMessage& message, platform::ui::AlertPresent
     if (!path)
         return;
     std::string problem;
-    if (!writeExportFile(*path, platform::mail::buildMimeMessage(message), problem)) {
+    if (!exchange::writeExportFile(*path, platform::mail::buildMimeMessage(message), problem)) {
         platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
         return;
     }

@@ -56,12 +56,12 @@ AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersi
 void AboutScreen::build()
 {
     version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(shortVersion_)));
-    QString site = QString::fromStdString(ApplicationSettings::bundled().webSiteAddress);
+    QString site = QString::fromStdString(support::ApplicationSettings::bundled().webSiteAddress);
     link_->setText(site.remove(QStringLiteral("https://")).remove(QStringLiteral("http://")));
     icon_->setPixmap(ImageResources::appIcon(kIconSize));
 }
 
-void AboutScreen::clickLink() { platform::ui::openUrl(opener_, ApplicationSettings::bundled().webSiteAddress); }
+void AboutScreen::clickLink() { platform::ui::openUrl(opener_, support::ApplicationSettings::bundled().webSiteAddress); }
 
 void AboutScreen::placeChildren()
 {

@@ -41,7 +41,7 @@ FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent)
 
 void FaqScreen::build()
 {
-    faqs_ = faqEntriesOf(list_);
+    faqs_ = support::faqEntriesOf(list_);
     fillRows();
 }
 
@@ -50,7 +50,7 @@ void FaqScreen::fillRows()
     for (FaqRow* row : faqRows_)
         delete row;
     faqRows_.clear();
-    for (const FaqEntry& entry : faqs_) {
+    for (const support::FaqEntry& entry : faqs_) {
         auto* row = new FaqRow(tableView_->widget());
         row->labelTitle()->setText(QString::fromStdString(entry.title));
         row->labelSubTitle()->setText(QString::fromStdString(entry.text));

@@ -43,7 +43,7 @@ private:
     NavigationBar* bar_;
     QScrollArea* tableView_;
     QVBoxLayout* rows_ = nullptr;
-    std::vector<FaqEntry> faqs_;
+    std::vector<support::FaqEntry> faqs_;
     std::vector<FaqRow*> faqRows_;
 };
 

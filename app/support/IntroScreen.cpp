@@ -35,7 +35,7 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroScreen::IntroScreen(UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::function<void()> askHealthPermission,
+IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::function<void()> askHealthPermission,
                          QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults), alerts_(alerts),
       askHealthPermission_(std::move(askHealthPermission)),
@@ -88,7 +88,7 @@ void IntroScreen::build()
     titles_ = {QStringLiteral("Step 1: Calibrate"), QStringLiteral("Step 2: Ready"), QStringLiteral("Step 3: Wait"),
                QStringLiteral("Step 4: Done")};
     subTitles_ = {QStringLiteral("Begin measuring by tapping START - this calibrates the camera."),
-                  readyTextForModel(deviceRow()),
+                  readyTextForModel(tuning::deviceRow()),
                   QStringLiteral("Wait 10 seconds for the progress bar and data curve to appear."),
                   QStringLiteral("After approximately 10-20 seconds you should be done. Otherwise see the FAQ.")};
     images_ = {QStringLiteral("dummyimg1.png"), QStringLiteral("dummyimg2.png"), QStringLiteral("dummyimg3.png"),
@@ -153,7 +153,7 @@ void IntroScreen::swiperight()
 
 void IntroScreen::buttonSkipTapped()
 {
-    if (FirstTimeNote::wasShown(defaults_)) {
+    if (support::FirstTimeNote::wasShown(defaults_)) {
         ScreenPresentation::close(*this);
         return;
     }
@@ -167,7 +167,7 @@ void IntroScreen::buttonSkipTapped()
     QPointer<IntroScreen> self(this);
     std::function<void()> askHealthPermission = askHealthPermission_;
     notice.onDismiss = [self, askHealthPermission, &defaults = defaults_] {
-        FirstTimeNote::setShown(defaults);
+        support::FirstTimeNote::setShown(defaults);
         if (self)
             self->leave();
         // The navigator closes a screen at once, so the introduction has gone.

@@ -10,6 +10,10 @@
 class QLabel;
 class QPushButton;
 
+namespace lumitra::history {
+class UserDefaults;
+} // namespace lumitra::history
+
 namespace lumitra::platform::ui {
 class AlertPresenter;
 class PageIndicator;
@@ -17,7 +21,6 @@ class PageIndicator;
 
 namespace lumitra {
 
-class UserDefaults;
 
 
 // The four-page introduction: a title, a picture and a line of text per
@@ -32,7 +35,7 @@ public:
     // Keeps in `defaults` that the notice was seen, shows the notice with
     // `alerts` (none: it counts as closed at once); asks for the health
     // permission with `askHealthPermission`.
-    IntroScreen(UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::function<void()> askHealthPermission,
+    IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::function<void()> askHealthPermission,
                 QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
@@ -76,7 +79,7 @@ private:
     void turnPage(const QString& outgoing, const QString& incoming);
     void leave();
 
-    UserDefaults& defaults_;
+    history::UserDefaults& defaults_;
     platform::ui::AlertPresenter* alerts_;
     std::function<void()> askHealthPermission_;
     QStringList titles_;

@@ -224,18 +224,18 @@ void OptionsScreen::askForEmail()
     request.kind = platform::ui::PopupKind::Edit;
     request.closeOnTapOutside = true;
     request.fieldPlaceholder = "Enter your email";
-    UserDefaults& defaults = context_.defaults();
-    const std::optional<std::string> stored = UserEmail::has(defaults) ? UserEmail::get(defaults) : std::nullopt;
+    history::UserDefaults& defaults = context_.defaults();
+    const std::optional<std::string> stored = support::UserEmail::has(defaults) ? support::UserEmail::get(defaults) : std::nullopt;
     auto fieldText = std::make_shared<std::string>(stored.value_or(std::string()));
     request.fieldText = *fieldText;
     request.onFieldText = [fieldText](const std::string& text) { *fieldText = text; };
 
     QPointer<QLabel> title = labelEmailTitle_;
     QPointer<QLabel> subtitle = labelEmailSubTitle_;
-    if (UserEmail::has(defaults)) {
+    if (support::UserEmail::has(defaults)) {
         request.buttons.push_back({"Remove",
                                    [fieldText, title, subtitle, &defaults, &context = context_] {
-                                       UserEmail::remove(defaults);
+                                       support::UserEmail::remove(defaults);
                                        fieldText->clear();
                                        if (title)
                                            title->setText(QStringLiteral("Please provide us your email"));
@@ -248,9 +248,9 @@ void OptionsScreen::askForEmail()
     }
     platform::ui::PopupButton save{"Save",
                      [fieldText, title, subtitle, &defaults] {
-                         UserEmail::set(defaults, *fieldText);
+                         support::UserEmail::set(defaults, *fieldText);
                          const std::string kept =
-                             UserEmail::get(defaults).value_or(UserEmail::trimBlanksAndTabs(*fieldText));
+                             support::UserEmail::get(defaults).value_or(support::UserEmail::trimBlanksAndTabs(*fieldText));
                          if (title)
                              title->setText(QStringLiteral("Change your email"));
                          if (subtitle) {
@@ -260,7 +260,7 @@ void OptionsScreen::askForEmail()
                      },
                      {}};
     save.validateOnTap = [&context = context_](const std::string& text) {
-        if (platform::mail::isEmailAddress(UserEmail::trimBlanksAndTabs(lowerCased(text))))
+        if (platform::mail::isEmailAddress(support::UserEmail::trimBlanksAndTabs(lowerCased(text))))
             return true;
         platform::ui::showOkAlert("You entered a nonvalid email", "Whoops!", context.alertPresenter());
         return false;
@@ -292,7 +292,7 @@ void OptionsScreen::selectRow(int section, int row)
     else if (section == 1 && row == 5)
         FaqScreen::present(*this);
     else if (section == 1 && row == 6)
-        platform::ui::openUrl(context_.urlOpener(), ApplicationSettings::bundled().socialPageAddress);
+        platform::ui::openUrl(context_.urlOpener(), support::ApplicationSettings::bundled().socialPageAddress);
     else if (section == kDataSection && row == 0)
         importHistory();
     else if (section == kDataSection && row == 1)
@@ -309,7 +309,7 @@ void OptionsScreen::importHistory()
     const auto path = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!path)
         return;
-    const HistoryImportResult result = importHistoryFile(context_.defaults(), *path, HistoryImportOptions{});
+    const exchange::HistoryImportResult result = exchange::importHistoryFile(context_.defaults(), *path, exchange::HistoryImportOptions{});
     if (!result.succeeded) {
         std::string message = result.error;
         for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
@@ -334,13 +334,13 @@ void OptionsScreen::backUp()
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = "Back up";
     // Today where the user is, not in UTC.
-    const std::string today = DeviceDateFormatter::withPattern("yyyy-MM-dd").format(platform::foundation::Clock::now());
+    const std::string today = history::DeviceDateFormatter::withPattern("yyyy-MM-dd").format(platform::foundation::Clock::now());
     request.suggestedName = "lumitra-" + today + ".backup";
     request.filter = "Lumitra backups (*.backup);;All files (*)";
     const auto path = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!path)
         return;
-    const BackupResult result = backupStores(storeFilesIn(context_.dataDirectory()), *path);
+    const exchange::BackupResult result = exchange::backupStores(exchange::storeFilesIn(context_.dataDirectory()), *path);
     if (!result.succeeded) {
         LUMITRA_ERROR("Backup: %s", result.error.c_str());
         platform::ui::showOkAlert(result.error + "; no backup was written.", "Not backed up", context_.alertPresenter());
@@ -367,7 +367,7 @@ void OptionsScreen::restore()
     confirm.durationSeconds = 0.0;
     const std::string file = *path;
     confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory(), &context = context_] {
-                                   const RestoreResult result = restoreStores(storeFilesIn(dataDirectory), file);
+                                   const exchange::RestoreResult result = exchange::restoreStores(exchange::storeFilesIn(dataDirectory), file);
                                    if (!result.succeeded) {
                                        LUMITRA_ERROR("Restore: %s", result.error.c_str());
                                        platform::ui::showOkAlert(result.error, "Not restored", context.alertPresenter());
@@ -401,7 +401,7 @@ void OptionsScreen::tapRow(int section, int row)
 
 void OptionsScreen::compose(platform::mail::MailMessage mail)
 {
-    if (!MailAvailability::canSendMail(context_.mailComposer())) {
+    if (!support::MailAvailability::canSendMail(context_.mailComposer())) {
         MailFallback::offerSaving(std::move(mail), context_.alertPresenter(), context_.fileChooser());
         return;
     }
@@ -415,24 +415,24 @@ void OptionsScreen::compose(platform::mail::MailMessage mail)
 
 void OptionsScreen::feedback()
 {
-    const ApplicationInfo& info = context_.applicationInfo();
-    FeedbackFacts facts;
+    const support::ApplicationInfo& info = context_.applicationInfo();
+    support::FeedbackFacts facts;
     facts.appName = info.name;
     facts.shortVersion = info.shortVersion;
     facts.build = info.build;
     facts.systemVersion = QSysInfo::prettyProductName().toStdString();
-    facts.modelName = modelNameForMachineIdentifier(machineIdentifier());
-    compose(feedbackMail(facts, ApplicationSettings::bundled()));
+    facts.modelName = support::modelNameForMachineIdentifier(tuning::machineIdentifier());
+    compose(support::feedbackMail(facts, support::ApplicationSettings::bundled()));
 }
 
 void OptionsScreen::inviteFriends()
 {
-    compose(invitationMail(ApplicationSettings::bundled()));
+    compose(support::invitationMail(support::ApplicationSettings::bundled()));
 }
 
 void OptionsScreen::rateMyApp()
 {
-    platform::ui::openUrl(context_.urlOpener(), reviewPageAddress(ApplicationSettings::bundled()));
+    platform::ui::openUrl(context_.urlOpener(), support::reviewPageAddress(support::ApplicationSettings::bundled()));
 }
 
 void OptionsScreen::tellMailOutcome(platform::mail::MailComposeResult result, const std::string& error)

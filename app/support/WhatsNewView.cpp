@@ -30,13 +30,13 @@ std::string title(const std::string& shortVersion) { return "What's new in v" + 
 void show(const AppContext& context)
 {
     show(context.releaseNotesSource(), context.applicationInfo().shortVersion,
-         ApplicationSettings::bundled().storeIdentifier, context.alertPresenter());
+         support::ApplicationSettings::bundled().storeIdentifier, context.alertPresenter());
 }
 
-void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
+void show(support::ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
           platform::ui::AlertPresenter* presenter)
 {
-    fetchReleaseNotes(source, storeIdentifier,
+    support::fetchReleaseNotes(source, storeIdentifier,
                       [title = title(shortVersion), presenter](std::optional<std::string> notes) {
                           showPopup(title, notes, presenter);
                       });

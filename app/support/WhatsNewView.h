@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace lumitra::support {
+class ReleaseNotesSource;
+} // namespace lumitra::support
+
 namespace lumitra::platform::ui {
 class AlertPresenter;
 } // namespace lumitra::platform::ui
@@ -9,7 +13,6 @@ class AlertPresenter;
 namespace lumitra {
 
 class AppContext;
-class ReleaseNotesSource;
 
 // The what's-new pop-up: the store's release notes of this version under its
 // title, or the offline text.
@@ -28,7 +31,7 @@ void show(const AppContext& context);
 // Asks the source and shows its answer: the notes as a notice, or the offline
 // text as a warning (no success tick on a failure). Without a presenter the
 // answer is only logged.
-void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
+void show(support::ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
           platform::ui::AlertPresenter* presenter);
 
 } // namespace WhatsNewView

@@ -64,7 +64,7 @@ protected:
     }
     virtual void beforeLaunch()
     {
-        FirstTimeNote::setShown(context_.defaults()); // no introduction
+        support::FirstTimeNote::setShown(context_.defaults()); // no introduction
         context_.setCameraChoice(platform::camera::CameraChoice{.recording = platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
     }
     void TearDown() override
@@ -133,7 +133,7 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), platform::ui::qColour(platform::ui::Palette::dark().textSecondary));
 
     // Nor the moment to undo a deletion on the history.
-    HistoryStore(context_.defaults())
+    history::HistoryStore(context_.defaults())
         .replaceAll({measurementRecord(
             72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()))});
     mainScreen()->swipeRight();
@@ -169,7 +169,7 @@ protected:
     void beforeLaunch() override
     {
         if (!firstLaunch_)
-            FirstTimeNote::setShown(context_.defaults());
+            support::FirstTimeNote::setShown(context_.defaults());
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         context_.setCameraChoice(platform::camera::CameraChoice{.recording = "/nonexistent/" + name + ".mp4"});
         context_.tuning().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");

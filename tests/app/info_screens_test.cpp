@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        setMachineIdentifierOverride(std::nullopt);
+        tuning::setMachineIdentifierOverride(std::nullopt);
         platform::ui::AnimatedElement::setRunObserver({});
         InfoScreenTest::TearDown();
     }
@@ -115,8 +115,8 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
-        setMachineIdentifierOverride(std::string(c.machine));
-        ASSERT_EQ(deviceRow(), c.model);
+        tuning::setMachineIdentifierOverride(std::string(c.machine));
+        ASSERT_EQ(tuning::deviceRow(), c.model);
         IntroScreen intro(context.defaults(), context.alertPresenter(), [] {});
         intro.buildIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
@@ -204,7 +204,7 @@ TEST_F(IntroTest, DragsAndArrowKeysSwipe)
 
 TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
 {
-    ASSERT_FALSE(FirstTimeNote::wasShown(context.defaults()));
+    ASSERT_FALSE(support::FirstTimeNote::wasShown(context.defaults()));
     IntroScreen* intro = presentIntro();
     QTest::mouseClick(intro->skipButton(), Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
@@ -219,10 +219,10 @@ TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
     // Until the notice is closed the introduction stays and nothing is asked.
     EXPECT_EQ(navigator.modals().size(), 1u);
     EXPECT_EQ(healthSetups, 0);
-    EXPECT_FALSE(FirstTimeNote::wasShown(context.defaults()));
+    EXPECT_FALSE(support::FirstTimeNote::wasShown(context.defaults()));
 
     notice.onDismiss();
-    EXPECT_TRUE(FirstTimeNote::wasShown(context.defaults()));
+    EXPECT_TRUE(support::FirstTimeNote::wasShown(context.defaults()));
     EXPECT_TRUE(navigator.modals().empty());
     EXPECT_EQ(healthSetups, 1);
     EXPECT_TRUE(introGoneWhenAsked);
@@ -347,12 +347,12 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
 
 TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
 {
-    context.setApplicationInfo(ApplicationInfo{"Lumitra", "2.1", "20100"});
+    context.setApplicationInfo(support::ApplicationInfo{"Lumitra", "2.1", "20100"});
     auto* about = qobject_cast<AboutScreen*>(navigator.instantiate(QStringLiteral("AboutViewController")));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("Version 2.1"));
     QTest::mouseClick(about->linkButton(), Qt::LeftButton);
-    EXPECT_EQ(opener->opened, std::vector<std::string>{ApplicationSettings::bundled().webSiteAddress});
+    EXPECT_EQ(opener->opened, std::vector<std::string>{support::ApplicationSettings::bundled().webSiteAddress});
     delete about;
 }
 
@@ -406,7 +406,7 @@ TEST_F(OnNavigatorTest, TheHelpMenuOpensTheFaqAndAboutOverTheFrontScreenOnceEach
 
 // ---- what's new ----
 
-class ScriptedReleaseNotes final : public ReleaseNotesSource {
+class ScriptedReleaseNotes final : public support::ReleaseNotesSource {
 public:
     void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) override
     {
@@ -419,7 +419,7 @@ public:
 
 TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
 {
-    context.setApplicationInfo(ApplicationInfo{"Lumitra", "2.1", "20100"});
+    context.setApplicationInfo(support::ApplicationInfo{"Lumitra", "2.1", "20100"});
     auto source = std::make_shared<ScriptedReleaseNotes>();
     for (const auto& notes : {std::optional<std::string>("Pictures for every step."), std::optional<std::string>()}) {
         alerts->popups.clear();
@@ -433,7 +433,7 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
                         : "Internet access is required to see version updates. Please try again when this computer is "
                           "online.");
     }
-    EXPECT_EQ(source->asked.back(), ApplicationSettings::bundled().storeIdentifier);
+    EXPECT_EQ(source->asked.back(), support::ApplicationSettings::bundled().storeIdentifier);
 }
 
 // ---- FAQ ----
@@ -443,7 +443,7 @@ protected:
     void SetUp() override
     {
         OnNavigatorTest::SetUp();
-        context.setFaqList(FaqList::load());
+        context.setFaqList(support::FaqList::load());
     }
 
     FaqScreen* openFaq()
@@ -470,7 +470,7 @@ protected:
 TEST_F(FaqScreenTest, EntriesInOrderTheSameEachTime)
 {
     std::vector<std::pair<std::string, std::string>> expected;
-    for (const FaqEntry& entry : faqEntriesOf(context.faqList()))
+    for (const support::FaqEntry& entry : support::faqEntriesOf(context.faqList()))
         expected.emplace_back(entry.title, entry.text);
     ASSERT_GE(expected.size(), 3u);
 
@@ -501,7 +501,7 @@ TEST_F(FaqScreenTest, EmptyOrMissingListGivesNoRows)
         std::filesystem::remove(folder / "Faq.json");
         if (contents)
             std::ofstream(folder / "Faq.json") << contents;
-        context.setFaqList(FaqList::load());
+        context.setFaqList(support::FaqList::load());
         FaqScreen* faq = openFaq();
         ASSERT_NE(faq, nullptr);
         EXPECT_EQ(faq->rowCount(), 0) << (contents ? contents : "missing");

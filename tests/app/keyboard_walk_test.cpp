@@ -186,7 +186,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return askedForHealth && !QApplication::activeModalWidget(); }, queue_.get()));
     sheetWatch.stop();
-    EXPECT_TRUE(FirstTimeNote::wasShown(context_.defaults()));
+    EXPECT_TRUE(support::FirstTimeNote::wasShown(context_.defaults()));
     ASSERT_TRUE(waitFor([this] { return frontScreen() == QString::fromLatin1(MeasurementScreen::kIdentifier); }));
     settle(&window());
 
@@ -199,7 +199,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     ASSERT_TRUE(waitFor([this] { return showing(QStringLiteral("Starting ...")); }, queue_.get(), 5000, 1ms));
     ASSERT_TRUE(waitFor([this] { return !showing(QStringLiteral("Starting ...")); }));
     ASSERT_TRUE(
-        waitFor([this] { return context_.defaults().hasValueForKey(HistoryKey::kValues); }, queue_.get(), 60000))
+        waitFor([this] { return context_.defaults().hasValueForKey(history::HistoryKey::kValues); }, queue_.get(), 60000))
         << "no measurement stored; virtual seconds: " << platform::queue::durationToSeconds(queue_->now());
     settle(&window());
     ASSERT_EQ(storedRecords(context_.defaults()).size(), 1u);
@@ -229,8 +229,8 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kChartScreen).toStdString());
     tabTo(QStringLiteral("Choose Label"));
     press(Qt::Key_Space);
-    const QString third = QString::fromLatin1(kLabelNames[2].data(),
-                                              static_cast<qsizetype>(kLabelNames[2].size()));
+    const QString third = QString::fromLatin1(history::kLabelNames[2].data(),
+                                              static_cast<qsizetype>(history::kLabelNames[2].size()));
     tabTo(third);
     press(Qt::Key_Space);
     tabTo(third); // the button names the label chosen

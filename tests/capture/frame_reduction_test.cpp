@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 using testing::uniformImage;
@@ -151,4 +151,4 @@ TEST(FrameReduction, FramesThatCannotBeReducedGiveNothing)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::capture

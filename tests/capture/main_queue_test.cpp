@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 using std::chrono::microseconds;
@@ -105,4 +105,4 @@ TEST(FrameTiming, ASourceStartedLateStillDeliversAtTheRuleWithoutDrift)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::capture

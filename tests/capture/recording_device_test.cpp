@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 using testing::Colour;
@@ -208,4 +208,4 @@ TEST_F(RecordingDeviceTest, FilesThatAreNotVideosAreRefusedWithTheirNameAndProbl
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::capture

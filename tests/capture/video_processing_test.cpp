@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 using testing::RecordingLevelsSink;
 using testing::ScriptedCaptureDevice;
 using std::chrono::seconds;
 
-CameraTuning cameraRow(int exposure, int whiteBalance, int focus, int flash, bool boost)
+tuning::CameraTuning cameraRow(int exposure, int whiteBalance, int focus, int flash, bool boost)
 {
-    return cameraTuningFrom(nlohmann::json{{"exposureMode", exposure},
+    return tuning::cameraTuningFrom(nlohmann::json{{"exposureMode", exposure},
                                            {"whiteBalanceMode", whiteBalance},
                                            {"focusMode", focus},
                                            {"flashMode", flash},
@@ -36,7 +36,7 @@ class VideoProcessingTest : public ::testing::Test {
 protected:
     VideoProcessingTest()
     {
-        settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+        settings.setSpo2(tuning::spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
         settings.setCamera(cameraRow(2, 2, 2, 1, true));
         logId = platform::foundation::Log::addSink(log);
         platform::foundation::Log::setLevel(platform::foundation::LogLevel::Debug);
@@ -67,7 +67,7 @@ protected:
         return result;
     }
 
-    TuningSettings settings;
+    tuning::TuningSettings settings;
     platform::camera::FixedCameraPlatform cameras;
     platform::queue::VirtualClockQueue queue;
     std::shared_ptr<platform::foundation::CapturingLogSink> log = std::make_shared<platform::foundation::CapturingLogSink>();
@@ -430,4 +430,4 @@ TEST(ConfigurableCaptureDevice, ModesChangeOnlyInsideALock)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::capture

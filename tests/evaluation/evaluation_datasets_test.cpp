@@ -28,10 +28,10 @@ EvaluationSummary evaluateShipped(const std::filesystem::path& folder, int every
     platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
     const auto found = findRecordings({folder});
     EXPECT_TRUE(found.problems.empty());
-    TuningSettings settings;
-    settings.setHeartrate(heartrateTuningFrom(*selectSettingsRow(
+    tuning::TuningSettings settings;
+    settings.setHeartrate(tuning::heartrateTuningFrom(*tuning::selectSettingsRow(
         *platform::foundation::Resources::readFile(platform::foundation::Resources::path("HeartrateSettings", "json")), "iphone6")));
-    settings.setSpo2(spo2TuningFrom(*selectSettingsRow(
+    settings.setSpo2(tuning::spo2TuningFrom(*tuning::selectSettingsRow(
         *platform::foundation::Resources::readFile(platform::foundation::Resources::path("Spo2Settings", "json")), "iphone6")));
     const auto plan = planMeasurements(found.recordings, {everySeconds, 60.0});
     EvaluationOptions options;

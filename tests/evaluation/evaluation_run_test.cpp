@@ -22,7 +22,7 @@ namespace {
 
 using testing::TemporaryDirectory;
 
-TuningSettings fixedSettings(bool newSpo2Algorithm = false)
+tuning::TuningSettings fixedSettings(bool newSpo2Algorithm = false)
 {
     return testing::makeSettings(
         {{"rawDataSize", 256}, {"skipFramesBetweenMeasurements", 5}, {"minimumBpm", 40}, {"TTValidPercent", 40},
@@ -78,7 +78,7 @@ TEST_F(EvaluationRunTest, MeasuresARecordingAndStoresOnlyInItsOwnDataDirectory)
 
     // Nothing was stored in the user's data directory.
     EXPECT_FALSE(std::filesystem::exists(usersData.defaultsFile()));
-    EXPECT_FALSE(UserDefaults::openIn(usersData.path())->hasValueForKey(HistoryKey::kValues));
+    EXPECT_FALSE(history::UserDefaults::openIn(usersData.path())->hasValueForKey(history::HistoryKey::kValues));
 }
 
 TEST_F(EvaluationRunTest, ReferencesFollowTheStretchOfRecordingMeasured)

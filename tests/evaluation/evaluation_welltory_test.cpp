@@ -210,7 +210,7 @@ TEST_F(WelltoryLayoutTest, FoldsChooseTheBeatTimerThatMatchesTheStrapAndReportIt
     options.limitSeconds = 40;
     options.runSpo2 = false;
     options.storeInFreshDataDirectory = false;
-    BeatTimerSettings silent;
+    processing::BeatTimerSettings silent;
     silent.minimumIntervals = 1000; // never gives figures
     const std::vector<BeatTimerCandidate> candidates = {{"silent", silent}, {"default", {}}};
     const auto report = chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, {}), settings, options,

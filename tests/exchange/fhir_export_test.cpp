@@ -12,7 +12,7 @@
 #include <fstream>
 #include <set>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -20,12 +20,12 @@ using testing::localInstant;
 
 const platform::foundation::DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
-MeasurementRecord record(double heartrate, double spo2, platform::foundation::Instant date, std::initializer_list<int> labels = {})
+history::MeasurementRecord record(double heartrate, double spo2, platform::foundation::Instant date, std::initializer_list<int> labels = {})
 {
     return testing::measurementRecord(heartrate, spo2, date, labels);
 }
 
-std::vector<MeasurementRecord> someHistory()
+std::vector<history::MeasurementRecord> someHistory()
 {
     return {record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0}),
             record(0, 95, localInstant("Europe/Berlin", 2024, 7, 2, 6, 45) + std::chrono::microseconds(250000), {5}),
@@ -119,14 +119,14 @@ TEST(FhirExportTest, LabelsAreCodedNotesOnEveryObservationOfTheRecord)
 
 TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)
 {
-    const std::vector<MeasurementRecord> history = someHistory();
+    const std::vector<history::MeasurementRecord> history = someHistory();
     const Json first = fhirExportOfRecords(history, kBerlin).bundle;
     EXPECT_EQ(fhirExportOfRecords(history, kBerlin).bundle, first) << "a second export is the same";
     EXPECT_EQ(fhirExportOfRecords(history, platform::foundation::DeviceLocale{"en_US", "Asia/Tokyo"}).bundle["entry"][1]["fullUrl"],
               first["entry"][1]["fullUrl"])
         << "another time zone writes the same instant";
 
-    std::vector<MeasurementRecord> changed = history;
+    std::vector<history::MeasurementRecord> changed = history;
     changed[2] = record(59, 0, localInstant("Europe/Berlin", 2024, 7, 3, 22, 10));
     changed.push_back(changed[0]); // the same record twice
     const Json second = fhirExportOfRecords(changed, kBerlin).bundle;
@@ -200,9 +200,9 @@ TEST(FhirExportTest, PassesTheFhirR4Schema)
 // the figures rest on as notes; none where the detail does not show them.
 TEST(FhirExportTest, VariabilityIsTwoObservationsInMillisecondsWhereItIsShown)
 {
-    const MeasurementRecord plain = record(72, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
+    const history::MeasurementRecord plain = record(72, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
     auto graded = testing::steadyPulseDetail();
-    graded.variabilityGrade = ResultGrade::Fair;
+    graded.variabilityGrade = history::ResultGrade::Fair;
     const Json bundle = fhirExportOfRecords({testing::withDetail(plain, graded)}, kBerlin).bundle;
     const auto observations = resourcesOf(bundle, "Observation");
     ASSERT_EQ(observations.size(), 4u);
@@ -238,7 +238,7 @@ TEST(FhirExportTest, VariabilityIsTwoObservationsInMillisecondsWhereItIsShown)
 // other record's bytes as they were.
 TEST(HistoryJsonExportTest, ADetailIsAnEntryOfItsRecordAlone)
 {
-    const MeasurementRecord plain = record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
+    const history::MeasurementRecord plain = record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
     const std::string plainExport = historyJsonExport({plain}, kBerlin);
     EXPECT_EQ(plainExport, R"({
   "format": "lumitra-history",
@@ -262,7 +262,7 @@ TEST(HistoryJsonExportTest, ADetailIsAnEntryOfItsRecordAlone)
 }
 )");
     auto detail = testing::steadyPulseDetail();
-    detail.variabilityGrade = ResultGrade::Good;
+    detail.variabilityGrade = history::ResultGrade::Good;
     detail.gradeConcerns = {"moved"};
     const auto both = Json::parse(historyJsonExport({plain, testing::withDetail(plain, detail)}, kBerlin));
     EXPECT_EQ(both["records"][0], Json::parse(plainExport)["records"][0]);
@@ -280,4 +280,4 @@ TEST(HistoryJsonExportTest, ADetailIsAnEntryOfItsRecordAlone)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

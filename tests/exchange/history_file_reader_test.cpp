@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using testing::localInstant;
@@ -120,4 +120,4 @@ TEST(HistoryFileReaderTest, NamesEveryEntryThatCannotBeRead)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using testing::localInstant;
@@ -69,4 +69,4 @@ TEST(IsoDateTimeTest, RefusesWhatIsNoInstant)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

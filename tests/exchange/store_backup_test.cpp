@@ -12,7 +12,7 @@
 
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using testing::measurementRecord;
@@ -49,7 +49,7 @@ std::vector<double> healthHeartrates(const TestDefaults& stores)
     return values;
 }
 
-std::vector<double> historyHeartrates(UserDefaults& defaults)
+std::vector<double> historyHeartrates(history::UserDefaults& defaults)
 {
     std::vector<double> values;
     for (const auto& record : storedRecords(defaults))
@@ -67,13 +67,13 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
 {
     {
         TestDefaults stores;
-        HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
-        HistoryStore(*stores).append(measurementRecord(64, 98, kDate));
+        history::HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
+        history::HistoryStore(*stores).append(measurementRecord(64, 98, kDate));
         saveSample(stores, 72);
         // The app may be running: its connection stays open across the backup.
         const auto result = backupStores(storeFilesIn(stores.data().path()), backupFile);
         ASSERT_TRUE(result.succeeded) << result.error;
-        HistoryStore(*stores).append(measurementRecord(99, 99, kDate));
+        history::HistoryStore(*stores).append(measurementRecord(99, 99, kDate));
         EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{72, 64, 99}));
     }
     {
@@ -85,7 +85,7 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
         EXPECT_EQ(healthHeartrates(stores), (std::vector<double>{72}));
     }
     TestDefaults stores;
-    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
+    history::HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     saveSample(stores, 50);
     // An open store, as in a running app, sees the restored history.
     ASSERT_EQ(historyHeartrates(*stores), (std::vector<double>{50}));
@@ -99,7 +99,7 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
         EXPECT_NE(aside.filename().string().find("-before-restore-"), std::string::npos) << aside;
     }
     auto keptDefaults = platform::store::KeyValueStore::open(result.keptAside[0]);
-    const auto kept = keptDefaults->value(HistoryKey::kValues);
+    const auto kept = keptDefaults->value(history::HistoryKey::kValues);
     ASSERT_TRUE(kept && kept->list());
     EXPECT_EQ(kept->list()->at(0).find("hr")->number(), 50);
 }
@@ -108,7 +108,7 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
 {
     {
         TestDefaults stores;
-        HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
+        history::HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
         ASSERT_TRUE(backupStores(storeFilesIn(stores.data().path()), backupFile).succeeded);
     }
     // A backup whose settings copy is another program's database.
@@ -134,7 +134,7 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
     std::ofstream(text) << "not a backup\n";
 
     TestDefaults stores;
-    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
+    history::HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     const struct {
         std::filesystem::path file;
         const char* problem;
@@ -160,7 +160,7 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
 TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
 {
     TestDefaults stores;
-    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
+    history::HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     for (const auto& target : {stores.file(), std::filesystem::path(stores.file().string() + "-wal")}) {
         const auto result = backupStores(storeFilesIn(stores.data().path()), target);
         EXPECT_FALSE(result.succeeded) << target;
@@ -174,4 +174,4 @@ TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -64,9 +64,9 @@ const std::filesystem::path& scratchDirectory()
     return directory;
 }
 
-UserDefaults& scratchDefaults()
+history::UserDefaults& scratchDefaults()
 {
-    static const auto defaults = UserDefaults::openIn(scratchDirectory() / "data");
+    static const auto defaults = history::UserDefaults::openIn(scratchDirectory() / "data");
     return *defaults;
 }
 

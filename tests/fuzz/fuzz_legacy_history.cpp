@@ -47,18 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto decoded = platform::store::StoreValueCodec::decode(bytes);
     const platform::store::StoreValue legacy = decoded ? *decoded : entriesFromLines(bytes);
 
-    UserDefaults& defaults = fuzz::scratchDefaults();
+    history::UserDefaults& defaults = fuzz::scratchDefaults();
     defaults.writeTogether([&](platform::store::KeyValueStore::Batch& batch) {
-        batch.remove(HistoryKey::kValues);
-        batch.remove(HistoryKey::kUnmigratedLegacyHistory);
-        batch.set(HistoryKey::kLegacyHistory, legacy);
+        batch.remove(history::HistoryKey::kValues);
+        batch.remove(history::HistoryKey::kUnmigratedLegacyHistory);
+        batch.set(history::HistoryKey::kLegacyHistory, legacy);
     });
-    migrateLegacyHistory(defaults);
-    if (defaults.hasValueForKey(HistoryKey::kLegacyHistory))
+    history::migrateLegacyHistory(defaults);
+    if (defaults.hasValueForKey(history::HistoryKey::kLegacyHistory))
         fuzz::fail("the legacy history is still there");
     if (const auto* entries = legacy.list()) {
-        const auto migrated = defaults.arrayForKey(HistoryKey::kValues).value_or(platform::store::StoreValue::List{});
-        const auto kept = defaults.arrayForKey(HistoryKey::kUnmigratedLegacyHistory).value_or(platform::store::StoreValue::List{});
+        const auto migrated = defaults.arrayForKey(history::HistoryKey::kValues).value_or(platform::store::StoreValue::List{});
+        const auto kept = defaults.arrayForKey(history::HistoryKey::kUnmigratedLegacyHistory).value_or(platform::store::StoreValue::List{});
         if (migrated.size() + kept.size() != entries->size())
             fuzz::fail("a legacy entry was neither migrated nor kept");
     }

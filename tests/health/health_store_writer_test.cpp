@@ -15,7 +15,7 @@
 #include <mutex>
 #include <thread>
 
-namespace lumitra {
+namespace lumitra::health {
 namespace {
 
 using testing::TemporaryDataDirectory;
@@ -488,4 +488,4 @@ TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndSaysWhere)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::health

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::measurementRecord;
@@ -170,4 +170,4 @@ TEST(ChartDateCaptionsTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 constexpr double kDay = 86400;
@@ -43,4 +43,4 @@ TEST(DecimalNumberFormatterTest, AtMostOneFractionDigitInTheUsersStyle)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

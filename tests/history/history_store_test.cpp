@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::FixedTimeAndPlace;
@@ -436,4 +436,4 @@ TEST_F(HistoryStoreTest, WithoutALegacyListTheHistoryIsUntouched)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -23,7 +23,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::measurementRecord;
@@ -264,4 +264,4 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -16,7 +16,7 @@
 #include <functional>
 #include <iterator>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::TemporaryDataDirectory;
@@ -657,4 +657,4 @@ TEST(UserDefaultsTest, InMemoryDefaultsStartEmptyAndTouchNoFile)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::measurementRecord;
@@ -308,4 +308,4 @@ TEST(MeasurementRecordBytesTest, TheWrittenFormIsReadAsAnyOtherValue)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::measurementRecord;
@@ -77,4 +77,4 @@ TEST_F(ResultsMailTest, AStoreAddressCannotBreakOutOfTheLink)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 TEST(CameraAccessTest, OnlyGrantedAccessAllowsTheCameraAndEveryRefusalSaysWhy)
@@ -34,4 +34,4 @@ TEST(CameraAccessTest, OnlyGrantedAccessAllowsTheCameraAndEveryRefusalSaysWhy)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement

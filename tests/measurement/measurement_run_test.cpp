@@ -13,10 +13,10 @@
 #include <string>
 #include <numbers>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
-TuningSettings runSettings(int neededHeartrates = 5, int neededSpo2 = 5)
+tuning::TuningSettings runSettings(int neededHeartrates = 5, int neededSpo2 = 5)
 {
     return testing::makeSettings({{"rawDataSize", 128},
                                   {"skipFramesBetweenMeasurements", 5},
@@ -368,9 +368,9 @@ TEST(MeasurementRunTest, ALongWindowIsStoredAsAtMost128Points)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 // A pulse with a steep dip and a slow return, sampled at the given frame
@@ -421,4 +421,4 @@ TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepThePulseRate)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement

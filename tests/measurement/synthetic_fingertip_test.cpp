@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 TEST(FingertipModel, IsReproducibleForItsSeedAndDiffersForAnother)
@@ -64,19 +64,19 @@ TEST(FingertipModel, PulsesAtItsRateWithADicroticNotch)
 // The camera path from a source to the heart-rate estimator.
 float heartrateThroughTheCamera(std::shared_ptr<platform::camera::CaptureDevice> device, std::size_t& frames)
 {
-    TuningSettings settings;
-    settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
-    settings.setHeartrate(heartrateTuningFrom(
+    tuning::TuningSettings settings;
+    settings.setSpo2(tuning::spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+    settings.setHeartrate(tuning::heartrateTuningFrom(
         nlohmann::json{{"rawDataSize", 256}, {"minimumBpm", 40}, {"TTValidPercent", 40}, {"TTMaxDistance", 5}}));
     MeasurementTraces data(settings);
     platform::camera::FixedCameraPlatform cameras({device});
     platform::queue::VirtualClockQueue queue;
-    VideoProcessing camera(cameras, settings, queue, "iphone6");
-    struct Store final : FrameLevelsSink {
+    capture::VideoProcessing camera(cameras, settings, queue, "iphone6");
+    struct Store final : capture::FrameLevelsSink {
         MeasurementTraces& data;
-        VideoProcessing& camera;
-        Store(MeasurementTraces& d, VideoProcessing& c) : data(d), camera(c) {}
-        void takeLevels(const FrameLevels& levels) override
+        capture::VideoProcessing& camera;
+        Store(MeasurementTraces& d, capture::VideoProcessing& c) : data(d), camera(c) {}
+        void takeLevels(const capture::FrameLevels& levels) override
         {
             camera.setCounter(camera.counter() + 1);
             data.addRedValue(levels.red);
@@ -94,7 +94,7 @@ float heartrateThroughTheCamera(std::shared_ptr<platform::camera::CaptureDevice>
     queue.run();
     camera.stopRecording();
     frames = data.pulseValues().size();
-    HeartrateProcessing heartrate(settings.heartrate());
+    processing::HeartrateProcessing heartrate(settings.heartrate());
     return heartrate.calculateHeartrate(data.pulseValues()).heartrate;
 }
 
@@ -123,4 +123,4 @@ TEST(FingertipModel, TheBundledSampleAndAFingertipTraceGiveTheirHeartRate)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement

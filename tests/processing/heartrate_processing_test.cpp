@@ -10,7 +10,7 @@
 #include <numbers>
 #include <random>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 double cosineAtBin(double bin, int n) { return std::cos(2.0 * std::numbers::pi * bin * n / 1024.0); }
@@ -34,7 +34,7 @@ protected:
 
     HeartrateEstimate run() { return processing_.calculateHeartrate(pulse_); }
 
-    TuningSettings settings_;
+    tuning::TuningSettings settings_;
     std::vector<float> pulse_;
     HeartrateProcessing processing_{settings_.heartrate()};
 };
@@ -106,8 +106,8 @@ TEST_F(HeartrateProcessingTest, SpectrumValuesAreTheAbsoluteCosineSums)
     fill(400, [&](int n) { return 100.0 + 0.02 * n + noise(random); });
 
     // the window is the newest 300 values, detrended with the mean removed
-    const auto window = VectorUtils::lastObjectsOf(pulse_, 300);
-    const auto detrended = VectorUtils::detrend(window, true);
+    const auto window = lastObjectsOf(pulse_, 300);
+    const auto detrended = detrend(window, true);
     const auto estimate = run();
     ASSERT_EQ(estimate.values.size(), 205u);
     double largest = 0.0;
@@ -148,4 +148,4 @@ TEST_F(HeartrateProcessingTest, DebugWalkLinesAreNotWrittenWhenDebugIsOff)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

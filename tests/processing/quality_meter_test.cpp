@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 bool hasConcern(const ResultQuality& quality, QualityConcern concern)
@@ -151,4 +151,4 @@ TEST(QualityMeter, AResetForgetsTheFramesAndMovements)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

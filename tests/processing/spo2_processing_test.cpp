@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 class LabelText final : public platform::foundation::TextSink {
@@ -157,4 +157,4 @@ TEST(Spo2ProcessingTest, EmptyTracesGiveNoValue)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 // Points the resources at a temporary folder holding one "Faq.json".
@@ -83,4 +83,4 @@ TEST(FaqListTest, BundledFaqAnswersTheCommonQuestions)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

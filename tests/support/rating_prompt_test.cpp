@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 using testing::TemporaryDataDirectory;
@@ -23,7 +23,7 @@ using testing::TemporaryDataDirectory;
 TEST(RatingPromptTest, LaunchesKeepTheFirstUseAndLaterStartsTheCountsAgain)
 {
     TemporaryDataDirectory directory;
-    UserDefaults store(directory.defaultsFile());
+    history::UserDefaults store(directory.defaultsFile());
     RatingPrompt prompt(store);
     prompt.appLaunched(false);
     const auto firstUse = store.valueForKey("ratingPromptFirstUseDate");
@@ -55,7 +55,7 @@ struct ChildCounts {
 [[noreturn]] void countInChild(const std::filesystem::path& file, int count, int startSignal, int results)
 {
     platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
-    UserDefaults store(file);
+    history::UserDefaults store(file);
     RatingPrompt prompt(store);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
@@ -119,7 +119,7 @@ TEST(RatingPromptTest, ProcessesCountingAtOnceLoseNoCount)
     }
     ::close(results[0]);
 
-    UserDefaults store(directory.defaultsFile());
+    history::UserDefaults store(directory.defaultsFile());
     RatingPrompt prompt(store);
     SCOPED_TRACE(::testing::Message() << "the store refused " << kProcesses * kEach - total.uses << " uses and "
                                       << kProcesses * kEach - total.events << " events");
@@ -129,4 +129,4 @@ TEST(RatingPromptTest, ProcessesCountingAtOnceLoseNoCount)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

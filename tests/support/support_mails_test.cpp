@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 using testing::firstPartText;
@@ -114,4 +114,4 @@ TEST(ApplicationInfoTest, BuildNumberGrowsWithTheVersion)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 using testing::TemporaryDataDirectory;
@@ -52,4 +52,4 @@ TEST(FirstTimeNoteTest, AnyStoredValueCountsAsShown)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

@@ -14,15 +14,15 @@ namespace lumitra::testing {
 
 // Keeps every frame's values with the queue time they arrived at, and
 // raises the camera's counter as the measurement control does.
-class RecordingLevelsSink final : public FrameLevelsSink {
+class RecordingLevelsSink final : public capture::FrameLevelsSink {
 public:
     struct Call {
         float red, green, blue, hr;
         platform::queue::MainQueue::Duration time;
     };
 
-    RecordingLevelsSink(const platform::queue::MainQueue& queue, VideoProcessing* camera = nullptr) : queue_(queue), camera_(camera) {}
-    void takeLevels(const FrameLevels& levels) override
+    RecordingLevelsSink(const platform::queue::MainQueue& queue, capture::VideoProcessing* camera = nullptr) : queue_(queue), camera_(camera) {}
+    void takeLevels(const capture::FrameLevels& levels) override
     {
         if (camera_)
             camera_->setCounter(camera_->counter() + 1);
@@ -33,7 +33,7 @@ public:
 
 private:
     const platform::queue::MainQueue& queue_;
-    VideoProcessing* camera_;
+    capture::VideoProcessing* camera_;
 };
 
 // Collects what a device stream hands over, without VideoProcessing.

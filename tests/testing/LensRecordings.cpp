@@ -76,7 +76,7 @@ std::vector<platform::media::MeanColour> lensRecording(const std::vector<LensSeg
 }
 
 // The shipped rows of a machine that is not a phone.
-TuningSettings shippedDesktopSettings()
+tuning::TuningSettings shippedDesktopSettings()
 {
     return makeSettings({{"estimator", "pulseRate"},
                         {"rawDataSize", 256},

@@ -31,7 +31,7 @@ std::vector<platform::media::MeanColour> lensRecording(const std::vector<LensSeg
 
 // The tuning rows shipped for a machine that is not a phone, the pulse-rate
 // tracker and the calibrated SpO2 among them.
-TuningSettings shippedDesktopSettings();
+tuning::TuningSettings shippedDesktopSettings();
 
 // The samples as a trace file with the header R,G,B.
 void writeTrace(const std::filesystem::path& file, const std::vector<platform::media::MeanColour>& samples);

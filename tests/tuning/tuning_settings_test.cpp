@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 struct IdentifierCase {
@@ -155,4 +155,4 @@ TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::tuning

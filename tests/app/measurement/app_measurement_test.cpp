@@ -94,7 +94,7 @@ protected:
         context_.healthWriter().setHealthPlatform(
             std::make_shared<platform::health::LocalHealthPlatform>(platform::health::LocalHealthPlatform::fileIn(context_.dataDirectory()),
                                                   std::make_shared<platform::health::TerminalPermissionPrompt>(platform::health::HealthChoice::Allow)));
-        FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
+        support::FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
         context_.setCameraChoice(platform::camera::CameraChoice{.recording = ownRecording()});
         AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
@@ -193,7 +193,7 @@ TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
     // The medians themselves are stored; the screen shows them rounded.
     EXPECT_EQ(std::lround(records[0].heartrate), 72);
     EXPECT_EQ(std::lround(records[0].spo2), 97);
-    EXPECT_EQ(std::lround(HistoryStore(context_.defaults()).lastHeartrate().value_or(0)), 72);
+    EXPECT_EQ(std::lround(history::HistoryStore(context_.defaults()).lastHeartrate().value_or(0)), 72);
 
     // And both values in the health store, written on its own thread.
     platform::health::LocalHealthStore reader(context_.dataDirectory() / "health.sqlite", nullptr);
@@ -252,8 +252,8 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     EXPECT_TRUE(screen.session()->isDone());
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
-    EXPECT_FALSE(context_.defaults().hasValueForKey(HistoryKey::kValues));
-    EXPECT_FALSE(HistoryStore(context_.defaults()).lastSpo2().has_value());
+    EXPECT_FALSE(context_.defaults().hasValueForKey(history::HistoryKey::kValues));
+    EXPECT_FALSE(history::HistoryStore(context_.defaults()).lastSpo2().has_value());
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());
@@ -291,8 +291,8 @@ TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
     EXPECT_EQ(e.labelLastSpo2->text(), QStringLiteral("--"));
     shoot(&screen, "sample-done");
 
-    EXPECT_FALSE(context_.defaults().hasValueForKey(HistoryKey::kValues));
-    EXPECT_FALSE(HistoryStore(context_.defaults()).lastHeartrate().has_value());
+    EXPECT_FALSE(context_.defaults().hasValueForKey(history::HistoryKey::kValues));
+    EXPECT_FALSE(history::HistoryStore(context_.defaults()).lastHeartrate().has_value());
     context_.healthWriter().closeHealthStore(); // its writes, had there been any, are done
     EXPECT_TRUE(platform::health::LocalHealthStore(context_.dataDirectory() / "health.sqlite", nullptr).samples().empty());
 }

@@ -271,7 +271,7 @@ struct CheckboxCase {
     QPushButton* MeasurementScreen::Elements::*button;
     QWidget* MeasurementScreen::Elements::*panel;
     bool (MeasurementScreen::*selected)() const;
-    bool MeasurementSession::*sessionFlag;
+    bool measurement::MeasurementSession::*sessionFlag;
     size_t logLines;
 };
 
@@ -314,11 +314,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckboxCase{"Spo2", &MeasurementScreen::buttonCheckboxSpo2Tapped,
                                    &MeasurementScreen::Elements::buttonCheckboxSpo2,
                                    &MeasurementScreen::Elements::viewGaugeSpo2, &MeasurementScreen::runSpo2,
-                                   &MeasurementSession::runSpo2, 2},
+                                   &measurement::MeasurementSession::runSpo2, 2},
                       CheckboxCase{"Heartrate", &MeasurementScreen::buttonCheckboxHeartrateTapped,
                                    &MeasurementScreen::Elements::buttonCheckboxHeartrate,
                                    &MeasurementScreen::Elements::viewGaugeHeartrate,
-                                   &MeasurementScreen::runHeartrate, &MeasurementSession::runHeartrate, 0}),
+                                   &MeasurementScreen::runHeartrate, &measurement::MeasurementSession::runHeartrate, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeasurementScreenTest, BothCheckboxesClearedStartsNothing)
@@ -352,9 +352,9 @@ class FontSizeTest : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(FontSizeTest, ValueLabelsUseTheModelsSizeInLightAndFinalInMedium)
 {
-    setMachineIdentifierOverride(std::string(GetParam().machine));
+    tuning::setMachineIdentifierOverride(std::string(GetParam().machine));
     ScreenFixture f;
-    setMachineIdentifierOverride(std::nullopt);
+    tuning::setMachineIdentifierOverride(std::nullopt);
     EXPECT_EQ(f.screen->labelValuesFontSize(), static_cast<float>(GetParam().size));
 
     f.screen->showHeartrate(72.0f);
@@ -526,7 +526,7 @@ class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
 TEST_P(SwipeTest, LeadsToItsTransition)
 {
     testing::TestContext context;
-    FirstTimeNote::setShown(context.defaults());
+    support::FirstTimeNote::setShown(context.defaults());
     platform::ui::ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
@@ -582,7 +582,7 @@ TEST(MeasurementScreenTest, AShortOrVerticalDragIsNoSwipe)
 TEST(MeasurementScreenTest, LifecycleStepsLogInThePhonesOrder)
 {
     testing::TestContext context;
-    FirstTimeNote::setShown(context.defaults()); // not the first use: no introduction
+    support::FirstTimeNote::setShown(context.defaults()); // not the first use: no introduction
     LogCapture log(platform::foundation::LogLevel::Debug);
     platform::ui::ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
     navigator.resize(375, 667);

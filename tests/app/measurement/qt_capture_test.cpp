@@ -106,11 +106,11 @@ TEST_F(QtCaptureTest, WithoutACameraTheStartSaysCameraNotFound)
         GTEST_SKIP() << "this machine has a camera";
     platform::camera::QtCameraPlatform cameras;
     EXPECT_EQ(cameras.authorizationStatusForVideo(), platform::camera::AuthorizationStatus::Denied);
-    TuningSettings settings;
+    tuning::TuningSettings settings;
     platform::queue::QtMainQueue queue;
-    VideoProcessing camera(cameras, settings, queue, "iphone6");
+    capture::VideoProcessing camera(cameras, settings, queue, "iphone6");
     EXPECT_FALSE(camera.startRecording());
-    EXPECT_EQ(camera.startProblem(), CameraStartProblem::NoCamera);
+    EXPECT_EQ(camera.startProblem(), capture::CameraStartProblem::NoCamera);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showFinalHeartrate(69);
                      f.screen->showSpo2Default();
                      f.session().stopRunning();
-                     f.screen->showFinishedWithoutSpo2(spo2GivenUpText(MeasurementEnd::Spo2Unmeasurable));
+                     f.screen->showFinishedWithoutSpo2(spo2GivenUpText(measurement::MeasurementEnd::Spo2Unmeasurable));
                  }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {
@@ -121,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShotCase{"noPulseAdvice",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
-                     f.screen->showSignalAdvice(PulseCheck::Dark);
+                     f.screen->showSignalAdvice(processing::PulseCheck::Dark);
                  }},
         ShotCase{"afterNoPulse",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
                      f.session().stopRunning();
-                     f.screen->showNoPulse(PulseCheck::Dark);
+                     f.screen->showNoPulse(processing::PulseCheck::Dark);
                  }},
         ShotCase{"tappedStop",
                  [](ScreenFixture& f) {

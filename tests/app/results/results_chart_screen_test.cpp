@@ -29,7 +29,7 @@ std::vector<QString> captionTexts(const std::vector<platform::ui::LineChartView:
 
 struct ChartHistory {
     const char* name;
-    std::vector<MeasurementRecord> records;
+    std::vector<history::MeasurementRecord> records;
 };
 
 class ChartRangeTest : public ::testing::TestWithParam<ChartHistory> {};
@@ -175,7 +175,7 @@ TEST(ChartResultsTest, DrawsDailyMeansWithDateAndNumberCaptions)
 
 TEST(ChartResultsTest, AWeekOfDailyPointsGetsADateCaptionEachDay)
 {
-    std::vector<MeasurementRecord> week;
+    std::vector<history::MeasurementRecord> week;
     for (int day = 6; day >= 0; --day)
         week.push_back(record(70 + day, 97, daysBefore(day)));
     ChartsFixture f(week);
@@ -201,13 +201,13 @@ TEST(ChartResultsTest, ASinglePointHasItsDateUnderIt)
 TEST(ChartResultsTest, EveryCaptionStaysInsideItsChartWithAMargin)
 {
     const platform::ui::ColourScheme before = platform::ui::Palette::current().scheme;
-    std::vector<MeasurementRecord> week;
+    std::vector<history::MeasurementRecord> week;
     for (int day = 6; day >= 0; --day)
         week.push_back(record(70 + day, 90 + day, daysBefore(day)));
-    const std::vector<std::vector<MeasurementRecord>> histories{week, {record(60, 96, daysBefore(0))}};
+    const std::vector<std::vector<history::MeasurementRecord>> histories{week, {record(60, 96, daysBefore(0))}};
     for (const platform::ui::ColourScheme scheme : {platform::ui::ColourScheme::Light, platform::ui::ColourScheme::Dark})
         for (const QSize size : {QSize(375, 667), QSize(900, 1000)})
-            for (const std::vector<MeasurementRecord>& history : histories) {
+            for (const std::vector<history::MeasurementRecord>& history : histories) {
                 platform::ui::useColourScheme(scheme);
                 ChartsFixture f(history);
                 f.screen->resize(size);
@@ -234,7 +234,7 @@ TEST(ChartResultsTest, RedrawnOnEveryAppearance)
     ChartsFixture f({record(60, 96, daysBefore(1))});
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 1u);
     f.e().segmentPeriod->segment(3)->click();
-    HistoryStore(f.defaults()).append(measurementRecord(90, 99, daysBefore(0)));
+    history::HistoryStore(f.defaults()).append(measurementRecord(90, 99, daysBefore(0)));
     f.screen->aboutToShow(false);
     EXPECT_EQ(f.screen->selectedPeriod(), 3); // the choice stays
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 2u);

@@ -51,7 +51,7 @@ void letTheUndoMomentPass(ResultsFixture& f)
 }
 
 // Three records A (oldest), B, C by their heart rates.
-std::vector<MeasurementRecord> abc()
+std::vector<history::MeasurementRecord> abc()
 {
     return {record(61, 95, daysBefore(3)), record(62, 96, daysBefore(2)), record(63, 97, daysBefore(1))};
 }
@@ -118,8 +118,8 @@ TEST(ResultsListTest, EditsKeepWhatAnotherProgramStoredMeanwhile)
 {
     ResultsFixture f(abc());
     // While the screen shows A, B and C, another program removes B and adds D.
-    ASSERT_EQ(HistoryStore(f.defaults()).remove({abc()[1]}), HistoryEdit::Done);
-    HistoryStore(f.defaults()).append(measurementRecord(64, 98, daysBefore(0.5)));
+    ASSERT_EQ(history::HistoryStore(f.defaults()).remove({abc()[1]}), history::HistoryEdit::Done);
+    history::HistoryStore(f.defaults()).append(measurementRecord(64, 98, daysBefore(0.5)));
 
     f.screen->didSelectRow(1); // B, as the screen still shows it
     f.screen->tapLabelRow(0);
@@ -255,9 +255,9 @@ TEST_P(LabelPopupTest, TogglesFlagsAndKeepsThePairsApart)
     for (int row : c.taps)
         QTest::mouseClick(f.e().resultsTableViewForLabels->cell(row), Qt::LeftButton);
 
-    const std::vector<MeasurementRecord> stored = f.stored();
+    const std::vector<history::MeasurementRecord> stored = f.stored();
     ASSERT_EQ(stored.size(), 2u);
-    for (int label = 0; label < kLabelCount; ++label) {
+    for (int label = 0; label < history::kLabelCount; ++label) {
         const bool expected = c.flags[static_cast<std::size_t>(label)];
         EXPECT_EQ(stored[1].hasLabel(label), expected) << "flag " << label;
         EXPECT_EQ(f.e().resultsTableViewForLabels->cell(label)->hasCheckmark(), expected) << "checkmark " << label;
@@ -365,7 +365,7 @@ TEST(ResultsEditTest, SelectingRowsByMouseShowsAndHidesTheToolbar)
 TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
 {
     // B and its twin have the same content; only the selected one goes.
-    const MeasurementRecord twin = record(62, 96, daysBefore(2));
+    const history::MeasurementRecord twin = record(62, 96, daysBefore(2));
     ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
     LogCapture log(platform::foundation::LogLevel::Debug);
     f.screen->setEditing(true);
@@ -385,7 +385,7 @@ TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
 // Undoing several rows at once puts each back at its place, twins included.
 TEST(ResultsUndoTest, TrashThenCtrlZRestoresTheOrder)
 {
-    const MeasurementRecord twin = record(62, 96, daysBefore(2));
+    const history::MeasurementRecord twin = record(62, 96, daysBefore(2));
     ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
     f.screen->setEditing(true);
     f.screen->setRowSelected(0, true);
@@ -443,7 +443,7 @@ TEST(ResultsUndoTest, AReloadKeepsTheWaitingDeletionOut)
 {
     ResultsFixture f(abc());
     f.screen->deleteFromSwipe(2); // A
-    ASSERT_EQ(HistoryStore(f.defaults()).remove({abc()[2]}), HistoryEdit::Done); // C, elsewhere
+    ASSERT_EQ(history::HistoryStore(f.defaults()).remove({abc()[2]}), history::HistoryEdit::Done); // C, elsewhere
     f.screen->didSelectRow(0);                                             // C, as shown
     f.screen->tapLabelRow(0);
     settle(f.screen.get());

@@ -20,9 +20,9 @@ using namespace testing;
 void save(QWidget* widget, const QString& name) { testing::saveScreenshot(widget, name); }
 
 // Two months of measurements, one or two a day, with a few labels.
-std::vector<MeasurementRecord> sampleHistory()
+std::vector<history::MeasurementRecord> sampleHistory()
 {
-    std::vector<MeasurementRecord> records;
+    std::vector<history::MeasurementRecord> records;
     for (int day = 75; day >= 0; --day) {
         const double wave = std::sin(day / 4.0);
         const int hour = 7 + (day * 5) % 12;
@@ -50,7 +50,7 @@ TEST(ResultsScreenshotTest, List)
 // list and in edit mode.
 TEST(ResultsScreenshotTest, WideValues)
 {
-    std::vector<MeasurementRecord> records = sampleHistory();
+    std::vector<history::MeasurementRecord> records = sampleHistory();
     records.push_back(record(116, 100, localInstant(kBerlin, 2024, 3, 20, 11, 39), {0, 2, 3, 5}));
     records.push_back(record(150, 97, localInstant(kBerlin, 2024, 3, 20, 12, 58)));
     ResultsFixture f(records);

@@ -18,7 +18,7 @@ using namespace testing;
 
 // Three-digit rates, a full saturation, afternoon times with the longest
 // hours, and every label on one record.
-std::vector<MeasurementRecord> wideValues()
+std::vector<history::MeasurementRecord> wideValues()
 {
     return {record(116, 100, localInstant(kBerlin, 2024, 3, 17, 23, 39)),
             record(150, 97, localInstant(kBerlin, 2024, 3, 18, 12, 58), {0, 2, 3, 5}),

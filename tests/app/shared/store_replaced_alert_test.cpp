@@ -26,7 +26,7 @@ TEST(StoreReplacedAlertTest, NamesTheStoreAndWhereItsFileWent)
     } cases[] = {
         {"settings", "defaults.sqlite",
          [](const std::filesystem::path& file, platform::ui::AlertPresenter* alerts) {
-             UserDefaults defaults(file, [alerts](const platform::store::MovedAsideFile& moved) {
+             history::UserDefaults defaults(file, [alerts](const platform::store::MovedAsideFile& moved) {
                  StoreReplacedAlert::settingsStore(moved, alerts);
              });
          },

@@ -144,7 +144,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
         printed.emplace_back(line);
     });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HealthStoreWriter writer;
+    health::HealthStoreWriter writer;
     writer.setHealthPlatform(std::make_shared<platform::health::LocalHealthPlatform>(healthFile, prompt));
     auto tint = std::make_shared<HealthQuestionTint>();
     writer.setPermissionQuestionListener([tint](auto question) { tint->follow(question); });

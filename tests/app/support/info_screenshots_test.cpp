@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         context.setAlertPresenter(presenter);
-        context.setFaqList(FaqList::load());
+        context.setFaqList(support::FaqList::load());
         navigator.resize(375, 667);
         base = new platform::ui::ScreenController(QStringLiteral("base"));
         base->setStyleSheet(QStringLiteral("background: white;"));

@@ -59,9 +59,9 @@ TEST_F(OptionsDataTest, TheRowsAreThere)
 
 TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 {
-    HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate - std::chrono::hours(24)));
+    history::HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate - std::chrono::hours(24)));
     const auto file = folder.path() / "export.json";
-    std::ofstream(file) << historyJsonExport({measurementRecord(72, 97, kDate)},
+    std::ofstream(file) << exchange::historyJsonExport({measurementRecord(72, 97, kDate)},
                                              platform::foundation::DeviceLocale{"en_US", "UTC"});
     answerWith(file);
     tapRow(0);
@@ -89,7 +89,7 @@ TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 
 TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
 {
-    HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate));
+    history::HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate));
     const auto backup = folder.path() / "mine.backup";
     answerWith(backup);
     tapRow(1);
@@ -100,7 +100,7 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     EXPECT_EQ(alerts->okAlerts[0].title, "Backed up");
     EXPECT_TRUE(std::filesystem::exists(backup));
 
-    HistoryStore(context.defaults()).append(measurementRecord(99, 99, kDate));
+    history::HistoryStore(context.defaults()).append(measurementRecord(99, 99, kDate));
     tapRow(2);
     ASSERT_EQ(alerts->popups.size(), 1u);
     const platform::ui::PopupRequest confirm = alerts->popups[0];

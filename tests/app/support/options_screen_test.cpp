@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        setMachineIdentifierOverride(std::nullopt);
+        tuning::setMachineIdentifierOverride(std::nullopt);
         InfoScreenTest::TearDown();
     }
 
@@ -91,7 +91,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
     EXPECT_EQ(fresh.durationSeconds, 0.0);
     EXPECT_EQ(buttonTitles(fresh), std::vector<std::string>{"Save"});
 
-    UserEmail::set(context.defaults(), "anna@example.org");
+    support::UserEmail::set(context.defaults(), "anna@example.org");
     platform::ui::PopupRequest stored = openDialog();
     EXPECT_EQ(stored.fieldText, "anna@example.org");
     EXPECT_EQ(buttonTitles(stored), (std::vector<std::string>{"Remove", "Save"}));
@@ -100,7 +100,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
 TEST_F(OptionsScreenTest, SaveKeepsTheAddressTrimmedWithItsCapitals)
 {
     ASSERT_TRUE(tap(openDialog(), "Save", " \tAnna.Berg@Example.ORG  "));
-    EXPECT_EQ(UserEmail::get(context.defaults()), std::optional<std::string>("Anna.Berg@Example.ORG"));
+    EXPECT_EQ(support::UserEmail::get(context.defaults()), std::optional<std::string>("Anna.Berg@Example.ORG"));
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Change your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("Anna.Berg@Example.ORG"));
     EXPECT_TRUE(alerts->okAlerts.empty());
@@ -118,10 +118,10 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        UserEmail::remove(context.defaults());
+        support::UserEmail::remove(context.defaults());
         alerts->okAlerts.clear();
         EXPECT_EQ(tap(openDialog(), "Save", c.typed), c.accepted);
-        EXPECT_EQ(UserEmail::has(context.defaults()), c.accepted);
+        EXPECT_EQ(support::UserEmail::has(context.defaults()), c.accepted);
         if (c.accepted) {
             EXPECT_TRUE(alerts->okAlerts.empty());
         } else {
@@ -134,9 +134,9 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
 
 TEST_F(OptionsScreenTest, RemoveForgetsTheAddress)
 {
-    UserEmail::set(context.defaults(), "anna@example.org");
+    support::UserEmail::set(context.defaults(), "anna@example.org");
     ASSERT_TRUE(tap(openDialog(), "Remove", "anna@example.org"));
-    EXPECT_FALSE(UserEmail::has(context.defaults()));
+    EXPECT_FALSE(support::UserEmail::has(context.defaults()));
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Please provide us your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("For better support"));
     ASSERT_EQ(alerts->okAlerts.size(), 1u);
@@ -176,12 +176,12 @@ TEST_F(OptionsScreenTest, RefusedAddressKeepsTheDialogOpen)
     EXPECT_EQ(presenter->ok[0].title, "Whoops!");
     EXPECT_FALSE(popup->isDismissing());
     EXPECT_EQ(screen.window()->focusWidget(), popup->textField());
-    EXPECT_FALSE(UserEmail::has(context.defaults()));
+    EXPECT_FALSE(support::UserEmail::has(context.defaults()));
 
     popup->textField()->setText(QStringLiteral("anna@example.org"));
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_TRUE(popup->isDismissing());
-    EXPECT_EQ(UserEmail::get(context.defaults()), std::optional<std::string>("anna@example.org"));
+    EXPECT_EQ(support::UserEmail::get(context.defaults()), std::optional<std::string>("anna@example.org"));
     testing::settle(&screen);
 }
 
@@ -194,13 +194,13 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
         composer->mails.clear();
-        setMachineIdentifierOverride(std::string(c.machine));
+        tuning::setMachineIdentifierOverride(std::string(c.machine));
         screen.selectRow(0, 0);
         ASSERT_EQ(composer->mails.size(), 1u);
         const platform::mail::MailMessage& mail = composer->mails[0];
         EXPECT_EQ(mail.subject, "Lumitra Support");
         EXPECT_FALSE(mail.bodyIsHTML);
-        EXPECT_EQ(mail.toRecipients, std::vector<std::string>{ApplicationSettings::bundled().supportAddress});
+        EXPECT_EQ(mail.toRecipients, std::vector<std::string>{support::ApplicationSettings::bundled().supportAddress});
         EXPECT_EQ(mail.body.rfind("\n\n\n## Please type your feedback above this line ##\n", 0), 0u);
         const std::string last = mail.body.substr(mail.body.rfind('\n') + 1);
         EXPECT_EQ(last, std::string("Model: ") + c.model);
@@ -209,7 +209,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
                   std::string::npos);
 
         const auto parsed = testing::parseMailWithPython(mail);
-        EXPECT_EQ(parsed["to"], ApplicationSettings::bundled().supportAddress);
+        EXPECT_EQ(parsed["to"], support::ApplicationSettings::bundled().supportAddress);
         EXPECT_EQ(parsed["parts"][0]["content_type"], "text/plain");
         EXPECT_EQ(testing::firstPartText(parsed), mail.body);
     }
@@ -225,9 +225,9 @@ TEST_F(OptionsScreenTest, InvitationMailLinksTheStore)
     const auto parsed = testing::parseMailWithPython(mail);
     EXPECT_EQ(parsed["subject"], "Check out Kestrel Lumitra app");
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
-    const std::string link = storeLinkAddress(ApplicationSettings::bundled());
+    const std::string link = support::storeLinkAddress(support::ApplicationSettings::bundled());
     EXPECT_NE(testing::firstPartText(parsed).find("?ls=1&amp;mt=8\">the Lumitra download page</a>"), std::string::npos);
-    EXPECT_NE(link.find("/us/app/lumitra/id" + ApplicationSettings::bundled().storeIdentifier + "?ls=1&mt=8"),
+    EXPECT_NE(link.find("/us/app/lumitra/id" + support::ApplicationSettings::bundled().storeIdentifier + "?ls=1&mt=8"),
               std::string::npos);
 }
 
@@ -291,12 +291,12 @@ TEST_F(OptionsScreenTest, RatingAndSocialRowsOpenTheirAddresses)
     screen.selectRow(1, 3);
     screen.selectRow(1, 6);
     ASSERT_EQ(opener->opened.size(), 2u);
-    EXPECT_EQ(opener->opened[0], reviewPageAddress(ApplicationSettings::bundled()));
+    EXPECT_EQ(opener->opened[0], support::reviewPageAddress(support::ApplicationSettings::bundled()));
     EXPECT_NE(opener->opened[0].find("/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=" +
-                                     ApplicationSettings::bundled().storeIdentifier +
+                                     support::ApplicationSettings::bundled().storeIdentifier +
                                      "&onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software"),
               std::string::npos);
-    EXPECT_EQ(opener->opened[1], ApplicationSettings::bundled().socialPageAddress);
+    EXPECT_EQ(opener->opened[1], support::ApplicationSettings::bundled().socialPageAddress);
 }
 
 // The options screen on a navigator of the application's layout.

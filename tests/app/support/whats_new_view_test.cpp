@@ -7,7 +7,7 @@
 namespace lumitra {
 namespace {
 
-class ScriptedReleaseNotes final : public ReleaseNotesSource {
+class ScriptedReleaseNotes final : public support::ReleaseNotesSource {
 public:
     void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) override
     {

@@ -7,7 +7,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 // The network as the lookup service would answer: one canned reply a request.
@@ -142,4 +142,4 @@ TEST(QtUrlOpenerTest, OnlyWebAndMailAddressesAreOpened)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

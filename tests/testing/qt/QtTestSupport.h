@@ -57,7 +57,7 @@ public:
             camera = made.get();
             return made;
         };
-        services.setLevelsSink = [this](MeasurementCamera&, FrameLevelsSink& delegate) { video = &delegate; };
+        services.setLevelsSink = [this](capture::MeasurementCamera&, capture::FrameLevelsSink& delegate) { video = &delegate; };
         services.cameraAccess.authorizationStatus = [this] { return authorization; };
         services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
         services.recorder = recorder;
@@ -74,7 +74,7 @@ public:
     }
 
     const MeasurementScreen::Elements& e() const { return screen->elements(); }
-    MeasurementSession& session() { return *screen->session(); }
+    measurement::MeasurementSession& session() { return *screen->session(); }
 
     // START through to the measuring state.
     void startMeasuring()
@@ -89,15 +89,15 @@ public:
 
     platform::foundation::NotificationCenter notifications;
     TestDefaults defaults;
-    DiagnosticsOption diagnostics{*defaults};
-    TuningSettings settings;
+    support::DiagnosticsOption diagnostics{*defaults};
+    tuning::TuningSettings settings;
     std::shared_ptr<ScriptedHeartrateEstimator> heartrate;
     std::shared_ptr<ScriptedSpo2Estimator> spo2;
     std::shared_ptr<FakeRecorder> recorder;
     RecordingAlertPresenter alerts;
     ManualQueue queue;
     FakeCamera* camera = nullptr;
-    FrameLevelsSink* video = nullptr;
+    capture::FrameLevelsSink* video = nullptr;
     void frames(float red, float green, float blue, float hr) { video->takeLevels({red, green, blue, hr}); }
     platform::camera::AuthorizationStatus authorization = platform::camera::AuthorizationStatus::Authorized;
     int healthSetups = 0;
