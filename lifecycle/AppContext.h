@@ -56,7 +56,6 @@ public:
     AppContext& operator=(const AppContext&) = delete;
 
     platform::queue::MainQueue& queue() { return *queue_; }
-    const std::shared_ptr<platform::queue::MainQueue>& sharedQueue() const { return queue_; }
     // The application's lifecycle notifications ("didEnterBackground", ...).
     platform::foundation::NotificationCenter& notifications() { return notifications_; }
     // The tuning rows in force, loaded at start-up (see loadAllSettings)

@@ -37,7 +37,6 @@ public:
     explicit FixedCameraPlatform(std::vector<std::shared_ptr<CaptureDevice>> devices);
 
     void addDevice(std::shared_ptr<CaptureDevice> device) { devices_.push_back(std::move(device)); }
-    void setAuthorizationStatus(AuthorizationStatus status) { status_ = status; }
     void setHasDeviceDiscovery(bool available) { discovery_ = available; }
 
     AuthorizationStatus authorizationStatusForVideo() const override { return status_; }

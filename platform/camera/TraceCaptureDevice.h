@@ -32,7 +32,6 @@ public:
                        CaptureCapabilities capabilities = {});
 
     double sampleRate() const { return sampleRate_; }
-    std::size_t sampleCount() const { return trace_.samples.size(); }
     // Known once the input is open.
     bool hasTimes() const { return trace_.hasTimes(); }
 

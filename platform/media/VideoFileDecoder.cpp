@@ -118,8 +118,6 @@ VideoFileDecoder::~VideoFileDecoder()
     avformat_close_input(&format_);
 }
 
-int VideoFileDecoder::sourceWidth() const { return codec_ ? codec_->width : 0; }
-int VideoFileDecoder::sourceHeight() const { return codec_ ? codec_->height : 0; }
 
 void VideoFileDecoder::endWithProblem(std::string problem)
 {

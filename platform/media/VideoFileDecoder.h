@@ -40,9 +40,6 @@ public:
     // already has that size.
     void convertCurrentFrame(FrameSize size, BgraImage& image);
 
-    std::int64_t framesDecoded() const { return framesDecoded_; }
-    int sourceWidth() const;
-    int sourceHeight() const;
     // Empty unless decoding stopped early on damage.
     const std::string& problem() const { return problem_; }
     const std::filesystem::path& file() const { return file_; }

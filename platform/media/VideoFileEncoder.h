@@ -43,7 +43,6 @@ public:
     bool finish(std::string& error);
 
     const char* codecName() const;
-    std::int64_t framesWritten() const { return frames_; }
 
 private:
     VideoFileEncoder() = default;

@@ -51,7 +51,6 @@ public:
     std::string_view columnBlob(int column) const;
     std::int64_t columnInteger(int column) const;
     double columnReal(int column) const;
-    bool columnIsNull(int column) const;
 
 private:
     friend class SqliteDatabase;

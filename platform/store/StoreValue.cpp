@@ -23,20 +23,6 @@ const StoreValue* StoreValue::find(std::string_view key) const
     return found == entries->end() ? nullptr : &found->second;
 }
 
-std::string_view kindName(StoreValue::Kind kind)
-{
-    switch (kind) {
-    case StoreValue::Kind::List: return "list";
-    case StoreValue::Kind::Dictionary: return "dictionary";
-    case StoreValue::Kind::Double: return "double";
-    case StoreValue::Kind::Float: return "float";
-    case StoreValue::Kind::Boolean: return "boolean";
-    case StoreValue::Kind::Text: return "text";
-    case StoreValue::Kind::Date: return "date";
-    }
-    return "unknown";
-}
-
 namespace {
 
 std::string formatNumber(double value)

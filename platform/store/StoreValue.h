@@ -54,8 +54,6 @@ private:
     std::variant<List, Dictionary, double, float, bool, std::string, foundation::Instant> value_;
 };
 
-std::string_view kindName(StoreValue::Kind kind);
-
 // A readable form for log lines, e.g. {date = 2024-05-01 10:22:33 +0000; hr = 72; labels = (0, 1)}.
 std::string describe(const StoreValue& value);
 

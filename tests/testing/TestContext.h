@@ -21,7 +21,6 @@ public:
         setDataDirectory(data.path());
     }
 
-    const TemporaryDataDirectory& dataFolder() const { return data; }
 };
 
 } // namespace lumitra::testing

@@ -29,7 +29,6 @@ public:
     explicit QtCaptureDevice(const QCameraDevice& device, bool externalLight = false);
     ~QtCaptureDevice() override;
 
-    const QCameraDevice& cameraDevice() const { return device_; }
 
     bool openInput(std::string& error) override;
     bool startStream(media::FrameSize size, queue::MainQueue& queue, FrameStreamSink& sink, std::string& error) override;
