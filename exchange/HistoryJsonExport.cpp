@@ -19,10 +19,13 @@ std::string historyJsonExport(const std::vector<MeasurementRecord>& records, con
         nlohmann::ordered_json labels = nlohmann::ordered_json::array();
         for (bool label : record.labels)
             labels.push_back(label);
-        list.push_back({{"date", dates.format(*record.date)},
-                        {"hr", record.heartrate},
-                        {"spo2", record.spo2},
-                        {"labels", std::move(labels)}});
+        nlohmann::ordered_json entry = {{"date", dates.format(*record.date)},
+                                        {"hr", record.heartrate},
+                                        {"spo2", record.spo2},
+                                        {"labels", std::move(labels)}};
+        if (record.grade)
+            entry["grade"] = resultGradeKey(*record.grade);
+        list.push_back(std::move(entry));
     }
     if (leftOut)
         *leftOut = withoutDate;
