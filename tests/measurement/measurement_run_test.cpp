@@ -256,6 +256,7 @@ TEST(MeasurementRunTest, BeatsOfTheNewestWindowAndTheirVariabilityAreReported)
     EXPECT_EQ(json["hrv"]["intervals"], report.hrv->figures.intervals);
     EXPECT_EQ(json["hrv"]["status"], "measured");
     EXPECT_NEAR(json["hrv"]["framesPerSecond"].get<double>(), 30.0, 0.1);
+    EXPECT_TRUE(json["quality"].is_null()) << "stopped: nothing stored, nothing graded";
 
     options.runHeartrate = false;
     const auto spo2Only = runMeasurement(options, settings);
