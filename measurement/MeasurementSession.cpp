@@ -176,6 +176,15 @@ void MeasurementSession::takeLevels(const FrameLevels& levels)
         }
     }
 
+    // What the lens shows is looked at on every frame, whichever sides run
+    // and whether the heart rate is done or not: the advice follows the
+    // finger, and the SpO2 needs a pulse behind it.
+    notePulseCheck(parts_.heartrateProcessing.checkFrames(
+                       {data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()}),
+                   counter);
+    if (isDone_)
+        return;
+
     const auto& spo2 = parts_.settings.spo2();
     if (runSpo2 && isHeartrateDone_ && !isSpo2Done_ && spo2.secondsAfterHeartrate &&
         counter - heartrateDoneFrame_ >= static_cast<std::int32_t>(*spo2.secondsAfterHeartrate * 15.0)) {
@@ -202,9 +211,6 @@ void MeasurementSession::manageHeartrate()
     const MeasurementTraces& collected = parts_.traces;
     HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate(
         collected.pulseValues(), {collected.rawRedValues(), collected.rawGreenValues(), collected.rawBlueValues()});
-    notePulseCheck(parts_.heartrateProcessing.pulseCheck(), parts_.camera.counter());
-    if (isDone_)
-        return;
     const float heartrate = estimate.heartrate;
     const float diffPercent = estimate.diffPercent;
     const auto& settings = parts_.settings.heartrate();
@@ -246,8 +252,12 @@ void MeasurementSession::notePulseCheck(PulseCheck check, std::int32_t counter)
             qualityMeter_.noteMovement(frameSeconds(counter));
         publish(measurement_event::SignalAdvice{check});
     }
-    // The time without a pulse counts from the first estimate on.
-    if (check == PulseCheck::Pulse || check == PulseCheck::Collecting || lastPulseFrame_ < 0) {
+    // The time without a pulse counts from the first check that could tell.
+    if (check == PulseCheck::Collecting) {
+        lastPulseFrame_ = -1;
+        return;
+    }
+    if (check == PulseCheck::Pulse || lastPulseFrame_ < 0) {
         lastPulseFrame_ = counter;
         return;
     }
@@ -258,9 +268,7 @@ void MeasurementSession::notePulseCheck(PulseCheck check, std::int32_t counter)
 
 void MeasurementSession::manageSpo2()
 {
-    // No SpO2 without a pulse behind it, when the heart-rate side can tell.
-    const PulseCheck check = runHeartrate ? parts_.heartrateProcessing.pulseCheck() : PulseCheck::Collecting;
-    if (check != PulseCheck::Pulse && check != PulseCheck::Collecting) {
+    if (!pulseBehindSpo2()) {
         ++failedSpo2Counter_;
         return;
     }
@@ -302,6 +310,18 @@ void MeasurementSession::manageSpo2()
     failedSpo2Counter_ = previous + 1;
     if (previous >= 30)
         publish(measurement_event::ValueLost{MeasuredSide::Spo2});
+}
+
+// No SpO2 without the evidence a heart rate needs: a pulse in the newest
+// frames. An estimator that does not look at every frame can tell only while
+// the heart rate runs, and says "collecting" when it cannot tell.
+bool MeasurementSession::pulseBehindSpo2() const
+{
+    const HeartrateEstimator& estimator = parts_.heartrateProcessing;
+    const PulseCheck check = estimator.pulseCheck();
+    if (estimator.checksEveryFrame())
+        return check == PulseCheck::Pulse;
+    return !runHeartrate || check == PulseCheck::Pulse || check == PulseCheck::Collecting;
 }
 
 void MeasurementSession::doneHeartrate()

@@ -86,6 +86,7 @@ private:
     void stopForNoPulse(PulseCheck check);
     void startTorch();
     void notePulseCheck(PulseCheck check, std::int32_t counter);
+    bool pulseBehindSpo2() const;
     void publish(const MeasurementEvent& event);
     void end(measurement_event::MeasurementEnded event);
     ResultQuality gradeResult() const;

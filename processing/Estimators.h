@@ -34,9 +34,15 @@ public:
     }
     // acceptedEstimates: how many estimates the measurement has accepted.
     virtual bool isDone(std::size_t acceptedEstimates) const = 0;
-    // What the newest estimate found on the lens; an estimator that does
-    // not look stays "collecting".
+    // What the newest frames show on the lens; an estimator that does not
+    // look stays "collecting".
     virtual PulseCheck pulseCheck() const { return PulseCheck::Collecting; }
+    // Called on every measured frame with the colour traces so far, after
+    // the frame's estimate if it had one; what the lens shows now.
+    virtual PulseCheck checkFrames(const ColourTraces&) { return pulseCheck(); }
+    // True when checkFrames looks at every frame itself: then "collecting"
+    // means that it has not seen enough frames yet, not that it cannot tell.
+    virtual bool checksEveryFrame() const { return false; }
     // Frames collected before the first estimate (at most the window); an
     // estimator that needs its whole window waits for it.
     virtual std::size_t framesBeforeFirstEstimate(std::size_t windowFrames) const { return windowFrames; }

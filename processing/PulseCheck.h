@@ -7,7 +7,8 @@ enum class PulseCheck {
     Collecting, // not enough frames yet to tell
     Pulse,      // a steady pulse
     Dark,       // too little light, or the lens not covered by a lit finger
-    Clipped,    // every channel flat or saturated
+    Clipped,    // every channel flat or saturated, or all at the top together: a bare light
+    NoFinger,   // lit but colourless (a grey scene): blood tints a fingertip
     NoPulse,    // light and a finger, but no regular beat
     Moved,      // the level jumped: the finger moved
 };
@@ -18,6 +19,7 @@ inline const char* adviceFor(PulseCheck check)
     switch (check) {
     case PulseCheck::Dark:
     case PulseCheck::Clipped:
+    case PulseCheck::NoFinger:
     case PulseCheck::NoPulse:
         return "No pulse found: cover the lens and the light fully";
     case PulseCheck::Moved:
@@ -37,6 +39,7 @@ inline const char* pulseCheckName(PulseCheck check)
     case PulseCheck::Pulse: return "pulse";
     case PulseCheck::Dark: return "dark";
     case PulseCheck::Clipped: return "clipped";
+    case PulseCheck::NoFinger: return "no finger";
     case PulseCheck::NoPulse: return "no pulse";
     case PulseCheck::Moved: return "moved";
     }

@@ -1,6 +1,7 @@
 #include "processing/PulseRateTracker.h"
 
 #include "processing/FourLanes.h"
+#include "processing/LensLight.h"
 #include "processing/NthElement.h"
 #include "platform/foundation/Log.h"
 
@@ -16,7 +17,6 @@ namespace lumitra {
 namespace {
 
 constexpr float kSaturated = 254.5f;
-constexpr double kDarkLevel = 20.0;      // a lit fingertip is far brighter in some channel
 constexpr double kAbsentLevel = 2.0;     // a channel this dark carries nothing
 constexpr double kFlatSpread = 0.02;     // levels
 constexpr double kSpikeFactor = 6.0;
@@ -609,7 +609,7 @@ HeartrateEstimate PulseRateTracker::estimateFor(const RateChoice& chosen)
         recent_.erase(recent_.begin());
     const auto [lowest, highest] = std::minmax_element(recent_.begin(), recent_.end());
     const bool agree = recent_.size() == agreeing && (*highest - *lowest) <= settings_.agreementPercent / 100.0 * bpm;
-    if (agree)
+    if (agree && settings_.followsTrack)
         track_ = bpm;
 
     HeartrateEstimate estimate;
@@ -644,8 +644,8 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
         return refuse(segmentStart_ > 0 ? PulseCheck::Moved : PulseCheck::Collecting);
     if (first != firstBeforeSteps)
         means = meansFrom(traces, first);
-    if (std::max({means[0], means[1], means[2]}) < kDarkLevel)
-        return refuse(PulseCheck::Dark);
+    if (const auto problem = lensLightProblem(means))
+        return refuse(*problem);
 
     const ChannelPulse best = clearestChannel(filterUsableChannels(traces, first, means, preparedFrom));
     if (best.channel < 0)

@@ -25,6 +25,7 @@ struct PulseRateSettings {
     double minimumAsymmetry = 0.15;  // skew of the slopes, for rates below 75 bpm
     int agreeingEstimates = 5;       // newest estimates that must agree before one is good
     double agreementPercent = 6.0;
+    bool followsTrack = true; // false: each window judged alone, no rate held against the others
 };
 
 // A heart rate from the newest frames of the three colour traces, for one
@@ -32,7 +33,8 @@ struct PulseRateSettings {
 // colour whose spectrum shows the clearest pulse, weighs the spectral peak
 // against half and twice its rate by how the trace repeats itself, checks the
 // choice against the beats found on the steep fall of each pulse, and
-// refuses a window without a regular pulse. A jump of the level (the finger
+// refuses a window without a regular pulse, or whose light is no lit
+// fingertip's (see LensLight.h). A jump of the level (the finger
 // moved) restarts it. Single-frame spikes are removed first.
 //
 // The estimate's "diffPercent" carries the quality: 0 for a refused window,

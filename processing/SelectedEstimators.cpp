@@ -46,8 +46,42 @@ CalibratedSpo2Settings calibratedSpo2SettingsFrom(const Spo2Tuning& row)
 }
 
 PulseRateProcessing::PulseRateProcessing(const HeartrateTuning& row)
-    : needed_(row.neededValidHeartrate), tracker_(pulseRateSettingsFrom(row))
+    : needed_(row.neededValidHeartrate), tracker_(pulseRateSettingsFrom(row)), lens_(pulseRateSettingsFrom(row))
 {
+}
+
+void PulseRateProcessing::reset()
+{
+    tracker_.reset();
+    lens_.reset();
+    trackedFrames_ = 0;
+    checkedFrames_ = 0;
+}
+
+PulseCheck PulseRateProcessing::checkFrames(const ColourTraces& colours)
+{
+    checkedFrames_ = std::min({colours.red.size(), colours.green.size(), colours.blue.size()});
+    lens_.update(colours.red, colours.green, colours.blue);
+    return pulseCheck();
+}
+
+PulseCheck PulseRateProcessing::pulseCheck() const
+{
+    // The tracker's check holds until its next update; once the heart rate
+    // is done it is not updated any more and says nothing of the newest frames.
+    constexpr std::size_t kFreshFrames = 15;
+    const bool trackerFresh = trackedFrames_ > 0 && trackedFrames_ + kFreshFrames >= checkedFrames_;
+    const PulseCheck tracked = trackerFresh ? tracker_.check() : PulseCheck::Collecting;
+    switch (const PulseCheck lens = lens_.check()) {
+    case PulseCheck::Collecting: return tracked;
+    case PulseCheck::Pulse: return lens;
+    case PulseCheck::NoPulse: return tracked == PulseCheck::Pulse ? tracked : lens;
+    case PulseCheck::Dark:
+    case PulseCheck::Clipped:
+    case PulseCheck::NoFinger:
+    case PulseCheck::Moved: return lens;
+    }
+    return lens_.check();
 }
 
 HeartrateEstimate PulseRateProcessing::calculateHeartrate(std::span<const float> pulse)
@@ -58,6 +92,7 @@ HeartrateEstimate PulseRateProcessing::calculateHeartrate(std::span<const float>
 HeartrateEstimate PulseRateProcessing::calculateHeartrate(std::span<const float>, const ColourTraces& colours)
 {
     auto estimate = tracker_.update(colours.red, colours.green, colours.blue);
+    trackedFrames_ = std::min({colours.red.size(), colours.green.size(), colours.blue.size()});
     LUMITRA_DEBUG("pulse rate %.1f quality %.0f (%s)", static_cast<double>(estimate.heartrate),
                   static_cast<double>(estimate.diffPercent), pulseCheckName(tracker_.check()));
     return estimate;

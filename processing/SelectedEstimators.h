@@ -2,6 +2,7 @@
 
 #include "processing/CalibratedSpo2.h"
 #include "processing/Estimators.h"
+#include "processing/LensCheck.h"
 #include "processing/PulseRateTracker.h"
 #include "tuning/TuningRows.h"
 
@@ -21,12 +22,16 @@ class PulseRateProcessing final : public HeartrateEstimator {
 public:
     explicit PulseRateProcessing(const HeartrateTuning& row);
 
-    void reset() override { tracker_.reset(); }
+    void reset() override;
     // Without the colours the pulse trace stands for all three.
     HeartrateEstimate calculateHeartrate(std::span<const float> pulse) override;
     HeartrateEstimate calculateHeartrate(std::span<const float> pulse, const ColourTraces& colours) override;
     bool isDone(std::size_t acceptedEstimates) const override;
-    PulseCheck pulseCheck() const override { return tracker_.check(); }
+    // What the newest frames show first; a pulse found in either the short
+    // window or the heart rate's own newest window is a pulse.
+    PulseCheck pulseCheck() const override;
+    PulseCheck checkFrames(const ColourTraces& colours) override;
+    bool checksEveryFrame() const override { return true; }
     // The tracker reads a shorter window until the full one has come.
     std::size_t framesBeforeFirstEstimate(std::size_t windowFrames) const override;
     const PulseRateTracker& tracker() const { return tracker_; }
@@ -34,6 +39,9 @@ public:
 private:
     int needed_;
     PulseRateTracker tracker_;
+    LensCheck lens_;
+    std::size_t trackedFrames_ = 0; // frames of the tracker's newest update
+    std::size_t checkedFrames_ = 0; // frames of the lens check's newest update
 };
 
 // The calibrated ratio of ratios; its settings are read from the row once.

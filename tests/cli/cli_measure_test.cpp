@@ -313,6 +313,26 @@ TEST_F(CommandLineTest, DarkFramesEndWithTheNoPulseAdvice)
     EXPECT_TRUE(report["spo2"]["final"].is_null());
 }
 
+// Videos with a pulse in them that are no lit fingertip (nearly black, a
+// bare white light, a grey scene) give no value and store nothing.
+TEST_F(CommandLineTest, VideosOfNoLitFingertipStoreNothing)
+{
+    for (const char* levels : {"15,10,8", "255,255,255", "128,128,128"}) {
+        const auto video = dataDirectory_ / (std::string("scene-") + levels + ".mp4");
+        const auto made = lumitra({"synth", "--levels", levels, "--seconds", "45", "-o", video.string()});
+        ASSERT_EQ(made.exitCode, 0) << made.errors;
+        const auto measured = lumitra({"measure", "--video", video.string(), "--json"});
+        EXPECT_EQ(measured.exitCode, 3) << levels << ": " << measured.errors;
+        const auto report = nlohmann::json::parse(measured.output);
+        EXPECT_EQ(report["outcome"], "no-pulse") << levels;
+        EXPECT_TRUE(report["heartrate"]["accepted"].empty()) << levels;
+        EXPECT_TRUE(report["spo2"]["accepted"].empty()) << levels;
+        const auto listed = lumitra({"history", "--json"});
+        ASSERT_EQ(listed.exitCode, 0) << listed.errors;
+        EXPECT_TRUE(nlohmann::json::parse(listed.output).empty()) << levels;
+    }
+}
+
 // Without a screen, what the app shows as pop-ups is said on standard
 // error: the countdown's instruction and its seconds, and why a measurement
 // ended without a result.

@@ -1,0 +1,163 @@
+#include "measurement/MeasurementRun.h"
+#include "platform/camera/TraceCaptureDevice.h"
+#include "testing/LensRecordings.h"
+#include "testing/MeasurementFakes.h"
+#include "testing/SettingsFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumitra {
+namespace {
+
+using testing::LensScene;
+
+// The shipped rows of a machine that is not a phone.
+TuningSettings shippedSettings()
+{
+    return testing::makeSettings({{"estimator", "pulseRate"},
+                                  {"rawDataSize", 256},
+                                  {"skipFramesBetweenMeasurements", 5},
+                                  {"minimumBpm", 40},
+                                  {"TTValidPercent", 30},
+                                  {"TTMaxDistance", 5},
+                                  {"neededValidHeartrate", 30},
+                                  {"minimumPeakShare", 0.2},
+                                  {"minimumCorrelation", 0.5},
+                                  {"minimumRegularity", 0.6},
+                                  {"noPulseStopSeconds", 40},
+                                  {"intervalTolerance", 0.2},
+                                  {"minimumAsymmetry", 0.1},
+                                  {"agreeingEstimates", 3}},
+                                 {{"estimator", "calibrated"},
+                                  {"acceptanceThreshold", 70},
+                                  {"calibrationA", 98},
+                                  {"calibrationB", 14},
+                                  {"blueCalibrationA", 97},
+                                  {"blueCalibrationB", 0.1},
+                                  {"lowestSpo2", 70},
+                                  {"highestSpo2", 100},
+                                  {"minimumCorrelation", 0},
+                                  {"redSwing", "alongPulse"},
+                                  {"framesBeforeBeginning", 0},
+                                  {"grids", {6, 7, 10, 11}},
+                                  {"neededValidSpo2", 10},
+                                  {"rawDataSize", 90},
+                                  {"secondsAfterHeartrate", 15},
+                                  {"skipFramesBetweenMeasurements", 10}},
+                                 {{"exposureMode", 2}, {"whiteBalanceMode", 2}, {"focusMode", 2}, {"flashMode", 1}});
+}
+
+struct AdviceRun {
+    MeasurementReport report;
+    std::vector<std::pair<double, PulseCheck>> advice; // clock seconds, check
+    std::optional<measurement_event::MeasurementEnded> ended;
+    testing::FakeRecorder recorder;
+};
+
+void run(const std::vector<testing::LensSegment>& segments, AdviceRun& result)
+{
+    MeasurementRunOptions options;
+    options.source = std::make_shared<TraceCaptureDevice>("lens", testing::lensRecording(segments));
+    options.recorder = &result.recorder;
+    options.deviceModelKey = "iphone6";
+    options.onEvent = [&](double seconds, const MeasurementEvent& event) {
+        if (const auto* advice = std::get_if<measurement_event::SignalAdvice>(&event))
+            result.advice.emplace_back(seconds, advice->check);
+        if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event))
+            result.ended = *ended;
+    };
+    result.report = runMeasurement(options, shippedSettings());
+}
+
+// The frames are looked at from the end of the countdown on, 2 s after
+// START; a recording's second s comes at START + 0.02 + s.
+constexpr double kMeasuringFrom = 2.02;
+constexpr double kCameraStart = 0.02;
+
+struct AdviceCase {
+    std::string name;
+    std::vector<testing::LensSegment> segments;
+    double causeSeconds; // the clock time of the cause
+    PulseCheck expected;
+};
+
+class SignalAdviceTest : public ::testing::TestWithParam<AdviceCase> {};
+
+// Each cause is its own advice, told within 5 s of it.
+TEST_P(SignalAdviceTest, ArrivesWithinFiveSecondsOfItsCause)
+{
+    const auto& param = GetParam();
+    AdviceRun result;
+    run(param.segments, result);
+    std::optional<double> toldAt;
+    for (const auto& [seconds, check] : result.advice)
+        if (seconds >= param.causeSeconds && check == param.expected && !toldAt)
+            toldAt = seconds;
+    std::string told;
+    for (const auto& [seconds, check] : result.advice)
+        told += std::to_string(seconds) + " " + pulseCheckName(check) + "; ";
+    ASSERT_TRUE(toldAt.has_value()) << "never told " << pulseCheckName(param.expected) << "; told " << told;
+    EXPECT_LE(*toldAt - param.causeSeconds, 5.0) << told;
+}
+
+std::vector<AdviceCase> adviceCases()
+{
+    const double midway = kCameraStart + 20.0;
+    return {
+        {"pulseFound", {{LensScene::Fingertip, 40}}, kMeasuringFrom, PulseCheck::Pulse},
+        {"pulseFoundOnceTheFingerIsOn", {{LensScene::Dark, 10}, {LensScene::Fingertip, 40}}, kCameraStart + 10.0,
+         PulseCheck::Pulse},
+        {"tooDarkFromTheStart", {{LensScene::Dark, 40}}, kMeasuringFrom, PulseCheck::Dark},
+        {"tooDark", {{LensScene::Fingertip, 20}, {LensScene::Dark, 20}}, midway, PulseCheck::Dark},
+        {"noFinger", {{LensScene::Fingertip, 20}, {LensScene::Grey, 20}}, midway, PulseCheck::NoFinger},
+        {"bareLight", {{LensScene::Fingertip, 20}, {LensScene::BareLight, 20}}, midway, PulseCheck::Clipped},
+        {"pressedTooHard", {{LensScene::Fingertip, 20}, {LensScene::Pressed, 20}}, midway, PulseCheck::Clipped},
+        {"moving", {{LensScene::Fingertip, 20}, {LensScene::Moving, 10}, {LensScene::Fingertip, 10}}, midway,
+         PulseCheck::Moved},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, SignalAdviceTest, ::testing::ValuesIn(adviceCases()),
+                         [](const auto& info) { return info.param.name; });
+
+struct RefusedCase {
+    std::string name;
+    LensScene scene;
+    PulseCheck advice;
+};
+
+class NoFingertipTest : public ::testing::TestWithParam<RefusedCase> {};
+
+// Frames that are no lit fingertip with a pulse give neither a heart rate
+// nor an SpO2, even with a pulse-like flicker in them: the measurement ends
+// with the advice that fits, and nothing is stored.
+TEST_P(NoFingertipTest, GivesNoValueEndsWithItsAdviceAndStoresNothing)
+{
+    const auto& param = GetParam();
+    AdviceRun result;
+    run({{param.scene, 60}}, result);
+    EXPECT_TRUE(result.report.heartrate.accepted.empty());
+    EXPECT_TRUE(result.report.spo2.accepted.empty());
+    EXPECT_FALSE(result.report.heartrate.finalValue.has_value());
+    EXPECT_FALSE(result.report.spo2.finalValue.has_value());
+    EXPECT_TRUE(result.recorder.records.empty());
+    ASSERT_TRUE(result.ended.has_value());
+    EXPECT_EQ(result.ended->reason, MeasurementEnd::NoPulse);
+    EXPECT_EQ(pulseCheckName(result.ended->check), std::string(pulseCheckName(param.advice)));
+    for (const auto& [seconds, check] : result.advice)
+        EXPECT_NE(check, PulseCheck::Pulse) << "a pulse found at " << seconds << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, NoFingertipTest,
+                         ::testing::Values(RefusedCase{"dark", LensScene::Dark, PulseCheck::Dark},
+                                           RefusedCase{"bareLight", LensScene::BareLight, PulseCheck::Clipped},
+                                           RefusedCase{"grey", LensScene::Grey, PulseCheck::NoFinger},
+                                           RefusedCase{"pressed", LensScene::Pressed, PulseCheck::Clipped}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace lumitra

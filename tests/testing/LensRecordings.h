@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/media/SampleBuffer.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace lumitra::testing {
+
+// What is in front of the lens during one part of a generated recording.
+enum class LensScene {
+    Fingertip, // a lit fingertip with a pulse
+    Dark,      // the light off: a faint pulse in a nearly black picture
+    BareLight, // a light straight into the lens: every colour near the top, the pulse still in it
+    Grey,      // no finger: a grey scene, with a pulse-like flicker
+    Moving,    // the fingertip, its level jumping as it slides about
+    Pressed,   // pressed too hard on a bright torch: red clipped, nothing in green and blue
+};
+
+struct LensSegment {
+    LensScene scene;
+    double seconds;
+};
+
+// Mean colours at `rate` a second, the scenes one after another; the pulse
+// runs on at `bpm` through all of them. The same segments give the same samples.
+std::vector<MeanColour> lensRecording(const std::vector<LensSegment>& segments, double bpm = 72.0,
+                                      double rate = 30.0);
+
+// The samples as a trace file with the header R,G,B.
+void writeTrace(const std::filesystem::path& file, const std::vector<MeanColour>& samples);
+
+} // namespace lumitra::testing
