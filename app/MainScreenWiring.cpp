@@ -58,6 +58,9 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
         static_cast<AppCamera&>(camera).setLevelsSink(delegate);
     };
     services.cameraStandIn = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
+    services.cameraIsDemonstration = [](const MeasurementCamera& camera) {
+        return static_cast<const AppCamera&>(camera).isDemonstration();
+    };
     services.cameraProblem = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
     static const auto shownWarnings = std::make_shared<ShownWarnings>();
     services.shownWarnings = shownWarnings;

@@ -17,7 +17,7 @@
 #include "history/UserDefaults.h"
 #include "lifecycle/AppDelegate.h"
 #include "measurement/MeasurementRun.h"
-#include "platform/foundation/Resources.h"
+#include "platform/camera/BundledSample.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
 #include "platform/health/LocalHealthStore.h"
@@ -43,13 +43,16 @@ constexpr const char* kUsage =
     "\n"
     "Starts Lumitra as the application does, taps START at time 0 and runs the\n"
     "measurement to its end on a virtual clock (in real time with --realtime).\n"
-    "Without a source it measures the bundled sample recording. The final values\n"
-    "are stored in the history and written to the health store when allowed.\n"
+    "Without a source it measures the bundled sample recording, to show how a\n"
+    "measurement goes. The final values of your own recording, trace or camera\n"
+    "are stored in the history and written to the health store when allowed;\n"
+    "those of the sample and of --synthetic are shown only, never stored.\n"
     "\n";
 
 constexpr const char* kExitCodes =
     "\n"
-    "exit codes: 0 finished and stored, 1 finished but not stored in the history,\n"
+    "exit codes: 0 finished and stored (the sample and --synthetic: finished,\n"
+    "nothing to store), 1 finished but not stored in the history,\n"
     "not written to the health store or its plot not written, 3 weak-signal stop,\n"
     "4 the source ended before completion, 5 stopped by --stop-after, 2 bad usage\n"
     "or input.\n";
@@ -76,6 +79,18 @@ struct Options {
 
 int usageError(const std::string& message) { return cli::usageError("measure", message); }
 
+// The bundled sample (also when named with --video) and the synthetic
+// fingertip are nobody's measurement: shown, never stored.
+const char* demonstrationName(const Options& options)
+{
+    if (options.source == Options::Source::Synthetic)
+        return "the synthetic fingertip";
+    if (options.source == Options::Source::Sample ||
+        (options.source == Options::Source::Video && isBundledSample(options.file)))
+        return "the bundled sample recording";
+    return nullptr;
+}
+
 bool replaysVideo(const Options& options)
 {
     return options.source == Options::Source::Sample || options.source == Options::Source::Video;
@@ -86,9 +101,8 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, const MediaMod
     switch (options.source) {
     case Options::Source::Sample:
     case Options::Source::Video: {
-        const std::filesystem::path file = options.source == Options::Source::Sample
-                                               ? Resources::directory() / "samples" / "fingertip-72bpm.mp4"
-                                               : std::filesystem::path(options.file);
+        const std::filesystem::path file =
+            options.source == Options::Source::Sample ? bundledSamplePath() : std::filesystem::path(options.file);
         auto device = media->openVideo(file);
         if (!device->openInput(error))
             return nullptr;
@@ -336,10 +350,16 @@ int storedOutcome(const StoredMeasurementRecorder& recorder, const std::filesyst
 }
 
 int exitCode(const MeasurementReport& report, const StoredMeasurementRecorder& recorder,
-             const std::filesystem::path& historyFile, bool json)
+             const std::filesystem::path& historyFile, const char* demonstration, bool json)
 {
     switch (report.outcome) {
-    case MeasurementOutcome::Finished: return storedOutcome(recorder, historyFile, json);
+    case MeasurementOutcome::Finished:
+        if (!demonstration)
+            return storedOutcome(recorder, historyFile, json);
+        // Nothing failed: there was nothing of the user's to store.
+        if (!json)
+            std::printf("This was %s, not your own measurement, so nothing was stored.\n", demonstration);
+        return kExitOk;
     case MeasurementOutcome::WeakSignal:
     case MeasurementOutcome::NoPulse: return kExitWeakSignal;
     case MeasurementOutcome::SourceEnded: return kExitSourceEnded;
@@ -385,6 +405,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
     run.stopAfterSeconds = options.stopAfter;
     run.realtime = options.realtime;
     run.recorder = &recorder;
+    const char* demonstration = demonstrationName(options);
+    run.demonstration = demonstration != nullptr;
     MeasurementTimeline timeline;
     if (options.plot)
         run.timeline = &timeline;
@@ -412,7 +434,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (options.plot)
         if (const auto failed = drawPlot(*draw, *options.plot, report, timeline, options.json))
             return *failed;
-    return exitCode(report, recorder, context.defaults().file(), options.json);
+    return exitCode(report, recorder, context.defaults().file(), demonstration, options.json);
 }
 
 const CommandRegistration registration{{"measure", "measure heart rate and SpO2 from a recording or trace", run}};

@@ -148,6 +148,7 @@ nlohmann::ordered_json MeasurementReport::toJson() const
             {"heartrate", sideToJson(heartrate, true)},
             {"spo2", spo2Json},
             {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)},
+            {"demonstration", demonstration},
             {"beats", beats},
             {"hrv", hrvToJson(hrv)},
             {"quality", qualityToJson(quality)}};

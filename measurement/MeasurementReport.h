@@ -49,7 +49,8 @@ struct MeasurementSide {
 // {"outcome", "seconds", "frames": {"delivered", "stored", "dropped"},
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
-//  "advice": text or null,
+//  "advice": text or null, "demonstration": true when nothing was stored
+//  because the frames were not the user's (the bundled sample, the synthetic fingertip),
 //  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "framesPerSecond", "from", "to"}
 //  or null,
 //  "quality": {"grade", "concerns": [name], "beats", "regularity", "beatRate", "disagreement", "rateChange",
@@ -65,6 +66,7 @@ struct MeasurementReport {
     MeasurementSide heartrate;
     MeasurementSide spo2;
     std::string advice = {}; // the newest finger advice ("Hold still", ...), or empty
+    bool demonstration = false; // not the user's frames: nothing was stored
     // The beats in the window of the newest heart-rate estimate (or the
     // newest window measured), in seconds.
     std::vector<double> beats;

@@ -108,6 +108,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     MeasurementReport report;
     report.heartrate.selected = options.runHeartrate;
     report.spo2.selected = options.runSpo2;
+    report.demonstration = options.demonstration;
     // The beat timer reads every frame, the thinned-out ones too.
     BeatTimer beatTimer(options.beatTimer);
     camera.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
@@ -127,7 +128,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
         return side == MeasuredSide::Heartrate ? options.timeline->heartrate : options.timeline->spo2;
     };
     std::optional<MainQueue::Duration> endTime;
-    session.addObserver(recordingObserver(*options.recorder));
+    if (!options.demonstration)
+        session.addObserver(recordingObserver(*options.recorder));
     session.addObserver([&](const MeasurementEvent& event) {
         using namespace measurement_event;
         std::visit(EventHandlers{

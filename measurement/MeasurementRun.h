@@ -34,7 +34,11 @@ struct MeasurementRunOptions {
     std::optional<double> stopAfterSeconds; // STOP tapped at this clock time
     bool realtime = false;                  // pace the virtual clock against the wall clock
     std::string deviceModelKey;             // empty: this machine's
-    MeasurementRecorder* recorder = nullptr; // required
+    MeasurementRecorder* recorder = nullptr; // required unless `demonstration`
+    // The frames are not the user's (the bundled sample, the synthetic
+    // fingertip): the values are shown, and nothing goes to the history or
+    // the health store, whose records are all the user's own.
+    bool demonstration = false;
     // Told of every event with the clock time it happens at.
     std::function<void(double seconds, const MeasurementEvent& event)> onEvent;
     // Told at the start of each second of the countdown, with the seconds left.

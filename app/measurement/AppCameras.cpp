@@ -2,7 +2,7 @@
 
 #include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
-#include "platform/foundation/Resources.h"
+#include "platform/camera/BundledSample.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/foundation/Log.h"
 #include "platform/camera/RecordingCaptureDevice.h"
@@ -32,7 +32,8 @@ AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings,
             auto cameras = std::make_unique<FixedCameraPlatform>();
             cameras->addDevice(std::move(recording));
             cameras_ = std::move(cameras);
-            standIn_ = "recording " + choice.recording->filename().string();
+            demonstration_ = isBundledSample(*choice.recording);
+            standIn_ = demonstration_ ? "the sample recording" : "recording " + choice.recording->filename().string();
         } else {
             problem_ = "The recording " + choice.recording->string() + " cannot be used: " + error + ".";
         }
@@ -42,8 +43,9 @@ AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings,
         if (hasCamera(*machine)) {
             cameras_ = std::move(machine);
         } else {
-            cameras_ = recordingAsCamera(Resources::directory() / "samples" / "fingertip-72bpm.mp4");
+            cameras_ = recordingAsCamera(bundledSamplePath());
             standIn_ = "the sample recording (no camera)";
+            demonstration_ = true;
         }
         if (!problem_.empty()) {
             problem_ += standIn_.empty() ? " Lumitra measures with this computer's camera instead."

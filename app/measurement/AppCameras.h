@@ -34,6 +34,8 @@ public:
     // What stands in for the camera, for the status line: empty for the
     // machine's own camera.
     const std::string& standIn() const { return standIn_; }
+    // The bundled sample measures: its values are nobody's and not stored.
+    bool isDemonstration() const { return demonstration_; }
     // Why the chosen recording is not used, for a message at launch; empty
     // when nothing went wrong.
     const std::string& problem() const { return problem_; }
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<VideoProcessing> video_;
     std::string standIn_;
     std::string problem_;
+    bool demonstration_ = false;
 };
 
 } // namespace lumitra

@@ -47,6 +47,9 @@ struct MainScreenServices {
     // What stands in for the camera (a recording), for the status line;
     // empty or missing: the machine's own camera.
     std::function<std::string(const MeasurementCamera&)> cameraStandIn;
+    // True when the camera shows how a measurement goes (the bundled
+    // sample): its values are shown, and nothing is stored. Missing: false.
+    std::function<bool(const MeasurementCamera&)> cameraIsDemonstration;
     // Why the camera asked for could not be used; empty: no problem.
     std::function<std::string(const MeasurementCamera&)> cameraProblem;
     // The warnings already said this run, shared by every rebuilt screen;

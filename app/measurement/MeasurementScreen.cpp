@@ -48,6 +48,7 @@ const char* const kStatusStarting = "Will begin in a couple of seconds ...";
 const char* const kStatusAnalyzing = "Analyzing - hold steady ...";
 const char* const kStatusFinished = "FINISHED";
 const char* const kStatusRecordingEnded = "RECORDING ENDED";
+const char* const kStatusDemonstration = "This was the sample recording, not your own measurement, so nothing was stored";
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
 
@@ -422,7 +423,9 @@ void MeasurementScreen::build()
         });
         session_->runHeartrate = runHeartrate_;
         session_->runSpo2 = runSpo2_;
-        session_->addObserver(recordingObserver(*services_.recorder));
+        demonstration_ = services_.cameraIsDemonstration && services_.cameraIsDemonstration(*camera_);
+        if (!demonstration_)
+            session_->addObserver(recordingObserver(*services_.recorder));
         session_->addObserver([this](const MeasurementEvent& event) { onMeasurementEvent(event); });
         if (services_.setLevelsSink)
             services_.setLevelsSink(*camera_, *session_);
@@ -849,6 +852,12 @@ void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended
         return;
     }
     stopMeasuringEffects();
+    // The sample's values are nobody's: the panel keeps the user's own.
+    const bool nothingStored = demonstration_ && isStored(ended.reason);
+    if (nothingStored) {
+        pendingLastHeartrate_.reset();
+        pendingLastSpo2_.reset();
+    }
     switch (ended.reason) {
     case MeasurementEnd::Finished: showFinished(); break;
     case MeasurementEnd::Spo2Unmeasurable:
@@ -859,6 +868,8 @@ void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended
     case MeasurementEnd::SourceEnded: showRecordingEnded(); break;
     case MeasurementEnd::CameraFailed: break;
     }
+    if (nothingStored)
+        e_.labelRed->setText(QString::fromLatin1(kStatusDemonstration));
     if (auto popup = endedPopup(ended, showFaq))
         services_.alerts->showPopup(std::move(*popup));
 }

@@ -136,6 +136,7 @@ private:
     bool started_ = false; // START was pressed on this screen
     std::string pendingCameraProblem_;
     std::string pendingSettingsProblem_;
+    bool demonstration_ = false; // the camera is the bundled sample: nothing is stored
     std::optional<float> pendingLastHeartrate_;
     std::optional<float> pendingLastSpo2_;
     void setText(const std::string& text) override;

@@ -1,5 +1,5 @@
-// A first launch from an empty data directory, a measurement of the bundled
-// recording, labelling it, the charts, the options and the FAQ, and
+// A first launch from an empty data directory, a measurement of the user's
+// own recording, labelling it, the charts, the options and the FAQ, and
 // quitting, all by keys on whatever has the keyboard focus, as a user
 // without a mouse would. The recording plays on a virtual clock.
 #include "testing/HistoryRecords.h"
@@ -19,7 +19,6 @@
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
-#include "platform/foundation/Resources.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
@@ -27,6 +26,8 @@
 #include "support/FirstTimeNote.h"
 #include "support/ReleaseNotesSource.h"
 #include "testing/MailComposerRecorder.h"
+#include "testing/OwnRecording.h"
+#include "testing/TemporaryDirectory.h"
 #include "testing/TestContext.h"
 #include "testing/UrlOpenerRecorder.h"
 
@@ -58,8 +59,11 @@ protected:
         context_.setAlertPresenter(std::make_shared<QtAlertPresenter>());
         context_.setMailComposer(std::make_shared<testing::MailComposerRecorder>());
         context_.setUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
-        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+        testing::writeOwnRecording(recordings_ / "fingertip-72bpm.mp4");
+        appCameraChoice().recording = recordings_ / "fingertip-72bpm.mp4";
     }
+
+    testing::TemporaryDirectory recordings_;
 
     void TearDown() override
     {

@@ -29,6 +29,17 @@ protected:
         return result.output;
     }
     std::string file(const char* name) const { return (folder.path() / name).string(); }
+    // A video of the user's own fingertip, as `lumitra synth` writes one,
+    // made once per test: the sample's measurements are never stored.
+    std::string ownVideo() const
+    {
+        const std::string video = file("own-72bpm.mp4");
+        if (!std::filesystem::exists(video)) {
+            const auto made = run(measured, {"synth", "--seconds", "40", "-o", video});
+            EXPECT_EQ(made.exitCode, 0) << made.errors;
+        }
+        return video;
+    }
 
     testing::TemporaryDirectory folder;
     std::filesystem::path measured = folder.path() / "measured";
@@ -37,7 +48,7 @@ protected:
 TEST_F(CliExchangeTest, MeasuredHistoryComesBackFromEveryExportAndTheBackup)
 {
     for (int i = 0; i < 3; ++i) {
-        const auto measurement = run(measured, {"measure", "--health", "allow"});
+        const auto measurement = run(measured, {"measure", "--video", ownVideo(), "--health", "allow"});
         ASSERT_EQ(measurement.exitCode, 0) << measurement.errors;
         EXPECT_NE(measurement.output.find("\ngrade: good\n"), std::string::npos) << measurement.output;
     }
@@ -83,7 +94,7 @@ TEST_F(CliExchangeTest, MeasuredHistoryComesBackFromEveryExportAndTheBackup)
 
 TEST_F(CliExchangeTest, BadFilesAreNamedAndChangeNothing)
 {
-    ASSERT_EQ(run(measured, {"measure", "--health", "deny"}).exitCode, 0);
+    ASSERT_EQ(run(measured, {"measure", "--video", ownVideo(), "--health", "deny"}).exitCode, 0);
     const std::string history = listed(measured);
     std::ofstream(file("bad.csv")) << "Date,Heart Rate,Saturation\n2024-03-20 15:30:00,72,97\nyesterday,70,98\n";
     std::ofstream(file("bad.json")) << R"({"format": "lumitra-history", "version": 1, "records": [{"date": 5}]})";
@@ -120,7 +131,7 @@ TEST_F(CliExchangeTest, BadFilesAreNamedAndChangeNothing)
 TEST_F(CliExchangeTest, ExportsTakeThePeriodAndLabelOfTheCharts)
 {
     for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(run(measured, {"measure", "--health", "deny"}).exitCode, 0);
+        ASSERT_EQ(run(measured, {"measure", "--video", ownVideo(), "--health", "deny"}).exitCode, 0);
     ASSERT_EQ(run(measured, {"history", "label", "1", "working"}).exitCode, 0);
     const auto labelled = run(measured, {"history", "export", "--json", file("working.json"), "--label", "working",
                                          "--period", "week"});

@@ -44,6 +44,19 @@ protected:
         return file;
     }
 
+    // A video of the user's own fingertip, as `lumitra synth` writes one,
+    // made once per test: the sample's and --synthetic's measurements are
+    // never stored.
+    std::string ownVideo()
+    {
+        const auto video = folder / "own-72bpm.mp4";
+        if (!std::filesystem::exists(video)) {
+            const auto made = lumitra({"synth", "--seconds", "40", "-o", video.string()}, folder / "synth-data");
+            EXPECT_EQ(made.exitCode, 0) << made.errors;
+        }
+        return video.string();
+    }
+
     // A settings folder holding the bundled files, with `name` replaced by `contents` (or missing).
     std::string settingsWith(const std::string& name, const std::optional<std::string>& contents)
     {
@@ -120,7 +133,7 @@ TEST_F(HostileInputTest, AStoreThatCannotBeWrittenIsSaidAndEndsNonZero)
     const auto notAFolder = write("data-file", "not a folder");
     for (const auto& data : {blocked, notAFolder}) {
         SCOPED_TRACE(data.string());
-        const auto measured = lumitra({"measure", "--synthetic", "--health", "deny"}, data);
+        const auto measured = lumitra({"measure", "--video", ownVideo(), "--health", "deny"}, data);
         EXPECT_EQ(measured.exitCode, 1) << measured.errors;
         EXPECT_NE(measured.errors.find("not stored in the history"), std::string::npos) << measured.errors;
         EXPECT_EQ(measured.output.find("stored in"), std::string::npos) << measured.output;
@@ -140,7 +153,7 @@ TEST_F(HostileInputTest, AHealthStoreThatCannotBeWrittenIsSaidAndTheHistoryKeeps
 {
     const auto data = folder / "data";
     std::filesystem::create_directories(data / "health.sqlite"); // a folder where the store belongs
-    const auto measured = lumitra({"measure", "--synthetic", "--health", "allow"});
+    const auto measured = lumitra({"measure", "--video", ownVideo(), "--health", "allow"});
     EXPECT_EQ(measured.exitCode, 1) << measured.errors;
     EXPECT_NE(measured.errors.find("was not written to the health store"), std::string::npos) << measured.errors;
     EXPECT_NE(measured.errors.find("stored in the history"), std::string::npos) << measured.errors;
@@ -156,12 +169,12 @@ TEST_F(HostileInputTest, AReadOnlyStoreLosesNothingAndSaysSo)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind root";
-    ASSERT_EQ(lumitra({"measure", "--synthetic", "--health", "deny"}).exitCode, 0);
+    ASSERT_EQ(lumitra({"measure", "--video", ownVideo(), "--health", "deny"}).exitCode, 0);
     const auto data = folder / "data";
     for (const auto& entry : std::filesystem::directory_iterator(data))
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read);
     std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const auto measured = lumitra({"measure", "--synthetic", "--health", "deny"});
+    const auto measured = lumitra({"measure", "--video", ownVideo(), "--health", "deny"});
     const auto removed = lumitra({"history", "delete", "1"});
     const auto charted = lumitra({"chart"});
     std::filesystem::permissions(data, std::filesystem::perms::owner_all);

@@ -34,20 +34,33 @@ protected:
         return testing::runProcess(arguments);
     }
 
+    // A video of the user's own fingertip at 72 bpm, as `lumitra synth`
+    // writes one, made once per test.
+    std::filesystem::path ownVideo()
+    {
+        const auto video = dataDirectory_ / "own-72bpm.mp4";
+        if (!std::filesystem::exists(video)) {
+            const auto made = lumitra({"synth", "--seconds", "40", "-o", video.string()});
+            EXPECT_EQ(made.exitCode, 0) << made.errors;
+        }
+        return video;
+    }
+
     std::filesystem::path dataDirectory_;
 };
 
-TEST_F(CommandLineTest, MeasuresTheBundledSampleAndStoresTheRecord)
+TEST_F(CommandLineTest, MeasuresTheUsersOwnVideoAndStoresTheRecord)
 {
-    const auto measured = lumitra({"measure", "--json", "--health", "allow"});
+    const auto measured = lumitra({"measure", "--video", ownVideo().string(), "--json", "--health", "allow"});
     ASSERT_EQ(measured.exitCode, 0) << measured.errors;
     const auto report = nlohmann::json::parse(measured.output);
     EXPECT_EQ(report["outcome"], "finished");
+    EXPECT_EQ(report["demonstration"], false);
     EXPECT_GT(report["seconds"].get<double>(), 2.0);
     EXPECT_LT(report["seconds"].get<double>(), 60.0);
     const double heartrate = report["heartrate"]["final"];
     const double spo2 = report["spo2"]["final"];
-    EXPECT_NEAR(heartrate, 72.0, 2.0); // the sample's pulse
+    EXPECT_NEAR(heartrate, 72.0, 2.0); // the video's pulse
     EXPECT_GE(spo2, 93.0);
     EXPECT_LE(spo2, 100.0);
     EXPECT_FALSE(report["heartrate"]["accepted"].empty());
@@ -64,6 +77,42 @@ TEST_F(CommandLineTest, MeasuresTheBundledSampleAndStoresTheRecord)
     EXPECT_TRUE(std::filesystem::exists(dataDirectory_ / "health.sqlite"));
 }
 
+// The bundled sample, under any name, and the synthetic fingertip show how
+// a measurement goes; their values are nobody's, so the history and the
+// health store stay as they were and the run says why.
+TEST_F(CommandLineTest, TheSampleAndTheSyntheticFingertipAreShownButNeverStored)
+{
+    const auto sample = std::filesystem::path(LUMITRA_TEST_SOURCE_DIR) / ".." / "resources" / "samples" /
+                        "fingertip-72bpm.mp4";
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+    };
+    for (const auto& [arguments, says] : std::vector<Case>{
+             {{"measure"}, "This was the bundled sample recording, not your own measurement, so nothing was stored."},
+             {{"measure", "--video", sample.string()}, "This was the bundled sample recording, not your own measurement"},
+             {{"measure", "--synthetic"}, "This was the synthetic fingertip, not your own measurement, so nothing was"},
+         }) {
+        auto command = arguments;
+        command.insert(command.end(), {"--health", "allow"});
+        const auto measured = lumitra(command);
+        EXPECT_EQ(measured.exitCode, 0) << measured.errors;
+        EXPECT_NE(measured.output.find("heart rate: 72 bpm"), std::string::npos) << measured.output;
+        EXPECT_NE(measured.output.find(says), std::string::npos) << measured.output;
+        EXPECT_EQ(measured.output.find("stored in"), std::string::npos) << measured.output;
+        command.push_back("--json");
+        const auto report = nlohmann::json::parse(lumitra(command).output);
+        EXPECT_EQ(report["outcome"], "finished");
+        EXPECT_EQ(report["demonstration"], true);
+    }
+    const auto listed = lumitra({"history", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors;
+    EXPECT_TRUE(nlohmann::json::parse(listed.output).empty()) << listed.output;
+    const auto health = lumitra({"health", "export", "--fhir", (dataDirectory_ / "health.json").string()});
+    ASSERT_EQ(health.exitCode, 0) << health.errors;
+    EXPECT_TRUE(health.output.starts_with("0 health samples written")) << health.output;
+}
+
 TEST_F(CommandLineTest, ExitCodesNameHowTheMeasurementEnded)
 {
     struct Case {
@@ -72,8 +121,8 @@ TEST_F(CommandLineTest, ExitCodesNameHowTheMeasurementEnded)
         const char* outcome;
     };
     for (const auto& [arguments, exitCode, outcome] : std::vector<Case>{
-             {{"measure", "--json", "--stop-after", "5"}, 5, "stopped"},
-             {{"measure", "--json", "--only", "hr"}, 0, "finished"},
+             {{"measure", "--video", ownVideo().string(), "--json", "--stop-after", "5"}, 5, "stopped"},
+             {{"measure", "--video", ownVideo().string(), "--json", "--only", "hr"}, 0, "finished"},
          }) {
         const auto result = lumitra(arguments);
         EXPECT_EQ(result.exitCode, exitCode) << result.errors;
@@ -116,8 +165,8 @@ TEST_F(CommandLineTest, BadInputIsNamed)
 
 TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
 {
-    ASSERT_EQ(lumitra({"measure", "--only", "hr", "--health", "deny"}).exitCode, 0);
-    ASSERT_EQ(lumitra({"measure", "--only", "spo2", "--health", "deny"}).exitCode, 0);
+    ASSERT_EQ(lumitra({"measure", "--video", ownVideo().string(), "--only", "hr", "--health", "deny"}).exitCode, 0);
+    ASSERT_EQ(lumitra({"measure", "--video", ownVideo().string(), "--only", "spo2", "--health", "deny"}).exitCode, 0);
     // Each edit says which record it reached, as the list shows it.
     const auto labelled = lumitra({"history", "label", "1", "resting", "Sleep (After)"});
     ASSERT_EQ(labelled.exitCode, 0);

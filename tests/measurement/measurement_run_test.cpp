@@ -73,6 +73,31 @@ TEST(MeasurementRunTest, TraceRunsThroughCountdownToAStoredRecord)
     EXPECT_NEAR(report.seconds, 0.02 + static_cast<double>(report.framesDelivered) / 15.0, 1e-5);
 }
 
+// A demonstration (the bundled sample, the synthetic fingertip) runs the
+// same and shows the same values, but nothing reaches the recorder: not
+// the history, the last values, the health store or the rating prompt.
+TEST(MeasurementRunTest, ADemonstrationFinishesAndRecordsNothing)
+{
+    const auto settings = runSettings();
+    testing::FakeRecorder recorder;
+    MeasurementRunOptions options;
+    options.source = pulseTrace(60);
+    options.recorder = &recorder;
+    options.deviceModelKey = "iphone6";
+    options.demonstration = true;
+    const auto report = runMeasurement(options, settings);
+
+    EXPECT_EQ(report.outcome, MeasurementOutcome::Finished);
+    EXPECT_TRUE(report.heartrate.finalValue.has_value());
+    EXPECT_TRUE(report.spo2.finalValue.has_value());
+    EXPECT_TRUE(report.demonstration);
+    EXPECT_EQ(report.toJson()["demonstration"], true);
+    EXPECT_TRUE(recorder.records.empty());
+    EXPECT_TRUE(recorder.lastHeartrate.empty() && recorder.lastSpo2.empty());
+    EXPECT_TRUE(recorder.healthHeartrates.empty() && recorder.healthSpo2.empty());
+    EXPECT_EQ(recorder.significantEvents, 0);
+}
+
 // The timeline for a plot holds what the report holds and more: every
 // frame's colours, every beat and the estimates that were not accepted.
 TEST(MeasurementRunTest, TheTimelineAgreesWithTheReport)

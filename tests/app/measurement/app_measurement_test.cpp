@@ -1,6 +1,7 @@
-// One whole measurement of the bundled recording through the application's
+// One whole measurement of a fingertip recording through the application's
 // own wiring (camera, frame extraction, control, history, health store), on
-// a virtual clock so that a minute of video takes a few seconds.
+// a virtual clock so that a minute of video takes a few seconds: the user's
+// own recording is stored, the bundled sample only shown.
 #include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
@@ -22,6 +23,8 @@
 #include "platform/queue/VirtualClockQueue.h"
 #include "health/HealthStoreWriter.h"
 #include "support/FirstTimeNote.h"
+#include "testing/OwnRecording.h"
+#include "testing/TemporaryDirectory.h"
 #include "testing/TestContext.h"
 
 #include <QElapsedTimer>
@@ -67,6 +70,20 @@ void shoot(QWidget* screen, const char* state)
 
 class AppMeasurementTest : public ::testing::Test {
 protected:
+    // The user's own recording of a fingertip, as `lumitra synth` writes
+    // one, made once for the suite.
+    static void SetUpTestSuite()
+    {
+        recordings_ = new testing::TemporaryDirectory;
+        testing::writeOwnRecording(ownRecording());
+    }
+    static void TearDownTestSuite()
+    {
+        delete recordings_;
+        recordings_ = nullptr;
+    }
+    static std::filesystem::path ownRecording() { return *recordings_ / "fingertip-72bpm.mp4"; }
+
     void SetUp() override
     {
         Console::setOutput([this](std::string_view line) {
@@ -78,7 +95,7 @@ protected:
             std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()),
                                                   std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
-        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+        appCameraChoice().recording = ownRecording();
         AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
@@ -96,13 +113,16 @@ protected:
         return std::find(printed_.begin(), printed_.end(), line) != printed_.end();
     }
 
+    static testing::TemporaryDirectory* recordings_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
     testing::TestContext context_{queue_};
     std::mutex printedMutex_;
     std::vector<std::string> printed_;
 };
 
-TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
+testing::TemporaryDirectory* AppMeasurementTest::recordings_ = nullptr;
+
+TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
 {
     // The countdown pop-up closes itself on the virtual clock.
     ConsoleAlertPresenter alerts(*queue_, nullptr);
@@ -196,7 +216,7 @@ TEST_F(AppMeasurementTest, BundledRecordingRunsToTheDoneStateAndIsStored)
 TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 {
     const auto file = context_.dataDirectory() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
-    std::filesystem::copy_file(*appCameraChoice().recording, file);
+    std::filesystem::copy_file(ownRecording(), file);
     appCameraChoice().recording = file;
     ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
@@ -238,6 +258,44 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());
+}
+
+// The bundled sample shows how a measurement goes: its values are shown and
+// the screen says plainly that nothing was stored; the history, the last
+// measurement and the health store stay as they were.
+TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
+{
+    appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    MeasurementScreen screen(makeMainScreenServices(context_, alerts));
+    screen.resize(375, 667);
+    screen.buildIfNeeded();
+    screen.show();
+    screen.aboutToShow(false);
+    settle(&screen);
+    const auto& e = screen.elements();
+    screen.beginButtonPush();
+    queue_->runFor(100ms);
+    settle(&screen);
+    const auto limit = queue_->now() + 120s;
+    while (!screen.session()->isDone() && queue_->now() < limit) {
+        queue_->runFor(200ms);
+        QCoreApplication::processEvents();
+    }
+    settle(&screen);
+    ASSERT_TRUE(screen.session()->isDone());
+    EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("72"));
+    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("97"));
+    EXPECT_EQ(e.labelRed->text(),
+              QStringLiteral("This was the sample recording, not your own measurement, so nothing was stored"));
+    EXPECT_EQ(e.labelLastHeartrate->text(), QStringLiteral("--"));
+    EXPECT_EQ(e.labelLastSpo2->text(), QStringLiteral("--"));
+    shoot(&screen, "sample-done");
+
+    EXPECT_FALSE(context_.defaults().hasValueForKey(HistoryKey::kValues));
+    EXPECT_FALSE(HistoryStore(context_.defaults()).lastHeartrate().has_value());
+    context_.healthWriter().closeHealthStore(); // its writes, had there been any, are done
+    EXPECT_TRUE(LocalHealthStore(context_.dataDirectory() / "health.sqlite", nullptr).samples().empty());
 }
 
 } // namespace
