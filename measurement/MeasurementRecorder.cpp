@@ -17,7 +17,8 @@ MeasurementObserver recordingObserver(MeasurementRecorder& recorder)
             if (!isStored(ended->reason))
                 return;
             recorder.saveHeartrate(ended->heartrate, ended->spo2, ended->at, LabelFlags{},
-                                   ended->quality ? std::optional(ended->quality->grade) : std::nullopt);
+                                   ended->quality ? std::optional(ended->quality->grade) : std::nullopt,
+                                   ended->detail.get());
             recorder.recordSignificantEvent();
         }
     };
