@@ -95,7 +95,7 @@ protected:
             std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()),
                                                   std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
-        appCameraChoice().recording = ownRecording();
+        context_.setCameraChoice(CameraChoice{.recording = ownRecording()});
         AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
@@ -104,7 +104,6 @@ protected:
     {
         context_.healthWriter().closeHealthStore();
         Console::setOutput(nullptr);
-        appCameraChoice() = {};
     }
 
     bool printed(const std::string& line)
@@ -217,7 +216,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 {
     const auto file = context_.dataDirectory() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
     std::filesystem::copy_file(ownRecording(), file);
-    appCameraChoice().recording = file;
+    context_.setCameraChoice(CameraChoice{.recording = file});
     ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
@@ -265,7 +264,7 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
 // measurement and the health store stay as they were.
 TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
 {
-    appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+    context_.setCameraChoice(CameraChoice{.recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
     ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
