@@ -1,5 +1,6 @@
 #include "exchange/HistoryJsonExport.h"
 
+#include "exchange/DetailJson.h"
 #include "exchange/IsoDateTime.h"
 
 #include <nlohmann/json.hpp>
@@ -23,8 +24,11 @@ std::string historyJsonExport(const std::vector<MeasurementRecord>& records, con
                                         {"hr", record.heartrate},
                                         {"spo2", record.spo2},
                                         {"labels", std::move(labels)}};
+        // Only where there is one: an export of older records stays as it was.
         if (record.grade)
             entry["grade"] = resultGradeKey(*record.grade);
+        if (record.detail)
+            entry["detail"] = measurementDetailJson(*record.detail);
         list.push_back(std::move(entry));
     }
     if (leftOut)
