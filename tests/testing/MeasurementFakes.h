@@ -110,11 +110,12 @@ public:
         double heartrate, spo2;
         LabelFlags labels;
         std::optional<QualityGrade> grade;
+        std::chrono::system_clock::time_point date;
     };
-    void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point,
+    void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
                        const LabelFlags& labels, std::optional<QualityGrade> grade) override
     {
-        records.push_back({heartrate, spo2, labels, grade});
+        records.push_back({heartrate, spo2, labels, grade, date});
     }
     void setLastHeartrate(float value) override { lastHeartrate.push_back(value); }
     void setLastSpo2(float value) override { lastSpo2.push_back(value); }
