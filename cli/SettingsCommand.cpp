@@ -4,7 +4,6 @@
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "tuning/DeviceModel.h"
-#include "platform/foundation/Resources.h"
 #include "tuning/TuningSettings.h"
 
 #include <cstdio>
@@ -39,8 +38,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
     else
         std::printf("tuning rows:        \"%s\", the rows of the phone model %s\n", key.c_str(), machine.c_str());
     const auto& settings = context.tuning();
-    const auto row = [](const char* name, const nlohmann::json& written) {
-        const auto file = Resources::settingsPath(name);
+    const auto row = [folder = context.tuningDirectory()](const char* name, const nlohmann::json& written) {
+        const auto file = tuningFile(folder, name);
         if (written.is_object())
             std::printf("%s (%s):\n  %s\n", name, file.c_str(), written.dump().c_str());
         else

@@ -6,7 +6,6 @@
 
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
-#include "platform/foundation/Resources.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 
@@ -40,7 +39,7 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
 
 std::optional<int> loadTuningSettings(AppContext& context, const char* command)
 {
-    const auto problems = loadAllSettings(context.tuning());
+    const auto problems = loadAllSettings(context.tuning(), context.tuningDirectory());
     if (!problems)
         return std::nullopt;
     std::fprintf(stderr, "lumitra %s: the tuning settings cannot be used:\n%s\n", command,
@@ -62,7 +61,7 @@ void SharedOptions::apply(AppContext& context) const
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
     if (settingsDirectory)
-        Resources::setSettingsDirectory(*settingsDirectory);
+        context.setTuningDirectory(std::filesystem::path(*settingsDirectory));
     if (machine)
         setMachineIdentifierOverride(*machine);
     if (dataDirectory)

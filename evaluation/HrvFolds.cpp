@@ -10,16 +10,22 @@ std::vector<BeatTimerCandidate> builtInBeatTimerCandidates()
     std::vector<BeatTimerCandidate> candidates;
     for (const bool everyColour : {true, false})
         for (const double share : {2.0 / 3.0, 0.0})
-            for (const double tolerance : {0.15, 0.2, 0.3}) {
-                BeatTimerSettings settings;
-                settings.everyColour = everyColour;
-                settings.minimumCleanShare = share;
-                settings.neighbourTolerance = tolerance;
-                char name[96];
-                std::snprintf(name, sizeof name, "%s, clean share %s, tolerance %.0f %%",
-                              everyColour ? "every colour" : "red", share > 0 ? "2/3" : "any", tolerance * 100);
-                candidates.push_back({name, settings});
-            }
+            for (const double tolerance : {0.15, 0.2, 0.3})
+                for (const double rival : {0.0, 0.9})
+                    for (const double gapSteps : {0.0, 2.0}) {
+                        BeatTimerSettings settings;
+                        settings.everyColour = everyColour;
+                        settings.minimumCleanShare = share;
+                        settings.neighbourTolerance = tolerance;
+                        settings.rivalShare = rival;
+                        settings.beatGapSteps = gapSteps;
+                        char name[160];
+                        std::snprintf(name, sizeof name, "%s, clean share %s, tolerance %.0f %%, rivals %s, gaps %s",
+                                      everyColour ? "every colour" : "red", share > 0 ? "2/3" : "any", tolerance * 100,
+                                      rival > 0 ? "refused at 90 %" : "kept",
+                                      gapSteps > 0 ? "beside beats too" : "inside intervals");
+                        candidates.push_back({name, settings});
+                    }
     return candidates;
 }
 

@@ -18,7 +18,8 @@ struct BeatTimerCandidate {
 };
 
 // Every colour or red alone, with and without the clean-share rule, three
-// neighbour tolerances.
+// neighbour tolerances, with and without refusing rivalled beats and beats
+// beside a gap in the frames.
 std::vector<BeatTimerCandidate> builtInBeatTimerCandidates();
 
 // What a measurement's variability costs against the strap: the absolute

@@ -156,6 +156,8 @@ std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const s
     hrv.intervals = report.hrv->figures.intervals;
     hrv.rejected = report.hrv->figures.rejected;
     hrv.status = hrvStatusName(report.hrv->figures.status);
+    if (report.hrv->figures.grade)
+        hrv.grade = hrvGradeName(*report.hrv->figures.grade);
     hrv.fromSeconds = report.hrv->fromSeconds;
     hrv.toSeconds = report.hrv->toSeconds;
     std::vector<double> beats;

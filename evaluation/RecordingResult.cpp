@@ -70,12 +70,13 @@ nlohmann::ordered_json hrvToJson(const std::optional<EvaluatedHrv>& hrv)
     reference["sdnn"] = optionalNumber(hrv->referenceSdnn);
     reference["rmssd"] = optionalNumber(hrv->referenceRmssd);
     reference["intervals"] = hrv->referenceIntervals;
-    auto json = objectWith(8);
+    auto json = objectWith(9);
     json["sdnn"] = optionalNumber(hrv->sdnn);
     json["rmssd"] = optionalNumber(hrv->rmssd);
     json["intervals"] = hrv->intervals;
     json["rejected"] = hrv->rejected;
     json["status"] = hrv->status;
+    json["grade"] = hrv->grade.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(hrv->grade);
     json["reference"] = std::move(reference);
     json["from"] = hrv->fromSeconds;
     json["to"] = hrv->toSeconds;
@@ -92,6 +93,8 @@ std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
     hrv.intervals = json.value("intervals", 0);
     hrv.rejected = json.value("rejected", 0);
     hrv.status = json.value("status", "");
+    if (const auto grade = json.find("grade"); grade != json.end() && grade->is_string())
+        hrv.grade = grade->get<std::string>();
     if (const auto reference = json.find("reference"); reference != json.end() && reference->is_object()) {
         hrv.referenceSdnn = readOptional(*reference, "sdnn");
         hrv.referenceRmssd = readOptional(*reference, "rmssd");

@@ -43,6 +43,7 @@ struct EvaluatedHrv {
     double fromSeconds = 0.0;
     double toSeconds = 0.0;
     std::string status = {}; // as the measurement's report names it
+    std::string grade = {};  // likewise; empty without figures
 };
 
 // What the evaluation of one measurement of a recording gave.

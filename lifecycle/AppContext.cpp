@@ -7,6 +7,7 @@
 #include "support/RatingPrompt.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/queue/VirtualClockQueue.h"
+#include "platform/foundation/Resources.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/ui/UrlOpener.h"
 #include "support/ReleaseNotesSource.h"
@@ -19,6 +20,16 @@ AppContext::AppContext(std::shared_ptr<MainQueue> queue)
 }
 
 AppContext::~AppContext() = default;
+
+void AppContext::setTuningDirectory(std::optional<std::filesystem::path> directory)
+{
+    tuningDirectory_ = std::move(directory);
+}
+
+std::filesystem::path AppContext::tuningDirectory() const
+{
+    return tuningDirectory_ ? *tuningDirectory_ : Resources::directory();
+}
 
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
 {

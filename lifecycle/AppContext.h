@@ -41,8 +41,12 @@ public:
     const std::shared_ptr<MainQueue>& sharedQueue() const { return queue_; }
     // The application's lifecycle notifications ("didEnterBackground", ...).
     NotificationCenter& notifications() { return notifications_; }
-    // The tuning rows in force, loaded at start-up (see loadAllSettings).
+    // The tuning rows in force, loaded at start-up (see loadAllSettings)
+    // from the folder chosen for this run (--settings), else from the
+    // application's resources.
     TuningSettings& tuning() { return tuning_; }
+    void setTuningDirectory(std::optional<std::filesystem::path> directory);
+    std::filesystem::path tuningDirectory() const;
     // Where finished values go in the health store: none until a health
     // platform is installed in it.
     HealthStoreWriter& healthWriter() { return healthWriter_; }
@@ -88,6 +92,7 @@ private:
     TuningSettings tuning_;
     // After the queue: the store's last saves may still post there.
     HealthStoreWriter healthWriter_;
+    std::optional<std::filesystem::path> tuningDirectory_;
     std::optional<std::filesystem::path> dataDirectory_;
     std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
     std::unique_ptr<UserDefaults> defaults_;

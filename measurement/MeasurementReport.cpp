@@ -18,6 +18,12 @@ constexpr std::pair<HrvStatus, const char*> kHrvStatusNames[] = {
     {HrvStatus::TooManyArtefacts, "artefacts"},
 };
 
+constexpr std::pair<HrvGrade, const char*> kHrvGradeNames[] = {
+    {HrvGrade::Good, "good"},
+    {HrvGrade::Fair, "fair"},
+    {HrvGrade::Poor, "poor"},
+};
+
 // Values are single precision; printing them through double keeps 70.3125
 // exact and turns a not-a-number into null.
 nlohmann::ordered_json number(float value)
@@ -56,7 +62,10 @@ nlohmann::ordered_json hrvToJson(const std::optional<MeasurementReport::Variabil
             {"intervals", hrv->figures.intervals},
             {"rejected", hrv->figures.rejected},
             {"status", hrvStatusName(hrv->figures.status)},
+            {"grade", hrv->figures.grade ? nlohmann::ordered_json(hrvGradeName(*hrv->figures.grade))
+                                         : nlohmann::ordered_json(nullptr)},
             {"framesPerSecond", optionalNumber(hrv->figures.framesPerSecond)},
+            {"frameJitter", optionalNumber(hrv->figures.frameJitter)},
             {"from", hrv->fromSeconds},
             {"to", hrv->toSeconds}};
 }
@@ -128,6 +137,14 @@ const char* outcomeName(MeasurementOutcome outcome)
         if (value == outcome)
             return name;
     return "stopped";
+}
+
+const char* hrvGradeName(HrvGrade grade)
+{
+    for (const auto& [value, name] : kHrvGradeNames)
+        if (value == grade)
+            return name;
+    return "poor";
 }
 
 const char* hrvStatusName(HrvStatus status)

@@ -20,6 +20,8 @@ const char* outcomeName(MeasurementOutcome outcome);
 // How the report names whether the variability was measured: "measured",
 // "slow-frames", "few-intervals", "artefacts".
 const char* hrvStatusName(HrvStatus status);
+// "good", "fair", "poor".
+const char* hrvGradeName(HrvGrade grade);
 
 // The report's advice for a measurement stored without SpO2; null for any
 // other end.
@@ -51,8 +53,8 @@ struct MeasurementSide {
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
 //  "advice": text or null, "demonstration": true when nothing was stored
 //  because the frames were not the user's (the bundled sample, the synthetic fingertip),
-//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "framesPerSecond", "from", "to"}
-//  or null,
+//  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "grade", "framesPerSecond",
+//  "frameJitter", "from", "to"} or null,
 //  "quality": {"grade", "concerns": [name], "beats", "regularity", "beatRate", "disagreement", "rateChange",
 //              "perfusion", "movements", "clipped"} or null}
 // Beat times are the source's frame times, which a replay takes as time

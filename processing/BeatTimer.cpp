@@ -94,7 +94,7 @@ std::vector<double> BeatTimer::beats(double fromSeconds, double toSeconds, int* 
     const bool longEnough = gridPulses(begin, end, std::span(pulses.data(), colours));
     for (std::size_t c = 0; c < colours; ++c) {
         auto found = longEnough ? channelBeats(seconds_[begin], pulses[c]) : std::vector<double>{};
-        const auto figures = variability(found, frameGaps(found), settings_);
+        const auto figures = judged(found);
         const std::pair<bool, int> score{figures.sdnn.has_value(), figures.intervals - figures.rejected};
         if (score > bestScore && score.second > 0) {
             bestScore = score;
@@ -187,6 +187,17 @@ std::vector<double> BeatTimer::channelBeats(double t0, const std::vector<double>
     }
     if (kept.empty())
         return {};
+    // The steepest point of another upstroke close by: which of the two the
+    // beat is, the frames do not say.
+    const auto rivalled = [&](std::size_t k) {
+        if (settings_.rivalShare <= 0.0)
+            return false;
+        const double nearest = 0.08 * fs;
+        return std::any_of(candidates.begin(), candidates.end(), [&](std::size_t other) {
+            const double apart = std::fabs(static_cast<double>(other) - static_cast<double>(k));
+            return apart > nearest && apart < closest && slope[other] >= settings_.rivalShare * slope[k];
+        });
+    };
     std::vector<double> heights;
     for (const std::size_t k : kept)
         heights.push_back(slope[k]);
@@ -197,7 +208,7 @@ std::vector<double> BeatTimer::channelBeats(double t0, const std::vector<double>
     const auto edge = static_cast<std::size_t>(0.5 * fs);
     std::vector<double> beats;
     for (const std::size_t k : kept) {
-        if (slope[k] < floor || k < edge || k + edge >= steps)
+        if (slope[k] < floor || k < edge || k + edge >= steps || rivalled(k))
             continue;
         const double before = slope[k - 1], at = slope[k], after = slope[k + 1];
         const double curve = before - 2.0 * at + after;
@@ -211,26 +222,78 @@ TimedBeats BeatTimer::timeBeats(double fromSeconds, double toSeconds) const
 {
     TimedBeats timed;
     timed.seconds = beats(fromSeconds, toSeconds, &timed.channel);
-    timed.variability = variability(timed.seconds, frameGaps(timed.seconds), settings_);
-    timed.variability.framesPerSecond = framesPerSecond(fromSeconds, toSeconds);
-    if (!timed.variability.framesPerSecond || *timed.variability.framesPerSecond < settings_.lowestFramesPerSecond) {
-        timed.variability.status = HrvStatus::SlowFrames;
-        timed.variability.sdnn.reset();
-        timed.variability.rmssd.reset();
+    HeartrateVariability& hrv = timed.variability;
+    hrv = judged(timed.seconds);
+    hrv.framesPerSecond = framesPerSecond(fromSeconds, toSeconds);
+    hrv.frameJitter = frameJitter(fromSeconds, toSeconds);
+    if (!hrv.framesPerSecond || *hrv.framesPerSecond < settings_.lowestFramesPerSecond) {
+        hrv.status = HrvStatus::SlowFrames;
+        hrv.sdnn.reset();
+        hrv.rmssd.reset();
+    }
+    if (hrv.status == HrvStatus::Measured && hrv.frameJitter) {
+        const int evidence = (hrv.cleanShare() >= settings_.goodCleanShare ? 1 : 0) +
+                             (*hrv.frameJitter <= settings_.steadyFrameJitter ? 1 : 0);
+        hrv.grade = evidence == 2 ? HrvGrade::Good : evidence == 1 ? HrvGrade::Fair : HrvGrade::Poor;
     }
     return timed;
 }
 
-std::optional<double> BeatTimer::framesPerSecond(double fromSeconds, double toSeconds) const
+std::vector<double> BeatTimer::frameSteps(double fromSeconds, double toSeconds) const
 {
     const auto first = std::lower_bound(seconds_.begin(), seconds_.end(), fromSeconds);
     const auto last = std::lower_bound(seconds_.begin(), seconds_.end(), toSeconds);
-    if (last - first < 2)
-        return std::nullopt;
     std::vector<double> steps;
-    for (auto it = first + 1; it < last; ++it)
-        steps.push_back(*it - *(it - 1));
+    for (auto it = first; it + 1 < last; ++it)
+        steps.push_back(*(it + 1) - *it);
+    return steps;
+}
+
+std::optional<double> BeatTimer::framesPerSecond(double fromSeconds, double toSeconds) const
+{
+    auto steps = frameSteps(fromSeconds, toSeconds);
+    if (steps.empty())
+        return std::nullopt;
     return 1.0 / median(std::move(steps));
+}
+
+std::optional<double> BeatTimer::frameJitter(double fromSeconds, double toSeconds) const
+{
+    auto steps = frameSteps(fromSeconds, toSeconds);
+    if (steps.empty())
+        return std::nullopt;
+    const double typical = median(steps);
+    for (double& step : steps)
+        step = std::fabs(step - typical);
+    return median(std::move(steps)) / typical;
+}
+
+HeartrateVariability BeatTimer::judged(std::span<const double> beats) const
+{
+    return variability(beats, frameGaps(beats), settings_, beatsBesideGaps(beats));
+}
+
+std::vector<bool> BeatTimer::beatsBesideGaps(std::span<const double> beats) const
+{
+    std::vector<bool> beside(beats.size(), false);
+    if (settings_.beatGapSteps <= 0.0 || beats.empty())
+        return beside;
+    constexpr double kReach = 0.05;
+    const auto rate = framesPerSecond(beats.front() - 1.0, beats.back() + 1.0);
+    if (!rate)
+        return beside;
+    const double longest = settings_.beatGapSteps / *rate;
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        auto first = std::lower_bound(seconds_.begin(), seconds_.end(), beats[i] - kReach);
+        if (first != seconds_.begin())
+            --first;
+        auto last = std::upper_bound(seconds_.begin(), seconds_.end(), beats[i] + kReach);
+        if (last == seconds_.end())
+            --last;
+        for (auto it = first; it < last && !beside[i]; ++it)
+            beside[i] = *(it + 1) - *it > longest;
+    }
+    return beside;
 }
 
 std::vector<double> BeatTimer::frameGaps(std::span<const double> beats) const
@@ -253,7 +316,7 @@ std::vector<double> BeatTimer::frameGaps(std::span<const double> beats) const
 }
 
 HeartrateVariability BeatTimer::variability(std::span<const double> beatSeconds, std::span<const double> gaps,
-                                            const BeatTimerSettings& settings)
+                                            const BeatTimerSettings& settings, const std::vector<bool>& untimed)
 {
     HeartrateVariability result;
     if (beatSeconds.size() < 2)
@@ -265,7 +328,8 @@ HeartrateVariability BeatTimer::variability(std::span<const double> beatSeconds,
     for (std::size_t k = 0; k < count; ++k) {
         intervals[k] = (beatSeconds[k + 1] - beatSeconds[k]) * 1000.0;
         plausible[k] = intervals[k] >= shortest && intervals[k] <= longest &&
-                       (gaps.size() != count || gaps[k] <= settings.longestGapSeconds);
+                       (gaps.size() != count || gaps[k] <= settings.longestGapSeconds) &&
+                       (untimed.size() != beatSeconds.size() || (!untimed[k] && !untimed[k + 1]));
     }
     const auto reach = static_cast<std::size_t>(std::max(1, settings.neighbours));
     for (std::size_t k = 0; k < count; ++k) {

@@ -20,6 +20,20 @@ struct BeatTimerSettings {
     // Slower frames time a beat too coarsely for its variability: at 15 a
     // second a step is 67 ms, more than a resting heart's RMSSD.
     double lowestFramesPerSecond = 25.0;
+    // A steepest darkening with a rival at least this share as steep within
+    // half a period of it (a notch, a movement) is no beat that can be
+    // timed; 0: every one is taken.
+    double rivalShare = 0.9;
+    // A beat within 50 ms of a step between frames longer than this many
+    // typical steps is timed from too few frames: its intervals are
+    // artefacts. 0: no such rule.
+    double beatGapSteps = 0.0;
+    // The grade's two pieces of evidence: the share of the intervals that is
+    // clean, and frame times as steady as a camera's clock (the median
+    // deviation of the steps from their median, as a share of it), whose
+    // jitter adds to every interval.
+    double goodCleanShare = 0.9;
+    double steadyFrameJitter = 0.1;
 };
 
 // Whether a stretch gave variability figures, and if not, why.
@@ -30,6 +44,10 @@ enum class HrvStatus {
     TooManyArtefacts, // too small a share of the intervals clean
 };
 
+// How far variability figures can be trusted: good with both pieces of
+// evidence the settings name, fair with one, poor with neither.
+enum class HrvGrade { Good, Fair, Poor };
+
 // Beat-to-beat variability of clean intervals, in milliseconds.
 struct HeartrateVariability {
     std::optional<double> sdnn;  // none unless the status is Measured
@@ -37,7 +55,16 @@ struct HeartrateVariability {
     int intervals = 0; // clean intervals
     int rejected = 0;  // intervals taken for artefacts
     HrvStatus status = HrvStatus::FewIntervals;
-    std::optional<double> framesPerSecond; // of the frames the beats were timed from, when known
+    // Of the frames the beats were timed from, when known: their typical
+    // rate, and the jitter of their times (see BeatTimerSettings).
+    std::optional<double> framesPerSecond;
+    std::optional<double> frameJitter;
+    std::optional<HrvGrade> grade; // with figures, when the frames are known
+
+    double cleanShare() const
+    {
+        return intervals + rejected > 0 ? static_cast<double>(intervals) / (intervals + rejected) : 0.0;
+    }
 };
 
 // The beats of a stretch of frames and their variability.
@@ -77,13 +104,22 @@ public:
     // median step, so that a few dropped frames do not lower it; none for
     // fewer than two frames.
     std::optional<double> framesPerSecond(double fromSeconds, double toSeconds) const;
+    // The median deviation of those frames' steps from their median step, as
+    // a share of it; none for fewer than two steps.
+    std::optional<double> frameJitter(double fromSeconds, double toSeconds) const;
+
+    // For each beat, whether a step between frames near it is longer than
+    // the settings' beatGapSteps typical steps; all false without the rule.
+    std::vector<bool> beatsBesideGaps(std::span<const double> beats) const;
 
     // Variability of the intervals between consecutive beats. Intervals
     // outside the rate bounds, over a gap in the frames (`gaps`, one per
-    // interval, may be empty) or far from their neighbours are rejected;
-    // RMSSD uses only successive pairs of clean intervals.
+    // interval, may be empty), next to a beat marked in `untimed` (one per
+    // beat, may be empty) or far from their neighbours are rejected; RMSSD
+    // uses only successive pairs of clean intervals.
     static HeartrateVariability variability(std::span<const double> beatSeconds, std::span<const double> gaps,
-                                            const BeatTimerSettings& settings);
+                                            const BeatTimerSettings& settings,
+                                            const std::vector<bool>& untimed = {});
 
     // The pulse of one colour over the frames in [from, to), as the beats
     // are found in it: on the grid, band-passed, upside down. Empty for too
@@ -102,6 +138,10 @@ private:
     bool gridPulses(std::size_t begin, std::size_t end, std::span<std::vector<double>> pulses) const;
     // The beats of one colour's pulse on the grid from t0 on.
     std::vector<double> channelBeats(double t0, const std::vector<double>& x) const;
+    // Their variability by every rule, the frames' included.
+    HeartrateVariability judged(std::span<const double> beats) const;
+    // The steps between the frames in [from, to), in order.
+    std::vector<double> frameSteps(double fromSeconds, double toSeconds) const;
 
     BeatTimerSettings settings_;
     std::vector<double> seconds_;

@@ -3,7 +3,6 @@
 #include "tuning/DeviceModel.h"
 #include "tuning/SettingsFile.h"
 #include "platform/foundation/JsonDocument.h"
-#include "platform/foundation/Resources.h"
 #include "platform/foundation/Log.h"
 
 namespace lumitra {
@@ -42,9 +41,9 @@ namespace {
 // The typed row of a resource; a problem of the file
 // leaves the row absent.
 template <typename Row, typename Read>
-Row loadTypedSettings(std::string_view resourceName, std::string& problem, Read read)
+Row loadTypedSettings(const std::filesystem::path& folder, std::string_view name, std::string& problem, Read read)
 {
-    const auto path = Resources::settingsPath(resourceName);
+    const auto path = tuningFile(folder, name);
     std::string error;
     std::optional<Row> row;
     if (const auto text = readJsonText(path, error))
@@ -55,7 +54,12 @@ Row loadTypedSettings(std::string_view resourceName, std::string& problem, Read 
 
 } // namespace
 
-std::optional<std::string> loadAllSettings(TuningSettings& settings)
+std::filesystem::path tuningFile(const std::filesystem::path& folder, std::string_view name)
+{
+    return folder / (std::string(name) + ".json");
+}
+
+std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::filesystem::path& folder)
 {
     std::string problems;
     const auto note = [&problems](const std::string& problem) {
@@ -63,11 +67,11 @@ std::optional<std::string> loadAllSettings(TuningSettings& settings)
             problems += (problems.empty() ? "" : "\n") + problem;
     };
     std::string problem;
-    settings.setSpo2(loadTypedSettings<Spo2Tuning>("Spo2Settings", problem, readSpo2Settings));
+    settings.setSpo2(loadTypedSettings<Spo2Tuning>(folder, "Spo2Settings", problem, readSpo2Settings));
     note(problem);
-    settings.setHeartrate(loadTypedSettings<HeartrateTuning>("HeartrateSettings", problem, readHeartrateSettings));
+    settings.setHeartrate(loadTypedSettings<HeartrateTuning>(folder, "HeartrateSettings", problem, readHeartrateSettings));
     note(problem);
-    settings.setCamera(loadTypedSettings<CameraTuning>("CameraSettings", problem, readCameraSettings));
+    settings.setCamera(loadTypedSettings<CameraTuning>(folder, "CameraSettings", problem, readCameraSettings));
     note(problem);
     settings.setProblem(problems);
     if (problems.empty())

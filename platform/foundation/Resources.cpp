@@ -9,12 +9,6 @@
 namespace lumitra {
 namespace {
 
-std::optional<std::filesystem::path>& settingsDirectoryOverride()
-{
-    static std::optional<std::filesystem::path> value;
-    return value;
-}
-
 std::filesystem::path besideExecutable()
 {
     std::error_code error;
@@ -46,18 +40,6 @@ std::filesystem::path Resources::directory()
 std::filesystem::path Resources::path(std::string_view name, std::string_view type)
 {
     return directory() / (std::string(name) + "." + std::string(type));
-}
-
-void Resources::setSettingsDirectory(std::optional<std::filesystem::path> directory)
-{
-    settingsDirectoryOverride() = std::move(directory);
-}
-
-std::filesystem::path Resources::settingsPath(std::string_view name)
-{
-    if (settingsDirectoryOverride())
-        return *settingsDirectoryOverride() / (std::string(name) + ".json");
-    return path(name, "json");
 }
 
 std::optional<std::string> Resources::readFile(const std::filesystem::path& file)

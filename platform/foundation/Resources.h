@@ -15,10 +15,6 @@ public:
     // The file of a named resource of a type, e.g. ("Faq", "json").
     static std::filesystem::path path(std::string_view name, std::string_view type);
 
-    // Tuning-settings resources may come from their own folder (--settings).
-    static void setSettingsDirectory(std::optional<std::filesystem::path> directory);
-    static std::filesystem::path settingsPath(std::string_view name);
-
     // Reads a whole file; nullopt when it is missing or unreadable.
     static std::optional<std::string> readFile(const std::filesystem::path& file);
 };

@@ -30,9 +30,9 @@ EvaluationSummary evaluateShipped(const std::filesystem::path& folder, int every
     EXPECT_TRUE(found.problems.empty());
     TuningSettings settings;
     settings.setHeartrate(heartrateTuningFrom(*selectSettingsRow(
-        *Resources::readFile(Resources::settingsPath("HeartrateSettings")), "iphone6")));
+        *Resources::readFile(Resources::path("HeartrateSettings", "json")), "iphone6")));
     settings.setSpo2(spo2TuningFrom(*selectSettingsRow(
-        *Resources::readFile(Resources::settingsPath("Spo2Settings")), "iphone6")));
+        *Resources::readFile(Resources::path("Spo2Settings", "json")), "iphone6")));
     const auto plan = planMeasurements(found.recordings, {everySeconds, 60.0});
     EvaluationOptions options;
     options.storeInFreshDataDirectory = false;

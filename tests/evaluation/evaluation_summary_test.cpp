@@ -190,7 +190,7 @@ TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
     original.heartrate.toSeconds = 31.0;
     original.spo2.noResult = "no pulse found (last finger check: \"Hold still\")";
     original.spo2.unmeasurable = true;
-    original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 16, 15.5, 31.0};
+    original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 16, 15.5, 31.0, "measured", "fair"};
     original.quality = ResultQuality{QualityGrade::Fair, {}, {QualityConcern::Moved, QualityConcern::WeakPulse}};
     original.quality->evidence.beats = 21;
     original.quality->evidence.perfusion = 0.25;

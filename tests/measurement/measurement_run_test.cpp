@@ -281,6 +281,8 @@ TEST(MeasurementRunTest, BeatsOfTheNewestWindowAndTheirVariabilityAreReported)
     EXPECT_EQ(json["hrv"]["intervals"], report.hrv->figures.intervals);
     EXPECT_EQ(json["hrv"]["status"], "measured");
     EXPECT_NEAR(json["hrv"]["framesPerSecond"].get<double>(), 30.0, 0.1);
+    EXPECT_EQ(json["hrv"]["grade"], "good"); // every interval clean, frames on a steady clock
+    EXPECT_NEAR(json["hrv"]["frameJitter"].get<double>(), 0.0, 0.01);
 
     options.runHeartrate = false;
     const auto spo2Only = runMeasurement(options, settings);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -152,6 +153,103 @@ TEST(BeatTimer, GivesVariabilityOnlyFromFramesFastEnoughToTimeBeats)
     BeatTimer empty;
     EXPECT_FALSE(empty.framesPerSecond(0.0, 10.0));
     EXPECT_EQ(empty.timeBeats(0.0, 10.0).variability.status, HrvStatus::SlowFrames);
+}
+
+TEST(BeatTimer, GradesTheFiguresByTheirCleanShareAndTheSteadinessOfTheFrames)
+{
+    // A premature beat and the pause after it: two intervals rejected.
+    const auto withEctopics = [](int count) {
+        auto intervals = restingIntervals(40);
+        for (int e = 0; e < count; ++e) {
+            const auto at = static_cast<std::size_t>(8 + 10 * e);
+            intervals[at] = 440.0;
+            intervals.insert(intervals.begin() + static_cast<std::ptrdiff_t>(at) + 1, 1160.0);
+        }
+        return beatsFrom(intervals);
+    };
+    struct Case {
+        const char* name;
+        int ectopics;
+        double jitterMs;
+        HrvGrade grade;
+    };
+    for (const Case& c : {Case{"clean and steady", 0, 1, HrvGrade::Good},
+                          Case{"clean, jittered frames", 0, 15, HrvGrade::Fair},
+                          Case{"steady, an interval in seven rejected", 3, 1, HrvGrade::Fair},
+                          Case{"neither", 3, 15, HrvGrade::Poor}}) {
+        SCOPED_TRACE(c.name);
+        const auto timer = timerWith(framesOf(withEctopics(c.ectopics), c.jitterMs, 0));
+        const auto hrv = timer.timeBeats(0.0, 100.0).variability;
+        ASSERT_EQ(hrv.status, HrvStatus::Measured);
+        EXPECT_EQ(hrv.rejected, 2 * c.ectopics);
+        ASSERT_TRUE(hrv.frameJitter);
+        EXPECT_EQ(*hrv.frameJitter > timer.settings().steadyFrameJitter, c.jitterMs > 5);
+        EXPECT_EQ(hrv.grade, c.grade);
+    }
+    // No figures, no grade.
+    const auto slow = timerWith(framesOf(withEctopics(0), 1, 0, 7, 15.0)).timeBeats(0.0, 100.0).variability;
+    EXPECT_EQ(slow.status, HrvStatus::SlowFrames);
+    EXPECT_FALSE(slow.grade);
+}
+
+TEST(BeatTimer, ABeatWithARivalUpstrokeIsNotTimed)
+{
+    // A second darkening as steep as the beat's, 250 ms after beat 20 (a
+    // movement): which of the two is the beat, the frames do not say.
+    const auto truth = beatsFrom(restingIntervals(40));
+    auto frames = framesOf(truth, 2, 0);
+    const double rivalAt = truth[20] + 0.25;
+    for (std::size_t i = 0; i < frames.seconds.size(); ++i)
+        frames.red[i] -= static_cast<float>(2.0 * 1.1 * volumeAfterBeat(frames.seconds[i] - rivalAt));
+    const auto near = [&](const std::vector<double>& beats) {
+        return std::count_if(beats.begin(), beats.end(),
+                             [&](double beat) { return std::fabs(beat - truth[20] - 0.1) < 0.3; });
+    };
+    BeatTimerSettings keep;
+    keep.rivalShare = 0.0;
+    BeatTimer keeping(keep), refusing; // the shipped settings refuse
+    for (std::size_t i = 0; i < frames.seconds.size(); ++i) {
+        keeping.addFrame(frames.seconds[i], frames.red[i], 0.0f, 40.0f);
+        refusing.addFrame(frames.seconds[i], frames.red[i], 0.0f, 40.0f);
+    }
+    const auto kept = keeping.beats(0.0, 100.0), refused = refusing.beats(0.0, 100.0);
+    EXPECT_EQ(near(kept), 1);
+    EXPECT_EQ(near(refused), 0);
+    EXPECT_EQ(refused.size(), kept.size() - 1);
+    // The two intervals that beat would have ended and begun are one, rejected.
+    const auto hrv = refusing.timeBeats(0.0, 100.0).variability;
+    EXPECT_EQ(hrv.rejected, 1);
+    EXPECT_EQ(hrv.status, HrvStatus::Measured);
+}
+
+TEST(BeatTimer, ABeatBesideAGapInTheFramesIsNotTrusted)
+{
+    // Three frames missing on beat 20's upstroke, a 133 ms step.
+    const auto truth = beatsFrom(restingIntervals(40));
+    auto frames = framesOf(truth, 0, 0);
+    Frames thinned;
+    for (std::size_t i = 0; i < frames.seconds.size(); ++i)
+        if (std::fabs(frames.seconds[i] - truth[20] - 0.05) > 0.05) {
+            thinned.seconds.push_back(frames.seconds[i]);
+            thinned.red.push_back(frames.red[i]);
+        }
+    BeatTimerSettings settings;
+    settings.beatGapSteps = 2.0;
+    BeatTimer strict(settings), lenient; // the shipped settings leave it to the interval's gap
+    for (std::size_t i = 0; i < thinned.seconds.size(); ++i) {
+        strict.addFrame(thinned.seconds[i], thinned.red[i], 0.0f, 40.0f);
+        lenient.addFrame(thinned.seconds[i], thinned.red[i], 0.0f, 40.0f);
+    }
+    const auto beats = strict.beats(0.0, 100.0);
+    const auto beside = strict.beatsBesideGaps(beats);
+    ASSERT_EQ(beside.size(), beats.size());
+    EXPECT_EQ(std::count(beside.begin(), beside.end(), true), 1);
+    for (std::size_t i = 0; i < beats.size(); ++i)
+        EXPECT_EQ(beside[i], std::fabs(beats[i] - truth[20]) < 0.1) << "beat at " << beats[i];
+    EXPECT_EQ(strict.timeBeats(0.0, 100.0).variability.rejected, 2);
+    EXPECT_EQ(lenient.timeBeats(0.0, 100.0).variability.rejected, 0);
+    const auto none = lenient.beatsBesideGaps(beats);
+    EXPECT_EQ(std::count(none.begin(), none.end(), true), 0);
 }
 
 TEST(BeatTimer, TakesTheColourThatShowsThePulse)

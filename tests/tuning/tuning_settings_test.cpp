@@ -85,7 +85,6 @@ protected:
     void TearDown() override
     {
         setMachineIdentifierOverride(std::nullopt);
-        Resources::setSettingsDirectory(std::nullopt);
     }
 };
 
@@ -95,12 +94,12 @@ TEST_F(BundledSettingsTest, EveryDeviceRowHasAWellFormedRowInEveryResource)
                                    "iPhone8,1", "iPhone8,2", "iPhone9,1", "iPhone9,2", "x86_64"}) {
         setMachineIdentifierOverride(identifier);
         TuningSettings settings;
-        EXPECT_EQ(loadAllSettings(settings), std::nullopt) << identifier;
+        EXPECT_EQ(loadAllSettings(settings, Resources::directory()), std::nullopt) << identifier;
         EXPECT_TRUE(settings.spo2().present() && settings.heartrate().present() && settings.camera().present())
             << identifier;
         EXPECT_EQ(settings.heartrate().deviceRow, deviceRowFor(identifier));
     }
-    const auto text = Resources::readFile(Resources::settingsPath("Spo2Settings"));
+    const auto text = Resources::readFile(Resources::path("Spo2Settings", "json"));
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(selectSettingsRow(*text, "iphoneSE").has_value());
 }
@@ -108,9 +107,8 @@ TEST_F(BundledSettingsTest, EveryDeviceRowHasAWellFormedRowInEveryResource)
 TEST_F(BundledSettingsTest, MissingSettingsFolderIsNamedAndLeavesEveryKeyAtZero)
 {
     const auto folder = std::filesystem::temp_directory_path() / "lumitra-no-such-folder";
-    Resources::setSettingsDirectory(folder);
     TuningSettings settings;
-    const auto problems = loadAllSettings(settings);
+    const auto problems = loadAllSettings(settings, folder);
     ASSERT_TRUE(problems);
     for (const char* name : {"Spo2Settings", "HeartrateSettings", "CameraSettings"})
         EXPECT_NE(problems->find((folder / name).string() + ".json: no such file"), std::string::npos) << *problems;
@@ -128,9 +126,8 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     std::ofstream(folder / "Spo2Settings.json") << "{\"results\": [\n  {\"iPhoneModel\": \"iphone6\",}\n]}";
     std::ofstream(folder / "HeartrateSettings.json") << "";
     std::ofstream(folder / "CameraSettings.json") << R"({"rows": []})";
-    Resources::setSettingsDirectory(folder);
     TuningSettings settings;
-    const auto problems = loadAllSettings(settings);
+    const auto problems = loadAllSettings(settings, folder);
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(problems);
     for (const std::string& expected : {(folder / "Spo2Settings.json").string() + ": line 2, column 29: ",
@@ -140,8 +137,7 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     // The settings carry it, so that no measurement starts on them.
     EXPECT_EQ(settings.problem(), *problems);
     // the bundled files load without a problem, and the old one is gone
-    Resources::setSettingsDirectory(std::nullopt);
-    EXPECT_FALSE(loadAllSettings(settings));
+    EXPECT_FALSE(loadAllSettings(settings, Resources::directory()));
     EXPECT_EQ(settings.problem(), "");
 }
 
@@ -151,10 +147,9 @@ TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "HeartrateSettings.json") << R"({"results": [{"iPhoneModel": "iphone6", "rawDataSize": 512,
         "skipFramesBetweenMeasurements": 5, "neededValidHeartrate": 10}]})";
-    Resources::setSettingsDirectory(folder);
     setMachineIdentifierOverride("iPhone7,2");
     TuningSettings settings;
-    loadAllSettings(settings);
+    loadAllSettings(settings, folder);
     EXPECT_EQ(settings.heartrate().rawDataSize, 512);
     std::filesystem::remove_all(folder);
 }
