@@ -30,12 +30,6 @@
 
 
 namespace lumitra {
-CameraChoice& appCameraChoice()
-{
-    static CameraChoice choice;
-    return choice;
-}
-
 MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts)
 {
     MainScreenServices services;
@@ -52,7 +46,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     };
 
     services.makeCamera = [&context] {
-        return std::make_unique<AppCamera>(appCameraChoice(), context.tuning(), context.queue());
+        return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.queue());
     };
     services.setLevelsSink = [](MeasurementCamera& camera, FrameLevelsSink& delegate) {
         static_cast<AppCamera&>(camera).setLevelsSink(delegate);

@@ -87,9 +87,11 @@ int main(int argc, char** argv)
     if (parser.isSet(dataDir))
         context.setDataDirectory(parser.value(dataDir).toStdString());
 
+    CameraChoice camera;
     if (parser.isSet(video))
-        appCameraChoice().recording = parser.value(video).toStdString();
-    appCameraChoice().externalLight = parser.isSet(externalLight);
+        camera.recording = parser.value(video).toStdString();
+    camera.externalLight = parser.isSet(externalLight);
+    context.setCameraChoice(std::move(camera));
 
     const auto alerts = std::make_shared<QtAlertPresenter>();
     context.setAlertPresenter(alerts);

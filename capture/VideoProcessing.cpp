@@ -160,8 +160,7 @@ void VideoProcessing::frameDelivered(const SampleBuffer& sampleBuffer)
     if (sampleBuffer.meanColour) {
         // Colour levels from the source: no pixels to reduce.
         const MeanColour& colour = *sampleBuffer.meanColour;
-        if (frameObserver_)
-            frameObserver_(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, true);
+        tellFrame(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, true);
         if (levelsSink_)
             levelsSink_->takeLevels({colour.red, colour.green, colour.blue, colour.red});
         return;
@@ -181,10 +180,18 @@ void VideoProcessing::frameDelivered(const SampleBuffer& sampleBuffer)
                             pixels->width(), pixels->height());
         }
     }
-    if (levels && frameObserver_)
-        frameObserver_(sampleBuffer.presentationTime, *levels, true);
+    if (levels)
+        tellFrame(sampleBuffer.presentationTime, *levels, true);
     if (levels && levelsSink_)
         levelsSink_->takeLevels(*levels);
+}
+
+void VideoProcessing::tellFrame(MainQueue::Duration time, const FrameLevels& levels, bool delivered)
+{
+    if (frameObserver_)
+        frameObserver_(time, levels, delivered);
+    if (levelsSink_)
+        levelsSink_->frameTimed(durationToSeconds(time), levels, delivered);
 }
 
 void VideoProcessing::streamEnded()
@@ -195,10 +202,9 @@ void VideoProcessing::streamEnded()
 
 void VideoProcessing::frameDropped(const SampleBuffer& sampleBuffer)
 {
-    if (sampleBuffer.meanColour && frameObserver_)
-    {
+    if (sampleBuffer.meanColour) {
         const MeanColour& colour = *sampleBuffer.meanColour;
-        frameObserver_(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, false);
+        tellFrame(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, false);
     }
     ++framedrops_;
     LUMITRA_DEBUG("frame dropped: %i, counter: %i", framedrops_, counter_);

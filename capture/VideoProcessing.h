@@ -69,6 +69,7 @@ private:
     void frameDropped(const SampleBuffer& sample) override;
     void streamEnded() override;
     void applyCameraModes(CaptureDevice& device);
+    void tellFrame(MainQueue::Duration time, const FrameLevels& levels, bool delivered);
     void stopStream();
 
     CameraPlatform& cameras_;

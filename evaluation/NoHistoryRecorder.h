@@ -9,7 +9,7 @@ namespace lumitra {
 class NoHistoryRecorder final : public MeasurementRecorder {
 public:
     void saveHeartrate(double, double, std::chrono::system_clock::time_point, const LabelFlags&,
-                       std::optional<QualityGrade>) override
+                       std::optional<QualityGrade>, const SessionDetail*) override
     {
     }
     void setLastHeartrate(float) override {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "health/HealthStoreWriter.h"
+#include "platform/camera/CameraChoice.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
 #include "tuning/TuningSettings.h"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace lumitra {
@@ -57,6 +59,11 @@ public:
     void setDataDirectory(std::optional<std::filesystem::path> directory);
     std::filesystem::path dataDirectory() const;
 
+    // The FAQ list read at start-up (see FaqList::load); none before, or
+    // when it could not be read.
+    void setFaqList(std::optional<nlohmann::json> list) { faqList_ = std::move(list); }
+    const std::optional<nlohmann::json>& faqList() const { return faqList_; }
+
     // The user's defaults (the history among them), opened on first use in
     // the data folder as it is then; a damaged file found there is moved
     // aside and `onMovedAside` told (set before the first use).
@@ -81,6 +88,11 @@ public:
     MailComposer* mailComposer() const { return mailComposer_.get(); }
     void setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
     ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
+    // The camera the app's measurement screen uses, chosen from the command
+    // line before the first screen.
+    void setCameraChoice(CameraChoice choice) { cameraChoice_ = std::move(choice); }
+    const CameraChoice& cameraChoice() const { return cameraChoice_; }
+
     // Where the user picks a file to open or save to; none at first (nothing
     // is then chosen).
     void setFileChooser(std::shared_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
@@ -94,6 +106,7 @@ private:
     HealthStoreWriter healthWriter_;
     std::optional<std::filesystem::path> tuningDirectory_;
     std::optional<std::filesystem::path> dataDirectory_;
+    std::optional<nlohmann::json> faqList_;
     std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<RatingPrompt> ratingPrompt_;
@@ -104,6 +117,7 @@ private:
     std::shared_ptr<MailComposer> mailComposer_;
     std::shared_ptr<ReleaseNotesSource> releaseNotesSource_;
     std::shared_ptr<FileChooser> fileChooser_;
+    CameraChoice cameraChoice_;
 };
 
 } // namespace lumitra

@@ -20,17 +20,37 @@ ResultGrade storedGrade(QualityGrade grade)
     return ResultGrade::Poor;
 }
 
+// The record's form of what the measurement handed over.
+std::shared_ptr<const MeasurementDetail> recordDetail(const SessionDetail& given)
+{
+    auto detail = std::make_shared<MeasurementDetail>();
+    detail->frameRate = given.frameRate;
+    detail->pulse = given.pulse;
+    detail->pulseSeconds = given.pulseSeconds;
+    for (const double beat : given.beats)
+        detail->beats.push_back(static_cast<float>(beat));
+    for (const auto& rate : given.heartrates)
+        detail->heartrates.push_back({static_cast<float>(rate.seconds), rate.bpm});
+    detail->sdnn = given.variability.sdnn;
+    detail->rmssd = given.variability.rmssd;
+    if (detail->sdnn || detail->rmssd)
+        detail->variabilityIntervals = given.variability.intervals;
+    return detail;
+}
+
 } // namespace
 
 void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
                                               std::chrono::system_clock::time_point date, const LabelFlags& labels,
-                                              std::optional<QualityGrade> grade)
+                                              std::optional<QualityGrade> grade, const SessionDetail* detail)
 {
     MeasurementRecord record;
     record.heartrate = heartrate;
     record.spo2 = spo2;
     record.date = std::chrono::time_point_cast<std::chrono::microseconds>(date);
     record.labels = labels;
+    if (detail)
+        record.detail = recordDetail(*detail);
     if (grade)
         record.grade = storedGrade(*grade);
     storeProblem_.clear();

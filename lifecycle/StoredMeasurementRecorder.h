@@ -42,7 +42,8 @@ public:
     }
 
     void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
-                       const LabelFlags& labels, std::optional<QualityGrade> grade) override;
+                       const LabelFlags& labels, std::optional<QualityGrade> grade,
+                       const SessionDetail* detail) override;
     void setLastHeartrate(float heartrate) override;
     void setLastSpo2(float spo2) override;
     void writeHeartrateToHealth(double heartrate) override;

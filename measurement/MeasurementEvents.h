@@ -1,11 +1,13 @@
 #pragma once
 
 #include "capture/MeasurementCamera.h"
+#include "measurement/SessionDetail.h"
 #include "processing/PulseCheck.h"
 #include "processing/QualityGrade.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -94,7 +96,8 @@ struct SideFinished {
 // selected or not measured); `missingHeartrate`/`missingSpo2` name what a
 // recording that ran out had not found yet; `check` is the finger check
 // that ended it on NoPulse, `cameraProblem` why the camera did not start;
-// `quality` grades a stored result.
+// `quality` grades a stored result; `detail`, for a stored end with a heart
+// rate, what its detail view shows.
 struct MeasurementEnded {
     MeasurementEnd reason;
     double heartrate = 0.0;
@@ -104,6 +107,7 @@ struct MeasurementEnded {
     bool missingSpo2 = false;
     PulseCheck check = PulseCheck::Collecting;
     CameraStartProblem cameraProblem = CameraStartProblem::None;
+    std::shared_ptr<const SessionDetail> detail;
     std::optional<ResultQuality> quality;
 };
 

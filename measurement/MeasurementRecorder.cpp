@@ -14,7 +14,8 @@ MeasurementObserver recordingObserver(MeasurementRecorder& recorder)
             if (!isStored(ended->reason))
                 return;
             recorder.saveHeartrate(ended->heartrate, ended->spo2, ended->at, LabelFlags{},
-                                   ended->quality ? std::optional(ended->quality->grade) : std::nullopt);
+                                   ended->quality ? std::optional(ended->quality->grade) : std::nullopt,
+                                   ended->detail.get());
             // The last values are those of a stored record only: a side that
             // finished in a run that stored nothing leaves them as they were.
             if (ended->heartrate > 0)

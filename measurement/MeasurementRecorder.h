@@ -16,8 +16,10 @@ class MeasurementRecorder {
 public:
     virtual ~MeasurementRecorder() = default;
     // `grade`: how far the result can be trusted; none when it was not graded.
+    // `detail`: what the record's detail view shows; null for none.
     virtual void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
-                               const LabelFlags& labels, std::optional<QualityGrade> grade) = 0;
+                               const LabelFlags& labels, std::optional<QualityGrade> grade,
+                               const SessionDetail* detail) = 0;
     virtual void setLastHeartrate(float heartrate) = 0;
     virtual void setLastSpo2(float spo2) = 0;
     virtual void writeHeartrateToHealth(double heartrate) = 0;

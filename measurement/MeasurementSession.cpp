@@ -106,6 +106,7 @@ void MeasurementSession::startAfterTap()
     parts_.heartrateProcessing.reset();
     parts_.spo2Processing.reset();
     parts_.traces.reset();
+    detail_.reset();
 
     publish(measurement_event::Started{});
 
@@ -206,6 +207,12 @@ void MeasurementSession::takeLevels(const FrameLevels& levels)
         manageSpo2();
 }
 
+void MeasurementSession::frameTimed(double seconds, const FrameLevels& levels, bool delivered)
+{
+    if (!isDone_)
+        detail_.addFrame(seconds, levels, delivered);
+}
+
 void MeasurementSession::manageHeartrate()
 {
     const MeasurementTraces& collected = parts_.traces;
@@ -224,6 +231,7 @@ void MeasurementSession::manageHeartrate()
         data.addHeartrateEstimate(std::move(estimate));
         data.addHeartrateValue(heartrate);
         acceptedHeartrateFrames_.push_back(parts_.camera.counter());
+        detail_.heartrateAccepted(parts_.camera.counter(), heartrate);
         const float median = medianOfNewest(data.heartrateValues(), kDisplayedMedianCount);
         LUMITRA_DEBUG("hr: %.0f", static_cast<double>(median));
         publish(measurement_event::EstimateAccepted{
@@ -372,6 +380,9 @@ void MeasurementSession::done()
     event.heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
     event.spo2 = runSpo2 ? static_cast<double>(finalSpo2_) : 0.0;
     event.at = parts_.now();
+    if (runHeartrate)
+        event.detail = std::make_shared<const SessionDetail>(
+            detail_.finish(parts_.traces.pulseValues(), parts_.settings.heartrate().windowFrames()));
     event.quality = gradeResult();
     end(event);
 }

@@ -3,6 +3,7 @@
 #include "capture/FrameLevelsSink.h"
 #include "measurement/MeasurementEvents.h"
 #include "measurement/MeasurementServices.h"
+#include "measurement/SessionDetailCollector.h"
 #include "processing/PulseCheck.h"
 #include "processing/QualityMeter.h"
 
@@ -50,6 +51,7 @@ public:
     // Whoever shows the countdown ends it; frames are measured from then on.
     void countdownFinished();
     void takeLevels(const FrameLevels& levels) override;
+    void frameTimed(double seconds, const FrameLevels& levels, bool delivered) override;
     void sourceEnded() override;
     // Camera off and nothing measured any more, without an event: the
     // screen went away.
@@ -112,6 +114,7 @@ private:
     std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
     QualityMeter qualityMeter_;         // every measured frame, at its frame counter's time
     std::vector<std::int32_t> acceptedHeartrateFrames_;
+    SessionDetailCollector detail_;
 };
 
 } // namespace lumitra

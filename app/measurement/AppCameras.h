@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurement/MeasurementServices.h"
+#include "platform/camera/CameraChoice.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,14 +16,6 @@ class MainQueue;
 class TuningSettings;
 class FrameLevelsSink;
 class VideoProcessing;
-
-// Which back camera the application uses: a recording the user chose, else
-// the machine's cameras, else the bundled sample recording, which plays in
-// real time as if a finger lay on the lens.
-struct CameraChoice {
-    std::optional<std::filesystem::path> recording; // --video FILE
-    bool externalLight = false;                      // a lamp lights the finger: webcams without a torch
-};
 
 // The measurement screen's camera object: the cameras, the frame colour
 // extraction, and the controls the measurement uses.

@@ -74,13 +74,7 @@ struct MainScreenServices {
     std::function<void(ScreenController&)> showFaq;
 };
 
-struct CameraChoice;
-
 // The application's services for the measurement screen, on the run's
 // context, saying what goes wrong with `alerts`.
 MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts);
-// The camera the application's measurement screen uses (set from the
-// command line before the screen loads).
-CameraChoice& appCameraChoice();
-
 } // namespace lumitra

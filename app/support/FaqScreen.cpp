@@ -16,8 +16,8 @@
 
 namespace lumitra {
 
-FaqScreen::FaqScreen(QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
+FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), list_(list), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
       tableView_(new QScrollArea(this))
 {
     connect(bar_->setRightButton(QStringLiteral("Done")), &QPushButton::clicked, this, [this] { buttonTappedDone(); });
@@ -41,7 +41,7 @@ FaqScreen::FaqScreen(QWidget* parent)
 
 void FaqScreen::build()
 {
-    faqs_ = faqEntriesOf(FaqList::loaded());
+    faqs_ = faqEntriesOf(list_);
     fillRows();
 }
 
@@ -76,7 +76,7 @@ void FaqScreen::present(ScreenController& from) { ScreenPresentation::presentMod
 
 namespace {
 const ScreenRegistration faqScreen(QString::fromLatin1(FaqScreen::kIdentifier),
-                                   [](AppContext&) { return new FaqScreen(); });
+                                   [](AppContext& context) { return new FaqScreen(context.faqList()); });
 } // namespace
 
 } // namespace lumitra

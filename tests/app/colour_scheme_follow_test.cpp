@@ -65,13 +65,12 @@ protected:
     virtual void beforeLaunch()
     {
         FirstTimeNote::setShown(context_.defaults()); // no introduction
-        appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+        context_.setCameraChoice(CameraChoice{.recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
     }
     void TearDown() override
     {
         context_.tuning().setProblem("");
         useColourScheme(before_);
-        appCameraChoice() = {};
     }
 
     MeasurementScreen* mainScreen() const { return qobject_cast<MeasurementScreen*>(screens_.stack().front()); }
@@ -172,7 +171,7 @@ protected:
         if (!firstLaunch_)
             FirstTimeNote::setShown(context_.defaults());
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        appCameraChoice().recording = "/nonexistent/" + name + ".mp4";
+        context_.setCameraChoice(CameraChoice{.recording = "/nonexistent/" + name + ".mp4"});
         context_.tuning().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");
     }
     std::vector<std::string> titlesSaid() const

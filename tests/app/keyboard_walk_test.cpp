@@ -60,15 +60,10 @@ protected:
         context_.setMailComposer(std::make_shared<testing::MailComposerRecorder>());
         context_.setUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
         testing::writeOwnRecording(recordings_ / "fingertip-72bpm.mp4");
-        appCameraChoice().recording = recordings_ / "fingertip-72bpm.mp4";
+        context_.setCameraChoice(CameraChoice{.recording = recordings_ / "fingertip-72bpm.mp4"});
     }
 
     testing::TemporaryDirectory recordings_;
-
-    void TearDown() override
-    {
-        appCameraChoice() = {};
-    }
 
     // Runs the event loop and the virtual clock until `done` holds.
     static bool waitFor(const std::function<bool()>& done, VirtualClockQueue* clock = nullptr,

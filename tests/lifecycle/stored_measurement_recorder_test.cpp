@@ -4,6 +4,7 @@
 #include "health/HealthStoreWriter.h"
 #include "platform/health/HealthStore.h"
 #include "platform/queue/VirtualClockQueue.h"
+#include "testing/HistoryRecords.h"
 #include "testing/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
                                                          context.ratingPrompt());
         recorder.writeHeartrateToHealth(72);
         recorder.writeSpo2ToHealth(97);
-        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, QualityGrade::Good);
+        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, QualityGrade::Good, nullptr);
         queue.run();
         const std::string problems =
             "the heart rate was not written to the health store: the health store could not be opened; "
@@ -60,6 +61,50 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
         EXPECT_EQ(tellings[0].first, RecordProblem::NotInHealthStore);
         EXPECT_EQ(tellings[0].second, problems);
     }
+}
+
+// The record keeps what the measurement handed over; the variability's
+// count only with figures, which a beat timer with too few clean
+// intervals does not give.
+TEST(StoredMeasurementRecorderTest, TheRecordKeepsTheMeasurementsDetail)
+{
+    testing::TestContext context;
+    SessionDetail given;
+    given.frameRate = 29.97;
+    given.pulse = {250.5f, 249.25f, 250.0f};
+    given.pulseSeconds = 0.2;
+    given.beats = {0.05, 0.15};
+    given.heartrates = {{8.5, 71.5f}, {9.0, 72.0f}};
+    given.variability.sdnn = 40.5;
+    given.variability.rmssd = 30.25;
+    given.variability.intervals = 24;
+    given.variability.status = HrvStatus::Measured;
+    SessionDetail withoutFigures = given;
+    withoutFigures.variability = {};
+    withoutFigures.variability.intervals = 7;
+
+    StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
+    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, std::nullopt, &given);
+    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, std::nullopt, &withoutFigures);
+    recorder.saveHeartrate(72, 0, std::chrono::system_clock::now(), LabelFlags{}, std::nullopt, nullptr);
+    const auto records = testing::storedRecords(context.defaults());
+    ASSERT_EQ(records.size(), 3u);
+
+    ASSERT_TRUE(records[0].detail);
+    const MeasurementDetail& kept = *records[0].detail;
+    EXPECT_EQ(kept.frameRate, 29.97);
+    EXPECT_EQ(kept.pulse, given.pulse);
+    EXPECT_EQ(kept.pulseSeconds, 0.2);
+    EXPECT_EQ(kept.beats, (std::vector<float>{0.05f, 0.15f}));
+    EXPECT_EQ(kept.heartrates, (std::vector<RatePoint>{{8.5f, 71.5f}, {9.0f, 72.0f}}));
+    EXPECT_EQ(kept.sdnn, 40.5);
+    EXPECT_EQ(kept.rmssd, 30.25);
+    EXPECT_EQ(kept.variabilityIntervals, 24);
+
+    ASSERT_TRUE(records[1].detail);
+    EXPECT_FALSE(records[1].detail->sdnn || records[1].detail->rmssd);
+    EXPECT_EQ(records[1].detail->variabilityIntervals, 0);
+    EXPECT_FALSE(records[2].detail);
 }
 
 } // namespace

@@ -291,6 +291,82 @@ TEST(MeasurementRunTest, BeatsOfTheNewestWindowAndTheirVariabilityAreReported)
     EXPECT_TRUE(spo2Only.toJson()["hrv"].is_null());
 }
 
+// What the stored record's detail holds is what the report says of the
+// same measurement: the newest window's pulse and beats, every accepted
+// rate, the variability and the rate the beat timer read frames at.
+TEST(MeasurementRunTest, TheStoredDetailAgreesWithTheReport)
+{
+    const auto settings = runSettings(60, 60);
+    testing::FakeRecorder recorder;
+    MeasurementRunOptions options;
+    options.source = pulseTrace(60);
+    options.recorder = &recorder;
+    options.deviceModelKey = "iphone6";
+    const auto report = runMeasurement(options, settings);
+    ASSERT_EQ(report.outcome, MeasurementOutcome::Finished);
+    ASSERT_EQ(recorder.records.size(), 1u);
+    ASSERT_TRUE(recorder.records[0].detail);
+    const SessionDetail& detail = *recorder.records[0].detail;
+
+    EXPECT_NEAR(detail.frameRate, 30.0, 0.1); // the thinned-out frames count
+    // A window of 128 frames is 128 points of 1/15 s.
+    EXPECT_EQ(detail.pulse.size(), 128u);
+    EXPECT_NEAR(detail.pulseSeconds, 128.0 / 15.0, 1e-6);
+    const double windowStart = report.frameSeconds[report.heartrate.accepted.back().frame - 128];
+    ASSERT_EQ(detail.beats.size(), report.beats.size());
+    for (std::size_t i = 0; i < detail.beats.size(); ++i)
+        EXPECT_NEAR(detail.beats[i], report.beats[i] - windowStart, 1e-9);
+    ASSERT_EQ(detail.heartrates.size(), report.heartrate.accepted.size());
+    for (std::size_t i = 0; i < detail.heartrates.size(); ++i) {
+        const auto& accepted = report.heartrate.accepted[i];
+        EXPECT_EQ(detail.heartrates[i].bpm, accepted.value);
+        EXPECT_NEAR(detail.heartrates[i].seconds, report.frameSeconds[accepted.frame - 1] - report.hrv->fromSeconds,
+                    1e-9);
+    }
+    ASSERT_TRUE(report.hrv && report.hrv->figures.sdnn);
+    EXPECT_EQ(detail.variability.sdnn, report.hrv->figures.sdnn);
+    EXPECT_EQ(detail.variability.rmssd, report.hrv->figures.rmssd);
+    EXPECT_EQ(detail.variability.intervals, report.hrv->figures.intervals);
+
+    // Without a heart rate there is nothing to show in it.
+    options.runHeartrate = false;
+    recorder.records.clear();
+    runMeasurement(options, settings);
+    ASSERT_EQ(recorder.records.size(), 1u);
+    EXPECT_FALSE(recorder.records[0].detail);
+}
+
+// A longer window is thinned to whole groups of frames, the newest kept.
+TEST(MeasurementRunTest, ALongWindowIsStoredAsAtMost128Points)
+{
+    auto settings = testing::makeSettings({{"rawDataSize", 300},
+                                           {"skipFramesBetweenMeasurements", 5},
+                                           {"minimumBpm", 40},
+                                           {"TTValidPercent", 30},
+                                           {"TTMaxDistance", 5},
+                                           {"neededValidHeartrate", 5}},
+                                          {}, {{"exposureMode", 2}, {"whiteBalanceMode", 2}, {"focusMode", 2}, {"flashMode", 1}});
+    testing::FakeRecorder recorder;
+    MeasurementRunOptions options;
+    options.source = pulseTrace(60);
+    options.recorder = &recorder;
+    options.deviceModelKey = "iphone6";
+    options.runSpo2 = false;
+    runMeasurement(options, settings);
+    ASSERT_EQ(recorder.records.size(), 1u);
+    ASSERT_TRUE(recorder.records[0].detail);
+    const SessionDetail& detail = *recorder.records[0].detail;
+    // 300 frames in groups of 3: 100 points over 20 s.
+    EXPECT_EQ(detail.pulse.size(), 100u);
+    EXPECT_NEAR(detail.pulseSeconds, 20.0, 1e-6);
+    for (const float value : detail.pulse)
+        EXPECT_NEAR(value, 250.0f, 0.5f);
+    for (const double beat : detail.beats) {
+        EXPECT_GE(beat, 0.0);
+        EXPECT_LT(beat, detail.pulseSeconds);
+    }
+}
+
 } // namespace
 } // namespace lumitra
 

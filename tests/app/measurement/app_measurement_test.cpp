@@ -96,7 +96,7 @@ protected:
             std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()),
                                                   std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
-        appCameraChoice().recording = ownRecording();
+        context_.setCameraChoice(CameraChoice{.recording = ownRecording()});
         AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
@@ -105,7 +105,6 @@ protected:
     {
         context_.healthWriter().closeHealthStore();
         Console::setOutput(nullptr);
-        appCameraChoice() = {};
     }
 
     bool printed(const std::string& line)
@@ -218,7 +217,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 {
     const auto file = context_.dataDirectory() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
     std::filesystem::copy_file(ownRecording(), file);
-    appCameraChoice().recording = file;
+    context_.setCameraChoice(CameraChoice{.recording = file});
     ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
@@ -275,7 +274,7 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
     const auto shortRecording = recordings_->path() / "ends-before-its-heart-rate.mp4";
     if (!std::filesystem::exists(shortRecording))
         testing::writeOwnRecording(shortRecording, 18);
-    appCameraChoice().recording = shortRecording;
+    context_.setCameraChoice(CameraChoice{.recording = shortRecording});
     const QString caption = QStringLiteral("LAST MEASUREMENT \u00b7 ") +
                             QString::fromStdString(DeviceDateFormatter::mediumDateShortTime().format(storedAt));
     const auto expectStoredRecord = [&caption](const MeasurementScreen& screen) {
@@ -323,7 +322,7 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
 // measurement and the health store stay as they were.
 TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
 {
-    appCameraChoice().recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+    context_.setCameraChoice(CameraChoice{.recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
     ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);

@@ -691,12 +691,11 @@ TEST(MeasurementScreenTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMeas
     // The application's own services, with a chosen recording that is not
     // there.
     testing::TestContext context(std::make_shared<qt::QtMainQueue>());
-    appCameraChoice().recording = "/nonexistent/lumitra-recording.mp4";
+    context.setCameraChoice(CameraChoice{.recording = "/nonexistent/lumitra-recording.mp4"});
     testing::RecordingAlertPresenter alerts;
     MeasurementScreen screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
-    appCameraChoice().recording.reset();
     EXPECT_TRUE(alerts.popups.empty()); // said once the screen is in front
     screen.shown(false);
     ASSERT_EQ(alerts.popups.size(), 1u);
