@@ -41,7 +41,7 @@ ScreenRegistry applicationScreens()
         return new IntroScreen(context.defaults(), context.alertPresenter(),
                                [&context] { context.healthWriter().askPermission(); });
     });
-    screens.add(name(FaqScreen::kIdentifier), [](AppContext&) { return new FaqScreen(); });
+    screens.add(name(FaqScreen::kIdentifier), [](AppContext& context) { return new FaqScreen(context.faqList()); });
     screens.add(name(AboutScreen::kIdentifier), [](AppContext& context) { return new AboutScreen(context.urlOpener()); });
     screens.add(name(InfoScreenNames::kHowItWorks), [](AppContext& context) {
         return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener());

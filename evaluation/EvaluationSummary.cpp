@@ -65,12 +65,15 @@ void addError(const std::optional<double>& value, const std::optional<double>& r
     signedSum += *value - *reference;
 }
 
-HrvSummary summarizeHrv(const std::vector<RecordingResult>& results)
+// The errors of the measurements whose variability has the given grade;
+// of every one for none.
+HrvSummary summarizeHrv(const std::vector<RecordingResult>& results, const std::string* grade = nullptr)
 {
     HrvSummary summary;
     double sdnnAbsolute = 0, sdnnSigned = 0, rmssdAbsolute = 0, rmssdSigned = 0;
     for (const auto& result : results) {
-        if (result.outcome == "error" || !result.hrv || result.hrv->referenceIntervals == 0)
+        if (result.outcome == "error" || !result.hrv || result.hrv->referenceIntervals == 0 ||
+            (grade && result.hrv->grade != *grade))
             continue;
         ++summary.measured;
         addError(result.hrv->sdnn, result.hrv->referenceSdnn, summary.comparedSdnn, sdnnAbsolute, sdnnSigned);
@@ -84,6 +87,11 @@ HrvSummary summarizeHrv(const std::vector<RecordingResult>& results)
         summary.rmssdMeanAbsoluteError = rmssdAbsolute / summary.comparedRmssd;
         summary.rmssdMeanError = rmssdSigned / summary.comparedRmssd;
     }
+    if (grade)
+        return summary;
+    for (const std::string name : {"good", "fair", "poor"})
+        if (auto ofGrade = summarizeHrv(results, &name); ofGrade.measured > 0)
+            summary.byGrade.emplace_back(name, std::move(ofGrade));
     return summary;
 }
 
@@ -173,17 +181,28 @@ nlohmann::ordered_json EvaluationSummary::toJson() const
             {"outcomes", std::move(outcomeCounts)},
             {"heartrate", sideToJson(heartrate)},
             {"spo2", sideToJson(spo2)},
-            {"hrv",
-             {{"measured", hrv.measured},
-              {"sdnn",
-               {{"compared", hrv.comparedSdnn},
-                {"mae", optionalNumber(hrv.sdnnMeanAbsoluteError)},
-                {"bias", optionalNumber(hrv.sdnnMeanError)}}},
-              {"rmssd",
-               {{"compared", hrv.comparedRmssd},
-                {"mae", optionalNumber(hrv.rmssdMeanAbsoluteError)},
-                {"bias", optionalNumber(hrv.rmssdMeanError)}}}}},
+            {"hrv", hrv.toJson()},
             {"grades", gradesToJson(grades, measurements)}};
+}
+
+nlohmann::ordered_json HrvSummary::toJson() const
+{
+    nlohmann::ordered_json json{{"measured", measured},
+                                {"sdnn",
+                                 {{"compared", comparedSdnn},
+                                  {"mae", optionalNumber(sdnnMeanAbsoluteError)},
+                                  {"bias", optionalNumber(sdnnMeanError)}}},
+                                {"rmssd",
+                                 {{"compared", comparedRmssd},
+                                  {"mae", optionalNumber(rmssdMeanAbsoluteError)},
+                                  {"bias", optionalNumber(rmssdMeanError)}}}};
+    if (!byGrade.empty()) {
+        auto grades = nlohmann::ordered_json::object();
+        for (const auto& [name, summary] : byGrade)
+            grades[name] = summary.toJson();
+        json["byGrade"] = std::move(grades);
+    }
+    return json;
 }
 
 } // namespace lumitra

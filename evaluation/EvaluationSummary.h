@@ -33,6 +33,13 @@ struct HrvSummary {
     std::optional<double> sdnnMeanError;
     std::optional<double> rmssdMeanAbsoluteError;
     std::optional<double> rmssdMeanError;
+    // The same for the measurements whose figures have each grade the beat
+    // timer gave, in the order good, fair, poor; grades none has left out.
+    std::vector<std::pair<std::string, HrvSummary>> byGrade;
+
+    // {"measured", "sdnn": {"compared", "mae", "bias"}, "rmssd": {...},
+    //  "byGrade": {"good": {...}, ...}}
+    nlohmann::ordered_json toJson() const;
 };
 
 // The heart-rate errors of the measurements of one grade.

@@ -61,22 +61,6 @@ std::size_t cheapest(const std::vector<std::vector<RecordingResult>>& byCandidat
     return best;
 }
 
-nlohmann::ordered_json summaryJson(const HrvSummary& summary)
-{
-    const auto number = [](const std::optional<double>& value) {
-        return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-    };
-    return {{"measured", summary.measured},
-            {"sdnn",
-             {{"compared", summary.comparedSdnn},
-              {"mae", number(summary.sdnnMeanAbsoluteError)},
-              {"bias", number(summary.sdnnMeanError)}}},
-            {"rmssd",
-             {{"compared", summary.comparedRmssd},
-              {"mae", number(summary.rmssdMeanAbsoluteError)},
-              {"bias", number(summary.rmssdMeanError)}}}};
-}
-
 } // namespace
 
 HrvFoldsReport chooseBeatTimerOnFolds(const std::vector<EvaluationRecording>& recordings,
@@ -113,12 +97,12 @@ nlohmann::ordered_json HrvFoldsReport::toJson() const
 {
     auto byFold = nlohmann::ordered_json::array();
     for (const auto& summary : heldOutByFold)
-        byFold.push_back(summaryJson(summary));
+        byFold.push_back(summary.toJson());
     return {{"chosen", chosen},
             {"heldOutByFold", std::move(byFold)},
-            {"heldOut", summaryJson(heldOutSummary)},
+            {"heldOut", heldOutSummary.toJson()},
             {"chosenOnAll", chosenOnAll},
-            {"onAll", summaryJson(chosenOnAllSummary)}};
+            {"onAll", chosenOnAllSummary.toJson()}};
 }
 
 } // namespace lumitra

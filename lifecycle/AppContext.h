@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace lumitra {
@@ -58,6 +59,11 @@ public:
     void setDataDirectory(std::optional<std::filesystem::path> directory);
     std::filesystem::path dataDirectory() const;
 
+    // The FAQ list read at start-up (see FaqList::load); none before, or
+    // when it could not be read.
+    void setFaqList(std::optional<nlohmann::json> list) { faqList_ = std::move(list); }
+    const std::optional<nlohmann::json>& faqList() const { return faqList_; }
+
     // The user's defaults (the history among them), opened on first use in
     // the data folder as it is then; a damaged file found there is moved
     // aside and `onMovedAside` told (set before the first use).
@@ -100,6 +106,7 @@ private:
     HealthStoreWriter healthWriter_;
     std::optional<std::filesystem::path> tuningDirectory_;
     std::optional<std::filesystem::path> dataDirectory_;
+    std::optional<nlohmann::json> faqList_;
     std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<RatingPrompt> ratingPrompt_;

@@ -26,7 +26,7 @@ bool AppDelegate::didFinishLaunchingWithOptions()
 {
     LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", deviceRow().c_str());
     migrateLegacyHistory(context_.defaults());
-    FaqList::load();
+    context_.setFaqList(FaqList::load());
     if (const auto problems = loadAllSettings(context_.tuning(), context_.tuningDirectory()))
         LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());
     if (appearance_.setAppearance)

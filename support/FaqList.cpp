@@ -4,16 +4,9 @@
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Log.h"
 
-#include <optional>
 
 namespace lumitra {
 namespace {
-std::optional<nlohmann::json>& keptList()
-{
-    static std::optional<nlohmann::json> list;
-    return list;
-}
-
 std::string textOf(const nlohmann::json& entry, const char* key)
 {
     const auto it = entry.find(key);
@@ -21,10 +14,10 @@ std::string textOf(const nlohmann::json& entry, const char* key)
 }
 } // namespace
 
-std::vector<FaqEntry> faqEntriesOf(const nlohmann::json* list)
+std::vector<FaqEntry> faqEntriesOf(const std::optional<nlohmann::json>& list)
 {
     std::vector<FaqEntry> entries;
-    if (list == nullptr || !list->is_array())
+    if (!list || !list->is_array())
         return entries;
     for (const auto& entry : *list) {
         if (entry.is_object())
@@ -37,14 +30,12 @@ std::vector<FaqEntry> faqEntriesOf(const nlohmann::json* list)
 
 namespace FaqList {
 
-const nlohmann::json* load()
+std::optional<nlohmann::json> load()
 {
-    auto& kept = keptList();
     const auto text = Resources::readFile(Resources::path("Faq", "json"));
     if (!text) {
         LUMITRA_ERROR("ERROR JSON GAQ");
-        kept.reset();
-        return nullptr;
+        return std::nullopt;
     }
     std::string error;
     const auto parsed = parseJsonDocument(*text, Resources::path("Faq", "json").string(), error);
@@ -52,14 +43,10 @@ const nlohmann::json* load()
     if (!parsed || !parsed->is_object() || results == parsed->end()) {
         if (!parsed)
             LUMITRA_ERROR("%s", error.c_str());
-        kept.reset();
-        return nullptr;
+        return std::nullopt;
     }
-    kept = *results;
-    return &*kept;
+    return *results;
 }
-
-const nlohmann::json* loaded() { return keptList() ? &*keptList() : nullptr; }
 
 } // namespace FaqList
 } // namespace lumitra

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,16 @@ struct FaqEntry {
     std::string text;  // the answer
 };
 
-// The entries of a FAQ list in order; elements that are not objects read
-// with empty texts, as a screen would show them.
-std::vector<FaqEntry> faqEntriesOf(const nlohmann::json* list);
+// The entries of a FAQ list in order (none without a list); elements that
+// are not objects read with empty texts, as a screen would show them.
+std::vector<FaqEntry> faqEntriesOf(const std::optional<nlohmann::json>& list);
 
 namespace FaqList {
 
-// Reads the "Faq" resource once and keeps its "results" value. An unreadable
-// resource logs "ERROR JSON GAQ"; it, or a broken one, leaves the list absent.
-const nlohmann::json* load();
-// The kept list, or nullptr before loading or after a failed load.
-const nlohmann::json* loaded();
+// Reads the "Faq" resource and gives its "results" value, for the run's
+// context to keep. An unreadable resource logs "ERROR JSON GAQ"; it, or a
+// broken one, gives none.
+std::optional<nlohmann::json> load();
 
 } // namespace FaqList
 } // namespace lumitra

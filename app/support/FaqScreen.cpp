@@ -15,8 +15,8 @@
 
 namespace lumitra {
 
-FaqScreen::FaqScreen(QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
+FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), list_(list), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
       tableView_(new QScrollArea(this))
 {
     connect(bar_->setRightButton(QStringLiteral("Done")), &QPushButton::clicked, this, [this] { buttonTappedDone(); });
@@ -40,7 +40,7 @@ FaqScreen::FaqScreen(QWidget* parent)
 
 void FaqScreen::build()
 {
-    faqs_ = faqEntriesOf(FaqList::loaded());
+    faqs_ = faqEntriesOf(list_);
     fillRows();
 }
 

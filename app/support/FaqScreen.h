@@ -19,7 +19,9 @@ class FaqScreen final : public ScreenController {
 public:
     static constexpr const char* kIdentifier = "faq2";
 
-    explicit FaqScreen(QWidget* parent = nullptr);
+    // Shows `list` as it is when the screen is built (the context's, read at
+    // start-up).
+    explicit FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent = nullptr);
 
     // Presents the FAQ screen ("faq2" of the layout) over `from`, animated.
     static void present(ScreenController& from);
@@ -37,6 +39,7 @@ protected:
 private:
     void fillRows();
 
+    const std::optional<nlohmann::json>& list_;
     NavigationBar* bar_;
     QScrollArea* tableView_;
     QVBoxLayout* rows_ = nullptr;

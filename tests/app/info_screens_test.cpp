@@ -444,12 +444,7 @@ protected:
     void SetUp() override
     {
         OnNavigatorTest::SetUp();
-        FaqList::load();
-    }
-    void TearDown() override
-    {
-        FaqList::load();
-        OnNavigatorTest::TearDown();
+        context.setFaqList(FaqList::load());
     }
 
     FaqScreen* openFaq()
@@ -476,7 +471,7 @@ protected:
 TEST_F(FaqScreenTest, EntriesInOrderTheSameEachTime)
 {
     std::vector<std::pair<std::string, std::string>> expected;
-    for (const FaqEntry& entry : faqEntriesOf(FaqList::loaded()))
+    for (const FaqEntry& entry : faqEntriesOf(context.faqList()))
         expected.emplace_back(entry.title, entry.text);
     ASSERT_GE(expected.size(), 3u);
 
@@ -507,7 +502,7 @@ TEST_F(FaqScreenTest, EmptyOrMissingListGivesNoRows)
         std::filesystem::remove(folder / "Faq.json");
         if (contents)
             std::ofstream(folder / "Faq.json") << contents;
-        FaqList::load();
+        context.setFaqList(FaqList::load());
         FaqScreen* faq = openFaq();
         ASSERT_NE(faq, nullptr);
         EXPECT_EQ(faq->rowCount(), 0) << (contents ? contents : "missing");

@@ -60,15 +60,16 @@ TEST(EvaluationSummary, ErrorFiguresOverTheValuesWithAReference)
 TEST(EvaluationSummary, VariabilityErrorsOverTheMeasurementsWithAStrap)
 {
     const auto withHrv = [](RecordingResult r, std::optional<double> sdnn, std::optional<double> rmssd,
-                            std::optional<double> referenceSdnn, std::optional<double> referenceRmssd, int strapIntervals) {
-        r.hrv = EvaluatedHrv{sdnn, rmssd, 50, 2, referenceSdnn, referenceRmssd, strapIntervals, 2.0, 60.0};
+                            std::optional<double> referenceSdnn, std::optional<double> referenceRmssd, int strapIntervals,
+                            std::string grade) {
+        r.hrv = EvaluatedHrv{sdnn, rmssd, 50, 2, referenceSdnn, referenceRmssd, strapIntervals, 2.0, 60.0, "", grade};
         return r;
     };
     const std::vector<RecordingResult> results = {
-        withHrv(result("a", "finished", 20, 72, 70), 50, 40, 45, 30, 60),    // +5, +10
-        withHrv(result("b", "stopped", 60, 60, 61), 30, 20, 40, 26, 70),     // -10, -6
-        withHrv(result("c", "stopped", 60, 60, 61), {}, {}, 40, 26, 70),     // too few clean intervals
-        withHrv(result("d", "finished", 20, 72, 70), 50, 40, {}, {}, 0),     // no strap
+        withHrv(result("a", "finished", 20, 72, 70), 50, 40, 45, 30, 60, "good"),  // +5, +10
+        withHrv(result("b", "stopped", 60, 60, 61), 30, 20, 40, 26, 70, "poor"),   // -10, -6
+        withHrv(result("c", "stopped", 60, 60, 61), {}, {}, 40, 26, 70, ""),       // too few clean intervals
+        withHrv(result("d", "finished", 20, 72, 70), 50, 40, {}, {}, 0, "good"),   // no strap
         result("e", "finished", 20, 72, 70),
     };
     const auto hrv = summarize(results).hrv;
@@ -81,6 +82,15 @@ TEST(EvaluationSummary, VariabilityErrorsOverTheMeasurementsWithAStrap)
     const auto json = summarize(results).toJson();
     EXPECT_EQ(json["hrv"]["sdnn"]["mae"], 7.5);
     EXPECT_EQ(json["hrv"]["rmssd"]["compared"], 2);
+    // Each grade's own errors; a grade no measurement with a strap has is left out.
+    ASSERT_EQ(hrv.byGrade.size(), 2u);
+    EXPECT_EQ(hrv.byGrade[0].first, "good");
+    EXPECT_EQ(hrv.byGrade[0].second.measured, 1);
+    EXPECT_DOUBLE_EQ(*hrv.byGrade[0].second.rmssdMeanAbsoluteError, 10.0);
+    EXPECT_EQ(hrv.byGrade[1].first, "poor");
+    EXPECT_DOUBLE_EQ(*hrv.byGrade[1].second.sdnnMeanError, -10.0);
+    EXPECT_EQ(json["hrv"]["byGrade"]["poor"]["rmssd"]["mae"], 6.0);
+    EXPECT_FALSE(json["hrv"]["byGrade"].contains("fair"));
     EXPECT_NE(summaryText(summarize(results)).find("SDNN MAE 7.5 ms (2, bias -2.5), RMSSD MAE 8.0 ms (2, bias +2.0)"),
               std::string::npos);
     EXPECT_EQ(summaryText(summarize({results.back()})).find("variability"), std::string::npos);

@@ -1,4 +1,5 @@
 #include "lifecycle/AppDelegate.h"
+#include "support/FaqList.h"
 #include "support/RatingPrompt.h"
 #include "testing/LogCapture.h"
 #include "testing/TestContext.h"
@@ -64,6 +65,15 @@ TEST(AppDelegateTest, TheDelegateConfiguresTheContextsRatingPrompt)
     EXPECT_EQ(prompt.daysUntilPrompt(), 1.0);
     EXPECT_EQ(prompt.eventsUntilPrompt(), 3);
     EXPECT_EQ(prompt.usesUntilPrompt(), 3);
+}
+
+TEST(AppDelegateTest, LaunchKeepsTheFaqInTheContext)
+{
+    testing::TestContext context;
+    EXPECT_FALSE(context.faqList());
+    AppDelegate delegate(context);
+    ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
+    EXPECT_FALSE(faqEntriesOf(context.faqList()).empty());
 }
 
 } // namespace

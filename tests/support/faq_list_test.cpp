@@ -36,16 +36,13 @@ private:
 TEST(FaqListTest, EntriesKeepTheirOrder)
 {
     FaqResource resource(R"({"results": [{"title": "A", "text": "a"}, {"title": "B", "text": "b"}, {"title": "C"}]})");
-    const auto* list = FaqList::load();
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list, FaqList::loaded());
-    const auto entries = faqEntriesOf(FaqList::loaded());
+    const auto list = FaqList::load();
+    ASSERT_TRUE(list);
+    const auto entries = faqEntriesOf(list);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].title, "A");
     EXPECT_EQ(entries[1].text, "b");
     EXPECT_EQ(entries[2].text, "");
-    // reading the kept list again gives the same entries
-    EXPECT_EQ(faqEntriesOf(FaqList::loaded()).size(), 3u);
 }
 
 TEST(FaqListTest, BrokenResourcesLeaveTheListAbsent)
@@ -58,9 +55,9 @@ TEST(FaqListTest, BrokenResourcesLeaveTheListAbsent)
          {Case{nullptr, true}, Case{"{not json", false}, Case{R"({"entries": []})", false}, Case{"[]", false}}) {
         testing::LogCapture log(LogLevel::Info);
         FaqResource resource(contents);
-        EXPECT_EQ(FaqList::load(), nullptr);
-        EXPECT_EQ(FaqList::loaded(), nullptr);
-        EXPECT_TRUE(faqEntriesOf(FaqList::loaded()).empty());
+        const auto list = FaqList::load();
+        EXPECT_FALSE(list);
+        EXPECT_TRUE(faqEntriesOf(list).empty());
         EXPECT_EQ(log->count("ERROR JSON GAQ"), logsError ? 1u : 0u) << (contents ? contents : "missing");
     }
 }
@@ -68,14 +65,15 @@ TEST(FaqListTest, BrokenResourcesLeaveTheListAbsent)
 TEST(FaqListTest, EmptyResultsGiveNoEntries)
 {
     FaqResource resource(R"({"results": []})");
-    ASSERT_NE(FaqList::load(), nullptr);
-    EXPECT_TRUE(faqEntriesOf(FaqList::loaded()).empty());
+    const auto list = FaqList::load();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(faqEntriesOf(list).empty());
 }
 
 TEST(FaqListTest, BundledFaqAnswersTheCommonQuestions)
 {
-    const auto* list = FaqList::load();
-    ASSERT_NE(list, nullptr);
+    const auto list = FaqList::load();
+    ASSERT_TRUE(list);
     const auto entries = faqEntriesOf(list);
     ASSERT_GE(entries.size(), 8u);
     for (const auto& entry : entries) {

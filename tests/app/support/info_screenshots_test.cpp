@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         context.setAlertPresenter(presenter);
-        FaqList::load();
+        context.setFaqList(FaqList::load());
         navigator.resize(375, 667);
         base = new ScreenController(QStringLiteral("base"));
         base->setStyleSheet(QStringLiteral("background: white;"));
