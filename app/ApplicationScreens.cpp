@@ -42,7 +42,9 @@ ScreenRegistry applicationScreens()
                                [&context] { context.healthWriter().askPermission(); });
     });
     screens.add(name(FaqScreen::kIdentifier), [](AppContext& context) { return new FaqScreen(context.faqList()); });
-    screens.add(name(AboutScreen::kIdentifier), [](AppContext& context) { return new AboutScreen(context.urlOpener()); });
+    screens.add(name(AboutScreen::kIdentifier), [](AppContext& context) {
+        return new AboutScreen(context.urlOpener(), context.applicationInfo().shortVersion);
+    });
     screens.add(name(InfoScreenNames::kHowItWorks), [](AppContext& context) {
         return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener());
     });
