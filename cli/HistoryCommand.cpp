@@ -1,5 +1,6 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
 #include "cli/Command.h"
+#include "cli/HistoryDetailText.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
 #include "cli/PeriodOption.h"
@@ -37,6 +38,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lumitra history [list] [--label NAME] [--days N] [--json]\n"
+    "       lumitra history show POSITION [--json]\n"
     "       lumitra history label POSITION [NAME...]\n"
     "       lumitra history delete POSITION\n"
     "       lumitra history export --csv FILE\n"
@@ -49,6 +51,10 @@ constexpr const char* kUsage =
     "\"Sleep (Before)\", \"Sleep (After)\" (case, blanks and brackets do not matter:\n"
     "training-after works). 'label POSITION' without names clears the labels.\n"
     "Both print the record they changed, as 'history list' shows it.\n"
+    "'show' prints one record with what its measurement kept: the pulse of the\n"
+    "final window and its beats, the heart rate over time, the grade and why,\n"
+    "and the heart rate variability (SDNN, RMSSD) where the frames came at least\n"
+    "25 a second and the beats gave clean intervals enough.\n"
     "'export --csv' writes every record as Date,Heart Rate,Saturation.\n"
     "'export --eml' writes the mail the results screen composes, as an .eml file\n"
     "that any mail client opens: the records as HTML text, or (csv, the default)\n"
@@ -281,6 +287,37 @@ int label(UserDefaults& defaults, const std::vector<std::string>& args)
     std::string problem;
     return editOutcome(HistoryStore(defaults).relabel(record, flags, &problem), args[0], problem,
                        "labelled " + args[0] + ": " + describedRecord(labelled));
+}
+
+int show(UserDefaults& defaults, const std::vector<std::string>& args)
+{
+    std::string position;
+    bool json = false;
+    OptionTable table("history", {{"--json", "", "", setTrue(json)}});
+    table.withOperands({"--", [&](const std::string& arg) {
+        if (!position.empty())
+            return false;
+        position = arg;
+        return true;
+    }});
+    table.withRefusal([](const std::string& arg) { return usageError("unknown or extra argument '" + arg + "'"); });
+    if (const auto done = table.parse(args))
+        return *done;
+    if (position.empty())
+        return usageError("show needs a POSITION");
+    const auto values = storedValues(defaults);
+    if (!values)
+        return kExitFailure;
+    const auto index = storedIndex(position, values->size());
+    if (!index)
+        return usageError("no record at position '" + position + "' (there are " + std::to_string(values->size()) + ")");
+    const size_t shown = values->size() - *index;
+    const MeasurementRecord& record = (*values)[*index];
+    if (json)
+        std::printf("%s\n", recordDetailJson(record, shown).dump(2).c_str());
+    else
+        std::fputs(recordDetailText(record, shown, values->size()).c_str(), stdout);
+    return kExitOk;
 }
 
 int remove(UserDefaults& defaults, const std::vector<std::string>& args)
@@ -525,6 +562,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
         rest.erase(rest.begin());
     if (action == "list")
         return list(context.defaults(), rest);
+    if (action == "show")
+        return show(context.defaults(), rest);
     if (action == "label")
         return label(context.defaults(), rest);
     if (action == "delete")
@@ -536,7 +575,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     return usageError("unknown action '" + action + "'");
 }
 
-const CommandRegistration registration{{"history", "list, label, delete, export and import the stored measurements", run}};
+const CommandRegistration registration{{"history", "list, show, label, delete, export and import the stored measurements", run}};
 
 } // namespace
 } // namespace lumitra::cli

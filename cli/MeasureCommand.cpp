@@ -6,6 +6,7 @@
 #include "cli/LiveLine.h"
 #include "cli/MeasurementMessages.h"
 #include "cli/MeasurementProgress.h"
+#include "cli/SignalAdviceWords.h"
 #include "cli/MediaModule.h"
 #include "cli/Modules.h"
 #include "cli/NumberArguments.h"
@@ -142,6 +143,18 @@ const char* outcomeWords(MeasurementOutcome outcome)
     return "stopped";
 }
 
+// What the report ends on: why a stored result has no SpO2, or the finger
+// check of a measurement without a result; empty for nothing.
+std::string reportAdvice(const MeasurementReport& report)
+{
+    switch (report.end) {
+    case MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
+    case MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
+    default: break;
+    }
+    return report.check ? signalAdviceText(*report.check) : "";
+}
+
 void printSummary(const MeasurementReport& report)
 {
     std::printf("outcome: %s after %.1f s\n", outcomeWords(report.outcome), report.seconds);
@@ -164,8 +177,8 @@ void printSummary(const MeasurementReport& report)
     };
     line("heart rate", report.heartrate, " bpm");
     line("SpO2", report.spo2, "%");
-    if (!report.advice.empty())
-        std::printf("%s\n", report.advice.c_str());
+    if (const std::string advice = reportAdvice(report); !advice.empty())
+        std::printf("%s\n", advice.c_str());
 }
 
 // The options from the arguments, checked against each other; the exit
@@ -425,7 +438,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     context.healthWriter().closeHealthStore();
 
     if (options.json)
-        std::printf("%s\n", report.toJson().dump(2).c_str());
+        std::printf("%s\n", report.toJson(reportAdvice(report)).dump(2).c_str());
     else
         printSummary(report);
     if (options.plot)

@@ -1,5 +1,7 @@
 #include "cli/MeasurementMessages.h"
 
+#include "cli/SignalAdviceWords.h"
+
 #include <string>
 
 namespace lumitra::cli {
@@ -58,7 +60,7 @@ void sayEnd(std::FILE* stream, const measurement_event::MeasurementEnded& ended)
             "If you keep getting '--' spo2 values, remove your finger, then tap START, and replace your finger on "
             "the flash and camera lens after \xC2\xBD-1 second.");
         return;
-    case MeasurementEnd::NoPulse: say(stream, "Finger check", adviceFor(ended.check)); return;
+    case MeasurementEnd::NoPulse: say(stream, "Finger check", signalAdviceText(ended.check)); return;
     case MeasurementEnd::Finished:
     case MeasurementEnd::Spo2Unmeasurable:
     case MeasurementEnd::Spo2TooLate:
@@ -76,6 +78,8 @@ void sayOnTerminal(std::FILE* stream, const MeasurementEvent& event)
         sayRefusal(stream, *refused);
     else if (std::holds_alternative<measurement_event::CountdownStarted>(event))
         say(stream, "Starting ...", "Cover flash and camera lens with finger...");
+    else if (const auto* advice = std::get_if<measurement_event::SignalAdvice>(&event); advice && *signalAdviceText(advice->check))
+        say(stream, "Finger check", signalAdviceText(advice->check));
     else if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event))
         sayEnd(stream, *ended);
 }

@@ -8,7 +8,8 @@ namespace lumitra::cli {
 
 // What a measurement says on a terminal where the app would show a pop-up:
 // why START did nothing, the countdown's instruction, why it ended without
-// a result. "Title: text" lines; other events say nothing.
+// a result; and, where the app's status line says it, each new finger check.
+// "Title: text" lines; other events say nothing.
 void sayOnTerminal(std::FILE* stream, const MeasurementEvent& event);
 // One line a second while the countdown runs: "  2 ...".
 void sayCountdown(std::FILE* stream, int secondsLeft);

@@ -1,5 +1,7 @@
 #include "cli/MeasurementProgress.h"
 
+#include "cli/SignalAdviceWords.h"
+
 #include <cstdio>
 
 namespace lumitra::cli {
@@ -65,7 +67,7 @@ void MeasurementProgress::onEvent(double seconds, const MeasurementEvent& event)
                             wholeNumber(finished.value));
                    },
                    [&](const SignalAdvice& advice) {
-                       advice_ = adviceFor(advice.check);
+                       advice_ = signalAdviceShort(advice.check);
                        publish();
                    },
                    [&](const MeasurementEnded& ended) { end(endName(ended.reason)); },

@@ -195,8 +195,8 @@ std::string noResultReason(const EvaluatedSide& side, const MeasurementReport& r
     case MeasurementOutcome::CameraError: reason = "the recording could not be replayed"; break;
     case MeasurementOutcome::Finished: reason = "no value"; break;
     }
-    if (!report.advice.empty())
-        reason += " (last finger check: \"" + report.advice + "\")";
+    if (report.check)
+        reason += std::string(" (last finger check: ") + pulseCheckName(*report.check) + ")";
     return reason;
 }
 

@@ -13,9 +13,17 @@ inline constexpr std::string_view kUriIdentifier = "urn:ietf:rfc:3986";
 inline constexpr std::string_view kHeartRate = "8867-4";
 inline constexpr std::string_view kPulseOximetry = "59408-5";
 inline constexpr std::string_view kOxygenSaturation = "2708-6";
+// R-R interval standard deviation (heart rate variability), SDNN.
+inline constexpr std::string_view kHrvSdnn = "80404-7";
 
 inline constexpr std::string_view kPerMinute = "/min";
 inline constexpr std::string_view kPercent = "%";
+inline constexpr std::string_view kMilliseconds = "ms";
+
+// RMSSD has no LOINC code of its own: it is coded in our own system, and
+// its text says what it is.
+inline constexpr std::string_view kVariabilitySystem = "https://lumitra.app/fhir/CodeSystem/hrv";
+inline constexpr std::string_view kRmssd = "rmssd";
 
 // Our own code system for the labels, and the extension that carries one on a note.
 inline constexpr std::string_view kLabelSystem = "https://lumitra.app/fhir/CodeSystem/label";

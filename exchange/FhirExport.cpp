@@ -89,6 +89,36 @@ public:
         ++observations_;
     }
 
+    // SDNN or RMSSD of a record: an Observation of its own in ms, coded
+    // but not a vital sign (the vital-signs profile lists neither).
+    void addVariability(bool sdnn, const std::string& key, double value, Instant date, const Json& notes)
+    {
+        const std::string id = nameBasedUuid(lumitraUuidNamespace(), key);
+        const Json coding =
+            sdnn ? Json{{"system", Fhir::kLoinc},
+                        {"code", Fhir::kHrvSdnn},
+                        {"display", "R-R interval.standard deviation (Heart rate variability)"}}
+                 : Json{{"system", Fhir::kVariabilitySystem},
+                        {"code", Fhir::kRmssd},
+                        {"display", "Root mean square of successive R-R interval differences (Heart rate variability)"}};
+        Json observation = {
+            {"resourceType", "Observation"},
+            {"id", id},
+            {"identifier", Json::array({{{"system", Fhir::kUriIdentifier}, {"value", "urn:uuid:" + id}}})},
+            {"status", "final"},
+            {"code", {{"coding", Json::array({coding})},
+                      {"text", sdnn ? "Heart rate variability (SDNN)" : "Heart rate variability (RMSSD)"}}},
+            {"effectiveDateTime", dates_.format(date)},
+            {"valueQuantity", {{"value", value}, {"unit", "ms"}, {"system", Fhir::kUcum}, {"code", Fhir::kMilliseconds}}},
+            {"device", {{"reference", "urn:uuid:" + deviceId_}, {"display", "Lumitra"}}},
+        };
+        if (!notes.empty())
+            observation["note"] = notes;
+        ids_ += id;
+        entries_.push_back({{"fullUrl", "urn:uuid:" + id}, {"resource", std::move(observation)}});
+        ++observations_;
+    }
+
     FhirExport finish(size_t leftOut)
     {
         FhirExport result;
@@ -150,6 +180,15 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
             builder.add(Vital::Heartrate, key + ":heart-rate", heartrate, {*date, *date}, notes);
         if (spo2 != 0)
             builder.add(Vital::Spo2, key + ":oxygen-saturation", spo2, {*date, *date}, notes);
+        if (const auto hrv = record.detail ? record.detail->variability() : std::nullopt) {
+            Json hrvNotes = notes;
+            std::string basis = "From " + std::to_string(hrv->intervals) + " clean beat intervals";
+            if (hrv->grade)
+                basis += ", graded " + std::string(resultGradeKey(*hrv->grade));
+            hrvNotes.push_back({{"text", basis}});
+            builder.addVariability(true, key + ":sdnn", hrv->sdnn, *date, hrvNotes);
+            builder.addVariability(false, key + ":rmssd", hrv->rmssd, *date, hrvNotes);
+        }
     }
     return builder.finish(leftOut);
 }

@@ -1,5 +1,6 @@
 #include "exchange/HistoryJsonExport.h"
 
+#include "exchange/DetailJson.h"
 #include "exchange/IsoDateTime.h"
 
 #include <nlohmann/json.hpp>
@@ -19,10 +20,14 @@ std::string historyJsonExport(const std::vector<MeasurementRecord>& records, con
         nlohmann::ordered_json labels = nlohmann::ordered_json::array();
         for (bool label : record.labels)
             labels.push_back(label);
-        list.push_back({{"date", dates.format(*record.date)},
-                        {"hr", record.heartrate},
-                        {"spo2", record.spo2},
-                        {"labels", std::move(labels)}});
+        nlohmann::ordered_json entry = {{"date", dates.format(*record.date)},
+                                        {"hr", record.heartrate},
+                                        {"spo2", record.spo2},
+                                        {"labels", std::move(labels)}};
+        // Only where there is one: an export of older records stays as it was.
+        if (record.detail)
+            entry["detail"] = measurementDetailJson(*record.detail);
+        list.push_back(std::move(entry));
     }
     if (leftOut)
         *leftOut = withoutDate;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "history/ResultGrade.h"
+
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lumitra {
@@ -17,6 +20,7 @@ struct RecordVariability {
     double sdnn = 0;
     double rmssd = 0;
     int intervals = 0; // the clean intervals behind them
+    std::optional<ResultGrade> grade;
 };
 
 // What the detail view of one measurement shows beside its values, as the
@@ -39,13 +43,19 @@ struct MeasurementDetail {
     std::optional<double> sdnn;
     std::optional<double> rmssd;
     int variabilityIntervals = 0;
+    std::optional<ResultGrade> variabilityGrade; // how far they can be trusted
+    // What kept the record's grade from good, by the measurement's names
+    // ("few-beats", "irregular-beats", "rate-disagrees", "rate-changed",
+    // "weak-pulse", "moved", "clipped"); the screens pass over a name they
+    // do not know.
+    std::vector<std::string> gradeConcerns;
 
     // SDNN and RMSSD when both are there and the frame rate can carry them.
     std::optional<RecordVariability> variability() const
     {
         if (!sdnn || !rmssd || frameRate < kLeastVariabilityFrameRate)
             return std::nullopt;
-        return RecordVariability{*sdnn, *rmssd, variabilityIntervals};
+        return RecordVariability{*sdnn, *rmssd, variabilityIntervals, variabilityGrade};
     }
 
     bool operator==(const MeasurementDetail&) const = default;

@@ -49,6 +49,8 @@ std::optional<ResultGrade> gradeOf(const StoreValue& stored)
 // The detail's entries; a detail of another kind reads as none.
 namespace detail_key {
 constexpr std::string_view kBeats = "beats";
+constexpr std::string_view kConcerns = "concerns";
+constexpr std::string_view kVariabilityGrade = "hrvGrade";
 constexpr std::string_view kFrameRate = "fps";
 constexpr std::string_view kIntervals = "intervals";
 constexpr std::string_view kPulse = "pulse";
@@ -97,6 +99,12 @@ std::shared_ptr<const MeasurementDetail> detailOf(const StoreValue& stored)
     detail->sdnn = optionalNumberOf(*entry, kSdnn);
     detail->rmssd = optionalNumberOf(*entry, kRmssd);
     detail->variabilityIntervals = static_cast<int>(numberOf(*entry, kIntervals));
+    if (const StoreValue* grade = entry->find(kVariabilityGrade); grade && grade->text())
+        detail->variabilityGrade = resultGradeFromKey(*grade->text());
+    if (const StoreValue* concerns = entry->find(kConcerns); concerns && concerns->list())
+        for (const auto& concern : *concerns->list())
+            if (concern.text())
+                detail->gradeConcerns.push_back(*concern.text());
     return detail;
 }
 
@@ -133,6 +141,10 @@ StoreValue storedDetail(const MeasurementDetail& detail)
         entries.emplace(kRmssd, *detail.rmssd);
     if (detail.sdnn || detail.rmssd)
         entries.emplace(kIntervals, static_cast<double>(detail.variabilityIntervals));
+    if (detail.variabilityGrade)
+        entries.emplace(kVariabilityGrade, std::string(resultGradeKey(*detail.variabilityGrade)));
+    if (!detail.gradeConcerns.empty())
+        entries.emplace(kConcerns, StoreValue::List(detail.gradeConcerns.begin(), detail.gradeConcerns.end()));
     return entries;
 }
 

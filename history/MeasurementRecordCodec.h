@@ -27,7 +27,7 @@ private:
 // when set: "grade", text ("good", "fair", "poor"); "detail", a dictionary
 // {"beats": floats, "fps": double, "intervals": double, "pulse": floats,
 // "pulseSeconds": double, "rateSeconds": floats, "rates": floats, "rmssd":
-// double, "sdnn": double}.
+// double, "sdnn": double, "hrvGrade": text, "concerns": texts}.
 namespace MeasurementRecordCodec {
 
 inline constexpr std::string_view kHeartrate = "hr";

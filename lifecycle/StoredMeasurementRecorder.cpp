@@ -20,6 +20,16 @@ ResultGrade storedGrade(QualityGrade grade)
     return ResultGrade::Poor;
 }
 
+ResultGrade storedGrade(HrvGrade grade)
+{
+    switch (grade) {
+    case HrvGrade::Good: return ResultGrade::Good;
+    case HrvGrade::Fair: return ResultGrade::Fair;
+    case HrvGrade::Poor: break;
+    }
+    return ResultGrade::Poor;
+}
+
 // The record's form of what the measurement handed over.
 std::shared_ptr<const MeasurementDetail> recordDetail(const SessionDetail& given)
 {
@@ -33,8 +43,13 @@ std::shared_ptr<const MeasurementDetail> recordDetail(const SessionDetail& given
         detail->heartrates.push_back({static_cast<float>(rate.seconds), rate.bpm});
     detail->sdnn = given.variability.sdnn;
     detail->rmssd = given.variability.rmssd;
-    if (detail->sdnn || detail->rmssd)
+    if (detail->sdnn || detail->rmssd) {
         detail->variabilityIntervals = given.variability.intervals;
+        if (given.variability.grade)
+            detail->variabilityGrade = storedGrade(*given.variability.grade);
+    }
+    for (const QualityConcern concern : given.concerns)
+        detail->gradeConcerns.emplace_back(qualityConcernName(concern));
     return detail;
 }
 

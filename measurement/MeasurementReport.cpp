@@ -122,15 +122,6 @@ std::optional<ResultQuality> qualityFromJson(const nlohmann::json& json)
     return quality;
 }
 
-const char* spo2GivenUpAdvice(MeasurementEnd end)
-{
-    switch (end) {
-    case MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
-    case MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
-    default: return nullptr;
-    }
-}
-
 const char* outcomeName(MeasurementOutcome outcome)
 {
     for (const auto& [value, name] : kOutcomeNames)
@@ -155,7 +146,7 @@ const char* hrvStatusName(HrvStatus status)
     return "few-intervals";
 }
 
-nlohmann::ordered_json MeasurementReport::toJson() const
+nlohmann::ordered_json MeasurementReport::toJson(const std::string& advice) const
 {
     auto spo2Json = sideToJson(spo2, false);
     spo2Json["unmeasurable"] = spo2.unmeasurable;
@@ -165,6 +156,7 @@ nlohmann::ordered_json MeasurementReport::toJson() const
             {"heartrate", sideToJson(heartrate, true)},
             {"spo2", spo2Json},
             {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)},
+            {"check", check ? nlohmann::ordered_json(pulseCheckName(*check)) : nlohmann::ordered_json(nullptr)},
             {"demonstration", demonstration},
             {"beats", beats},
             {"hrv", hrvToJson(hrv)},

@@ -23,10 +23,6 @@ const char* hrvStatusName(HrvStatus status);
 // "good", "fair", "poor".
 const char* hrvGradeName(HrvGrade grade);
 
-// The report's advice for a measurement stored without SpO2; null for any
-// other end.
-const char* spo2GivenUpAdvice(MeasurementEnd end);
-
 // A grade with its evidence, as the report and the evaluation print it.
 nlohmann::ordered_json qualityToJson(const std::optional<ResultQuality>& quality);
 // The grade and evidence back from that form; none for null or an unknown grade.
@@ -51,8 +47,9 @@ struct MeasurementSide {
 // {"outcome", "seconds", "frames": {"delivered", "stored", "dropped"},
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
-//  "advice": text or null, "demonstration": true when nothing was stored
-//  because the frames were not the user's (the bundled sample, the synthetic fingertip),
+//  "advice": text or null (the caller's words for `end` and `check`), "check": name or null,
+//  "demonstration": true when nothing was stored because the frames were not the user's (the bundled
+//  sample, the synthetic fingertip),
 //  "beats": [s], "hrv": {"sdnn", "rmssd", "intervals", "rejected", "status", "grade", "framesPerSecond",
 //  "frameJitter", "from", "to"} or null,
 //  "quality": {"grade", "concerns": [name], "beats", "regularity", "beatRate", "disagreement", "rateChange",
@@ -67,7 +64,11 @@ struct MeasurementReport {
     long long framesDropped = 0;
     MeasurementSide heartrate;
     MeasurementSide spo2;
-    std::string advice = {}; // the newest finger advice ("Hold still", ...), or empty
+    MeasurementEnd end = MeasurementEnd::Stopped; // how the session ended (it tells why SpO2 was given up)
+    // The finger check a measurement without a result ended on (what it
+    // ended for, or the newest one that was no pulse); none for a stored
+    // result, which no finger check contradicts.
+    std::optional<PulseCheck> check;
     bool demonstration = false; // not the user's frames: nothing was stored
     // The beats in the window of the newest heart-rate estimate (or the
     // newest window measured), in seconds.
@@ -85,7 +86,9 @@ struct MeasurementReport {
     // The grade of a stored result and its evidence; none for any other end.
     std::optional<ResultQuality> quality;
 
-    nlohmann::ordered_json toJson() const;
+    // `advice`: what the caller says at the end of the report, in its own
+    // words; empty for nothing.
+    nlohmann::ordered_json toJson(const std::string& advice = {}) const;
 };
 
 } // namespace lumitra

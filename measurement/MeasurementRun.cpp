@@ -128,6 +128,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
         return side == MeasuredSide::Heartrate ? options.timeline->heartrate : options.timeline->spo2;
     };
     std::optional<MainQueue::Duration> endTime;
+    PulseCheck newestCheck = PulseCheck::Collecting;
     if (!options.demonstration)
         session.addObserver(recordingObserver(*options.recorder));
     session.addObserver([&](const MeasurementEvent& event) {
@@ -151,17 +152,16 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                            if (options.timeline)
                                timelineOf(rejected.side).push_back({frameTime(), rejected.value, false});
                        },
-                       [&](const SignalAdvice& advice) {
-                           if (*adviceFor(advice.check))
-                               report.advice = adviceFor(advice.check);
-                       },
+                       [&](const SignalAdvice& advice) { newestCheck = advice.check; },
                        [&](const MeasurementEnded& ended) {
                            report.outcome = outcomeOf(ended.reason);
                            report.quality = ended.quality;
+                           report.end = ended.reason;
                            if (ended.reason == MeasurementEnd::NoPulse)
-                               report.advice = adviceFor(ended.check);
-                           else if (const char* advice = spo2GivenUpAdvice(ended.reason))
-                               report.advice = advice;
+                               report.check = ended.check;
+                           else if (!isStored(ended.reason) && newestCheck != PulseCheck::Pulse &&
+                                    newestCheck != PulseCheck::Collecting)
+                               report.check = newestCheck;
                            // A live camera would go on delivering, so the queue stops here.
                            endTime = queue.now();
                            queue.stop();
@@ -203,8 +203,12 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     else
         queue.run();
 
-    if (!endTime)
+    if (!endTime) {
         report.outcome = MeasurementOutcome::SourceEnded;
+        report.end = MeasurementEnd::SourceEnded;
+        if (newestCheck != PulseCheck::Pulse && newestCheck != PulseCheck::Collecting)
+            report.check = newestCheck;
+    }
     if (!session.isDone())
         session.stopRunning();
 

@@ -380,10 +380,12 @@ void MeasurementSession::done()
     event.heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
     event.spo2 = runSpo2 ? static_cast<double>(finalSpo2_) : 0.0;
     event.at = parts_.now();
-    if (runHeartrate)
-        event.detail = std::make_shared<const SessionDetail>(
-            detail_.finish(parts_.traces.pulseValues(), parts_.settings.heartrate().windowFrames()));
     event.quality = gradeResult();
+    if (runHeartrate) {
+        SessionDetail detail = detail_.finish(parts_.traces.pulseValues(), parts_.settings.heartrate().windowFrames());
+        detail.concerns = event.quality->concerns;
+        event.detail = std::make_shared<const SessionDetail>(std::move(detail));
+    }
     end(event);
 }
 

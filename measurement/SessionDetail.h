@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processing/BeatTimer.h"
+#include "processing/QualityGrade.h"
 
 #include <vector>
 
@@ -20,6 +21,7 @@ struct SessionDetail {
     std::vector<double> beats;  // seconds from the window's start
     std::vector<Rate> heartrates;
     HeartrateVariability variability; // over every frame measured
+    std::vector<QualityConcern> concerns; // what kept the result's grade from good
 
     // Enough to draw the pulse, small enough to keep with every record.
     static constexpr std::size_t kPulsePoints = 128;

@@ -13,25 +13,8 @@ enum class PulseCheck {
     Moved,      // the level jumped: the finger moved
 };
 
-// The plain words for the user; empty when there is nothing to say.
-inline const char* adviceFor(PulseCheck check)
-{
-    switch (check) {
-    case PulseCheck::Dark:
-    case PulseCheck::Clipped:
-    case PulseCheck::NoFinger:
-    case PulseCheck::NoPulse:
-        return "No pulse found: cover the lens and the light fully";
-    case PulseCheck::Moved:
-        return "Hold still";
-    case PulseCheck::Collecting:
-    case PulseCheck::Pulse:
-        break;
-    }
-    return "";
-}
-
-// A short name for logs and reports.
+// A short name for logs and reports; the words for the user are the
+// screen's and the command line's own.
 inline const char* pulseCheckName(PulseCheck check)
 {
     switch (check) {

@@ -1,5 +1,7 @@
 #include "app/measurement/MeasurementPopups.h"
 
+#include "app/measurement/SignalAdviceText.h"
+
 #include <cctype>
 
 namespace lumitra {
@@ -93,7 +95,8 @@ std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded
         return request;
     }
     case MeasurementEnd::NoPulse: {
-        PopupRequest request = warning("Finger check", adviceFor(ended.check));
+        const SignalAdviceText text = signalAdviceText(ended.check);
+        PopupRequest request = warning("Finger check", std::string(text.status) + ": " + text.instruction);
         request.buttons.push_back({"Read FAQ", std::move(showFaq), {}});
         return request;
     }

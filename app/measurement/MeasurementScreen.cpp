@@ -8,6 +8,7 @@
 #include "app/shared/ImageResources.h"
 #include "tuning/DeviceModel.h"
 #include "app/measurement/MeasurementPopups.h"
+#include "app/measurement/SignalAdviceText.h"
 #include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementReport.h"
@@ -45,7 +46,6 @@ namespace {
 const char* const kInstructionIdle = "Tap START to begin - don't cover camera";
 const char* const kInstructionCover = "Cover flash and camera lens with finger...";
 const char* const kStatusStarting = "Will begin in a couple of seconds ...";
-const char* const kStatusAnalyzing = "Analyzing - hold steady ...";
 const char* const kStatusFinished = "FINISHED";
 const char* const kStatusRecordingEnded = "RECORDING ENDED";
 const char* const kStatusDemonstration = "This was the sample recording, not your own measurement, so nothing was stored";
@@ -676,7 +676,7 @@ void MeasurementScreen::showMeasuring()
     // The countdown's pop-up hands the keyboard back to START, now STOP.
     handOverFocus(e_.beginButton, e_.stopButton);
     anim(e_.labelRed)->run(QStringLiteral("slideLeft"), AnimationForm::To, [this] {
-        e_.labelRed->setText(QString::fromLatin1(kStatusAnalyzing));
+        e_.labelRed->setText(QString::fromUtf8(signalAdviceText(advice_).status));
         anim(e_.labelRed)->run(QStringLiteral("slideRight"));
     });
     startLightSweeps();
@@ -735,21 +735,25 @@ void MeasurementScreen::showStoppedForWeakSignal()
     stopMeasuringEffects();
 }
 
-void MeasurementScreen::showNoPulse(const std::string& advice)
+void MeasurementScreen::showNoPulse(PulseCheck check)
 {
     showStoppedForWeakSignal();
-    e_.labelRed->setText(QString::fromStdString(advice));
+    e_.labelRed->setText(QString::fromUtf8(signalAdviceText(check).status));
     anim(e_.labelRed)->setAlpha(1.0);
 }
 
-// While measuring, the status line says what is wrong with the frames, and
-// goes back to its usual text once a pulse is found.
-void MeasurementScreen::showSignalAdvice(const std::string& advice)
+// While measuring, the status line says what the frames show on the lens,
+// and the instruction above it what to do about it.
+void MeasurementScreen::showSignalAdvice(PulseCheck check)
 {
+    advice_ = check;
     if (!session_ || session_->isDone())
         return;
-    e_.labelRed->setText(advice.empty() ? QString::fromLatin1(kStatusAnalyzing) : QString::fromStdString(advice));
+    const SignalAdviceText text = signalAdviceText(check);
+    e_.labelRed->setText(QString::fromUtf8(text.status));
     anim(e_.labelRed)->setAlpha(1.0);
+    e_.labelGrey->setText(QString::fromUtf8(text.instruction));
+    anim(e_.labelGrey)->setAlpha(1.0);
 }
 
 void MeasurementScreen::showRecordingEnded()
@@ -792,6 +796,7 @@ void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
                    },
                    [&](const Started&) {
                        trace_.reset();
+                       advice_ = PulseCheck::Collecting;
                        showStarting();
                    },
                    [&](const CountdownStarted& countdown) {
@@ -821,7 +826,7 @@ void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
                    [&](const ValueLost& lost) {
                        lost.side == MeasuredSide::Heartrate ? showHeartrateDefault() : showSpo2Default();
                    },
-                   [&](const SignalAdvice& advice) { showSignalAdvice(adviceFor(advice.check)); },
+                   [&](const SignalAdvice& advice) { showSignalAdvice(advice.check); },
                    [&](const SideFinished& finished) {
                        if (finished.side == MeasuredSide::Heartrate) {
                            showHeartrate(finished.value);
@@ -861,10 +866,10 @@ void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended
     switch (ended.reason) {
     case MeasurementEnd::Finished: showFinished(); break;
     case MeasurementEnd::Spo2Unmeasurable:
-    case MeasurementEnd::Spo2TooLate: showFinishedWithoutSpo2(spo2GivenUpAdvice(ended.reason)); break;
+    case MeasurementEnd::Spo2TooLate: showFinishedWithoutSpo2(spo2GivenUpText(ended.reason)); break;
     case MeasurementEnd::Stopped: showStopped(); break;
     case MeasurementEnd::WeakSignal: showStoppedForWeakSignal(); break;
-    case MeasurementEnd::NoPulse: showNoPulse(adviceFor(ended.check)); break;
+    case MeasurementEnd::NoPulse: showNoPulse(ended.check); break;
     case MeasurementEnd::SourceEnded: showRecordingEnded(); break;
     case MeasurementEnd::CameraFailed: break;
     }

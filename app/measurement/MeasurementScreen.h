@@ -102,8 +102,8 @@ public:
     void showFinishedWithoutSpo2(const std::string& reason);
     void showStoppedForWeakSignal();
     void showStopped();
-    void showNoPulse(const std::string& advice);
-    void showSignalAdvice(const std::string& advice);
+    void showNoPulse(PulseCheck check);
+    void showSignalAdvice(PulseCheck check);
     void showRecordingEnded();
 
     // What the session tells: the state, values, pop-ups and the trace.
@@ -134,6 +134,7 @@ private:
     void handOverFocus(QPushButton* from, QPushButton* to);
     void sayPendingWarnings();
     bool started_ = false; // START was pressed on this screen
+    PulseCheck advice_ = PulseCheck::Collecting; // the newest finger check of this measurement
     std::string pendingCameraProblem_;
     std::string pendingSettingsProblem_;
     bool demonstration_ = false; // the camera is the bundled sample: nothing is stored

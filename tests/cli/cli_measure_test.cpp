@@ -1,3 +1,4 @@
+#include "testing/LensRecordings.h"
 #include "testing/ProcessRunner.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <poll.h>
 #include <pty.h>
@@ -264,6 +266,116 @@ TEST_F(CommandLineTest, OnATerminalQuestionsAndMessagesAreNotDrawnOver)
     EXPECT_NE(seen.find("outcome: finished"), std::string::npos) << seen;
 }
 
+// The live line as drawn, one entry a drawing: its clock seconds and the
+// words at its end (after the SpO2 bar).
+struct DrawnLine {
+    double seconds;
+    std::string words;
+};
+
+std::vector<DrawnLine> drawnLines(const std::string& seen)
+{
+    std::vector<DrawnLine> lines;
+    std::size_t from = 0;
+    while (from < seen.size()) {
+        std::size_t to = seen.find_first_of("\r\n", from);
+        if (to == std::string::npos)
+            to = seen.size();
+        std::string piece = seen.substr(from, to - from);
+        from = to + 1;
+        for (std::size_t clear = piece.find("\033[K"); clear != std::string::npos; clear = piece.find("\033[K"))
+            piece.erase(clear, 3);
+        const std::size_t unit = piece.find(" s  HR ");
+        const std::size_t bar = piece.rfind("]  ");
+        if (unit == std::string::npos || bar == std::string::npos || unit > 6)
+            continue;
+        lines.push_back({std::stod(piece.substr(0, unit)), piece.substr(bar + 3)});
+    }
+    return lines;
+}
+
+struct LiveAdviceCase {
+    const char* name;
+    std::vector<testing::LensSegment> segments;
+    double causeSeconds; // clock seconds: the recording's second s comes at 0.02 + s, measuring from 2.02
+    const char* lineWords;
+    const char* message;
+};
+
+class LiveAdviceTest : public CommandLineTest, public ::testing::WithParamInterface<LiveAdviceCase> {};
+
+// On a terminal the live line shows each advice in its own words within 5 s
+// of its cause, and the messages say what to do about it.
+TEST_P(LiveAdviceTest, TheLineShowsItWithinFiveSecondsAndTheMessageSaysWhatToDo)
+{
+    const auto& param = GetParam();
+    const auto trace = dataDirectory_ / "lens.csv";
+    testing::writeTrace(trace, testing::lensRecording(param.segments));
+    const std::string seen = runOnTerminal({LUMITRA_CLI_BINARY, "measure", "--trace", trace.string(), "--health",
+                                            "deny", "--data-dir", dataDirectory_.string()},
+                                           {});
+    std::optional<double> shownAt;
+    for (const auto& line : drawnLines(seen))
+        if (!shownAt && line.seconds >= param.causeSeconds - 0.05 && line.words == param.lineWords)
+            shownAt = line.seconds;
+    ASSERT_TRUE(shownAt.has_value()) << seen;
+    EXPECT_LE(*shownAt - param.causeSeconds, 5.0) << seen;
+    EXPECT_NE(seen.find(std::string("Finger check: ") + param.message), std::string::npos) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, LiveAdviceTest,
+    ::testing::Values(
+        LiveAdviceCase{"pulseFound", {{testing::LensScene::Fingertip, 40}}, 2.02, "pulse found",
+                       "Pulse found: hold still"},
+        LiveAdviceCase{"tooDark",
+                       {{testing::LensScene::Fingertip, 20}, {testing::LensScene::Dark, 15}},
+                       20.02,
+                       "too dark",
+                       "Too dark: switch the light on; on a computer without a torch, hold a lamp right behind "
+                       "your fingertip"},
+        LiveAdviceCase{"noFinger",
+                       {{testing::LensScene::Fingertip, 20}, {testing::LensScene::Grey, 15}},
+                       20.02,
+                       "no finger",
+                       "No finger on the lens: cover the camera and its light with your fingertip"},
+        LiveAdviceCase{"bareLight",
+                       {{testing::LensScene::Fingertip, 20}, {testing::LensScene::BareLight, 15}},
+                       20.02,
+                       "too bright",
+                       "Too bright: cover the light fully with your fingertip and press more lightly"},
+        LiveAdviceCase{"pressedTooHard",
+                       {{testing::LensScene::Fingertip, 20}, {testing::LensScene::Pressed, 15}},
+                       20.02,
+                       "too bright",
+                       "Too bright: cover the light fully"},
+        LiveAdviceCase{"moving",
+                       {{testing::LensScene::Fingertip, 20}, {testing::LensScene::Moving, 8},
+                        {testing::LensScene::Fingertip, 8}},
+                       20.02,
+                       "moving",
+                       "Moving: hold your finger still"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A measurement that moved for a moment but found its values ends on them:
+// neither the summary nor the report ends with an advice against them.
+TEST_F(CommandLineTest, AFinishedMeasurementEndsWithoutAnAdviceAgainstItsResult)
+{
+    const auto trace = dataDirectory_ / "moved.csv";
+    testing::writeTrace(trace, testing::lensRecording({{testing::LensScene::Fingertip, 10},
+                                                       {testing::LensScene::Moving, 3},
+                                                       {testing::LensScene::Fingertip, 60}}));
+    const auto measured = lumitra({"measure", "--trace", trace.string(), "--json"});
+    ASSERT_EQ(measured.exitCode, 0) << measured.errors;
+    const auto report = nlohmann::json::parse(measured.output);
+    ASSERT_EQ(report["outcome"], "finished");
+    EXPECT_TRUE(report["advice"].is_null()) << report["advice"];
+    EXPECT_TRUE(report["check"].is_null()) << report["check"];
+    const auto summary = lumitra({"measure", "--trace", trace.string()});
+    for (const char* advice : {"Pulse found", "Too dark", "Too bright", "No finger", "No pulse", "Moving"})
+        EXPECT_EQ(summary.output.find(advice), std::string::npos) << summary.output;
+}
+
 TEST_F(CommandLineTest, SettingsSayWhichTuningRowsServeTheMachineAndWhy)
 {
     const struct {
@@ -345,9 +457,9 @@ TEST_P(SynthesizedVideoTest, MeasuresTheRateTheVideoWasMadeWith)
 INSTANTIATE_TEST_SUITE_P(Rates, SynthesizedVideoTest, ::testing::Values(45, 60, 72, 80, 90, 100, 120, 150, 180),
                          ::testing::PrintToStringParamName());
 
-// Frames without a finger end the measurement with the advice and an
+// Frames without light end the measurement with the advice for them and an
 // outcome that names it.
-TEST_F(CommandLineTest, DarkFramesEndWithTheNoPulseAdvice)
+TEST_F(CommandLineTest, DarkFramesEndWithTheTooDarkAdvice)
 {
     const auto video = dataDirectory_ / "dark.mp4";
     const auto made = lumitra({"synth", "--levels", "8,4,3", "--pulse", "0,0,0", "--seconds", "60", "-o", video.string()});
@@ -356,7 +468,9 @@ TEST_F(CommandLineTest, DarkFramesEndWithTheNoPulseAdvice)
     EXPECT_EQ(measured.exitCode, 3) << measured.errors;
     const auto report = nlohmann::json::parse(measured.output);
     EXPECT_EQ(report["outcome"], "no-pulse");
-    EXPECT_EQ(report["advice"], "No pulse found: cover the lens and the light fully");
+    EXPECT_EQ(report["advice"], "Too dark: switch the light on; on a computer without a torch, hold a lamp right "
+                                "behind your fingertip");
+    EXPECT_EQ(report["check"], "dark");
     EXPECT_TRUE(report["heartrate"]["final"].is_null());
     EXPECT_TRUE(report["spo2"]["final"].is_null());
 }
@@ -365,7 +479,14 @@ TEST_F(CommandLineTest, DarkFramesEndWithTheNoPulseAdvice)
 // bare white light, a grey scene) give no value and store nothing.
 TEST_F(CommandLineTest, VideosOfNoLitFingertipStoreNothing)
 {
-    for (const char* levels : {"15,10,8", "255,255,255", "128,128,128"}) {
+    struct Case {
+        const char* levels;
+        const char* check;
+        const char* advice;
+    };
+    for (const auto& [levels, check, advice] :
+         {Case{"15,10,8", "dark", "Too dark: "}, Case{"255,255,255", "clipped", "Too bright: "},
+          Case{"128,128,128", "no finger", "No finger on the lens: "}}) {
         const auto video = dataDirectory_ / (std::string("scene-") + levels + ".mp4");
         const auto made = lumitra({"synth", "--levels", levels, "--seconds", "45", "-o", video.string()});
         ASSERT_EQ(made.exitCode, 0) << made.errors;
@@ -375,6 +496,8 @@ TEST_F(CommandLineTest, VideosOfNoLitFingertipStoreNothing)
         EXPECT_EQ(report["outcome"], "no-pulse") << levels;
         EXPECT_TRUE(report["heartrate"]["accepted"].empty()) << levels;
         EXPECT_TRUE(report["spo2"]["accepted"].empty()) << levels;
+        EXPECT_EQ(report["check"], check);
+        EXPECT_EQ(report["advice"].get<std::string>().rfind(advice, 0), 0u) << report["advice"];
         const auto listed = lumitra({"history", "--json"});
         ASSERT_EQ(listed.exitCode, 0) << listed.errors;
         EXPECT_TRUE(nlohmann::json::parse(listed.output).empty()) << levels;
@@ -395,7 +518,7 @@ TEST_F(CommandLineTest, TheTerminalSaysWhatTheScreenShowsAsPopUps)
         int exitCode;
         const char* says;
     };
-    for (const auto& c : {Case{dark.string(), 3, "Finger check: No pulse found: cover the lens and the light fully\n"},
+    for (const auto& c : {Case{dark.string(), 3, "Finger check: Too dark: switch the light on"},
                           Case{shortVideo.string(), 4,
                                "Recording ended: The recording ended before a heart rate or SpO2 value was found, so "
                                "nothing was stored."}}) {

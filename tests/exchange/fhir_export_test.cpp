@@ -1,5 +1,7 @@
 #include "exchange/FhirExport.h"
 #include "history/MeasurementRecord.h"
+#include "exchange/HistoryJsonExport.h"
+#include "testing/DetailRecords.h"
 #include "testing/HistoryRecords.h"
 #include "testing/LocalTime.h"
 #include "testing/ProcessRunner.h"
@@ -168,7 +170,9 @@ TEST(FhirExportTest, PassesTheFhirR4Schema)
     const std::vector<HealthSample> samples = {
         HealthSample::of({std::string(kHeartRateType)}, HealthQuantity::of(HealthUnit::fromString("count/min"), 64),
                          start, start + std::chrono::seconds(30))};
-    const Json records = fhirExportOfRecords(someHistory(), kBerlin).bundle;
+    auto history = someHistory();
+    history.push_back(testing::withDetail(history[0], testing::steadyPulseDetail()));
+    const Json records = fhirExportOfRecords(history, kBerlin).bundle;
     const Json empty = fhirExportOfRecords({}, kBerlin).bundle;
     const Json health = fhirExportOfSamples(samples, kBerlin).bundle;
     const auto valid = validateWithSchema({records, empty, health});
@@ -189,6 +193,90 @@ TEST(FhirExportTest, PassesTheFhirR4Schema)
         fault.make(broken);
         EXPECT_NE(validateWithSchema({broken}).exitCode, 0) << fault.fault;
     }
+}
+
+// SDNN under its LOINC code and RMSSD under ours, each an Observation of
+// its own in ms beside the record's heart rate, with the labels and what
+// the figures rest on as notes; none where the detail does not show them.
+TEST(FhirExportTest, VariabilityIsTwoObservationsInMillisecondsWhereItIsShown)
+{
+    const MeasurementRecord plain = record(72, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
+    auto graded = testing::steadyPulseDetail();
+    graded.variabilityGrade = ResultGrade::Fair;
+    const Json bundle = fhirExportOfRecords({testing::withDetail(plain, graded)}, kBerlin).bundle;
+    const auto observations = resourcesOf(bundle, "Observation");
+    ASSERT_EQ(observations.size(), 4u);
+    const Json& sdnn = observations[2];
+    const Json& rmssd = observations[3];
+    EXPECT_EQ(sdnn["code"]["coding"],
+              Json::parse(R"json([{"system": "http://loinc.org", "code": "80404-7",
+                                   "display": "R-R interval.standard deviation (Heart rate variability)"}])json"));
+    EXPECT_EQ(rmssd["code"]["coding"][0]["system"], "https://lumitra.app/fhir/CodeSystem/hrv");
+    EXPECT_EQ(rmssd["code"]["coding"][0]["code"], "rmssd");
+    EXPECT_EQ(rmssd["code"]["text"], "Heart rate variability (RMSSD)");
+    for (const auto& [observation, value] : {std::pair{sdnn, 42.5}, std::pair{rmssd, 31.25}}) {
+        EXPECT_EQ(observation["valueQuantity"],
+                  Json({{"value", value}, {"unit", "ms"}, {"system", "http://unitsofmeasure.org"}, {"code", "ms"}}));
+        EXPECT_EQ(observation["status"], "final");
+        EXPECT_FALSE(observation.contains("category")); // not a vital sign of the profile
+        EXPECT_EQ(observation["effectiveDateTime"], "2024-03-20T15:30:00+01:00");
+        EXPECT_EQ(observation["device"], observations[0]["device"]);
+        ASSERT_EQ(observation["note"].size(), 2u);
+        EXPECT_EQ(observation["note"][0]["text"], "Resting");
+        EXPECT_EQ(observation["note"][1]["text"], "From 24 clean beat intervals, graded fair");
+    }
+    EXPECT_NE(sdnn["id"], rmssd["id"]);
+
+    // Frames too slow to time beats finely, or no detail: the record's
+    // bundle is what it was, byte for byte.
+    const std::string plainBundle = fhirExportOfRecords({plain}, kBerlin).bundle.dump(2);
+    EXPECT_EQ(fhirExportOfRecords({testing::withDetail(plain, testing::steadyPulseDetail(15.0))}, kBerlin).bundle.dump(2),
+              plainBundle);
+}
+
+// The JSON export adds "detail" to a record that has one and leaves every
+// other record's bytes as they were.
+TEST(HistoryJsonExportTest, ADetailIsAnEntryOfItsRecordAlone)
+{
+    const MeasurementRecord plain = record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
+    const std::string plainExport = historyJsonExport({plain}, kBerlin);
+    EXPECT_EQ(plainExport, R"({
+  "format": "lumitra-history",
+  "version": 1,
+  "records": [
+    {
+      "date": "2024-03-20T15:30:00+01:00",
+      "hr": 72.4,
+      "spo2": 97.0,
+      "labels": [
+        true,
+        false,
+        false,
+        false,
+        false,
+        false,
+        false
+      ]
+    }
+  ]
+}
+)");
+    auto detail = testing::steadyPulseDetail();
+    detail.variabilityGrade = ResultGrade::Good;
+    detail.gradeConcerns = {"moved"};
+    const auto both = Json::parse(historyJsonExport({plain, testing::withDetail(plain, detail)}, kBerlin));
+    EXPECT_EQ(both["records"][0], Json::parse(plainExport)["records"][0]);
+    const Json& exported = both["records"][1]["detail"];
+    EXPECT_EQ(exported["framesPerSecond"], 30.0);
+    EXPECT_EQ(exported["pulseSeconds"], 16.0);
+    EXPECT_EQ(exported["pulse"].size(), 128u);
+    EXPECT_EQ(exported["beats"][0], 0.2); // the stored float, in its shortest form
+    EXPECT_EQ(exported["heartrates"][0], Json({{"seconds", 17.0}, {"bpm", 75.0}}));
+    EXPECT_EQ(exported["gradeConcerns"], Json({"moved"}));
+    EXPECT_EQ(exported["hrv"], Json({{"sdnn", 42.5}, {"rmssd", 31.25}, {"intervals", 24}, {"grade", "good"}}));
+
+    const auto slow = Json::parse(historyJsonExport({testing::withDetail(plain, testing::steadyPulseDetail(15.0))}, kBerlin));
+    EXPECT_TRUE(slow["records"][0]["detail"]["hrv"].is_null());
 }
 
 } // namespace

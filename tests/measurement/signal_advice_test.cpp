@@ -2,7 +2,6 @@
 #include "platform/camera/TraceCaptureDevice.h"
 #include "testing/LensRecordings.h"
 #include "testing/MeasurementFakes.h"
-#include "testing/SettingsFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,42 +13,6 @@ namespace lumitra {
 namespace {
 
 using testing::LensScene;
-
-// The shipped rows of a machine that is not a phone.
-TuningSettings shippedSettings()
-{
-    return testing::makeSettings({{"estimator", "pulseRate"},
-                                  {"rawDataSize", 256},
-                                  {"skipFramesBetweenMeasurements", 5},
-                                  {"minimumBpm", 40},
-                                  {"TTValidPercent", 30},
-                                  {"TTMaxDistance", 5},
-                                  {"neededValidHeartrate", 30},
-                                  {"minimumPeakShare", 0.2},
-                                  {"minimumCorrelation", 0.5},
-                                  {"minimumRegularity", 0.6},
-                                  {"noPulseStopSeconds", 40},
-                                  {"intervalTolerance", 0.2},
-                                  {"minimumAsymmetry", 0.1},
-                                  {"agreeingEstimates", 3}},
-                                 {{"estimator", "calibrated"},
-                                  {"acceptanceThreshold", 70},
-                                  {"calibrationA", 98},
-                                  {"calibrationB", 14},
-                                  {"blueCalibrationA", 97},
-                                  {"blueCalibrationB", 0.1},
-                                  {"lowestSpo2", 70},
-                                  {"highestSpo2", 100},
-                                  {"minimumCorrelation", 0},
-                                  {"redSwing", "alongPulse"},
-                                  {"framesBeforeBeginning", 0},
-                                  {"grids", {6, 7, 10, 11}},
-                                  {"neededValidSpo2", 10},
-                                  {"rawDataSize", 90},
-                                  {"secondsAfterHeartrate", 15},
-                                  {"skipFramesBetweenMeasurements", 10}},
-                                 {{"exposureMode", 2}, {"whiteBalanceMode", 2}, {"focusMode", 2}, {"flashMode", 1}});
-}
 
 struct AdviceRun {
     MeasurementReport report;
@@ -70,7 +33,7 @@ void run(const std::vector<testing::LensSegment>& segments, AdviceRun& result)
         if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event))
             result.ended = *ended;
     };
-    result.report = runMeasurement(options, shippedSettings());
+    result.report = runMeasurement(options, testing::shippedDesktopSettings());
 }
 
 // The frames are looked at from the end of the countdown on, 2 s after

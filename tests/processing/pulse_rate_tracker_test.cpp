@@ -211,7 +211,6 @@ TEST_P(PulseRateTrackerRefusals, GiveNoRateAndSayWhy)
                                          << (result.accepted.empty() ? 0.0 : result.accepted.front());
     const auto matching = std::count(result.checks.begin(), result.checks.end(), param.expected);
     EXPECT_GT(matching, static_cast<long>(result.checks.size() / 2)) << pulseCheckName(result.checks.back());
-    EXPECT_STRNE(adviceFor(param.expected), "");
 }
 
 std::vector<RefusalCase> refusalCases()
@@ -247,7 +246,6 @@ TEST(PulseRateTrackerTest, RecoversAfterTheFingerMoved)
     const std::size_t updateAfterStep = static_cast<std::size_t>(20.0 * kRate / 5.0);
     ASSERT_GT(result.checks.size(), updateAfterStep + 2);
     EXPECT_EQ(result.checks[updateAfterStep], PulseCheck::Moved);
-    EXPECT_STREQ(adviceFor(PulseCheck::Moved), "Hold still");
     const auto minimum = PulseRateSettings{}.minimumFrames / kRate;
     int afterStep = 0;
     for (std::size_t i = 0; i < result.accepted.size(); ++i) {

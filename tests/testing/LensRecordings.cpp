@@ -1,5 +1,7 @@
 #include "testing/LensRecordings.h"
 
+#include "testing/SettingsFixtures.h"
+
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -68,6 +70,42 @@ std::vector<MeanColour> lensRecording(const std::vector<LensSegment>& segments, 
         }
     }
     return samples;
+}
+
+// The shipped rows of a machine that is not a phone.
+TuningSettings shippedDesktopSettings()
+{
+    return makeSettings({{"estimator", "pulseRate"},
+                        {"rawDataSize", 256},
+                        {"skipFramesBetweenMeasurements", 5},
+                        {"minimumBpm", 40},
+                        {"TTValidPercent", 30},
+                        {"TTMaxDistance", 5},
+                        {"neededValidHeartrate", 30},
+                        {"minimumPeakShare", 0.2},
+                        {"minimumCorrelation", 0.5},
+                        {"minimumRegularity", 0.6},
+                        {"noPulseStopSeconds", 40},
+                        {"intervalTolerance", 0.2},
+                        {"minimumAsymmetry", 0.1},
+                        {"agreeingEstimates", 3}},
+                       {{"estimator", "calibrated"},
+                        {"acceptanceThreshold", 70},
+                        {"calibrationA", 98},
+                        {"calibrationB", 14},
+                        {"blueCalibrationA", 97},
+                        {"blueCalibrationB", 0.1},
+                        {"lowestSpo2", 70},
+                        {"highestSpo2", 100},
+                        {"minimumCorrelation", 0},
+                        {"redSwing", "alongPulse"},
+                        {"framesBeforeBeginning", 0},
+                        {"grids", {6, 7, 10, 11}},
+                        {"neededValidSpo2", 10},
+                        {"rawDataSize", 90},
+                        {"secondsAfterHeartrate", 15},
+                        {"skipFramesBetweenMeasurements", 10}},
+                       {{"exposureMode", 2}, {"whiteBalanceMode", 2}, {"focusMode", 2}, {"flashMode", 1}});
 }
 
 void writeTrace(const std::filesystem::path& file, const std::vector<MeanColour>& samples)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/SampleBuffer.h"
+#include "tuning/TuningSettings.h"
 
 #include <filesystem>
 #include <vector>
@@ -26,6 +27,10 @@ struct LensSegment {
 // runs on at `bpm` through all of them. The same segments give the same samples.
 std::vector<MeanColour> lensRecording(const std::vector<LensSegment>& segments, double bpm = 72.0,
                                       double rate = 30.0);
+
+// The tuning rows shipped for a machine that is not a phone, the pulse-rate
+// tracker and the calibrated SpO2 among them.
+TuningSettings shippedDesktopSettings();
 
 // The samples as a trace file with the header R,G,B.
 void writeTrace(const std::filesystem::path& file, const std::vector<MeanColour>& samples);

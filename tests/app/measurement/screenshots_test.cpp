@@ -5,6 +5,7 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/measurement/MeasurementPopups.h"
+#include "app/measurement/SignalAdviceText.h"
 #include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementSession.h"
 #include "platform/ui/qt/AlertPopup.h"
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showFinalHeartrate(69);
                      f.screen->showSpo2Default();
                      f.session().stopRunning();
-                     f.screen->showFinishedWithoutSpo2(spo2GivenUpAdvice(MeasurementEnd::Spo2Unmeasurable));
+                     f.screen->showFinishedWithoutSpo2(spo2GivenUpText(MeasurementEnd::Spo2Unmeasurable));
                  }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {
@@ -120,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShotCase{"noPulseAdvice",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
-                     f.screen->showSignalAdvice("No pulse found: cover the lens and the light fully");
+                     f.screen->showSignalAdvice(PulseCheck::Dark);
                  }},
         ShotCase{"afterNoPulse",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
                      f.session().stopRunning();
-                     f.screen->showNoPulse("No pulse found: cover the lens and the light fully");
+                     f.screen->showNoPulse(PulseCheck::Dark);
                  }},
         ShotCase{"tappedStop",
                  [](ScreenFixture& f) {

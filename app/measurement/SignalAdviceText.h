@@ -1,0 +1,21 @@
+#pragma once
+
+#include "measurement/MeasurementEvents.h"
+#include "processing/PulseCheck.h"
+
+namespace lumitra {
+
+// The measurement screen's words for what the frames show on the lens: the
+// status line's few words, and the instruction under the gauges that says
+// what to do about it.
+struct SignalAdviceText {
+    const char* status;
+    const char* instruction;
+};
+
+SignalAdviceText signalAdviceText(PulseCheck check);
+
+// Why a stored result has no SpO2; null for any other end.
+const char* spo2GivenUpText(MeasurementEnd end);
+
+} // namespace lumitra

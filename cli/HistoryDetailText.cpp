@@ -1,0 +1,189 @@
+#include "cli/HistoryDetailText.h"
+
+#include "exchange/DetailJson.h"
+#include "history/DeviceDateFormatter.h"
+#include "history/HistoryExport.h"
+#include "history/MeasurementDetailFigures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace lumitra::cli {
+namespace {
+
+constexpr std::size_t kWaveColumns = 64;
+constexpr std::size_t kRatesPerLine = 6;
+constexpr std::size_t kRatesShown = 12;
+
+std::string printed(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The wave in eighths of a character cell, and a line under it with a
+// mark under each beat.
+std::string waveLines(const MeasurementDetail& detail)
+{
+    static const char* const kBlocks[] = {"\u2581", "\u2582", "\u2583", "\u2584", "\u2585", "\u2586", "\u2587", "\u2588"};
+    const auto wave = binned(pulseWave(detail), kWaveColumns);
+    if (wave.empty())
+        return "";
+    std::string line = "    ";
+    for (const float value : wave)
+        line += kBlocks[std::clamp(static_cast<int>(value * 8.0f), 0, 7)];
+    std::string marks(wave.size(), ' ');
+    for (const float beat : detail.beats) {
+        const auto column = static_cast<std::size_t>(
+            std::clamp(static_cast<double>(beat) / detail.pulseSeconds * static_cast<double>(wave.size()), 0.0,
+                       static_cast<double>(wave.size() - 1)));
+        marks[column] = '^';
+    }
+    while (!marks.empty() && marks.back() == ' ')
+        marks.pop_back();
+    return line + "\n" + (marks.empty() ? "" : "    " + marks + "\n");
+}
+
+// At most kRatesShown of the rates, evenly chosen, the first and the last among them.
+std::string rateLines(const MeasurementDetail& detail)
+{
+    std::vector<RatePoint> shown;
+    const std::size_t count = detail.heartrates.size();
+    const std::size_t picked = std::min(count, kRatesShown);
+    for (std::size_t i = 0; i < picked; ++i)
+        shown.push_back(detail.heartrates[picked == 1 ? count - 1 : i * (count - 1) / (picked - 1)]);
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto& point = shown[i];
+        text += i % kRatesPerLine == 0 ? "    " : "   ";
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%4.0f s %3.0f", static_cast<double>(point.seconds),
+                      static_cast<double>(point.bpm));
+        text += entry;
+        if (i % kRatesPerLine == kRatesPerLine - 1 || i + 1 == shown.size())
+            text += "\n";
+    }
+    return text;
+}
+
+// What each grade concern says, for the "why" of a grade.
+const char* concernWords(const std::string& name)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"few-beats", "too few beats in the final window to judge the pulse"},
+        {"irregular-beats", "many beat intervals far from their neighbours"},
+        {"rate-disagrees", "the pulse's rhythm and the counted beats disagree"},
+        {"rate-changed", "the rate changed over the final window"},
+        {"weak-pulse", "a weak pulse against the light"},
+        {"moved", "the finger moved"},
+        {"clipped", "the light was clipped (pressing too hard, or too bright)"},
+    };
+    for (const auto& [key, words] : kWords)
+        if (name == key)
+            return words;
+    return nullptr;
+}
+
+std::string gradeLine(const MeasurementRecord& record)
+{
+    if (!record.grade)
+        return "";
+    std::string line = "  Grade       " + std::string(resultGradeKey(*record.grade));
+    std::string why;
+    if (record.detail)
+        for (const auto& concern : record.detail->gradeConcerns)
+            if (const char* words = concernWords(concern))
+                why += (why.empty() ? "" : "; ") + std::string(words);
+    if (!why.empty())
+        line += ": " + why;
+    else if (*record.grade == ResultGrade::Good)
+        line += ": a regular pulse, steady and clearly lit";
+    return line + "\n";
+}
+
+std::string variabilityLine(const MeasurementRecord& record)
+{
+    const MeasurementDetail* detail = record.detail.get();
+    switch (variabilityShown(detail)) {
+    case VariabilityShown::Shown: {
+        const auto hrv = *detail->variability();
+        return "SDNN " + printed("%.0f", hrv.sdnn) + " ms, RMSSD " + printed("%.0f", hrv.rmssd) + " ms, from " +
+               std::to_string(hrv.intervals) + " clean beat intervals" +
+               (hrv.grade ? ", graded " + std::string(resultGradeKey(*hrv.grade)) : std::string());
+    }
+    case VariabilityShown::SlowFrames:
+        return "not shown: the frames came " + printed("%.0f", detail->frameRate) +
+               " a second, and beat-to-beat timing needs at least " +
+               printed("%.0f", MeasurementDetail::kLeastVariabilityFrameRate);
+    case VariabilityShown::FewIntervals: return "not measured: too few clean beat intervals";
+    case VariabilityShown::NoDetail: break;
+    }
+    return "";
+}
+
+const char* shownName(VariabilityShown shown)
+{
+    switch (shown) {
+    case VariabilityShown::Shown: return "shown";
+    case VariabilityShown::SlowFrames: return "slow-frames";
+    case VariabilityShown::FewIntervals: return "few-intervals";
+    case VariabilityShown::NoDetail: break;
+    }
+    return "no-detail";
+}
+
+} // namespace
+
+std::string recordDetailText(const MeasurementRecord& record, size_t position, size_t count)
+{
+    const auto texts = historyRowTexts(record, DeviceDateFormatter::mediumDateShortTime());
+    std::string text = "Measurement " + std::to_string(position) + " of " + std::to_string(count) +
+                       (texts.date.empty() ? std::string() : ", " + texts.date) + "\n";
+    text += "  Heart rate  " + texts.heartrate + "\n";
+    text += "  SpO2        " + texts.spo2 + "\n";
+    text += gradeLine(record);
+    if (!texts.labelNames.empty())
+        text += "  Labels      " + texts.labelNames + "\n";
+    const MeasurementDetail* detail = record.detail.get();
+    if (!detail)
+        return text + "  No detail: the record was stored by an older version or imported.\n";
+    if (!detail->pulse.empty()) {
+        text += "  Pulse of the last " + printed("%.1f", detail->pulseSeconds) + " s, " +
+                std::to_string(detail->beats.size()) + " beats";
+        if (const auto interval = meanBeatInterval(*detail))
+            text += " " + printed("%.0f", *interval) + " ms apart";
+        text += ":\n" + waveLines(*detail);
+    }
+    if (!detail->heartrates.empty()) {
+        text += "  Heart rate over time (seconds measured, beats a minute)";
+        if (const auto range = rateRange(*detail))
+            text += ": " + printed("%.0f", static_cast<double>(range->least)) + " to " +
+                    printed("%.0f", static_cast<double>(range->greatest));
+        text += "\n" + rateLines(*detail);
+    }
+    text += "  Frame rate  " + (detail->frameRate > 0 ? printed("%.1f", detail->frameRate) + " a second" : "unknown") + "\n";
+    text += "  HRV         " + variabilityLine(record) + "\n";
+    return text;
+}
+
+nlohmann::ordered_json recordDetailJson(const MeasurementRecord& record, size_t position)
+{
+    nlohmann::ordered_json labels = nlohmann::ordered_json::array();
+    for (int label = 0; label < kLabelCount; ++label)
+        if (record.hasLabel(label))
+            labels.push_back(kLabelNames[static_cast<size_t>(label)]);
+    nlohmann::ordered_json json = {{"position", position},
+                                   {"date", record.date ? describeInstant(*record.date) : std::string()},
+                                   {"hr", record.heartrate},
+                                   {"spo2", record.spo2},
+                                   {"labels", std::move(labels)}};
+    json["grade"] = record.grade ? nlohmann::ordered_json(resultGradeKey(*record.grade)) : nlohmann::ordered_json(nullptr);
+    json["hrvShown"] = shownName(variabilityShown(record.detail.get()));
+    json["detail"] = record.detail ? measurementDetailJson(*record.detail) : nlohmann::ordered_json(nullptr);
+    return json;
+}
+
+} // namespace lumitra::cli

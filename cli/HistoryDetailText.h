@@ -1,0 +1,16 @@
+#pragma once
+
+#include "history/MeasurementRecord.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace lumitra::cli {
+
+// `history show POSITION`: one record with its detail, as text for a
+// terminal and as one JSON object.
+std::string recordDetailText(const MeasurementRecord& record, size_t position, size_t count);
+nlohmann::ordered_json recordDetailJson(const MeasurementRecord& record, size_t position);
+
+} // namespace lumitra::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "history/MeasurementDetail.h"
+
+#include <nlohmann/json.hpp>
+
+namespace lumitra {
+
+// A record's detail as the JSON export and `history show --json` write it:
+// {"framesPerSecond", "pulseSeconds", "pulse": [values], "beats": [s],
+//  "heartrates": [{"seconds", "bpm"}], "gradeConcerns": [names],
+//  "hrv": {"sdnn", "rmssd", "intervals", "grade" (when graded)} or null}.
+// The variability is there only where it is shown (frames fast enough,
+// clean intervals enough). Stored floats are written in their shortest
+// form (0.2, not 0.20000000298023224).
+nlohmann::ordered_json measurementDetailJson(const MeasurementDetail& detail);
+
+} // namespace lumitra
