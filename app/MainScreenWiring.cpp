@@ -72,7 +72,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
     services.showRemoteReleaseNotesView = [&context](ScreenController&) {
-        WhatsNewView::show(context.releaseNotesSource(), context.alertPresenter());
+        WhatsNewView::show(context);
     };
     services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
     services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };

@@ -1,7 +1,6 @@
 #include "lifecycle/AppContext.h"
 
 #include "history/UserDefaults.h"
-#include "support/ApplicationInfo.h"
 #include "support/DiagnosticsOption.h"
 #include "support/LaunchVersion.h"
 #include "support/RatingPrompt.h"
@@ -73,7 +72,7 @@ const LaunchVersion& AppContext::launchVersion()
 {
     if (!launchVersion_)
         launchVersion_ =
-            std::make_unique<LaunchVersion>(LaunchVersion::record(defaults(), ApplicationInfo::current().shortVersion));
+            std::make_unique<LaunchVersion>(LaunchVersion::record(defaults(), applicationInfo_.shortVersion));
     return *launchVersion_;
 }
 

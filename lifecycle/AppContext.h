@@ -4,6 +4,7 @@
 #include "platform/camera/CameraChoice.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
+#include "support/ApplicationInfo.h"
 #include "tuning/TuningSettings.h"
 
 #include <filesystem>
@@ -59,6 +60,11 @@ public:
     void setDataDirectory(std::optional<std::filesystem::path> directory);
     std::filesystem::path dataDirectory() const;
 
+    // The application's name and version: this build's, unless a test
+    // pretends to be another version (set before the launch is recorded).
+    const ApplicationInfo& applicationInfo() const { return applicationInfo_; }
+    void setApplicationInfo(ApplicationInfo info) { applicationInfo_ = std::move(info); }
+
     // The FAQ list read at start-up (see FaqList::load); none before, or
     // when it could not be read.
     void setFaqList(std::optional<nlohmann::json> list) { faqList_ = std::move(list); }
@@ -106,6 +112,7 @@ private:
     HealthStoreWriter healthWriter_;
     std::optional<std::filesystem::path> tuningDirectory_;
     std::optional<std::filesystem::path> dataDirectory_;
+    ApplicationInfo applicationInfo_ = ApplicationInfo::ofThisBuild();
     std::optional<nlohmann::json> faqList_;
     std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
     std::unique_ptr<UserDefaults> defaults_;

@@ -3,15 +3,6 @@
 #include <sstream>
 
 namespace lumitra {
-namespace {
-
-std::optional<ApplicationInfo>& replacement()
-{
-    static std::optional<ApplicationInfo> info;
-    return info;
-}
-
-} // namespace
 
 std::string ApplicationInfo::buildNumberOf(const std::string& version)
 {
@@ -34,13 +25,9 @@ std::string ApplicationInfo::buildNumberOf(const std::string& version)
     return std::to_string(number);
 }
 
-ApplicationInfo ApplicationInfo::current()
+ApplicationInfo ApplicationInfo::ofThisBuild()
 {
-    if (replacement())
-        return *replacement();
     return ApplicationInfo{"Lumitra", LUMITRA_VERSION, buildNumberOf(LUMITRA_VERSION)};
 }
-
-void ApplicationInfo::setCurrent(std::optional<ApplicationInfo> info) { replacement() = std::move(info); }
 
 } // namespace lumitra

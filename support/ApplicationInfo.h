@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace lumitra {
@@ -13,11 +12,9 @@ struct ApplicationInfo {
     std::string shortVersion;
     std::string build;
 
-    // This build's facts, unless another set has been put in its place.
-    static ApplicationInfo current();
-    // Replaces the facts (a test pretending to be another version); nullopt
-    // goes back to this build's.
-    static void setCurrent(std::optional<ApplicationInfo> info);
+    // This build's facts; the run's context holds the ones in force (a test
+    // may pretend to be another version there).
+    static ApplicationInfo ofThisBuild();
 
     // The build number of a version "major.minor.patch": major * 10000 +
     // minor * 100 + patch, so that it grows with every release.

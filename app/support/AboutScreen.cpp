@@ -9,7 +9,6 @@
 #include "app/shared/ScreenPresentation.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/qt/ScreenNavigator.h"
-#include "support/ApplicationInfo.h"
 #include "support/ApplicationSettings.h"
 
 #include <QLabel>
@@ -22,8 +21,8 @@ constexpr int kCanvasWidth = 375;
 constexpr int kIconSize = 112;
 } // namespace
 
-AboutScreen::AboutScreen(UrlOpener* opener, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), opener_(opener),
+AboutScreen::AboutScreen(UrlOpener* opener, std::string shortVersion, QWidget* parent)
+    : ScreenController(QString::fromLatin1(kIdentifier), parent), opener_(opener), shortVersion_(std::move(shortVersion)),
       bar_(new NavigationBar(QStringLiteral("About"), this)),
       icon_(new QLabel(this)), name_(new QLabel(QStringLiteral("Lumitra"), this)), version_(new QLabel(this)),
       blurb_(new QLabel(this)), link_(new QPushButton(this))
@@ -56,7 +55,7 @@ AboutScreen::AboutScreen(UrlOpener* opener, QWidget* parent)
 
 void AboutScreen::build()
 {
-    version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(ApplicationInfo::current().shortVersion)));
+    version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(shortVersion_)));
     QString site = QString::fromStdString(ApplicationSettings::bundled().webSiteAddress);
     link_->setText(site.remove(QStringLiteral("https://")).remove(QStringLiteral("http://")));
     icon_->setPixmap(ImageResources::appIcon(kIconSize));
@@ -83,7 +82,10 @@ void AboutScreen::paintEvent(QPaintEvent*)
 
 namespace {
 const ScreenRegistration aboutScreen(QString::fromLatin1(AboutScreen::kIdentifier),
-                                     [](AppContext& context) { return new AboutScreen(context.urlOpener()); });
+                                     [](AppContext& context) {
+                                         return new AboutScreen(context.urlOpener(),
+                                                                context.applicationInfo().shortVersion);
+                                     });
 } // namespace
 
 } // namespace lumitra

@@ -2,6 +2,8 @@
 
 #include "platform/ui/qt/ScreenController.h"
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 
@@ -17,8 +19,8 @@ class AboutScreen final : public ScreenController {
 public:
     static constexpr const char* kIdentifier = "AboutViewController";
 
-    // The web site opens with `opener`.
-    explicit AboutScreen(UrlOpener* opener, QWidget* parent = nullptr);
+    // Shows `shortVersion`; the web site opens with `opener`.
+    AboutScreen(UrlOpener* opener, std::string shortVersion, QWidget* parent = nullptr);
 
     void build() override;
     void clickLink();
@@ -32,6 +34,7 @@ protected:
 
 private:
     UrlOpener* opener_;
+    std::string shortVersion_;
     NavigationBar* bar_;
     QLabel* icon_;
     QLabel* name_;

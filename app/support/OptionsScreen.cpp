@@ -282,7 +282,7 @@ void OptionsScreen::selectRow(int section, int row)
     if (section == 0 && row == 0)
         feedback();
     else if (section == 0 && row == 1)
-        WhatsNewView::show(context_.releaseNotesSource(), context_.alertPresenter());
+        WhatsNewView::show(context_);
     else if (section == 1 && row == 0)
         IntroScreen::present(*this);
     else if (section == 1 && row == 3)
@@ -415,7 +415,7 @@ void OptionsScreen::compose(MailMessage mail)
 
 void OptionsScreen::feedback()
 {
-    const ApplicationInfo info = ApplicationInfo::current();
+    const ApplicationInfo& info = context_.applicationInfo();
     FeedbackFacts facts;
     facts.appName = info.name;
     facts.shortVersion = info.shortVersion;

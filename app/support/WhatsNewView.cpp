@@ -2,7 +2,7 @@
 
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
-#include "support/ApplicationInfo.h"
+#include "lifecycle/AppContext.h"
 #include "support/ApplicationSettings.h"
 #include "support/ReleaseNotesSource.h"
 
@@ -27,9 +27,10 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
 
 std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
 
-void show(ReleaseNotesSource* source, AlertPresenter* presenter)
+void show(const AppContext& context)
 {
-    show(source, ApplicationInfo::current().shortVersion, ApplicationSettings::bundled().storeIdentifier, presenter);
+    show(context.releaseNotesSource(), context.applicationInfo().shortVersion,
+         ApplicationSettings::bundled().storeIdentifier, context.alertPresenter());
 }
 
 void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,

@@ -5,6 +5,7 @@
 namespace lumitra {
 
 class AlertPresenter;
+class AppContext;
 class ReleaseNotesSource;
 
 // The what's-new pop-up: the store's release notes of this version under its
@@ -17,9 +18,9 @@ inline constexpr const char* kOfflineText =
 // "What's new in v2.1:" for the short version 2.1.
 std::string title(const std::string& shortVersion);
 
-// The pop-up for this version, from `source` (none: the offline text), with
-// `presenter`.
-void show(ReleaseNotesSource* source, AlertPresenter* presenter);
+// The pop-up for the context's version, from its release-notes source (none:
+// the offline text), with its presenter.
+void show(const AppContext& context);
 
 // Asks the source and shows its answer: the notes as a notice, or the offline
 // text as a warning (no success tick on a failure). Without a presenter the

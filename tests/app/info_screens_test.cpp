@@ -58,7 +58,6 @@ protected:
     void TearDown() override
     {
         setMachineIdentifierOverride(std::nullopt);
-        ApplicationInfo::setCurrent(std::nullopt);
         AnimatedElement::setRunObserver({});
         InfoScreenTest::TearDown();
     }
@@ -348,7 +347,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
 
 TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
 {
-    ApplicationInfo::setCurrent(ApplicationInfo{"Lumitra", "2.1", "20100"});
+    context.setApplicationInfo(ApplicationInfo{"Lumitra", "2.1", "20100"});
     auto* about = qobject_cast<AboutScreen*>(navigator.instantiate(QStringLiteral("AboutViewController")));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("Version 2.1"));
@@ -420,13 +419,13 @@ public:
 
 TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
 {
-    ApplicationInfo::setCurrent(ApplicationInfo{"Lumitra", "2.1", "20100"});
+    context.setApplicationInfo(ApplicationInfo{"Lumitra", "2.1", "20100"});
     auto source = std::make_shared<ScriptedReleaseNotes>();
     for (const auto& notes : {std::optional<std::string>("Pictures for every step."), std::optional<std::string>()}) {
         alerts->popups.clear();
         source->notes = notes;
         context.setReleaseNotesSource(source);
-        WhatsNewView::show(context.releaseNotesSource(), context.alertPresenter());
+        WhatsNewView::show(context);
         ASSERT_EQ(alerts->popups.size(), 1u);
         EXPECT_EQ(alerts->popups[0].title, "What's new in v2.1:");
         EXPECT_EQ(alerts->popups[0].subtitle,

@@ -37,17 +37,16 @@ TEST(AppContextTest, ALaunchIsRecordedOncePerRun)
     } runs[] = {{"1.0", true, false}, {"1.0", false, false}, {"1.1", false, true}, {"1.1", false, false}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.version);
-        ApplicationInfo info = ApplicationInfo::current();
+        ApplicationInfo info = ApplicationInfo::ofThisBuild();
         info.shortVersion = run.version;
-        ApplicationInfo::setCurrent(info);
         AppContext context;
+        context.setApplicationInfo(info);
         context.setDataDirectory(folder.path());
         for (int ask = 0; ask < 2; ++ask) {
             EXPECT_EQ(context.launchVersion().firstLaunch, run.firstLaunch);
             EXPECT_EQ(context.launchVersion().releaseNotesDue(), run.releaseNotesDue);
         }
     }
-    ApplicationInfo::setCurrent(std::nullopt);
 }
 
 } // namespace

@@ -107,11 +107,10 @@ TEST(ApplicationInfoTest, BuildNumberGrowsWithTheVersion)
     } cases[] = {{"0.1.0", "100"}, {"2.1", "20100"}, {"2.10.3", "21003"}, {"3", "30000"}, {"", "0"}};
     for (const auto& c : cases)
         EXPECT_EQ(ApplicationInfo::buildNumberOf(c.version), c.build) << c.version;
-    EXPECT_EQ(ApplicationInfo::current().name, "Lumitra");
-    ApplicationInfo::setCurrent(ApplicationInfo{"Lumitra", "2.1", "20100"});
-    EXPECT_EQ(ApplicationInfo::current().shortVersion, "2.1");
-    ApplicationInfo::setCurrent(std::nullopt);
-    EXPECT_EQ(ApplicationInfo::current().shortVersion, LUMITRA_VERSION);
+    const ApplicationInfo build = ApplicationInfo::ofThisBuild();
+    EXPECT_EQ(build.name, "Lumitra");
+    EXPECT_EQ(build.shortVersion, LUMITRA_VERSION);
+    EXPECT_EQ(build.build, ApplicationInfo::buildNumberOf(LUMITRA_VERSION));
 }
 
 } // namespace
