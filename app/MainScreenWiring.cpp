@@ -1,7 +1,6 @@
 // The measurement screen's services as the application runs them. This is
 // the one place that chooses the camera, the trace model and the stores.
 #include "app/measurement/AppCameras.h"
-#include "app/shared/ScreenRegistry.h"
 #include "app/support/FaqScreen.h"
 #include "app/support/IntroScreen.h"
 #include "app/support/WhatsNewView.h"
@@ -87,13 +86,5 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };
     return services;
 }
-
-namespace {
-const ScreenRegistration mainScreen(QString::fromLatin1(MeasurementScreen::kIdentifier), [](AppContext& context) {
-    if (!context.alertPresenter())
-        context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
-    return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter()));
-});
-} // namespace
 
 } // namespace lumitra

@@ -572,7 +572,7 @@ TEST_P(SwipeTest, LeadsToItsTransition)
 {
     testing::TestContext context;
     FirstTimeNote::setShown(context.defaults());
-    ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
+    ScreenNavigator navigator(MainLayout::layout(), applicationScreens().factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
     navigator.show();
@@ -584,7 +584,7 @@ TEST_P(SwipeTest, LeadsToItsTransition)
     // A destination screen that is built is pushed; one that is not yet
     // built is named by the navigator.
     const QString destination = QString::fromLatin1(GetParam().transition);
-    if (ScreenRegistry::contains(destination)) {
+    if (applicationScreens().contains(destination)) {
         ASSERT_NE(navigator.topScreen(), screen);
         EXPECT_EQ(navigator.topScreen()->identifier(), destination);
         return;
@@ -629,7 +629,7 @@ TEST(MeasurementScreenTest, LifecycleStepsLogInThePhonesOrder)
     testing::TestContext context;
     FirstTimeNote::setShown(context.defaults()); // not the first use: no introduction
     LogCapture log(LogLevel::Debug);
-    ScreenNavigator navigator(MainLayout::layout(), ScreenRegistry::factoryFor(context));
+    ScreenNavigator navigator(MainLayout::layout(), applicationScreens().factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
     navigator.show();
