@@ -41,7 +41,7 @@ void rememberWindowSize(history::UserDefaults& defaults, QSize size)
 
 DesktopApplication::DesktopApplication(AppContext& context, std::optional<platform::ui::ColourScheme> chosenScheme)
     : context_(context), delegate_(context, desktop_.appearance()),
-      screens_(new platform::ui::ScreenNavigator(MainLayout::layout(), ScreenRegistry::factoryFor(context), &window_))
+      screens_(new platform::ui::ScreenNavigator(MainLayout::layout(), applicationScreens().factoryFor(context), &window_))
 {
     if (!chosenScheme)
         new ColourSchemeFollower(*screens_);

@@ -1,7 +1,6 @@
 // The measurement screen's services as the application runs them. This is
 // the one place that chooses the camera, the trace model and the stores.
 #include "app/measurement/AppCameras.h"
-#include "app/shared/ScreenRegistry.h"
 #include "app/support/FaqScreen.h"
 #include "app/support/IntroScreen.h"
 #include "app/support/WhatsNewView.h"
@@ -65,8 +64,17 @@ MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::Ale
     history::UserDefaults& defaults = context.defaults();
     services.recorder = std::make_shared<StoredMeasurementRecorder>(
         defaults, context.healthWriter(), context.ratingPrompt(), context.queue(), recordProblemAlert(alerts));
-    services.lastHeartrate = [&defaults] { return history::HistoryStore(defaults).lastHeartrate(); };
-    services.lastSpo2 = [&defaults] { return history::HistoryStore(defaults).lastSpo2(); };
+    services.newestRecord = [&defaults]() -> std::optional<history::MeasurementRecord> {
+        std::optional<history::MeasurementRecord> newest;
+        std::string unread;
+        history::HistoryStore(defaults).visitNewestFirst(
+            [&newest](history::MeasurementRecord&& record) {
+                newest = std::move(record);
+                return false;
+            },
+            unread);
+        return newest;
+    };
     services.hasFirstTimeNotePopup = [&defaults] { return support::FirstTimeNote::wasShown(defaults); };
     services.setupHK = [&context] { context.healthWriter().askPermission(); };
 
@@ -78,13 +86,5 @@ MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::Ale
     services.showFaq = [](platform::ui::ScreenController& from) { FaqScreen::present(from); };
     return services;
 }
-
-namespace {
-const ScreenRegistration mainScreen(QString::fromLatin1(MeasurementScreen::kIdentifier), [](AppContext& context) {
-    if (!context.alertPresenter())
-        context.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
-    return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter()));
-});
-} // namespace
 
 } // namespace lumitra

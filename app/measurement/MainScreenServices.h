@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/MeasurementRecord.h"
 #include "measurement/CameraAccess.h"
 #include "measurement/MeasurementSession.h"
 #include "measurement/MeasurementRecorder.h"
@@ -10,6 +11,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace lumitra::platform::foundation {
+class NotificationCenter;
+} // namespace lumitra::platform::foundation
+
+namespace lumitra::platform::ui {
+class AlertPresenter;
+class ScreenController;
+} // namespace lumitra::platform::ui
 
 namespace lumitra::processing {
 class HeartrateEstimator;
@@ -23,15 +33,6 @@ class DiagnosticsOption;
 namespace lumitra::tuning {
 class TuningSettings;
 } // namespace lumitra::tuning
-
-namespace lumitra::platform::foundation {
-class NotificationCenter;
-} // namespace lumitra::platform::foundation
-
-namespace lumitra::platform::ui {
-class AlertPresenter;
-class ScreenController;
-} // namespace lumitra::platform::ui
 
 namespace lumitra {
 
@@ -73,8 +74,10 @@ struct MainScreenServices {
     measurement::CameraAccess cameraAccess;
 
     std::shared_ptr<measurement::MeasurementRecorder> recorder;
-    std::function<std::optional<float>()> lastHeartrate;
-    std::function<std::optional<float>()> lastSpo2;
+    // The newest stored record, for the last-measurement panel: read at
+    // start and after each measurement, so that it shows one stored record
+    // and never the values of a run that stored nothing. Missing: none.
+    std::function<std::optional<history::MeasurementRecord>()> newestRecord;
 
     // Start-up steps that other screens and stores provide; a missing one is
     // skipped.

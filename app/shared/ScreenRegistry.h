@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace lumitra::platform::ui {
@@ -15,28 +16,25 @@ class ScreenController;
 namespace lumitra {
 
 
-// The application's screens by name. Each screen's file registers its
-// factory at start-up, so a screen built later only has to register
-// itself; a factory makes its screen with the run's context.
+// Screens by name, each made by its factory with the run's context.
 class ScreenRegistry {
 public:
     using Factory = std::function<platform::ui::ScreenController*(AppContext& context)>;
 
-    static bool contains(const QString& identifier);
+    void add(const QString& identifier, Factory factory);
+    bool contains(const QString& identifier) const;
     // A new screen, or null when none is registered under the name.
-    static platform::ui::ScreenController* instantiate(const QString& identifier, AppContext& context);
-    static std::vector<QString> identifiers();
-    // What a navigator makes its screens with: the registered ones, each
-    // given `context`.
-    static platform::ui::ScreenFactory factoryFor(AppContext& context);
+    platform::ui::ScreenController* instantiate(const QString& identifier, AppContext& context) const;
+    std::vector<QString> identifiers() const;
+    // What a navigator makes its screens with: these, each given `context`.
+    platform::ui::ScreenFactory factoryFor(AppContext& context) const;
 
 private:
-    friend struct ScreenRegistration;
-    static void add(const QString& identifier, Factory factory);
+    std::map<QString, Factory> factories_;
 };
 
-struct ScreenRegistration {
-    ScreenRegistration(const QString& identifier, ScreenRegistry::Factory factory);
-};
+// Every screen of the application. The table is written where the screen
+// families are wired into the application (app/ApplicationScreens.cpp).
+ScreenRegistry applicationScreens();
 
 } // namespace lumitra

@@ -79,7 +79,7 @@ protected:
     std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     std::shared_ptr<testing::RecordingAlertPresenter> alerts_ = std::make_shared<testing::RecordingAlertPresenter>();
     testing::TestContext context_{queue_};
-    platform::ui::ScreenNavigator screens_{MainLayout::layout(), ScreenRegistry::factoryFor(context_)};
+    platform::ui::ScreenNavigator screens_{MainLayout::layout(), applicationScreens().factoryFor(context_)};
     platform::ui::ColourScheme desktop_ = platform::ui::ColourScheme::Light;
     ColourSchemeFollower follower_{screens_, [this] { return desktop_; }};
 };

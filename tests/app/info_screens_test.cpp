@@ -62,7 +62,7 @@ protected:
         InfoScreenTest::TearDown();
     }
 
-    platform::ui::ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
+    platform::ui::ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     platform::ui::ScreenController* base = nullptr;
 };
 

@@ -311,8 +311,8 @@ TEST_F(MeasurementSessionTest, FinalValuesAreMediansAndAreStored)
 }
 
 // The grade comes from the frames behind the final heart rate: a pulse at
-// the rate found is good, at half of it poor; a finger that moved in the
-// final window is not good.
+// the rate found is good, at twice it poor; a finger that moved more often
+// in the final window than the limit allows is not good.
 TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
 {
     Tuning tuning;
@@ -329,8 +329,9 @@ TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
     } cases[] = {
         {"the pulse's rate", 72.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Good, processing::QualityConcern::FewBeats},
         {"twice the pulse's rate", 144.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Poor, processing::QualityConcern::RateDisagrees},
-        {"moved twice", 72.0f,
-         {processing::PulseCheck::Pulse, processing::PulseCheck::Moved, processing::PulseCheck::Pulse, processing::PulseCheck::Moved, processing::PulseCheck::Pulse},
+        {"moved three times", 72.0f,
+         {processing::PulseCheck::Pulse, processing::PulseCheck::Moved, processing::PulseCheck::Pulse, processing::PulseCheck::Moved, processing::PulseCheck::Pulse,
+          processing::PulseCheck::Moved, processing::PulseCheck::Pulse},
          processing::QualityGrade::Fair, processing::QualityConcern::Moved},
     };
     std::optional<processing::ResultQuality> told;

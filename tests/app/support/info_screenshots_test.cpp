@@ -59,7 +59,7 @@ protected:
 
     testing::TestContext context;
     std::shared_ptr<platform::ui::QtAlertPresenter> presenter = std::make_shared<platform::ui::QtAlertPresenter>([this] { return &navigator; });
-    platform::ui::ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
+    platform::ui::ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     platform::ui::ScreenController* base = nullptr;
 };
 
