@@ -6,9 +6,6 @@ namespace lumitra::platform::ui {
 class AlertPresenter;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
-}
-
 namespace lumitra::StoreReplacedAlert {
 
 // Tells the user with `alerts` that a store's file could not be used: what

@@ -10,9 +10,6 @@ namespace lumitra::history {
 class UserDefaults;
 } // namespace lumitra::history
 
-namespace lumitra {
-}
-
 namespace lumitra::fuzz {
 
 // Once per process: the log off, so that a million inputs print nothing.

@@ -16,9 +16,6 @@ namespace lumitra::tuning {
 class TuningSettings;
 } // namespace lumitra::tuning
 
-namespace lumitra {
-}
-
 namespace lumitra::testing {
 
 // Delayed work kept until the test runs it.

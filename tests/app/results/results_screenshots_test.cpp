@@ -112,7 +112,7 @@ TEST(ResultsScreenshotTest, ShareSheet)
 
 // One measurement's detail, at the smallest window and a large one, and a
 // record that has none.
-TEST(ResultsScreenshotTest, history::MeasurementDetail)
+TEST(ResultsScreenshotTest, MeasurementDetail)
 {
     std::vector<history::MeasurementRecord> records = sampleHistory();
     auto detail = testing::steadyPulseDetail();
