@@ -1,5 +1,4 @@
 #include "app/results/ResultsScreen.h"
-#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/MailFallback.h"
 
@@ -850,13 +849,5 @@ void ResultsScreen::storeEdit(HistoryEdit outcome)
                 "Not saved", alerts_);
     showStored();
 }
-
-namespace {
-const ScreenRegistration registration(QString::fromLatin1(MainLayout::kResultsScreen),
-                                      [](AppContext& context) {
-                                          return new ResultsScreen(context.defaults(), context.mailComposer(),
-                                                                   context.alertPresenter(), context.fileChooser());
-                                      });
-} // namespace
 
 } // namespace lumitra

@@ -637,7 +637,7 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
     ScreenNavigator window(layout, [&](const QString& identifier) -> ScreenController* {
         if (identifier == layout.initialScreen)
             return new RootScreen;
-        return ScreenRegistry::instantiate(identifier, context);
+        return applicationScreens().instantiate(identifier, context);
     });
     window.resize(375, 667);
     ScreenController* root = window.showInitialScreen();
