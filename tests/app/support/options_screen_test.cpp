@@ -313,7 +313,7 @@ protected:
         options = qobject_cast<OptionsScreen*>(navigator.topScreen());
     }
 
-    ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
+    ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     OptionsScreen* options = nullptr;
 };
 
