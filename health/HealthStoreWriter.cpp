@@ -41,7 +41,7 @@ void HealthStoreWriter::write(std::string_view identifier, const platform::healt
     }
     const auto type = platform::health::HealthQuantityType::forIdentifier(identifier);
     if (!type || !healthStore || healthStore->sharingPermission(*type) != platform::health::SharingPermission::Allowed) {
-        LUMITRA_INFO("%s", tuning::refusal);
+        LUMITRA_INFO("%s", refusal);
         return;
     }
     const platform::health::HealthQuantity quantity = platform::health::HealthQuantity::of(unit, value);
