@@ -34,10 +34,11 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
 {
     MainScreenServices services;
     services.settings = &context.tuning();
+    services.deviceRow = context.deviceRow();
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
     services.heartrateProcessing = makeHeartrateEstimator(context.tuning().heartrate());
-    services.spo2Processing = makeSpo2Estimator(context.tuning().spo2(), deviceRow());
+    services.spo2Processing = makeSpo2Estimator(context.tuning().spo2(), context.deviceRow());
     services.alerts = &alerts;
     services.notifications = &context.notifications();
     services.diagnostics = &context.diagnostics();
@@ -46,7 +47,8 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     };
 
     services.makeCamera = [&context] {
-        return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.queue());
+        return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.deviceRow(),
+                                           context.queue());
     };
     services.setLevelsSink = [](MeasurementCamera& camera, FrameLevelsSink& delegate) {
         static_cast<AppCamera&>(camera).setLevelsSink(delegate);

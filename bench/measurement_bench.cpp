@@ -19,7 +19,7 @@ void BM_measureBundledSample(benchmark::State& state)
 {
     Log::setLevel(LogLevel::Warning);
     TuningSettings settings;
-    loadAllSettings(settings, Resources::directory());
+    loadAllSettings(settings, Resources::directory(), deviceRowFor(hostMachineIdentifier()));
     // Keeps the stores out of the timing: only the measurement itself runs.
     NoHistoryRecorder recorder;
     double clockSeconds = 0;

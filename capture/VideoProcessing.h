@@ -26,7 +26,7 @@ namespace lumitra {
 // to the sink.
 class VideoProcessing final : public MeasurementCamera, private FrameStreamSink {
 public:
-    // `deviceModelKey` empty: the running machine's (deviceRow).
+    // `deviceModelKey` empty: this machine's (see hostMachineIdentifier).
     VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
                     std::string deviceModelKey = {});
     ~VideoProcessing() override;

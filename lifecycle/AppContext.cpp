@@ -30,6 +30,11 @@ std::filesystem::path AppContext::tuningDirectory() const
     return tuningDirectory_ ? *tuningDirectory_ : Resources::directory();
 }
 
+std::string AppContext::machineIdentifier() const
+{
+    return machineIdentifier_ ? *machineIdentifier_ : hostMachineIdentifier();
+}
+
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
 {
     dataDirectory_ = std::move(directory);

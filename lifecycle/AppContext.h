@@ -50,6 +50,12 @@ public:
     TuningSettings& tuning() { return tuning_; }
     void setTuningDirectory(std::optional<std::filesystem::path> directory);
     std::filesystem::path tuningDirectory() const;
+    // The machine the run takes its tuning rows for: the one chosen for it
+    // (--machine), else this machine (see hostMachineIdentifier), and the
+    // device row that serves it.
+    void setMachineIdentifier(std::optional<std::string> identifier) { machineIdentifier_ = std::move(identifier); }
+    std::string machineIdentifier() const;
+    std::string deviceRow() const { return deviceRowFor(machineIdentifier()); }
     // Where finished values go in the health store: none until a health
     // platform is installed in it.
     HealthStoreWriter& healthWriter() { return healthWriter_; }
@@ -111,6 +117,7 @@ private:
     // After the queue: the store's last saves may still post there.
     HealthStoreWriter healthWriter_;
     std::optional<std::filesystem::path> tuningDirectory_;
+    std::optional<std::string> machineIdentifier_;
     std::optional<std::filesystem::path> dataDirectory_;
     ApplicationInfo applicationInfo_ = ApplicationInfo::ofThisBuild();
     std::optional<nlohmann::json> faqList_;

@@ -85,7 +85,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     VirtualClockQueue virtualQueue;
     MainQueue& queue = options.queue ? *options.queue : virtualQueue;
     const auto clock = [&queue] { return durationToSeconds(queue.now()); };
-    const std::string modelKey = options.deviceModelKey.empty() ? deviceRow() : options.deviceModelKey;
+    const std::string modelKey = options.deviceModelKey.empty() ? deviceRowFor(hostMachineIdentifier()) : options.deviceModelKey;
 
     FixedCameraPlatform fixedCameras;
     if (options.source && !options.cameras)

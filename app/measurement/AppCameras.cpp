@@ -23,7 +23,8 @@ bool hasCamera(const CameraPlatform& cameras) { return cameras.defaultVideoDevic
 
 } // namespace
 
-AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings, MainQueue& queue)
+AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings, std::string deviceRow,
+                     MainQueue& queue)
 {
     if (choice.recording) {
         std::string error;
@@ -55,7 +56,7 @@ AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings,
     }
     if (!standIn_.empty())
         LUMITRA_INFO("camera: %s", standIn_.c_str());
-    video_ = std::make_unique<VideoProcessing>(*cameras_, settings, queue);
+    video_ = std::make_unique<VideoProcessing>(*cameras_, settings, queue, std::move(deviceRow));
 }
 
 AppCamera::~AppCamera() = default;

@@ -21,7 +21,8 @@ class VideoProcessing;
 // extraction, and the controls the measurement uses.
 class AppCamera final : public MeasurementCamera {
 public:
-    AppCamera(const CameraChoice& choice, const TuningSettings& settings, MainQueue& queue);
+    // Sets the cameras up for `deviceRow`'s camera modes.
+    AppCamera(const CameraChoice& choice, const TuningSettings& settings, std::string deviceRow, MainQueue& queue);
     ~AppCamera() override;
 
     // What stands in for the camera, for the status line: empty for the

@@ -28,6 +28,8 @@ class TuningSettings;
 // build theirs from fakes at the platform boundary.
 struct MainScreenServices {
     const TuningSettings* settings = nullptr;
+    // The device row of the run's machine: the value labels' size follows it.
+    std::string deviceRow;
     // The estimators of the rows in force; the screen keeps them.
     std::shared_ptr<HeartrateEstimator> heartrateProcessing;
     std::shared_ptr<Spo2Estimator> spo2Processing;

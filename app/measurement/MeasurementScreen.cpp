@@ -368,9 +368,7 @@ void MeasurementScreen::setCheckboxImage(QPushButton* button, bool marked)
 void MeasurementScreen::build()
 {
     LUMITRA_DEBUG("Main: built");
-    // Read the model key directly: an override set after start-up (the
-    // device tests) must still count.
-    const std::string model = deviceRow();
+    const std::string& model = services_.deviceRow;
     labelValuesFontSize_ = (model == "iphone4" || model == "iphone4s") ? 20.0f : 25.0f;
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));

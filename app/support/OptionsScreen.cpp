@@ -421,7 +421,7 @@ void OptionsScreen::feedback()
     facts.shortVersion = info.shortVersion;
     facts.build = info.build;
     facts.systemVersion = QSysInfo::prettyProductName().toStdString();
-    facts.modelName = modelNameForMachineIdentifier(machineIdentifier());
+    facts.modelName = modelNameForMachineIdentifier(context_.machineIdentifier());
     compose(feedbackMail(facts, ApplicationSettings::bundled()));
 }
 

@@ -352,9 +352,7 @@ class FontSizeTest : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(FontSizeTest, ValueLabelsUseTheModelsSizeInLightAndFinalInMedium)
 {
-    setMachineIdentifierOverride(std::string(GetParam().machine));
-    ScreenFixture f;
-    setMachineIdentifierOverride(std::nullopt);
+    ScreenFixture f(std::nullopt, std::nullopt, nullptr, deviceRowFor(GetParam().machine));
     EXPECT_EQ(f.screen->labelValuesFontSize(), static_cast<float>(GetParam().size));
 
     f.screen->showHeartrate(72.0f);
