@@ -13,6 +13,7 @@
 #include "evaluation/BatchEvaluation.h"
 #include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/EvaluationOutput.h"
+#include "evaluation/HeldOutSpo2.h"
 #include "evaluation/HrvFolds.h"
 #include "evaluation/RecordingFinder.h"
 #include "evaluation/WorkerPool.h"
@@ -31,7 +32,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: lumitra evaluate PATH... [--json] [--csv FILE] [--reference SPO2COL,PULSECOL]\n"
     "                        [--only hr|spo2] [--limit SECONDS] [--every SECONDS]\n"
-    "                        [--rate HZ] [--jobs N] [shared options]\n"
+    "                        [--rate HZ] [--jobs N] [--folds K] [--calibrate-first SECONDS]\n"
+    "                        [shared options]\n"
     "       lumitra evaluate --sweep PATH... [--folds K] [--grid FILE] [--jobs N] [--json]\n"
     "       lumitra evaluate --hrv-folds PATH... [--folds K] [--every SECONDS] [--json]\n"
     "\n"
@@ -54,6 +56,10 @@ constexpr const char* kUsage =
     "                               its ground truth:\n"
     "                               a CSV with a header row, one row a second from the\n"
     "                               recording's start, columns \"SpO2\" and/or \"Pulse\"\n"
+    "\n"
+    "The SpO2 figures sit beside a baseline on held-out folds of the subjects (the\n"
+    "sweep's folds): the mean reference of the other folds' measurements shown as a\n"
+    "constant, scored on the same measurements.\n"
     "\n";
 
 constexpr const char* kExitCodes =
@@ -95,7 +101,7 @@ struct Options {
     EvaluationOptions evaluation;
     MeasurementPlanOptions planning;
     long long jobs = WorkerPool::defaultJobs(), folds = 5;
-    bool foldsGiven = false;
+    std::optional<double> calibrateFirst;
     SharedOptions shared;
 };
 
@@ -109,8 +115,15 @@ Outcome checkTogether(const Options& options)
         return usageError("--every needs a --limit above 0");
     if (sweep && hrvFolds)
         return usageError("choose --sweep or --hrv-folds");
-    if ((!sweep && options.gridFile) || (!sweep && !hrvFolds && options.foldsGiven))
-        return usageError("--folds and --grid belong to --sweep (--folds also to --hrv-folds)");
+    if (!sweep && options.gridFile)
+        return usageError("--grid belongs to --sweep");
+    if (options.calibrateFirst) {
+        if (sweep || hrvFolds || !options.evaluation.runSpo2)
+            return usageError("--calibrate-first replays an SpO2 calibration; it does not go with --sweep, "
+                              "--hrv-folds or --only hr");
+        if (options.evaluation.limitSeconds > 0 && *options.calibrateFirst > options.evaluation.limitSeconds)
+            return usageError("--calibrate-first needs at most --limit seconds: the first measurement must cover them");
+    }
     if (hrvFolds && options.csvFile)
         return usageError("--hrv-folds prints its own report; --csv does not apply");
     if (sweep && (options.csvFile || !options.evaluation.runHeartrate || !options.evaluation.runSpo2))
@@ -168,11 +181,22 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
              return std::nullopt;
          }},
         {"--sweep", "", "search the tuning values instead (see docs/accuracy.md):", setTrue(options.sweep)},
-        {"--folds", "K", "held-out folds of the sweep (default 5)",
+        {"--folds", "K", "held-out folds of the subjects, for the sweep and the\n"
+                         "SpO2 baseline (default 5)",
          [&](const std::string& count) -> Outcome {
              if (!parseCount(count, 2, options.folds) || options.folds > 100)
                  return usageError("--folds needs a number from 2 to 100");
-             options.foldsGiven = true;
+             return std::nullopt;
+         }},
+        {"--calibrate-first", "SECONDS",
+         "replay an SpO2 calibration: the reference's median over the first\n"
+         "SECONDS is the reading typed in, the measurement from the start is\n"
+         "calibrated with it, the ones started after are scored",
+         [&](const std::string& seconds) -> Outcome {
+             double value = 0;
+             if (!parseNumberWithin(seconds, 1, kLongestSeconds, value))
+                 return usageError("--calibrate-first needs a number of seconds from 1 to 86400");
+             options.calibrateFirst = value;
              return std::nullopt;
          }},
         {"--grid", "FILE", "the sweep's candidate values as JSON (default: built in)", keep(options.gridFile)},
@@ -243,7 +267,13 @@ int evaluate(const Options& options, const FoundRecordings& found, const TuningS
     const auto results = evaluatePlan(found.recordings, plan, settings, options.evaluation,
                                       static_cast<int>(options.jobs), progress.callback());
     progress.finish();
-    const auto summary = summarize(results);
+    auto summary = summarize(results);
+    const SubjectFolds folds(static_cast<int>(options.folds), found.recordings.size());
+    if (options.evaluation.runSpo2)
+        summary.spo2HeldOut = heldOutSpo2Scores(plan, results, folds);
+    if (options.calibrateFirst)
+        summary.spo2Calibration =
+            simulateSpo2Calibration(found.recordings, plan, results, folds, *options.calibrateFirst);
 
     bool failed = !found.problems.empty();
     for (const auto& result : results) {

@@ -173,16 +173,22 @@ nlohmann::ordered_json EvaluationSummary::toJson() const
     nlohmann::ordered_json outcomeCounts = nlohmann::ordered_json::object();
     for (const auto& [name, count] : outcomes)
         outcomeCounts[name] = count;
-    return {{"measurements", measurements},
-            {"errors", errors},
-            {"finished", finished},
-            {"completed", optionalNumber(shareCompleted)},
-            {"meanSeconds", optionalNumber(meanSecondsToResult)},
-            {"outcomes", std::move(outcomeCounts)},
-            {"heartrate", sideToJson(heartrate)},
-            {"spo2", sideToJson(spo2)},
-            {"hrv", hrv.toJson()},
-            {"grades", gradesToJson(grades, measurements)}};
+    auto spo2Json = sideToJson(spo2);
+    if (spo2HeldOut)
+        spo2HeldOut->addTo(spo2Json);
+    nlohmann::ordered_json json{{"measurements", measurements},
+                                {"errors", errors},
+                                {"finished", finished},
+                                {"completed", optionalNumber(shareCompleted)},
+                                {"meanSeconds", optionalNumber(meanSecondsToResult)},
+                                {"outcomes", std::move(outcomeCounts)},
+                                {"heartrate", sideToJson(heartrate)},
+                                {"spo2", std::move(spo2Json)},
+                                {"hrv", hrv.toJson()},
+                                {"grades", gradesToJson(grades, measurements)}};
+    if (spo2Calibration)
+        json["spo2Calibration"] = spo2Calibration->toJson();
+    return json;
 }
 
 nlohmann::ordered_json HrvSummary::toJson() const

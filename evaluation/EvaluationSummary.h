@@ -1,6 +1,8 @@
 #pragma once
 
 #include "evaluation/RecordingResult.h"
+#include "evaluation/Spo2CalibrationRun.h"
+#include "evaluation/Spo2Scores.h"
 
 #include <map>
 #include <optional>
@@ -63,6 +65,11 @@ struct EvaluationSummary {
     // By grade: "good", "fair", "poor", and "none" for the measurements
     // that stored no result.
     std::map<std::string, GradeSummary> grades;
+    // Added by the evaluation when it knows the folds: the SpO2 side's
+    // baseline, false alarms and hypoxaemia figures (in "spo2"), and a
+    // replayed calibration ("spo2Calibration").
+    std::optional<Spo2Scores> spo2HeldOut;
+    std::optional<Spo2CalibrationRun> spo2Calibration;
 
     nlohmann::ordered_json toJson() const;
 };

@@ -3,6 +3,7 @@
 #include "evaluation/BatchEvaluation.h"
 #include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/EvaluationOutput.h"
+#include "evaluation/SubjectFolds.h"
 #include "evaluation/WorkerPool.h"
 #include "tuning/TuningSettings.h"
 
@@ -315,7 +316,8 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
                             });
     };
 
-    const int folds = std::clamp(options.folds, 2, std::max(2, report.recordings));
+    const SubjectFolds subjectFolds(options.folds, recordings.size());
+    const int folds = subjectFolds.count();
     std::vector<RecordingResult> pooled;
     double pooledCost = 0;
     for (int fold = 0; fold < folds; ++fold) {
@@ -323,7 +325,7 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
         std::vector<PlannedMeasurement> heldOutPlan;
         std::set<std::size_t> heldOutRecordings;
         for (std::size_t m = 0; m < plan.size(); ++m) {
-            if (static_cast<int>(plan[m].recording % static_cast<std::size_t>(folds)) == fold) {
+            if (subjectFolds.of(plan[m].recording) == fold) {
                 heldOutPlan.push_back(plan[m]);
                 heldOutRecordings.insert(plan[m].recording);
             } else {

@@ -56,16 +56,32 @@ void PulseRateProcessing::reset()
     lens_.reset();
     trackedFrames_ = 0;
     checkedFrames_ = 0;
+    pulseFrames_ = 0;
+    check_ = PulseCheck::Collecting;
 }
 
 PulseCheck PulseRateProcessing::checkFrames(const ColourTraces& colours)
 {
     checkedFrames_ = std::min({colours.red.size(), colours.green.size(), colours.blue.size()});
     lens_.update(colours.red, colours.green, colours.blue);
-    return pulseCheck();
+    holdPulse();
+    return check_;
 }
 
-PulseCheck PulseRateProcessing::pulseCheck() const
+// A pulse found in the newest seconds still holds while a window now and
+// then misses it, as long as the light is a fingertip's and nothing moved:
+// "no pulse" under a steady pulse would only confuse.
+void PulseRateProcessing::holdPulse()
+{
+    constexpr std::size_t kHoldFrames = 45;
+    const PulseCheck now = newestCheck();
+    if (now == PulseCheck::Pulse)
+        pulseFrames_ = checkedFrames_;
+    const bool held = now == PulseCheck::NoPulse && pulseFrames_ > 0 && checkedFrames_ < pulseFrames_ + kHoldFrames;
+    check_ = held ? PulseCheck::Pulse : now;
+}
+
+PulseCheck PulseRateProcessing::newestCheck() const
 {
     // The tracker's check holds until its next update; once the heart rate
     // is done it is not updated any more and says nothing of the newest frames.
@@ -93,6 +109,8 @@ HeartrateEstimate PulseRateProcessing::calculateHeartrate(std::span<const float>
 {
     auto estimate = tracker_.update(colours.red, colours.green, colours.blue);
     trackedFrames_ = std::min({colours.red.size(), colours.green.size(), colours.blue.size()});
+    checkedFrames_ = std::max(checkedFrames_, trackedFrames_);
+    holdPulse();
     LUMITRA_DEBUG("pulse rate %.1f quality %.0f (%s)", static_cast<double>(estimate.heartrate),
                   static_cast<double>(estimate.diffPercent), pulseCheckName(tracker_.check()));
     return estimate;

@@ -29,7 +29,7 @@ public:
     bool isDone(std::size_t acceptedEstimates) const override;
     // What the newest frames show first; a pulse found in either the short
     // window or the heart rate's own newest window is a pulse.
-    PulseCheck pulseCheck() const override;
+    PulseCheck pulseCheck() const override { return check_; }
     PulseCheck checkFrames(const ColourTraces& colours) override;
     bool checksEveryFrame() const override { return true; }
     // The tracker reads a shorter window until the full one has come.
@@ -37,11 +37,16 @@ public:
     const PulseRateTracker& tracker() const { return tracker_; }
 
 private:
+    PulseCheck newestCheck() const;
+    void holdPulse();
+
     int needed_;
     PulseRateTracker tracker_;
     LensCheck lens_;
     std::size_t trackedFrames_ = 0; // frames of the tracker's newest update
     std::size_t checkedFrames_ = 0; // frames of the lens check's newest update
+    std::size_t pulseFrames_ = 0;   // frames when a pulse was last found
+    PulseCheck check_ = PulseCheck::Collecting;
 };
 
 // The calibrated ratio of ratios; its settings are read from the row once.

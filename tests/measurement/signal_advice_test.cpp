@@ -21,10 +21,10 @@ struct AdviceRun {
     testing::FakeRecorder recorder;
 };
 
-void run(const std::vector<testing::LensSegment>& segments, AdviceRun& result)
+void run(const std::vector<testing::LensSegment>& segments, AdviceRun& result, double noise = 0.3)
 {
     MeasurementRunOptions options;
-    options.source = std::make_shared<TraceCaptureDevice>("lens", testing::lensRecording(segments));
+    options.source = std::make_shared<TraceCaptureDevice>("lens", testing::lensRecording(segments, 72.0, noise));
     options.recorder = &result.recorder;
     options.deviceModelKey = "iphone6";
     options.onEvent = [&](double seconds, const MeasurementEvent& event) {
@@ -121,6 +121,28 @@ INSTANTIATE_TEST_SUITE_P(Scenes, NoFingertipTest,
                                            RefusedCase{"grey", LensScene::Grey, PulseCheck::NoFinger},
                                            RefusedCase{"pressed", LensScene::Pressed, PulseCheck::Clipped}),
                          [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+// Under a steady pulse in a noisy picture the advice stays "pulse found"
+// from the first time on: no "no pulse" while the trace shows one, and the
+// finished report says nothing against its values.
+TEST(SignalAdviceTest, AClearPulseIsNeverCalledNoPulse)
+{
+    AdviceRun result;
+    run({{testing::LensScene::Fingertip, 60}}, result, 4.0);
+    ASSERT_FALSE(result.advice.empty());
+    EXPECT_EQ(result.advice.front().second, PulseCheck::Pulse);
+    for (const auto& [seconds, check] : result.advice)
+        EXPECT_EQ(check, PulseCheck::Pulse) << pulseCheckName(check) << " at " << seconds << " s";
+    EXPECT_EQ(result.report.outcome, MeasurementOutcome::Finished);
+    EXPECT_FALSE(result.report.check.has_value());
+    EXPECT_EQ(result.recorder.records.size(), 1u);
+}
 
 } // namespace
 } // namespace lumitra

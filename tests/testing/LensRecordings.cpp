@@ -13,16 +13,18 @@ namespace {
 // A beat: a quick rise of the absorption, then a slow fall, from 0 to 1.
 double beatShape(double phase) { return phase < 0.15 ? phase / 0.15 : (1.0 - phase) / 0.85; }
 
-// Small deterministic noise in [-0.3, 0.3].
+// Deterministic noise in [-amplitude, amplitude].
 class Noise {
 public:
+    explicit Noise(double amplitude) : amplitude_(amplitude) {}
     double next()
     {
         state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (static_cast<double>(state_ >> 11) / 9007199254740992.0 - 0.5) * 0.6;
+        return (static_cast<double>(state_ >> 11) / 9007199254740992.0 - 0.5) * 2.0 * amplitude_;
     }
 
 private:
+    double amplitude_;
     std::uint64_t state_ = 12345;
 };
 
@@ -30,10 +32,11 @@ float level(double value) { return static_cast<float>(std::fmin(255.0, std::fmax
 
 } // namespace
 
-std::vector<MeanColour> lensRecording(const std::vector<LensSegment>& segments, double bpm, double rate)
+std::vector<MeanColour> lensRecording(const std::vector<LensSegment>& segments, double bpm, double noiseLevels,
+                                      double rate)
 {
     std::vector<MeanColour> samples;
-    Noise noise;
+    Noise noise(noiseLevels);
     std::size_t i = 0;
     for (const auto& [scene, seconds] : segments) {
         const auto count = static_cast<std::size_t>(std::lround(seconds * rate));
