@@ -41,7 +41,7 @@ void rememberWindowSize(UserDefaults& defaults, QSize size)
 
 DesktopApplication::DesktopApplication(AppContext& context, std::optional<ColourScheme> chosenScheme)
     : context_(context), delegate_(context, desktop_.appearance()),
-      screens_(new ScreenNavigator(MainLayout::layout(), ScreenRegistry::factoryFor(context), &window_))
+      screens_(new ScreenNavigator(MainLayout::layout(), applicationScreens().factoryFor(context), &window_))
 {
     if (!chosenScheme)
         new ColourSchemeFollower(*screens_);

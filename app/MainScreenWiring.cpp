@@ -1,7 +1,6 @@
 // The measurement screen's services as the application runs them. This is
 // the one place that chooses the camera, the trace model and the stores.
 #include "app/measurement/AppCameras.h"
-#include "app/shared/ScreenRegistry.h"
 #include "app/support/FaqScreen.h"
 #include "app/support/IntroScreen.h"
 #include "app/support/WhatsNewView.h"
@@ -67,8 +66,17 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     UserDefaults& defaults = context.defaults();
     services.recorder = std::make_shared<StoredMeasurementRecorder>(
         defaults, context.healthWriter(), context.ratingPrompt(), context.queue(), recordProblemAlert(alerts));
-    services.lastHeartrate = [&defaults] { return HistoryStore(defaults).lastHeartrate(); };
-    services.lastSpo2 = [&defaults] { return HistoryStore(defaults).lastSpo2(); };
+    services.newestRecord = [&defaults]() -> std::optional<MeasurementRecord> {
+        std::optional<MeasurementRecord> newest;
+        std::string unread;
+        HistoryStore(defaults).visitNewestFirst(
+            [&newest](MeasurementRecord&& record) {
+                newest = std::move(record);
+                return false;
+            },
+            unread);
+        return newest;
+    };
     services.hasFirstTimeNotePopup = [&defaults] { return FirstTimeNote::wasShown(defaults); };
     services.setupHK = [&context] { context.healthWriter().askPermission(); };
 
@@ -80,13 +88,5 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };
     return services;
 }
-
-namespace {
-const ScreenRegistration mainScreen(QString::fromLatin1(MeasurementScreen::kIdentifier), [](AppContext& context) {
-    if (!context.alertPresenter())
-        context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
-    return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter()));
-});
-} // namespace
 
 } // namespace lumitra

@@ -1,5 +1,4 @@
 #include "app/results/ResultsChartScreen.h"
-#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -254,10 +253,5 @@ void ResultsChartScreen::showChartData()
     e_.chartSpo2->setData(std::vector<LineChartDataSet>{
         dataSet(result.spo2, QStringLiteral("SpO2 in %, the mean of each day"), qColour(Palette::current().spo2Line))});
 }
-
-namespace {
-const ScreenRegistration registration(QString::fromLatin1(MainLayout::kChartScreen),
-                                      [](AppContext& context) { return new ResultsChartScreen(context.defaults()); });
-} // namespace
 
 } // namespace lumitra

@@ -1,46 +1,29 @@
 #include "app/shared/ScreenRegistry.h"
 
-#include <map>
-
 namespace lumitra {
-namespace {
 
-// Filled while the program starts, by the screens' registrations; read-only after.
-std::map<QString, ScreenRegistry::Factory>& factories()
-{
-    static std::map<QString, ScreenRegistry::Factory> registered;
-    return registered;
-}
+void ScreenRegistry::add(const QString& identifier, Factory factory) { factories_[identifier] = std::move(factory); }
+bool ScreenRegistry::contains(const QString& identifier) const { return factories_.count(identifier) != 0; }
 
-} // namespace
-
-void ScreenRegistry::add(const QString& identifier, Factory factory) { factories()[identifier] = std::move(factory); }
-bool ScreenRegistry::contains(const QString& identifier) { return factories().count(identifier) != 0; }
-
-std::vector<QString> ScreenRegistry::identifiers()
+std::vector<QString> ScreenRegistry::identifiers() const
 {
     std::vector<QString> names;
-    for (const auto& [name, factory] : factories())
+    for (const auto& [name, factory] : factories_)
         names.push_back(name);
     return names;
 }
 
-ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppContext& context)
+ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppContext& context) const
 {
-    const auto found = factories().find(identifier);
-    if (found == factories().end() || !found->second)
+    const auto found = factories_.find(identifier);
+    if (found == factories_.end() || !found->second)
         return nullptr;
     return found->second(context);
 }
 
-ScreenFactory ScreenRegistry::factoryFor(AppContext& context)
+ScreenFactory ScreenRegistry::factoryFor(AppContext& context) const
 {
-    return [&context](const QString& identifier) { return instantiate(identifier, context); };
-}
-
-ScreenRegistration::ScreenRegistration(const QString& identifier, ScreenRegistry::Factory factory)
-{
-    ScreenRegistry::add(identifier, std::move(factory));
+    return [registry = *this, &context](const QString& identifier) { return registry.instantiate(identifier, context); };
 }
 
 } // namespace lumitra

@@ -6,34 +6,32 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace lumitra {
 
 class ScreenController;
 
-// The application's screens by name. Each screen's file registers its
-// factory at start-up, so a screen built later only has to register
-// itself; a factory makes its screen with the run's context.
+// Screens by name, each made by its factory with the run's context.
 class ScreenRegistry {
 public:
     using Factory = std::function<ScreenController*(AppContext& context)>;
 
-    static bool contains(const QString& identifier);
+    void add(const QString& identifier, Factory factory);
+    bool contains(const QString& identifier) const;
     // A new screen, or null when none is registered under the name.
-    static ScreenController* instantiate(const QString& identifier, AppContext& context);
-    static std::vector<QString> identifiers();
-    // What a navigator makes its screens with: the registered ones, each
-    // given `context`.
-    static ScreenFactory factoryFor(AppContext& context);
+    ScreenController* instantiate(const QString& identifier, AppContext& context) const;
+    std::vector<QString> identifiers() const;
+    // What a navigator makes its screens with: these, each given `context`.
+    ScreenFactory factoryFor(AppContext& context) const;
 
 private:
-    friend struct ScreenRegistration;
-    static void add(const QString& identifier, Factory factory);
+    std::map<QString, Factory> factories_;
 };
 
-struct ScreenRegistration {
-    ScreenRegistration(const QString& identifier, ScreenRegistry::Factory factory);
-};
+// Every screen of the application. The table is written where the screen
+// families are wired into the application (app/ApplicationScreens.cpp).
+ScreenRegistry applicationScreens();
 
 } // namespace lumitra

@@ -1,5 +1,4 @@
 #include "app/support/AboutScreen.h"
-#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -79,13 +78,5 @@ void AboutScreen::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
-
-namespace {
-const ScreenRegistration aboutScreen(QString::fromLatin1(AboutScreen::kIdentifier),
-                                     [](AppContext& context) {
-                                         return new AboutScreen(context.urlOpener(),
-                                                                context.applicationInfo().shortVersion);
-                                     });
-} // namespace
 
 } // namespace lumitra

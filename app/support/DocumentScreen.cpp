@@ -1,5 +1,4 @@
 #include "app/support/DocumentScreen.h"
-#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 
@@ -92,14 +91,5 @@ void DocumentScreen::placeChildren()
     bar_->setGeometry(0, 0, width(), NavigationBar::kHeight);
     webView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
 }
-
-namespace {
-const ScreenRegistration howItWorks(QString::fromLatin1(InfoScreenNames::kHowItWorks), [](AppContext& context) {
-    return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener());
-});
-const ScreenRegistration terms(QString::fromLatin1(InfoScreenNames::kTerms), [](AppContext& context) {
-    return new DocumentScreen(DocumentScreen::kTerms, context.urlOpener());
-});
-} // namespace
 
 } // namespace lumitra

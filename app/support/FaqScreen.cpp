@@ -1,5 +1,4 @@
 #include "app/support/FaqScreen.h"
-#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 
@@ -73,10 +72,5 @@ void FaqScreen::placeChildren()
 }
 
 void FaqScreen::present(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
-
-namespace {
-const ScreenRegistration faqScreen(QString::fromLatin1(FaqScreen::kIdentifier),
-                                   [](AppContext& context) { return new FaqScreen(context.faqList()); });
-} // namespace
 
 } // namespace lumitra

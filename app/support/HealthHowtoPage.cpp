@@ -1,5 +1,4 @@
 #include "app/support/HealthHowtoPage.h"
-#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/ImageResources.h"
 #include "app/shared/MainLayout.h"
@@ -45,10 +44,5 @@ void HealthHowtoPage::placeChildren()
     if (isBuilt())
         showImage();
 }
-
-namespace {
-const ScreenRegistration howtoPage(QString::fromLatin1(MainLayout::kHealthHowtoPage),
-                                   [](AppContext&) { return new HealthHowtoPage(); });
-} // namespace
 
 } // namespace lumitra

@@ -1,5 +1,4 @@
 #include "app/support/HealthHowtoScreen.h"
-#include "app/shared/ScreenRegistry.h"
 
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -122,13 +121,5 @@ void HealthHowtoScreen::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
-
-namespace {
-const ScreenRegistration howtoScreen(QString::fromLatin1(HealthHowtoScreen::kIdentifier),
-                                     [](AppContext&) { return new HealthHowtoScreen(); });
-const ScreenRegistration howtoPages(QString::fromLatin1(MainLayout::kHealthHowtoScreen), [](AppContext&) {
-    return new PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
-});
-} // namespace
 
 } // namespace lumitra

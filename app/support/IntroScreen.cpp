@@ -1,5 +1,4 @@
 #include "app/support/IntroScreen.h"
-#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -204,14 +203,5 @@ void IntroScreen::present(ScreenController& from)
 {
     ScreenPresentation::presentModally(from, MainLayout::kIntroScreen);
 }
-
-namespace {
-const ScreenRegistration introScreen(QString::fromLatin1(IntroScreen::kIdentifier),
-                                     [](AppContext& context) {
-                                         return new IntroScreen(
-                                             context.defaults(), context.alertPresenter(), context.deviceRow(),
-                                             [&context] { context.healthWriter().askPermission(); });
-                                     });
-} // namespace
 
 } // namespace lumitra

@@ -1,5 +1,4 @@
 #include "app/support/OptionsScreen.h"
-#include "app/shared/ScreenRegistry.h"
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -446,10 +445,5 @@ void OptionsScreen::tellMailOutcome(MailComposeResult result, const std::string&
 }
 
 void OptionsScreen::buttonCloseTap() { ScreenPresentation::close(*this); }
-
-namespace {
-const ScreenRegistration optionsScreen(QString::fromLatin1(OptionsScreen::kIdentifier),
-                                       [](AppContext& context) { return new OptionsScreen(context); });
-} // namespace
 
 } // namespace lumitra

@@ -79,7 +79,7 @@ protected:
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
     std::shared_ptr<testing::RecordingAlertPresenter> alerts_ = std::make_shared<testing::RecordingAlertPresenter>();
     testing::TestContext context_{queue_};
-    ScreenNavigator screens_{MainLayout::layout(), ScreenRegistry::factoryFor(context_)};
+    ScreenNavigator screens_{MainLayout::layout(), applicationScreens().factoryFor(context_)};
     ColourScheme desktop_ = ColourScheme::Light;
     ColourSchemeFollower follower_{screens_, [this] { return desktop_; }};
 };

@@ -61,7 +61,7 @@ protected:
         InfoScreenTest::TearDown();
     }
 
-    ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
+    ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     ScreenController* base = nullptr;
 };
 

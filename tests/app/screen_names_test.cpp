@@ -17,10 +17,11 @@ using ScreenNamesTest = testing::InfoScreenTest;
 // transition or a stored screen name brings back the screen it names.
 TEST_F(ScreenNamesTest, EveryScreenCarriesTheNameItIsRegisteredUnder)
 {
-    const std::vector<QString> names = ScreenRegistry::identifiers();
+    const ScreenRegistry screens = applicationScreens();
+    const std::vector<QString> names = screens.identifiers();
     ASSERT_GE(names.size(), 10u);
     for (const QString& name : names) {
-        std::unique_ptr<ScreenController> screen(ScreenRegistry::instantiate(name, context));
+        std::unique_ptr<ScreenController> screen(screens.instantiate(name, context));
         ASSERT_NE(screen, nullptr) << name.toStdString();
         EXPECT_EQ(screen->identifier(), name);
     }
@@ -28,8 +29,9 @@ TEST_F(ScreenNamesTest, EveryScreenCarriesTheNameItIsRegisteredUnder)
 
 TEST_F(ScreenNamesTest, TheLayoutNamesOnlyRegisteredScreens)
 {
+    const ScreenRegistry screens = applicationScreens();
     for (const QString& name : MainLayout::layout().screens)
-        EXPECT_TRUE(ScreenRegistry::contains(name)) << name.toStdString();
+        EXPECT_TRUE(screens.contains(name)) << name.toStdString();
 }
 
 } // namespace

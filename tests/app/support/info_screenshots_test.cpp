@@ -59,7 +59,7 @@ protected:
 
     testing::TestContext context;
     std::shared_ptr<QtAlertPresenter> presenter = std::make_shared<QtAlertPresenter>([this] { return &navigator; });
-    ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
+    ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     ScreenController* base = nullptr;
 };
 

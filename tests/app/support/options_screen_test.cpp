@@ -308,7 +308,7 @@ protected:
         options = qobject_cast<OptionsScreen*>(navigator.topScreen());
     }
 
-    ScreenNavigator navigator{MainLayout::layout(), ScreenRegistry::factoryFor(context)};
+    ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     OptionsScreen* options = nullptr;
 };
 

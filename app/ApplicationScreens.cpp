@@ -1,0 +1,61 @@
+// The application's table of screens: each screen family's screens under
+// their names, made with the run's context.
+#include "app/shared/ScreenRegistry.h"
+
+#include "app/measurement/MainScreenServices.h"
+#include "app/measurement/MeasurementScreen.h"
+#include "app/results/ResultsChartScreen.h"
+#include "app/results/ResultsScreen.h"
+#include "app/shared/MainLayout.h"
+#include "app/support/AboutScreen.h"
+#include "app/support/DocumentScreen.h"
+#include "app/support/FaqScreen.h"
+#include "app/support/HealthHowtoPage.h"
+#include "app/support/HealthHowtoScreen.h"
+#include "app/support/InfoScreenNames.h"
+#include "app/support/IntroScreen.h"
+#include "app/support/OptionsScreen.h"
+#include "health/HealthStoreWriter.h"
+#include "platform/ui/qt/PageContainer.h"
+#include "platform/ui/qt/QtAlertPresenter.h"
+
+namespace lumitra {
+
+ScreenRegistry applicationScreens()
+{
+    auto name = [](const char* identifier) { return QString::fromLatin1(identifier); };
+    ScreenRegistry screens;
+    screens.add(name(MeasurementScreen::kIdentifier), [](AppContext& context) {
+        if (!context.alertPresenter())
+            context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+        return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter()));
+    });
+    screens.add(name(MainLayout::kResultsScreen), [](AppContext& context) {
+        return new ResultsScreen(context.defaults(), context.mailComposer(), context.alertPresenter(),
+                                 context.fileChooser());
+    });
+    screens.add(name(MainLayout::kChartScreen),
+                [](AppContext& context) { return new ResultsChartScreen(context.defaults()); });
+    screens.add(name(OptionsScreen::kIdentifier), [](AppContext& context) { return new OptionsScreen(context); });
+    screens.add(name(IntroScreen::kIdentifier), [](AppContext& context) {
+        return new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(),
+                               [&context] { context.healthWriter().askPermission(); });
+    });
+    screens.add(name(FaqScreen::kIdentifier), [](AppContext& context) { return new FaqScreen(context.faqList()); });
+    screens.add(name(AboutScreen::kIdentifier), [](AppContext& context) {
+        return new AboutScreen(context.urlOpener(), context.applicationInfo().shortVersion);
+    });
+    screens.add(name(InfoScreenNames::kHowItWorks), [](AppContext& context) {
+        return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener());
+    });
+    screens.add(name(InfoScreenNames::kTerms), [](AppContext& context) {
+        return new DocumentScreen(DocumentScreen::kTerms, context.urlOpener());
+    });
+    screens.add(name(HealthHowtoScreen::kIdentifier), [](AppContext&) { return new HealthHowtoScreen(); });
+    screens.add(name(MainLayout::kHealthHowtoScreen),
+                [](AppContext&) { return new PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen)); });
+    screens.add(name(MainLayout::kHealthHowtoPage), [](AppContext&) { return new HealthHowtoPage(); });
+    return screens;
+}
+
+} // namespace lumitra
