@@ -10,6 +10,7 @@
 #include "app/measurement/MeasurementPopups.h"
 #include "app/measurement/SignalAdviceText.h"
 #include "history/DeviceDateFormatter.h"
+#include "platform/ui/GaugeScale.h"
 #include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementReport.h"
@@ -50,6 +51,9 @@ const char* const kStatusStarting = "Will begin in a couple of seconds ...";
 const char* const kStatusFinished = "FINISHED";
 const char* const kStatusRecordingEnded = "RECORDING ENDED";
 const char* const kLastCaption = "LAST MEASUREMENT";
+// The dials as most measurements see them.
+constexpr GaugeScale kHeartrateDial{50, 100, 10};
+constexpr GaugeScale kSpo2Dial{93, 100, 7};
 const char* const kStatusDemonstration = "This was the sample recording, not your own measurement, so nothing was stored";
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
@@ -383,8 +387,8 @@ void MeasurementScreen::build()
     setCheckboxImage(e_.buttonCheckboxHeartrate, true);
     setCheckboxImage(e_.buttonCheckboxSpo2, true);
 
-    e_.gaugeHR->applyMeasurementLook(50, 100, 10);
-    e_.gaugeSpo2->applyMeasurementLook(93, 100, 7);
+    e_.gaugeHR->applyMeasurementLook(kHeartrateDial.minValue, kHeartrateDial.maxValue, kHeartrateDial.divisions);
+    e_.gaugeSpo2->applyMeasurementLook(kSpo2Dial.minValue, kSpo2Dial.maxValue, kSpo2Dial.divisions);
     e_.circleprogressHeartrate->applyMeasurementLook();
     e_.circleprogressSpo2->applyMeasurementLook();
 
@@ -911,8 +915,25 @@ void MeasurementScreen::showSpo2Default()
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
 }
 
-void MeasurementScreen::setHeartrateGauge(float value, bool animated) { e_.gaugeHR->setValue(value, animated); }
-void MeasurementScreen::setSpo2Gauge(float value, bool animated) { e_.gaugeSpo2->setValue(value, animated); }
+void MeasurementScreen::setHeartrateGauge(float value, bool animated)
+{
+    showOnDial(*e_.gaugeHR, scaleShowing(value, kHeartrateDial), value, animated);
+}
+
+void MeasurementScreen::setSpo2Gauge(float value, bool animated)
+{
+    showOnDial(*e_.gaugeSpo2, scaleShowing(value, kSpo2Dial, 100.0f), value, animated);
+}
+
+// A value beyond the usual dial moves the dial to it, so that the needle
+// never rests at an end while the number says more.
+void MeasurementScreen::showOnDial(GaugeView& gauge, const GaugeScale& dial, float value, bool animated)
+{
+    const GaugeSettings& shown = gauge.settings();
+    if (shown.minValue != dial.minValue || shown.maxValue != dial.maxValue)
+        gauge.applyMeasurementLook(dial.minValue, dial.maxValue, dial.divisions);
+    gauge.setValue(value, animated);
+}
 void MeasurementScreen::setHeartrateProgress(double progress, bool animated)
 {
     e_.circleprogressHeartrate->setProgress(progress, animated);

@@ -20,6 +20,7 @@ namespace lumitra {
 
 class CircularProgressBar;
 class GaugeView;
+struct GaugeScale;
 class MeasurementTraces;
 class MeasurementSession;
 class QtLivePulseTraceView;
@@ -155,6 +156,7 @@ private:
     // The newest stored record in the last-measurement panel; true when
     // that changed what the panel shows.
     bool showLastValues();
+    void showOnDial(GaugeView& gauge, const GaugeScale& dial, float value, bool animated);
     void resetGaugesAndValues(bool animated);
     void startLightSweeps();
     void showCameraStandIn();
