@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showFinalSpo2(97);
                      f.session().stopRunning();
                      f.screen->showFinished();
+                     f.screen->showGrade(ResultQuality{QualityGrade::Good, {}, {}});
                  }},
         ShotCase{"doneWithoutSpo2",
                  [](ScreenFixture& f) {
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showSpo2Default();
                      f.session().stopRunning();
                      f.screen->showFinishedWithoutSpo2(spo2GivenUpText(MeasurementEnd::Spo2Unmeasurable));
+                     f.screen->showGrade(ResultQuality{QualityGrade::Fair, {}, {QualityConcern::Moved}});
                  }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {
