@@ -64,8 +64,17 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
     UserDefaults& defaults = context.defaults();
     services.recorder = std::make_shared<StoredMeasurementRecorder>(
         defaults, context.healthWriter(), context.ratingPrompt(), context.queue(), recordProblemAlert(alerts));
-    services.lastHeartrate = [&defaults] { return HistoryStore(defaults).lastHeartrate(); };
-    services.lastSpo2 = [&defaults] { return HistoryStore(defaults).lastSpo2(); };
+    services.newestRecord = [&defaults]() -> std::optional<MeasurementRecord> {
+        std::optional<MeasurementRecord> newest;
+        std::string unread;
+        HistoryStore(defaults).visitNewestFirst(
+            [&newest](MeasurementRecord&& record) {
+                newest = std::move(record);
+                return false;
+            },
+            unread);
+        return newest;
+    };
     services.hasFirstTimeNotePopup = [&defaults] { return FirstTimeNote::wasShown(defaults); };
     services.setupHK = [&context] { context.healthWriter().askPermission(); };
 

@@ -28,8 +28,8 @@ public:
 };
 
 // The recorder as an observer of a measurement: each side's final value is
-// kept as the last one and written to the health store, and a stored end
-// saves the record and counts as a significant event.
+// written to the health store, and a stored end saves the record, keeps its
+// values as the last ones and counts as a significant event.
 MeasurementObserver recordingObserver(MeasurementRecorder& recorder);
 
 } // namespace lumitra

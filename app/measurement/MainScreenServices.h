@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/MeasurementRecord.h"
 #include "measurement/CameraAccess.h"
 #include "measurement/MeasurementSession.h"
 #include "measurement/MeasurementRecorder.h"
@@ -58,8 +59,10 @@ struct MainScreenServices {
     CameraAccess cameraAccess;
 
     std::shared_ptr<MeasurementRecorder> recorder;
-    std::function<std::optional<float>()> lastHeartrate;
-    std::function<std::optional<float>()> lastSpo2;
+    // The newest stored record, for the last-measurement panel: read at
+    // start and after each measurement, so that it shows one stored record
+    // and never the values of a run that stored nothing. Missing: none.
+    std::function<std::optional<MeasurementRecord>()> newestRecord;
 
     // Start-up steps that other screens and stores provide; a missing one is
     // skipped.

@@ -9,6 +9,7 @@
 #include "tuning/DeviceModel.h"
 #include "app/measurement/MeasurementPopups.h"
 #include "app/measurement/SignalAdviceText.h"
+#include "history/DeviceDateFormatter.h"
 #include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementReport.h"
@@ -48,6 +49,7 @@ const char* const kInstructionCover = "Cover flash and camera lens with finger..
 const char* const kStatusStarting = "Will begin in a couple of seconds ...";
 const char* const kStatusFinished = "FINISHED";
 const char* const kStatusRecordingEnded = "RECORDING ENDED";
+const char* const kLastCaption = "LAST MEASUREMENT";
 const char* const kStatusDemonstration = "This was the sample recording, not your own measurement, so nothing was stored";
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
@@ -257,9 +259,10 @@ void MeasurementScreen::buildCentre()
     e_.viewCenter->setObjectName(QStringLiteral("viewCenter"));
     e_.viewLastMeasurements = new QWidget(e_.viewCenter);
     e_.viewLastMeasurements->setObjectName(QStringLiteral("viewLastMeasurements"));
-    auto* lastCaption = makeLabel(e_.viewLastMeasurements, QStringLiteral("lastCaption"), AppFonts::medium(11), grey);
-    lastCaption->setText(QStringLiteral("LAST MEASUREMENT"));
-    lastCaption->setGeometry(0, 4, 335, 16);
+    // The caption carries the record's date: the values are one stored record's.
+    e_.labelLastCaption = makeLabel(e_.viewLastMeasurements, QStringLiteral("lastCaption"), AppFonts::medium(11), grey);
+    e_.labelLastCaption->setText(QString::fromLatin1(kLastCaption));
+    e_.labelLastCaption->setGeometry(0, 4, 335, 16);
     e_.labelLastHeartrate = makeLabel(e_.viewLastMeasurements, QStringLiteral("labelLastHeartrate"),
                                       AppFonts::light(36), text);
     e_.labelLastHeartrate->setGeometry(0, 24, 167, 48);
@@ -582,12 +585,24 @@ void MeasurementScreen::resetGaugesAndValues(bool animated)
     showSpo2Default();
 }
 
-void MeasurementScreen::showLastValues()
+bool MeasurementScreen::showLastValues()
 {
-    const auto heartrate = services_.lastHeartrate ? services_.lastHeartrate() : std::nullopt;
-    const auto spo2 = services_.lastSpo2 ? services_.lastSpo2() : std::nullopt;
-    e_.labelLastHeartrate->setText(heartrate ? valueText(*heartrate) : QStringLiteral("--"));
-    e_.labelLastSpo2->setText(spo2 ? valueText(*spo2) : QStringLiteral("--"));
+    const auto newest = services_.newestRecord ? services_.newestRecord() : std::nullopt;
+    // 0 is what a record holds for a side it did not measure.
+    const auto shown = [&newest](double MeasurementRecord::*value) {
+        return newest && (*newest).*value > 0 ? valueText(static_cast<float>((*newest).*value)) : QStringLiteral("--");
+    };
+    QString caption = QString::fromLatin1(kLastCaption);
+    if (newest && newest->date)
+        caption += QStringLiteral(" \u00b7 ") +
+                   QString::fromStdString(DeviceDateFormatter::mediumDateShortTime().format(*newest->date));
+    const bool changed = caption != e_.labelLastCaption->text() ||
+                         shown(&MeasurementRecord::heartrate) != e_.labelLastHeartrate->text() ||
+                         shown(&MeasurementRecord::spo2) != e_.labelLastSpo2->text();
+    e_.labelLastCaption->setText(caption);
+    e_.labelLastHeartrate->setText(shown(&MeasurementRecord::heartrate));
+    e_.labelLastSpo2->setText(shown(&MeasurementRecord::spo2));
+    return changed;
 }
 
 void MeasurementScreen::startLightSweeps()
@@ -650,8 +665,6 @@ void MeasurementScreen::showReady()
 
 void MeasurementScreen::showStarting()
 {
-    pendingLastHeartrate_.reset();
-    pendingLastSpo2_.reset();
     e_.chartFourierView->hide();
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->hide();
@@ -713,14 +726,12 @@ void MeasurementScreen::showFinished()
     anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
     e_.labelRed->setText(QString::fromLatin1(kStatusFinished));
     anim(e_.labelRed)->run(QStringLiteral("fadeIn"));
-    if (!pendingLastHeartrate_ && !pendingLastSpo2_)
+    // The record this measurement stored, if it was stored: the panel reads
+    // the history rather than the values on screen.
+    if (!showLastValues())
         return;
-    for (auto [pending, label] : {std::pair{&pendingLastHeartrate_, e_.labelLastHeartrate},
-                                  std::pair{&pendingLastSpo2_, e_.labelLastSpo2}}) {
-        label->setText(*pending ? valueText(**pending) : QStringLiteral("--"));
+    for (QLabel* label : {e_.labelLastHeartrate, e_.labelLastSpo2})
         anim(label)->run(QStringLiteral("zoomIn"));
-        pending->reset();
-    }
 }
 
 void MeasurementScreen::showFinishedWithoutSpo2(const std::string& reason)
@@ -857,12 +868,7 @@ void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended
         return;
     }
     stopMeasuringEffects();
-    // The sample's values are nobody's: the panel keeps the user's own.
     const bool nothingStored = demonstration_ && isStored(ended.reason);
-    if (nothingStored) {
-        pendingLastHeartrate_.reset();
-        pendingLastSpo2_.reset();
-    }
     switch (ended.reason) {
     case MeasurementEnd::Finished: showFinished(); break;
     case MeasurementEnd::Spo2Unmeasurable:
@@ -918,19 +924,17 @@ void MeasurementScreen::setSpo2Progress(double progress, bool animated)
 
 void MeasurementScreen::showFinalHeartrate(float value)
 {
+    e_.labelHeartrate->setText(valueText(value));
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelHeartrate)->run(QStringLiteral("zoomIn"));
-    // The last-measurement panel keeps one whole measurement: it changes
-    // when this one is done, not side by side.
-    pendingLastHeartrate_ = value;
     LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
 }
 
 void MeasurementScreen::showFinalSpo2(float value)
 {
+    e_.labelSpo2->setText(valueText(value));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelSpo2)->run(QStringLiteral("zoomIn"));
-    pendingLastSpo2_ = value;
     LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 

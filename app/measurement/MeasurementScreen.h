@@ -51,6 +51,7 @@ public:
         CircularProgressBar* circleprogressSpo2 = nullptr;
         QLabel* labelHeartrate = nullptr;
         QLabel* labelSpo2 = nullptr;
+        QLabel* labelLastCaption = nullptr; // "LAST MEASUREMENT" and the record's date
         QLabel* labelLastHeartrate = nullptr;
         QLabel* labelLastSpo2 = nullptr;
         QWidget* viewLastMeasurements = nullptr;
@@ -138,8 +139,6 @@ private:
     std::string pendingCameraProblem_;
     std::string pendingSettingsProblem_;
     bool demonstration_ = false; // the camera is the bundled sample: nothing is stored
-    std::optional<float> pendingLastHeartrate_;
-    std::optional<float> pendingLastSpo2_;
     void setText(const std::string& text) override;
     void buildElements();
     void buildNavigationBar();
@@ -153,7 +152,9 @@ private:
     void setCheckboxImage(QPushButton* button, bool marked);
     // Flips a quantity's selection, its checkbox image and its gauge panel.
     void toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel);
-    void showLastValues();
+    // The newest stored record in the last-measurement panel; true when
+    // that changed what the panel shows.
+    bool showLastValues();
     void resetGaugesAndValues(bool animated);
     void startLightSweeps();
     void showCameraStandIn();

@@ -112,11 +112,12 @@ public:
         LabelFlags labels;
         std::optional<QualityGrade> grade;
         std::optional<SessionDetail> detail;
+        std::chrono::system_clock::time_point date;
     };
-    void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point,
+    void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
                        const LabelFlags& labels, std::optional<QualityGrade> grade, const SessionDetail* detail) override
     {
-        records.push_back({heartrate, spo2, labels, grade, detail ? std::optional(*detail) : std::nullopt});
+        records.push_back({heartrate, spo2, labels, grade, detail ? std::optional(*detail) : std::nullopt, date});
     }
     void setLastHeartrate(float value) override { lastHeartrate.push_back(value); }
     void setLastSpo2(float value) override { lastSpo2.push_back(value); }

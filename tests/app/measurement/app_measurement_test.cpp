@@ -8,6 +8,7 @@
 
 #include "app/measurement/AppCameras.h"
 #include "app/shared/Appearance.h"
+#include "history/DeviceDateFormatter.h"
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
@@ -258,6 +259,63 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());
+}
+
+// The last-measurement panel shows the newest stored record with its date:
+// a recording that ends after its SpO2 but before its heart rate stores
+// nothing, and leaves the panel as it was, now and when the screen comes up
+// again.
+TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMeasurement)
+{
+    const Instant storedAt = testing::ScreenFixture::kStoredBefore;
+    HistoryStore history(context_.defaults());
+    ASSERT_TRUE(history.append(testing::measurementRecord(64, 95, storedAt)));
+    history.setLastHeartrate(64);
+    history.setLastSpo2(95);
+    const auto shortRecording = recordings_->path() / "ends-before-its-heart-rate.mp4";
+    if (!std::filesystem::exists(shortRecording))
+        testing::writeOwnRecording(shortRecording, 18);
+    context_.setCameraChoice(CameraChoice{.recording = shortRecording});
+    const QString caption = QStringLiteral("LAST MEASUREMENT \u00b7 ") +
+                            QString::fromStdString(DeviceDateFormatter::mediumDateShortTime().format(storedAt));
+    const auto expectStoredRecord = [&caption](const MeasurementScreen& screen) {
+        EXPECT_EQ(screen.elements().labelLastHeartrate->text(), QStringLiteral("64"));
+        EXPECT_EQ(screen.elements().labelLastSpo2->text(), QStringLiteral("95"));
+        EXPECT_EQ(screen.elements().labelLastCaption->text(), caption);
+    };
+    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    {
+        MeasurementScreen screen(makeMainScreenServices(context_, alerts));
+        screen.resize(375, 667);
+        screen.buildIfNeeded();
+        screen.show();
+        screen.aboutToShow(false);
+        settle(&screen);
+        expectStoredRecord(screen);
+        screen.beginButtonPush();
+        queue_->runFor(100ms);
+        settle(&screen);
+        const auto limit = queue_->now() + 60s;
+        while (!screen.session()->isDone() && queue_->now() < limit) {
+            queue_->runFor(200ms);
+            QCoreApplication::processEvents();
+        }
+        settle(&screen);
+        ASSERT_TRUE(screen.session()->isDone());
+        EXPECT_TRUE(screen.session()->isSpo2Done());
+        EXPECT_FALSE(screen.session()->isHeartrateDone());
+        EXPECT_EQ(screen.elements().labelRed->text(), QStringLiteral("RECORDING ENDED"));
+        expectStoredRecord(screen);
+        shoot(&screen, "nothing-stored");
+    }
+    EXPECT_EQ(storedRecords(context_.defaults()).size(), 1u);
+    MeasurementScreen again(makeMainScreenServices(context_, alerts));
+    again.resize(375, 667);
+    again.buildIfNeeded();
+    again.show();
+    again.aboutToShow(false);
+    settle(&again);
+    expectStoredRecord(again);
 }
 
 // The bundled sample shows how a measurement goes: its values are shown and

@@ -1,5 +1,7 @@
 #include "testing/qt/QtTestSupport.h"
 
+#include "history/DeviceDateFormatter.h"
+
 #include "support/FirstTimeNote.h"
 
 #include "app/measurement/AppCameras.h"
@@ -393,31 +395,69 @@ TEST(MeasurementScreenTest, ValuesAreShownAsWholeNumbers)
     }
 }
 
-// The last-measurement panel shows one whole measurement: the earlier one
-// until this one is done, then both of this one's values.
-TEST(MeasurementScreenTest, FinalValuesReachTheLastValuePanelTogetherAndStopTheSweep)
+QString lastCaptionAt(Instant date)
+{
+    return QStringLiteral("LAST MEASUREMENT \u00b7 ") +
+           QString::fromStdString(DeviceDateFormatter::mediumDateShortTime().format(date));
+}
+
+// The last-measurement panel shows one stored record, the newest, with its
+// date: a run that stores its record replaces it, values and date together.
+TEST(MeasurementScreenTest, AStoredRunReplacesTheLastMeasurementWithItsRecord)
 {
     ScreenFixture f(70.0f, 95.0f);
-    f.startMeasuring();
-    f.screen->showFinalSpo2(96.6f);
-    settle(f.screen.get());
-    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("95"));
     EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("70"));
-    EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
-    EXPECT_TRUE(sweeping(f.e().labelMeasuringHeartrate));
-    f.screen->showFinalHeartrate(71.6f);
-    f.screen->showFinished();
-    settle(f.screen.get());
-    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("97"));
-    EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("72"));
-
-    // A heart-rate-only measurement has no SpO2 of its own.
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("95"));
+    EXPECT_EQ(f.e().labelLastCaption->text(), lastCaptionAt(ScreenFixture::kStoredBefore));
+    f.heartrate->script = {{72.0f, 90.0f}};
+    f.spo2->script = {96.6f};
     f.startMeasuring();
-    f.screen->showFinalHeartrate(65.0f);
-    f.screen->showFinished();
+    for (int i = 0; i < 200 && !f.session().isDone(); ++i)
+        f.frames(200.0f, 20.0f, 10.0f, 200.0f);
     settle(f.screen.get());
-    EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("65"));
-    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("--"));
+    ASSERT_EQ(f.recorder->records.size(), 1u);
+    EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("72"));
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("97"));
+    EXPECT_EQ(f.e().labelLastCaption->text(),
+              lastCaptionAt(std::chrono::time_point_cast<std::chrono::microseconds>(f.recorder->records[0].date)));
+    EXPECT_FALSE(sweeping(f.e().labelMeasuringSpo2));
+    EXPECT_FALSE(sweeping(f.e().labelMeasuringHeartrate));
+}
+
+// A run that stores nothing, however far one side of it got, leaves the
+// panel with the stored record's values and date.
+TEST(MeasurementScreenTest, ARunThatStoresNothingLeavesTheLastMeasurement)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScreenFixture&)> end;
+    };
+    for (const auto& c : {Case{"stopped",
+                               [](ScreenFixture& f) {
+                                   f.screen->stopButtonPush();
+                                   f.queue.runAll();
+                               }},
+                          // Away and back: the panel is read again.
+                          Case{"left and shown again", [](ScreenFixture& f) {
+                                   f.screen->aboutToHide(false);
+                                   f.screen->aboutToShow(false);
+                               }}}) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture f(70.0f, 95.0f);
+        f.heartrate->script = {{72.0f, 0.0f}}; // never accepted
+        f.spo2->script = {96.0f};
+        f.startMeasuring();
+        for (int i = 0; i < 400 && !f.session().isSpo2Done(); ++i)
+            f.frames(200.0f, 20.0f, 10.0f, 200.0f);
+        ASSERT_TRUE(f.session().isSpo2Done());
+        c.end(f);
+        settle(f.screen.get());
+        ASSERT_TRUE(f.session().isDone());
+        EXPECT_TRUE(f.recorder->records.empty());
+        EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("70"));
+        EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("95"));
+        EXPECT_EQ(f.e().labelLastCaption->text(), lastCaptionAt(ScreenFixture::kStoredBefore));
+    }
 }
 
 TEST(MeasurementScreenTest, LastValuesWithAndWithoutStoredOnes)
@@ -431,6 +471,11 @@ TEST(MeasurementScreenTest, LastValuesWithAndWithoutStoredOnes)
         ScreenFixture f(64.0f, std::nullopt);
         EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("64"));
         EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("--"));
+    }
+    {
+        ScreenFixture f;
+        EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("--"));
+        EXPECT_EQ(f.e().labelLastCaption->text(), QStringLiteral("LAST MEASUREMENT"));
     }
 }
 

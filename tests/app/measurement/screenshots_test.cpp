@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showSpo2(97);
                      f.screen->showFinalSpo2(97);
                      f.session().stopRunning();
+                     f.recorder->records.push_back({69, 97, {}, {}, {}, ScreenFixture::kStoredBefore + std::chrono::hours(1)});
                      f.screen->showFinished();
                  }},
         ShotCase{"doneWithoutSpo2",
@@ -106,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showFinalHeartrate(69);
                      f.screen->showSpo2Default();
                      f.session().stopRunning();
+                     f.recorder->records.push_back({69, 0, {}, {}, {}, ScreenFixture::kStoredBefore + std::chrono::hours(1)});
                      f.screen->showFinishedWithoutSpo2(spo2GivenUpText(MeasurementEnd::Spo2Unmeasurable));
                  }},
         ShotCase{"afterLowSig",

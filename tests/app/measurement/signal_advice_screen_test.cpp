@@ -83,8 +83,7 @@ public:
         services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
         services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
         services.recorder = recorder_;
-        services.lastHeartrate = [] { return std::nullopt; };
-        services.lastSpo2 = [] { return std::nullopt; };
+        services.newestRecord = [] { return std::nullopt; };
         services.hasFirstTimeNotePopup = [] { return true; };
         screen = std::make_unique<MeasurementScreen>(std::move(services));
         screen->resize(375, 667);

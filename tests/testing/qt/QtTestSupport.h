@@ -28,6 +28,9 @@ namespace lumitra::testing {
 // estimators that answer from a script; delayed steps wait in a queue.
 class ScreenFixture {
 public:
+    // When the record given as the last one was stored: 20 March 2024, 14:30 UTC.
+    static constexpr Instant kStoredBefore{std::chrono::microseconds(1710945000LL * 1000000)};
+
     // The lifecycle notifications come from `center`, else from the
     // fixture's own.
     explicit ScreenFixture(std::optional<float> lastHeartrate = std::nullopt,
@@ -61,8 +64,24 @@ public:
         services.cameraAccess.authorizationStatus = [this] { return authorization; };
         services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
         services.recorder = recorder;
-        services.lastHeartrate = [lastHeartrate] { return lastHeartrate; };
-        services.lastSpo2 = [lastSpo2] { return lastSpo2; };
+        // The newest record the fake recorder saved, else the one stored
+        // before the screen came up (if any value of it was given).
+        std::optional<MeasurementRecord> stored;
+        if (lastHeartrate || lastSpo2) {
+            stored.emplace();
+            stored->heartrate = lastHeartrate.value_or(0.0f);
+            stored->spo2 = lastSpo2.value_or(0.0f);
+            stored->date = kStoredBefore;
+        }
+        services.newestRecord = [this, stored]() -> std::optional<MeasurementRecord> {
+            if (recorder->records.empty())
+                return stored;
+            MeasurementRecord newest;
+            newest.heartrate = recorder->records.back().heartrate;
+            newest.spo2 = recorder->records.back().spo2;
+            newest.date = std::chrono::time_point_cast<std::chrono::microseconds>(recorder->records.back().date);
+            return newest;
+        };
         services.hasFirstTimeNotePopup = [] { return true; };
         services.setupHK = [this] { ++healthSetups; };
         screen = std::make_unique<MeasurementScreen>(std::move(services));
