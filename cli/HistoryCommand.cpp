@@ -47,6 +47,9 @@ constexpr const char* kUsage =
     "       lumitra history import FILE [--skip-bad]\n"
     "\n"
     "Positions count from 1, newest first, as 'history list' shows them.\n"
+    "Beside the values, the list shows each result's grade (good, fair or poor: how\n"
+    "far its frames let it be trusted); a record stored before results were graded\n"
+    "has none.\n"
     "Label names: Resting, Active, Working, \"Training (Before)\", \"Training (After)\",\n"
     "\"Sleep (Before)\", \"Sleep (After)\" (case, blanks and brackets do not matter:\n"
     "training-after works). 'label POSITION' without names clears the labels.\n"
@@ -87,6 +90,13 @@ std::optional<std::vector<MeasurementRecord>> storedValues(UserDefaults& default
     return values;
 }
 
+// A result's grade as the list shows it; empty for a record stored before
+// results were graded.
+std::string gradeWord(const MeasurementRecord& record)
+{
+    return record.grade ? std::string(resultGradeKey(*record.grade)) : std::string();
+}
+
 // What an edit did, as an exit code.
 // Which record an edit reached, as `history list` shows it: positions count
 // from the newest, so the user sees it was the one they meant.
@@ -94,6 +104,8 @@ std::string describedRecord(const MeasurementRecord& record)
 {
     const auto texts = historyRowTexts(record, DeviceDateFormatter::mediumDateShortTime());
     std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2;
+    if (record.grade)
+        text += "  " + gradeWord(record);
     if (!texts.labelNames.empty())
         text += "  " + texts.labelNames;
     return text;
@@ -182,7 +194,8 @@ std::string listedRecordJson(size_t position, const MeasurementRecord& record)
         text += labelTexts[static_cast<size_t>(flag)];
         any = true;
     }
-    text += any ? "\n    ]\n  }" : "]\n  }";
+    text += any ? "\n    ],\n" : "],\n";
+    text += "    \"grade\": " + (record.grade ? "\"" + gradeWord(record) + "\"" : std::string("null")) + "\n  }";
     return text;
 }
 
@@ -239,8 +252,13 @@ int list(UserDefaults& defaults, const std::vector<std::string>& args)
                 return true;
             }
             const auto texts = historyRowTexts(record, rowDates);
-            std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
-                        texts.spo2.c_str(), texts.labelNames.c_str());
+            const std::string grade = gradeWord(record);
+            if (texts.labelNames.empty())
+                std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
+                            texts.spo2.c_str(), grade.c_str());
+            else
+                std::printf("%4zu  %-22s %8s %5s  %-4s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
+                            texts.spo2.c_str(), grade.c_str(), texts.labelNames.c_str());
             ++listed;
             return true;
         },

@@ -1,5 +1,6 @@
 // `lumitra measure`: one whole measurement from a recording, a trace, the
 // synthetic fingertip or the bundled sample, on the virtual clock.
+#include "cli/GradeWords.h"
 #include "cli/Command.h"
 #include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
@@ -177,6 +178,8 @@ void printSummary(const MeasurementReport& report)
     };
     line("heart rate", report.heartrate, " bpm");
     line("SpO2", report.spo2, "%");
+    if (report.quality)
+        std::printf("grade: %s\n", gradeWithReasons(*report.quality).c_str());
     if (const std::string advice = reportAdvice(report); !advice.empty())
         std::printf("%s\n", advice.c_str());
 }

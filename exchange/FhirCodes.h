@@ -32,4 +32,11 @@ inline constexpr std::string_view kLabelExtension = "https://lumitra.app/fhir/St
 inline constexpr std::array<std::string_view, 7> kLabelCodes = {
     "resting", "active", "working", "training-before", "training-after", "sleep-before", "sleep-after"};
 
+// Our own code system for a result's grade ("good", "fair", "poor"), and the
+// extension that carries it on a note. A note, not Observation.interpretation:
+// that one's codes say where the value lies against a reference range (high,
+// low, normal), not how far the measurement can be trusted.
+inline constexpr std::string_view kGradeSystem = "https://lumitra.app/fhir/CodeSystem/grade";
+inline constexpr std::string_view kGradeExtension = "https://lumitra.app/fhir/StructureDefinition/grade";
+
 } // namespace lumitra::Fhir

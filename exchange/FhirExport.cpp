@@ -157,6 +157,30 @@ Json labelNotes(const MeasurementRecord& record)
     return notes;
 }
 
+// "good" as "Good".
+std::string capitalized(std::string_view word)
+{
+    std::string text(word);
+    if (!text.empty())
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// The labels, then the grade of a graded result.
+Json recordNotes(const MeasurementRecord& record)
+{
+    Json notes = labelNotes(record);
+    if (record.grade) {
+        const std::string code(resultGradeKey(*record.grade));
+        notes.push_back({{"extension", Json::array({{{"url", Fhir::kGradeExtension},
+                                                     {"valueCoding", {{"system", Fhir::kGradeSystem},
+                                                                      {"code", code},
+                                                                      {"display", capitalized(code)}}}}})},
+                         {"text", "Quality grade: " + code}});
+    }
+    return notes;
+}
+
 } // namespace
 
 FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale)
@@ -175,7 +199,7 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
                           ":" + exactNumber(spo2) + ":";
         for (int label = 0; label < kLabelCount; ++label)
             key += record.hasLabel(label) ? '1' : '0';
-        const Json notes = labelNotes(record);
+        const Json notes = recordNotes(record);
         if (heartrate != 0)
             builder.add(Vital::Heartrate, key + ":heart-rate", heartrate, {*date, *date}, notes);
         if (spo2 != 0)

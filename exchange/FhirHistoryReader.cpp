@@ -19,6 +19,7 @@ struct Reading {
     double value = 0;
     Instant date;
     std::array<bool, 7> labels{};
+    std::optional<ResultGrade> grade;
     std::string source;
 };
 
@@ -60,6 +61,27 @@ bool unitFits(Vital vital, const std::string& text)
         return text == "%";
     return text == "/min" || text == "{beats}/min" || text == "{beat}/min" || text == "1/min" ||
            text == "beats/minute" || text == "bpm";
+}
+
+// The grade our coding on a note names, if any.
+std::optional<ResultGrade> gradeOf(const Json& note)
+{
+    if (!note.is_object())
+        return std::nullopt;
+    const auto extensions = note.find("extension");
+    if (extensions == note.end() || !extensions->is_array())
+        return std::nullopt;
+    for (const auto& extension : *extensions) {
+        if (!extension.is_object() || extension.value("url", Json()) != Fhir::kGradeExtension)
+            continue;
+        const Json& coding = extension.value("valueCoding", Json());
+        if (!coding.is_object() || coding.value("system", Json()) != Fhir::kGradeSystem)
+            continue;
+        const Json& code = coding.value("code", Json());
+        if (code.is_string())
+            return resultGradeFromKey(code.get<std::string>());
+    }
+    return std::nullopt;
 }
 
 // The label of a note: our coding on it, else its text when that names a label.
@@ -130,17 +152,21 @@ void readObservation(const Json& observation, const std::string& source, History
         fail("effective date " + quotedForMessage(*when) + ": " + problem);
         return;
     }
-    Reading reading{*vital, quantity->value("value", Json()).get<double>(), *date, {}, source};
+    Reading reading{*vital, quantity->value("value", Json()).get<double>(), *date, {}, std::nullopt, source};
     const std::string valueProblem = *vital == Vital::Heartrate ? recordValueProblem(reading.value, 0)
                                                                 : recordValueProblem(0, reading.value);
     if (!valueProblem.empty()) {
         fail(valueProblem);
         return;
     }
-    if (const auto notes = observation.find("note"); notes != observation.end() && notes->is_array())
-        for (const auto& note : *notes)
+    if (const auto notes = observation.find("note"); notes != observation.end() && notes->is_array()) {
+        for (const auto& note : *notes) {
             if (const auto label = labelOf(note))
                 reading.labels[static_cast<size_t>(*label)] = true;
+            else if (const auto grade = gradeOf(note))
+                reading.grade = grade;
+        }
+    }
     readings.push_back(std::move(reading));
 }
 
@@ -170,6 +196,7 @@ std::vector<ImportedRecord> pairedRecords(const std::vector<Reading>& readings)
                 if (reading)
                     for (size_t flag = 0; flag < 7; ++flag)
                         record.labels[flag] = record.labels[flag] || reading->labels[flag];
+            record.grade = heartrate && heartrate->grade ? heartrate->grade : spo2 ? spo2->grade : std::nullopt;
             record.heartrate = heartrate ? heartrate->value : 0;
             record.spo2 = spo2 ? spo2->value : 0;
             records.push_back(std::move(record));

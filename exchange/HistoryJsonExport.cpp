@@ -25,6 +25,8 @@ std::string historyJsonExport(const std::vector<MeasurementRecord>& records, con
                                         {"spo2", record.spo2},
                                         {"labels", std::move(labels)}};
         // Only where there is one: an export of older records stays as it was.
+        if (record.grade)
+            entry["grade"] = resultGradeKey(*record.grade);
         if (record.detail)
             entry["detail"] = measurementDetailJson(*record.detail);
         list.push_back(std::move(entry));

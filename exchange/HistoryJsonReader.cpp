@@ -75,6 +75,9 @@ HistoryFileContents readHistoryJsonExport(const nlohmann::json& document)
             fail("\"labels\" is missing or not a list of 7 booleans");
             continue;
         }
+        // A grade this version does not know is no grade, not a fault.
+        if (const auto grade = entry.find("grade"); grade != entry.end() && grade->is_string())
+            record.grade = resultGradeFromKey(grade->get<std::string>());
         if (const auto valueProblem = recordValueProblem(record.heartrate, record.spo2); !valueProblem.empty()) {
             fail(valueProblem);
             continue;

@@ -55,6 +55,7 @@ MeasurementRecord measurementRecord(const ImportedRecord& imported)
     record.spo2 = imported.spo2;
     record.date = imported.date;
     record.labels = imported.labels;
+    record.grade = imported.grade;
     return record;
 }
 

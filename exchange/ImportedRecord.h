@@ -13,6 +13,7 @@ struct ImportedRecord {
     double heartrate = 0; // 0: none
     double spo2 = 0;      // 0: none
     MeasurementLabels labels{};
+    std::optional<ResultGrade> grade; // none when the export had none
     // Our CSV keeps whole seconds, whole numbers and no labels: such a record
     // is already present when a stored one rounds to it, whatever its labels.
     bool rounded = false;

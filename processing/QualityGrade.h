@@ -33,21 +33,27 @@ struct QualityEvidence {
 };
 
 // Where each piece of evidence turns a grade from good to fair ("good...")
-// and from fair to poor ("poor...").
+// and from fair to poor ("poor..."). The good limits were chosen on held-out
+// folds of real recordings, split by subject (tools/grade-folds,
+// docs/accuracy.md): good heart rates there have an MAE within 2 bpm and
+// none off by more than 10. The poor limits are not searched: beyond them
+// the frames do not back the result at all.
 struct QualitySettings {
     int goodBeats = 8;
     int poorBeats = 4;
-    double goodRegularity = 0.8;
-    double poorRegularity = 0.5;
+    double goodRegularity = 0.6;
+    double poorRegularity = 0.4;
     double goodDisagreement = 6.0;
-    double poorDisagreement = 15.0;
-    double goodRateChange = 10.0;
-    double poorRateChange = 25.0;
-    double goodPerfusion = 0.05;
-    double poorPerfusion = 0.01;
-    int goodMovements = 0;
-    int poorMovements = 2;
-    double goodClippedShare = 0.05;
+    double poorDisagreement = 10.0;
+    double goodRateChange = 15.0;
+    double poorRateChange = 30.0;
+    // On these recordings the pulse's size did not tell good results from
+    // bad: it is shown as evidence and judged only by a row that sets it.
+    double goodPerfusion = 0.0;
+    double poorPerfusion = 0.0;
+    int goodMovements = 2;
+    int poorMovements = 4;
+    double goodClippedShare = 0.2;
     double poorClippedShare = 0.5;
 };
 

@@ -50,6 +50,7 @@ TEST_F(CliExchangeTest, MeasuredHistoryComesBackFromEveryExportAndTheBackup)
     for (int i = 0; i < 3; ++i) {
         const auto measurement = run(measured, {"measure", "--video", ownVideo(), "--health", "allow"});
         ASSERT_EQ(measurement.exitCode, 0) << measurement.errors;
+        EXPECT_NE(measurement.output.find("\ngrade: good\n"), std::string::npos) << measurement.output;
     }
     ASSERT_EQ(run(measured, {"history", "label", "1", "resting"}).exitCode, 0);
     ASSERT_EQ(run(measured, {"history", "label", "3", "sleep-after", "active"}).exitCode, 0);
@@ -62,6 +63,8 @@ TEST_F(CliExchangeTest, MeasuredHistoryComesBackFromEveryExportAndTheBackup)
         ASSERT_EQ(result.exitCode, 0) << exported[1] << ": " << result.errors;
     }
     const std::string history = listed(measured);
+    // The grades go along too: the bundled sample is a clean pulse.
+    EXPECT_EQ(nlohmann::json::parse(history)[0]["grade"], "good") << history;
 
     for (const char* name : {"history.json", "history.fhir.json"}) {
         SCOPED_TRACE(name);

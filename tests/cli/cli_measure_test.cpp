@@ -174,7 +174,8 @@ TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
     ASSERT_EQ(labelled.exitCode, 0);
     EXPECT_TRUE(labelled.output.starts_with("labelled 1: ")) << labelled.output;
     EXPECT_NE(labelled.output.find("  --  "), std::string::npos) << labelled.output; // no heart rate
-    EXPECT_TRUE(labelled.output.ends_with("%  Resting, Sleep (After)\n")) << labelled.output;
+    // The bundled sample's clean pulse grades good.
+    EXPECT_TRUE(labelled.output.ends_with("%  good  Resting, Sleep (After)\n")) << labelled.output;
 
     const auto listed = lumitra({"history"});
     EXPECT_NE(listed.output.find("Resting, Sleep (After)"), std::string::npos) << listed.output;
@@ -195,7 +196,7 @@ TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
     const auto deleted = lumitra({"history", "delete", "2"});
     ASSERT_EQ(deleted.exitCode, 0);
     EXPECT_TRUE(deleted.output.starts_with("deleted 2: ")) << deleted.output;
-    EXPECT_TRUE(deleted.output.ends_with(" bpm  --\n")) << deleted.output; // the heart-rate-only record
+    EXPECT_TRUE(deleted.output.ends_with(" bpm  --  good\n")) << deleted.output; // the heart-rate-only record
     const auto remaining = nlohmann::json::parse(lumitra({"history", "--json"}).output);
     ASSERT_EQ(remaining.size(), 1u);
     EXPECT_EQ(remaining[0]["labels"], nlohmann::json::array({"Resting", "Sleep (After)"}));

@@ -27,6 +27,7 @@ protected:
         std::vector<MeasurementRecord> records;
         for (int i = 0; i < 4; ++i)
             records.push_back(measurementRecord(61 + i, i == 2 ? 0 : 95 + i, localInstant("UTC", 2024, 3, 17 + i, 8, 30)));
+        records[2].grade = ResultGrade::Fair; // position 2; the others were stored before results were graded
         HistoryStore(*stored).replaceAll(records);
     }
 
@@ -121,10 +122,15 @@ TEST_F(CliResultsTest, TheListedJsonIsNewestFirstAndLaidOutAsOneDocument)
             EXPECT_EQ(parsed[0]["hr"], 64.0);
             EXPECT_EQ(parsed[3]["position"], 4);
             EXPECT_EQ(parsed[1]["labels"], nlohmann::ordered_json({"Resting", "Sleep (After)"}));
+            EXPECT_EQ(parsed[1]["grade"], "fair");
+            EXPECT_TRUE(parsed[0]["grade"].is_null());
         }
     }
     const auto text = run({"history", "list"});
     EXPECT_LT(text.output.find("   1  "), text.output.find("   4  "));
+    // The grade stands between the values and the labels.
+    EXPECT_NE(text.output.find("--  fair  Resting, Sleep (After)\n"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("64 bpm   98%  \n"), std::string::npos) << text.output;
 }
 
 TEST_F(CliResultsTest, ARecentPeriodKeepsEveryRecordsPositionInTheWholeHistory)

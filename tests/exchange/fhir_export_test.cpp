@@ -27,9 +27,13 @@ MeasurementRecord record(double heartrate, double spo2, Instant date, std::initi
 
 std::vector<MeasurementRecord> someHistory()
 {
-    return {record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0}),
-            record(0, 95, localInstant("Europe/Berlin", 2024, 7, 2, 6, 45) + std::chrono::microseconds(250000), {5}),
-            record(58, 0, localInstant("Europe/Berlin", 2024, 7, 3, 22, 10))};
+    std::vector<MeasurementRecord> history = {
+        record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0}),
+        record(0, 95, localInstant("Europe/Berlin", 2024, 7, 2, 6, 45) + std::chrono::microseconds(250000), {5}),
+        record(58, 0, localInstant("Europe/Berlin", 2024, 7, 3, 22, 10))};
+    history[0].grade = ResultGrade::Fair;
+    history[2].grade = ResultGrade::Good;
+    return history;
 }
 
 std::vector<Json> resourcesOf(const Json& bundle, const char* type)
@@ -103,18 +107,26 @@ TEST(FhirExportTest, EachValueIsAVitalSignsObservationWithItsCodeAndUnit)
     }
 }
 
-TEST(FhirExportTest, LabelsAreCodedNotesOnEveryObservationOfTheRecord)
+TEST(FhirExportTest, LabelsAndTheGradeAreCodedNotesOnEveryObservationOfTheRecord)
 {
     const auto observations = resourcesOf(fhirExportOfRecords(someHistory(), kBerlin).bundle, "Observation");
     for (size_t i : {0u, 1u}) {
-        ASSERT_EQ(observations[i]["note"].size(), 1u);
+        ASSERT_EQ(observations[i]["note"].size(), 2u);
         const Json& note = observations[i]["note"][0];
         EXPECT_EQ(note["text"], "Resting");
         EXPECT_EQ(note["extension"][0]["valueCoding"]["code"], "resting");
         EXPECT_EQ(note["extension"][0]["valueCoding"]["system"], "https://lumitra.app/fhir/CodeSystem/label");
+        const Json& grade = observations[i]["note"][1];
+        EXPECT_EQ(grade["text"], "Quality grade: fair");
+        EXPECT_EQ(grade["extension"][0]["url"], "https://lumitra.app/fhir/StructureDefinition/grade");
+        EXPECT_EQ(grade["extension"][0]["valueCoding"]["code"], "fair");
+        EXPECT_EQ(grade["extension"][0]["valueCoding"]["system"], "https://lumitra.app/fhir/CodeSystem/grade");
     }
+    EXPECT_EQ(observations[2]["note"].size(), 1u) << "no grade, no grade note";
     EXPECT_EQ(observations[2]["note"][0]["text"], "Sleep (Before)");
-    EXPECT_FALSE(observations[3].contains("note")) << "no labels, no notes";
+    ASSERT_EQ(observations[3]["note"].size(), 1u) << "a grade without labels";
+    EXPECT_EQ(observations[3]["note"][0]["extension"][0]["valueCoding"]["code"], "good");
+    EXPECT_FALSE(observations[3].contains("interpretation"));
 }
 
 TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)

@@ -84,8 +84,10 @@ TEST_F(HistoryImportTest, MergesByDateAndAddsNothingTwice)
 
 TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
 {
-    const std::vector<MeasurementRecord> measured = {record(72.4, 97.25, at(20, 15, 30) + std::chrono::microseconds(123456), {0}),
-                                       record(0, 95, at(21, 6, 45), {5}), record(58, 0, at(22, 22, 10), {3, 1})};
+    std::vector<MeasurementRecord> measured = {record(72.4, 97.25, at(20, 15, 30) + std::chrono::microseconds(123456), {0}),
+                                               record(0, 95, at(21, 6, 45), {5}), record(58, 0, at(22, 22, 10), {3, 1})};
+    measured[0].grade = ResultGrade::Good; // the grade goes with the JSON and FHIR exports
+    measured[2].grade = ResultGrade::Poor;
     const struct {
         const char* format;
         std::string contents;
@@ -108,7 +110,7 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
         if (e.exact) {
             EXPECT_EQ(imported, measured);
         } else {
-            // Our CSV keeps whole seconds and numbers, and no labels.
+            // Our CSV keeps whole seconds and numbers, and no labels or grades.
             EXPECT_EQ(imported[0], record(72, 97, at(20, 15, 30)));
             EXPECT_EQ(imported[2], record(58, 0, at(22, 22, 10)));
         }

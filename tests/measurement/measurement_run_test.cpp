@@ -283,6 +283,7 @@ TEST(MeasurementRunTest, BeatsOfTheNewestWindowAndTheirVariabilityAreReported)
     EXPECT_NEAR(json["hrv"]["framesPerSecond"].get<double>(), 30.0, 0.1);
     EXPECT_EQ(json["hrv"]["grade"], "good"); // every interval clean, frames on a steady clock
     EXPECT_NEAR(json["hrv"]["frameJitter"].get<double>(), 0.0, 0.01);
+    EXPECT_TRUE(json["quality"].is_null()) << "stopped: nothing stored, nothing graded";
 
     options.runHeartrate = false;
     const auto spo2Only = runMeasurement(options, settings);

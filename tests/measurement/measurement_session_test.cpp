@@ -311,8 +311,8 @@ TEST_F(MeasurementSessionTest, FinalValuesAreMediansAndAreStored)
 }
 
 // The grade comes from the frames behind the final heart rate: a pulse at
-// the rate found is good, at half of it poor; a finger that moved in the
-// final window is not good.
+// the rate found is good, at twice it poor; a finger that moved more often
+// in the final window than the limit allows is not good.
 TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
 {
     Tuning tuning;
@@ -329,8 +329,9 @@ TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
     } cases[] = {
         {"the pulse's rate", 72.0f, {PulseCheck::Pulse}, QualityGrade::Good, QualityConcern::FewBeats},
         {"twice the pulse's rate", 144.0f, {PulseCheck::Pulse}, QualityGrade::Poor, QualityConcern::RateDisagrees},
-        {"moved twice", 72.0f,
-         {PulseCheck::Pulse, PulseCheck::Moved, PulseCheck::Pulse, PulseCheck::Moved, PulseCheck::Pulse},
+        {"moved three times", 72.0f,
+         {PulseCheck::Pulse, PulseCheck::Moved, PulseCheck::Pulse, PulseCheck::Moved, PulseCheck::Pulse,
+          PulseCheck::Moved, PulseCheck::Pulse},
          QualityGrade::Fair, QualityConcern::Moved},
     };
     std::optional<ResultQuality> told;

@@ -26,9 +26,26 @@ QualityEvidence goodEvidence()
     return evidence;
 }
 
+// Limits of its own, each one set, so that the rule is what is tested.
+QualitySettings testSettings()
+{
+    QualitySettings settings;
+    settings.goodRegularity = 0.8;
+    settings.poorRegularity = 0.5;
+    settings.goodDisagreement = 4.0;
+    settings.poorDisagreement = 12.0;
+    settings.goodRateChange = 10.0;
+    settings.poorRateChange = 25.0;
+    settings.goodPerfusion = 0.05;
+    settings.poorPerfusion = 0.01;
+    settings.goodMovements = 0;
+    settings.poorMovements = 2;
+    return settings;
+}
+
 TEST(QualityGrade, TheWorstEvidenceDecides)
 {
-    static const QualitySettings settings;
+    static const QualitySettings settings = testSettings();
     const struct {
         const char* name;
         void (*change)(QualityEvidence&);
@@ -83,7 +100,7 @@ TEST(QualityGrade, NamesReadBack)
 template <typename Rate>
 QualityMeter meterOf(double seconds, Rate bpmAt, float level = 200.0f, float swing = 2.0f)
 {
-    QualityMeter meter;
+    QualityMeter meter(testSettings());
     double phase = 0.0;
     for (int frame = 1; frame <= static_cast<int>(seconds * 15.0); ++frame) {
         const double t = frame / 15.0;
@@ -118,7 +135,6 @@ TEST(QualityMeter, EachWeaknessOfTheFramesIsNamed)
     };
     auto moved = meterOf(30, steady);
     moved.noteMovement(12.0);
-    moved.noteMovement(20.0);
     moved.noteMovement(2.0); // before the window: does not count
     const Case cases[] = {
         {"a heart rate twice the pulse's", meterOf(30, steady).grade(144.0, 5.0, 30.0), QualityConcern::RateDisagrees},
@@ -130,13 +146,25 @@ TEST(QualityMeter, EachWeaknessOfTheFramesIsNamed)
          QualityConcern::WeakPulse},
         {"every colour at the top of its range", meterOf(30, steady, 1000.0f, 2.0f).grade(72.0, 5.0, 30.0),
          QualityConcern::Clipped},
-        {"moved twice in the window", moved.grade(72.0, 5.0, 30.0), QualityConcern::Moved},
+        {"moved in the window", moved.grade(72.0, 5.0, 30.0), QualityConcern::Moved},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NE(c.quality.grade, QualityGrade::Good);
         EXPECT_TRUE(hasConcern(c.quality, c.concern));
     }
+}
+
+// The shipped limits as the folds chose them: two moves, or a small pulse,
+// alone do not keep a steady pulse at its rate from good.
+TEST(QualityMeter, TheShippedLimitsPassOneMoveAndAnyPulseSize)
+{
+    QualityEvidence evidence = goodEvidence();
+    evidence.movements = 2;
+    evidence.perfusion = 0.001;
+    EXPECT_EQ(gradeOf(evidence, QualitySettings{}).grade, QualityGrade::Good);
+    evidence.disagreement = QualitySettings{}.goodDisagreement + 0.5;
+    EXPECT_EQ(gradeOf(evidence, QualitySettings{}).grade, QualityGrade::Fair);
 }
 
 TEST(QualityMeter, AResetForgetsTheFramesAndMovements)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "processing/QualityGrade.h"
+
+#include <string>
+
+namespace lumitra::cli {
+
+// "good", or "fair: the finger moved, the pulse was weak": the grade and
+// what kept it from good, as the command line says them.
+std::string gradeWithReasons(const ResultQuality& quality);
+
+} // namespace lumitra::cli
