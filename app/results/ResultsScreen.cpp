@@ -8,6 +8,7 @@
 #include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
 #include "app/results/ResultsIcons.h"
+#include "app/results/MeasurementDetailView.h"
 #include "app/results/ResultsLabelsView.h"
 #include "app/results/ResultsListModel.h"
 #include "app/results/UndoBar.h"
@@ -218,6 +219,11 @@ void ResultsScreen::buildElements()
     undoTimer_->setInterval(kUndoMilliseconds);
     connect(undoTimer_, &QTimer::timeout, this, [this] { commitDeletion(); });
 
+    e_.detailView = new MeasurementDetailView(this);
+    e_.detailView->hide();
+    connect(e_.detailView, &MeasurementDetailView::backTapped, this, [this] { closeDetail(); });
+    connect(e_.detailView, &MeasurementDetailView::labelsTapped, this, [this] { didSelectRow(detailRow_); });
+
     e_.dimView = new DimView(this);
     e_.dimView->setObjectName(QStringLiteral("dimView"));
     e_.resultsTableViewForLabels = new ResultsLabelsView(labels_, this);
@@ -274,6 +280,8 @@ void ResultsScreen::placeChildren()
     e_.resultsToolbar->raise();
     e_.undoBar->setGeometry(12, h - shift - 12 - UndoBar::kHeight, std::max(0, w - 24), UndoBar::kHeight);
     e_.undoBar->raise();
+    e_.detailView->setGeometry(rect());
+    e_.detailView->raise();
     e_.dimView->setGeometry(rect());
     const int listHeight = ResultsLabelsView::kRowHeight * ResultsLabelsView::kRowCount;
     e_.resultsTableViewForLabels->setGeometry((w - kLabelListWidth) / 2, (h - listHeight) / 2 + 10, kLabelListWidth,
@@ -306,6 +314,33 @@ void ResultsScreen::showChart()
     if (isUndoOffered())
         commitDeletion();
     runTransition(QStringLiteral("chart"));
+}
+
+// ---- the detail ----
+
+void ResultsScreen::openDetail(int row)
+{
+    if (editing_ || row < 0 || row >= static_cast<int>(data_.size()))
+        return;
+    detailRow_ = row;
+    e_.detailView->showRecord(data_[static_cast<std::size_t>(row)]);
+    e_.detailView->show();
+    e_.detailView->raise();
+    e_.dimView->raise();
+    e_.resultsTableViewForLabels->raise();
+    e_.detailView->setFocus(Qt::OtherFocusReason);
+}
+
+void ResultsScreen::closeDetail()
+{
+    if (!isDetailOpen())
+        return;
+    const int row = detailRow_;
+    detailRow_ = -1;
+    e_.detailView->hide();
+    if (row < model_->rowCount())
+        e_.resultsTableView->setCurrentIndex(model_->index(row));
+    e_.resultsTableView->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- the label pop-up ----
@@ -365,6 +400,8 @@ void ResultsScreen::tapLabelRow(int row)
     const MeasurementRecord before = data_[static_cast<std::size_t>(current)];
     model_->replaceRecord(current, HistoryStore::relabelled(before, labels));
     storeEdit(history().relabel(before, labels));
+    if (detailRow_ == current && current < static_cast<int>(data_.size()))
+        e_.detailView->showRecord(data_[static_cast<std::size_t>(current)]);
 }
 
 void ResultsScreen::tapDeleteRow()
@@ -376,6 +413,7 @@ void ResultsScreen::tapDeleteRow()
         return;
     }
     deleteRowsAt({resultsCurrentSelectedRow_});
+    closeDetail();
     closeResultsLabelsView();
 }
 
@@ -385,8 +423,12 @@ void ResultsScreen::closeResultsLabelsView()
 {
     labelPopupOpen_ = false;
     // The keyboard goes back to the row it opened the sheet from.
-    if (e_.resultsTableViewForLabels->isAncestorOf(window()->focusWidget()))
-        e_.resultsTableView->setFocus(Qt::OtherFocusReason);
+    if (e_.resultsTableViewForLabels->isAncestorOf(window()->focusWidget())) {
+        if (isDetailOpen())
+            e_.detailView->setFocus(Qt::OtherFocusReason);
+        else
+            e_.resultsTableView->setFocus(Qt::OtherFocusReason);
+    }
     QPointer<ResultsScreen> self(this);
     auto hideWhenGone = [self] {
         if (self && !self->labelPopupOpen_) {
@@ -486,6 +528,10 @@ void ResultsScreen::showStored()
     }
     data_.assign(stored.rbegin(), stored.rend());
     model_->reload();
+    // What is stored now may not hold the record the detail showed.
+    if (isDetailOpen() && (detailRow_ >= static_cast<int>(data_.size()) ||
+                           !(data_[static_cast<std::size_t>(detailRow_)] == e_.detailView->record())))
+        closeDetail();
 }
 
 QMenu* ResultsScreen::showRowMenu(int row, const QPoint& globalPosition)
@@ -494,6 +540,7 @@ QMenu* ResultsScreen::showRowMenu(int row, const QPoint& globalPosition)
         return nullptr;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* details = menu->addAction(QStringLiteral("Details"));
     QAction* labels = menu->addAction(QStringLiteral("Labels\u2026"));
     menu->addSeparator();
     QAction* remove = menu->addAction(QStringLiteral("Delete"));
@@ -503,6 +550,10 @@ QMenu* ResultsScreen::showRowMenu(int row, const QPoint& globalPosition)
     auto stillThere = [this, row, record] {
         return row < static_cast<int>(data_.size()) && data_[static_cast<std::size_t>(row)] == record;
     };
+    connect(details, &QAction::triggered, this, [this, row, stillThere] {
+        if (stillThere())
+            openDetail(row);
+    });
     connect(labels, &QAction::triggered, this, [this, row, stillThere] {
         if (stillThere())
             didSelectRow(row);
@@ -590,7 +641,7 @@ bool ResultsScreen::handleListMouse(QEvent* event)
         const QModelIndex index = list->indexAt(at);
         if (index.isValid() && index.row() == pressRow_) {
             list->setCurrentIndex(index);
-            didSelectRow(index.row());
+            openDetail(index.row());
         }
         return true;
     }
@@ -628,7 +679,7 @@ bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (!editing_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && list->currentIndex().isValid()) {
-            didSelectRow(list->currentIndex().row());
+            openDetail(list->currentIndex().row());
             return true;
         }
     }

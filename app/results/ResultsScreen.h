@@ -28,13 +28,15 @@ class UserDefaults;
 class AlertPresenter;
 class FileChooser;
 class NavigationBar;
+class MeasurementDetailView;
 class ResultsLabelsView;
 class ResultsListModel;
 class ResultsRow;
 class UndoBar;
 
 // The results list: every stored measurement, newest first. A tap on a row
-// opens the label pop-up for that record; rows are deleted by a swipe (or
+// (or Enter) opens its detail over the list, whose Labels button opens the
+// label pop-up for that record; rows are deleted by a swipe (or
 // the context menu and the Delete key), from the pop-up, or several at
 // once in edit mode, whose toolbar also mails the selected rows as text or
 // as a CSV attachment. "Chart" opens the charts screen. Label changes are
@@ -70,6 +72,8 @@ public:
         QPushButton* buttonShare = nullptr;
         // Shown while a deletion can be taken back.
         UndoBar* undoBar = nullptr;
+        // One record's detail, over the list while it is open.
+        MeasurementDetailView* detailView = nullptr;
     };
     const Elements& elements() const { return e_; }
 
@@ -96,6 +100,12 @@ public:
     // Navigation.
     void buttonCloseTap();
     void showChart();
+
+    // The detail of one record, and back to the list.
+    void openDetail(int row);
+    void closeDetail();
+    bool isDetailOpen() const { return detailRow_ >= 0; }
+    int detailRow() const { return detailRow_; }
 
     // The label pop-up.
     void didSelectRow(int row);
@@ -180,6 +190,7 @@ private:
     bool labelPopupOpen_ = false;
     double toolbarShift_ = 0; // 0 out of sight .. 1 moved in
     int swipedRow_ = -1;
+    int detailRow_ = -1;
     // A press on the list outside edit mode: where, on which row, and
     // whether it became a swipe.
     QPoint pressAt_;

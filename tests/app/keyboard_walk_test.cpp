@@ -204,7 +204,8 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     settle(&window());
     ASSERT_EQ(storedRecords(context_.defaults()).size(), 1u);
 
-    // History: the measurement's labels, by the list and its label sheet.
+    // History: the measurement's detail from the list, its labels by the
+    // detail's Labels and the label sheet.
     press(Qt::Key_H, Qt::ControlModifier);
     ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
     for (int i = 0; i < 10 && !qobject_cast<QAbstractItemView*>(focus()); ++i)
@@ -212,6 +213,8 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     ASSERT_TRUE(qobject_cast<QAbstractItemView*>(focus())) << describe(focus()).toStdString();
     press(Qt::Key_Down);
     press(Qt::Key_Return);
+    tabTo(QStringLiteral("Labels"));
+    press(Qt::Key_Space);
     ASSERT_TRUE(qobject_cast<TableCell*>(focus())) << "the label sheet does not take the focus: "
                                                    << describe(focus()).toStdString();
     // The third label.
@@ -219,7 +222,8 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Down);
     press(Qt::Key_Space);
     EXPECT_TRUE(storedRecords(context_.defaults()).at(0).hasLabel(2));
-    press(Qt::Key_Escape);
+    press(Qt::Key_Escape); // the sheet, back to the detail
+    press(Qt::Key_Escape); // the detail, back to the list
     EXPECT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
     EXPECT_TRUE(qobject_cast<QAbstractItemView*>(focus())) << describe(focus()).toStdString();
 

@@ -6,6 +6,7 @@
 #include "app/shared/ScreenRegistry.h"
 #include "lifecycle/AppContext.h"
 #include "app/shared/NavigationBar.h"
+#include "app/results/MeasurementDetailView.h"
 #include "app/results/ResultsLabelsView.h"
 #include "app/results/UndoBar.h"
 #include "platform/mail/MimeMessage.h"
@@ -214,10 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteWay{"LabelPopup", "delete row 1, pathrow: 1",
                   [](ResultsFixture& f) {
                       QTest::mouseClick(listViewport(f), Qt::LeftButton, {}, rowCentre(f, 1));
+                      ASSERT_EQ(f.screen->detailRow(), 1);
+                      QTest::mouseClick(f.e().detailView->elements().buttonLabels, Qt::LeftButton);
                       ASSERT_TRUE(f.screen->isLabelPopupOpen());
                       ASSERT_EQ(f.screen->resultsCurrentSelectedRow(), 1);
                       QTest::mouseClick(f.e().resultsTableViewForLabels->deleteButton(), Qt::LeftButton);
                       EXPECT_FALSE(f.screen->isLabelPopupOpen());
+                      EXPECT_FALSE(f.screen->isDetailOpen()); // the record it showed is gone
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -246,6 +250,7 @@ TEST_P(LabelPopupTest, TogglesFlagsAndKeepsThePairsApart)
     const LabelCase& c = GetParam();
     ResultsFixture f({record(70, 98, daysBefore(2)), record(71, 97, daysBefore(1), c.initial)});
     QTest::mouseClick(listViewport(f), Qt::LeftButton, {}, rowCentre(f, 0));
+    QTest::mouseClick(f.e().detailView->elements().buttonLabels, Qt::LeftButton);
     settle(f.screen.get());
     ASSERT_TRUE(f.screen->isLabelPopupOpen());
     EXPECT_TRUE(f.e().resultsTableViewForLabels->isVisible());
@@ -264,6 +269,8 @@ TEST_P(LabelPopupTest, TogglesFlagsAndKeepsThePairsApart)
         EXPECT_FALSE(stored[0].hasLabel(label)) << "other record, flag " << label;
     }
     EXPECT_EQ(f.screen->rowAt(0).labelNames, QString::fromLatin1(c.names));
+    // The detail under the sheet names them too.
+    EXPECT_EQ(f.e().detailView->elements().labelLabels->text(), QString::fromLatin1(c.names));
 }
 
 INSTANTIATE_TEST_SUITE_P(

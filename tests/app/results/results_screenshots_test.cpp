@@ -4,7 +4,9 @@
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/ResultsTestSupport.h"
 
+#include "app/results/MeasurementDetailView.h"
 #include "app/results/ResultsLabelsView.h"
+#include "testing/DetailRecords.h"
 #include "platform/ui/qt/LineChartView.h"
 #include "platform/ui/qt/SegmentedControl.h"
 
@@ -34,6 +36,9 @@ std::vector<MeasurementRecord> sampleHistory()
                                                        : std::vector<int>{};
         records.push_back(record(std::round(68 + 9 * wave + day % 3), day % 9 == 4 ? 0.0 : std::round(96.5 + 1.5 * wave),
                                  at, labels));
+        // The newest were graded; the older ones were stored before results were.
+        if (day <= 4)
+            records.back().grade = day % 4 == 2 ? ResultGrade::Fair : day == 3 ? ResultGrade::Poor : ResultGrade::Good;
         if (day % 3 == 0)
             records.push_back(record(std::round(92 + 6 * wave), 0.0, at + std::chrono::hours(2), {2}));
     }
@@ -106,6 +111,39 @@ TEST(ResultsScreenshotTest, ShareSheet)
     f.screen->shareFhirResults();
     settle(f.screen.get());
     save(f.screen.get(), QStringLiteral("results-share-fhir"));
+}
+
+// One measurement's detail, at the smallest window and a large one, and a
+// record that has none.
+TEST(ResultsScreenshotTest, MeasurementDetail)
+{
+    std::vector<MeasurementRecord> records = sampleHistory();
+    auto detail = testing::steadyPulseDetail();
+    detail.variabilityGrade = ResultGrade::Good;
+    detail.gradeConcerns = {"weak-pulse"};
+    // A pulse with a steep rise and a slow fall, as a fingertip gives.
+    for (std::size_t i = 0; i < detail.pulse.size(); ++i) {
+        const double phase = std::fmod(detail.pulseSeconds * static_cast<double>(i) / 128.0 * 72.0 / 60.0 + 0.8, 1.0);
+        const double dip = phase < 0.15 ? phase / 0.15 : std::exp(-(phase - 0.15) / 0.25);
+        detail.pulse[i] = static_cast<float>(182.0 + 0.04 * static_cast<double>(i) - 2.5 * dip);
+    }
+    detail.beats.clear();
+    for (double beat = 0.2 / 1.2 * 60.0 / 72.0; beat < detail.pulseSeconds; beat += 60.0 / 72.0)
+        detail.beats.push_back(static_cast<float>(beat));
+    MeasurementRecord measured = testing::withDetail(record(72, 97, localInstant(kBerlin, 2024, 3, 20, 15, 10), {0}), detail);
+    measured.grade = ResultGrade::Fair;
+    records.push_back(measured);
+    ResultsFixture f(records);
+    f.screen->openDetail(0);
+    settle(f.screen.get());
+    save(f.screen.get(), QStringLiteral("results-detail"));
+    f.screen->resize(900, 760);
+    settle(f.screen.get());
+    save(f.screen.get(), QStringLiteral("results-detail-large"));
+    f.screen->resize(375, 667);
+    f.screen->openDetail(1);
+    settle(f.screen.get());
+    save(f.screen.get(), QStringLiteral("results-detail-none"));
 }
 
 struct ChartShot {
