@@ -121,7 +121,10 @@ Outcome checkTogether(const Options& options)
         if (sweep || hrvFolds || !options.evaluation.runSpo2)
             return usageError("--calibrate-first replays an SpO2 calibration; it does not go with --sweep, "
                               "--hrv-folds or --only hr");
-        if (options.evaluation.limitSeconds > 0 && *options.calibrateFirst > options.evaluation.limitSeconds)
+        if (options.planning.everySeconds <= 0)
+            return usageError("--calibrate-first needs --every: it scores the measurements started after the "
+                              "calibration");
+        if (*options.calibrateFirst > options.evaluation.limitSeconds)
             return usageError("--calibrate-first needs at most --limit seconds: the first measurement must cover them");
     }
     if (hrvFolds && options.csvFile)

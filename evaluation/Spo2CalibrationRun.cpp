@@ -49,7 +49,7 @@ std::vector<ScoredSpo2> scored(const std::vector<Calibrated>& points, const std:
 std::vector<double> spo2SlopeCandidates()
 {
     std::vector<double> slopes;
-    for (int tenth = 1; tenth <= 30; ++tenth)
+    for (int tenth = 1; tenth <= 100; ++tenth)
         slopes.push_back(tenth / 10.0);
     return slopes;
 }

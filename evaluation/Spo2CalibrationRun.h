@@ -35,7 +35,8 @@ struct Spo2CalibrationRun {
     std::string text() const;
 };
 
-// The slopes the population chooses from.
+// The slopes the population chooses from: 0.1 to 10 by 0.1 (the shipped
+// values move a few points where the saturation moves tens).
 std::vector<double> spo2SlopeCandidates();
 
 // results: in plan order.

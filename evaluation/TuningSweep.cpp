@@ -3,6 +3,7 @@
 #include "evaluation/BatchEvaluation.h"
 #include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/EvaluationOutput.h"
+#include "evaluation/HeldOutSpo2.h"
 #include "evaluation/SubjectFolds.h"
 #include "evaluation/WorkerPool.h"
 #include "tuning/TuningSettings.h"
@@ -319,6 +320,7 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
     const SubjectFolds subjectFolds(options.folds, recordings.size());
     const int folds = subjectFolds.count();
     std::vector<RecordingResult> pooled;
+    std::vector<PlannedMeasurement> pooledPlan;
     double pooledCost = 0;
     for (int fold = 0; fold < folds; ++fold) {
         std::vector<std::size_t> training;
@@ -344,14 +346,22 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
         entry.heldOutCost = meanCost(results, options.cost);
         pooledCost += entry.heldOutCost * static_cast<double>(results.size());
         pooled.insert(pooled.end(), results.begin(), results.end());
+        pooledPlan.insert(pooledPlan.end(), heldOutPlan.begin(), heldOutPlan.end());
         report.folds.push_back(std::move(entry));
     }
     report.heldOut = summarize(pooled);
-    std::map<std::string, std::vector<RecordingResult>> byLayout;
-    for (const auto& result : pooled)
-        byLayout[result.layout].push_back(result);
-    for (const auto& [layout, results] : byLayout)
-        report.heldOutByLayout[layout] = summarize(results);
+    // Each data set's SpO2 against the population mean of its own other folds.
+    std::map<std::string, std::pair<std::vector<PlannedMeasurement>, std::vector<RecordingResult>>> byLayout;
+    for (std::size_t m = 0; m < pooled.size(); ++m) {
+        auto& [layoutPlan, layoutResults] = byLayout[pooled[m].layout];
+        layoutPlan.push_back(pooledPlan[m]);
+        layoutResults.push_back(pooled[m]);
+    }
+    for (const auto& [layout, measured] : byLayout) {
+        auto summary = summarize(measured.second);
+        summary.spo2HeldOut = heldOutSpo2Scores(measured.first, measured.second, subjectFolds);
+        report.heldOutByLayout[layout] = std::move(summary);
+    }
     report.heldOutCost = pooled.empty() ? 0.0 : pooledCost / static_cast<double>(pooled.size());
 
     std::vector<std::size_t> everything(plan.size());

@@ -54,6 +54,13 @@ void measuringValues(ScreenFixture& f)
     f.screen->setSpo2Progress(0.6, false);
 }
 
+// Measuring, and the session tells what the frames show on the lens.
+void adviceShown(ScreenFixture& f, PulseCheck check)
+{
+    f.startMeasuring();
+    f.screen->onMeasurementEvent(measurement_event::SignalAdvice{check});
+}
+
 class ScreenshotTest : public ::testing::TestWithParam<ShotCase> {};
 
 TEST_P(ScreenshotTest, StateOfTheMeasurementScreen)
@@ -97,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.session().stopRunning();
                      f.recorder->records.push_back({69, 97, {}, {}, {}, ScreenFixture::kStoredBefore + std::chrono::hours(1)});
                      f.screen->showFinished();
+                     f.screen->showGrade(ResultQuality{QualityGrade::Good, {}, {}});
                  }},
         ShotCase{"doneWithoutSpo2",
                  [](ScreenFixture& f) {
@@ -109,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.session().stopRunning();
                      f.recorder->records.push_back({69, 0, {}, {}, {}, ScreenFixture::kStoredBefore + std::chrono::hours(1)});
                      f.screen->showFinishedWithoutSpo2(spo2GivenUpText(MeasurementEnd::Spo2Unmeasurable));
+                     f.screen->showGrade(ResultQuality{QualityGrade::Fair, {}, {QualityConcern::Moved}});
                  }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {
@@ -120,10 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
                      f.session().stopRunning();
                      f.screen->showStoppedForWeakSignal();
                  }},
-        ShotCase{"noPulseAdvice",
+        ShotCase{"adviceTooDark", [](ScreenFixture& f) { adviceShown(f, PulseCheck::Dark); }},
+        ShotCase{"adviceNoFinger", [](ScreenFixture& f) { adviceShown(f, PulseCheck::NoFinger); }},
+        ShotCase{"adviceTooBright", [](ScreenFixture& f) { adviceShown(f, PulseCheck::Clipped); }},
+        ShotCase{"adviceMoving", [](ScreenFixture& f) { adviceShown(f, PulseCheck::Moved); }},
+        ShotCase{"adviceNoPulse", [](ScreenFixture& f) { adviceShown(f, PulseCheck::NoPulse); }},
+        ShotCase{"advicePulseFound",
                  [](ScreenFixture& f) {
-                     f.startMeasuring();
-                     f.screen->showSignalAdvice(PulseCheck::Dark);
+                     adviceShown(f, PulseCheck::Pulse);
+                     measuringValues(f);
                  }},
         ShotCase{"afterNoPulse",
                  [](ScreenFixture& f) {
