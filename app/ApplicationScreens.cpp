@@ -38,7 +38,7 @@ ScreenRegistry applicationScreens()
                 [](AppContext& context) { return new ResultsChartScreen(context.defaults()); });
     screens.add(name(OptionsScreen::kIdentifier), [](AppContext& context) { return new OptionsScreen(context); });
     screens.add(name(IntroScreen::kIdentifier), [](AppContext& context) {
-        return new IntroScreen(context.defaults(), context.alertPresenter(),
+        return new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(),
                                [&context] { context.healthWriter().askPermission(); });
     });
     screens.add(name(FaqScreen::kIdentifier), [](AppContext& context) { return new FaqScreen(context.faqList()); });

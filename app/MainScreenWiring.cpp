@@ -33,10 +33,11 @@ MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::Ale
 {
     MainScreenServices services;
     services.settings = &context.tuning();
+    services.deviceRow = context.deviceRow();
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
     services.heartrateProcessing = processing::makeHeartrateEstimator(context.tuning().heartrate());
-    services.spo2Processing = processing::makeSpo2Estimator(context.tuning().spo2(), tuning::deviceRow());
+    services.spo2Processing = processing::makeSpo2Estimator(context.tuning().spo2(), context.deviceRow());
     services.alerts = &alerts;
     services.notifications = &context.notifications();
     services.diagnostics = &context.diagnostics();
@@ -45,7 +46,8 @@ MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::Ale
     };
 
     services.makeCamera = [&context] {
-        return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.queue());
+        return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.deviceRow(),
+                                           context.queue());
     };
     services.setLevelsSink = [](capture::MeasurementCamera& camera, capture::FrameLevelsSink& delegate) {
         static_cast<AppCamera&>(camera).setLevelsSink(delegate);

@@ -80,10 +80,10 @@ int main(int argc, char** argv)
     platform::foundation::Console::setOutput([](std::string_view line) {
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
-    if (parser.isSet(machine))
-        tuning::setMachineIdentifierOverride(parser.value(machine).toStdString());
     // Everything runs on the Qt event loop, frames and timers alike.
     AppContext context(std::make_shared<platform::queue::QtMainQueue>());
+    if (parser.isSet(machine))
+        context.setMachineIdentifier(parser.value(machine).toStdString());
     if (parser.isSet(dataDir))
         context.setDataDirectory(parser.value(dataDir).toStdString());
 

@@ -19,7 +19,7 @@ void BM_measureBundledSample(benchmark::State& state)
 {
     platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
     tuning::TuningSettings settings;
-    tuning::loadAllSettings(settings, platform::foundation::Resources::directory());
+    tuning::loadAllSettings(settings, platform::foundation::Resources::directory(), tuning::deviceRowFor(tuning::hostMachineIdentifier()));
     // Keeps the stores out of the timing: only the measurement itself runs.
     NoHistoryRecorder recorder;
     double clockSeconds = 0;

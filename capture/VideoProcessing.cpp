@@ -59,7 +59,7 @@ bool VideoProcessing::startRecording()
     }
 
     videoDevice_->lockForConfiguration();
-    const std::string modelKey = deviceModelKey_.empty() ? tuning::deviceRow() : deviceModelKey_;
+    const std::string modelKey = deviceModelKey_.empty() ? tuning::deviceRowFor(tuning::hostMachineIdentifier()) : deviceModelKey_;
     isIphone4_ = modelKey == "iphone4";
     applyCameraModes(*videoDevice_);
     videoDevice_->unlockForConfiguration();

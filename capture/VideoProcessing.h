@@ -26,7 +26,7 @@ namespace lumitra::capture {
 // to the sink.
 class VideoProcessing final : public MeasurementCamera, private platform::camera::FrameStreamSink {
 public:
-    // `deviceModelKey` empty: the running machine's (deviceRow).
+    // `deviceModelKey` empty: this machine's (see hostMachineIdentifier).
     VideoProcessing(platform::camera::CameraPlatform& cameras, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue,
                     std::string deviceModelKey = {});
     ~VideoProcessing() override;

@@ -73,9 +73,9 @@ int run(AppContext& context, const std::vector<std::string>& args)
 
     measurement::MeasurementTraces data(context.tuning());
     processing::HeartrateProcessing heartrateProcessing(heartrate);
-    processing::Spo2Processing spo2Processing(context.tuning().spo2(), tuning::deviceRow());
+    processing::Spo2Processing spo2Processing(context.tuning().spo2(), context.deviceRow());
     std::printf("device model %s: window %d frames, an estimate every %d frames, accepted from %.0f%%\n",
-                tuning::deviceRow().c_str(), window, skip, static_cast<double>(valid));
+                context.deviceRow().c_str(), window, skip, static_cast<double>(valid));
     for (size_t frame = 0; frame < trace.red.size(); ++frame) {
         data.addRedValue(trace.red[frame]);
         data.addGreenValue(trace.green[frame]);

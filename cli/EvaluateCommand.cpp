@@ -321,7 +321,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return *failed;
     if (const auto failed = loadTuningSettings(context, "evaluate"))
         return *failed;
-    options.evaluation.deviceModelKey = tuning::deviceRow();
+    options.evaluation.deviceModelKey = context.deviceRow();
     if (options.hrvFolds)
         return chooseBeatTimer(options, found, context.tuning());
     if (options.sweep)

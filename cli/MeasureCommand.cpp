@@ -418,6 +418,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     run.stopAfterSeconds = options.stopAfter;
     run.realtime = options.realtime;
     run.recorder = &recorder;
+    run.deviceModelKey = context.deviceRow();
     const char* demonstration = demonstrationName(options);
     run.demonstration = demonstration != nullptr;
     measurement::MeasurementTimeline timeline;

@@ -26,8 +26,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (const auto failed = loadTuningSettings(context, "settings"))
         return *failed;
 
-    const std::string machine = tuning::machineIdentifier();
-    const std::string key = tuning::deviceRow();
+    const std::string machine = context.machineIdentifier();
+    const std::string key = context.deviceRow();
     std::printf("machine identifier: %s\n", machine.c_str());
     // The tuning files have one row per phone model; say which one serves
     // this machine and why.

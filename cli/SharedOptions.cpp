@@ -39,7 +39,7 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
 
 std::optional<int> loadTuningSettings(AppContext& context, const char* command)
 {
-    const auto problems = tuning::loadAllSettings(context.tuning(), context.tuningDirectory());
+    const auto problems = tuning::loadAllSettings(context.tuning(), context.tuningDirectory(), context.deviceRow());
     if (!problems)
         return std::nullopt;
     std::fprintf(stderr, "lumitra %s: the tuning settings cannot be used:\n%s\n", command,
@@ -63,7 +63,7 @@ void SharedOptions::apply(AppContext& context) const
     if (settingsDirectory)
         context.setTuningDirectory(std::filesystem::path(*settingsDirectory));
     if (machine)
-        tuning::setMachineIdentifierOverride(*machine);
+        context.setMachineIdentifier(*machine);
     if (dataDirectory)
         context.setDataDirectory(std::filesystem::path(*dataDirectory));
     // The store logs what it moved aside; the terminal also names the store replaced.

@@ -30,6 +30,11 @@ std::filesystem::path AppContext::tuningDirectory() const
     return tuningDirectory_ ? *tuningDirectory_ : platform::foundation::Resources::directory();
 }
 
+std::string AppContext::machineIdentifier() const
+{
+    return machineIdentifier_ ? *machineIdentifier_ : tuning::hostMachineIdentifier();
+}
+
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
 {
     dataDirectory_ = std::move(directory);

@@ -64,6 +64,12 @@ public:
     tuning::TuningSettings& tuning() { return tuning_; }
     void setTuningDirectory(std::optional<std::filesystem::path> directory);
     std::filesystem::path tuningDirectory() const;
+    // The machine the run takes its tuning rows for: the one chosen for it
+    // (--machine), else this machine (see hostMachineIdentifier), and the
+    // device row that serves it.
+    void setMachineIdentifier(std::optional<std::string> identifier) { machineIdentifier_ = std::move(identifier); }
+    std::string machineIdentifier() const;
+    std::string deviceRow() const { return tuning::deviceRowFor(machineIdentifier()); }
     // Where finished values go in the health store: none until a health
     // platform is installed in it.
     health::HealthStoreWriter& healthWriter() { return healthWriter_; }
@@ -125,6 +131,7 @@ private:
     // After the queue: the store's last saves may still post there.
     health::HealthStoreWriter healthWriter_;
     std::optional<std::filesystem::path> tuningDirectory_;
+    std::optional<std::string> machineIdentifier_;
     std::optional<std::filesystem::path> dataDirectory_;
     support::ApplicationInfo applicationInfo_ = support::ApplicationInfo::ofThisBuild();
     std::optional<nlohmann::json> faqList_;

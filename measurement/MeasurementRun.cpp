@@ -85,7 +85,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
     platform::queue::VirtualClockQueue virtualQueue;
     platform::queue::MainQueue& queue = options.queue ? *options.queue : virtualQueue;
     const auto clock = [&queue] { return platform::queue::durationToSeconds(queue.now()); };
-    const std::string modelKey = options.deviceModelKey.empty() ? tuning::deviceRow() : options.deviceModelKey;
+    const std::string modelKey = options.deviceModelKey.empty() ? tuning::deviceRowFor(tuning::hostMachineIdentifier()) : options.deviceModelKey;
 
     platform::camera::FixedCameraPlatform fixedCameras;
     if (options.source && !options.cameras)

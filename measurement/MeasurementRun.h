@@ -42,7 +42,7 @@ struct MeasurementRunOptions {
     bool runSpo2 = true;
     std::optional<double> stopAfterSeconds; // STOP tapped at this clock time
     bool realtime = false;                  // pace the virtual clock against the wall clock
-    std::string deviceModelKey;             // empty: this machine's
+    std::string deviceModelKey;             // empty: this machine's (see hostMachineIdentifier)
     MeasurementRecorder* recorder = nullptr; // required unless `demonstration`
     // The frames are not the user's (the bundled sample, the synthetic
     // fingertip): the values are shown, and nothing goes to the history or

@@ -23,7 +23,8 @@ bool hasCamera(const platform::camera::CameraPlatform& cameras) { return cameras
 
 } // namespace
 
-AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue)
+AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const tuning::TuningSettings& settings, std::string deviceRow,
+                     platform::queue::MainQueue& queue)
 {
     if (choice.recording) {
         std::string error;
@@ -55,7 +56,7 @@ AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const tuning:
     }
     if (!standIn_.empty())
         LUMITRA_INFO("camera: %s", standIn_.c_str());
-    video_ = std::make_unique<capture::VideoProcessing>(*cameras_, settings, queue);
+    video_ = std::make_unique<capture::VideoProcessing>(*cameras_, settings, queue, std::move(deviceRow));
 }
 
 AppCamera::~AppCamera() = default;

@@ -14,10 +14,6 @@ class FrameLevelsSink;
 class VideoProcessing;
 } // namespace lumitra::capture
 
-namespace lumitra::tuning {
-class TuningSettings;
-} // namespace lumitra::tuning
-
 namespace lumitra::platform::camera {
 class CameraPlatform;
 } // namespace lumitra::platform::camera
@@ -26,6 +22,10 @@ namespace lumitra::platform::queue {
 class MainQueue;
 } // namespace lumitra::platform::queue
 
+namespace lumitra::tuning {
+class TuningSettings;
+} // namespace lumitra::tuning
+
 namespace lumitra {
 
 
@@ -33,7 +33,8 @@ namespace lumitra {
 // extraction, and the controls the measurement uses.
 class AppCamera final : public capture::MeasurementCamera {
 public:
-    AppCamera(const platform::camera::CameraChoice& choice, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue);
+    // Sets the cameras up for `deviceRow`'s camera modes.
+    AppCamera(const platform::camera::CameraChoice& choice, const tuning::TuningSettings& settings, std::string deviceRow, platform::queue::MainQueue& queue);
     ~AppCamera() override;
 
     // What stands in for the camera, for the status line: empty for the

@@ -44,6 +44,8 @@ class ShownWarnings;
 // build theirs from fakes at the platform boundary.
 struct MainScreenServices {
     const tuning::TuningSettings* settings = nullptr;
+    // The device row of the run's machine: the value labels' size follows it.
+    std::string deviceRow;
     // The estimators of the rows in force; the screen keeps them.
     std::shared_ptr<processing::HeartrateEstimator> heartrateProcessing;
     std::shared_ptr<processing::Spo2Estimator> spo2Processing;

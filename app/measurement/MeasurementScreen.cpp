@@ -10,6 +10,7 @@
 #include "app/measurement/MeasurementPopups.h"
 #include "app/measurement/SignalAdviceText.h"
 #include "history/DeviceDateFormatter.h"
+#include "platform/ui/GaugeScale.h"
 #include "measurement/MeasurementTraces.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementReport.h"
@@ -38,11 +39,16 @@
 #include <QTimer>
 #include <QTouchEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace lumitra {
 namespace {
+
+constexpr int kHairlineY = 300;
+constexpr int kGradeGap = 6; // between the grade and the hairline on either side
 
 const char* const kInstructionIdle = "Tap START to begin - don't cover camera";
 const char* const kInstructionCover = "Cover flash and camera lens with finger...";
@@ -50,6 +56,9 @@ const char* const kStatusStarting = "Will begin in a couple of seconds ...";
 const char* const kStatusFinished = "FINISHED";
 const char* const kStatusRecordingEnded = "RECORDING ENDED";
 const char* const kLastCaption = "LAST MEASUREMENT";
+// The dials as most measurements see them.
+constexpr platform::ui::GaugeScale kHeartrateDial{50, 100, 10};
+constexpr platform::ui::GaugeScale kSpo2Dial{93, 100, 7};
 const char* const kStatusDemonstration = "This was the sample recording, not your own measurement, so nothing was stored";
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
@@ -293,6 +302,8 @@ void MeasurementScreen::buildStatusLines()
     e_.labelRed->setWordWrap(true);
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
+    e_.labelGrade = makeLabel(this, QStringLiteral("labelGrade"), AppFonts::regular(13), grey);
+    e_.labelGrade->hide();
 }
 
 // START and STOP in one place; STOP hidden until a measurement starts.
@@ -344,6 +355,7 @@ void MeasurementScreen::placeChildren()
     e_.chartFourierView->setGeometry((335 - 270) / 2, 0, 270, 100);
     e_.labelGrey->setGeometry(ox + 20, 432, 335, 40);
     e_.labelRed->setGeometry(ox + 20, 472, 335, 42);
+    placeGrade();
     e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
     e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
     e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
@@ -353,8 +365,63 @@ void MeasurementScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
-    // A hairline between the gauges and the centre area.
-    painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), platform::ui::qColour(platform::ui::Palette::current().divider));
+    // A hairline between the gauges and the centre area, with a gap for
+    // the grade when it is shown.
+    const QRect hairline((width() - kCanvasWidth) / 2 + 30, kHairlineY, kCanvasWidth - 60, 1);
+    const QColor divider = platform::ui::qColour(platform::ui::Palette::current().divider);
+    if (!e_.labelGrade->isVisible()) {
+        painter.fillRect(hairline, divider);
+        return;
+    }
+    const QRect grade = e_.labelGrade->geometry();
+    painter.fillRect(QRect(QPoint(hairline.left(), kHairlineY), QPoint(grade.left() - kGradeGap, kHairlineY)), divider);
+    painter.fillRect(QRect(QPoint(grade.right() + kGradeGap, kHairlineY), QPoint(hairline.right(), kHairlineY)), divider);
+}
+
+QString MeasurementScreen::gradeText(const processing::ResultQuality& quality)
+{
+    static constexpr std::pair<processing::QualityConcern, const char*> kConcernWords[] = {
+        {processing::QualityConcern::FewBeats, "few beats seen"},   {processing::QualityConcern::IrregularBeats, "irregular beats"},
+        {processing::QualityConcern::RateDisagrees, "beats off the rate"}, {processing::QualityConcern::RateChanged, "pulse changed"},
+        {processing::QualityConcern::WeakPulse, "weak pulse"},      {processing::QualityConcern::Moved, "finger moved"},
+        {processing::QualityConcern::Clipped, "light clipped"},
+    };
+    const char* grade = quality.grade == processing::QualityGrade::Good   ? "good"
+                        : quality.grade == processing::QualityGrade::Fair ? "fair"
+                                                              : "poor";
+    QString text = QStringLiteral("Quality: ") + QLatin1String(grade);
+    // The first concern is enough to say why; the detail view has the rest.
+    if (!quality.concerns.empty())
+        for (const auto& [concern, words] : kConcernWords)
+            if (concern == quality.concerns.front())
+                text += QString::fromUtf8(" \xC2\xB7 ") + QLatin1String(words);
+    return text;
+}
+
+void MeasurementScreen::showGrade(const processing::ResultQuality& quality)
+{
+    e_.labelGrade->setText(gradeText(quality));
+    QPalette palette = e_.labelGrade->palette();
+    palette.setColor(QPalette::WindowText, platform::ui::qColour(quality.grade == processing::QualityGrade::Poor ? platform::ui::Palette::current().brandText
+                                                                                       : platform::ui::Palette::current().textSecondary));
+    e_.labelGrade->setPalette(palette);
+    placeGrade();
+    e_.labelGrade->show();
+    update();
+}
+
+void MeasurementScreen::hideGrade()
+{
+    e_.labelGrade->hide();
+    update();
+}
+
+// Centred on the hairline, as wide as its text.
+void MeasurementScreen::placeGrade()
+{
+    const int textWidth = e_.labelGrade->fontMetrics().horizontalAdvance(e_.labelGrade->text()) + 2;
+    const int labelWidth = std::min(textWidth, kCanvasWidth - 60 - 2 * kGradeGap);
+    e_.labelGrade->setGeometry((width() - labelWidth) / 2, kHairlineY - 9, labelWidth, 18);
 }
 
 void MeasurementScreen::setText(const std::string& text) { e_.testLabel->setText(QString::fromStdString(text)); }
@@ -371,9 +438,7 @@ void MeasurementScreen::setCheckboxImage(QPushButton* button, bool marked)
 void MeasurementScreen::build()
 {
     LUMITRA_DEBUG("Main: built");
-    // Read the model key directly: an override set after start-up (the
-    // device tests) must still count.
-    const std::string model = tuning::deviceRow();
+    const std::string& model = services_.deviceRow;
     labelValuesFontSize_ = (model == "iphone4" || model == "iphone4s") ? 20.0f : 25.0f;
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
@@ -383,8 +448,8 @@ void MeasurementScreen::build()
     setCheckboxImage(e_.buttonCheckboxHeartrate, true);
     setCheckboxImage(e_.buttonCheckboxSpo2, true);
 
-    e_.gaugeHR->applyMeasurementLook(50, 100, 10);
-    e_.gaugeSpo2->applyMeasurementLook(93, 100, 7);
+    e_.gaugeHR->applyMeasurementLook(kHeartrateDial.minValue, kHeartrateDial.maxValue, kHeartrateDial.divisions);
+    e_.gaugeSpo2->applyMeasurementLook(kSpo2Dial.minValue, kSpo2Dial.maxValue, kSpo2Dial.divisions);
     e_.circleprogressHeartrate->applyMeasurementLook();
     e_.circleprogressSpo2->applyMeasurementLook();
 
@@ -665,6 +730,7 @@ void MeasurementScreen::showReady()
 
 void MeasurementScreen::showStarting()
 {
+    hideGrade();
     e_.chartFourierView->hide();
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->hide();
@@ -881,6 +947,8 @@ void MeasurementScreen::showEnd(const measurement::measurement_event::Measuremen
     }
     if (nothingStored)
         e_.labelRed->setText(QString::fromLatin1(kStatusDemonstration));
+    if (ended.quality && measurement::isStored(ended.reason))
+        showGrade(*ended.quality);
     if (auto popup = endedPopup(ended, showFaq))
         services_.alerts->showPopup(std::move(*popup));
 }
@@ -911,8 +979,25 @@ void MeasurementScreen::showSpo2Default()
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Light"), labelValuesFontSize_));
 }
 
-void MeasurementScreen::setHeartrateGauge(float value, bool animated) { e_.gaugeHR->setValue(value, animated); }
-void MeasurementScreen::setSpo2Gauge(float value, bool animated) { e_.gaugeSpo2->setValue(value, animated); }
+void MeasurementScreen::setHeartrateGauge(float value, bool animated)
+{
+    showOnDial(*e_.gaugeHR, platform::ui::scaleShowing(value, kHeartrateDial), value, animated);
+}
+
+void MeasurementScreen::setSpo2Gauge(float value, bool animated)
+{
+    showOnDial(*e_.gaugeSpo2, platform::ui::scaleShowing(value, kSpo2Dial, 100.0f), value, animated);
+}
+
+// A value beyond the usual dial moves the dial to it, so that the needle
+// never rests at an end while the number says more.
+void MeasurementScreen::showOnDial(platform::ui::GaugeView& gauge, const platform::ui::GaugeScale& dial, float value, bool animated)
+{
+    const platform::ui::GaugeSettings& shown = gauge.settings();
+    if (shown.minValue != dial.minValue || shown.maxValue != dial.maxValue)
+        gauge.applyMeasurementLook(dial.minValue, dial.maxValue, dial.divisions);
+    gauge.setValue(value, animated);
+}
 void MeasurementScreen::setHeartrateProgress(double progress, bool animated)
 {
     e_.circleprogressHeartrate->setProgress(progress, animated);

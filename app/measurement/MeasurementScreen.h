@@ -25,6 +25,7 @@ namespace lumitra::platform::ui {
 class CircularProgressBar;
 class GaugeView;
 class QtLivePulseTraceView;
+struct GaugeScale;
 } // namespace lumitra::platform::ui
 
 namespace lumitra {
@@ -68,6 +69,7 @@ public:
         QLabel* labelMeasuringHeartrate = nullptr;
         QLabel* labelMeasuringSpo2 = nullptr;
         QLabel* testLabel = nullptr;
+        QLabel* labelGrade = nullptr; // a finished result's grade, in a gap of the hairline
         QPushButton* buttonOptions = nullptr;
         QPushButton* buttonHistory = nullptr;
     };
@@ -127,6 +129,12 @@ public:
     void setSpo2Progress(double progress, bool animated);
     void showFinalHeartrate(float value);
     void showFinalSpo2(float value);
+    // The grade of the result shown, and what kept it from good; hidden
+    // again when a measurement starts.
+    void showGrade(const processing::ResultQuality& quality);
+    void hideGrade();
+    // "Quality: good", "Quality: fair · finger moved".
+    static QString gradeText(const processing::ResultQuality& quality);
     void stopMeasuringEffects();
 
     // "%.0f" of a value, as every value label shows it.
@@ -137,6 +145,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeGrade();
     bool showsDiagnostics() const;
     void handOverFocus(QPushButton* from, QPushButton* to);
     void sayPendingWarnings();
@@ -161,6 +170,7 @@ private:
     // The newest stored record in the last-measurement panel; true when
     // that changed what the panel shows.
     bool showLastValues();
+    void showOnDial(platform::ui::GaugeView& gauge, const platform::ui::GaugeScale& dial, float value, bool animated);
     void resetGaugesAndValues(bool animated);
     void startLightSweeps();
     void showCameraStandIn();

@@ -26,13 +26,13 @@ bool showsAny(const QWidget* window)
 
 } // namespace
 
-ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens)
-    : ColourSchemeFollower(screens, [] { return platform::ui::desktopColourScheme(); })
+ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance)
+    : ColourSchemeFollower(screens, appearance, [] { return platform::ui::desktopColourScheme(); })
 {
 }
 
-ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens, DesktopScheme desktop)
-    : QObject(&screens), screens_(screens), desktop_(std::move(desktop))
+ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop)
+    : QObject(&screens), screens_(screens), appearance_(appearance), desktop_(std::move(desktop))
 {
     auto* watcher = new platform::ui::DesktopColourSchemeWatcher(this);
     connect(watcher, &platform::ui::DesktopColourSchemeWatcher::mayHaveChanged, this, &ColourSchemeFollower::desktopMayHaveChanged);
@@ -78,7 +78,7 @@ void ColourSchemeFollower::applyWhenIdle()
     LUMITRA_DEBUG("colour scheme: the desktop is now %s", scheme == platform::ui::ColourScheme::Dark ? "dark" : "light");
     applying_ = true;
     platform::ui::useColourScheme(scheme);
-    Appearance::reapply();
+    appearance_.reapply();
     screens_.rebuildScreens();
     applying_ = false;
 }

@@ -13,6 +13,8 @@ class ScreenNavigator;
 
 namespace lumitra {
 
+class Appearance;
+
 
 // Follows the desktop's light or dark scheme while the application runs.
 // When the desktop may have changed, it asks for the desktop's scheme and,
@@ -25,10 +27,11 @@ class ColourSchemeFollower final : public QObject {
     Q_OBJECT
 public:
     using DesktopScheme = std::function<platform::ui::ColourScheme()>;
-    // Follows the desktop's changes as the platform reports them.
-    explicit ColourSchemeFollower(platform::ui::ScreenNavigator& screens);
+    // Follows the desktop's changes as the platform reports them, applying
+    // `appearance` again on a change.
+    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance);
     // The same, asking `desktop` for the desktop's scheme.
-    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, DesktopScheme desktop);
+    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop);
 
     void desktopMayHaveChanged();
 
@@ -38,6 +41,7 @@ private:
     void applyWhenIdle();
 
     platform::ui::ScreenNavigator& screens_;
+    Appearance& appearance_;
     DesktopScheme desktop_;
     platform::ui::ColourScheme wanted_ = platform::ui::ColourScheme::Light;
     QTimer look_;

@@ -34,9 +34,10 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::function<void()> askHealthPermission,
-                         QWidget* parent)
+IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string deviceRow,
+                         std::function<void()> askHealthPermission, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults), alerts_(alerts),
+      deviceRow_(std::move(deviceRow)),
       askHealthPermission_(std::move(askHealthPermission)),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
       pageControl_(new platform::ui::PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
@@ -87,7 +88,7 @@ void IntroScreen::build()
     titles_ = {QStringLiteral("Step 1: Calibrate"), QStringLiteral("Step 2: Ready"), QStringLiteral("Step 3: Wait"),
                QStringLiteral("Step 4: Done")};
     subTitles_ = {QStringLiteral("Begin measuring by tapping START - this calibrates the camera."),
-                  readyTextForModel(tuning::deviceRow()),
+                  readyTextForModel(deviceRow_),
                   QStringLiteral("Wait 10 seconds for the progress bar and data curve to appear."),
                   QStringLiteral("After approximately 10-20 seconds you should be done. Otherwise see the FAQ.")};
     images_ = {QStringLiteral("dummyimg1.png"), QStringLiteral("dummyimg2.png"), QStringLiteral("dummyimg3.png"),

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -33,10 +34,11 @@ public:
     static constexpr const char* kIdentifier = "intro";
 
     // Keeps in `defaults` that the notice was seen, shows the notice with
-    // `alerts` (none: it counts as closed at once); asks for the health
-    // permission with `askHealthPermission`.
-    IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::function<void()> askHealthPermission,
-                QWidget* parent = nullptr);
+    // `alerts` (none: it counts as closed at once); tells how to cover the
+    // lens for `deviceRow`; asks for the health permission with
+    // `askHealthPermission`.
+    IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string deviceRow,
+                std::function<void()> askHealthPermission, QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
     static constexpr const char* kNoticeText =
@@ -81,6 +83,7 @@ private:
 
     history::UserDefaults& defaults_;
     platform::ui::AlertPresenter* alerts_;
+    std::string deviceRow_;
     std::function<void()> askHealthPermission_;
     QStringList titles_;
     QStringList subTitles_;

@@ -420,7 +420,7 @@ void OptionsScreen::feedback()
     facts.shortVersion = info.shortVersion;
     facts.build = info.build;
     facts.systemVersion = QSysInfo::prettyProductName().toStdString();
-    facts.modelName = support::modelNameForMachineIdentifier(tuning::machineIdentifier());
+    facts.modelName = support::modelNameForMachineIdentifier(context_.machineIdentifier());
     compose(support::feedbackMail(facts, support::ApplicationSettings::bundled()));
 }
 

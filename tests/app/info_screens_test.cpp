@@ -57,7 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        tuning::setMachineIdentifierOverride(std::nullopt);
         platform::ui::AnimatedElement::setRunObserver({});
         InfoScreenTest::TearDown();
     }
@@ -72,7 +71,7 @@ class IntroTest : public OnNavigatorTest {
 protected:
     IntroScreen* presentIntro()
     {
-        auto* intro = new IntroScreen(context.defaults(), context.alertPresenter(), [this] {
+        auto* intro = new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(), [this] {
             ++healthSetups;
             introGoneWhenAsked = navigator.modals().empty();
         });
@@ -115,9 +114,9 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
-        tuning::setMachineIdentifierOverride(std::string(c.machine));
-        ASSERT_EQ(tuning::deviceRow(), c.model);
-        IntroScreen intro(context.defaults(), context.alertPresenter(), [] {});
+        context.setMachineIdentifier(std::string(c.machine));
+        ASSERT_EQ(context.deviceRow(), c.model);
+        IntroScreen intro(context.defaults(), context.alertPresenter(), context.deviceRow(), [] {});
         intro.buildIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
     }

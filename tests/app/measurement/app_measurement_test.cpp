@@ -97,7 +97,7 @@ protected:
                                                   std::make_shared<platform::health::TerminalPermissionPrompt>(platform::health::HealthChoice::Allow)));
         support::FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
         context_.setCameraChoice(platform::camera::CameraChoice{.recording = ownRecording()});
-        AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
+        AppDelegate delegate(context_, {[this] { appearance_.apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 
@@ -116,6 +116,7 @@ protected:
     static testing::TemporaryDirectory* recordings_;
     std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     testing::TestContext context_{queue_};
+    Appearance appearance_;
     std::mutex printedMutex_;
     std::vector<std::string> printed_;
 };

@@ -40,11 +40,6 @@ protected:
         screen.resize(375, 667);
         screen.buildIfNeeded();
     }
-    void TearDown() override
-    {
-        tuning::setMachineIdentifierOverride(std::nullopt);
-        InfoScreenTest::TearDown();
-    }
 
     // Opens the e-mail dialog and returns what it asks the presenter to show.
     platform::ui::PopupRequest openDialog()
@@ -194,7 +189,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
         composer->mails.clear();
-        tuning::setMachineIdentifierOverride(std::string(c.machine));
+        context.setMachineIdentifier(std::string(c.machine));
         screen.selectRow(0, 0);
         ASSERT_EQ(composer->mails.size(), 1u);
         const platform::mail::MailMessage& mail = composer->mails[0];

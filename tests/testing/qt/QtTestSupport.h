@@ -34,7 +34,8 @@ public:
     // The lifecycle notifications come from `center`, else from the
     // fixture's own.
     explicit ScreenFixture(std::optional<float> lastHeartrate = std::nullopt,
-                           std::optional<float> lastSpo2 = std::nullopt, platform::foundation::NotificationCenter* center = nullptr)
+                           std::optional<float> lastSpo2 = std::nullopt, platform::foundation::NotificationCenter* center = nullptr,
+                           std::string deviceRow = "iphone6")
         : settings(makeSettings({{"rawDataSize", 10},
                                  {"skipFramesBetweenMeasurements", 1},
                                  {"TTValidPercent", 40},
@@ -49,6 +50,7 @@ public:
     {
         MainScreenServices services;
         services.settings = &settings;
+        services.deviceRow = std::move(deviceRow);
         services.heartrateProcessing = heartrate;
         services.spo2Processing = spo2;
         services.alerts = &alerts;
