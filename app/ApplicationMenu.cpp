@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QMenuBar>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 // Opens the screen over the one in front, unless it is the one in front.
@@ -46,4 +46,4 @@ void installApplicationMenu(QMenuBar& bar, platform::ui::ScreenNavigator& screen
                      [&screens] { openOnce(screens, AboutScreen::kIdentifier); });
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

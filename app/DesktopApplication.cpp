@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr std::string_view kWindowSizeKey = "windowSize";
@@ -39,7 +39,7 @@ void rememberWindowSize(history::UserDefaults& defaults, QSize size)
 
 } // namespace
 
-DesktopApplication::DesktopApplication(AppContext& context, std::optional<platform::ui::ColourScheme> chosenScheme)
+DesktopApplication::DesktopApplication(lifecycle::AppContext& context, std::optional<platform::ui::ColourScheme> chosenScheme)
     : context_(context), delegate_(context, desktop_.appearance()),
       screens_(new platform::ui::ScreenNavigator(MainLayout::layout(), applicationScreens().factoryFor(context), &window_))
 {
@@ -68,4 +68,4 @@ bool DesktopApplication::launch()
     return true;
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

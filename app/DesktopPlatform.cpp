@@ -13,9 +13,9 @@
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
-DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
+DesktopPlatform::DesktopPlatform(lifecycle::AppContext& context) : context_(context)
 {
     context_.setDefaultsMovedAsideHandler(
         [&context](const platform::store::MovedAsideFile& moved) { StoreReplacedAlert::settingsStore(moved, context.alertPresenter()); });
@@ -31,7 +31,7 @@ DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
 // The tint follows the appearance kept here: the writer outlives this.
 DesktopPlatform::~DesktopPlatform() { context_.healthWriter().setPermissionQuestionListener({}); }
 
-AppDelegate::Appearance DesktopPlatform::appearance()
+lifecycle::AppDelegate::Appearance DesktopPlatform::appearance()
 {
     return {
         [this] { appearance_.apply(); },
@@ -42,13 +42,13 @@ AppDelegate::Appearance DesktopPlatform::appearance()
     };
 }
 
-void DesktopPlatform::attach(AppDelegate& delegate, QWidget& window)
+void DesktopPlatform::attach(lifecycle::AppDelegate& delegate, QWidget& window)
 {
-    sequencer_ = std::make_unique<LifecycleSequencer>(delegate);
+    sequencer_ = std::make_unique<lifecycle::LifecycleSequencer>(delegate);
     // A return to the front counts as a use, as a launch does.
     sequencer_->setEnteredForegroundHandler([&prompt = context_.ratingPrompt()] { prompt.appLaunched(true); });
     lifecycle_ = std::make_unique<DesktopLifecycle>(*sequencer_, &window);
     context_.ratingPrompt().appLaunched(true);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -2,7 +2,7 @@
 
 #include "app/measurement/MeasurementScreen.h"
 
-namespace lumitra::MainLayout {
+namespace lumitra::app::MainLayout {
 
 platform::ui::ScreenLayout layout()
 {
@@ -25,4 +25,4 @@ platform::ui::ScreenLayout layout()
     return main;
 }
 
-} // namespace lumitra::MainLayout
+} // namespace lumitra::app::MainLayout

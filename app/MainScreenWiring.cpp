@@ -28,8 +28,8 @@
 
 
 
-namespace lumitra {
-MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::AlertPresenter& alerts)
+namespace lumitra::app {
+MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platform::ui::AlertPresenter& alerts)
 {
     MainScreenServices services;
     services.settings = &context.tuning();
@@ -64,7 +64,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::Ale
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
     history::UserDefaults& defaults = context.defaults();
-    services.recorder = std::make_shared<StoredMeasurementRecorder>(
+    services.recorder = std::make_shared<lifecycle::StoredMeasurementRecorder>(
         defaults, context.healthWriter(), context.ratingPrompt(), context.queue(), recordProblemAlert(alerts));
     services.newestRecord = [&defaults]() -> std::optional<history::MeasurementRecord> {
         std::optional<history::MeasurementRecord> newest;
@@ -89,4 +89,4 @@ MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::Ale
     return services;
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

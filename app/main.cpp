@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Lumitra"));
     QApplication::setApplicationVersion(QStringLiteral(LUMITRA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("lumitra"));
-    QApplication::setWindowIcon(QIcon(ImageResources::appIcon(256)));
+    QApplication::setWindowIcon(QIcon(app::ImageResources::appIcon(256)));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera."));
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
     // Everything runs on the Qt event loop, frames and timers alike.
-    AppContext context(std::make_shared<platform::queue::QtMainQueue>());
+    lifecycle::AppContext context(std::make_shared<platform::queue::QtMainQueue>());
     if (parser.isSet(machine))
         context.setMachineIdentifier(parser.value(machine).toStdString());
     if (parser.isSet(dataDir))
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     context.setReleaseNotesSource(std::make_shared<support::QtReleaseNotesSource>());
     context.setMailComposer(std::make_shared<platform::mail::QtMailComposer>());
     context.setFileChooser(std::make_shared<platform::ui::QtFileChooser>());
-    DesktopApplication lumitra(context, scheme);
+    app::DesktopApplication lumitra(context, scheme);
     // Opens the defaults, once the application says what it moves aside.
     context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));
     if (!lumitra.launch())

@@ -21,7 +21,7 @@ void BM_measureBundledSample(benchmark::State& state)
     tuning::TuningSettings settings;
     tuning::loadAllSettings(settings, platform::foundation::Resources::directory(), tuning::deviceRowFor(tuning::hostMachineIdentifier()));
     // Keeps the stores out of the timing: only the measurement itself runs.
-    NoHistoryRecorder recorder;
+    evaluation::NoHistoryRecorder recorder;
     double clockSeconds = 0;
     for (auto _ : state) {
         measurement::MeasurementRunOptions options;

@@ -24,7 +24,7 @@ constexpr const char* kRestoreUsage =
     "them, named ...-before-restore-DATE.sqlite.\n";
 
 // The FILE among the arguments; the shared flags are taken and applied.
-std::optional<int> takeFile(AppContext& context, const std::vector<std::string>& args, const char* command, const char* usage,
+std::optional<int> takeFile(lifecycle::AppContext& context, const std::vector<std::string>& args, const char* command, const char* usage,
                             std::string& file)
 {
     SharedOptions shared;
@@ -45,7 +45,7 @@ std::optional<int> takeFile(AppContext& context, const std::vector<std::string>&
     return std::nullopt;
 }
 
-int backup(AppContext& context, const std::vector<std::string>& args)
+int backup(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string file;
     if (const auto done = takeFile(context, args, "backup", kBackupUsage, file))
@@ -59,7 +59,7 @@ int backup(AppContext& context, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int restore(AppContext& context, const std::vector<std::string>& args)
+int restore(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string file;
     if (const auto done = takeFile(context, args, "restore", kRestoreUsage, file))

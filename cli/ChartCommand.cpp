@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "those with a label (see 'lumitra history --help' for the names).\n"
     "--png FILE draws the app's charts screen for that choice into a picture.\n";
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     history::ChartPeriod period = history::ChartPeriod::Week;
     int label = -1;

@@ -19,7 +19,7 @@ bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path,
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
 
-    ResultsChartScreen screen(defaults);
+    app::ResultsChartScreen screen(defaults);
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(period));

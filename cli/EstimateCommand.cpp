@@ -45,7 +45,7 @@ std::function<Outcome(const std::string&)> positiveInto(const char* option, doub
     };
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     double heartrateBpm = 72.0;
     double seconds = 30.0;

@@ -171,7 +171,7 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, measurement::M
     return std::nullopt;
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     if (const auto done = readOptions(args, options))

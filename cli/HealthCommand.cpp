@@ -25,7 +25,7 @@ constexpr const char* kUsage =
 
 int usageError(const std::string& message) { return cli::usageError("health", message); }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
     std::string path;

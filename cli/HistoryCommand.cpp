@@ -126,7 +126,7 @@ int editOutcome(history::HistoryEdit outcome, const std::string& position, const
 
 // Takes the shared flags wherever they are; the rest stays in order, for
 // the action.
-Outcome takeSharedOptions(AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest)
+Outcome takeSharedOptions(lifecycle::AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest)
 {
     SharedOptions shared;
     OptionTable table("history", {});
@@ -563,7 +563,7 @@ int exportRecords(history::UserDefaults& defaults, const std::vector<std::string
     return kExitOk;
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     for (const auto& arg : args) {
         if (arg == "--help" || arg == "-h") {

@@ -271,7 +271,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 
 // Start-up as the application does it, then the health permission that the
 // measurement screen asks for.
-void startLikeTheApp(AppContext& context, AppDelegate& delegate, const Options& options)
+void startLikeTheApp(lifecycle::AppContext& context, lifecycle::AppDelegate& delegate, const Options& options)
 {
     delegate.didFinishLaunchingWithOptions();
     context.ratingPrompt().appLaunched(false);
@@ -338,7 +338,7 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, const measurem
 
 // A finished measurement's exit code: whether it was stored in the history
 // and written to the health store.
-int storedOutcome(const StoredMeasurementRecorder& recorder, const std::filesystem::path& historyFile, bool json)
+int storedOutcome(const lifecycle::StoredMeasurementRecorder& recorder, const std::filesystem::path& historyFile, bool json)
 {
     const std::string healthProblems = recorder.healthProblems();
     if (!recorder.storeProblem().empty()) {
@@ -362,7 +362,7 @@ int storedOutcome(const StoredMeasurementRecorder& recorder, const std::filesyst
     return kExitOk;
 }
 
-int exitCode(const measurement::MeasurementReport& report, const StoredMeasurementRecorder& recorder,
+int exitCode(const measurement::MeasurementReport& report, const lifecycle::StoredMeasurementRecorder& recorder,
              const std::filesystem::path& historyFile, const char* demonstration, bool json)
 {
     switch (report.outcome) {
@@ -382,7 +382,7 @@ int exitCode(const measurement::MeasurementReport& report, const StoredMeasureme
     return kExitFailure;
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     if (const auto done = readOptions(args, options))
@@ -407,10 +407,10 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
     if (const auto failed = loadTuningSettings(context, "measure"))
         return *failed;
-    AppDelegate delegate(context);
+    lifecycle::AppDelegate delegate(context);
     startLikeTheApp(context, delegate, options);
 
-    StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
+    lifecycle::StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
     measurement::MeasurementRunOptions run;
     run.source = source;
     run.runHeartrate = options.runHeartrate;

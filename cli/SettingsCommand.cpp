@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "Prints the machine identifier, which rows of the tuning files serve it\n"
     "and why, and the rows a measurement would use.\n";
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
     if (const auto done = OptionTable("settings", {}).withUsage({kUsage}).withShared(shared).parse(args))

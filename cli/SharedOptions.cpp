@@ -37,7 +37,7 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
     return 2;
 }
 
-std::optional<int> loadTuningSettings(AppContext& context, const char* command)
+std::optional<int> loadTuningSettings(lifecycle::AppContext& context, const char* command)
 {
     const auto problems = tuning::loadAllSettings(context.tuning(), context.tuningDirectory(), context.deviceRow());
     if (!problems)
@@ -47,7 +47,7 @@ std::optional<int> loadTuningSettings(AppContext& context, const char* command)
     return 2;
 }
 
-void SharedOptions::apply(AppContext& context) const
+void SharedOptions::apply(lifecycle::AppContext& context) const
 {
     // The log goes to the system log; the terminal shows only warnings and
     // errors, or everything with --verbose.

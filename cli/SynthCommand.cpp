@@ -140,7 +140,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
     return table.withUsage({kUsage, {}, 21}).withShared(options.shared).parse(args);
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     if (const auto done = readOptions(args, options))

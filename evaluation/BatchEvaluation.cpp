@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>& recordings,
                                           const std::vector<PlannedMeasurement>& plan, const tuning::TuningSettings& settings,
@@ -64,4 +64,4 @@ std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>
     return results;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

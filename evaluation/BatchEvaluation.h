@@ -12,7 +12,7 @@ namespace lumitra::tuning {
 class TuningSettings;
 } // namespace lumitra::tuning
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 
 // Makes every planned measurement with the same settings, in up to `jobs`
@@ -23,4 +23,4 @@ std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>
                                           const EvaluationOptions& options, int jobs,
                                           const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

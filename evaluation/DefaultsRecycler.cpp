@@ -1,6 +1,6 @@
 #include "evaluation/DefaultsRecycler.h"
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 std::unique_ptr<history::UserDefaults> DefaultsRecycler::take()
 {
@@ -15,4 +15,4 @@ void DefaultsRecycler::giveBack(std::unique_ptr<history::UserDefaults> defaults)
         spare_ = std::move(defaults);
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // User defaults in memory for one measurement after another: a store given
 // back is emptied and is the next one taken, its connection and compiled
@@ -19,4 +19,4 @@ private:
     std::unique_ptr<history::UserDefaults> spare_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

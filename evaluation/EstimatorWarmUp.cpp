@@ -3,7 +3,7 @@
 #include "tuning/TuningSettings.h"
 #include "processing/HeartrateProcessing.h"
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 void warmUpEstimators()
 {
@@ -15,4 +15,4 @@ void warmUpEstimators()
     (void)done;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

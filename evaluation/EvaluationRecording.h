@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // Where a recording comes from.
 enum class RecordingLayout { Mths, UwOximetry, Welltory, Own };
@@ -40,4 +40,4 @@ struct EvaluationRecording {
     }
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
@@ -211,4 +211,4 @@ nlohmann::ordered_json HrvSummary::toJson() const
     return json;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

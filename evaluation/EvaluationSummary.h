@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // Error figures of one side over the measurements that gave a final value
 // and have a reference; each is none when there is none.
@@ -76,4 +76,4 @@ struct EvaluationSummary {
 
 EvaluationSummary summarize(const std::vector<RecordingResult>& results);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

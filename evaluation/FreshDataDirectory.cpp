@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 // Unique among the worker processes sharing the caller's folder.
@@ -39,4 +39,4 @@ FreshDataDirectory::~FreshDataDirectory()
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // A new, empty data directory with fresh user defaults in memory (from
 // `recycler` when given) and the rating prompt counting there, for as long
@@ -40,4 +40,4 @@ private:
     support::RatingPrompt ratingPrompt_{*defaults_};
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

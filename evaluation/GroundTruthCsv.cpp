@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 std::string_view trimmed(std::string_view text) { return lumitra::platform::foundation::trimmed(text, " \t\r"); }
@@ -163,4 +163,4 @@ std::optional<ReferenceSeries> readGroundTruthCsv(const std::filesystem::path& f
     return parseGroundTruthCsv(*text, file.string(), columns, bothRequired, error);
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 std::vector<BeatTimerCandidate> builtInBeatTimerCandidates()
 {
@@ -105,4 +105,4 @@ nlohmann::ordered_json HrvFoldsReport::toJson() const
             {"onAll", chosenOnAllSummary.toJson()}};
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // A way of timing beats to try.
 struct BeatTimerCandidate {
@@ -48,4 +48,4 @@ HrvFoldsReport chooseBeatTimerOnFolds(const std::vector<EvaluationRecording>& re
                                       EvaluationOptions options, const std::vector<BeatTimerCandidate>& candidates,
                                       int folds, int jobs);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

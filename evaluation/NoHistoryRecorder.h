@@ -2,7 +2,7 @@
 
 #include "measurement/MeasurementRecorder.h"
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // A recorder for measurements that must leave nothing behind: no history,
 // no last values, no health samples, no rating events.
@@ -19,4 +19,4 @@ public:
     void recordSignificantEvent() override {}
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -17,7 +17,7 @@
 #include <limits>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 constexpr double kFramesPerSecond = 15.0;
@@ -235,7 +235,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
         if (options.storeInFreshDataDirectory) {
             FreshDataDirectory folder(options.dataDirectoriesInside, options.defaultsRecycler);
             health::HealthStoreWriter noHealthStore; // nothing of a replayed recording goes there
-            StoredMeasurementRecorder recorder(folder.defaults(), noHealthStore, folder.ratingPrompt());
+            lifecycle::StoredMeasurementRecorder recorder(folder.defaults(), noHealthStore, folder.ratingPrompt());
             run.recorder = &recorder;
             report = measurement::runMeasurement(run, settings);
             std::string unread;
@@ -273,4 +273,4 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

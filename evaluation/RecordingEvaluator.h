@@ -17,7 +17,7 @@ namespace lumitra::platform::camera {
 class CaptureDevice;
 } // namespace lumitra::platform::camera
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 class DefaultsRecycler;
 
@@ -61,4 +61,4 @@ struct EvaluationOptions {
 RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int startSecond,
                                     const tuning::TuningSettings& settings, const EvaluationOptions& options);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -14,7 +14,7 @@
 #include <set>
 #include <thread>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace fs = std::filesystem;
 
 const char* layoutName(RecordingLayout layout)
@@ -486,4 +486,4 @@ FoundRecordings findRecordings(const std::vector<fs::path>& paths, const Recordi
     return finder.take(options.readers);
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

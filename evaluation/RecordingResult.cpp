@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
@@ -167,4 +167,4 @@ nlohmann::ordered_json RecordingResult::toReportJson() const
     return json;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // One side of an evaluated measurement: its final value, the reference over
 // the seconds that went into it, and those seconds.
@@ -73,4 +73,4 @@ struct RecordingResult {
     nlohmann::ordered_json toReportJson() const;
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

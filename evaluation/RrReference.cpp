@@ -9,7 +9,7 @@
 #include <limits>
 #include <sstream>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 std::optional<std::vector<double>> parseRrIntervals(const std::string& text, const std::string& name,
                                                     std::string& error)
@@ -77,4 +77,4 @@ std::vector<double> heartrateEachSecond(const std::vector<double>& beatSeconds)
     return rates;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <map>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 struct Calibrated {
@@ -149,4 +149,4 @@ std::string Spo2CalibrationRun::text() const
            "  " + holdingTheReading.text("holding the reading");
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

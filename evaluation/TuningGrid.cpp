@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 namespace {
 
@@ -169,4 +169,4 @@ tuning::TuningSettings settingsWith(const tuning::TuningSettings& base, const nl
     return settings;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

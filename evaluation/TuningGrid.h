@@ -12,7 +12,7 @@ namespace lumitra::tuning {
 class TuningSettings;
 } // namespace lumitra::tuning
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 
 // Candidate values of tuning keys, per dictionary. The JSON form:
@@ -43,4 +43,4 @@ const std::vector<std::string>& tunableSpo2Keys();
 // `base` with the given keys of its heart-rate and SpO2 rows replaced.
 tuning::TuningSettings settingsWith(const tuning::TuningSettings& base, const nlohmann::json& heartrate, const nlohmann::json& spo2);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -15,7 +15,7 @@
 #include <map>
 #include <set>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 using SideRuns = std::vector<std::vector<SideRun>>; // [combination][measurement]
@@ -489,4 +489,4 @@ std::string SweepReport::text() const
     return text;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -15,7 +15,7 @@ namespace lumitra::tuning {
 class TuningSettings;
 } // namespace lumitra::tuning
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 
 // What a measurement costs the user, the figure the sweep makes smallest
@@ -102,4 +102,4 @@ struct SweepReport {
 SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, const tuning::TuningSettings& base,
                            const SweepOptions& options);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -11,7 +11,7 @@
 #include "platform/ui/UrlOpener.h"
 #include "support/ReleaseNotesSource.h"
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
 AppContext::AppContext(std::shared_ptr<platform::queue::MainQueue> queue)
     : queue_(queue ? std::move(queue) : std::make_shared<platform::queue::VirtualClockQueue>())
@@ -101,4 +101,4 @@ void AppContext::setReleaseNotesSource(std::shared_ptr<support::ReleaseNotesSour
     releaseNotesSource_ = std::move(source);
 }
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

@@ -38,7 +38,7 @@ class FileChooser;
 class UrlOpener;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
 
 // What one run of the application owns: its main queue and notifications,
@@ -148,4 +148,4 @@ private:
     platform::camera::CameraChoice cameraChoice_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

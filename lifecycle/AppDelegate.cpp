@@ -7,7 +7,7 @@
 #include "support/RatingPrompt.h"
 #include "support/FaqList.h"
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
 void AppDelegate::configure(support::RatingPrompt& prompt)
 {
@@ -62,4 +62,4 @@ void AppDelegate::applicationDidBecomeActive()
 
 void AppDelegate::applicationWillTerminate() { LUMITRA_DEBUG("AppDelegate willTerminate"); }
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

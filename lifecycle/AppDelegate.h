@@ -6,7 +6,7 @@ namespace lumitra::support {
 class RatingPrompt;
 } // namespace lumitra::support
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
 class AppContext;
 
@@ -44,4 +44,4 @@ private:
     bool activatedFromBackground_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

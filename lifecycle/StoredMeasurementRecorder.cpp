@@ -6,7 +6,7 @@
 #include "platform/queue/MainQueue.h"
 #include "support/RatingPrompt.h"
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::string StoredMeasurementRecorder::healthProblems() const
 }
 void StoredMeasurementRecorder::recordSignificantEvent() { prompt_.userDidSignificantEvent(true); }
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

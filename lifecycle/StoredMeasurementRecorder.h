@@ -20,7 +20,7 @@ namespace lumitra::platform::queue {
 class MainQueue;
 } // namespace lumitra::platform::queue
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
 
 // What could not be stored, for whoever tells the user.
@@ -85,4 +85,4 @@ private:
     std::shared_ptr<HealthProblems> healthProblems_ = std::make_shared<HealthProblems>();
 };
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

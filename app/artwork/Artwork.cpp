@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace lumitra::Artwork {
+namespace lumitra::app::Artwork {
 namespace {
 
 const QColor kRed = platform::ui::qColour(platform::ui::Palette::light().brand);
@@ -106,4 +106,4 @@ QImage topBar(int width, int height)
     return image;
 }
 
-} // namespace lumitra::Artwork
+} // namespace lumitra::app::Artwork

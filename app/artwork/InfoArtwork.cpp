@@ -12,7 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace lumitra::InfoArtwork {
+namespace lumitra::app::InfoArtwork {
 namespace {
 
 // The colours of one scheme: the pictures sit on the screens' background
@@ -699,4 +699,4 @@ QImage emailEditButton(int scale)
     return image;
 }
 
-} // namespace lumitra::InfoArtwork
+} // namespace lumitra::app::InfoArtwork

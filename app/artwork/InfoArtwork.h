@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The pictures of the information screens, drawn in the application's
 // style: the four introduction steps, the four health-app walk-through
@@ -25,4 +25,4 @@ QImage howItWorksTrace(int width, const platform::ui::Palette& palette);
 QImage emailEditButton(int scale);
 
 } // namespace InfoArtwork
-} // namespace lumitra
+} // namespace lumitra::app

@@ -8,7 +8,7 @@
 #include "platform/camera/RecordingCaptureDevice.h"
 #include "platform/camera/qt/QtCameraPlatform.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
 namespace {
 
@@ -70,4 +70,4 @@ void AppCamera::setCounter(int counter) { video_->setCounter(counter); }
 bool AppCamera::isTorchOff() { return video_->isTorchOff(); }
 void AppCamera::switchTorchAndFlashOn() { video_->switchTorchAndFlashOn(); }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -26,7 +26,7 @@ namespace lumitra::tuning {
 class TuningSettings;
 } // namespace lumitra::tuning
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 // The measurement screen's camera object: the cameras, the frame colour
@@ -63,4 +63,4 @@ private:
     bool demonstration_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

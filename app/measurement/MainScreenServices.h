@@ -12,6 +12,10 @@
 #include <optional>
 #include <string>
 
+namespace lumitra::lifecycle {
+class AppContext;
+} // namespace lumitra::lifecycle
+
 namespace lumitra::platform::foundation {
 class NotificationCenter;
 } // namespace lumitra::platform::foundation
@@ -34,9 +38,8 @@ namespace lumitra::tuning {
 class TuningSettings;
 } // namespace lumitra::tuning
 
-namespace lumitra {
+namespace lumitra::app {
 
-class AppContext;
 class ShownWarnings;
 
 // Everything the measurement screen works with that is not a widget of
@@ -93,5 +96,5 @@ struct MainScreenServices {
 
 // The application's services for the measurement screen, on the run's
 // context, saying what goes wrong with `alerts`.
-MainScreenServices makeMainScreenServices(AppContext& context, platform::ui::AlertPresenter& alerts);
-} // namespace lumitra
+MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platform::ui::AlertPresenter& alerts);
+} // namespace lumitra::app

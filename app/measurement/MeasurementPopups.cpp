@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 platform::ui::PopupRequest warning(std::string title, std::string text)
@@ -109,10 +109,10 @@ std::optional<platform::ui::PopupRequest> endedPopup(const measurement::measurem
     return std::nullopt;
 }
 
-RecordProblemTeller recordProblemAlert(platform::ui::AlertPresenter& alerts)
+lifecycle::RecordProblemTeller recordProblemAlert(platform::ui::AlertPresenter& alerts)
 {
-    return [&alerts](RecordProblem problem, const std::string& details) {
-        if (problem == RecordProblem::NotInHistory) {
+    return [&alerts](lifecycle::RecordProblem problem, const std::string& details) {
+        if (problem == lifecycle::RecordProblem::NotInHistory) {
             alerts.showOkAlert("The measurement could not be saved in your history: " + details, "Not saved");
             return;
         }
@@ -122,4 +122,4 @@ RecordProblemTeller recordProblemAlert(platform::ui::AlertPresenter& alerts)
     };
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The measurement screen's pop-ups, in its words.
 
@@ -29,6 +29,6 @@ std::optional<platform::ui::PopupRequest> endedPopup(const measurement::measurem
                                        std::function<void()> showFaq);
 
 // What could not be stored, said in an OK alert on `alerts`.
-RecordProblemTeller recordProblemAlert(platform::ui::AlertPresenter& alerts);
+lifecycle::RecordProblemTeller recordProblemAlert(platform::ui::AlertPresenter& alerts);
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -44,7 +44,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kHairlineY = 300;
@@ -1023,4 +1023,4 @@ void MeasurementScreen::showFinalSpo2(float value)
     platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

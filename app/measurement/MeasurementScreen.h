@@ -28,7 +28,7 @@ class QtLivePulseTraceView;
 struct GaugeScale;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 // The measurement screen: gauges, progress rings and values for heart rate
@@ -193,4 +193,4 @@ private:
     int activeToken_ = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

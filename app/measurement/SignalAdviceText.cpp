@@ -1,6 +1,6 @@
 #include "app/measurement/SignalAdviceText.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
 SignalAdviceText signalAdviceText(processing::PulseCheck check)
 {
@@ -26,4 +26,4 @@ const char* spo2GivenUpText(measurement::MeasurementEnd end)
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kCaptionWidth = 44;  // left of the plot, for the y captions
@@ -94,4 +94,4 @@ void DetailPlotView::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 QString text(const std::string& words) { return QString::fromStdString(words); }
@@ -197,4 +197,4 @@ void MeasurementDetailView::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

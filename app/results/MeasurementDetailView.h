@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 
-namespace lumitra {
+namespace lumitra::app {
 
 class DetailPlotView;
 class NavigationBar;
@@ -61,4 +61,4 @@ private:
     history::MeasurementRecord record_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

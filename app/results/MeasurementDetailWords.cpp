@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace lumitra::MeasurementDetailWords {
+namespace lumitra::app::MeasurementDetailWords {
 namespace {
 
 std::string printed(const char* format, double value)
@@ -69,4 +69,4 @@ std::string variability(const history::MeasurementRecord& record)
     return "";
 }
 
-} // namespace lumitra::MeasurementDetailWords
+} // namespace lumitra::app::MeasurementDetailWords

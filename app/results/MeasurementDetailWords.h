@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The words of a measurement's detail, for the results screen and the
 // command line alike.
@@ -21,4 +21,4 @@ std::string grade(const history::MeasurementRecord& record);
 std::string variability(const history::MeasurementRecord& record);
 
 } // namespace MeasurementDetailWords
-} // namespace lumitra
+} // namespace lumitra::app

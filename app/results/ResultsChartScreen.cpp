@@ -21,7 +21,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr const char* kChooseLabel = "Choose Label";
@@ -254,4 +254,4 @@ void ResultsChartScreen::showChartData()
         dataSet(result.spo2, QStringLiteral("SpO2 in %, the mean of each day"), platform::ui::qColour(platform::ui::Palette::current().spo2Line))});
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

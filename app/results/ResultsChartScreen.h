@@ -19,7 +19,7 @@ class LineChartView;
 class SegmentedControl;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 class NavigationBar;
@@ -83,4 +83,4 @@ private:
     QPointer<platform::ui::ActionSheet> labelSheet_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -12,7 +12,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 
 TableCell::TableCell(const QString& name, QWidget* parent) : QWidget(parent), labelName_(new QLabel(name, this))
 {
@@ -176,4 +176,4 @@ void ResultsLabelsView::resizeEvent(QResizeEvent* event)
     buttonsRow_->setGeometry(0, y, width(), kRowHeight);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

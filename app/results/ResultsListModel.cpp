@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 
 ResultsListModel::ResultsListModel(std::vector<history::MeasurementRecord>& records, QObject* parent)
     : QAbstractListModel(parent), records_(records), rowDates_(history::DeviceDateFormatter::mediumDateShortTime())
@@ -92,4 +92,4 @@ void ResultsListModel::replaceRecord(int row, history::MeasurementRecord record)
     emit dataChanged(changed, changed);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The results list's rows over the screen's records (row i shows record
 // i, newest first). Changes to the records go through the model so that
@@ -39,4 +39,4 @@ private:
     mutable std::optional<QString> widestDate_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kInset = 15;
 constexpr int kEditingIndent = 38;
@@ -178,4 +178,4 @@ void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state)
     painter.restore();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -15,7 +15,7 @@ namespace lumitra::history {
 struct HistoryRowTexts;
 } // namespace lumitra::history
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 // One row of the results list (row kind "cell", 50 points high): the
@@ -71,4 +71,4 @@ public:
     static QRect swipeActionRect(const QRect& rect);
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -46,7 +46,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr double kFadeSeconds = 0.5;
@@ -901,4 +901,4 @@ void ResultsScreen::storeEdit(history::HistoryEdit outcome)
     showStored();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -32,7 +32,7 @@ class AlertPresenter;
 class FileChooser;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 
@@ -214,4 +214,4 @@ private:
     QTimer* undoTimer_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

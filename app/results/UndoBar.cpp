@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kUndoWidth = 72;
 constexpr int kMargin = 16;
@@ -48,4 +48,4 @@ void UndoBar::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

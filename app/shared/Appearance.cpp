@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 // "topbar.png" from the resources, checked when the appearance is applied;
@@ -96,4 +96,4 @@ void Appearance::apply()
     install();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -2,7 +2,7 @@
 
 #include "platform/ui/qt/QtPalette.h"
 
-namespace lumitra::ButtonStyle {
+namespace lumitra::app::ButtonStyle {
 
 QString filled(int cornerRadius)
 {
@@ -28,4 +28,4 @@ QString outlined(int cornerRadius, int borderWidth, const QString& padding)
         .arg(padding.isEmpty() ? QString() : QStringLiteral("padding: %1;").arg(padding), platform::ui::css(p.brandWash));
 }
 
-} // namespace lumitra::ButtonStyle
+} // namespace lumitra::app::ButtonStyle

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kRetryMilliseconds = 1000;
@@ -83,4 +83,4 @@ void ColourSchemeFollower::applyWhenIdle()
     applying_ = false;
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

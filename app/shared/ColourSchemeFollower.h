@@ -11,7 +11,7 @@ namespace lumitra::platform::ui {
 class ScreenNavigator;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
 class Appearance;
 
@@ -49,4 +49,4 @@ private:
     bool applying_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 void apply(Appearance& appearance, health::HealthStoreWriter::PermissionQuestion question)
@@ -35,4 +35,4 @@ void HealthQuestionTint::follow(health::HealthStoreWriter::PermissionQuestion qu
         &context_, [&appearance = appearance_, question] { apply(appearance, question); }, Qt::QueuedConnection);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-namespace lumitra {
+namespace lumitra::app {
 
 class Appearance;
 
@@ -21,4 +21,4 @@ private:
     QObject context_; // lives on the GUI thread
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

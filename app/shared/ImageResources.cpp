@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace lumitra::ImageResources {
+namespace lumitra::app::ImageResources {
 namespace {
 
 // The picture's file for the scheme in use: NAME-dark.png where the dark
@@ -78,4 +78,4 @@ QPixmap image(const QString& name, int logicalSize)
     return pixmap;
 }
 
-} // namespace lumitra::ImageResources
+} // namespace lumitra::app::ImageResources

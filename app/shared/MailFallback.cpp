@@ -9,7 +9,7 @@
 #include <cctype>
 #include <memory>
 
-namespace lumitra::MailFallback {
+namespace lumitra::app::MailFallback {
 namespace {
 
 // The subject as a file name: letters, digits and single dashes.
@@ -63,4 +63,4 @@ void offerSaving(platform::mail::MailMessage message, platform::ui::AlertPresent
     alerts->showPopup(std::move(request));
 }
 
-} // namespace lumitra::MailFallback
+} // namespace lumitra::app::MailFallback

@@ -7,7 +7,7 @@ class AlertPresenter;
 class FileChooser;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 namespace MailFallback {
@@ -23,4 +23,4 @@ inline constexpr const char* kNoMailProgram =
 void offerSaving(platform::mail::MailMessage message, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files);
 
 } // namespace MailFallback
-} // namespace lumitra
+} // namespace lumitra::app

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kStatusBar = 20; // the bar's content sits below the status area
@@ -136,4 +136,4 @@ void NavigationBar::showEvent(QShowEvent* event)
     relayout();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

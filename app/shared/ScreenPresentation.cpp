@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace lumitra::ScreenPresentation {
+namespace lumitra::app::ScreenPresentation {
 
 platform::ui::ScreenController* instantiate(platform::ui::ScreenController& from, const char* identifier)
 {
@@ -47,4 +47,4 @@ void close(platform::ui::ScreenController& screen)
         navigator->pop(true);
 }
 
-} // namespace lumitra::ScreenPresentation
+} // namespace lumitra::app::ScreenPresentation

@@ -6,7 +6,7 @@ namespace lumitra::platform::ui {
 class ScreenController;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 // How the information screens open and close one another, on the
@@ -22,4 +22,4 @@ void push(platform::ui::ScreenController& from, const char* identifier);
 void close(platform::ui::ScreenController& screen);
 
 } // namespace ScreenPresentation
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,7 +4,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/AlertHelpers.h"
 
-namespace lumitra::StoreReplacedAlert {
+namespace lumitra::app::StoreReplacedAlert {
 
 void settingsStore(const platform::store::MovedAsideFile& moved, platform::ui::AlertPresenter* alerts)
 {
@@ -16,4 +16,4 @@ void healthStore(const platform::store::MovedAsideFile& moved, platform::ui::Ale
     platform::ui::showOkAlert(platform::store::describeMovedAside(moved, platform::health::LocalHealthStore::format().description), "Health store replaced", alerts);
 }
 
-} // namespace lumitra::StoreReplacedAlert
+} // namespace lumitra::app::StoreReplacedAlert

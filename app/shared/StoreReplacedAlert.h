@@ -6,7 +6,7 @@ namespace lumitra::platform::ui {
 class AlertPresenter;
 } // namespace lumitra::platform::ui
 
-namespace lumitra::StoreReplacedAlert {
+namespace lumitra::app::StoreReplacedAlert {
 
 // Tells the user with `alerts` that a store's file could not be used: what
 // was wrong, where it went, and that a fresh store was started. Without a
@@ -14,4 +14,4 @@ namespace lumitra::StoreReplacedAlert {
 void settingsStore(const platform::store::MovedAsideFile& moved, platform::ui::AlertPresenter* alerts);
 void healthStore(const platform::store::MovedAsideFile& moved, platform::ui::AlertPresenter* alerts);
 
-} // namespace lumitra::StoreReplacedAlert
+} // namespace lumitra::app::StoreReplacedAlert

@@ -3,7 +3,7 @@
 #include "platform/ui/qt/QtPalette.h"
 #include <QPainter>
 
-namespace lumitra {
+namespace lumitra::app {
 
 ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
 {
@@ -40,4 +40,4 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -14,7 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kCanvasWidth = 375;
 constexpr int kIconSize = 112;
@@ -79,4 +79,4 @@ void AboutScreen::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

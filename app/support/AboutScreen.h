@@ -11,7 +11,7 @@ namespace lumitra::platform::ui {
 class UrlOpener;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 class NavigationBar;
@@ -46,4 +46,4 @@ private:
     QPushButton* link_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

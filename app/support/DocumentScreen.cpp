@@ -16,7 +16,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-namespace lumitra {
+namespace lumitra::app {
 
 const DocumentScreen::Page DocumentScreen::kHowItWorks{InfoScreenNames::kHowItWorks, "How it works",
                                                                        "howitworks", "HERTIL"};
@@ -92,4 +92,4 @@ void DocumentScreen::placeChildren()
     webView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

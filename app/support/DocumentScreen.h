@@ -8,7 +8,7 @@ namespace lumitra::platform::ui {
 class UrlOpener;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 class NavigationBar;
@@ -42,4 +42,4 @@ private:
     QTextBrowser* webView_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

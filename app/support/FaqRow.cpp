@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace lumitra {
+namespace lumitra::app {
 
 FaqRow::FaqRow(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this)), labelSubTitle_(new QLabel(this))
 {
@@ -36,4 +36,4 @@ void FaqRow::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(16, height() - 1, width() - 16, 1), platform::ui::qColour(platform::ui::Palette::current().separator));
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -13,7 +13,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace lumitra {
+namespace lumitra::app {
 
 FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), list_(list), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
@@ -73,4 +73,4 @@ void FaqScreen::placeChildren()
 
 void FaqScreen::present(platform::ui::ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -8,7 +8,7 @@
 class QScrollArea;
 class QVBoxLayout;
 
-namespace lumitra {
+namespace lumitra::app {
 
 class FaqRow;
 class NavigationBar;
@@ -47,4 +47,4 @@ private:
     std::vector<FaqRow*> faqRows_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

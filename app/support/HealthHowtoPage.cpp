@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::app {
 
 HealthHowtoPage::HealthHowtoPage(QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kHealthHowtoPage), parent), howtoImage_(new QLabel(this))
@@ -45,4 +45,4 @@ void HealthHowtoPage::placeChildren()
         showImage();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -6,7 +6,7 @@
 
 class QLabel;
 
-namespace lumitra {
+namespace lumitra::app {
 
 // One page of the health-app walk-through: the picture of its step.
 class HealthHowtoPage final : public platform::ui::ScreenController {
@@ -32,4 +32,4 @@ private:
     QLabel* howtoImage_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -17,7 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kButtonArea = 64;
 } // namespace
@@ -122,4 +122,4 @@ void HealthHowtoScreen::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

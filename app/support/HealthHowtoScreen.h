@@ -10,7 +10,7 @@
 
 class QPushButton;
 
-namespace lumitra {
+namespace lumitra::app {
 
 class HealthHowtoPage;
 class NavigationBar;
@@ -53,4 +53,4 @@ private:
     QPointer<platform::ui::PageContainer> pageContainer_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 
@@ -176,4 +176,4 @@ void HealthPermissionSheet::updateAllowButton()
     allow_->setEnabled(any);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

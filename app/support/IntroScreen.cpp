@@ -26,7 +26,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kCanvasWidth = 375;
@@ -204,4 +204,4 @@ void IntroScreen::present(platform::ui::ScreenController& from)
     ScreenPresentation::presentModally(from, MainLayout::kIntroScreen);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -20,7 +20,7 @@ class AlertPresenter;
 class PageIndicator;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 
@@ -98,4 +98,4 @@ private:
     QPushButton* getStarted_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kInset = 16;
 constexpr int kTrailing = 36;
@@ -118,4 +118,4 @@ void OptionsRowView::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -45,7 +45,7 @@
 #include <cctype>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kEmailSection = 2;
@@ -100,7 +100,7 @@ const std::vector<OptionsScreen::Section>& OptionsScreen::sections()
     return list;
 }
 
-OptionsScreen::OptionsScreen(AppContext& context, QWidget* parent)
+OptionsScreen::OptionsScreen(lifecycle::AppContext& context, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), context_(context),
       bar_(new NavigationBar(QStringLiteral("Options"), this))
 {
@@ -446,4 +446,4 @@ void OptionsScreen::tellMailOutcome(platform::mail::MailComposeResult result, co
 
 void OptionsScreen::buttonCloseTap() { ScreenPresentation::close(*this); }
 
-} // namespace lumitra
+} // namespace lumitra::app

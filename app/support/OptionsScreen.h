@@ -11,9 +11,12 @@
 class QPushButton;
 class QScrollArea;
 
-namespace lumitra {
-
+namespace lumitra::lifecycle {
 class AppContext;
+} // namespace lumitra::lifecycle
+
+namespace lumitra::app {
+
 
 class NavigationBar;
 
@@ -27,7 +30,7 @@ public:
     static constexpr const char* kIdentifier = "TableViewController";
 
     // On the run's context: its defaults, its data folder and its presenters.
-    explicit OptionsScreen(AppContext& context, QWidget* parent = nullptr);
+    explicit OptionsScreen(lifecycle::AppContext& context, QWidget* parent = nullptr);
 
     // One row of the list. `screen` names the information page that the
     // layout opens from the row; the screen itself does nothing for it.
@@ -77,7 +80,7 @@ private:
     void buildList();
     void compose(platform::mail::MailMessage mail);
 
-    AppContext& context_;
+    lifecycle::AppContext& context_;
     NavigationBar* bar_;
     QScrollArea* scroll_ = nullptr;
     std::vector<std::vector<QWidget*>> rowWidgets_;
@@ -87,4 +90,4 @@ private:
     QPushButton* editButton_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

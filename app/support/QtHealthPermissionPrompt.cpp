@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 
 QtHealthPermissionPrompt::QtHealthPermissionPrompt(std::function<QWidget*()> window) : window_(std::move(window))
 {
@@ -78,4 +78,4 @@ std::optional<std::vector<bool>> QtHealthPermissionPrompt::askOnGuiThread(
     return answers;
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 // The health store's permission question as a modal sheet. The store asks
@@ -39,4 +39,4 @@ private:
     std::atomic<bool> closing_{false};
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

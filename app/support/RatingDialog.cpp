@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 QString buttonSheet(bool prominent)
@@ -135,4 +135,4 @@ void installRatingAsker(support::RatingPrompt& prompt, RatingAsker asker)
     });
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -9,7 +9,7 @@
 class QPushButton;
 class QUrl;
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The rating question: rate Lumitra now, be reminded later, or never be
 // asked again. Closing it counts as "later".
@@ -46,4 +46,4 @@ struct RatingAsker {
 };
 void installRatingAsker(support::RatingPrompt& prompt, RatingAsker asker = {});
 
-} // namespace lumitra
+} // namespace lumitra::app

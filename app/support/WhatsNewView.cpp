@@ -6,7 +6,7 @@
 #include "support/ApplicationSettings.h"
 #include "support/ReleaseNotesSource.h"
 
-namespace lumitra::WhatsNewView {
+namespace lumitra::app::WhatsNewView {
 namespace {
 
 void showPopup(const std::string& title, const std::optional<std::string>& notes, platform::ui::AlertPresenter* presenter)
@@ -27,7 +27,7 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
 
 std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
 
-void show(const AppContext& context)
+void show(const lifecycle::AppContext& context)
 {
     show(context.releaseNotesSource(), context.applicationInfo().shortVersion,
          support::ApplicationSettings::bundled().storeIdentifier, context.alertPresenter());
@@ -42,4 +42,4 @@ void show(support::ReleaseNotesSource* source, const std::string& shortVersion, 
                       });
 }
 
-} // namespace lumitra::WhatsNewView
+} // namespace lumitra::app::WhatsNewView

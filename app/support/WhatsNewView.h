@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace lumitra::lifecycle {
+class AppContext;
+} // namespace lumitra::lifecycle
+
 namespace lumitra::support {
 class ReleaseNotesSource;
 } // namespace lumitra::support
@@ -10,9 +14,8 @@ namespace lumitra::platform::ui {
 class AlertPresenter;
 } // namespace lumitra::platform::ui
 
-namespace lumitra {
+namespace lumitra::app {
 
-class AppContext;
 
 // The what's-new pop-up: the store's release notes of this version under its
 // title, or the offline text.
@@ -26,7 +29,7 @@ std::string title(const std::string& shortVersion);
 
 // The pop-up for the context's version, from its release-notes source (none:
 // the offline text), with its presenter.
-void show(const AppContext& context);
+void show(const lifecycle::AppContext& context);
 
 // Asks the source and shows its answer: the notes as a notice, or the offline
 // text as a warning (no success tick on a failure). Without a presenter the
@@ -35,4 +38,4 @@ void show(support::ReleaseNotesSource* source, const std::string& shortVersion, 
           platform::ui::AlertPresenter* presenter);
 
 } // namespace WhatsNewView
-} // namespace lumitra
+} // namespace lumitra::app

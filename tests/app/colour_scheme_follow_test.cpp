@@ -33,7 +33,7 @@
 #include <QApplication>
 #include <QLabel>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::storedRecords;
@@ -239,7 +239,7 @@ TEST(ColourSchemeChoiceTest, ASchemeChosenForTheRunWinsOverTheDesktop)
     for (const std::optional<platform::ui::ColourScheme> chosen : {std::optional<platform::ui::ColourScheme>(platform::ui::ColourScheme::Light),
                                                      std::optional<platform::ui::ColourScheme>()}) {
         platform::ui::useColourScheme(platform::ui::ColourScheme::Light);
-        AppContext context;
+        lifecycle::AppContext context;
         context.setDataDirectory(data.path());
         DesktopApplication lumitra(context, chosen);
         desktopThemeChanges();
@@ -250,4 +250,4 @@ TEST(ColourSchemeChoiceTest, ASchemeChosenForTheRunWinsOverTheDesktop)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -37,7 +37,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::LogCapture;
@@ -523,4 +523,4 @@ TEST_F(FaqScreenTest, WeakSignalReadFaqOpensIt)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -44,7 +44,7 @@
 #include <chrono>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::storedRecords;
@@ -277,4 +277,4 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using ScreenNamesTest = testing::InfoScreenTest;
@@ -35,4 +35,4 @@ TEST_F(ScreenNamesTest, TheLayoutNamesOnlyRegisteredScreens)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

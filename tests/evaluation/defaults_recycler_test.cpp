@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 // A measurement's records must not reach the next one's count.
@@ -23,4 +23,4 @@ TEST(DefaultsRecyclerTest, AStoreGivenBackIsTheNextTakenAndHoldsNothing)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

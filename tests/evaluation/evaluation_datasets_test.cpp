@@ -13,7 +13,7 @@
 
 #include <cstdlib>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 std::filesystem::path dataSets()
@@ -88,4 +88,4 @@ TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

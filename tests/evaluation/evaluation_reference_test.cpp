@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -149,4 +149,4 @@ TEST(NpyMatrix, RefusesOtherFilesNamingTheProblem)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -17,7 +17,7 @@
 #include <csignal>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 using testing::TemporaryDirectory;
@@ -248,4 +248,4 @@ TEST_F(EvaluationRunTest, SweepChoosesOnTheOtherFoldsAndReportsOnlySummaries)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 RecordingResult result(const std::string& name, const std::string& outcome, double seconds,
@@ -347,4 +347,4 @@ TEST(TuningGrid, CombinesEveryValueAndRefusesUnknownKeys)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -14,7 +14,7 @@
 #include <numbers>
 #include <sstream>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 using testing::TemporaryDirectory;
@@ -230,4 +230,4 @@ TEST_F(WelltoryLayoutTest, FoldsChooseTheBeatTimerThatMatchesTheStrapAndReportIt
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

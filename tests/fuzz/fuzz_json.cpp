@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)copy; // not-a-number cannot be in JSON, but equality must still return
         std::string problem;
         (void)tuning::selectSettingsRow(*document, "iphone6", "f.json", problem);
-        (void)TuningGrid::fromJson(*document, problem);
+        (void)evaluation::TuningGrid::fromJson(*document, problem);
         // the typed rows, with the positions of what is wrong in them
         problem.clear();
         if (!tuning::readHeartrateSettings(text, "f.json", "iphone6", problem) && !problem.empty())

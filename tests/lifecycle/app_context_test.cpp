@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 namespace {
 
 TEST(AppContextTest, TheDefaultsOpenOnFirstUseInTheFolderChosenForTheRun)
@@ -50,4 +50,4 @@ TEST(AppContextTest, ALaunchIsRecordedOncePerRun)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::lifecycle

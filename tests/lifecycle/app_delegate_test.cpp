@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 namespace {
 
 class AppDelegateLifecycleTest : public ::testing::Test {
@@ -77,4 +77,4 @@ TEST(AppDelegateTest, LaunchKeepsTheFaqInTheContext)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::lifecycle

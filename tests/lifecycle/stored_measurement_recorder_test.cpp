@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 namespace {
 
 // A machine with health data whose store cannot be opened.
@@ -108,4 +108,4 @@ TEST(StoredMeasurementRecorderTest, TheRecordKeepsTheMeasurementsDetail)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::lifecycle

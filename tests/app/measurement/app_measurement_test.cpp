@@ -39,7 +39,7 @@
 #include <string>
 #include <thread>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::storedRecords;
@@ -97,7 +97,7 @@ protected:
                                                   std::make_shared<platform::health::TerminalPermissionPrompt>(platform::health::HealthChoice::Allow)));
         support::FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
         context_.setCameraChoice(platform::camera::CameraChoice{.recording = ownRecording()});
-        AppDelegate delegate(context_, {[this] { appearance_.apply(); }, {}});
+        lifecycle::AppDelegate delegate(context_, {[this] { appearance_.apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 
@@ -357,4 +357,4 @@ TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

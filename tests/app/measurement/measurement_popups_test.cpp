@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using measurement::measurement_event::MeasurementEnded;
@@ -101,8 +101,8 @@ TEST(MeasurementPopupsTest, WhatCouldNotBeStoredIsSaidInAnAlert)
 {
     testing::RecordingAlertPresenter alerts;
     const auto tell = recordProblemAlert(alerts);
-    tell(RecordProblem::NotInHistory, "the disk is full");
-    tell(RecordProblem::NotInHealthStore, "the heart rate was not written to the health store: no store; the SpO2 was not");
+    tell(lifecycle::RecordProblem::NotInHistory, "the disk is full");
+    tell(lifecycle::RecordProblem::NotInHealthStore, "the heart rate was not written to the health store: no store; the SpO2 was not");
     ASSERT_EQ(alerts.okAlerts.size(), 2u);
     EXPECT_EQ(alerts.okAlerts[0].title, "Not saved");
     EXPECT_EQ(alerts.okAlerts[0].message, "The measurement could not be saved in your history: the disk is full");
@@ -131,4 +131,4 @@ TEST(MeasurementPopupsTest, TheCameraProblemHasItsOwnAlert)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::alphaOf;
@@ -810,9 +810,9 @@ TEST(MeasurementScreenTest, StartWithoutCameraAccessShowsNoCameraAccess)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 TEST(MeasurementScreenTest, StopDuringTheChartZoomKeepsTheLastValues)
@@ -832,4 +832,4 @@ TEST(MeasurementScreenTest, StopDuringTheChartZoomKeepsTheLastValues)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

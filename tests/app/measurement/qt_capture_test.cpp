@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 class QtCaptureTest : public ::testing::Test {
@@ -114,4 +114,4 @@ TEST_F(QtCaptureTest, WithoutACameraTheStartSaysCameraNotFound)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

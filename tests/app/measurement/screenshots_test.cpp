@@ -17,7 +17,7 @@
 #include <cmath>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::ScreenFixture;
@@ -237,4 +237,4 @@ TEST(OkAlertScreenshotTest, StyledLikeEveryPopup)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

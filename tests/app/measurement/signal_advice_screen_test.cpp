@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::alphaOf;
@@ -168,4 +168,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
@@ -133,4 +133,4 @@ TEST(MeasurementDetailTest, TheRowMenuOpensItAndItsLabelsOpenTheSheetForItsRecor
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

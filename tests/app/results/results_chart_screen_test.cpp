@@ -8,7 +8,7 @@
 
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
@@ -242,4 +242,4 @@ TEST(ChartResultsTest, RedrawnOnEveryAppearance)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

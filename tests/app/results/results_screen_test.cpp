@@ -27,7 +27,7 @@
 #include <fstream>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
@@ -637,7 +637,7 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
 {
     StoredHistory history(abc());
     LogCapture log(platform::foundation::LogLevel::Debug);
-    AppContext context;
+    lifecycle::AppContext context;
     context.setDataDirectory(history.dataDirectory());
     platform::ui::ScreenLayout layout = MainLayout::layout();
     layout.initialScreen = QStringLiteral("ResultsTestRoot");
@@ -671,4 +671,4 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
@@ -189,4 +189,4 @@ TEST(ChartScreenshotTest, NoData)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <set>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
@@ -124,4 +124,4 @@ TEST(WholeChartCaptionsTest, ThreeDigitRatesAreWholeInsideTheCharts)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

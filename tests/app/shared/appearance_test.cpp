@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::LogCapture;
@@ -138,6 +138,6 @@ TEST_F(AppearanceTest, BrokenOrMissingTopBarImageLeavesPlainRedBars)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app
 
 #include "appearance_test.moc"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 // A store file that is no store: opening it moves it aside, and the user
@@ -58,4 +58,4 @@ TEST(StoreReplacedAlertTest, NamesTheStoreAndWhereItsFileWent)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

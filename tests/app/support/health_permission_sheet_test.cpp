@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 const std::vector<std::string> kTypes{std::string(platform::health::kHeartRateType), std::string(platform::health::kOxygenSaturationType)};
@@ -190,4 +190,4 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -21,7 +21,7 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::settle;
@@ -121,4 +121,4 @@ TEST_F(InfoScreenshotTest, DocumentsAboutAndFaq)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -12,7 +12,7 @@
 
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::measurementRecord;
@@ -136,4 +136,4 @@ TEST_F(OptionsDataTest, TheBackupIsNamedForTheUsersDayNotUtcs)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -27,7 +27,7 @@
 
 #include <QLineEdit>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::LogCapture;
@@ -387,4 +387,4 @@ TEST_F(OptionsScreenTest, DiagnosticsOptionIsOffUntilTurnedOn)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

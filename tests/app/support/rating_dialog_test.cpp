@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 struct RatingCase {
@@ -94,4 +94,4 @@ TEST(RatingDialogScreenshotTest, Dialog)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -8,7 +8,7 @@
 
 #include <QTextBrowser>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 // Draws in `scheme` for one test, then goes back to the scheme in use.
@@ -54,4 +54,4 @@ TEST(SchemePicturesTest, TheHowItWorksPageShowsTheFiguresOfTheScheme)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 class ScriptedReleaseNotes final : public support::ReleaseNotesSource {
@@ -51,4 +51,4 @@ TEST(WhatsNewViewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

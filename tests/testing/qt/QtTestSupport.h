@@ -48,7 +48,7 @@ public:
           spo2(std::make_shared<ScriptedSpo2Estimator>(settings)),
           recorder(std::make_shared<FakeRecorder>())
     {
-        MainScreenServices services;
+        app::MainScreenServices services;
         services.settings = &settings;
         services.deviceRow = std::move(deviceRow);
         services.heartrateProcessing = heartrate;
@@ -86,7 +86,7 @@ public:
         };
         services.hasFirstTimeNotePopup = [] { return true; };
         services.setupHK = [this] { ++healthSetups; };
-        screen = std::make_unique<MeasurementScreen>(std::move(services));
+        screen = std::make_unique<app::MeasurementScreen>(std::move(services));
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -94,7 +94,7 @@ public:
         settle(screen.get());
     }
 
-    const MeasurementScreen::Elements& e() const { return screen->elements(); }
+    const app::MeasurementScreen::Elements& e() const { return screen->elements(); }
     measurement::MeasurementSession& session() { return *screen->session(); }
 
     // START through to the measuring state.
@@ -122,7 +122,7 @@ public:
     void frames(float red, float green, float blue, float hr) { video->takeLevels({red, green, blue, hr}); }
     platform::camera::AuthorizationStatus authorization = platform::camera::AuthorizationStatus::Authorized;
     int healthSetups = 0;
-    std::unique_ptr<MeasurementScreen> screen;
+    std::unique_ptr<app::MeasurementScreen> screen;
 };
 
 } // namespace lumitra::testing

@@ -67,7 +67,7 @@ class ResultsFixture : public StoredHistory {
 public:
     explicit ResultsFixture(const std::vector<history::MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst) { show(); }
     explicit ResultsFixture(const platform::store::StoreValue& stored) : StoredHistory(stored) { show(); }
-    const ResultsScreen::Elements& e() const { return screen->elements(); }
+    const app::ResultsScreen::Elements& e() const { return screen->elements(); }
     std::vector<double> shownHeartrates() const
     {
         return heartratesOf(screen->data());
@@ -76,12 +76,12 @@ public:
     RecordingAlertPresenter alerts;
     FakeMailComposer mail;
     FileChooserStandIn files;
-    std::unique_ptr<ResultsScreen> screen;
+    std::unique_ptr<app::ResultsScreen> screen;
 
 private:
     void show()
     {
-        screen = std::make_unique<ResultsScreen>(defaults(), &mail, &alerts, &files);
+        screen = std::make_unique<app::ResultsScreen>(defaults(), &mail, &alerts, &files);
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -97,7 +97,7 @@ class ChartsFixture : public StoredHistory {
 public:
     explicit ChartsFixture(const std::vector<history::MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst)
     {
-        screen = std::make_unique<ResultsChartScreen>(defaults());
+        screen = std::make_unique<app::ResultsChartScreen>(defaults());
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -106,9 +106,9 @@ public:
         screen->aboutToShow(false);
         settle(screen.get());
     }
-    const ResultsChartScreen::Elements& e() const { return screen->elements(); }
+    const app::ResultsChartScreen::Elements& e() const { return screen->elements(); }
 
-    std::unique_ptr<ResultsChartScreen> screen;
+    std::unique_ptr<app::ResultsChartScreen> screen;
 };
 
 } // namespace lumitra::testing
