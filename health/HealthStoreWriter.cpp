@@ -1,6 +1,5 @@
 #include "health/HealthStoreWriter.h"
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 
@@ -25,8 +24,8 @@ double roundedToWhole(double value) { return std::round(value); }
 
 bool HealthStoreWriter::healthDataAvailable() const { return platform_ && platform_->isHealthDataAvailable(); }
 
-void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
-                              const WriteFailure& onFailure)
+void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& unit, double value, Instant at,
+                              const char* refusal, const WriteFailure& onFailure)
 {
     if (!healthDataAvailable())
         return;
@@ -45,9 +44,7 @@ void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& uni
         return;
     }
     const HealthQuantity quantity = HealthQuantity::of(unit, value);
-    const Instant start = Clock::now();
-    const Instant end = Clock::now();
-    const HealthSample sample = HealthSample::of(*type, quantity, start, end);
+    const HealthSample sample = HealthSample::of(*type, quantity, at, at);
     healthStore->save(sample, [onFailure](bool success, const std::optional<HealthStoreError>& error) {
         if (success) {
             Console::print("success....");
@@ -87,15 +84,15 @@ void HealthStoreWriter::askPermission()
         });
 }
 
-void HealthStoreWriter::writeHeartrate(double heartrate, WriteFailure onFailure)
+void HealthStoreWriter::writeHeartrate(double heartrate, Instant at, WriteFailure onFailure)
 {
-    write(kHeartRateType, HealthUnit::fromString("count/min"), roundedToWhole(heartrate),
+    write(kHeartRateType, HealthUnit::fromString("count/min"), roundedToWhole(heartrate), at,
           "I'm sorry. Not authorized to write hr.", onFailure);
 }
 
-void HealthStoreWriter::writeSpo2(double spo2, WriteFailure onFailure)
+void HealthStoreWriter::writeSpo2(double spo2, Instant at, WriteFailure onFailure)
 {
-    write(kOxygenSaturationType, HealthUnit::percent(), roundedToWhole(spo2) / 100.0,
+    write(kOxygenSaturationType, HealthUnit::percent(), roundedToWhole(spo2) / 100.0, at,
           "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 

@@ -33,10 +33,10 @@ public:
     // heart rate and oxygen saturation (reading nothing).
     void askPermission();
 
-    // Heart rate rounded to whole beats a minute ("count/min").
-    void writeHeartrate(double heartrate, WriteFailure onFailure = {});
+    // Heart rate rounded to whole beats a minute ("count/min"), measured at `at`.
+    void writeHeartrate(double heartrate, Instant at, WriteFailure onFailure = {});
     // SpO2 in percent, rounded to a whole percent, written as a fraction.
-    void writeSpo2(double spo2, WriteFailure onFailure = {});
+    void writeSpo2(double spo2, Instant at, WriteFailure onFailure = {});
 
     // The health platform of this machine; none installed: no health data.
     void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);
@@ -47,7 +47,7 @@ public:
 
 private:
     bool healthDataAvailable() const;
-    void write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
+    void write(std::string_view identifier, const HealthUnit& unit, double value, Instant at, const char* refusal,
                const WriteFailure& onFailure);
 
     std::shared_ptr<HealthPlatform> platform_;
