@@ -6,14 +6,14 @@
 #include <cmath>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::health {
 namespace {
 
 // Built once, never changed.
-const std::vector<HealthQuantityType>& writeSet()
+const std::vector<platform::health::HealthQuantityType>& writeSet()
 {
-    static const std::vector<HealthQuantityType> types = {*HealthQuantityType::forIdentifier(kHeartRateType),
-                                                          *HealthQuantityType::forIdentifier(kOxygenSaturationType)};
+    static const std::vector<platform::health::HealthQuantityType> types = {*platform::health::HealthQuantityType::forIdentifier(platform::health::kHeartRateType),
+                                                          *platform::health::HealthQuantityType::forIdentifier(platform::health::kOxygenSaturationType)};
     return types;
 }
 
@@ -24,8 +24,8 @@ double roundedToWhole(double value) { return std::round(value); }
 
 bool HealthStoreWriter::healthDataAvailable() const { return platform_ && platform_->isHealthDataAvailable(); }
 
-void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& unit, double value, Instant at,
-                              const char* refusal, const WriteFailure& onFailure)
+void HealthStoreWriter::write(std::string_view identifier, const platform::health::HealthUnit& unit, double value,
+                              platform::foundation::Instant at, const char* refusal, const WriteFailure& onFailure)
 {
     if (!healthDataAvailable())
         return;
@@ -38,19 +38,19 @@ void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& uni
             LUMITRA_ERROR("Nothing was written to the health store: it could not be opened");
         return;
     }
-    const auto type = HealthQuantityType::forIdentifier(identifier);
-    if (!type || !healthStore || healthStore->sharingPermission(*type) != SharingPermission::Allowed) {
+    const auto type = platform::health::HealthQuantityType::forIdentifier(identifier);
+    if (!type || !healthStore || healthStore->sharingPermission(*type) != platform::health::SharingPermission::Allowed) {
         LUMITRA_INFO("%s", refusal);
         return;
     }
-    const HealthQuantity quantity = HealthQuantity::of(unit, value);
-    const HealthSample sample = HealthSample::of(*type, quantity, at, at);
-    healthStore->save(sample, [onFailure](bool success, const std::optional<HealthStoreError>& error) {
+    const platform::health::HealthQuantity quantity = platform::health::HealthQuantity::of(unit, value);
+    const platform::health::HealthSample sample = platform::health::HealthSample::of(*type, quantity, at, at);
+    healthStore->save(sample, [onFailure](bool success, const std::optional<platform::health::HealthStoreError>& error) {
         if (success) {
-            Console::print("success....");
+            platform::foundation::Console::print("success....");
             return;
         }
-        Console::print("error....");
+        platform::foundation::Console::print("error....");
         const std::string why = error ? error->description : std::string("the health store gave no reason");
         if (onFailure)
             onFailure(why);
@@ -62,7 +62,7 @@ void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& uni
 void HealthStoreWriter::askPermission()
 {
     if (!healthDataAvailable()) {
-        Console::print("HK not available.");
+        platform::foundation::Console::print("HK not available.");
         return;
     }
     const PermissionQuestionListener listener = questionListener_;
@@ -73,30 +73,30 @@ void HealthStoreWriter::askPermission()
     if (!healthStore_)
         return;
     healthStore_->requestSharing(
-        writeSet(), {}, [listener](bool success, const std::optional<HealthStoreError>& error) {
+        writeSet(), {}, [listener](bool success, const std::optional<platform::health::HealthStoreError>& error) {
             if (listener)
                 listener(PermissionQuestion::Answered);
             if (success)
-                Console::print("User completed authorisation request.");
+                platform::foundation::Console::print("User completed authorisation request.");
             else
-                Console::print("The user cancelled the authorisation request. " +
+                platform::foundation::Console::print("The user cancelled the authorisation request. " +
                                (error ? error->description : std::string("(null)")));
         });
 }
 
-void HealthStoreWriter::writeHeartrate(double heartrate, Instant at, WriteFailure onFailure)
+void HealthStoreWriter::writeHeartrate(double heartrate, platform::foundation::Instant at, WriteFailure onFailure)
 {
-    write(kHeartRateType, HealthUnit::fromString("count/min"), roundedToWhole(heartrate), at,
+    write(platform::health::kHeartRateType, platform::health::HealthUnit::fromString("count/min"), roundedToWhole(heartrate), at,
           "I'm sorry. Not authorized to write hr.", onFailure);
 }
 
-void HealthStoreWriter::writeSpo2(double spo2, Instant at, WriteFailure onFailure)
+void HealthStoreWriter::writeSpo2(double spo2, platform::foundation::Instant at, WriteFailure onFailure)
 {
-    write(kOxygenSaturationType, HealthUnit::percent(), roundedToWhole(spo2) / 100.0, at,
+    write(platform::health::kOxygenSaturationType, platform::health::HealthUnit::percent(), roundedToWhole(spo2) / 100.0, at,
           "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 
-void HealthStoreWriter::setHealthPlatform(std::shared_ptr<HealthPlatform> platform) { platform_ = std::move(platform); }
+void HealthStoreWriter::setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform) { platform_ = std::move(platform); }
 void HealthStoreWriter::setPermissionQuestionListener(PermissionQuestionListener listener)
 {
     questionListener_ = std::move(listener);
@@ -107,4 +107,4 @@ void HealthStoreWriter::closeHealthStore()
     openFailed_ = false;
 }
 
-} // namespace lumitra
+} // namespace lumitra::health

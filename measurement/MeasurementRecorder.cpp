@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 MeasurementObserver recordingObserver(MeasurementRecorder& recorder)
 {
@@ -41,4 +41,4 @@ MeasurementObserver recordingObserver(MeasurementRecorder& recorder)
     };
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

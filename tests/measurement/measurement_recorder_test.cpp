@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 using testing::FakeRecorder;
@@ -93,4 +93,4 @@ TEST(RecordingObserverTest, AnUnstoredRunDoesNotReachTheNextOne)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement
