@@ -44,7 +44,7 @@ DesktopApplication::DesktopApplication(AppContext& context, std::optional<Colour
       screens_(new ScreenNavigator(MainLayout::layout(), applicationScreens().factoryFor(context), &window_))
 {
     if (!chosenScheme)
-        new ColourSchemeFollower(*screens_);
+        new ColourSchemeFollower(*screens_, desktop_.globalAppearance());
     window_.setCentralWidget(screens_);
     window_.setWindowTitle(QStringLiteral("Lumitra"));
     installApplicationMenu(*window_.menuBar(), *screens_);

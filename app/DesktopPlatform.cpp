@@ -23,17 +23,18 @@ DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
     context_.healthWriter().setHealthPlatform(std::make_shared<LocalHealthPlatform>(
         LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
         [&context](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
-    auto tint = std::make_shared<HealthQuestionTint>();
+    auto tint = std::make_shared<HealthQuestionTint>(appearance_);
     context_.healthWriter().setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     installRatingAsker(context_.ratingPrompt());
 }
 
-DesktopPlatform::~DesktopPlatform() = default;
+// The tint follows the appearance kept here: the writer outlives this.
+DesktopPlatform::~DesktopPlatform() { context_.healthWriter().setPermissionQuestionListener({}); }
 
 AppDelegate::Appearance DesktopPlatform::appearance()
 {
     return {
-        [] { Appearance::apply(); },
+        [this] { appearance_.apply(); },
         [this] {
             inhibitor_ = std::make_unique<DBusScreenSaverInhibitor>();
             inhibitor_->inhibit("Lumitra", "Measuring heart rate and SpO2");

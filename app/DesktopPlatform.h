@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shared/Appearance.h"
 #include "lifecycle/AppDelegate.h"
 
 #include <memory>
@@ -27,12 +28,15 @@ public:
 
     // What the delegate's start-up asks of the user interface.
     AppDelegate::Appearance appearance();
+    // The application's style sheet and its navigation bar tint.
+    Appearance& globalAppearance() { return appearance_; }
     // After launch: the delegate's lifecycle follows `window` from now on,
     // and the launch counts as a use for the rating question.
     void attach(AppDelegate& delegate, QWidget& window);
 
 private:
     AppContext& context_;
+    Appearance appearance_;
     std::unique_ptr<ScreenSaverInhibitor> inhibitor_;
     std::unique_ptr<LifecycleSequencer> sequencer_;
     std::unique_ptr<DesktopLifecycle> lifecycle_;

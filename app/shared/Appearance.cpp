@@ -11,77 +11,58 @@
 namespace lumitra {
 namespace {
 
-struct AppearanceState {
-    bool applied = false;
-    std::optional<QColor> tint;
-    std::optional<QString> topBarPath; // empty: unusable, the plain red instead
-};
-
-AppearanceState& state()
-{
-    static AppearanceState instance;
-    return instance;
-}
-
-
 // "topbar.png" from the resources, checked when the appearance is applied;
 // a missing or broken file is named in the log and the bar is painted plain
 // red instead.
-const QString& topBarPath()
+} // namespace
+
+const QString& Appearance::topBarPath()
 {
-    auto& s = state();
-    if (!s.topBarPath) {
+    if (!topBarPath_) {
         const QString path = QString::fromStdString((Resources::directory() / "images" / "topbar.png").string());
         QImageReader reader(path);
         if (!QFileInfo::exists(path)) {
             LUMITRA_WARNING("image %s: file missing; navigation bars are plain red", path.toUtf8().constData());
-            s.topBarPath = QString();
+            topBarPath_ = QString();
         } else if (reader.size().isEmpty() || !reader.canRead()) {
             LUMITRA_WARNING("image %s: %s; navigation bars are plain red", path.toUtf8().constData(),
                             reader.errorString().toUtf8().constData());
-            s.topBarPath = QString();
+            topBarPath_ = QString();
         } else {
-            s.topBarPath = path;
+            topBarPath_ = path;
         }
     }
-    return *s.topBarPath;
+    return *topBarPath_;
 }
 
-void install()
+void Appearance::install()
 {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        app->setStyleSheet(Appearance::styleSheet());
+        app->setStyleSheet(styleSheet());
 }
 
-} // namespace
+QColor Appearance::destructive() { return qColour(Palette::current().destructive); }
+QColor Appearance::defaultTint() { return qColour(Palette::current().accent); }
 
-namespace Appearance {
-
-QColor destructive() { return qColour(Palette::current().destructive); }
-QColor defaultTint() { return qColour(Palette::current().accent); }
-
-void setNavigationBarTint(std::optional<QColor> tint)
+void Appearance::setNavigationBarTint(std::optional<QColor> tint)
 {
-    state().tint = tint;
-    if (state().applied)
+    tint_ = tint;
+    if (applied_)
         install();
 }
 
-std::optional<QColor> navigationBarTint() { return state().tint; }
-bool isApplied() { return state().applied; }
-
-void reapply()
+void Appearance::reapply()
 {
-    if (state().applied)
+    if (applied_)
         install();
 }
 
-QString styleSheet()
+QString Appearance::styleSheet()
 {
     const Palette& p = Palette::current();
     const QString red = css(p.brand);
     const QString systemRed = css(p.destructiveText);
-    const QString tint = css(state().tint.value_or(defaultTint()));
+    const QString tint = css(tint_.value_or(defaultTint()));
     const QString& image = topBarPath();
     QString quoted = image;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
@@ -106,16 +87,13 @@ QString styleSheet()
              css(p.pageDotCurrent));
 }
 
-void apply()
+void Appearance::apply()
 {
-    auto& s = state();
     // The navigation bars' buttons and titles are white from the start.
-    s.tint = qColour(Palette::current().onBrand);
-    s.applied = true;
-    s.topBarPath.reset();
+    tint_ = qColour(Palette::current().onBrand);
+    applied_ = true;
+    topBarPath_.reset();
     install();
 }
-
-} // namespace Appearance
 
 } // namespace lumitra

@@ -7,39 +7,47 @@
 
 namespace lumitra {
 
-// The global appearance: how every element of a kind looks, now and when
-// it is created later. It is one application style sheet; widgets take
+// The application's appearance: how every element of a kind looks, now and
+// when it is created later. It is one application style sheet, so one
+// object applies it (the desktop platform's); widgets take
 // part by kind through the dynamic property "appearanceKind" (item views
 // by their class):
 //   "navigationBar"    background "topbar.png", title white, buttons in the tint
 //   "pageControl"      background white; its Q_PROPERTYs dotColor and
 //                      currentDotColor become light grey and black
 //   "segmentedControl" its buttons framed and, when checked, filled in the red
-namespace Appearance {
+class Appearance {
+public:
+    static constexpr const char* kKindProperty = "appearanceKind";
+    static constexpr const char* kNavigationBar = "navigationBar";
+    static constexpr const char* kPageControl = "pageControl";
+    static constexpr const char* kSegmentedControl = "segmentedControl";
 
-inline constexpr const char* kKindProperty = "appearanceKind";
-inline constexpr const char* kNavigationBar = "navigationBar";
-inline constexpr const char* kPageControl = "pageControl";
-inline constexpr const char* kSegmentedControl = "segmentedControl";
+    // The red of selected table cells and of segmented controls.
+    static QColor destructive();
+    // The buttons' colour on a navigation bar without a tint of its own.
+    static QColor defaultTint();
 
-// The red of selected table cells and of segmented controls.
-QColor destructive();
-// The buttons' colour on a navigation bar without a tint of its own.
-QColor defaultTint();
+    // The tint of navigation bar buttons; nullopt: the system's default.
+    void setNavigationBarTint(std::optional<QColor> tint);
+    std::optional<QColor> navigationBarTint() const { return tint_; }
 
-// The tint of navigation bar buttons; nullopt: the system's default.
-void setNavigationBarTint(std::optional<QColor> tint);
-std::optional<QColor> navigationBarTint();
+    // The sheet that apply installs, for the current tint.
+    QString styleSheet();
+    // Whether apply has run.
+    bool isApplied() const { return applied_; }
+    // Applies the appearance to the application.
+    void apply();
+    // Installs the sheet again once the colour scheme has changed, when it is applied.
+    void reapply();
 
-// The sheet that apply installs, for the current tint.
-QString styleSheet();
-// Whether apply has run in this process.
-bool isApplied();
-// Applies the global appearance to the application.
-void apply();
-// Installs the sheet again once the colour scheme has changed, when it is applied.
-void reapply();
+private:
+    const QString& topBarPath();
+    void install();
 
-} // namespace Appearance
+    bool applied_ = false;
+    std::optional<QColor> tint_;
+    std::optional<QString> topBarPath_; // empty: unusable, the plain red instead
+};
 
 } // namespace lumitra

@@ -26,13 +26,13 @@ bool showsAny(const QWidget* window)
 
 } // namespace
 
-ColourSchemeFollower::ColourSchemeFollower(ScreenNavigator& screens)
-    : ColourSchemeFollower(screens, [] { return desktopColourScheme(); })
+ColourSchemeFollower::ColourSchemeFollower(ScreenNavigator& screens, Appearance& appearance)
+    : ColourSchemeFollower(screens, appearance, [] { return desktopColourScheme(); })
 {
 }
 
-ColourSchemeFollower::ColourSchemeFollower(ScreenNavigator& screens, DesktopScheme desktop)
-    : QObject(&screens), screens_(screens), desktop_(std::move(desktop))
+ColourSchemeFollower::ColourSchemeFollower(ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop)
+    : QObject(&screens), screens_(screens), appearance_(appearance), desktop_(std::move(desktop))
 {
     auto* watcher = new DesktopColourSchemeWatcher(this);
     connect(watcher, &DesktopColourSchemeWatcher::mayHaveChanged, this, &ColourSchemeFollower::desktopMayHaveChanged);
@@ -78,7 +78,7 @@ void ColourSchemeFollower::applyWhenIdle()
     LUMITRA_DEBUG("colour scheme: the desktop is now %s", scheme == ColourScheme::Dark ? "dark" : "light");
     applying_ = true;
     useColourScheme(scheme);
-    Appearance::reapply();
+    appearance_.reapply();
     screens_.rebuildScreens();
     applying_ = false;
 }

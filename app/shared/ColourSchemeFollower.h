@@ -9,6 +9,8 @@
 
 namespace lumitra {
 
+class Appearance;
+
 class ScreenNavigator;
 
 // Follows the desktop's light or dark scheme while the application runs.
@@ -22,10 +24,11 @@ class ColourSchemeFollower final : public QObject {
     Q_OBJECT
 public:
     using DesktopScheme = std::function<ColourScheme()>;
-    // Follows the desktop's changes as the platform reports them.
-    explicit ColourSchemeFollower(ScreenNavigator& screens);
+    // Follows the desktop's changes as the platform reports them, applying
+    // `appearance` again on a change.
+    ColourSchemeFollower(ScreenNavigator& screens, Appearance& appearance);
     // The same, asking `desktop` for the desktop's scheme.
-    ColourSchemeFollower(ScreenNavigator& screens, DesktopScheme desktop);
+    ColourSchemeFollower(ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop);
 
     void desktopMayHaveChanged();
 
@@ -35,6 +38,7 @@ private:
     void applyWhenIdle();
 
     ScreenNavigator& screens_;
+    Appearance& appearance_;
     DesktopScheme desktop_;
     ColourScheme wanted_ = ColourScheme::Light;
     QTimer look_;

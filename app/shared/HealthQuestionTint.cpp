@@ -9,29 +9,30 @@
 namespace lumitra {
 namespace {
 
-void apply(HealthStoreWriter::PermissionQuestion question)
+void apply(Appearance& appearance, HealthStoreWriter::PermissionQuestion question)
 {
     // The question comes in the system's colours, not the white tint.
-    Appearance::setNavigationBarTint(question == HealthStoreWriter::PermissionQuestion::Answered
+    appearance.setNavigationBarTint(question == HealthStoreWriter::PermissionQuestion::Answered
                                          ? std::optional<QColor>(qColour(Palette::current().onBrand))
                                          : std::nullopt);
 }
 
 } // namespace
 
-HealthQuestionTint::HealthQuestionTint() = default;
+HealthQuestionTint::HealthQuestionTint(Appearance& appearance) : appearance_(appearance) {}
 
 void HealthQuestionTint::follow(HealthStoreWriter::PermissionQuestion question)
 {
     if (QThread::currentThread() == context_.thread()) {
-        apply(question);
+        apply(appearance_, question);
         return;
     }
     // The health store's answer: nothing to tint once the application has
     // gone.
     if (!QCoreApplication::instance())
         return;
-    QMetaObject::invokeMethod(&context_, [question] { apply(question); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context_, [&appearance = appearance_, question] { apply(appearance, question); }, Qt::QueuedConnection);
 }
 
 } // namespace lumitra

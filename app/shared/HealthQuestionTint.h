@@ -6,15 +6,18 @@
 
 namespace lumitra {
 
+class Appearance;
+
 // The navigation bars' tint around the health permission question: the
 // system's colours while it is asked, the white tint again once it is
 // answered. Told from any thread, applied on the GUI thread (create it there).
 class HealthQuestionTint final {
 public:
-    HealthQuestionTint();
+    explicit HealthQuestionTint(Appearance& appearance);
     void follow(HealthStoreWriter::PermissionQuestion question);
 
 private:
+    Appearance& appearance_;
     QObject context_; // lives on the GUI thread
 };
 

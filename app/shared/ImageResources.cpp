@@ -29,31 +29,52 @@ QString fileFor(const QString& name)
     return QString::fromStdString((folder / name.toStdString()).string());
 }
 
+// The pictures loaded so far, by file and size. The application object
+// keeps them, so they go with it: pixmaps must not outlive it.
+class LoadedImages final : public QObject {
+public:
+    explicit LoadedImages(QObject* application) : QObject(application) { setObjectName(kName); }
+    static LoadedImages* of(QCoreApplication* application)
+    {
+        if (!application)
+            return nullptr;
+        if (auto* found = application->findChild<LoadedImages*>(kName, Qt::FindDirectChildrenOnly))
+            return found;
+        return new LoadedImages(application);
+    }
+    QHash<QString, QPixmap> pixmaps;
+
+private:
+    static inline const QString kName = QStringLiteral("lumitra_loaded_images");
+};
+
 } // namespace
 
 QPixmap image(const QString& name, int logicalSize)
 {
-    // Never freed: pixmaps must not outlive the application object.
-    static auto& cache = *new QHash<QString, QPixmap>();
+    LoadedImages* loaded = LoadedImages::of(QCoreApplication::instance());
     const QString path = fileFor(name);
     const QString key = path + QLatin1Char('@') + QString::number(logicalSize);
-    if (const auto found = cache.constFind(key); found != cache.constEnd())
-        return *found;
+    if (loaded) {
+        if (const auto found = loaded->pixmaps.constFind(key); found != loaded->pixmaps.constEnd())
+            return *found;
+    }
 
     const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     const int pixels = static_cast<int>(logicalSize * std::max(1.0, ratio) + 0.5);
-    QImage loaded;
+    QImage picture;
     if (QFile::exists(path)) {
         QImageReader reader(path);
-        if (!reader.read(&loaded))
+        if (!reader.read(&picture))
             LUMITRA_WARNING("image %s: %s", path.toUtf8().constData(), reader.errorString().toUtf8().constData());
     } else {
         LUMITRA_WARNING("image %s: file missing", path.toUtf8().constData());
     }
     QPixmap pixmap = QPixmap::fromImage(
-        loaded.isNull() ? loaded : loaded.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture.isNull() ? picture : picture.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(std::max(1.0, ratio));
-    cache.insert(key, pixmap);
+    if (loaded)
+        loaded->pixmaps.insert(key, pixmap);
     return pixmap;
 }
 

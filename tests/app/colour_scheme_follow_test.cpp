@@ -9,6 +9,7 @@
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MeasurementScreen.h"
+#include "app/shared/Appearance.h"
 #include "app/shared/ColourSchemeFollower.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
@@ -81,7 +82,8 @@ protected:
     testing::TestContext context_{queue_};
     ScreenNavigator screens_{MainLayout::layout(), applicationScreens().factoryFor(context_)};
     ColourScheme desktop_ = ColourScheme::Light;
-    ColourSchemeFollower follower_{screens_, [this] { return desktop_; }};
+    Appearance appearance_;
+    ColourSchemeFollower follower_{screens_, appearance_, [this] { return desktop_; }};
 };
 
 TEST_F(ColourSchemeFollowTest, TheScreensTakeTheDesktopsNewSchemeWhereTheyWere)

@@ -97,7 +97,7 @@ protected:
                                                   std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
         FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
         context_.setCameraChoice(CameraChoice{.recording = ownRecording()});
-        AppDelegate delegate(context_, {[] { Appearance::apply(); }, {}});
+        AppDelegate delegate(context_, {[this] { appearance_.apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 
@@ -116,6 +116,7 @@ protected:
     static testing::TemporaryDirectory* recordings_;
     std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
     testing::TestContext context_{queue_};
+    Appearance appearance_;
     std::mutex printedMutex_;
     std::vector<std::string> printed_;
 };

@@ -59,12 +59,13 @@ protected:
     }
     bool changedResources_ = false;
     std::optional<std::string> resources_;
+    Appearance appearance;
 };
 
 TEST_F(AppearanceTest, EveryLaterElementOfAKindTakesIt)
 {
-    Appearance::apply();
-    EXPECT_TRUE(Appearance::isApplied());
+    appearance.apply();
+    EXPECT_TRUE(appearance.isApplied());
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("images/topbar.png")));
 
     // Made after the appearance was applied, as the screens are.
@@ -95,17 +96,17 @@ TEST_F(AppearanceTest, EveryLaterElementOfAKindTakesIt)
 
 TEST_F(AppearanceTest, TintChangesReachBarsAlreadyShown)
 {
-    Appearance::apply();
+    appearance.apply();
     QWidget bar;
     tagged(&bar, Appearance::kNavigationBar);
     auto* button = new QPushButton(QStringLiteral("Done"), &bar);
     bar.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white));
-    Appearance::setNavigationBarTint(std::nullopt);
+    appearance.setNavigationBarTint(std::nullopt);
     QCoreApplication::processEvents();
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), Appearance::defaultTint());
-    Appearance::setNavigationBarTint(QColor(Qt::white));
+    appearance.setNavigationBarTint(QColor(Qt::white));
     QCoreApplication::processEvents();
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white));
 }
@@ -127,7 +128,7 @@ TEST_F(AppearanceTest, BrokenOrMissingTopBarImageLeavesPlainRedBars)
         if (c.contents)
             std::ofstream(images / "topbar.png") << c.contents;
         LogCapture log(LogLevel::Info);
-        Appearance::apply();
+        appearance.apply();
         EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("background-color: rgb(200, 2, 0)")));
         EXPECT_FALSE(qApp->styleSheet().contains(QStringLiteral("topbar.png")));
         ASSERT_EQ(log->lines().size(), 1u);

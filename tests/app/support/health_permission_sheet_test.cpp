@@ -146,14 +146,15 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
     HealthStoreWriter writer;
     writer.setHealthPlatform(std::make_shared<LocalHealthPlatform>(healthFile, prompt));
-    auto tint = std::make_shared<HealthQuestionTint>();
+    Appearance appearance;
+    auto tint = std::make_shared<HealthQuestionTint>(appearance);
     writer.setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
-    Appearance::apply();
-    ASSERT_EQ(Appearance::navigationBarTint(), QColor(Qt::white));
+    appearance.apply();
+    ASSERT_EQ(appearance.navigationBarTint(), QColor(Qt::white));
 
-    SheetResponder responder(*prompt, [](HealthPermissionSheet& sheet) {
+    SheetResponder responder(*prompt, [&appearance](HealthPermissionSheet& sheet) {
         // The sheet comes in the system's colours.
-        EXPECT_EQ(Appearance::navigationBarTint(), std::nullopt);
+        EXPECT_EQ(appearance.navigationBarTint(), std::nullopt);
         EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: ") + css(Palette::current().accent)));
         click(sheet.toggle(0));
         testing::saveScreenshot(&sheet, QStringLiteral("dialog-health-access"));
@@ -161,7 +162,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     });
     writer.askPermission();
     // The completion runs on the store's thread; the tint comes back on ours.
-    ASSERT_TRUE(QTest::qWaitFor([] { return Appearance::navigationBarTint() == QColor(Qt::white); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.navigationBarTint() == QColor(Qt::white); }, 5000));
     EXPECT_TRUE(responder.responded());
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(255, 255, 255)")));
 
