@@ -27,7 +27,7 @@ ScreenRegistry applicationScreens()
     ScreenRegistry screens;
     screens.add(name(MeasurementScreen::kIdentifier), [](AppContext& context) {
         if (!context.alertPresenter())
-            context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+            context.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
         return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter()));
     });
     screens.add(name(MainLayout::kResultsScreen), [](AppContext& context) {
@@ -38,7 +38,7 @@ ScreenRegistry applicationScreens()
                 [](AppContext& context) { return new ResultsChartScreen(context.defaults()); });
     screens.add(name(OptionsScreen::kIdentifier), [](AppContext& context) { return new OptionsScreen(context); });
     screens.add(name(IntroScreen::kIdentifier), [](AppContext& context) {
-        return new IntroScreen(context.defaults(), context.alertPresenter(),
+        return new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(),
                                [&context] { context.healthWriter().askPermission(); });
     });
     screens.add(name(FaqScreen::kIdentifier), [](AppContext& context) { return new FaqScreen(context.faqList()); });
@@ -53,7 +53,7 @@ ScreenRegistry applicationScreens()
     });
     screens.add(name(HealthHowtoScreen::kIdentifier), [](AppContext&) { return new HealthHowtoScreen(); });
     screens.add(name(MainLayout::kHealthHowtoScreen),
-                [](AppContext&) { return new PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen)); });
+                [](AppContext&) { return new platform::ui::PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen)); });
     screens.add(name(MainLayout::kHealthHowtoPage), [](AppContext&) { return new HealthHowtoPage(); });
     return screens;
 }

@@ -18,11 +18,11 @@ namespace lumitra {
 DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
 {
     context_.setDefaultsMovedAsideHandler(
-        [&context](const MovedAsideFile& moved) { StoreReplacedAlert::settingsStore(moved, context.alertPresenter()); });
+        [&context](const platform::store::MovedAsideFile& moved) { StoreReplacedAlert::settingsStore(moved, context.alertPresenter()); });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    context_.healthWriter().setHealthPlatform(std::make_shared<LocalHealthPlatform>(
-        LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
-        [&context](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
+    context_.healthWriter().setHealthPlatform(std::make_shared<platform::health::LocalHealthPlatform>(
+        platform::health::LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
+        [&context](const platform::store::MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
     auto tint = std::make_shared<HealthQuestionTint>(appearance_);
     context_.healthWriter().setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     installRatingAsker(context_.ratingPrompt());
@@ -36,7 +36,7 @@ AppDelegate::Appearance DesktopPlatform::appearance()
     return {
         [this] { appearance_.apply(); },
         [this] {
-            inhibitor_ = std::make_unique<DBusScreenSaverInhibitor>();
+            inhibitor_ = std::make_unique<platform::ui::DBusScreenSaverInhibitor>();
             inhibitor_->inhibit("Lumitra", "Measuring heart rate and SpO2");
         },
     };

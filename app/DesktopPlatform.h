@@ -7,12 +7,15 @@
 
 class QWidget;
 
+namespace lumitra::platform::ui {
+class ScreenSaverInhibitor;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
 class AppContext;
 class DesktopLifecycle;
 class LifecycleSequencer;
-class ScreenSaverInhibitor;
 
 // The phone's platform pieces as this desktop provides them: the global
 // appearance, the screen kept awake, the lifecycle callbacks from the
@@ -37,7 +40,7 @@ public:
 private:
     AppContext& context_;
     Appearance appearance_;
-    std::unique_ptr<ScreenSaverInhibitor> inhibitor_;
+    std::unique_ptr<platform::ui::ScreenSaverInhibitor> inhibitor_;
     std::unique_ptr<LifecycleSequencer> sequencer_;
     std::unique_ptr<DesktopLifecycle> lifecycle_;
 };

@@ -4,15 +4,15 @@
 
 namespace lumitra::MainLayout {
 
-ScreenLayout layout()
+platform::ui::ScreenLayout layout()
 {
-    ScreenLayout main;
+    platform::ui::ScreenLayout main;
     main.name = QStringLiteral("Main");
     main.initialScreen = QString::fromLatin1(MeasurementScreen::kIdentifier);
     main.transitions = {
-        {QStringLiteral("settings"), {QString::fromLatin1(kOptionsScreen), Presentation::Push}},
-        {QStringLiteral("results"), {QString::fromLatin1(kResultsScreen), Presentation::Push}},
-        {QStringLiteral("chart"), {QString::fromLatin1(kChartScreen), Presentation::Push}},
+        {QStringLiteral("settings"), {QString::fromLatin1(kOptionsScreen), platform::ui::Presentation::Push}},
+        {QStringLiteral("results"), {QString::fromLatin1(kResultsScreen), platform::ui::Presentation::Push}},
+        {QStringLiteral("chart"), {QString::fromLatin1(kChartScreen), platform::ui::Presentation::Push}},
     };
     main.screens = {main.initialScreen,
                     QString::fromLatin1(kOptionsScreen),

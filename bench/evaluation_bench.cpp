@@ -74,7 +74,7 @@ void BM_parseTraceCsv(benchmark::State& state)
     std::string error;
     const long long before = bench::allocationCount();
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseTraceCsv(text, "ppg/100001.csv", error));
+        benchmark::DoNotOptimize(platform::media::parseTraceCsv(text, "ppg/100001.csv", error));
     countAllocations(state, before);
 }
 BENCHMARK(BM_parseTraceCsv)->Unit(benchmark::kMillisecond);

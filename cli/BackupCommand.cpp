@@ -50,7 +50,7 @@ int backup(AppContext& context, const std::vector<std::string>& args)
     std::string file;
     if (const auto done = takeFile(context, args, "backup", kBackupUsage, file))
         return *done;
-    const auto result = backupStores(storeFilesIn(context.dataDirectory()), file);
+    const auto result = exchange::backupStores(exchange::storeFilesIn(context.dataDirectory()), file);
     if (!result.succeeded) {
         std::fprintf(stderr, "lumitra backup: %s; no backup was written\n", result.error.c_str());
         return kExitFailure;
@@ -64,7 +64,7 @@ int restore(AppContext& context, const std::vector<std::string>& args)
     std::string file;
     if (const auto done = takeFile(context, args, "restore", kRestoreUsage, file))
         return *done;
-    const auto result = restoreStores(storeFilesIn(context.dataDirectory()), file);
+    const auto result = exchange::restoreStores(exchange::storeFilesIn(context.dataDirectory()), file);
     for (const auto& aside : result.keptAside)
         std::printf("the store as it was is kept in %s\n", aside.c_str());
     if (!result.succeeded) {

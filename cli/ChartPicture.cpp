@@ -9,7 +9,7 @@
 
 namespace lumitra::cli {
 
-bool drawChartsPicture(UserDefaults& defaults, const std::string& path, ChartPeriod period, int label,
+bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path, history::ChartPeriod period, int label,
                        std::string& problem)
 {
     // A picture never needs a display, whatever the session has.

@@ -88,9 +88,9 @@ bool parseCount(const std::string& text, long long least, long long& value)
 // measurements would otherwise fill the system log.
 void quietLog(bool verbose)
 {
-    Log::removeAllSinks();
-    Log::addSink(makeStandardErrorSink(verbose ? LogLevel::Debug : LogLevel::Warning));
-    Log::setLevel(verbose ? LogLevel::Debug : LogLevel::Warning);
+    platform::foundation::Log::removeAllSinks();
+    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning));
+    platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning);
 }
 
 struct Options {
@@ -231,7 +231,7 @@ Outcome openVideosWithModule(const FoundRecordings& found, EvaluationOptions& ev
     return std::nullopt;
 }
 
-int chooseBeatTimer(const Options& options, const FoundRecordings& found, const TuningSettings& settings)
+int chooseBeatTimer(const Options& options, const FoundRecordings& found, const tuning::TuningSettings& settings)
 {
     const auto report = chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, options.planning),
                                                 settings, options.evaluation,
@@ -255,7 +255,7 @@ int cannotWrite(const std::string& file)
     return kExitFailure;
 }
 
-int evaluate(const Options& options, const FoundRecordings& found, const TuningSettings& settings)
+int evaluate(const Options& options, const FoundRecordings& found, const tuning::TuningSettings& settings)
 {
     // Opened first, so that a folder that cannot be written fails before
     // the measurements rather than after them.
@@ -321,7 +321,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return *failed;
     if (const auto failed = loadTuningSettings(context, "evaluate"))
         return *failed;
-    options.evaluation.deviceModelKey = deviceRow();
+    options.evaluation.deviceModelKey = context.deviceRow();
     if (options.hrvFolds)
         return chooseBeatTimer(options, found, context.tuning());
     if (options.sweep)

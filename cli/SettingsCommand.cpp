@@ -26,12 +26,12 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (const auto failed = loadTuningSettings(context, "settings"))
         return *failed;
 
-    const std::string machine = machineIdentifier();
-    const std::string key = deviceRow();
+    const std::string machine = context.machineIdentifier();
+    const std::string key = context.deviceRow();
     std::printf("machine identifier: %s\n", machine.c_str());
     // The tuning files have one row per phone model; say which one serves
     // this machine and why.
-    if (!hasDeviceRowOfItsOwn(machine))
+    if (!tuning::hasDeviceRowOfItsOwn(machine))
         std::printf("tuning rows:        \"%s\", the rows for any machine that is not a phone model the files "
                     "list (pass --machine ID to try another row)\n",
                     key.c_str());
@@ -39,7 +39,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         std::printf("tuning rows:        \"%s\", the rows of the phone model %s\n", key.c_str(), machine.c_str());
     const auto& settings = context.tuning();
     const auto row = [folder = context.tuningDirectory()](const char* name, const nlohmann::json& written) {
-        const auto file = tuningFile(folder, name);
+        const auto file = tuning::tuningFile(folder, name);
         if (written.is_object())
             std::printf("%s (%s):\n  %s\n", name, file.c_str(), written.dump().c_str());
         else

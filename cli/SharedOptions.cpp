@@ -39,7 +39,7 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
 
 std::optional<int> loadTuningSettings(AppContext& context, const char* command)
 {
-    const auto problems = loadAllSettings(context.tuning(), context.tuningDirectory());
+    const auto problems = tuning::loadAllSettings(context.tuning(), context.tuningDirectory(), context.deviceRow());
     if (!problems)
         return std::nullopt;
     std::fprintf(stderr, "lumitra %s: the tuning settings cannot be used:\n%s\n", command,
@@ -51,25 +51,25 @@ void SharedOptions::apply(AppContext& context) const
 {
     // The log goes to the system log; the terminal shows only warnings and
     // errors, or everything with --verbose.
-    Log::removeAllSinks();
-    Log::addSink(makeSystemLogSink());
-    Log::addSink(makeStandardErrorSink(verbose ? LogLevel::Debug : LogLevel::Warning));
-    Log::setLevel(verbose ? LogLevel::Debug : LogLevel::Info);
+    platform::foundation::Log::removeAllSinks();
+    platform::foundation::Log::addSink(platform::foundation::makeSystemLogSink());
+    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning));
+    platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Info);
     // Standard output carries the commands' results; the platform's own
     // prints go to the log with the rest.
-    Console::setOutput([](std::string_view line) {
+    platform::foundation::Console::setOutput([](std::string_view line) {
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
     if (settingsDirectory)
         context.setTuningDirectory(std::filesystem::path(*settingsDirectory));
     if (machine)
-        setMachineIdentifierOverride(*machine);
+        context.setMachineIdentifier(*machine);
     if (dataDirectory)
         context.setDataDirectory(std::filesystem::path(*dataDirectory));
     // The store logs what it moved aside; the terminal also names the store replaced.
-    context.setDefaultsMovedAsideHandler([](const MovedAsideFile& moved) {
+    context.setDefaultsMovedAsideHandler([](const platform::store::MovedAsideFile& moved) {
         LUMITRA_WARNING("Settings store replaced: %s",
-                        describeMovedAside(moved, KeyValueStore::format().description).c_str());
+                        platform::store::describeMovedAside(moved, platform::store::KeyValueStore::format().description).c_str());
     });
 }
 

@@ -11,12 +11,12 @@
 
 namespace lumitra::cli {
 
-int runSweep(const TuningSettings& settings, const SweepRequest& request)
+int runSweep(const tuning::TuningSettings& settings, const SweepRequest& request)
 {
     SweepOptions options;
     if (request.gridFile) {
         std::string error;
-        const auto json = readJsonDocument(*request.gridFile, error);
+        const auto json = platform::foundation::readJsonDocument(*request.gridFile, error);
         if (!json) {
             std::fprintf(stderr, "lumitra evaluate: %s\n", error.c_str());
             return kExitUsage;

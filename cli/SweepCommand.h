@@ -22,6 +22,6 @@ struct SweepRequest {
 };
 
 // `lumitra evaluate --sweep` around `settings`: returns the exit code.
-int runSweep(const TuningSettings& settings, const SweepRequest& request);
+int runSweep(const tuning::TuningSettings& settings, const SweepRequest& request);
 
 } // namespace lumitra::cli

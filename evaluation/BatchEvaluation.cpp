@@ -11,7 +11,7 @@
 namespace lumitra {
 
 std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>& recordings,
-                                          const std::vector<PlannedMeasurement>& plan, const TuningSettings& settings,
+                                          const std::vector<PlannedMeasurement>& plan, const tuning::TuningSettings& settings,
                                           const EvaluationOptions& options, int jobs,
                                           const std::function<void(std::size_t, std::size_t)>& progress)
 {

@@ -2,14 +2,14 @@
 
 namespace lumitra {
 
-std::unique_ptr<UserDefaults> DefaultsRecycler::take()
+std::unique_ptr<history::UserDefaults> DefaultsRecycler::take()
 {
     if (spare_)
         return std::move(spare_);
-    return UserDefaults::inMemory();
+    return history::UserDefaults::inMemory();
 }
 
-void DefaultsRecycler::giveBack(std::unique_ptr<UserDefaults> defaults)
+void DefaultsRecycler::giveBack(std::unique_ptr<history::UserDefaults> defaults)
 {
     if (defaults && defaults->clear())
         spare_ = std::move(defaults);

@@ -12,11 +12,11 @@ namespace lumitra {
 // row ids to go on counting). Each worker process has its own.
 class DefaultsRecycler {
 public:
-    std::unique_ptr<UserDefaults> take();
-    void giveBack(std::unique_ptr<UserDefaults> defaults);
+    std::unique_ptr<history::UserDefaults> take();
+    void giveBack(std::unique_ptr<history::UserDefaults> defaults);
 
 private:
-    std::unique_ptr<UserDefaults> spare_;
+    std::unique_ptr<history::UserDefaults> spare_;
 };
 
 } // namespace lumitra

@@ -8,8 +8,8 @@ namespace lumitra {
 void warmUpEstimators()
 {
     static const bool done = [] {
-        TuningSettings settings;
-        HeartrateProcessing processing(settings.heartrate());
+        tuning::TuningSettings settings;
+        processing::HeartrateProcessing processing(settings.heartrate());
         return true;
     }();
     (void)done;

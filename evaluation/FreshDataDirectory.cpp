@@ -19,7 +19,7 @@ std::string freshName()
 
 FreshDataDirectory::FreshDataDirectory(const std::filesystem::path& inside, DefaultsRecycler* recycler)
     : recycler_(recycler),
-      defaults_(recycler ? recycler->take() : UserDefaults::inMemory())
+      defaults_(recycler ? recycler->take() : history::UserDefaults::inMemory())
 {
     if (inside.empty()) {
         own_ = std::make_unique<TemporaryFolder>("lumitra-evaluate");

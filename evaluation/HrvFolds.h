@@ -14,7 +14,7 @@ namespace lumitra {
 // A way of timing beats to try.
 struct BeatTimerCandidate {
     std::string name;
-    BeatTimerSettings settings;
+    processing::BeatTimerSettings settings;
 };
 
 // Every colour or red alone, with and without the clean-share rule, three
@@ -44,7 +44,7 @@ struct HrvFoldsReport {
 // recording together) chooses the candidate of least cost on the other
 // folds, and pools the held-out fold's measurements made with it.
 HrvFoldsReport chooseBeatTimerOnFolds(const std::vector<EvaluationRecording>& recordings,
-                                      const std::vector<PlannedMeasurement>& plan, const TuningSettings& settings,
+                                      const std::vector<PlannedMeasurement>& plan, const tuning::TuningSettings& settings,
                                       EvaluationOptions options, const std::vector<BeatTimerCandidate>& candidates,
                                       int folds, int jobs);
 

@@ -6,10 +6,10 @@ namespace lumitra {
 
 // A recorder for measurements that must leave nothing behind: no history,
 // no last values, no health samples, no rating events.
-class NoHistoryRecorder final : public MeasurementRecorder {
+class NoHistoryRecorder final : public measurement::MeasurementRecorder {
 public:
-    void saveHeartrate(double, double, std::chrono::system_clock::time_point, const LabelFlags&,
-                       std::optional<QualityGrade>, const SessionDetail*) override
+    void saveHeartrate(double, double, std::chrono::system_clock::time_point, const measurement::LabelFlags&,
+                       std::optional<processing::QualityGrade>, const measurement::SessionDetail*) override
     {
     }
     void setLastHeartrate(float) override {}

@@ -7,14 +7,14 @@
 #include <cmath>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::health {
 namespace {
 
 // Built once, never changed.
-const std::vector<HealthQuantityType>& writeSet()
+const std::vector<platform::health::HealthQuantityType>& writeSet()
 {
-    static const std::vector<HealthQuantityType> types = {*HealthQuantityType::forIdentifier(kHeartRateType),
-                                                          *HealthQuantityType::forIdentifier(kOxygenSaturationType)};
+    static const std::vector<platform::health::HealthQuantityType> types = {*platform::health::HealthQuantityType::forIdentifier(platform::health::kHeartRateType),
+                                                          *platform::health::HealthQuantityType::forIdentifier(platform::health::kOxygenSaturationType)};
     return types;
 }
 
@@ -25,7 +25,7 @@ double roundedToWhole(double value) { return std::round(value); }
 
 bool HealthStoreWriter::healthDataAvailable() const { return platform_ && platform_->isHealthDataAvailable(); }
 
-void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
+void HealthStoreWriter::write(std::string_view identifier, const platform::health::HealthUnit& unit, double value, const char* refusal,
                               const WriteFailure& onFailure)
 {
     if (!healthDataAvailable())
@@ -39,21 +39,21 @@ void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& uni
             LUMITRA_ERROR("Nothing was written to the health store: it could not be opened");
         return;
     }
-    const auto type = HealthQuantityType::forIdentifier(identifier);
-    if (!type || !healthStore || healthStore->sharingPermission(*type) != SharingPermission::Allowed) {
+    const auto type = platform::health::HealthQuantityType::forIdentifier(identifier);
+    if (!type || !healthStore || healthStore->sharingPermission(*type) != platform::health::SharingPermission::Allowed) {
         LUMITRA_INFO("%s", refusal);
         return;
     }
-    const HealthQuantity quantity = HealthQuantity::of(unit, value);
-    const Instant start = Clock::now();
-    const Instant end = Clock::now();
-    const HealthSample sample = HealthSample::of(*type, quantity, start, end);
-    healthStore->save(sample, [onFailure](bool success, const std::optional<HealthStoreError>& error) {
+    const platform::health::HealthQuantity quantity = platform::health::HealthQuantity::of(unit, value);
+    const platform::foundation::Instant start = platform::foundation::Clock::now();
+    const platform::foundation::Instant end = platform::foundation::Clock::now();
+    const platform::health::HealthSample sample = platform::health::HealthSample::of(*type, quantity, start, end);
+    healthStore->save(sample, [onFailure](bool success, const std::optional<platform::health::HealthStoreError>& error) {
         if (success) {
-            Console::print("success....");
+            platform::foundation::Console::print("success....");
             return;
         }
-        Console::print("error....");
+        platform::foundation::Console::print("error....");
         const std::string why = error ? error->description : std::string("the health store gave no reason");
         if (onFailure)
             onFailure(why);
@@ -65,7 +65,7 @@ void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& uni
 void HealthStoreWriter::askPermission()
 {
     if (!healthDataAvailable()) {
-        Console::print("HK not available.");
+        platform::foundation::Console::print("HK not available.");
         return;
     }
     const PermissionQuestionListener listener = questionListener_;
@@ -76,30 +76,30 @@ void HealthStoreWriter::askPermission()
     if (!healthStore_)
         return;
     healthStore_->requestSharing(
-        writeSet(), {}, [listener](bool success, const std::optional<HealthStoreError>& error) {
+        writeSet(), {}, [listener](bool success, const std::optional<platform::health::HealthStoreError>& error) {
             if (listener)
                 listener(PermissionQuestion::Answered);
             if (success)
-                Console::print("User completed authorisation request.");
+                platform::foundation::Console::print("User completed authorisation request.");
             else
-                Console::print("The user cancelled the authorisation request. " +
+                platform::foundation::Console::print("The user cancelled the authorisation request. " +
                                (error ? error->description : std::string("(null)")));
         });
 }
 
 void HealthStoreWriter::writeHeartrate(double heartrate, WriteFailure onFailure)
 {
-    write(kHeartRateType, HealthUnit::fromString("count/min"), roundedToWhole(heartrate),
+    write(platform::health::kHeartRateType, platform::health::HealthUnit::fromString("count/min"), roundedToWhole(heartrate),
           "I'm sorry. Not authorized to write hr.", onFailure);
 }
 
 void HealthStoreWriter::writeSpo2(double spo2, WriteFailure onFailure)
 {
-    write(kOxygenSaturationType, HealthUnit::percent(), roundedToWhole(spo2) / 100.0,
+    write(platform::health::kOxygenSaturationType, platform::health::HealthUnit::percent(), roundedToWhole(spo2) / 100.0,
           "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 
-void HealthStoreWriter::setHealthPlatform(std::shared_ptr<HealthPlatform> platform) { platform_ = std::move(platform); }
+void HealthStoreWriter::setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform) { platform_ = std::move(platform); }
 void HealthStoreWriter::setPermissionQuestionListener(PermissionQuestionListener listener)
 {
     questionListener_ = std::move(listener);
@@ -110,4 +110,4 @@ void HealthStoreWriter::closeHealthStore()
     openFailed_ = false;
 }
 
-} // namespace lumitra
+} // namespace lumitra::health

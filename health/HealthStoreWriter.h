@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::health {
 
 // Writes finished heart rates and SpO2 values to the health store, once the
 // user has allowed it. A write that fails is told to the caller's handler;
@@ -39,7 +39,7 @@ public:
     void writeSpo2(double spo2, WriteFailure onFailure = {});
 
     // The health platform of this machine; none installed: no health data.
-    void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);
+    void setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform);
     // Told when the permission question is asked and when it is answered.
     void setPermissionQuestionListener(PermissionQuestionListener listener);
     // Drops the connection, as before the permission was first asked.
@@ -47,13 +47,13 @@ public:
 
 private:
     bool healthDataAvailable() const;
-    void write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
+    void write(std::string_view identifier, const platform::health::HealthUnit& unit, double value, const char* refusal,
                const WriteFailure& onFailure);
 
-    std::shared_ptr<HealthPlatform> platform_;
+    std::shared_ptr<platform::health::HealthPlatform> platform_;
     PermissionQuestionListener questionListener_;
-    std::shared_ptr<HealthStore> healthStore_;
+    std::shared_ptr<platform::health::HealthStore> healthStore_;
     bool openFailed_ = false; // set-up could not open the store
 };
 
-} // namespace lumitra
+} // namespace lumitra::health

@@ -9,7 +9,7 @@
 
 namespace lumitra {
 
-void AppDelegate::configure(RatingPrompt& prompt)
+void AppDelegate::configure(support::RatingPrompt& prompt)
 {
     prompt.setDaysUntilPrompt(1.0);
     prompt.setEventsUntilPrompt(3);
@@ -24,10 +24,10 @@ AppDelegate::AppDelegate(AppContext& context, Appearance appearance)
 
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
-    LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", deviceRow().c_str());
-    migrateLegacyHistory(context_.defaults());
-    context_.setFaqList(FaqList::load());
-    if (const auto problems = loadAllSettings(context_.tuning(), context_.tuningDirectory()))
+    LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", context_.deviceRow().c_str());
+    history::migrateLegacyHistory(context_.defaults());
+    context_.setFaqList(support::FaqList::load());
+    if (const auto problems = tuning::loadAllSettings(context_.tuning(), context_.tuningDirectory(), context_.deviceRow()))
         LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());
     if (appearance_.setAppearance)
         appearance_.setAppearance();

@@ -1,6 +1,6 @@
 #include "measurement/MeasurementRecorder.h"
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 MeasurementObserver recordingObserver(MeasurementRecorder& recorder)
 {
@@ -27,4 +27,4 @@ MeasurementObserver recordingObserver(MeasurementRecorder& recorder)
     };
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

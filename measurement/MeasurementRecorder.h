@@ -6,7 +6,7 @@
 #include <chrono>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 using LabelFlags = std::array<bool, 7>;
 
@@ -18,7 +18,7 @@ public:
     // `grade`: how far the result can be trusted; none when it was not graded.
     // `detail`: what the record's detail view shows; null for none.
     virtual void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
-                               const LabelFlags& labels, std::optional<QualityGrade> grade,
+                               const LabelFlags& labels, std::optional<processing::QualityGrade> grade,
                                const SessionDetail* detail) = 0;
     virtual void setLastHeartrate(float heartrate) = 0;
     virtual void setLastSpo2(float spo2) = 0;
@@ -32,4 +32,4 @@ public:
 // values as the last ones and counts as a significant event.
 MeasurementObserver recordingObserver(MeasurementRecorder& recorder);
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr double kPeriodLikeness = 0.8; // of the best lag's likeness
@@ -378,4 +378,4 @@ HeartrateVariability BeatTimer::variability(std::span<const double> beatSeconds,
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -5,14 +5,8 @@
 #include <sys/utsname.h>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
-
-std::optional<std::string>& identifierOverride()
-{
-    static std::optional<std::string> value;
-    return value;
-}
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kDeviceRows{{
     {"iPhone3,1", "iphone4"},     {"iPhone3,2", "iphone4"},     {"iPhone3,3", "iphone4"},
@@ -26,15 +20,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kDeviceR
 
 } // namespace
 
-void setMachineIdentifierOverride(std::optional<std::string> identifier)
+std::string hostMachineIdentifier()
 {
-    identifierOverride() = std::move(identifier);
-}
-
-std::string machineIdentifier()
-{
-    if (identifierOverride())
-        return *identifierOverride();
     if (const char* fromEnvironment = std::getenv("LUMITRA_MACHINE"))
         return fromEnvironment;
     utsname info{};
@@ -59,6 +46,4 @@ std::string deviceRowFor(std::string_view identifier)
     return "iphone6";
 }
 
-std::string deviceRow() { return deviceRowFor(machineIdentifier()); }
-
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -5,7 +5,7 @@
 #include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem)
@@ -32,7 +32,7 @@ std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, 
 std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view deviceRow)
 {
     std::string problem;
-    const auto document = parseJsonDocument(resourceText, "settings", problem);
+    const auto document = platform::foundation::parseJsonDocument(resourceText, "settings", problem);
     return document ? selectSettingsRow(*document, deviceRow, "settings", problem) : std::nullopt;
 }
 
@@ -41,13 +41,14 @@ namespace {
 // The typed row of a resource; a problem of the file
 // leaves the row absent.
 template <typename Row, typename Read>
-Row loadTypedSettings(const std::filesystem::path& folder, std::string_view name, std::string& problem, Read read)
+Row loadTypedSettings(const std::filesystem::path& folder, std::string_view name, std::string_view deviceRow,
+                      std::string& problem, Read read)
 {
     const auto path = tuningFile(folder, name);
     std::string error;
     std::optional<Row> row;
-    if (const auto text = readJsonText(path, error))
-        row = read(*text, path.string(), deviceRow(), error);
+    if (const auto text = platform::foundation::readJsonText(path, error))
+        row = read(*text, path.string(), deviceRow, error);
     problem = error;
     return row && error.empty() ? std::move(*row) : Row{};
 }
@@ -59,7 +60,8 @@ std::filesystem::path tuningFile(const std::filesystem::path& folder, std::strin
     return folder / (std::string(name) + ".json");
 }
 
-std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::filesystem::path& folder)
+std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::filesystem::path& folder,
+                                           std::string_view deviceRow)
 {
     std::string problems;
     const auto note = [&problems](const std::string& problem) {
@@ -67,11 +69,11 @@ std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::
             problems += (problems.empty() ? "" : "\n") + problem;
     };
     std::string problem;
-    settings.setSpo2(loadTypedSettings<Spo2Tuning>(folder, "Spo2Settings", problem, readSpo2Settings));
+    settings.setSpo2(loadTypedSettings<Spo2Tuning>(folder, "Spo2Settings", deviceRow, problem, readSpo2Settings));
     note(problem);
-    settings.setHeartrate(loadTypedSettings<HeartrateTuning>(folder, "HeartrateSettings", problem, readHeartrateSettings));
+    settings.setHeartrate(loadTypedSettings<HeartrateTuning>(folder, "HeartrateSettings", deviceRow, problem, readHeartrateSettings));
     note(problem);
-    settings.setCamera(loadTypedSettings<CameraTuning>(folder, "CameraSettings", problem, readCameraSettings));
+    settings.setCamera(loadTypedSettings<CameraTuning>(folder, "CameraSettings", deviceRow, problem, readCameraSettings));
     note(problem);
     settings.setProblem(problems);
     if (problems.empty())
@@ -79,4 +81,4 @@ std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::
     return problems;
 }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 // The three tuning rows of this machine's device row. Start-up fills the
 // run's settings once; the estimators and the camera read them on every
@@ -47,11 +47,13 @@ std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, 
 // The tuning file `name` ("Spo2Settings") in a folder of tuning files.
 std::filesystem::path tuningFile(const std::filesystem::path& folder, std::string_view name);
 
-// Loads all three rows from the tuning files in `folder`, in start-up order;
+// Loads the rows of `deviceRow` from the tuning files in `folder`, all three
+// in start-up order;
 // every row of each file is checked against its table of keys. The problems
 // of files that cannot be used, one a line (each also logged as an error);
 // none when all three were read. They are also the settings' problem(), so
 // that no measurement runs on them.
-std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::filesystem::path& folder);
+std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::filesystem::path& folder,
+                                           std::string_view deviceRow);
 
-} // namespace lumitra
+} // namespace lumitra::tuning

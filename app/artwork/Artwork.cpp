@@ -10,7 +10,7 @@
 namespace lumitra::Artwork {
 namespace {
 
-const QColor kRed = qColour(Palette::light().brand);
+const QColor kRed = platform::ui::qColour(platform::ui::Palette::light().brand);
 
 QPainterPath heartPath(const QRectF& box)
 {

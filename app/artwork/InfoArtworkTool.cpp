@@ -38,8 +38,8 @@ int main(int argc, char** argv)
     }
     using namespace lumitra;
     bool ok = true;
-    for (const Palette* palette : {&Palette::light(), &Palette::dark()}) {
-        const QString suffix = palette->scheme == ColourScheme::Dark ? QStringLiteral("-dark.png") : QStringLiteral(".png");
+    for (const platform::ui::Palette* palette : {&platform::ui::Palette::light(), &platform::ui::Palette::dark()}) {
+        const QString suffix = palette->scheme == platform::ui::ColourScheme::Dark ? QStringLiteral("-dark.png") : QStringLiteral(".png");
         for (int i = 0; i < 4; ++i) {
             // Twice the 280-point picture of the introduction.
             ok = save(InfoArtwork::introStep(i, 560, *palette), dir + QStringLiteral("/dummyimg%1").arg(i + 1) + suffix) && ok;

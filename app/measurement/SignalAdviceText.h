@@ -13,9 +13,9 @@ struct SignalAdviceText {
     const char* instruction;
 };
 
-SignalAdviceText signalAdviceText(PulseCheck check);
+SignalAdviceText signalAdviceText(processing::PulseCheck check);
 
 // Why a stored result has no SpO2; null for any other end.
-const char* spo2GivenUpText(MeasurementEnd end);
+const char* spo2GivenUpText(measurement::MeasurementEnd end);
 
 } // namespace lumitra

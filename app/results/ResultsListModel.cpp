@@ -7,8 +7,8 @@
 
 namespace lumitra {
 
-ResultsListModel::ResultsListModel(std::vector<MeasurementRecord>& records, QObject* parent)
-    : QAbstractListModel(parent), records_(records), rowDates_(DeviceDateFormatter::mediumDateShortTime())
+ResultsListModel::ResultsListModel(std::vector<history::MeasurementRecord>& records, QObject* parent)
+    : QAbstractListModel(parent), records_(records), rowDates_(history::DeviceDateFormatter::mediumDateShortTime())
 {
 }
 
@@ -23,7 +23,10 @@ QVariant ResultsListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         const ResultsRow cell = rowAt(index.row());
-        return QStringList{cell.dateLabel, cell.heartrateLabel, cell.spo2Label, cell.labelNames}.join(QStringLiteral("  "));
+        QStringList texts{cell.dateLabel, cell.heartrateLabel, cell.spo2Label, cell.labelNames};
+        if (!cell.gradeLabel.isEmpty())
+            texts.push_back(cell.gradeLabel);
+        return texts.join(QStringLiteral("  "));
     }
     return {};
 }
@@ -32,7 +35,10 @@ ResultsRow ResultsListModel::rowAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return ResultsRow(historyRowTexts(records_[static_cast<std::size_t>(row)], rowDates_));
+    const history::MeasurementRecord& record = records_[static_cast<std::size_t>(row)];
+    ResultsRow shown(history::historyRowTexts(record, rowDates_));
+    shown.gradeLabel = ResultsRow::gradeText(record.grade);
+    return shown;
 }
 
 const QString& ResultsListModel::widestDate() const
@@ -51,7 +57,7 @@ void ResultsListModel::reload()
 {
     widestDate_.reset();
     beginResetModel();
-    rowDates_ = DeviceDateFormatter::mediumDateShortTime();
+    rowDates_ = history::DeviceDateFormatter::mediumDateShortTime();
     endResetModel();
 }
 
@@ -77,7 +83,7 @@ void ResultsListModel::removeRowsAt(std::vector<int> rows)
     }
 }
 
-void ResultsListModel::replaceRecord(int row, MeasurementRecord record)
+void ResultsListModel::replaceRecord(int row, history::MeasurementRecord record)
 {
     if (row < 0 || row >= rowCount())
         return;

@@ -14,7 +14,7 @@ class Appearance;
 class HealthQuestionTint final {
 public:
     explicit HealthQuestionTint(Appearance& appearance);
-    void follow(HealthStoreWriter::PermissionQuestion question);
+    void follow(health::HealthStoreWriter::PermissionQuestion question);
 
 private:
     Appearance& appearance_;

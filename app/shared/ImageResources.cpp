@@ -18,8 +18,8 @@ namespace {
 // scheme has a picture of its own.
 QString fileFor(const QString& name)
 {
-    const auto folder = Resources::directory() / "images";
-    if (Palette::current().scheme == ColourScheme::Dark) {
+    const auto folder = platform::foundation::Resources::directory() / "images";
+    if (platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Dark) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         const QString dark = dot < 0 ? name + QStringLiteral("-dark") : name.left(dot) + QStringLiteral("-dark") + name.mid(dot);
         const QString path = QString::fromStdString((folder / dark.toStdString()).string());

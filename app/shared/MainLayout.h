@@ -17,7 +17,7 @@ inline constexpr const char* kFaqScreen = "faq2";
 inline constexpr const char* kHealthHowtoScreen = "HKHowtoPageViewController";
 inline constexpr const char* kHealthHowtoPage = "HKHowtoPageContentController";
 
-ScreenLayout layout();
+platform::ui::ScreenLayout layout();
 } // namespace MainLayout
 
 } // namespace lumitra

@@ -13,7 +13,7 @@ std::vector<QString> ScreenRegistry::identifiers() const
     return names;
 }
 
-ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppContext& context) const
+platform::ui::ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppContext& context) const
 {
     const auto found = factories_.find(identifier);
     if (found == factories_.end() || !found->second)
@@ -21,7 +21,7 @@ ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppCont
     return found->second(context);
 }
 
-ScreenFactory ScreenRegistry::factoryFor(AppContext& context) const
+platform::ui::ScreenFactory ScreenRegistry::factoryFor(AppContext& context) const
 {
     return [registry = *this, &context](const QString& identifier) { return registry.instantiate(identifier, context); };
 }

@@ -9,22 +9,25 @@
 #include <map>
 #include <vector>
 
+namespace lumitra::platform::ui {
+class ScreenController;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class ScreenController;
 
 // Screens by name, each made by its factory with the run's context.
 class ScreenRegistry {
 public:
-    using Factory = std::function<ScreenController*(AppContext& context)>;
+    using Factory = std::function<platform::ui::ScreenController*(AppContext& context)>;
 
     void add(const QString& identifier, Factory factory);
     bool contains(const QString& identifier) const;
     // A new screen, or null when none is registered under the name.
-    ScreenController* instantiate(const QString& identifier, AppContext& context) const;
+    platform::ui::ScreenController* instantiate(const QString& identifier, AppContext& context) const;
     std::vector<QString> identifiers() const;
     // What a navigator makes its screens with: these, each given `context`.
-    ScreenFactory factoryFor(AppContext& context) const;
+    platform::ui::ScreenFactory factoryFor(AppContext& context) const;
 
 private:
     std::map<QString, Factory> factories_;

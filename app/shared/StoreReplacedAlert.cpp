@@ -6,14 +6,14 @@
 
 namespace lumitra::StoreReplacedAlert {
 
-void settingsStore(const MovedAsideFile& moved, AlertPresenter* alerts)
+void settingsStore(const platform::store::MovedAsideFile& moved, platform::ui::AlertPresenter* alerts)
 {
-    showOkAlert(describeMovedAside(moved, KeyValueStore::format().description), "Settings store replaced", alerts);
+    platform::ui::showOkAlert(platform::store::describeMovedAside(moved, platform::store::KeyValueStore::format().description), "Settings store replaced", alerts);
 }
 
-void healthStore(const MovedAsideFile& moved, AlertPresenter* alerts)
+void healthStore(const platform::store::MovedAsideFile& moved, platform::ui::AlertPresenter* alerts)
 {
-    showOkAlert(describeMovedAside(moved, LocalHealthStore::format().description), "Health store replaced", alerts);
+    platform::ui::showOkAlert(platform::store::describeMovedAside(moved, platform::health::LocalHealthStore::format().description), "Health store replaced", alerts);
 }
 
 } // namespace lumitra::StoreReplacedAlert

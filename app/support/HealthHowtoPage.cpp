@@ -11,7 +11,7 @@
 namespace lumitra {
 
 HealthHowtoPage::HealthHowtoPage(QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kHealthHowtoPage), parent), howtoImage_(new QLabel(this))
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kHealthHowtoPage), parent), howtoImage_(new QLabel(this))
 {
     howtoImage_->setObjectName(QStringLiteral("howtoImage"));
     howtoImage_->setAlignment(Qt::AlignCenter);

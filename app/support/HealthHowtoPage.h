@@ -9,7 +9,7 @@ class QLabel;
 namespace lumitra {
 
 // One page of the health-app walk-through: the picture of its step.
-class HealthHowtoPage final : public ScreenController {
+class HealthHowtoPage final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     explicit HealthHowtoPage(QWidget* parent = nullptr);

@@ -21,7 +21,7 @@ class NavigationBar;
 // introduction and the other information pages, rating, invitations, the
 // social page, the user's own e-mail address, and the user's data: import,
 // backup and restore.
-class OptionsScreen final : public ScreenController {
+class OptionsScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "TableViewController";
@@ -60,7 +60,7 @@ public:
     void importHistory();
     void backUp();
     void restore();
-    static void tellMailOutcome(MailComposeResult result, const std::string& error);
+    static void tellMailOutcome(platform::mail::MailComposeResult result, const std::string& error);
     void buttonCloseTap();
 
     QWidget* emailRow() const { return emailRow_; }
@@ -75,7 +75,7 @@ protected:
 
 private:
     void buildList();
-    void compose(MailMessage mail);
+    void compose(platform::mail::MailMessage mail);
 
     AppContext& context_;
     NavigationBar* bar_;

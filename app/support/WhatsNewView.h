@@ -2,11 +2,17 @@
 
 #include <string>
 
+namespace lumitra::support {
+class ReleaseNotesSource;
+} // namespace lumitra::support
+
+namespace lumitra::platform::ui {
+class AlertPresenter;
+} // namespace lumitra::platform::ui
+
 namespace lumitra {
 
-class AlertPresenter;
 class AppContext;
-class ReleaseNotesSource;
 
 // The what's-new pop-up: the store's release notes of this version under its
 // title, or the offline text.
@@ -25,8 +31,8 @@ void show(const AppContext& context);
 // Asks the source and shows its answer: the notes as a notice, or the offline
 // text as a warning (no success tick on a failure). Without a presenter the
 // answer is only logged.
-void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
-          AlertPresenter* presenter);
+void show(support::ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
+          platform::ui::AlertPresenter* presenter);
 
 } // namespace WhatsNewView
 } // namespace lumitra

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 struct ConsoleState {
@@ -40,4 +40,4 @@ void Console::setOutput(std::function<void(std::string_view line)> output)
     s.output = std::move(output);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // Lines printed to standard output (as opposed to log lines); safe from any
 // thread. Tests redirect it to check what was printed.
@@ -14,4 +14,4 @@ public:
     static void setOutput(std::function<void(std::string_view line)> output);
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

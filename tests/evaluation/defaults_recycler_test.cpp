@@ -10,9 +10,9 @@ TEST(DefaultsRecyclerTest, AStoreGivenBackIsTheNextTakenAndHoldsNothing)
 {
     DefaultsRecycler recycler;
     auto first = recycler.take();
-    first->addObject(StoreValue(72.0), "values");
+    first->addObject(platform::store::StoreValue(72.0), "values");
     first->setFloat(97.0f, "last_spo2");
-    const UserDefaults* given = first.get();
+    const history::UserDefaults* given = first.get();
     recycler.giveBack(std::move(first));
 
     const auto second = recycler.take();

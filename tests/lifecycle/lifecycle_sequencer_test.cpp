@@ -35,7 +35,7 @@ TEST_P(LifecycleSequencerTest, CallsTheDelegateInThePhonesOrder)
     int foregroundUses = 0;
     sequencer.setEnteredForegroundHandler([&] { ++foregroundUses; });
 
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     for (const Report report : GetParam().reports) {
         switch (report) {
         case Report::Focus: sequencer.setFocused(true); break;

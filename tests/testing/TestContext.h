@@ -16,12 +16,11 @@ struct TestDataFolder {
 // opened in it.
 class TestContext : private TestDataFolder, public AppContext {
 public:
-    explicit TestContext(std::shared_ptr<MainQueue> queue = nullptr) : AppContext(std::move(queue))
+    explicit TestContext(std::shared_ptr<platform::queue::MainQueue> queue = nullptr) : AppContext(std::move(queue))
     {
         setDataDirectory(data.path());
     }
 
-    const TemporaryDataDirectory& dataFolder() const { return data; }
 };
 
 } // namespace lumitra::testing

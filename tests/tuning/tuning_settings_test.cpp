@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 struct IdentifierCase {
@@ -42,22 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name.empty() ? std::string("Empty") : name;
     });
 
-TEST(DeviceModelTest, OverrideAndEnvironmentChooseTheIdentifier)
+TEST(DeviceModelTest, TheEnvironmentNamesThisMachine)
 {
-    setMachineIdentifierOverride("iPhone9,1");
-    EXPECT_EQ(deviceRow(), "iphone7");
-    setMachineIdentifierOverride("iPad4,1");
-    EXPECT_EQ(deviceRow(), "iphone6");
-    setMachineIdentifierOverride(std::nullopt);
-
     ::setenv("LUMITRA_MACHINE", "iPhone7,1", 1);
-    EXPECT_EQ(deviceRow(), "iphone6plus");
+    EXPECT_EQ(hostMachineIdentifier(), "iPhone7,1");
+    EXPECT_EQ(deviceRowFor(hostMachineIdentifier()), "iphone6plus");
     ::unsetenv("LUMITRA_MACHINE");
+    EXPECT_NE(hostMachineIdentifier(), "iPhone7,1");
 }
 
 TEST(SettingsRowTest, LastMatchingRowWinsAndEachMatchIsLogged)
 {
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     const auto row = selectSettingsRow(R"({"results": [
         {"iPhoneModel": "iphone6", "rawDataSize": 100},
         {"iPhoneModel": "iphone7", "rawDataSize": 200},
@@ -80,26 +76,20 @@ TEST(SettingsRowTest, BrokenResourcesGiveNoRow)
         EXPECT_FALSE(selectSettingsRow(text, "iphone6").has_value()) << text;
 }
 
-class BundledSettingsTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        setMachineIdentifierOverride(std::nullopt);
-    }
-};
+class BundledSettingsTest : public ::testing::Test {};
 
 TEST_F(BundledSettingsTest, EveryDeviceRowHasAWellFormedRowInEveryResource)
 {
     for (const char* identifier : {"iPhone3,1", "iPhone4,1", "iPhone5,1", "iPhone6,1", "iPhone7,2", "iPhone7,1",
                                    "iPhone8,1", "iPhone8,2", "iPhone9,1", "iPhone9,2", "x86_64"}) {
-        setMachineIdentifierOverride(identifier);
         TuningSettings settings;
-        EXPECT_EQ(loadAllSettings(settings, Resources::directory()), std::nullopt) << identifier;
+        EXPECT_EQ(loadAllSettings(settings, platform::foundation::Resources::directory(), deviceRowFor(identifier)), std::nullopt)
+            << identifier;
         EXPECT_TRUE(settings.spo2().present() && settings.heartrate().present() && settings.camera().present())
             << identifier;
         EXPECT_EQ(settings.heartrate().deviceRow, deviceRowFor(identifier));
     }
-    const auto text = Resources::readFile(Resources::path("Spo2Settings", "json"));
+    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::path("Spo2Settings", "json"));
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(selectSettingsRow(*text, "iphoneSE").has_value());
 }
@@ -108,7 +98,7 @@ TEST_F(BundledSettingsTest, MissingSettingsFolderIsNamedAndLeavesEveryKeyAtZero)
 {
     const auto folder = std::filesystem::temp_directory_path() / "lumitra-no-such-folder";
     TuningSettings settings;
-    const auto problems = loadAllSettings(settings, folder);
+    const auto problems = loadAllSettings(settings, folder, "iphone6");
     ASSERT_TRUE(problems);
     for (const char* name : {"Spo2Settings", "HeartrateSettings", "CameraSettings"})
         EXPECT_NE(problems->find((folder / name).string() + ".json: no such file"), std::string::npos) << *problems;
@@ -127,7 +117,7 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     std::ofstream(folder / "HeartrateSettings.json") << "";
     std::ofstream(folder / "CameraSettings.json") << R"({"rows": []})";
     TuningSettings settings;
-    const auto problems = loadAllSettings(settings, folder);
+    const auto problems = loadAllSettings(settings, folder, "iphone6");
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(problems);
     for (const std::string& expected : {(folder / "Spo2Settings.json").string() + ": line 2, column 29: ",
@@ -137,7 +127,7 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     // The settings carry it, so that no measurement starts on them.
     EXPECT_EQ(settings.problem(), *problems);
     // the bundled files load without a problem, and the old one is gone
-    EXPECT_FALSE(loadAllSettings(settings, Resources::directory()));
+    EXPECT_FALSE(loadAllSettings(settings, platform::foundation::Resources::directory(), "iphone6"));
     EXPECT_EQ(settings.problem(), "");
 }
 
@@ -147,12 +137,11 @@ TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "HeartrateSettings.json") << R"({"results": [{"iPhoneModel": "iphone6", "rawDataSize": 512,
         "skipFramesBetweenMeasurements": 5, "neededValidHeartrate": 10}]})";
-    setMachineIdentifierOverride("iPhone7,2");
     TuningSettings settings;
-    loadAllSettings(settings, folder);
+    loadAllSettings(settings, folder, deviceRowFor("iPhone7,2"));
     EXPECT_EQ(settings.heartrate().rawDataSize, 512);
     std::filesystem::remove_all(folder);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -1,9 +1,11 @@
-// Every value and date of the results list is drawn whole, in a box its
-// font's metrics fit, at the smallest window. The suite runs once more at
+// Every value and date of the results list, and every caption of the
+// charts, is drawn whole, in a box its font's metrics fit, at the smallest
+// window. The suite runs once more at
 // twice the scale (QT_SCALE_FACTOR=2).
 #include "testing/qt/ResultsTestSupport.h"
 
 #include "app/results/ResultsRow.h"
+#include "platform/ui/qt/LineChartView.h"
 
 #include <QFontMetricsF>
 #include <QListView>
@@ -18,7 +20,7 @@ using namespace testing;
 
 // Three-digit rates, a full saturation, afternoon times with the longest
 // hours, and every label on one record.
-std::vector<MeasurementRecord> wideValues()
+std::vector<history::MeasurementRecord> wideValues()
 {
     return {record(116, 100, localInstant(kBerlin, 2024, 3, 17, 23, 39)),
             record(150, 97, localInstant(kBerlin, 2024, 3, 18, 12, 58), {0, 2, 3, 5}),
@@ -73,9 +75,53 @@ TEST_P(WholeRowTest, DatesAndValuesAreNeverCut)
     EXPECT_EQ(f.screen->rowAt(3).dateLabel, QStringLiteral("Mar 17, 2024, 11:39\u202fPM"));
 }
 
+// The grade stands after the label names; when they do not fit, they are
+// cut and the grade is not.
+TEST(ResultsRowGrade, TheGradeFollowsTheLabelsAndStaysWhole)
+{
+    std::vector<history::MeasurementRecord> records = {record(150, 97, localInstant(kBerlin, 2024, 3, 18, 12, 58), {0, 1, 2, 3, 4, 5, 6}),
+                                              record(72, 98, localInstant(kBerlin, 2024, 3, 19, 8, 0)),
+                                              record(70, 97, localInstant(kBerlin, 2024, 3, 20, 9, 30), {0})};
+    records[0].grade = history::ResultGrade::Fair;
+    records[1].grade = history::ResultGrade::Good;
+    ResultsFixture f(records);
+    QListView* list = f.e().resultsTableView;
+    const auto sublineOf = [&](int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        return f.screen->rowAt(row).layout(rect, {}).labelNames.text;
+    };
+    // Newest first.
+    EXPECT_EQ(sublineOf(0), QStringLiteral("Resting")) << "stored before results were graded";
+    EXPECT_EQ(sublineOf(1), QStringLiteral("Quality: good"));
+    const QString all = sublineOf(2);
+    EXPECT_TRUE(all.endsWith(QString::fromUtf8("\xE2\x80\xA6 \xC2\xB7 Quality: fair"))) << all.toStdString();
+    EXPECT_TRUE(all.startsWith(QStringLiteral("Resting, Active"))) << all.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(States, WholeRowTest,
                          ::testing::Values(RowState{"plain", {}}, RowState{"editing", {true, true, false, false, {}}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The charts' captions over the widest values: three-digit rates and SpO2
+// from 85 to 100, each caption whole and clear of the others and the edges.
+TEST(WholeChartCaptionsTest, ThreeDigitRatesAreWholeInsideTheCharts)
+{
+    std::vector<history::MeasurementRecord> week;
+    for (int day = 6; day >= 0; --day)
+        week.push_back(record(120 + 11 * day, 85 + 2.5 * day, daysBefore(day)));
+    ChartsFixture f(week);
+    ASSERT_EQ(f.screen->width(), 375);
+    for (const platform::ui::LineChartView* chart : {f.e().chartHeartrate, f.e().chartSpo2}) {
+        const QRectF inside = QRectF(chart->rect()).marginsRemoved(QMarginsF(4, 2, 4, 2));
+        const auto boxes = chart->captionBoxes();
+        ASSERT_GE(boxes.size(), 6u);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(inside.contains(boxes[i])) << boxes[i].x() << "+" << boxes[i].width() << " of " << chart->width();
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << ", " << j;
+        }
+    }
+}
 
 } // namespace
 } // namespace lumitra

@@ -58,7 +58,7 @@ TEST_F(DesktopLifecycleTest, MinimiseAndRestoreEndTheMeasurementAndShowTheInitia
     f.startMeasuring();
     ASSERT_FALSE(f.session().isDone());
     posted_.clear();
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
 
     f.screen->showMinimized();
     waitForWindowState(f.screen.get(), true);
