@@ -14,8 +14,8 @@ public:
     }
     void setLastHeartrate(float) override {}
     void setLastSpo2(float) override {}
-    void writeHeartrateToHealth(double) override {}
-    void writeSpo2ToHealth(double) override {}
+    void writeHeartrateToHealth(double, std::chrono::system_clock::time_point) override {}
+    void writeSpo2ToHealth(double, std::chrono::system_clock::time_point) override {}
     void recordSignificantEvent() override {}
 };
 

@@ -1,6 +1,5 @@
 #include "health/HealthStoreWriter.h"
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 
@@ -25,8 +24,8 @@ double roundedToWhole(double value) { return std::round(value); }
 
 bool HealthStoreWriter::healthDataAvailable() const { return platform_ && platform_->isHealthDataAvailable(); }
 
-void HealthStoreWriter::write(std::string_view identifier, const platform::health::HealthUnit& unit, double value, const char* refusal,
-                              const WriteFailure& onFailure)
+void HealthStoreWriter::write(std::string_view identifier, const platform::health::HealthUnit& unit, double value,
+                              platform::foundation::Instant at, const char* refusal, const WriteFailure& onFailure)
 {
     if (!healthDataAvailable())
         return;
@@ -45,9 +44,7 @@ void HealthStoreWriter::write(std::string_view identifier, const platform::healt
         return;
     }
     const platform::health::HealthQuantity quantity = platform::health::HealthQuantity::of(unit, value);
-    const platform::foundation::Instant start = platform::foundation::Clock::now();
-    const platform::foundation::Instant end = platform::foundation::Clock::now();
-    const platform::health::HealthSample sample = platform::health::HealthSample::of(*type, quantity, start, end);
+    const platform::health::HealthSample sample = platform::health::HealthSample::of(*type, quantity, at, at);
     healthStore->save(sample, [onFailure](bool success, const std::optional<platform::health::HealthStoreError>& error) {
         if (success) {
             platform::foundation::Console::print("success....");
@@ -87,15 +84,15 @@ void HealthStoreWriter::askPermission()
         });
 }
 
-void HealthStoreWriter::writeHeartrate(double heartrate, WriteFailure onFailure)
+void HealthStoreWriter::writeHeartrate(double heartrate, platform::foundation::Instant at, WriteFailure onFailure)
 {
-    write(platform::health::kHeartRateType, platform::health::HealthUnit::fromString("count/min"), roundedToWhole(heartrate),
+    write(platform::health::kHeartRateType, platform::health::HealthUnit::fromString("count/min"), roundedToWhole(heartrate), at,
           "I'm sorry. Not authorized to write hr.", onFailure);
 }
 
-void HealthStoreWriter::writeSpo2(double spo2, WriteFailure onFailure)
+void HealthStoreWriter::writeSpo2(double spo2, platform::foundation::Instant at, WriteFailure onFailure)
 {
-    write(platform::health::kOxygenSaturationType, platform::health::HealthUnit::percent(), roundedToWhole(spo2) / 100.0,
+    write(platform::health::kOxygenSaturationType, platform::health::HealthUnit::percent(), roundedToWhole(spo2) / 100.0, at,
           "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 

@@ -33,10 +33,10 @@ public:
     // heart rate and oxygen saturation (reading nothing).
     void askPermission();
 
-    // Heart rate rounded to whole beats a minute ("count/min").
-    void writeHeartrate(double heartrate, WriteFailure onFailure = {});
+    // Heart rate rounded to whole beats a minute ("count/min"), measured at `at`.
+    void writeHeartrate(double heartrate, platform::foundation::Instant at, WriteFailure onFailure = {});
     // SpO2 in percent, rounded to a whole percent, written as a fraction.
-    void writeSpo2(double spo2, WriteFailure onFailure = {});
+    void writeSpo2(double spo2, platform::foundation::Instant at, WriteFailure onFailure = {});
 
     // The health platform of this machine; none installed: no health data.
     void setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform);
@@ -47,7 +47,8 @@ public:
 
 private:
     bool healthDataAvailable() const;
-    void write(std::string_view identifier, const platform::health::HealthUnit& unit, double value, const char* refusal,
+    void write(std::string_view identifier, const platform::health::HealthUnit& unit, double value,
+               platform::foundation::Instant at, const char* refusal,
                const WriteFailure& onFailure);
 
     std::shared_ptr<platform::health::HealthPlatform> platform_;

@@ -79,14 +79,15 @@ void StoredMeasurementRecorder::setLastHeartrate(float heartrate)
     history::HistoryStore(defaults_).setLastHeartrate(heartrate);
 }
 void StoredMeasurementRecorder::setLastSpo2(float spo2) { history::HistoryStore(defaults_).setLastSpo2(spo2); }
-void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate)
+void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate, std::chrono::system_clock::time_point date)
 {
-    health_.writeHeartrate(heartrate, healthFailure("heart rate"));
+    health_.writeHeartrate(heartrate, std::chrono::time_point_cast<std::chrono::microseconds>(date),
+                           healthFailure("heart rate"));
 }
 
-void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2)
+void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2, std::chrono::system_clock::time_point date)
 {
-    health_.writeSpo2(spo2, healthFailure("SpO2"));
+    health_.writeSpo2(spo2, std::chrono::time_point_cast<std::chrono::microseconds>(date), healthFailure("SpO2"));
 }
 
 health::HealthStoreWriter::WriteFailure StoredMeasurementRecorder::healthFailure(std::string value)

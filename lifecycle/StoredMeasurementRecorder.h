@@ -55,8 +55,8 @@ public:
                        const measurement::SessionDetail* detail) override;
     void setLastHeartrate(float heartrate) override;
     void setLastSpo2(float spo2) override;
-    void writeHeartrateToHealth(double heartrate) override;
-    void writeSpo2ToHealth(double spo2) override;
+    void writeHeartrateToHealth(double heartrate, std::chrono::system_clock::time_point date) override;
+    void writeSpo2ToHealth(double spo2, std::chrono::system_clock::time_point date) override;
     void recordSignificantEvent() override;
 
     // Why the last record could not be stored in the history; empty when it was.

@@ -22,14 +22,16 @@ public:
                                const SessionDetail* detail) = 0;
     virtual void setLastHeartrate(float heartrate) = 0;
     virtual void setLastSpo2(float spo2) = 0;
-    virtual void writeHeartrateToHealth(double heartrate) = 0;
-    virtual void writeSpo2ToHealth(double spo2) = 0;
+    // `date`: when it was measured, the date of its record.
+    virtual void writeHeartrateToHealth(double heartrate, std::chrono::system_clock::time_point date) = 0;
+    virtual void writeSpo2ToHealth(double spo2, std::chrono::system_clock::time_point date) = 0;
     virtual void recordSignificantEvent() = 0;
 };
 
-// The recorder as an observer of a measurement: each side's final value is
-// written to the health store, and a stored end saves the record, keeps its
-// values as the last ones and counts as a significant event.
+// The recorder as an observer of a measurement: a stored end saves the
+// record, writes its values to the health store (in the order their sides
+// finished), keeps them as the last ones and counts as a significant event.
+// An end that stores nothing leaves all of these as they were.
 MeasurementObserver recordingObserver(MeasurementRecorder& recorder);
 
 } // namespace lumitra::measurement

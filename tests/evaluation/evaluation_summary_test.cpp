@@ -84,11 +84,11 @@ TEST(EvaluationSummary, VariabilityErrorsOverTheMeasurementsWithAStrap)
     EXPECT_EQ(json["hrv"]["rmssd"]["compared"], 2);
     // Each grade's own errors; a grade no measurement with a strap has is left out.
     ASSERT_EQ(hrv.byGrade.size(), 2u);
-    EXPECT_EQ(hrv.byGrade[0].first, "good");
-    EXPECT_EQ(hrv.byGrade[0].second.measured, 1);
-    EXPECT_DOUBLE_EQ(*hrv.byGrade[0].second.rmssdMeanAbsoluteError, 10.0);
-    EXPECT_EQ(hrv.byGrade[1].first, "poor");
-    EXPECT_DOUBLE_EQ(*hrv.byGrade[1].second.sdnnMeanError, -10.0);
+    EXPECT_EQ(hrv.byGrade[0].grade, "good");
+    EXPECT_EQ(hrv.byGrade[0].measured, 1);
+    EXPECT_DOUBLE_EQ(*hrv.byGrade[0].rmssdMeanAbsoluteError, 10.0);
+    EXPECT_EQ(hrv.byGrade[1].grade, "poor");
+    EXPECT_DOUBLE_EQ(*hrv.byGrade[1].sdnnMeanError, -10.0);
     EXPECT_EQ(json["hrv"]["byGrade"]["poor"]["rmssd"]["mae"], 6.0);
     EXPECT_FALSE(json["hrv"]["byGrade"].contains("fair"));
     EXPECT_NE(summaryText(summarize(results)).find("SDNN MAE 7.5 ms (2, bias -2.5), RMSSD MAE 8.0 ms (2, bias +2.0)"),

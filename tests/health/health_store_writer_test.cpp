@@ -197,9 +197,9 @@ TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction
     };
     for (const auto& c : cases) {
         if (c.heartrate)
-            writer.writeHeartrate(c.given);
+            writer.writeHeartrate(c.given, platform::foundation::Clock::now());
         else
-            writer.writeSpo2(c.given);
+            writer.writeSpo2(c.given, platform::foundation::Clock::now());
     }
     ASSERT_EQ(platform->store->saved.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -215,8 +215,8 @@ TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction
 TEST_F(HealthStoreWriterTest, WritesWithoutPermissionSaveNothingAndLogTheRefusal)
 {
     // Before any setup in the process, then with SpO2 refused and heart rate allowed.
-    writer.writeHeartrate(70);
-    writer.writeSpo2(97);
+    writer.writeHeartrate(70, platform::foundation::Clock::now());
+    writer.writeSpo2(97, platform::foundation::Clock::now());
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write hr."), 1u);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
     EXPECT_TRUE(platform->store->saved.empty());
@@ -225,8 +225,8 @@ TEST_F(HealthStoreWriterTest, WritesWithoutPermissionSaveNothingAndLogTheRefusal
     allow(platform::health::kOxygenSaturationType, platform::health::SharingPermission::Denied);
     writer.askPermission();
     log->clear();
-    writer.writeHeartrate(70);
-    writer.writeSpo2(97);
+    writer.writeHeartrate(70, platform::foundation::Clock::now());
+    writer.writeSpo2(97, platform::foundation::Clock::now());
     ASSERT_EQ(platform->store->saved.size(), 1u);
     EXPECT_EQ(platform->store->saved[0].quantityType.identifier, platform::health::kHeartRateType);
     EXPECT_EQ(log->lines(), std::vector<std::string>{"I'm sorry. Not authorized to write spo2."});
@@ -237,8 +237,8 @@ TEST_F(HealthStoreWriterTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent
     platform->available = false;
     allow(platform::health::kHeartRateType, platform::health::SharingPermission::Allowed);
     writer.askPermission();
-    writer.writeHeartrate(70);
-    writer.writeSpo2(97);
+    writer.writeHeartrate(70, platform::foundation::Clock::now());
+    writer.writeSpo2(97, platform::foundation::Clock::now());
     EXPECT_EQ(printedLines(), std::vector<std::string>{"HK not available."});
     EXPECT_TRUE(log->lines().empty());
     EXPECT_EQ(platform->created, 0);
@@ -252,10 +252,9 @@ TEST_F(HealthStoreWriterTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
     printedLines();
     printed.clear();
     const platform::foundation::Instant writtenAt = platform::foundation::instantFromSeconds(1710945000.25);
-    platform::foundation::Clock::setFixed(writtenAt);
-    writer.writeHeartrate(70);
+    writer.writeHeartrate(70, writtenAt);
     platform->store->saveSucceeds = false;
-    writer.writeHeartrate(71);
+    writer.writeHeartrate(71, writtenAt);
     ASSERT_EQ(platform->store->saved.size(), 2u);
     EXPECT_EQ(platform->store->saved[0].startDate, writtenAt);
     EXPECT_EQ(platform->store->saved[0].endDate, writtenAt);
@@ -268,7 +267,7 @@ TEST_F(HealthStoreWriterTest, ANullConnectionStopsSetupAndWritesSayTheStoreCould
 {
     platform->store = nullptr;
     writer.askPermission();
-    writer.writeHeartrate(70);
+    writer.writeHeartrate(70, platform::foundation::Clock::now());
     EXPECT_EQ(log->count("Nothing was written to the health store: it could not be opened"), 1u);
     EXPECT_EQ(questions->told, std::vector{PermissionQuestion::Asked});
 }
@@ -303,8 +302,8 @@ TEST_F(HealthStoreWriterTest, AFailedWriteIsToldToTheCallerWithTheReason)
             std::lock_guard lock(mutex);
             told.push_back(why);
         };
-        writer.writeHeartrate(70, onFailure);
-        writer.writeSpo2(97, onFailure);
+        writer.writeHeartrate(70, platform::foundation::Clock::now(), onFailure);
+        writer.writeSpo2(97, platform::foundation::Clock::now(), onFailure);
         store->finish();
         EXPECT_EQ(told, c.told);
         // The caller says it; the log does not say it again.
@@ -339,8 +338,8 @@ TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
     EXPECT_EQ(questions->told.back(), PermissionQuestion::Answered);
-    writer.writeHeartrate(72.5);
-    writer.writeSpo2(96.5);
+    writer.writeHeartrate(72.5, platform::foundation::Clock::now());
+    writer.writeSpo2(96.5, platform::foundation::Clock::now());
     writer.closeHealthStore(); // finishes the queued saves
 
     auto store = open(platform::health::HealthChoice::Deny);

@@ -40,8 +40,8 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
                                                          context.ratingPrompt(), queue, tell)
                              : StoredMeasurementRecorder(context.defaults(), context.healthWriter(),
                                                          context.ratingPrompt());
-        recorder.writeHeartrateToHealth(72);
-        recorder.writeSpo2ToHealth(97);
+        recorder.writeHeartrateToHealth(72, std::chrono::system_clock::now());
+        recorder.writeSpo2ToHealth(97, std::chrono::system_clock::now());
         recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), measurement::LabelFlags{}, processing::QualityGrade::Good, nullptr);
         queue.run();
         const std::string problems =

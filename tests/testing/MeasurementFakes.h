@@ -121,13 +121,28 @@ public:
     }
     void setLastHeartrate(float value) override { lastHeartrate.push_back(value); }
     void setLastSpo2(float value) override { lastSpo2.push_back(value); }
-    void writeHeartrateToHealth(double value) override { healthHeartrates.push_back(value); }
-    void writeSpo2ToHealth(double value) override { healthSpo2.push_back(value); }
+    void writeHeartrateToHealth(double value, std::chrono::system_clock::time_point date) override
+    {
+        healthHeartrates.push_back(value);
+        healthWrites.push_back({measurement::MeasuredSide::Heartrate, value, date});
+    }
+    void writeSpo2ToHealth(double value, std::chrono::system_clock::time_point date) override
+    {
+        healthSpo2.push_back(value);
+        healthWrites.push_back({measurement::MeasuredSide::Spo2, value, date});
+    }
     void recordSignificantEvent() override { ++significantEvents; }
 
     std::vector<Record> records;
     std::vector<float> lastHeartrate, lastSpo2;
     std::vector<double> healthHeartrates, healthSpo2;
+    struct HealthWrite {
+        measurement::MeasuredSide side;
+        double value;
+        std::chrono::system_clock::time_point date;
+        bool operator==(const HealthWrite&) const = default;
+    };
+    std::vector<HealthWrite> healthWrites; // both sides, in the order written
     int significantEvents = 0;
 };
 

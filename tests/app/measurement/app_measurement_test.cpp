@@ -113,6 +113,21 @@ protected:
         return std::find(printed_.begin(), printed_.end(), line) != printed_.end();
     }
 
+    // START, then the virtual clock and the event loop in turns until the
+    // session is done or `limit` of virtual time has passed.
+    void measureUntilDone(MeasurementScreen& screen, platform::queue::MainQueue::Duration limit)
+    {
+        screen.beginButtonPush();
+        queue_->runFor(100ms);
+        settle(&screen);
+        const auto until = queue_->now() + limit;
+        while (!screen.session()->isDone() && queue_->now() < until) {
+            queue_->runFor(200ms);
+            QCoreApplication::processEvents();
+        }
+        settle(&screen);
+    }
+
     static testing::TemporaryDirectory* recordings_;
     std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     testing::TestContext context_{queue_};
@@ -292,15 +307,7 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
         screen.aboutToShow(false);
         settle(&screen);
         expectStoredRecord(screen);
-        screen.beginButtonPush();
-        queue_->runFor(100ms);
-        settle(&screen);
-        const auto limit = queue_->now() + 60s;
-        while (!screen.session()->isDone() && queue_->now() < limit) {
-            queue_->runFor(200ms);
-            QCoreApplication::processEvents();
-        }
-        settle(&screen);
+        measureUntilDone(screen, 60s);
         ASSERT_TRUE(screen.session()->isDone());
         EXPECT_TRUE(screen.session()->isSpo2Done());
         EXPECT_FALSE(screen.session()->isHeartrateDone());
@@ -332,15 +339,7 @@ TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
     screen.aboutToShow(false);
     settle(&screen);
     const auto& e = screen.elements();
-    screen.beginButtonPush();
-    queue_->runFor(100ms);
-    settle(&screen);
-    const auto limit = queue_->now() + 120s;
-    while (!screen.session()->isDone() && queue_->now() < limit) {
-        queue_->runFor(200ms);
-        QCoreApplication::processEvents();
-    }
-    settle(&screen);
+    measureUntilDone(screen, 120s);
     ASSERT_TRUE(screen.session()->isDone());
     EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("72"));
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("97"));

@@ -117,9 +117,6 @@ public:
     }
     const MeasurementScreen::Elements& elements() const { return screen->elements(); }
 
-    std::unique_ptr<MeasurementScreen> screen;
-    std::string instruction; // under the gauges when the status was first shown
-
 private:
     tuning::TuningSettings settings_;
     testing::RecordingAlertPresenter alerts_;
@@ -127,6 +124,11 @@ private:
     testing::ManualQueue queue_;
     std::shared_ptr<testing::FakeRecorder> recorder_ = std::make_shared<testing::FakeRecorder>();
     capture::FrameLevelsSink* video_ = nullptr;
+
+public:
+    // Declared after what it is handed, so it goes first.
+    std::unique_ptr<MeasurementScreen> screen;
+    std::string instruction; // under the gauges when the status was first shown
 };
 
 struct ScreenCase {

@@ -8,6 +8,7 @@
 #include "app/shared/HealthQuestionTint.h"
 #include "app/shared/ToggleSwitch.h"
 #include "health/HealthStoreWriter.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/health/LocalHealthStore.h"
 #include "testing/LogCapture.h"
@@ -167,8 +168,8 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(255, 255, 255)")));
 
     testing::LogCapture log(platform::foundation::LogLevel::Debug);
-    writer.writeHeartrate(72.4);
-    writer.writeSpo2(97.0);
+    writer.writeHeartrate(72.4, platform::foundation::Clock::now());
+    writer.writeSpo2(97.0, platform::foundation::Clock::now());
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
     platform::health::LocalHealthStore reader(healthFile, nullptr);
     std::vector<platform::health::HealthSample> samples;
