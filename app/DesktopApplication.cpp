@@ -47,7 +47,7 @@ DesktopApplication::DesktopApplication(lifecycle::AppContext& context, std::opti
         new ColourSchemeFollower(*screens_, desktop_.globalAppearance());
     window_.setCentralWidget(screens_);
     window_.setWindowTitle(QStringLiteral("Lumitra"));
-    installApplicationMenu(*window_.menuBar(), *screens_);
+    installApplicationMenu(*window_.menuBar(), *screens_, context_);
     // The window grows from the screens' smallest size.
     screens_->setMinimumSize(kSmallestScreens);
 }
