@@ -57,7 +57,7 @@ void SharedOptions::apply(AppContext& context) const
     Log::setLevel(verbose ? LogLevel::Debug : LogLevel::Info);
     // Standard output carries the commands' results; the platform's own
     // prints go to the log with the rest.
-    Console::setOutput([](std::string_view line) {
+    context.console().setOutput([](std::string_view line) {
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
     if (settingsDirectory)

@@ -23,6 +23,12 @@ double roundedToWhole(double value) { return std::round(value); }
 
 } // namespace
 
+void HealthStoreWriter::print(std::string_view line) const
+{
+    if (console_)
+        console_->print(line);
+}
+
 bool HealthStoreWriter::healthDataAvailable() const { return platform_ && platform_->isHealthDataAvailable(); }
 
 void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
@@ -48,12 +54,18 @@ void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& uni
     const Instant start = Clock::now();
     const Instant end = Clock::now();
     const HealthSample sample = HealthSample::of(*type, quantity, start, end);
-    healthStore->save(sample, [onFailure](bool success, const std::optional<HealthStoreError>& error) {
+    // The store answers on its own thread; it is gone before the console.
+    healthStore->save(sample, [console = console_, onFailure](bool success,
+                                                              const std::optional<HealthStoreError>& error) {
+        const auto print = [console](std::string_view line) {
+            if (console)
+                console->print(line);
+        };
         if (success) {
-            Console::print("success....");
+            print("success....");
             return;
         }
-        Console::print("error....");
+        print("error....");
         const std::string why = error ? error->description : std::string("the health store gave no reason");
         if (onFailure)
             onFailure(why);
@@ -65,7 +77,7 @@ void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& uni
 void HealthStoreWriter::askPermission()
 {
     if (!healthDataAvailable()) {
-        Console::print("HK not available.");
+        print("HK not available.");
         return;
     }
     const PermissionQuestionListener listener = questionListener_;
@@ -76,13 +88,15 @@ void HealthStoreWriter::askPermission()
     if (!healthStore_)
         return;
     healthStore_->requestSharing(
-        writeSet(), {}, [listener](bool success, const std::optional<HealthStoreError>& error) {
+        writeSet(), {}, [console = console_, listener](bool success, const std::optional<HealthStoreError>& error) {
             if (listener)
                 listener(PermissionQuestion::Answered);
+            if (!console)
+                return;
             if (success)
-                Console::print("User completed authorisation request.");
+                console->print("User completed authorisation request.");
             else
-                Console::print("The user cancelled the authorisation request. " +
+                console->print("The user cancelled the authorisation request. " +
                                (error ? error->description : std::string("(null)")));
         });
 }

@@ -9,6 +9,8 @@
 
 namespace lumitra {
 
+class Console;
+
 // Writes finished heart rates and SpO2 values to the health store, once the
 // user has allowed it. A write that fails is told to the caller's handler;
 // nothing here stops a measurement or touches the history. One run has one,
@@ -25,7 +27,10 @@ public:
     // thread, or at once when there is no store to write to.
     using WriteFailure = std::function<void(const std::string& why)>;
 
+    // What the platform's own messages say goes to `console`; without one
+    // (a writer that never asks) they go nowhere.
     HealthStoreWriter() = default;
+    explicit HealthStoreWriter(Console& console) : console_(&console) {}
     HealthStoreWriter(const HealthStoreWriter&) = delete;
     HealthStoreWriter& operator=(const HealthStoreWriter&) = delete;
 
@@ -50,6 +55,9 @@ private:
     void write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
                const WriteFailure& onFailure);
 
+    void print(std::string_view line) const;
+
+    Console* console_ = nullptr;
     std::shared_ptr<HealthPlatform> platform_;
     PermissionQuestionListener questionListener_;
     std::shared_ptr<HealthStore> healthStore_;

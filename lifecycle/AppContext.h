@@ -2,6 +2,7 @@
 
 #include "health/HealthStoreWriter.h"
 #include "platform/camera/CameraChoice.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
 #include "support/ApplicationInfo.h"
@@ -59,6 +60,8 @@ public:
     // Where finished values go in the health store: none until a health
     // platform is installed in it.
     HealthStoreWriter& healthWriter() { return healthWriter_; }
+    // The run's standard output for the platform's own messages.
+    Console& console() { return console_; }
 
     // The folder of the user's data: the one chosen for this run (--data-dir),
     // else the default place (see DataDirectory). Chosen before anything
@@ -114,8 +117,10 @@ private:
     std::shared_ptr<MainQueue> queue_;
     NotificationCenter notifications_;
     TuningSettings tuning_;
-    // After the queue: the store's last saves may still post there.
-    HealthStoreWriter healthWriter_;
+    Console console_;
+    // After the queue and the console: the store's last saves may still
+    // post to the one and print to the other.
+    HealthStoreWriter healthWriter_{console_};
     std::optional<std::filesystem::path> tuningDirectory_;
     std::optional<std::string> machineIdentifier_;
     std::optional<std::filesystem::path> dataDirectory_;

@@ -139,12 +139,13 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     const auto healthFile = LocalHealthPlatform::fileIn(dataDirectory.path());
     std::mutex printedMutex;
     std::vector<std::string> printed;
-    Console::setOutput([&](std::string_view line) {
+    Console console;
+    console.setOutput([&](std::string_view line) {
         std::lock_guard lock(printedMutex);
         printed.emplace_back(line);
     });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HealthStoreWriter writer;
+    HealthStoreWriter writer(console);
     writer.setHealthPlatform(std::make_shared<LocalHealthPlatform>(healthFile, prompt));
     Appearance appearance;
     auto tint = std::make_shared<HealthQuestionTint>(appearance);
@@ -186,7 +187,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
         EXPECT_EQ(std::count(printed.begin(), printed.end(), "User completed authorisation request."), 2);
     }
     writer.closeHealthStore();
-    Console::setOutput(nullptr);
+    console.setOutput(nullptr);
 }
 
 } // namespace
