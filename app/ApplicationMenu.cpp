@@ -8,13 +8,13 @@
 #include <QApplication>
 #include <QMenuBar>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 // Opens the screen over the one in front, unless it is the one in front.
-void openOnce(ScreenNavigator& screens, const char* identifier)
+void openOnce(platform::ui::ScreenNavigator& screens, const char* identifier)
 {
-    ScreenController* front = screens.topScreen();
+    platform::ui::ScreenController* front = screens.topScreen();
     if (!front || front->identifier() == QLatin1String(identifier))
         return;
     ScreenPresentation::presentModally(*front, identifier);
@@ -22,7 +22,7 @@ void openOnce(ScreenNavigator& screens, const char* identifier)
 
 } // namespace
 
-void installApplicationMenu(QMenuBar& bar, ScreenNavigator& screens)
+void installApplicationMenu(QMenuBar& bar, platform::ui::ScreenNavigator& screens)
 {
     QMenu* lumitra = bar.addMenu(QStringLiteral("&Lumitra"));
     QAction* quit = lumitra->addAction(QStringLiteral("&Quit"));
@@ -46,4 +46,4 @@ void installApplicationMenu(QMenuBar& bar, ScreenNavigator& screens)
                      [&screens] { openOnce(screens, AboutScreen::kIdentifier); });
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

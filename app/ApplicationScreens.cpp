@@ -19,43 +19,43 @@
 #include "platform/ui/qt/PageContainer.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
 ScreenRegistry applicationScreens()
 {
     auto name = [](const char* identifier) { return QString::fromLatin1(identifier); };
     ScreenRegistry screens;
-    screens.add(name(MeasurementScreen::kIdentifier), [](AppContext& context) {
+    screens.add(name(MeasurementScreen::kIdentifier), [](lifecycle::AppContext& context) {
         if (!context.alertPresenter())
-            context.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+            context.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
         return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter()));
     });
-    screens.add(name(MainLayout::kResultsScreen), [](AppContext& context) {
+    screens.add(name(MainLayout::kResultsScreen), [](lifecycle::AppContext& context) {
         return new ResultsScreen(context.defaults(), context.mailComposer(), context.alertPresenter(),
                                  context.fileChooser());
     });
     screens.add(name(MainLayout::kChartScreen),
-                [](AppContext& context) { return new ResultsChartScreen(context.defaults()); });
-    screens.add(name(OptionsScreen::kIdentifier), [](AppContext& context) { return new OptionsScreen(context); });
-    screens.add(name(IntroScreen::kIdentifier), [](AppContext& context) {
+                [](lifecycle::AppContext& context) { return new ResultsChartScreen(context.defaults()); });
+    screens.add(name(OptionsScreen::kIdentifier), [](lifecycle::AppContext& context) { return new OptionsScreen(context); });
+    screens.add(name(IntroScreen::kIdentifier), [](lifecycle::AppContext& context) {
         return new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(),
                                [&context] { context.healthWriter().askPermission(); });
     });
-    screens.add(name(FaqScreen::kIdentifier), [](AppContext& context) { return new FaqScreen(context.faqList()); });
-    screens.add(name(AboutScreen::kIdentifier), [](AppContext& context) {
+    screens.add(name(FaqScreen::kIdentifier), [](lifecycle::AppContext& context) { return new FaqScreen(context.faqList()); });
+    screens.add(name(AboutScreen::kIdentifier), [](lifecycle::AppContext& context) {
         return new AboutScreen(context.urlOpener(), context.applicationInfo().shortVersion);
     });
-    screens.add(name(InfoScreenNames::kHowItWorks), [](AppContext& context) {
+    screens.add(name(InfoScreenNames::kHowItWorks), [](lifecycle::AppContext& context) {
         return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener());
     });
-    screens.add(name(InfoScreenNames::kTerms), [](AppContext& context) {
+    screens.add(name(InfoScreenNames::kTerms), [](lifecycle::AppContext& context) {
         return new DocumentScreen(DocumentScreen::kTerms, context.urlOpener());
     });
-    screens.add(name(HealthHowtoScreen::kIdentifier), [](AppContext&) { return new HealthHowtoScreen(); });
+    screens.add(name(HealthHowtoScreen::kIdentifier), [](lifecycle::AppContext&) { return new HealthHowtoScreen(); });
     screens.add(name(MainLayout::kHealthHowtoScreen),
-                [](AppContext&) { return new PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen)); });
-    screens.add(name(MainLayout::kHealthHowtoPage), [](AppContext&) { return new HealthHowtoPage(); });
+                [](lifecycle::AppContext&) { return new platform::ui::PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen)); });
+    screens.add(name(MainLayout::kHealthHowtoPage), [](lifecycle::AppContext&) { return new HealthHowtoPage(); });
     return screens;
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

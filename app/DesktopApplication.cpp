@@ -14,14 +14,14 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr std::string_view kWindowSizeKey = "windowSize";
 // The screens are laid out for at least this many points.
 constexpr QSize kSmallestScreens(375, 667);
 
-std::optional<QSize> rememberedWindowSize(const UserDefaults& defaults)
+std::optional<QSize> rememberedWindowSize(const history::UserDefaults& defaults)
 {
     const auto stored = defaults.stringForKey(kWindowSizeKey);
     int width = 0, height = 0;
@@ -31,17 +31,17 @@ std::optional<QSize> rememberedWindowSize(const UserDefaults& defaults)
     return QSize(width, height);
 }
 
-void rememberWindowSize(UserDefaults& defaults, QSize size)
+void rememberWindowSize(history::UserDefaults& defaults, QSize size)
 {
     defaults.setObject(
-        StoreValue(std::to_string(size.width()) + "x" + std::to_string(size.height())), kWindowSizeKey);
+        platform::store::StoreValue(std::to_string(size.width()) + "x" + std::to_string(size.height())), kWindowSizeKey);
 }
 
 } // namespace
 
-DesktopApplication::DesktopApplication(AppContext& context, std::optional<ColourScheme> chosenScheme)
+DesktopApplication::DesktopApplication(lifecycle::AppContext& context, std::optional<platform::ui::ColourScheme> chosenScheme)
     : context_(context), delegate_(context, desktop_.appearance()),
-      screens_(new ScreenNavigator(MainLayout::layout(), applicationScreens().factoryFor(context), &window_))
+      screens_(new platform::ui::ScreenNavigator(MainLayout::layout(), applicationScreens().factoryFor(context), &window_))
 {
     if (!chosenScheme)
         new ColourSchemeFollower(*screens_, desktop_.globalAppearance());
@@ -68,4 +68,4 @@ bool DesktopApplication::launch()
     return true;
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -9,10 +9,16 @@
 #include <memory>
 #include <optional>
 
-namespace lumitra {
-
+namespace lumitra::lifecycle {
 class AppContext;
+} // namespace lumitra::lifecycle
+
+namespace lumitra::platform::ui {
 class ScreenNavigator;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
 
 // The whole application once its options are read: the desktop's platform
 // pieces, the start-up, and the window with the screens under the menu
@@ -21,7 +27,7 @@ class ScreenNavigator;
 // scheme as it changes, unless a scheme was chosen for the run.
 class DesktopApplication {
 public:
-    explicit DesktopApplication(AppContext& context, std::optional<ColourScheme> chosenScheme = std::nullopt);
+    explicit DesktopApplication(lifecycle::AppContext& context, std::optional<platform::ui::ColourScheme> chosenScheme = std::nullopt);
     ~DesktopApplication();
 
     // Starts up and shows the window on the first screen; false (and a
@@ -29,14 +35,14 @@ public:
     bool launch();
 
     QMainWindow& window() { return window_; }
-    ScreenNavigator& screens() { return *screens_; }
+    platform::ui::ScreenNavigator& screens() { return *screens_; }
 
 private:
-    AppContext& context_;
+    lifecycle::AppContext& context_;
     DesktopPlatform desktop_{context_};
-    AppDelegate delegate_;
+    lifecycle::AppDelegate delegate_;
     QMainWindow window_;
-    ScreenNavigator* screens_;
+    platform::ui::ScreenNavigator* screens_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

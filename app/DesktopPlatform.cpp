@@ -13,16 +13,16 @@
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
-DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
+DesktopPlatform::DesktopPlatform(lifecycle::AppContext& context) : context_(context)
 {
     context_.setDefaultsMovedAsideHandler(
-        [&context](const MovedAsideFile& moved) { StoreReplacedAlert::settingsStore(moved, context.alertPresenter()); });
+        [&context](const platform::store::MovedAsideFile& moved) { StoreReplacedAlert::settingsStore(moved, context.alertPresenter()); });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    context_.healthWriter().setHealthPlatform(std::make_shared<LocalHealthPlatform>(
-        LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
-        [&context](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
+    context_.healthWriter().setHealthPlatform(std::make_shared<platform::health::LocalHealthPlatform>(
+        platform::health::LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
+        [&context](const platform::store::MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
     auto tint = std::make_shared<HealthQuestionTint>(appearance_);
     context_.healthWriter().setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     installRatingAsker(context_.ratingPrompt());
@@ -31,24 +31,24 @@ DesktopPlatform::DesktopPlatform(AppContext& context) : context_(context)
 // The tint follows the appearance kept here: the writer outlives this.
 DesktopPlatform::~DesktopPlatform() { context_.healthWriter().setPermissionQuestionListener({}); }
 
-AppDelegate::Appearance DesktopPlatform::appearance()
+lifecycle::AppDelegate::Appearance DesktopPlatform::appearance()
 {
     return {
         [this] { appearance_.apply(); },
         [this] {
-            inhibitor_ = std::make_unique<DBusScreenSaverInhibitor>();
+            inhibitor_ = std::make_unique<platform::ui::DBusScreenSaverInhibitor>();
             inhibitor_->inhibit("Lumitra", "Measuring heart rate and SpO2");
         },
     };
 }
 
-void DesktopPlatform::attach(AppDelegate& delegate, QWidget& window)
+void DesktopPlatform::attach(lifecycle::AppDelegate& delegate, QWidget& window)
 {
-    sequencer_ = std::make_unique<LifecycleSequencer>(delegate);
+    sequencer_ = std::make_unique<lifecycle::LifecycleSequencer>(delegate);
     // A return to the front counts as a use, as a launch does.
     sequencer_->setEnteredForegroundHandler([&prompt = context_.ratingPrompt()] { prompt.appLaunched(true); });
     lifecycle_ = std::make_unique<DesktopLifecycle>(*sequencer_, &window);
     context_.ratingPrompt().appLaunched(true);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -7,12 +7,18 @@
 
 class QWidget;
 
-namespace lumitra {
-
+namespace lumitra::lifecycle {
 class AppContext;
-class DesktopLifecycle;
 class LifecycleSequencer;
+} // namespace lumitra::lifecycle
+
+namespace lumitra::platform::ui {
 class ScreenSaverInhibitor;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
+class DesktopLifecycle;
 
 // The phone's platform pieces as this desktop provides them: the global
 // appearance, the screen kept awake, the lifecycle callbacks from the
@@ -23,23 +29,23 @@ class DesktopPlatform {
 public:
     // Installs the health store, the context's rating question and the
     // alerts for a store file moved aside.
-    explicit DesktopPlatform(AppContext& context);
+    explicit DesktopPlatform(lifecycle::AppContext& context);
     ~DesktopPlatform();
 
     // What the delegate's start-up asks of the user interface.
-    AppDelegate::Appearance appearance();
+    lifecycle::AppDelegate::Appearance appearance();
     // The application's style sheet and its navigation bar tint.
     Appearance& globalAppearance() { return appearance_; }
     // After launch: the delegate's lifecycle follows `window` from now on,
     // and the launch counts as a use for the rating question.
-    void attach(AppDelegate& delegate, QWidget& window);
+    void attach(lifecycle::AppDelegate& delegate, QWidget& window);
 
 private:
-    AppContext& context_;
+    lifecycle::AppContext& context_;
     Appearance appearance_;
-    std::unique_ptr<ScreenSaverInhibitor> inhibitor_;
-    std::unique_ptr<LifecycleSequencer> sequencer_;
+    std::unique_ptr<platform::ui::ScreenSaverInhibitor> inhibitor_;
+    std::unique_ptr<lifecycle::LifecycleSequencer> sequencer_;
     std::unique_ptr<DesktopLifecycle> lifecycle_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

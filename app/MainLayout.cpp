@@ -2,17 +2,17 @@
 
 #include "app/measurement/MeasurementScreen.h"
 
-namespace lumitra::MainLayout {
+namespace lumitra::app::MainLayout {
 
-ScreenLayout layout()
+platform::ui::ScreenLayout layout()
 {
-    ScreenLayout main;
+    platform::ui::ScreenLayout main;
     main.name = QStringLiteral("Main");
     main.initialScreen = QString::fromLatin1(MeasurementScreen::kIdentifier);
     main.transitions = {
-        {QStringLiteral("settings"), {QString::fromLatin1(kOptionsScreen), Presentation::Push}},
-        {QStringLiteral("results"), {QString::fromLatin1(kResultsScreen), Presentation::Push}},
-        {QStringLiteral("chart"), {QString::fromLatin1(kChartScreen), Presentation::Push}},
+        {QStringLiteral("settings"), {QString::fromLatin1(kOptionsScreen), platform::ui::Presentation::Push}},
+        {QStringLiteral("results"), {QString::fromLatin1(kResultsScreen), platform::ui::Presentation::Push}},
+        {QStringLiteral("chart"), {QString::fromLatin1(kChartScreen), platform::ui::Presentation::Push}},
     };
     main.screens = {main.initialScreen,
                     QString::fromLatin1(kOptionsScreen),
@@ -25,4 +25,4 @@ ScreenLayout layout()
     return main;
 }
 
-} // namespace lumitra::MainLayout
+} // namespace lumitra::app::MainLayout

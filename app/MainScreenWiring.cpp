@@ -28,65 +28,65 @@
 
 
 
-namespace lumitra {
-MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts)
+namespace lumitra::app {
+MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platform::ui::AlertPresenter& alerts)
 {
     MainScreenServices services;
     services.settings = &context.tuning();
     services.deviceRow = context.deviceRow();
     // The rows in force choose the estimators; the settings are loaded at
     // start-up, before the first screen.
-    services.heartrateProcessing = makeHeartrateEstimator(context.tuning().heartrate());
-    services.spo2Processing = makeSpo2Estimator(context.tuning().spo2(), context.deviceRow());
+    services.heartrateProcessing = processing::makeHeartrateEstimator(context.tuning().heartrate());
+    services.spo2Processing = processing::makeSpo2Estimator(context.tuning().spo2(), context.deviceRow());
     services.alerts = &alerts;
     services.notifications = &context.notifications();
     services.diagnostics = &context.diagnostics();
     services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
-        queue.postAfter(secondsToDuration(delaySeconds), std::move(work));
+        queue.postAfter(platform::queue::secondsToDuration(delaySeconds), std::move(work));
     };
 
     services.makeCamera = [&context] {
         return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.deviceRow(),
                                            context.queue());
     };
-    services.setLevelsSink = [](MeasurementCamera& camera, FrameLevelsSink& delegate) {
+    services.setLevelsSink = [](capture::MeasurementCamera& camera, capture::FrameLevelsSink& delegate) {
         static_cast<AppCamera&>(camera).setLevelsSink(delegate);
     };
-    services.cameraStandIn = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
-    services.cameraIsDemonstration = [](const MeasurementCamera& camera) {
+    services.cameraStandIn = [](const capture::MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
+    services.cameraIsDemonstration = [](const capture::MeasurementCamera& camera) {
         return static_cast<const AppCamera&>(camera).isDemonstration();
     };
-    services.cameraProblem = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
+    services.cameraProblem = [](const capture::MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
     static const auto shownWarnings = std::make_shared<ShownWarnings>();
     services.shownWarnings = shownWarnings;
     // Qt 6.4 on the desktop has no camera permission: access is granted.
-    services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
+    services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
 
-    UserDefaults& defaults = context.defaults();
-    services.recorder = std::make_shared<StoredMeasurementRecorder>(
+    history::UserDefaults& defaults = context.defaults();
+    services.recorder = std::make_shared<lifecycle::StoredMeasurementRecorder>(
         defaults, context.healthWriter(), context.ratingPrompt(), context.queue(), recordProblemAlert(alerts));
-    services.newestRecord = [&defaults]() -> std::optional<MeasurementRecord> {
-        std::optional<MeasurementRecord> newest;
+    services.newestRecord = [&defaults]() -> std::optional<history::MeasurementRecord> {
+        std::optional<history::MeasurementRecord> newest;
         std::string unread;
-        HistoryStore(defaults).visitNewestFirst(
-            [&newest](MeasurementRecord&& record) {
+        history::HistoryStore(defaults).visitNewestFirst(
+            [&newest](history::MeasurementRecord&& record) {
                 newest = std::move(record);
                 return false;
             },
             unread);
         return newest;
     };
-    services.hasFirstTimeNotePopup = [&defaults] { return FirstTimeNote::wasShown(defaults); };
+    services.hasFirstTimeNotePopup = [&defaults] { return support::FirstTimeNote::wasShown(defaults); };
     services.setupHK = [&context] { context.healthWriter().askPermission(); };
 
     services.isReleaseNotesDue = [&context] { return context.launchVersion().releaseNotesDue(); };
-    services.showRemoteReleaseNotesView = [&context](ScreenController&) {
+    services.showRemoteReleaseNotesView = [&context](platform::ui::ScreenController&) {
         WhatsNewView::show(context);
     };
-    services.showIntro = [](ScreenController& from) { IntroScreen::present(from); };
-    services.showFaq = [](ScreenController& from) { FaqScreen::present(from); };
+    services.showIntro = [](platform::ui::ScreenController& from) { IntroScreen::present(from); };
+    services.showFaq = [](platform::ui::ScreenController& from) { FaqScreen::present(from); };
     return services;
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

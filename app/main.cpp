@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Lumitra"));
     QApplication::setApplicationVersion(QStringLiteral(LUMITRA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("lumitra"));
-    QApplication::setWindowIcon(QIcon(ImageResources::appIcon(256)));
+    QApplication::setWindowIcon(QIcon(app::ImageResources::appIcon(256)));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera."));
@@ -61,23 +61,23 @@ int main(int argc, char** argv)
     parser.addOptions({logLevel, machine, dataDir, video, externalLight, diagnostics, colourScheme});
     parser.process(app);
 
-    LogLevel level = LogLevel::Info;
-    if (!parseLogLevel(parser.value(logLevel).toStdString(), level)) {
+    platform::foundation::LogLevel level = platform::foundation::LogLevel::Info;
+    if (!platform::foundation::parseLogLevel(parser.value(logLevel).toStdString(), level)) {
         std::fprintf(stderr, "lumitra-app: unknown log level \"%s\"\n", parser.value(logLevel).toUtf8().constData());
         return 2;
     }
-    Log::setLevel(level);
-    std::optional<ColourScheme> scheme;
-    if (!parseColourSchemeChoice(parser.value(colourScheme).toStdString(), scheme)) {
+    platform::foundation::Log::setLevel(level);
+    std::optional<platform::ui::ColourScheme> scheme;
+    if (!platform::ui::parseColourSchemeChoice(parser.value(colourScheme).toStdString(), scheme)) {
         std::fprintf(stderr, "lumitra-app: --colour-scheme takes light, dark or auto, not \"%s\"\n",
                      parser.value(colourScheme).toUtf8().constData());
         return 2;
     }
-    useColourScheme(scheme.value_or(desktopColourScheme()));
-    Log::addSink(makeStandardErrorSink());
-    Log::addSink(makeSystemLogSink());
+    platform::ui::useColourScheme(scheme.value_or(platform::ui::desktopColourScheme()));
+    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink());
+    platform::foundation::Log::addSink(platform::foundation::makeSystemLogSink());
     // Everything runs on the Qt event loop, frames and timers alike.
-    AppContext context(std::make_shared<qt::QtMainQueue>());
+    lifecycle::AppContext context(std::make_shared<platform::queue::QtMainQueue>());
     // The platform's own prints are for developers: debug lines of the log.
     context.console().setOutput([](std::string_view line) {
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
@@ -87,19 +87,19 @@ int main(int argc, char** argv)
     if (parser.isSet(dataDir))
         context.setDataDirectory(parser.value(dataDir).toStdString());
 
-    CameraChoice camera;
+    platform::camera::CameraChoice camera;
     if (parser.isSet(video))
         camera.recording = parser.value(video).toStdString();
     camera.externalLight = parser.isSet(externalLight);
     context.setCameraChoice(std::move(camera));
 
-    const auto alerts = std::make_shared<QtAlertPresenter>();
+    const auto alerts = std::make_shared<platform::ui::QtAlertPresenter>();
     context.setAlertPresenter(alerts);
-    context.setUrlOpener(std::make_shared<QtUrlOpener>(alerts));
-    context.setReleaseNotesSource(std::make_shared<QtReleaseNotesSource>());
-    context.setMailComposer(std::make_shared<QtMailComposer>());
-    context.setFileChooser(std::make_shared<QtFileChooser>());
-    DesktopApplication lumitra(context, scheme);
+    context.setUrlOpener(std::make_shared<platform::ui::QtUrlOpener>(alerts));
+    context.setReleaseNotesSource(std::make_shared<support::QtReleaseNotesSource>());
+    context.setMailComposer(std::make_shared<platform::mail::QtMailComposer>());
+    context.setFileChooser(std::make_shared<platform::ui::QtFileChooser>());
+    app::DesktopApplication lumitra(context, scheme);
     // Opens the defaults, once the application says what it moves aside.
     context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));
     if (!lumitra.launch())

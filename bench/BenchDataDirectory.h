@@ -31,16 +31,16 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     // Its user defaults, opened on first use.
-    UserDefaults& defaults()
+    history::UserDefaults& defaults()
     {
         if (!defaults_)
-            defaults_ = UserDefaults::openIn(path_);
+            defaults_ = history::UserDefaults::openIn(path_);
         return *defaults_;
     }
 
 private:
     std::filesystem::path path_;
-    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<history::UserDefaults> defaults_;
 };
 
 } // namespace lumitra::bench

@@ -18,20 +18,20 @@ namespace {
 
 using namespace lumitra;
 
-BgraImage fingertipFrame()
+platform::media::BgraImage fingertipFrame()
 {
-    BgraImage frame(192, 144);
-    FingertipModel(FingertipParameters{}).render(5.0, 75, true, frame);
+    platform::media::BgraImage frame(192, 144);
+    platform::camera::FingertipModel(platform::camera::FingertipParameters{}).render(5.0, 75, true, frame);
     return frame;
 }
 
 void BM_GridReduction(benchmark::State& state)
 {
-    BgraImage frame = fingertipFrame();
+    platform::media::BgraImage frame = fingertipFrame();
     std::vector<int> grids = {6, 7, 10, 11};
     if (state.range(0) == 16)
         grids = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    GridReduction reduction;
+    capture::GridReduction reduction;
     for (auto _ : state)
         benchmark::DoNotOptimize(reduction.reduce(frame, grids));
 }
@@ -39,13 +39,13 @@ BENCHMARK(BM_GridReduction)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeFrameReduction(benchmark::State& state)
 {
-    BgraImage frame = fingertipFrame();
+    platform::media::BgraImage frame = fingertipFrame();
     for (auto _ : state)
-        benchmark::DoNotOptimize(wholeFrameReduction(frame));
+        benchmark::DoNotOptimize(capture::wholeFrameReduction(frame));
 }
 BENCHMARK(BM_WholeFrameReduction)->Unit(benchmark::kMicrosecond);
 
-std::filesystem::path sample() { return Resources::directory() / "samples" / "fingertip-72bpm.mp4"; }
+std::filesystem::path sample() { return platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"; }
 
 // The bare decode of every frame of the bundled sample, as `ffmpeg -i SAMPLE
 // -f null -` does it.
@@ -54,7 +54,7 @@ void BM_DecodeSample(benchmark::State& state)
     std::int64_t frames = 0;
     for (auto _ : state) {
         std::string error;
-        auto decoder = VideoFileDecoder::open(sample(), error);
+        auto decoder = platform::media::VideoFileDecoder::open(sample(), error);
         if (!decoder) {
             state.SkipWithError(error.c_str());
             return;
@@ -70,23 +70,23 @@ BENCHMARK(BM_DecodeSample)->Unit(benchmark::kMillisecond);
 // 15 frames a second, convert to BGRA, grid reduction, delegate.
 void BM_DecodeAndReduceSample(benchmark::State& state)
 {
-    TuningSettings settings;
-    settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
-    struct Sum final : FrameLevelsSink {
+    tuning::TuningSettings settings;
+    settings.setSpo2(tuning::spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+    struct Sum final : capture::FrameLevelsSink {
         double red = 0;
         std::int64_t frames = 0;
-        void takeLevels(const FrameLevels& levels) override
+        void takeLevels(const capture::FrameLevels& levels) override
         {
             red += levels.red;
             ++frames;
         }
     } sum;
-    const LogLevel level = Log::level();
-    Log::setLevel(LogLevel::Warning); // the start and stop lines are not what is measured
+    const platform::foundation::LogLevel level = platform::foundation::Log::level();
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning); // the start and stop lines are not what is measured
     for (auto _ : state) {
-        FixedCameraPlatform cameras({std::make_shared<RecordingCaptureDevice>(sample())});
-        VirtualClockQueue queue;
-        VideoProcessing camera(cameras, settings, queue, "iphone6");
+        platform::camera::FixedCameraPlatform cameras({std::make_shared<platform::camera::RecordingCaptureDevice>(sample())});
+        platform::queue::VirtualClockQueue queue;
+        capture::VideoProcessing camera(cameras, settings, queue, "iphone6");
         camera.setLevelsSink(&sum);
         if (!camera.startRecording()) {
             state.SkipWithError("the sample cannot be opened");
@@ -95,7 +95,7 @@ void BM_DecodeAndReduceSample(benchmark::State& state)
         queue.run();
         camera.stopRecording();
     }
-    Log::setLevel(level);
+    platform::foundation::Log::setLevel(level);
     benchmark::DoNotOptimize(sum.red);
     state.counters["frames"] = benchmark::Counter(static_cast<double>(sum.frames), benchmark::Counter::kAvgIterations);
 }

@@ -47,9 +47,9 @@ std::string uwReferenceCsv(int rows)
     return text;
 }
 
-RecordingResult someResult(int index)
+evaluation::RecordingResult someResult(int index)
 {
-    RecordingResult result;
+    evaluation::RecordingResult result;
     result.recording = "100001.csv@" + std::to_string(index * 5) + "s";
     result.file = "../shared/data/uw-oximetry/ppg/100001.csv";
     result.layout = "uw-oximetry";
@@ -58,7 +58,7 @@ RecordingResult someResult(int index)
     result.seconds = 41.866667;
     result.heartrate = {true, true, 71.95066070556641, 72.0, 10, false, 12.4, 41.8, ""};
     result.spo2 = {true, true, 96.99478149414062, 97.0, 14, false, 6.0, 41.8, ""};
-    result.hrv = EvaluatedHrv{41.2, 33.1, 40, 2, std::nullopt, std::nullopt, 0, 2.0, 41.8};
+    result.hrv = evaluation::EvaluatedHrv{41.2, 33.1, 40, 2, std::nullopt, std::nullopt, 0, 2.0, 41.8};
     return result;
 }
 
@@ -74,7 +74,7 @@ void BM_parseTraceCsv(benchmark::State& state)
     std::string error;
     const long long before = bench::allocationCount();
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseTraceCsv(text, "ppg/100001.csv", error));
+        benchmark::DoNotOptimize(platform::media::parseTraceCsv(text, "ppg/100001.csv", error));
     countAllocations(state, before);
 }
 BENCHMARK(BM_parseTraceCsv)->Unit(benchmark::kMillisecond);
@@ -85,7 +85,7 @@ void BM_parseGroundTruthCsv(benchmark::State& state)
     std::string error;
     const long long before = bench::allocationCount();
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseGroundTruthCsv(text, "gt/100001.csv", {"SpO2 2", "Pulse 2"}, true, error));
+        benchmark::DoNotOptimize(evaluation::parseGroundTruthCsv(text, "gt/100001.csv", {"SpO2 2", "Pulse 2"}, true, error));
     countAllocations(state, before);
 }
 BENCHMARK(BM_parseGroundTruthCsv)->Unit(benchmark::kMillisecond);
@@ -96,7 +96,7 @@ void BM_resultFromWorkerLine(benchmark::State& state)
     const std::string line = someResult(3).toJson().dump();
     const long long before = bench::allocationCount();
     for (auto _ : state)
-        benchmark::DoNotOptimize(RecordingResult::fromJson(nlohmann::json::parse(line)));
+        benchmark::DoNotOptimize(evaluation::RecordingResult::fromJson(nlohmann::json::parse(line)));
     countAllocations(state, before);
 }
 BENCHMARK(BM_resultFromWorkerLine)->Unit(benchmark::kMicrosecond);
@@ -105,17 +105,17 @@ BENCHMARK(BM_resultFromWorkerLine)->Unit(benchmark::kMicrosecond);
 // report's tree, and its text.
 void BM_jsonReport(benchmark::State& state)
 {
-    std::vector<RecordingResult> results;
+    std::vector<evaluation::RecordingResult> results;
     for (int i = 0; i < 1143; ++i)
         results.push_back(someResult(i));
     const bool text = state.range(0) != 0;
-    const auto tree = evaluationJson(summarize(results), results);
+    const auto tree = evaluation::evaluationJson(evaluation::summarize(results), results);
     const long long before = bench::allocationCount();
     for (auto _ : state) {
         if (text)
             benchmark::DoNotOptimize(tree.dump(2));
         else
-            benchmark::DoNotOptimize(evaluationJson(summarize(results), results));
+            benchmark::DoNotOptimize(evaluation::evaluationJson(evaluation::summarize(results), results));
     }
     countAllocations(state, before);
     state.SetLabel(text ? "text" : "tree");

@@ -16,15 +16,15 @@ namespace {
 using namespace lumitra;
 using bench::BenchDataDirectory;
 
-const Instant kNow = instantFromSeconds(1710945000);
-const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+const platform::foundation::Instant kNow = platform::foundation::instantFromSeconds(1710945000);
+const platform::foundation::DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
 // `count` records an hour apart, ending `offset` hours before now.
-std::vector<MeasurementRecord> records(int count, int offset = 0)
+std::vector<history::MeasurementRecord> records(int count, int offset = 0)
 {
-    std::vector<MeasurementRecord> list;
+    std::vector<history::MeasurementRecord> list;
     for (int i = count - 1; i >= 0; --i) {
-        MeasurementRecord record;
+        history::MeasurementRecord record;
         record.heartrate = 60 + i % 40;
         record.spo2 = 94 + i % 6;
         record.date = kNow - std::chrono::hours(2 * i + offset);
@@ -34,16 +34,16 @@ std::vector<MeasurementRecord> records(int count, int offset = 0)
     return list;
 }
 
-void storeHistory(UserDefaults& defaults, const std::vector<MeasurementRecord>& records)
+void storeHistory(history::UserDefaults& defaults, const std::vector<history::MeasurementRecord>& records)
 {
-    HistoryStore(defaults).replaceAll(records);
+    history::HistoryStore(defaults).replaceAll(records);
 }
 
 void BM_FhirExport(benchmark::State& state)
 {
     const auto history = records(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(fhirExportOfRecords(history, kBerlin).bundle.dump(2));
+        benchmark::DoNotOptimize(exchange::fhirExportOfRecords(history, kBerlin).bundle.dump(2));
 }
 BENCHMARK(BM_FhirExport)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -55,13 +55,13 @@ void BM_Import(benchmark::State& state)
     const bool fhir = state.range(1) != 0;
     const auto incoming = records(static_cast<int>(state.range(0)), 1);
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench-import.json";
-    std::ofstream(file) << (fhir ? fhirExportOfRecords(incoming, kBerlin).bundle.dump() : historyJsonExport(incoming, kBerlin));
+    std::ofstream(file) << (fhir ? exchange::fhirExportOfRecords(incoming, kBerlin).bundle.dump() : exchange::historyJsonExport(incoming, kBerlin));
     const auto stored = records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         storeHistory(directory.defaults(), stored);
         state.ResumeTiming();
-        const auto result = importHistoryFile(directory.defaults(), file, {}, kBerlin);
+        const auto result = exchange::importHistoryFile(directory.defaults(), file, {}, kBerlin);
         if (result.added != incoming.size())
             state.SkipWithError("not every record was added");
     }
@@ -75,10 +75,10 @@ void BM_ImportAgain(benchmark::State& state)
     BenchDataDirectory directory;
     const auto history = records(static_cast<int>(state.range(0)));
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench-again.json";
-    std::ofstream(file) << historyJsonExport(history, kBerlin);
+    std::ofstream(file) << exchange::historyJsonExport(history, kBerlin);
     storeHistory(directory.defaults(), history);
     for (auto _ : state)
-        benchmark::DoNotOptimize(importHistoryFile(directory.defaults(), file, {}, kBerlin));
+        benchmark::DoNotOptimize(exchange::importHistoryFile(directory.defaults(), file, {}, kBerlin));
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_ImportAgain)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -89,7 +89,7 @@ void BM_Backup(benchmark::State& state)
     storeHistory(directory.defaults(), records(static_cast<int>(state.range(0))));
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench.backup";
     for (auto _ : state)
-        if (!backupStores(storeFilesIn(directory.path()), file).succeeded)
+        if (!exchange::backupStores(exchange::storeFilesIn(directory.path()), file).succeeded)
             state.SkipWithError("backup failed");
     std::filesystem::remove(file);
 }

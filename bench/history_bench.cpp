@@ -18,18 +18,18 @@ using namespace lumitra;
 using bench::BenchDataDirectory;
 
 
-const Instant kNow = instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
+const platform::foundation::Instant kNow = platform::foundation::instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
 
 // `count` records spread evenly over the three years before now, with
 // labels cycling through the seven flags.
-std::vector<MeasurementRecord> history(int count)
+std::vector<history::MeasurementRecord> history(int count)
 {
-    std::vector<MeasurementRecord> records;
+    std::vector<history::MeasurementRecord> records;
     records.reserve(static_cast<size_t>(count));
     const double span = 3 * 365 * 86400.0;
     for (int i = 0; i < count; ++i) {
         const double age = span * (1.0 - static_cast<double>(i) / count);
-        MeasurementRecord record;
+        history::MeasurementRecord record;
         record.heartrate = 60 + i % 40;
         record.spo2 = i % 5 == 0 ? 0.0 : 94 + i % 6;
         record.date = kNow - std::chrono::microseconds(static_cast<std::int64_t>(age * 1e6));
@@ -42,22 +42,22 @@ std::vector<MeasurementRecord> history(int count)
 struct FixedTime {
     FixedTime()
     {
-        Clock::setFixed(kNow);
-        DeviceLocale::setOverride(DeviceLocale{"en_US", "Europe/Berlin"});
+        platform::foundation::Clock::setFixed(kNow);
+        platform::foundation::DeviceLocale::setOverride(platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
     }
     ~FixedTime()
     {
-        Clock::setFixed(std::nullopt);
-        DeviceLocale::setOverride(std::nullopt);
+        platform::foundation::Clock::setFixed(std::nullopt);
+        platform::foundation::DeviceLocale::setOverride(std::nullopt);
     }
 };
 
 void BM_AppendRecord(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    HistoryStore store(directory.defaults());
+    history::HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
-    MeasurementRecord record;
+    history::MeasurementRecord record;
     record.heartrate = 60;
     record.spo2 = 97;
     record.date = kNow;
@@ -72,7 +72,7 @@ BENCHMARK(BM_AppendRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 void BM_ReadHistory(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    HistoryStore store(directory.defaults());
+    history::HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
     std::string problem;
     for (auto _ : state)
@@ -84,7 +84,7 @@ void BM_Last3MonthsForLabel(benchmark::State& state)
 {
     BenchDataDirectory directory;
     const FixedTime fixed;
-    HistoryStore store(directory.defaults());
+    history::HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(store.recordsWith(3, 90));
@@ -95,10 +95,10 @@ BENCHMARK(BM_Last3MonthsForLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_ChartSeries(benchmark::State& state)
 {
     const FixedTime fixed;
-    const std::vector<MeasurementRecord> records = history(static_cast<int>(state.range(0)));
+    const std::vector<history::MeasurementRecord> records = history(static_cast<int>(state.range(0)));
     const auto period = static_cast<std::int32_t>(state.range(1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(chartSeries(records, period));
+        benchmark::DoNotOptimize(history::chartSeries(records, period));
 }
 BENCHMARK(BM_ChartSeries)->Args({10000, -1})->Args({10000, 90})->Unit(benchmark::kMillisecond);
 
@@ -107,10 +107,10 @@ void BM_ChartFor3Months(benchmark::State& state)
 {
     BenchDataDirectory directory;
     const FixedTime fixed;
-    HistoryStore store(directory.defaults());
+    history::HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(chartSeries(store.recordsWith(-1, 90), 90));
+        benchmark::DoNotOptimize(history::chartSeries(store.recordsWith(-1, 90), 90));
 }
 BENCHMARK(BM_ChartFor3Months)->Arg(10000)->Unit(benchmark::kMillisecond);
 

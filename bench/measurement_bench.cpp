@@ -17,17 +17,17 @@ using namespace lumitra;
 // clock seconds measured per wall-clock second.
 void BM_measureBundledSample(benchmark::State& state)
 {
-    Log::setLevel(LogLevel::Warning);
-    TuningSettings settings;
-    loadAllSettings(settings, Resources::directory(), deviceRowFor(hostMachineIdentifier()));
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
+    tuning::TuningSettings settings;
+    tuning::loadAllSettings(settings, platform::foundation::Resources::directory(), tuning::deviceRowFor(tuning::hostMachineIdentifier()));
     // Keeps the stores out of the timing: only the measurement itself runs.
-    NoHistoryRecorder recorder;
+    evaluation::NoHistoryRecorder recorder;
     double clockSeconds = 0;
     for (auto _ : state) {
-        MeasurementRunOptions options;
-        options.source = std::make_shared<RecordingCaptureDevice>(Resources::directory() / "samples" / "fingertip-72bpm.mp4");
+        measurement::MeasurementRunOptions options;
+        options.source = std::make_shared<platform::camera::RecordingCaptureDevice>(platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4");
         options.recorder = &recorder;
-        const auto report = runMeasurement(options, settings);
+        const auto report = measurement::runMeasurement(options, settings);
         clockSeconds += report.seconds;
         benchmark::DoNotOptimize(report);
     }

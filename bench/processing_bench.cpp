@@ -33,14 +33,14 @@ std::vector<float> pulseTrace(size_t length)
 }
 
 struct Fixture {
-    TuningSettings settings;
-    MeasurementTraces data{settings};
+    tuning::TuningSettings settings;
+    measurement::MeasurementTraces data{settings};
 
     explicit Fixture(int window, bool newAlgorithm = false)
     {
-        settings.setHeartrate(heartrateTuningFrom(nlohmann::json{
+        settings.setHeartrate(tuning::heartrateTuningFrom(nlohmann::json{
             {"rawDataSize", window}, {"minimumBpm", 40}, {"TTValidPercent", 40}, {"TTMaxDistance", 5}}));
-        settings.setSpo2(spo2TuningFrom(nlohmann::json{
+        settings.setSpo2(tuning::spo2TuningFrom(nlohmann::json{
             {"useNewAlgorithm", newAlgorithm}, {"useTrend", true}, {"rawDataSize", 90}}));
         const auto trace = pulseTrace(1024);
         for (float value : trace) {
@@ -55,7 +55,7 @@ struct Fixture {
 void BM_calculateHeartrate(benchmark::State& state)
 {
     Fixture fixture(static_cast<int>(state.range(0)));
-    HeartrateProcessing processing(fixture.settings.heartrate());
+    processing::HeartrateProcessing processing(fixture.settings.heartrate());
     const long long before = bench::allocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(processing.calculateHeartrate(fixture.data.pulseValues()));
@@ -68,8 +68,8 @@ void BM_calculateSpo2(benchmark::State& state)
 {
     const bool newAlgorithm = state.range(0) != 0;
     Fixture fixture(256, newAlgorithm);
-    Spo2Processing processing(fixture.settings.spo2(), "iphone6");
-    const ColourTraces traces{fixture.data.rawRedValues(), fixture.data.rawGreenValues(), fixture.data.rawBlueValues()};
+    processing::Spo2Processing processing(fixture.settings.spo2(), "iphone6");
+    const processing::ColourTraces traces{fixture.data.rawRedValues(), fixture.data.rawGreenValues(), fixture.data.rawBlueValues()};
     for (auto _ : state)
         benchmark::DoNotOptimize(processing.calculateSpo2(traces, nullptr));
     state.SetLabel(newAlgorithm ? "new algorithm, detrended" : "old algorithm");
@@ -90,13 +90,13 @@ void BM_pulseRateUpdate(benchmark::State& state)
         green.push_back(static_cast<float>(60.0 - 4.0 * dip + noise));
         blue.push_back(static_cast<float>(30.0 - 2.0 * dip + noise));
     }
-    PulseRateSettings settings;
+    processing::PulseRateSettings settings;
     settings.windowFrames = static_cast<int>(state.range(0));
-    PulseRateTracker tracker(settings);
+    processing::PulseRateTracker tracker(settings);
     for (int i = 1; i < settings.agreeingEstimates; ++i)
         tracker.update(red, green, blue);
     if (tracker.update(red, green, blue).diffPercent <= 0.0f)
-        state.SkipWithError(pulseCheckName(tracker.check()));
+        state.SkipWithError(processing::pulseCheckName(tracker.check()));
     const long long before = bench::allocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(tracker.update(red, green, blue));
@@ -108,9 +108,9 @@ BENCHMARK(BM_pulseRateUpdate)->Arg(150)->Arg(192)->Arg(256)->Unit(benchmark::kMi
 void BM_calibratedSpo2(benchmark::State& state)
 {
     Fixture fixture(256);
-    CalibratedSpo2Settings settings;
-    settings.redSwing = state.range(0) != 0 ? RedSwing::AlongPulse : RedSwing::Spread;
-    CalibratedSpo2 estimator{settings};
+    processing::CalibratedSpo2Settings settings;
+    settings.redSwing = state.range(0) != 0 ? processing::RedSwing::AlongPulse : processing::RedSwing::Spread;
+    processing::CalibratedSpo2 estimator{settings};
     const auto& data = fixture.data;
     for (auto _ : state)
         benchmark::DoNotOptimize(estimator.estimate(data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()));
@@ -124,7 +124,7 @@ void BM_detrend256(benchmark::State& state)
 {
     const auto trace = pulseTrace(256);
     for (auto _ : state)
-        benchmark::DoNotOptimize(VectorUtils::detrend(trace, true));
+        benchmark::DoNotOptimize(processing::detrend(trace, true));
 }
 BENCHMARK(BM_detrend256)->Unit(benchmark::kMicrosecond);
 
@@ -132,7 +132,7 @@ void BM_median256(benchmark::State& state)
 {
     const auto trace = pulseTrace(256);
     for (auto _ : state)
-        benchmark::DoNotOptimize(VectorUtils::medianOf(trace));
+        benchmark::DoNotOptimize(processing::medianOf(trace));
 }
 BENCHMARK(BM_median256)->Unit(benchmark::kMicrosecond);
 

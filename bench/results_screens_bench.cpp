@@ -25,7 +25,7 @@ namespace {
 
 using namespace lumitra;
 
-const Instant kNow = instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
+const platform::foundation::Instant kNow = platform::foundation::instantFromSeconds(1710945000); // 2024-03-20 14:30 UTC
 
 void ensureApplication()
 {
@@ -45,29 +45,29 @@ class StoredHistory {
 public:
     explicit StoredHistory(int count)
     {
-        Clock::setFixed(kNow);
-        DeviceLocale::setOverride(DeviceLocale{"en_US", "Europe/Berlin"});
+        platform::foundation::Clock::setFixed(kNow);
+        platform::foundation::DeviceLocale::setOverride(platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
 
-        std::vector<MeasurementRecord> records;
+        std::vector<history::MeasurementRecord> records;
         const double span = 3 * 365 * 86400.0;
         for (int i = 0; i < count; ++i) {
             const double age = span * (1.0 - static_cast<double>(i) / count);
-            MeasurementRecord record;
+            history::MeasurementRecord record;
             record.heartrate = 60 + i % 40;
             record.spo2 = i % 5 == 0 ? 0.0 : 94 + i % 6;
             record.date = kNow - std::chrono::microseconds(static_cast<std::int64_t>(age * 1e6));
             record.labels[static_cast<size_t>(i % 7)] = true;
             records.push_back(record);
         }
-        HistoryStore(directory_.defaults()).replaceAll(records);
+        history::HistoryStore(directory_.defaults()).replaceAll(records);
     }
     ~StoredHistory()
     {
-        Clock::setFixed(std::nullopt);
-        DeviceLocale::setOverride(std::nullopt);
+        platform::foundation::Clock::setFixed(std::nullopt);
+        platform::foundation::DeviceLocale::setOverride(std::nullopt);
     }
 
-    UserDefaults& defaults() { return directory_.defaults(); }
+    history::UserDefaults& defaults() { return directory_.defaults(); }
 
 private:
     bench::BenchDataDirectory directory_;
@@ -79,7 +79,7 @@ void BM_ResultsScreenOpen(benchmark::State& state)
     ensureApplication();
     StoredHistory history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto screen = std::make_unique<ResultsScreen>(history.defaults(), nullptr, nullptr, nullptr);
+        auto screen = std::make_unique<app::ResultsScreen>(history.defaults(), nullptr, nullptr, nullptr);
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -99,7 +99,7 @@ void BM_ChartsRedraw(benchmark::State& state)
 {
     ensureApplication();
     StoredHistory history(10000);
-    ResultsChartScreen screen(history.defaults());
+    app::ResultsChartScreen screen(history.defaults());
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.show();

@@ -2,7 +2,7 @@
 
 #include "capture/FrameReduction.h"
 
-namespace lumitra {
+namespace lumitra::capture {
 
 // Receives each handled frame's colour levels, on the main queue, once per
 // frame: the reducer's output, the measurement's input.
@@ -18,4 +18,4 @@ public:
     virtual void sourceEnded() {}
 };
 
-} // namespace lumitra
+} // namespace lumitra::capture

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 constexpr int kGridSize = 4;
@@ -26,7 +26,7 @@ int upperMedian(const std::array<std::uint16_t, 256>& histogram, int count)
 // Unlocks on every path out.
 class PixelLock {
 public:
-    explicit PixelLock(PixelBuffer& frame) : frame_(frame), locked_(frame.lockBaseAddress()) {}
+    explicit PixelLock(platform::media::PixelBuffer& frame) : frame_(frame), locked_(frame.lockBaseAddress()) {}
     ~PixelLock()
     {
         if (locked_)
@@ -35,13 +35,13 @@ public:
     bool locked() const { return locked_; }
 
 private:
-    PixelBuffer& frame_;
+    platform::media::PixelBuffer& frame_;
     bool locked_;
 };
 
 } // namespace
 
-std::optional<FrameLevels> GridReduction::reduce(PixelBuffer& frame, std::span<const int> grids)
+std::optional<FrameLevels> GridReduction::reduce(platform::media::PixelBuffer& frame, std::span<const int> grids)
 {
     PixelLock lock(frame);
     if (!lock.locked())
@@ -95,7 +95,7 @@ std::optional<FrameLevels> GridReduction::reduce(PixelBuffer& frame, std::span<c
     return FrameLevels{red, mean(sumGreen), mean(sumBlue), red};
 }
 
-std::optional<FrameLevels> wholeFrameReduction(PixelBuffer& frame)
+std::optional<FrameLevels> wholeFrameReduction(platform::media::PixelBuffer& frame)
 {
     PixelLock lock(frame);
     if (!lock.locked())
@@ -125,4 +125,4 @@ std::optional<FrameLevels> wholeFrameReduction(PixelBuffer& frame)
                        static_cast<float>(luma)};
 }
 
-} // namespace lumitra
+} // namespace lumitra::capture

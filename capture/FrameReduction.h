@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 
 // The four numbers a frame is reduced to.
 struct FrameLevels {
@@ -32,7 +32,7 @@ struct FrameLevels {
 // about 4000 x 4000 pixels) are refused.
 class GridReduction {
 public:
-    std::optional<FrameLevels> reduce(PixelBuffer& frame, std::span<const int> grids);
+    std::optional<FrameLevels> reduce(platform::media::PixelBuffer& frame, std::span<const int> grids);
 
 private:
     std::array<std::uint16_t, 256> red_{}, green_{}, blue_{};
@@ -43,6 +43,6 @@ private:
 // row), integer means over w * h pixels, and the luma
 // Y = trunc(0.299 R + 0.587 G + 0.114 B). The levels are (R, Y, B) and the
 // pulse is Y. None when the pixels cannot be locked.
-std::optional<FrameLevels> wholeFrameReduction(PixelBuffer& frame);
+std::optional<FrameLevels> wholeFrameReduction(platform::media::PixelBuffer& frame);
 
-} // namespace lumitra
+} // namespace lumitra::capture

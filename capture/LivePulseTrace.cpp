@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::capture {
 
 std::vector<TracePoint> pulseTracePoints(std::span<const int> values, double viewHeight)
 {
@@ -102,4 +102,4 @@ void LivePulseTrace::reset()
 int LivePulseTrace::minData() const { return data_.empty() ? 0 : *std::min_element(data_.begin(), data_.end()); }
 int LivePulseTrace::maxData() const { return data_.empty() ? 0 : *std::max_element(data_.begin(), data_.end()); }
 
-} // namespace lumitra
+} // namespace lumitra::capture

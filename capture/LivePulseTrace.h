@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 
 struct TracePoint {
     float x = 0;
@@ -72,4 +72,4 @@ private:
     std::function<void()> needsDisplay_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::capture

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace lumitra {
+namespace lumitra::capture {
 
 // Why the camera did not start.
 enum class CameraStartProblem {
@@ -28,4 +28,4 @@ public:
     virtual void switchTorchAndFlashOn() = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::capture

@@ -2,9 +2,9 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::capture {
 
-VideoProcessing::VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
+VideoProcessing::VideoProcessing(platform::camera::CameraPlatform& cameras, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue,
                                  std::string deviceModelKey)
     : cameras_(cameras), settings_(settings), queue_(queue), deviceModelKey_(std::move(deviceModelKey))
 {
@@ -12,18 +12,18 @@ VideoProcessing::VideoProcessing(CameraPlatform& cameras, const TuningSettings& 
 
 VideoProcessing::~VideoProcessing() { stopStream(); }
 
-std::shared_ptr<CaptureDevice> VideoProcessing::backFacingCamera() const
+std::shared_ptr<platform::camera::CaptureDevice> VideoProcessing::backFacingCamera() const
 {
     if (!cameras_.hasDeviceDiscovery())
         return cameras_.defaultVideoDevice();
     const auto devices = cameras_.discoverDevices(
-        {CaptureDeviceType::DualCamera, CaptureDeviceType::WideAngleCamera, CaptureDeviceType::TelephotoCamera},
-        CaptureDevicePosition::Back);
-    std::shared_ptr<CaptureDevice> candidate;
+        {platform::camera::CaptureDeviceType::DualCamera, platform::camera::CaptureDeviceType::WideAngleCamera, platform::camera::CaptureDeviceType::TelephotoCamera},
+        platform::camera::CaptureDevicePosition::Back);
+    std::shared_ptr<platform::camera::CaptureDevice> candidate;
     for (const auto& device : devices) {
-        if (device->deviceType() == CaptureDeviceType::WideAngleCamera)
+        if (device->deviceType() == platform::camera::CaptureDeviceType::WideAngleCamera)
             candidate = device;
-        else if (device->deviceType() == CaptureDeviceType::TelephotoCamera)
+        else if (device->deviceType() == platform::camera::CaptureDeviceType::TelephotoCamera)
             return device;
     }
     return candidate;
@@ -59,7 +59,7 @@ bool VideoProcessing::startRecording()
     }
 
     videoDevice_->lockForConfiguration();
-    const std::string modelKey = deviceModelKey_.empty() ? deviceRowFor(hostMachineIdentifier()) : deviceModelKey_;
+    const std::string modelKey = deviceModelKey_.empty() ? tuning::deviceRowFor(tuning::hostMachineIdentifier()) : deviceModelKey_;
     isIphone4_ = modelKey == "iphone4";
     applyCameraModes(*videoDevice_);
     videoDevice_->unlockForConfiguration();
@@ -71,7 +71,7 @@ bool VideoProcessing::startRecording()
         return false;
     }
     before_ = queue_.now();
-    if (!videoDevice_->startStream(frameSizeOf(SessionPreset::Low), queue_, *this, error)) {
+    if (!videoDevice_->startStream(platform::camera::frameSizeOf(platform::camera::SessionPreset::Low), queue_, *this, error)) {
         LUMITRA_ERROR("the camera's stream did not start: %s", error.c_str());
         startProblem_ = CameraStartProblem::CannotOpen;
         return false;
@@ -80,9 +80,9 @@ bool VideoProcessing::startRecording()
     return true;
 }
 
-void VideoProcessing::applyCameraModes(CaptureDevice& device)
+void VideoProcessing::applyCameraModes(platform::camera::CaptureDevice& device)
 {
-    const CameraTuning& camera = settings_.camera();
+    const tuning::CameraTuning& camera = settings_.camera();
 
     const int exposure = camera.exposureMode;
     if (device.isExposureModeSupported(exposure)) {
@@ -127,21 +127,21 @@ void VideoProcessing::stopRecording()
 {
     if (videoDevice_ && videoDevice_->hasTorch()) {
         videoDevice_->lockForConfiguration();
-        videoDevice_->setTorchMode(TorchMode::Off);
+        videoDevice_->setTorchMode(platform::camera::TorchMode::Off);
         videoDevice_->unlockForConfiguration();
     }
     // Only a stream that ran has a rate to report; a second stop reports
     // nothing new.
     if (streaming_) {
         after_ = queue_.now();
-        const double seconds = durationToSeconds(after_ - before_);
+        const double seconds = platform::queue::durationToSeconds(after_ - before_);
         const double fps = seconds > 0 ? counter_ / seconds : 0.0;
         LUMITRA_DEBUG("seconds: %f, frames %i, framedrops %i, fps: %f", seconds, counter_, framedrops_, fps);
     }
     stopStream();
 }
 
-bool VideoProcessing::isTorchOff() { return videoDevice_ != nullptr && videoDevice_->torchMode() == TorchMode::Off; }
+bool VideoProcessing::isTorchOff() { return videoDevice_ != nullptr && videoDevice_->torchMode() == platform::camera::TorchMode::Off; }
 
 void VideoProcessing::switchTorchAndFlashOn()
 {
@@ -150,22 +150,22 @@ void VideoProcessing::switchTorchAndFlashOn()
     // The lock's outcome is not examined: a device that refuses it simply
     // keeps its torch as it is.
     videoDevice_->lockForConfiguration();
-    videoDevice_->setTorchMode(TorchMode::On);
-    videoDevice_->setFlashMode(FlashMode::On);
+    videoDevice_->setTorchMode(platform::camera::TorchMode::On);
+    videoDevice_->setFlashMode(platform::camera::FlashMode::On);
     videoDevice_->unlockForConfiguration();
 }
 
-void VideoProcessing::frameDelivered(const SampleBuffer& sampleBuffer)
+void VideoProcessing::frameDelivered(const platform::media::SampleBuffer& sampleBuffer)
 {
     if (sampleBuffer.meanColour) {
         // Colour levels from the source: no pixels to reduce.
-        const MeanColour& colour = *sampleBuffer.meanColour;
+        const platform::media::MeanColour& colour = *sampleBuffer.meanColour;
         tellFrame(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, true);
         if (levelsSink_)
             levelsSink_->takeLevels({colour.red, colour.green, colour.blue, colour.red});
         return;
     }
-    PixelBuffer* pixels = sampleBuffer.imageBuffer();
+    platform::media::PixelBuffer* pixels = sampleBuffer.imageBuffer();
     if (pixels == nullptr)
         return;
     std::optional<FrameLevels> levels;
@@ -186,12 +186,12 @@ void VideoProcessing::frameDelivered(const SampleBuffer& sampleBuffer)
         levelsSink_->takeLevels(*levels);
 }
 
-void VideoProcessing::tellFrame(MainQueue::Duration time, const FrameLevels& levels, bool delivered)
+void VideoProcessing::tellFrame(platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered)
 {
     if (frameObserver_)
         frameObserver_(time, levels, delivered);
     if (levelsSink_)
-        levelsSink_->frameTimed(durationToSeconds(time), levels, delivered);
+        levelsSink_->frameTimed(platform::queue::durationToSeconds(time), levels, delivered);
 }
 
 void VideoProcessing::streamEnded()
@@ -200,14 +200,14 @@ void VideoProcessing::streamEnded()
         levelsSink_->sourceEnded();
 }
 
-void VideoProcessing::frameDropped(const SampleBuffer& sampleBuffer)
+void VideoProcessing::frameDropped(const platform::media::SampleBuffer& sampleBuffer)
 {
     if (sampleBuffer.meanColour) {
-        const MeanColour& colour = *sampleBuffer.meanColour;
+        const platform::media::MeanColour& colour = *sampleBuffer.meanColour;
         tellFrame(sampleBuffer.presentationTime, {colour.red, colour.green, colour.blue, colour.red}, false);
     }
     ++framedrops_;
     LUMITRA_DEBUG("frame dropped: %i, counter: %i", framedrops_, counter_);
 }
 
-} // namespace lumitra
+} // namespace lumitra::capture

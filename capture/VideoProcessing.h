@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 
 // The camera of a measurement: finds the back camera, applies the
 // per-model camera modes, runs the device's stream of BGRA frames on the
@@ -24,10 +24,10 @@ namespace lumitra {
 // on the "iphone4" model. Frames that carry their mean colour instead of
 // pixels (the trace device) skip the reduction: (r, g, b, r) goes straight
 // to the sink.
-class VideoProcessing final : public MeasurementCamera, private FrameStreamSink {
+class VideoProcessing final : public MeasurementCamera, private platform::camera::FrameStreamSink {
 public:
     // `deviceModelKey` empty: this machine's (see hostMachineIdentifier).
-    VideoProcessing(CameraPlatform& cameras, const TuningSettings& settings, MainQueue& queue,
+    VideoProcessing(platform::camera::CameraPlatform& cameras, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue,
                     std::string deviceModelKey = {});
     ~VideoProcessing() override;
     VideoProcessing(const VideoProcessing&) = delete;
@@ -35,7 +35,7 @@ public:
 
     // The telephoto back camera if there is one, else the last wide-angle
     // one discovered; the default video device where discovery is missing.
-    std::shared_ptr<CaptureDevice> backFacingCamera() const;
+    std::shared_ptr<platform::camera::CaptureDevice> backFacingCamera() const;
     // True when the stream runs; false without a camera or a torch, or when
     // the camera cannot be opened (startProblem() says which).
     bool startRecording() override;
@@ -44,7 +44,7 @@ public:
     void stopRecording() override;
     bool isStreaming() const { return streaming_; }
 
-    CaptureDevice* videoDevice() const { return videoDevice_.get(); }
+    platform::camera::CaptureDevice* videoDevice() const { return videoDevice_.get(); }
 
     int counter() const override { return counter_; }
     void setCounter(int counter) override { counter_ = counter; }
@@ -52,8 +52,8 @@ public:
     void switchTorchAndFlashOn() override;
     int framedrops() const { return framedrops_; }
     bool isIphone4() const { return isIphone4_; }
-    MainQueue::Duration before() const { return before_; }
-    MainQueue::Duration after() const { return after_; }
+    platform::queue::MainQueue::Duration before() const { return before_; }
+    platform::queue::MainQueue::Duration after() const { return after_; }
 
     void setLevelsSink(FrameLevelsSink* sink) { levelsSink_ = sink; }
 
@@ -61,23 +61,23 @@ public:
     // second too (a trace's; a video's are not converted), with its time in
     // the source: the beat timer wants more than the measurement keeps.
     // Called before the sink; `delivered` is false for a thinned-out one.
-    using FrameObserver = std::function<void(MainQueue::Duration time, const FrameLevels& levels, bool delivered)>;
+    using FrameObserver = std::function<void(platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered)>;
     void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
 
 private:
-    void frameDelivered(const SampleBuffer& sample) override;
-    void frameDropped(const SampleBuffer& sample) override;
+    void frameDelivered(const platform::media::SampleBuffer& sample) override;
+    void frameDropped(const platform::media::SampleBuffer& sample) override;
     void streamEnded() override;
-    void applyCameraModes(CaptureDevice& device);
-    void tellFrame(MainQueue::Duration time, const FrameLevels& levels, bool delivered);
+    void applyCameraModes(platform::camera::CaptureDevice& device);
+    void tellFrame(platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered);
     void stopStream();
 
-    CameraPlatform& cameras_;
-    const TuningSettings& settings_;
-    MainQueue& queue_;
+    platform::camera::CameraPlatform& cameras_;
+    const tuning::TuningSettings& settings_;
+    platform::queue::MainQueue& queue_;
     std::string deviceModelKey_;
 
-    std::shared_ptr<CaptureDevice> videoDevice_;
+    std::shared_ptr<platform::camera::CaptureDevice> videoDevice_;
     CameraStartProblem startProblem_ = CameraStartProblem::None;
     bool streaming_ = false;
     bool isIphone4_ = false;
@@ -85,12 +85,12 @@ private:
     int framedrops_ = 0;
     FrameLevelsSink* levelsSink_ = nullptr;
     FrameObserver frameObserver_;
-    MainQueue::Duration before_{0};
-    MainQueue::Duration after_{0};
+    platform::queue::MainQueue::Duration before_{0};
+    platform::queue::MainQueue::Duration after_{0};
 
     GridReduction gridReduction_;
     std::vector<int> grids_; // the "grids" setting, read at start
     bool warnedUnreducible_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::capture

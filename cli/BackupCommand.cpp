@@ -24,7 +24,7 @@ constexpr const char* kRestoreUsage =
     "them, named ...-before-restore-DATE.sqlite.\n";
 
 // The FILE among the arguments; the shared flags are taken and applied.
-std::optional<int> takeFile(AppContext& context, const std::vector<std::string>& args, const char* command, const char* usage,
+std::optional<int> takeFile(lifecycle::AppContext& context, const std::vector<std::string>& args, const char* command, const char* usage,
                             std::string& file)
 {
     SharedOptions shared;
@@ -45,12 +45,12 @@ std::optional<int> takeFile(AppContext& context, const std::vector<std::string>&
     return std::nullopt;
 }
 
-int backup(AppContext& context, const std::vector<std::string>& args)
+int backup(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string file;
     if (const auto done = takeFile(context, args, "backup", kBackupUsage, file))
         return *done;
-    const auto result = backupStores(storeFilesIn(context.dataDirectory()), file);
+    const auto result = exchange::backupStores(exchange::storeFilesIn(context.dataDirectory()), file);
     if (!result.succeeded) {
         std::fprintf(stderr, "lumitra backup: %s; no backup was written\n", result.error.c_str());
         return kExitFailure;
@@ -59,12 +59,12 @@ int backup(AppContext& context, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int restore(AppContext& context, const std::vector<std::string>& args)
+int restore(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string file;
     if (const auto done = takeFile(context, args, "restore", kRestoreUsage, file))
         return *done;
-    const auto result = restoreStores(storeFilesIn(context.dataDirectory()), file);
+    const auto result = exchange::restoreStores(exchange::storeFilesIn(context.dataDirectory()), file);
     for (const auto& aside : result.keptAside)
         std::printf("the store as it was is kept in %s\n", aside.c_str());
     if (!result.succeeded) {

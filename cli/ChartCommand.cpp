@@ -23,15 +23,15 @@ constexpr const char* kUsage =
     "those with a label (see 'lumitra history --help' for the names).\n"
     "--png FILE draws the app's charts screen for that choice into a picture.\n";
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
-    ChartPeriod period = ChartPeriod::Week;
+    history::ChartPeriod period = history::ChartPeriod::Week;
     int label = -1;
     std::string picture;
     SharedOptions shared;
     OptionTable table("chart", {
         {"--period", "P", "", [&](const std::string& text) -> Outcome {
-             const auto parsed = parseChartPeriod(text);
+             const auto parsed = history::parseChartPeriod(text);
              if (!parsed) {
                  std::fprintf(stderr, "lumitra chart: --period takes week, month, 3months or all\n");
                  return kExitUsage;
@@ -40,7 +40,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
              return std::nullopt;
          }},
         {"--label", "NAME", "", [&](const std::string& name) -> Outcome {
-             const auto parsed = parseLabelName(name);
+             const auto parsed = history::parseLabelName(name);
              if (!parsed) {
                  std::fprintf(stderr, "lumitra chart: unknown label '%s'\n", name.c_str());
                  return kExitUsage;
@@ -69,14 +69,14 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
 
     std::string problem;
-    const auto records = recordsForChartPeriod(context.defaults(), period, label, &problem);
+    const auto records = history::recordsForChartPeriod(context.defaults(), period, label, &problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
         return kExitFailure;
     }
-    const ChartSeries series = chartSeries(records, chartPeriodDays(period));
-    const ChartDateCaptions captions;
-    const auto print = [&](const char* name, const std::vector<ChartDataEntry>& points, const char* unit) {
+    const history::ChartSeries series = history::chartSeries(records, history::chartPeriodDays(period));
+    const history::ChartDateCaptions captions;
+    const auto print = [&](const char* name, const std::vector<history::ChartDataEntry>& points, const char* unit) {
         std::printf("%s (data points are averaged for each day):\n", name);
         if (points.empty())
             std::printf("  no data\n");

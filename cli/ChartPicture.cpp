@@ -9,7 +9,7 @@
 
 namespace lumitra::cli {
 
-bool drawChartsPicture(UserDefaults& defaults, const std::string& path, ChartPeriod period, int label,
+bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path, history::ChartPeriod period, int label,
                        std::string& problem)
 {
     // A picture never needs a display, whatever the session has.
@@ -19,7 +19,7 @@ bool drawChartsPicture(UserDefaults& defaults, const std::string& path, ChartPer
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
 
-    ResultsChartScreen screen(defaults);
+    app::ResultsChartScreen screen(defaults);
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(period));

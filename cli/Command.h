@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 class AppContext;
-}
+} // namespace lumitra::lifecycle
 
 namespace lumitra::cli {
 
@@ -18,7 +18,7 @@ struct Command {
     std::string summary;
     // Receives the run's context and the arguments after the command's name;
     // returns the exit code.
-    std::function<int(AppContext& context, const std::vector<std::string>& args)> run;
+    std::function<int(lifecycle::AppContext& context, const std::vector<std::string>& args)> run;
 };
 
 const std::vector<Command>& commands();

@@ -14,8 +14,8 @@ namespace lumitra::cli {
 class LiveCamera {
 public:
     virtual ~LiveCamera() = default;
-    virtual MainQueue& queue() = 0;
-    virtual CameraPlatform& cameras() = 0;
+    virtual platform::queue::MainQueue& queue() = 0;
+    virtual platform::camera::CameraPlatform& cameras() = 0;
 };
 
 // What liblumitra-draw.so gives: what Qt draws and films, which only this
@@ -24,7 +24,7 @@ struct DrawModule {
     const char* version; // the program's and the module's must be the same
     // The app's charts screen of the history in `defaults` for the period
     // and label (-1: any) as a PNG, without a display.
-    bool (*drawChartsPicture)(UserDefaults& defaults, const std::string& path, ChartPeriod period, int label,
+    bool (*drawChartsPicture)(history::UserDefaults& defaults, const std::string& path, history::ChartPeriod period, int label,
                               std::string& problem);
     // See MeasurementPlot.h.
     bool (*drawMeasurementPlot)(const std::string& path, const MeasurementPlotInput& input, std::string& problem);

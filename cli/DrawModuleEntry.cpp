@@ -26,17 +26,17 @@ public:
         } else {
             application_ = std::make_unique<QCoreApplication>(argc, argv);
         }
-        queue_ = std::make_unique<qt::QtMainQueue>();
-        cameras_ = std::make_unique<qt::QtCameraPlatform>(externalLight);
+        queue_ = std::make_unique<platform::queue::QtMainQueue>();
+        cameras_ = std::make_unique<platform::camera::QtCameraPlatform>(externalLight);
     }
 
-    MainQueue& queue() override { return *queue_; }
-    CameraPlatform& cameras() override { return *cameras_; }
+    platform::queue::MainQueue& queue() override { return *queue_; }
+    platform::camera::CameraPlatform& cameras() override { return *cameras_; }
 
 private:
     std::unique_ptr<QCoreApplication> application_;
-    std::unique_ptr<qt::QtMainQueue> queue_;
-    std::unique_ptr<qt::QtCameraPlatform> cameras_;
+    std::unique_ptr<platform::queue::QtMainQueue> queue_;
+    std::unique_ptr<platform::camera::QtCameraPlatform> cameras_;
 };
 
 std::unique_ptr<LiveCamera> openCamera(bool externalLight, bool drawsPlot)

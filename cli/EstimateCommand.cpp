@@ -45,7 +45,7 @@ std::function<Outcome(const std::string&)> positiveInto(const char* option, doub
     };
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     double heartrateBpm = 72.0;
     double seconds = 30.0;
@@ -71,9 +71,9 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return kExitUsage;
     }
 
-    MeasurementTraces data(context.tuning());
-    HeartrateProcessing heartrateProcessing(heartrate);
-    Spo2Processing spo2Processing(context.tuning().spo2(), context.deviceRow());
+    measurement::MeasurementTraces data(context.tuning());
+    processing::HeartrateProcessing heartrateProcessing(heartrate);
+    processing::Spo2Processing spo2Processing(context.tuning().spo2(), context.deviceRow());
     std::printf("device model %s: window %d frames, an estimate every %d frames, accepted from %.0f%%\n",
                 context.deviceRow().c_str(), window, skip, static_cast<double>(valid));
     for (size_t frame = 0; frame < trace.red.size(); ++frame) {
@@ -100,7 +100,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         std::printf("heart rate: -- (no estimate accepted)\n");
     else
         std::printf("heart rate: %.0f bpm (median of %zu accepted estimates; the trace was built at %.0f bpm)\n",
-                    static_cast<double>(VectorUtils::medianOf(data.heartrateValues())), data.heartrateValues().size(),
+                    static_cast<double>(processing::medianOf(data.heartrateValues())), data.heartrateValues().size(),
                     heartrateBpm);
     if (spo2 > 0)
         std::printf("SpO2: %.0f%% (its colour swings are those of a healthy 96 %% to 98 %%)\n", static_cast<double>(spo2));

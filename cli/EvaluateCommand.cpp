@@ -69,7 +69,7 @@ constexpr const char* kExitCodes =
 
 int usageError(const std::string& message) { return cli::usageError("evaluate", message); }
 
-bool parseReferenceColumns(const std::string& text, ReferenceColumns& columns)
+bool parseReferenceColumns(const std::string& text, evaluation::ReferenceColumns& columns)
 {
     const auto comma = text.find(',');
     if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
@@ -88,19 +88,19 @@ bool parseCount(const std::string& text, long long least, long long& value)
 // measurements would otherwise fill the system log.
 void quietLog(bool verbose)
 {
-    Log::removeAllSinks();
-    Log::addSink(makeStandardErrorSink(verbose ? LogLevel::Debug : LogLevel::Warning));
-    Log::setLevel(verbose ? LogLevel::Debug : LogLevel::Warning);
+    platform::foundation::Log::removeAllSinks();
+    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning));
+    platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning);
 }
 
 struct Options {
     std::vector<std::filesystem::path> paths;
     bool json = false, sweep = false, hrvFolds = false;
     std::optional<std::string> csvFile, gridFile;
-    RecordingFinderOptions finder;
-    EvaluationOptions evaluation;
-    MeasurementPlanOptions planning;
-    long long jobs = WorkerPool::defaultJobs(), folds = 5;
+    evaluation::RecordingFinderOptions finder;
+    evaluation::EvaluationOptions evaluation;
+    evaluation::MeasurementPlanOptions planning;
+    long long jobs = evaluation::WorkerPool::defaultJobs(), folds = 5;
     std::optional<double> calibrateFirst;
     SharedOptions shared;
 };
@@ -143,7 +143,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
          "the ground-truth columns holding SpO2 and pulse\n"
          "(default \"SpO2 2,Pulse 2\" for UW, \"SpO2,Pulse\" for your own)",
          [&](const std::string& text) -> Outcome {
-             ReferenceColumns columns;
+             evaluation::ReferenceColumns columns;
              if (!parseReferenceColumns(text, columns))
                  return usageError("--reference takes two column names separated by a comma, e.g. \"SpO2 2,Pulse 2\"");
              options.finder.referenceColumns = columns;
@@ -217,10 +217,10 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
     return checkTogether(options);
 }
 // Videos are replayed by the media module, opened only when one is found.
-Outcome openVideosWithModule(const FoundRecordings& found, EvaluationOptions& evaluation)
+Outcome openVideosWithModule(const evaluation::FoundRecordings& found, evaluation::EvaluationOptions& evaluation)
 {
     const bool anyVideo = std::any_of(found.recordings.begin(), found.recordings.end(),
-                                      [](const EvaluationRecording& recording) { return recording.isVideo; });
+                                      [](const evaluation::EvaluationRecording& recording) { return recording.isVideo; });
     if (!anyVideo)
         return std::nullopt;
     std::string problem;
@@ -231,19 +231,19 @@ Outcome openVideosWithModule(const FoundRecordings& found, EvaluationOptions& ev
     return std::nullopt;
 }
 
-int chooseBeatTimer(const Options& options, const FoundRecordings& found, const TuningSettings& settings)
+int chooseBeatTimer(const Options& options, const evaluation::FoundRecordings& found, const tuning::TuningSettings& settings)
 {
-    const auto report = chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, options.planning),
+    const auto report = evaluation::chooseBeatTimerOnFolds(found.recordings, evaluation::planMeasurements(found.recordings, options.planning),
                                                 settings, options.evaluation,
-                                                builtInBeatTimerCandidates(), static_cast<int>(options.folds),
+                                                evaluation::builtInBeatTimerCandidates(), static_cast<int>(options.folds),
                                                 static_cast<int>(options.jobs));
     if (options.json) {
         std::printf("%s\n", report.toJson().dump(2).c_str());
     } else {
         for (std::size_t fold = 0; fold < report.chosen.size(); ++fold)
             std::printf("fold %zu: %s; held out: %s", fold + 1, report.chosen[fold].c_str(),
-                        hrvLine(report.heldOutByFold[fold]).c_str());
-        std::printf("held out: %s", summaryText(summarize(report.heldOut)).c_str());
+                        evaluation::hrvLine(report.heldOutByFold[fold]).c_str());
+        std::printf("held out: %s", evaluation::summaryText(evaluation::summarize(report.heldOut)).c_str());
         std::printf("chosen on all: %s\n", report.chosenOnAll.c_str());
     }
     return found.problems.empty() ? kExitOk : kExitFailure;
@@ -255,7 +255,7 @@ int cannotWrite(const std::string& file)
     return kExitFailure;
 }
 
-int evaluate(const Options& options, const FoundRecordings& found, const TuningSettings& settings)
+int evaluate(const Options& options, const evaluation::FoundRecordings& found, const tuning::TuningSettings& settings)
 {
     // Opened first, so that a folder that cannot be written fails before
     // the measurements rather than after them.
@@ -265,18 +265,18 @@ int evaluate(const Options& options, const FoundRecordings& found, const TuningS
         if (!csv)
             return cannotWrite(*options.csvFile);
     }
-    const auto plan = planMeasurements(found.recordings, options.planning);
+    const auto plan = evaluation::planMeasurements(found.recordings, options.planning);
     EvaluateProgress progress("measuring");
-    const auto results = evaluatePlan(found.recordings, plan, settings, options.evaluation,
+    const auto results = evaluation::evaluatePlan(found.recordings, plan, settings, options.evaluation,
                                       static_cast<int>(options.jobs), progress.callback());
     progress.finish();
-    auto summary = summarize(results);
-    const SubjectFolds folds(static_cast<int>(options.folds), found.recordings.size());
+    auto summary = evaluation::summarize(results);
+    const evaluation::SubjectFolds folds(static_cast<int>(options.folds), found.recordings.size());
     if (options.evaluation.runSpo2)
-        summary.spo2HeldOut = heldOutSpo2Scores(plan, results, folds);
+        summary.spo2HeldOut = evaluation::heldOutSpo2Scores(plan, results, folds);
     if (options.calibrateFirst)
         summary.spo2Calibration =
-            simulateSpo2Calibration(found.recordings, plan, results, folds, *options.calibrateFirst);
+            evaluation::simulateSpo2Calibration(found.recordings, plan, results, folds, *options.calibrateFirst);
 
     bool failed = !found.problems.empty();
     for (const auto& result : results) {
@@ -286,11 +286,11 @@ int evaluate(const Options& options, const FoundRecordings& found, const TuningS
         }
     }
     if (options.json)
-        std::printf("%s\n", evaluationJson(summary, results).dump(2).c_str());
+        std::printf("%s\n", evaluation::evaluationJson(summary, results).dump(2).c_str());
     else
-        std::fputs(evaluationTable(summary, results).c_str(), stdout);
+        std::fputs(evaluation::evaluationTable(summary, results).c_str(), stdout);
     if (options.csvFile) {
-        csv << evaluationCsv(results);
+        csv << evaluation::evaluationCsv(results);
         csv.close();
         if (!csv)
             return cannotWrite(*options.csvFile);
@@ -298,7 +298,7 @@ int evaluate(const Options& options, const FoundRecordings& found, const TuningS
     return failed ? kExitFailure : kExitOk;
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     if (const auto done = readOptions(args, options))
@@ -308,8 +308,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
     options.planning.limitSeconds = options.evaluation.limitSeconds;
     options.finder.readers = static_cast<int>(options.jobs);
     // The transform is planned while the recordings are read, not after.
-    std::thread warmUp(warmUpEstimators);
-    const FoundRecordings found = findRecordings(options.paths, options.finder);
+    std::thread warmUp(evaluation::warmUpEstimators);
+    const evaluation::FoundRecordings found = evaluation::findRecordings(options.paths, options.finder);
     warmUp.join();
     for (const auto& problem : found.problems)
         std::fprintf(stderr, "lumitra evaluate: %s\n", problem.c_str());

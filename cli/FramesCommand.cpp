@@ -44,10 +44,10 @@ bool isTraceFile(const std::filesystem::path& file)
     return extension == ".csv" || extension == ".npy";
 }
 
-class PrintingLevels final : public FrameLevelsSink {
+class PrintingLevels final : public capture::FrameLevelsSink {
 public:
-    PrintingLevels(VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
-    void takeLevels(const FrameLevels& levels) override
+    PrintingLevels(capture::VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
+    void takeLevels(const capture::FrameLevels& levels) override
     {
         camera_.setCounter(camera_.counter() + 1);
         std::fprintf(out_, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(), static_cast<double>(levels.red),
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    VideoProcessing& camera_;
+    capture::VideoProcessing& camera_;
     std::FILE* out_;
 };
 
@@ -67,7 +67,7 @@ struct Options {
     std::optional<std::filesystem::path> file;
     std::optional<std::string> output;
     std::optional<std::string> plot;
-    double rate = TraceCaptureDevice::kDefaultSampleRate;
+    double rate = platform::camera::TraceCaptureDevice::kDefaultSampleRate;
     bool rateGiven = false;
     double heartrate = 72.0;
     SharedOptions shared;
@@ -132,14 +132,14 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 
 // The source as the back camera, ready to stream; the exit code after its
 // message when it cannot be.
-Outcome openSource(const Options& options, const MediaModule* media, std::shared_ptr<CaptureDevice>& device)
+Outcome openSource(const Options& options, const MediaModule* media, std::shared_ptr<platform::camera::CaptureDevice>& device)
 {
     if (options.kind == Kind::Synthetic) {
-        FingertipParameters parameters;
+        platform::camera::FingertipParameters parameters;
         parameters.heartrateBpm = options.heartrate;
-        device = std::make_shared<SyntheticCaptureDevice>(parameters, 60.0);
+        device = std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 60.0);
     } else if (options.kind == Kind::Trace) {
-        device = std::make_shared<TraceCaptureDevice>(*options.file, options.rate);
+        device = std::make_shared<platform::camera::TraceCaptureDevice>(*options.file, options.rate);
     } else {
         device = media->openVideo(*options.file);
     }
@@ -148,14 +148,14 @@ Outcome openSource(const Options& options, const MediaModule* media, std::shared
         std::fprintf(stderr, "lumitra frames: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (const auto* trace = dynamic_cast<const TraceCaptureDevice*>(device.get());
+    if (const auto* trace = dynamic_cast<const platform::camera::TraceCaptureDevice*>(device.get());
         trace && trace->hasTimes() && options.rateGiven)
         return usageError(options.file->string() + " has a time column, so its frames come at their own times; --rate "
                                                    "is only for traces without times");
     return std::nullopt;
 }
 
-Outcome drawPlot(const DrawModule& draw, const std::string& path, MeasurementTimeline& timeline, const BeatTimer& beats)
+Outcome drawPlot(const DrawModule& draw, const std::string& path, measurement::MeasurementTimeline& timeline, const processing::BeatTimer& beats)
 {
     if (!timeline.frames.empty())
         timeline.beats = beats.beats(timeline.frames.front().seconds, timeline.frames.back().seconds + 1.0 / 15.0);
@@ -171,7 +171,7 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, MeasurementTim
     return std::nullopt;
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     if (const auto done = readOptions(args, options))
@@ -189,7 +189,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     const MediaModule* media = options.kind == Kind::Video ? mediaModule(problem) : nullptr;
     if (options.kind == Kind::Video && !media)
         return moduleMissing("frames", problem);
-    std::shared_ptr<CaptureDevice> device;
+    std::shared_ptr<platform::camera::CaptureDevice> device;
     if (const auto failed = openSource(options, media, device))
         return *failed;
 
@@ -202,16 +202,16 @@ int run(AppContext& context, const std::vector<std::string>& args)
             return kExitFailure;
         }
     }
-    FixedCameraPlatform cameras({device});
-    VirtualClockQueue queue;
-    VideoProcessing camera(cameras, context.tuning(), queue);
+    platform::camera::FixedCameraPlatform cameras({device});
+    platform::queue::VirtualClockQueue queue;
+    capture::VideoProcessing camera(cameras, context.tuning(), queue);
     PrintingLevels printer(camera, out);
     camera.setLevelsSink(&printer);
-    MeasurementTimeline timeline;
-    BeatTimer beats;
+    measurement::MeasurementTimeline timeline;
+    processing::BeatTimer beats;
     if (options.plot) {
-        camera.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
-            const double seconds = durationToSeconds(time);
+        camera.setFrameObserver([&](platform::queue::MainQueue::Duration time, const capture::FrameLevels& levels, bool delivered) {
+            const double seconds = platform::queue::durationToSeconds(time);
             if (delivered)
                 timeline.frames.push_back({seconds, levels.red, levels.green, levels.blue});
             beats.addFrame(seconds, levels.red, levels.green, levels.blue);

@@ -8,6 +8,6 @@ namespace lumitra::cli {
 
 // "good", or "fair: the finger moved, the pulse was weak": the grade and
 // what kept it from good, as the command line says them.
-std::string gradeWithReasons(const ResultQuality& quality);
+std::string gradeWithReasons(const processing::ResultQuality& quality);
 
 } // namespace lumitra::cli

@@ -25,11 +25,11 @@ constexpr const char* kUsage =
 
 int usageError(const std::string& message) { return cli::usageError("health", message); }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
     std::string path;
-    ChartPeriod period = ChartPeriod::All;
+    history::ChartPeriod period = history::ChartPeriod::All;
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
         std::fputs(kSharedOptionsHelp, args.empty() ? stderr : stdout);
@@ -50,12 +50,12 @@ int run(AppContext& context, const std::vector<std::string>& args)
         return usageError("export needs --fhir FILE");
     shared.apply(context);
 
-    std::vector<HealthSample> samples;
-    const auto file = LocalHealthPlatform::fileIn(context.dataDirectory());
+    std::vector<platform::health::HealthSample> samples;
+    const auto file = platform::health::LocalHealthPlatform::fileIn(context.dataDirectory());
     std::error_code missing;
     if (std::filesystem::exists(file, missing)) {
         try {
-            LocalHealthStore store(file, nullptr);
+            platform::health::LocalHealthStore store(file, nullptr);
             samples = store.samples();
         } catch (const std::exception& error) {
             std::fprintf(stderr, "lumitra health: the health store %s cannot be read: %s\n", file.c_str(),
@@ -63,16 +63,16 @@ int run(AppContext& context, const std::vector<std::string>& args)
             return kExitFailure;
         }
     }
-    const int days = chartPeriodDays(period);
+    const int days = history::chartPeriodDays(period);
     if (days >= 0) {
-        DeviceCalendar calendar;
-        const Instant now = Clock::now();
+        history::DeviceCalendar calendar;
+        const platform::foundation::Instant now = platform::foundation::Clock::now();
         std::erase_if(samples,
-                      [&](const HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
+                      [&](const platform::health::HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
     }
-    const FhirExport exported = fhirExportOfSamples(samples, DeviceLocale::current());
+    const exchange::FhirExport exported = exchange::fhirExportOfSamples(samples, platform::foundation::DeviceLocale::current());
     std::string problem;
-    if (!writeExportFile(path, exported.bundle.dump(2) + "\n", problem)) {
+    if (!exchange::writeExportFile(path, exported.bundle.dump(2) + "\n", problem)) {
         std::fprintf(stderr, "lumitra health: %s\n", problem.c_str());
         return kExitFailure;
     }

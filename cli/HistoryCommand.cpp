@@ -81,10 +81,10 @@ int failure(const std::string& message)
 }
 
 // The stored history, oldest first; none (after saying why) when the store cannot be read.
-std::optional<std::vector<MeasurementRecord>> storedValues(UserDefaults& defaults)
+std::optional<std::vector<history::MeasurementRecord>> storedValues(history::UserDefaults& defaults)
 {
     std::string problem;
-    auto values = HistoryStore(defaults).records(problem);
+    auto values = history::HistoryStore(defaults).records(problem);
     if (!values)
         failure("the history cannot be read: " + problem);
     return values;
@@ -92,17 +92,17 @@ std::optional<std::vector<MeasurementRecord>> storedValues(UserDefaults& default
 
 // A result's grade as the list shows it; empty for a record stored before
 // results were graded.
-std::string gradeWord(const MeasurementRecord& record)
+std::string gradeWord(const history::MeasurementRecord& record)
 {
-    return record.grade ? std::string(resultGradeKey(*record.grade)) : std::string();
+    return record.grade ? std::string(history::resultGradeKey(*record.grade)) : std::string();
 }
 
 // What an edit did, as an exit code.
 // Which record an edit reached, as `history list` shows it: positions count
 // from the newest, so the user sees it was the one they meant.
-std::string describedRecord(const MeasurementRecord& record)
+std::string describedRecord(const history::MeasurementRecord& record)
 {
-    const auto texts = historyRowTexts(record, DeviceDateFormatter::mediumDateShortTime());
+    const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
     std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2;
     if (record.grade)
         text += "  " + gradeWord(record);
@@ -111,22 +111,22 @@ std::string describedRecord(const MeasurementRecord& record)
     return text;
 }
 
-int editOutcome(HistoryEdit outcome, const std::string& position, const std::string& problem,
+int editOutcome(history::HistoryEdit outcome, const std::string& position, const std::string& problem,
                 const std::string& done)
 {
     switch (outcome) {
-    case HistoryEdit::Done: std::printf("%s\n", done.c_str()); return kExitOk;
-    case HistoryEdit::Missing:
+    case history::HistoryEdit::Done: std::printf("%s\n", done.c_str()); return kExitOk;
+    case history::HistoryEdit::Missing:
         return failure("the record at position " + position +
                        " was changed or removed by another program meanwhile; nothing was changed");
-    case HistoryEdit::Failed: break;
+    case history::HistoryEdit::Failed: break;
     }
     return failure("the history could not be changed, it is as it was: " + problem);
 }
 
 // Takes the shared flags wherever they are; the rest stays in order, for
 // the action.
-Outcome takeSharedOptions(AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest)
+Outcome takeSharedOptions(lifecycle::AppContext& context, const std::vector<std::string>& args, std::vector<std::string>& rest)
 {
     SharedOptions shared;
     OptionTable table("history", {});
@@ -174,20 +174,20 @@ const std::string& jsonNumber(double value)
 // One record of `history list --json`, laid out as an element of the
 // array's dump(2); the scalars are nlohmann's own, so the bytes are too.
 // The date's text needs no escaping: it is digits, blanks, '-', ':' and '+'.
-std::string listedRecordJson(size_t position, const MeasurementRecord& record)
+std::string listedRecordJson(size_t position, const history::MeasurementRecord& record)
 {
     static const auto labelTexts = [] {
         std::vector<std::string> texts;
-        for (const auto& name : kLabelNames)
+        for (const auto& name : history::kLabelNames)
             texts.push_back(nlohmann::json(name).dump());
         return texts;
     }();
     std::string text = "  {\n    \"position\": " + std::to_string(position) + ",\n    \"date\": \"" +
-                       (record.date ? describeInstant(*record.date) : std::string()) + "\",\n    \"hr\": " +
+                       (record.date ? platform::foundation::describeInstant(*record.date) : std::string()) + "\",\n    \"hr\": " +
                        jsonNumber(record.heartrate) + ",\n    \"spo2\": " + jsonNumber(record.spo2) +
                        ",\n    \"labels\": [";
     bool any = false;
-    for (int flag = 0; flag < kLabelCount; ++flag) {
+    for (int flag = 0; flag < history::kLabelCount; ++flag) {
         if (!record.hasLabel(flag))
             continue;
         text += any ? ",\n      " : "\n      ";
@@ -203,7 +203,7 @@ std::string listedRecordJson(size_t position, const MeasurementRecord& record)
 std::function<Outcome(const std::string&)> labelInto(int& label)
 {
     return [&label](const std::string& name) -> Outcome {
-        const auto parsed = parseLabelName(name);
+        const auto parsed = history::parseLabelName(name);
         if (!parsed)
             return usageError("unknown label '" + name + "'");
         label = *parsed;
@@ -211,7 +211,7 @@ std::function<Outcome(const std::string&)> labelInto(int& label)
     };
 }
 
-int list(UserDefaults& defaults, const std::vector<std::string>& args)
+int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     int label = -1;
     int days = -1;
@@ -232,14 +232,14 @@ int list(UserDefaults& defaults, const std::vector<std::string>& args)
 
     // Newest first, one record at a time: a long history is never held whole,
     // and the JSON array is written as it goes, laid out as one dump(2).
-    const auto rowDates = DeviceDateFormatter::mediumDateShortTime();
-    DeviceCalendar calendar;
-    const Instant now = Clock::now();
+    const auto rowDates = history::DeviceDateFormatter::mediumDateShortTime();
+    history::DeviceCalendar calendar;
+    const platform::foundation::Instant now = platform::foundation::Clock::now();
     size_t position = 0;
     size_t listed = 0;
     std::string problem;
-    const bool read = HistoryStore(defaults).visitNewestFirst(
-        [&](MeasurementRecord&& record) {
+    const bool read = history::HistoryStore(defaults).visitNewestFirst(
+        [&](history::MeasurementRecord&& record) {
             ++position;
             if (label >= 0 && !record.hasLabel(label))
                 return true;
@@ -251,7 +251,7 @@ int list(UserDefaults& defaults, const std::vector<std::string>& args)
                 ++listed;
                 return true;
             }
-            const auto texts = historyRowTexts(record, rowDates);
+            const auto texts = history::historyRowTexts(record, rowDates);
             const std::string grade = gradeWord(record);
             if (texts.labelNames.empty())
                 std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
@@ -277,13 +277,13 @@ int list(UserDefaults& defaults, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int label(UserDefaults& defaults, const std::vector<std::string>& args)
+int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     if (args.empty())
         return usageError("label needs a POSITION");
     std::set<int> chosen;
     for (size_t i = 1; i < args.size(); ++i) {
-        const auto parsed = parseLabelName(args[i]);
+        const auto parsed = history::parseLabelName(args[i]);
         if (!parsed || *parsed < 0)
             return usageError("unknown label '" + args[i] + "'");
         chosen.insert(*parsed);
@@ -297,17 +297,17 @@ int label(UserDefaults& defaults, const std::vector<std::string>& args)
     const auto index = storedIndex(args[0], values->size());
     if (!index)
         return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
-    MeasurementLabels flags{};
+    history::MeasurementLabels flags{};
     for (int flag : chosen)
         flags[static_cast<size_t>(flag)] = true;
-    const MeasurementRecord& record = (*values)[*index];
-    const MeasurementRecord labelled = HistoryStore::relabelled(record, flags);
+    const history::MeasurementRecord& record = (*values)[*index];
+    const history::MeasurementRecord labelled = history::HistoryStore::relabelled(record, flags);
     std::string problem;
-    return editOutcome(HistoryStore(defaults).relabel(record, flags, &problem), args[0], problem,
+    return editOutcome(history::HistoryStore(defaults).relabel(record, flags, &problem), args[0], problem,
                        "labelled " + args[0] + ": " + describedRecord(labelled));
 }
 
-int show(UserDefaults& defaults, const std::vector<std::string>& args)
+int show(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     std::string position;
     bool json = false;
@@ -330,7 +330,7 @@ int show(UserDefaults& defaults, const std::vector<std::string>& args)
     if (!index)
         return usageError("no record at position '" + position + "' (there are " + std::to_string(values->size()) + ")");
     const size_t shown = values->size() - *index;
-    const MeasurementRecord& record = (*values)[*index];
+    const history::MeasurementRecord& record = (*values)[*index];
     if (json)
         std::printf("%s\n", recordDetailJson(record, shown).dump(2).c_str());
     else
@@ -338,7 +338,7 @@ int show(UserDefaults& defaults, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int remove(UserDefaults& defaults, const std::vector<std::string>& args)
+int remove(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return usageError("delete needs exactly one POSITION");
@@ -349,7 +349,7 @@ int remove(UserDefaults& defaults, const std::vector<std::string>& args)
     if (!index)
         return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
     std::string problem;
-    return editOutcome(HistoryStore(defaults).remove({(*values)[*index]}, &problem), args[0], problem,
+    return editOutcome(history::HistoryStore(defaults).remove({(*values)[*index]}, &problem), args[0], problem,
                        "deleted " + args[0] + ": " + describedRecord((*values)[*index]));
 }
 
@@ -383,7 +383,7 @@ std::optional<std::vector<size_t>> parsePositions(const std::string& text, size_
     return std::vector<size_t>(positions.begin(), positions.end());
 }
 
-int exportMail(UserDefaults& defaults, const std::vector<std::string>& args)
+int exportMail(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     std::string path;
     std::string format = "csv";
@@ -415,18 +415,18 @@ int exportMail(UserDefaults& defaults, const std::vector<std::string>& args)
         for (size_t position = 1; position <= values.size(); ++position)
             positions.push_back(position);
     }
-    std::vector<const MeasurementRecord*> records;
+    std::vector<const history::MeasurementRecord*> records;
     for (size_t position : positions)
         records.push_back(&values[values.size() - position]);
 
-    const DeviceLocale locale = DeviceLocale::current();
-    const auto exportDates = DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale);
-    const std::string& store = ApplicationSettings::bundled().storePageAddress;
-    const MailMessage mail = format == "text" ? ResultsMail::textMail(records, store, exportDates)
-                                              : ResultsMail::csvMail(records, store, exportDates, Clock::now(), locale);
-    MimeEnvelope envelope;
-    envelope.boundarySeed = path + std::to_string(microsecondsSince1970(Clock::now()));
-    const std::string message = buildMimeMessage(mail, envelope);
+    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale);
+    const std::string& store = support::ApplicationSettings::bundled().storePageAddress;
+    const platform::mail::MailMessage mail = format == "text" ? history::ResultsMail::textMail(records, store, exportDates)
+                                              : history::ResultsMail::csvMail(records, store, exportDates, platform::foundation::Clock::now(), locale);
+    platform::mail::MimeEnvelope envelope;
+    envelope.boundarySeed = path + std::to_string(platform::foundation::microsecondsSince1970(platform::foundation::Clock::now()));
+    const std::string message = platform::mail::buildMimeMessage(mail, envelope);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << message;
     file.close();
@@ -439,11 +439,11 @@ int exportMail(UserDefaults& defaults, const std::vector<std::string>& args)
 }
 
 // `export --fhir FILE` and `export --json FILE`, for a period and a label.
-int exportDocument(UserDefaults& defaults, const std::vector<std::string>& args)
+int exportDocument(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     std::string path;
     bool fhir = false;
-    ChartPeriod period = ChartPeriod::All;
+    history::ChartPeriod period = history::ChartPeriod::All;
     int label = -1;
     // One document a time: a second --fhir or --json is refused.
     const auto document = [&](bool asFhir, const char* option) {
@@ -466,21 +466,21 @@ int exportDocument(UserDefaults& defaults, const std::vector<std::string>& args)
     // An unreadable history is said, not exported as an empty one.
     if (!storedValues(defaults))
         return kExitFailure;
-    const auto records = recordsForChartPeriod(defaults, period, label);
-    const DeviceLocale locale = DeviceLocale::current();
+    const auto records = history::recordsForChartPeriod(defaults, period, label);
+    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
     std::string contents;
     size_t leftOut = 0;
     size_t observations = 0;
     if (fhir) {
-        const FhirExport exported = fhirExportOfRecords(records, locale);
+        const exchange::FhirExport exported = exchange::fhirExportOfRecords(records, locale);
         contents = exported.bundle.dump(2) + "\n";
         leftOut = exported.leftOut;
         observations = exported.observations;
     } else {
-        contents = historyJsonExport(records, locale, &leftOut);
+        contents = exchange::historyJsonExport(records, locale, &leftOut);
     }
     std::string problem;
-    if (!writeExportFile(path, contents, problem)) {
+    if (!exchange::writeExportFile(path, contents, problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
@@ -494,10 +494,10 @@ int exportDocument(UserDefaults& defaults, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int importRecords(UserDefaults& defaults, const std::vector<std::string>& args)
+int importRecords(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     std::string path;
-    HistoryImportOptions options;
+    exchange::HistoryImportOptions options;
     OptionTable table("history", {{"--skip-bad", "", "", setTrue(options.skipBad)}});
     table.withOperands({"--", [&](const std::string& file) {
         if (!path.empty())
@@ -510,7 +510,7 @@ int importRecords(UserDefaults& defaults, const std::vector<std::string>& args)
         return *done;
     if (path.empty())
         return usageError("import needs a FILE");
-    const HistoryImportResult result = importHistoryFile(defaults, path, options);
+    const exchange::HistoryImportResult result = exchange::importHistoryFile(defaults, path, options);
     constexpr size_t kShownProblems = 20;
     for (size_t i = 0; i < result.problems.size() && i < kShownProblems; ++i)
         std::fprintf(stderr, "lumitra history: %s: %s\n", path.c_str(), result.problems[i].c_str());
@@ -530,7 +530,7 @@ int importRecords(UserDefaults& defaults, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int exportRecords(UserDefaults& defaults, const std::vector<std::string>& args)
+int exportRecords(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     for (const auto& arg : args) {
         if (arg == "--eml")
@@ -544,10 +544,10 @@ int exportRecords(UserDefaults& defaults, const std::vector<std::string>& args)
     if (!stored)
         return kExitFailure;
     const auto& values = *stored;
-    std::vector<const MeasurementRecord*> records;
+    std::vector<const history::MeasurementRecord*> records;
     for (auto it = values.rbegin(); it != values.rend(); ++it)
         records.push_back(&*it);
-    auto lines = exportLines(records, DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));
+    auto lines = history::exportLines(records, history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));
     std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
     for (const auto& line : lines) {
         // the date is the one field that could ever need quoting
@@ -563,7 +563,7 @@ int exportRecords(UserDefaults& defaults, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     for (const auto& arg : args) {
         if (arg == "--help" || arg == "-h") {

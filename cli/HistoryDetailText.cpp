@@ -26,10 +26,10 @@ std::string printed(const char* format, double value)
 
 // The wave in eighths of a character cell, and a line under it with a
 // mark under each beat.
-std::string waveLines(const MeasurementDetail& detail)
+std::string waveLines(const history::MeasurementDetail& detail)
 {
     static const char* const kBlocks[] = {"\u2581", "\u2582", "\u2583", "\u2584", "\u2585", "\u2586", "\u2587", "\u2588"};
-    const auto wave = binned(pulseWave(detail), kWaveColumns);
+    const auto wave = history::binned(history::pulseWave(detail), kWaveColumns);
     if (wave.empty())
         return "";
     std::string line = "    ";
@@ -48,9 +48,9 @@ std::string waveLines(const MeasurementDetail& detail)
 }
 
 // At most kRatesShown of the rates, evenly chosen, the first and the last among them.
-std::string rateLines(const MeasurementDetail& detail)
+std::string rateLines(const history::MeasurementDetail& detail)
 {
-    std::vector<RatePoint> shown;
+    std::vector<history::RatePoint> shown;
     const std::size_t count = detail.heartrates.size();
     const std::size_t picked = std::min(count, kRatesShown);
     for (std::size_t i = 0; i < picked; ++i)
@@ -87,11 +87,11 @@ const char* concernWords(const std::string& name)
     return nullptr;
 }
 
-std::string gradeLine(const MeasurementRecord& record)
+std::string gradeLine(const history::MeasurementRecord& record)
 {
     if (!record.grade)
         return "";
-    std::string line = "  Grade       " + std::string(resultGradeKey(*record.grade));
+    std::string line = "  Grade       " + std::string(history::resultGradeKey(*record.grade));
     std::string why;
     if (record.detail)
         for (const auto& concern : record.detail->gradeConcerns)
@@ -99,47 +99,47 @@ std::string gradeLine(const MeasurementRecord& record)
                 why += (why.empty() ? "" : "; ") + std::string(words);
     if (!why.empty())
         line += ": " + why;
-    else if (*record.grade == ResultGrade::Good)
+    else if (*record.grade == history::ResultGrade::Good)
         line += ": a regular pulse, steady and clearly lit";
     return line + "\n";
 }
 
-std::string variabilityLine(const MeasurementRecord& record)
+std::string variabilityLine(const history::MeasurementRecord& record)
 {
-    const MeasurementDetail* detail = record.detail.get();
-    switch (variabilityShown(detail)) {
-    case VariabilityShown::Shown: {
+    const history::MeasurementDetail* detail = record.detail.get();
+    switch (history::variabilityShown(detail)) {
+    case history::VariabilityShown::Shown: {
         const auto hrv = *detail->variability();
         return "SDNN " + printed("%.0f", hrv.sdnn) + " ms, RMSSD " + printed("%.0f", hrv.rmssd) + " ms, from " +
                std::to_string(hrv.intervals) + " clean beat intervals" +
-               (hrv.grade ? ", graded " + std::string(resultGradeKey(*hrv.grade)) : std::string());
+               (hrv.grade ? ", graded " + std::string(history::resultGradeKey(*hrv.grade)) : std::string());
     }
-    case VariabilityShown::SlowFrames:
+    case history::VariabilityShown::SlowFrames:
         return "not shown: the frames came " + printed("%.0f", detail->frameRate) +
                " a second, and beat-to-beat timing needs at least " +
-               printed("%.0f", MeasurementDetail::kLeastVariabilityFrameRate);
-    case VariabilityShown::FewIntervals: return "not measured: too few clean beat intervals";
-    case VariabilityShown::NoDetail: break;
+               printed("%.0f", history::MeasurementDetail::kLeastVariabilityFrameRate);
+    case history::VariabilityShown::FewIntervals: return "not measured: too few clean beat intervals";
+    case history::VariabilityShown::NoDetail: break;
     }
     return "";
 }
 
-const char* shownName(VariabilityShown shown)
+const char* shownName(history::VariabilityShown shown)
 {
     switch (shown) {
-    case VariabilityShown::Shown: return "shown";
-    case VariabilityShown::SlowFrames: return "slow-frames";
-    case VariabilityShown::FewIntervals: return "few-intervals";
-    case VariabilityShown::NoDetail: break;
+    case history::VariabilityShown::Shown: return "shown";
+    case history::VariabilityShown::SlowFrames: return "slow-frames";
+    case history::VariabilityShown::FewIntervals: return "few-intervals";
+    case history::VariabilityShown::NoDetail: break;
     }
     return "no-detail";
 }
 
 } // namespace
 
-std::string recordDetailText(const MeasurementRecord& record, size_t position, size_t count)
+std::string recordDetailText(const history::MeasurementRecord& record, size_t position, size_t count)
 {
-    const auto texts = historyRowTexts(record, DeviceDateFormatter::mediumDateShortTime());
+    const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
     std::string text = "Measurement " + std::to_string(position) + " of " + std::to_string(count) +
                        (texts.date.empty() ? std::string() : ", " + texts.date) + "\n";
     text += "  Heart rate  " + texts.heartrate + "\n";
@@ -147,19 +147,19 @@ std::string recordDetailText(const MeasurementRecord& record, size_t position, s
     text += gradeLine(record);
     if (!texts.labelNames.empty())
         text += "  Labels      " + texts.labelNames + "\n";
-    const MeasurementDetail* detail = record.detail.get();
+    const history::MeasurementDetail* detail = record.detail.get();
     if (!detail)
         return text + "  No detail: the record was stored by an older version or imported.\n";
     if (!detail->pulse.empty()) {
         text += "  Pulse of the last " + printed("%.1f", detail->pulseSeconds) + " s, " +
                 std::to_string(detail->beats.size()) + " beats";
-        if (const auto interval = meanBeatInterval(*detail))
+        if (const auto interval = history::meanBeatInterval(*detail))
             text += " " + printed("%.0f", *interval) + " ms apart";
         text += ":\n" + waveLines(*detail);
     }
     if (!detail->heartrates.empty()) {
         text += "  Heart rate over time (seconds measured, beats a minute)";
-        if (const auto range = rateRange(*detail))
+        if (const auto range = history::rateRange(*detail))
             text += ": " + printed("%.0f", static_cast<double>(range->least)) + " to " +
                     printed("%.0f", static_cast<double>(range->greatest));
         text += "\n" + rateLines(*detail);
@@ -169,20 +169,20 @@ std::string recordDetailText(const MeasurementRecord& record, size_t position, s
     return text;
 }
 
-nlohmann::ordered_json recordDetailJson(const MeasurementRecord& record, size_t position)
+nlohmann::ordered_json recordDetailJson(const history::MeasurementRecord& record, size_t position)
 {
     nlohmann::ordered_json labels = nlohmann::ordered_json::array();
-    for (int label = 0; label < kLabelCount; ++label)
+    for (int label = 0; label < history::kLabelCount; ++label)
         if (record.hasLabel(label))
-            labels.push_back(kLabelNames[static_cast<size_t>(label)]);
+            labels.push_back(history::kLabelNames[static_cast<size_t>(label)]);
     nlohmann::ordered_json json = {{"position", position},
-                                   {"date", record.date ? describeInstant(*record.date) : std::string()},
+                                   {"date", record.date ? platform::foundation::describeInstant(*record.date) : std::string()},
                                    {"hr", record.heartrate},
                                    {"spo2", record.spo2},
                                    {"labels", std::move(labels)}};
-    json["grade"] = record.grade ? nlohmann::ordered_json(resultGradeKey(*record.grade)) : nlohmann::ordered_json(nullptr);
-    json["hrvShown"] = shownName(variabilityShown(record.detail.get()));
-    json["detail"] = record.detail ? measurementDetailJson(*record.detail) : nlohmann::ordered_json(nullptr);
+    json["grade"] = record.grade ? nlohmann::ordered_json(history::resultGradeKey(*record.grade)) : nlohmann::ordered_json(nullptr);
+    json["hrvShown"] = shownName(history::variabilityShown(record.detail.get()));
+    json["detail"] = record.detail ? exchange::measurementDetailJson(*record.detail) : nlohmann::ordered_json(nullptr);
     return json;
 }
 

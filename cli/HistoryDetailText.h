@@ -10,7 +10,7 @@ namespace lumitra::cli {
 
 // `history show POSITION`: one record with its detail, as text for a
 // terminal and as one JSON object.
-std::string recordDetailText(const MeasurementRecord& record, size_t position, size_t count);
-nlohmann::ordered_json recordDetailJson(const MeasurementRecord& record, size_t position);
+std::string recordDetailText(const history::MeasurementRecord& record, size_t position, size_t count);
+nlohmann::ordered_json recordDetailJson(const history::MeasurementRecord& record, size_t position);
 
 } // namespace lumitra::cli

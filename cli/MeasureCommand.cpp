@@ -66,14 +66,14 @@ struct Options {
     enum class Source { Sample, Video, Trace, Synthetic, Camera } source = Source::Sample;
     bool externalLight = false;
     std::string file;
-    double rate = TraceCaptureDevice::kDefaultSampleRate;
+    double rate = platform::camera::TraceCaptureDevice::kDefaultSampleRate;
     bool rateGiven = false;
     double syntheticBpm = 72.0;
     bool runHeartrate = true, runSpo2 = true;
     std::optional<double> stopAfter;
     bool realtime = false;
     bool json = false;
-    std::optional<HealthChoice> health;
+    std::optional<platform::health::HealthChoice> health;
     std::optional<std::string> plot;
     SharedOptions shared;
 };
@@ -87,7 +87,7 @@ const char* demonstrationName(const Options& options)
     if (options.source == Options::Source::Synthetic)
         return "the synthetic fingertip";
     if (options.source == Options::Source::Sample ||
-        (options.source == Options::Source::Video && isBundledSample(options.file)))
+        (options.source == Options::Source::Video && platform::camera::isBundledSample(options.file)))
         return "the bundled sample recording";
     return nullptr;
 }
@@ -97,20 +97,20 @@ bool replaysVideo(const Options& options)
     return options.source == Options::Source::Sample || options.source == Options::Source::Video;
 }
 
-std::shared_ptr<CaptureDevice> openSource(const Options& options, const MediaModule* media, std::string& error)
+std::shared_ptr<platform::camera::CaptureDevice> openSource(const Options& options, const MediaModule* media, std::string& error)
 {
     switch (options.source) {
     case Options::Source::Sample:
     case Options::Source::Video: {
         const std::filesystem::path file =
-            options.source == Options::Source::Sample ? bundledSamplePath() : std::filesystem::path(options.file);
+            options.source == Options::Source::Sample ? platform::camera::bundledSamplePath() : std::filesystem::path(options.file);
         auto device = media->openVideo(file);
         if (!device->openInput(error))
             return nullptr;
         return device;
     }
     case Options::Source::Trace: {
-        auto device = std::make_shared<TraceCaptureDevice>(options.file, options.rate);
+        auto device = std::make_shared<platform::camera::TraceCaptureDevice>(options.file, options.rate);
         if (!device->openInput(error))
             return nullptr;
         if (device->hasTimes() && options.rateGiven) {
@@ -121,9 +121,9 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, const MediaMod
         return device;
     }
     case Options::Source::Synthetic: {
-        FingertipParameters parameters;
+        platform::camera::FingertipParameters parameters;
         parameters.heartrateBpm = options.syntheticBpm;
-        return std::make_shared<SyntheticCaptureDevice>(parameters, 60.0);
+        return std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 60.0);
     }
     case Options::Source::Camera:
         break; // the machine's cameras, chosen by the camera object
@@ -131,32 +131,32 @@ std::shared_ptr<CaptureDevice> openSource(const Options& options, const MediaMod
     return nullptr;
 }
 
-const char* outcomeWords(MeasurementOutcome outcome)
+const char* outcomeWords(measurement::MeasurementOutcome outcome)
 {
     switch (outcome) {
-    case MeasurementOutcome::Finished: return "finished";
-    case MeasurementOutcome::WeakSignal: return "stopped, the signal was too weak,";
-    case MeasurementOutcome::NoPulse: return "stopped, no pulse was found,";
-    case MeasurementOutcome::SourceEnded: return "the recording ended before a result,";
-    case MeasurementOutcome::Stopped: return "stopped";
-    case MeasurementOutcome::CameraError: return "the camera did not start;";
+    case measurement::MeasurementOutcome::Finished: return "finished";
+    case measurement::MeasurementOutcome::WeakSignal: return "stopped, the signal was too weak,";
+    case measurement::MeasurementOutcome::NoPulse: return "stopped, no pulse was found,";
+    case measurement::MeasurementOutcome::SourceEnded: return "the recording ended before a result,";
+    case measurement::MeasurementOutcome::Stopped: return "stopped";
+    case measurement::MeasurementOutcome::CameraError: return "the camera did not start;";
     }
     return "stopped";
 }
 
 // What the report ends on: why a stored result has no SpO2, or the finger
 // check of a measurement without a result; empty for nothing.
-std::string reportAdvice(const MeasurementReport& report)
+std::string reportAdvice(const measurement::MeasurementReport& report)
 {
     switch (report.end) {
-    case MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
-    case MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
+    case measurement::MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
+    case measurement::MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
     default: break;
     }
     return report.check ? signalAdviceText(*report.check) : "";
 }
 
-void printSummary(const MeasurementReport& report)
+void printSummary(const measurement::MeasurementReport& report)
 {
     std::printf("outcome: %s after %.1f s\n", outcomeWords(report.outcome), report.seconds);
     if (report.framesDelivered > 0) {
@@ -166,7 +166,7 @@ void printSummary(const MeasurementReport& report)
             std::printf("; %lld more skipped to keep 15 a second, which is normal", report.framesDropped);
         std::printf("\n");
     }
-    const auto line = [](const char* name, const MeasurementSide& side, const char* unit) {
+    const auto line = [](const char* name, const measurement::MeasurementSide& side, const char* unit) {
         if (!side.selected)
             return;
         if (side.finalValue)
@@ -250,8 +250,8 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         {"--health", "CHOICE",
          "the answer to the health store's permission request\n(ask on a terminal by default, deny otherwise)",
          [&](const std::string& answer) -> Outcome {
-             HealthChoice choice;
-             if (!parseHealthChoice(answer, choice))
+             platform::health::HealthChoice choice;
+             if (!platform::health::parseHealthChoice(answer, choice))
                  return usageError("--health takes allow, deny or ask");
              options.health = choice;
              return std::nullopt;
@@ -271,13 +271,13 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 
 // Start-up as the application does it, then the health permission that the
 // measurement screen asks for.
-void startLikeTheApp(AppContext& context, AppDelegate& delegate, const Options& options)
+void startLikeTheApp(lifecycle::AppContext& context, lifecycle::AppDelegate& delegate, const Options& options)
 {
     delegate.didFinishLaunchingWithOptions();
     context.ratingPrompt().appLaunched(false);
-    const HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? HealthChoice::Ask : HealthChoice::Deny);
-    const auto healthPlatform = std::make_shared<LocalHealthPlatform>(
-        LocalHealthPlatform::fileIn(context.dataDirectory()), std::make_shared<TerminalPermissionPrompt>(health));
+    const platform::health::HealthChoice health = options.health.value_or(isatty(STDIN_FILENO) ? platform::health::HealthChoice::Ask : platform::health::HealthChoice::Deny);
+    const auto healthPlatform = std::make_shared<platform::health::LocalHealthPlatform>(
+        platform::health::LocalHealthPlatform::fileIn(context.dataDirectory()), std::make_shared<platform::health::TerminalPermissionPrompt>(health));
     context.healthWriter().setHealthPlatform(healthPlatform);
     context.healthWriter().askPermission();
     // The question is answered before the measurement draws its progress.
@@ -287,14 +287,14 @@ void startLikeTheApp(AppContext& context, AppDelegate& delegate, const Options& 
 // On a terminal, the progress of both sides on one line that is drawn over.
 // The measurement on the terminal: the live line when there is one, and
 // the messages where the app shows pop-ups on `messages` (null: none).
-void showMeasurementOn(LiveLine* progressLine, std::FILE* messages, MeasurementRunOptions& run)
+void showMeasurementOn(LiveLine* progressLine, std::FILE* messages, measurement::MeasurementRunOptions& run)
 {
     std::shared_ptr<MeasurementProgress> progress;
     if (progressLine) {
         progress = std::make_shared<MeasurementProgress>([progressLine](const std::string& line) { progressLine->draw(line); });
         run.onClock = [progress](double seconds) { progress->onClock(seconds); };
     }
-    run.onEvent = [progress, messages](double seconds, const MeasurementEvent& event) {
+    run.onEvent = [progress, messages](double seconds, const measurement::MeasurementEvent& event) {
         if (progress)
             progress->onEvent(seconds, event);
         sayOnTerminal(messages, event);
@@ -304,7 +304,7 @@ void showMeasurementOn(LiveLine* progressLine, std::FILE* messages, MeasurementR
 
 // The machine's camera, from the drawing module.
 Outcome openCamera(const DrawModule& draw, const Options& options, std::unique_ptr<LiveCamera>& camera,
-                   MeasurementRunOptions& run)
+                   measurement::MeasurementRunOptions& run)
 {
     camera = draw.openCamera(options.externalLight, options.plot.has_value());
     if (!camera) {
@@ -316,11 +316,11 @@ Outcome openCamera(const DrawModule& draw, const Options& options, std::unique_p
     return std::nullopt;
 }
 
-Outcome drawPlot(const DrawModule& draw, const std::string& path, const MeasurementReport& report, const MeasurementTimeline& timeline,
+Outcome drawPlot(const DrawModule& draw, const std::string& path, const measurement::MeasurementReport& report, const measurement::MeasurementTimeline& timeline,
                  bool json)
 {
     char title[200];
-    const auto value = [](const MeasurementSide& side) {
+    const auto value = [](const measurement::MeasurementSide& side) {
         return side.finalValue ? std::to_string(static_cast<int>(std::lround(*side.finalValue))) : std::string("--");
     };
     std::snprintf(title, sizeof title, "Heart rate %s bpm, SpO2 %s %%: %s after %.1f s", value(report.heartrate).c_str(),
@@ -338,7 +338,7 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, const Measurem
 
 // A finished measurement's exit code: whether it was stored in the history
 // and written to the health store.
-int storedOutcome(const StoredMeasurementRecorder& recorder, const std::filesystem::path& historyFile, bool json)
+int storedOutcome(const lifecycle::StoredMeasurementRecorder& recorder, const std::filesystem::path& historyFile, bool json)
 {
     const std::string healthProblems = recorder.healthProblems();
     if (!recorder.storeProblem().empty()) {
@@ -362,27 +362,27 @@ int storedOutcome(const StoredMeasurementRecorder& recorder, const std::filesyst
     return kExitOk;
 }
 
-int exitCode(const MeasurementReport& report, const StoredMeasurementRecorder& recorder,
+int exitCode(const measurement::MeasurementReport& report, const lifecycle::StoredMeasurementRecorder& recorder,
              const std::filesystem::path& historyFile, const char* demonstration, bool json)
 {
     switch (report.outcome) {
-    case MeasurementOutcome::Finished:
+    case measurement::MeasurementOutcome::Finished:
         if (!demonstration)
             return storedOutcome(recorder, historyFile, json);
         // Nothing failed: there was nothing of the user's to store.
         if (!json)
             std::printf("This was %s, not your own measurement, so nothing was stored.\n", demonstration);
         return kExitOk;
-    case MeasurementOutcome::WeakSignal:
-    case MeasurementOutcome::NoPulse: return kExitWeakSignal;
-    case MeasurementOutcome::SourceEnded: return kExitSourceEnded;
-    case MeasurementOutcome::Stopped: return kExitStopped;
-    case MeasurementOutcome::CameraError: return kExitUsage;
+    case measurement::MeasurementOutcome::WeakSignal:
+    case measurement::MeasurementOutcome::NoPulse: return kExitWeakSignal;
+    case measurement::MeasurementOutcome::SourceEnded: return kExitSourceEnded;
+    case measurement::MeasurementOutcome::Stopped: return kExitStopped;
+    case measurement::MeasurementOutcome::CameraError: return kExitUsage;
     }
     return kExitFailure;
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     if (const auto done = readOptions(args, options))
@@ -407,11 +407,11 @@ int run(AppContext& context, const std::vector<std::string>& args)
     }
     if (const auto failed = loadTuningSettings(context, "measure"))
         return *failed;
-    AppDelegate delegate(context);
+    lifecycle::AppDelegate delegate(context);
     startLikeTheApp(context, delegate, options);
 
-    StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
-    MeasurementRunOptions run;
+    lifecycle::StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
+    measurement::MeasurementRunOptions run;
     run.source = source;
     run.runHeartrate = options.runHeartrate;
     run.runSpo2 = options.runSpo2;
@@ -421,7 +421,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     run.deviceModelKey = context.deviceRow();
     const char* demonstration = demonstrationName(options);
     run.demonstration = demonstration != nullptr;
-    MeasurementTimeline timeline;
+    measurement::MeasurementTimeline timeline;
     if (options.plot)
         run.timeline = &timeline;
     // Messages on the terminal go through the progress line, so that
@@ -435,7 +435,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     if (options.source == Options::Source::Camera)
         if (const auto failed = openCamera(*draw, options, camera, run))
             return *failed;
-    const MeasurementReport report = runMeasurement(run, context.tuning());
+    const measurement::MeasurementReport report = measurement::runMeasurement(run, context.tuning());
     if (progressLine)
         progressLine->finish();
     // Let the health store finish its writes before the process ends.

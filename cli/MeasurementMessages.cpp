@@ -13,25 +13,25 @@ void say(std::FILE* stream, const std::string& title, const std::string& text)
     std::fflush(stream);
 }
 
-std::string missingOf(const measurement_event::MeasurementEnded& ended)
+std::string missingOf(const measurement::measurement_event::MeasurementEnded& ended)
 {
     return ended.missingHeartrate && ended.missingSpo2 ? "a heart rate or SpO2 value"
            : ended.missingHeartrate                    ? "a heart rate"
                                                        : "an SpO2 value";
 }
 
-void sayRefusal(std::FILE* stream, const measurement_event::StartRefused& refused)
+void sayRefusal(std::FILE* stream, const measurement::measurement_event::StartRefused& refused)
 {
     switch (refused.reason) {
-    case StartRefusal::UnusableSettings:
+    case measurement::StartRefusal::UnusableSettings:
         say(stream, "Measurements cannot start",
             "The tuning settings cannot be used, so no measurement can start:\n" + refused.problem);
         return;
-    case StartRefusal::NothingSelected:
+    case measurement::StartRefusal::NothingSelected:
         say(stream, "Nothing to run", "You have disabled both heartrate and spo2 measurements. Enable at least one "
                                       "of them before tapping START.");
         return;
-    case StartRefusal::NoCameraAccess:
+    case measurement::StartRefusal::NoCameraAccess:
         say(stream, "No Camera Access",
             "Without camera access this app won't work. It's essential for Lumitra to have access to the Camera. "
             "Please allow Lumitra to use the camera in your desktop's privacy settings.");
@@ -39,48 +39,48 @@ void sayRefusal(std::FILE* stream, const measurement_event::StartRefused& refuse
     }
 }
 
-void sayEnd(std::FILE* stream, const measurement_event::MeasurementEnded& ended)
+void sayEnd(std::FILE* stream, const measurement::measurement_event::MeasurementEnded& ended)
 {
     switch (ended.reason) {
-    case MeasurementEnd::CameraFailed:
-        if (ended.cameraProblem == CameraStartProblem::NoCamera)
+    case measurement::MeasurementEnd::CameraFailed:
+        if (ended.cameraProblem == capture::CameraStartProblem::NoCamera)
             say(stream, "Camera not found", "");
-        else if (ended.cameraProblem == CameraStartProblem::NoTorch)
+        else if (ended.cameraProblem == capture::CameraStartProblem::NoTorch)
             say(stream, "Torch not found or not supported by this device.", "");
         say(stream, "Error", "There seems to be a problem with the video camera. Check your camera settings.");
         return;
-    case MeasurementEnd::SourceEnded:
+    case measurement::MeasurementEnd::SourceEnded:
         say(stream, "Recording ended",
             "The recording ended before " + missingOf(ended) +
                 " was found, so nothing was stored. A measurement needs about 30 seconds of a fingertip held still "
                 "on the lens and its light.");
         return;
-    case MeasurementEnd::WeakSignal:
+    case measurement::MeasurementEnd::WeakSignal:
         say(stream, "Got problems?",
             "If you keep getting '--' spo2 values, remove your finger, then tap START, and replace your finger on "
             "the flash and camera lens after \xC2\xBD-1 second.");
         return;
-    case MeasurementEnd::NoPulse: say(stream, "Finger check", signalAdviceText(ended.check)); return;
-    case MeasurementEnd::Finished:
-    case MeasurementEnd::Spo2Unmeasurable:
-    case MeasurementEnd::Spo2TooLate:
-    case MeasurementEnd::Stopped: return;
+    case measurement::MeasurementEnd::NoPulse: say(stream, "Finger check", signalAdviceText(ended.check)); return;
+    case measurement::MeasurementEnd::Finished:
+    case measurement::MeasurementEnd::Spo2Unmeasurable:
+    case measurement::MeasurementEnd::Spo2TooLate:
+    case measurement::MeasurementEnd::Stopped: return;
     }
 }
 
 } // namespace
 
-void sayOnTerminal(std::FILE* stream, const MeasurementEvent& event)
+void sayOnTerminal(std::FILE* stream, const measurement::MeasurementEvent& event)
 {
     if (stream == nullptr)
         return;
-    if (const auto* refused = std::get_if<measurement_event::StartRefused>(&event))
+    if (const auto* refused = std::get_if<measurement::measurement_event::StartRefused>(&event))
         sayRefusal(stream, *refused);
-    else if (std::holds_alternative<measurement_event::CountdownStarted>(event))
+    else if (std::holds_alternative<measurement::measurement_event::CountdownStarted>(event))
         say(stream, "Starting ...", "Cover flash and camera lens with finger...");
-    else if (const auto* advice = std::get_if<measurement_event::SignalAdvice>(&event); advice && *signalAdviceText(advice->check))
+    else if (const auto* advice = std::get_if<measurement::measurement_event::SignalAdvice>(&event); advice && *signalAdviceText(advice->check))
         say(stream, "Finger check", signalAdviceText(advice->check));
-    else if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event))
+    else if (const auto* ended = std::get_if<measurement::measurement_event::MeasurementEnded>(&event))
         sayEnd(stream, *ended);
 }
 

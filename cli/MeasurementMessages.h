@@ -10,7 +10,7 @@ namespace lumitra::cli {
 // why START did nothing, the countdown's instruction, why it ended without
 // a result; and, where the app's status line says it, each new finger check.
 // "Title: text" lines; other events say nothing.
-void sayOnTerminal(std::FILE* stream, const MeasurementEvent& event);
+void sayOnTerminal(std::FILE* stream, const measurement::MeasurementEvent& event);
 // One line a second while the countdown runs: "  2 ...".
 void sayCountdown(std::FILE* stream, int secondsLeft);
 

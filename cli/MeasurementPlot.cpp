@@ -26,7 +26,7 @@ constexpr int kPanelGap = 56;
 // Each channel's swing around its centred one-second mean, scaled so that
 // most of it fits in -1 .. 1; the jump when the light comes on is brief, so
 // it does not set the scale.
-std::vector<double> swingOf(const MeasurementTimeline& timeline, float MeasurementTimeline::Frame::*channel)
+std::vector<double> swingOf(const measurement::MeasurementTimeline& timeline, float measurement::MeasurementTimeline::Frame::*channel)
 {
     const auto& frames = timeline.frames;
     std::vector<double> swing(frames.size(), 0.0);
@@ -54,7 +54,7 @@ std::vector<double> swingOf(const MeasurementTimeline& timeline, float Measureme
 
 class Plotter {
 public:
-    Plotter(QPainter& painter, const Palette& palette, double fromSeconds, double toSeconds)
+    Plotter(QPainter& painter, const platform::ui::Palette& palette, double fromSeconds, double toSeconds)
         : painter_(painter), palette_(palette), from_(fromSeconds), to_(std::max(toSeconds, fromSeconds + 1.0))
     {
     }
@@ -66,21 +66,21 @@ public:
         area_ = area;
         low_ = low;
         high_ = high > low ? high : low + 1;
-        painter_.setPen(qColour(palette_.textPrimary));
+        painter_.setPen(platform::ui::qColour(palette_.textPrimary));
         painter_.setFont(font(15, QFont::DemiBold));
         painter_.drawText(QRect(area.left(), area.top() - 28, area.width(), 24), Qt::AlignLeft | Qt::AlignVCenter, title);
-        painter_.setPen(QPen(qColour(palette_.chartAxis), 1));
+        painter_.setPen(QPen(platform::ui::qColour(palette_.chartAxis), 1));
         painter_.setBrush(Qt::NoBrush);
         painter_.drawRect(area);
         painter_.setFont(font(12));
-        painter_.setPen(qColour(palette_.textSecondary));
+        painter_.setPen(platform::ui::qColour(palette_.textSecondary));
         const double span = to_ - from_;
         const double step = span > 120 ? 30 : span > 60 ? 10 : 5;
         for (double t = std::ceil(from_ / step) * step; t <= to_; t += step) {
             const double x = xOf(t);
-            painter_.setPen(QPen(qColour(palette_.chartAxis.withAlpha(60)), 1));
+            painter_.setPen(QPen(platform::ui::qColour(palette_.chartAxis.withAlpha(60)), 1));
             painter_.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-            painter_.setPen(qColour(palette_.textSecondary));
+            painter_.setPen(platform::ui::qColour(palette_.textSecondary));
             painter_.drawText(QRectF(x - 30, area.bottom() + 4, 60, 18), Qt::AlignHCenter | Qt::AlignTop,
                               QStringLiteral("%1 s").arg(t, 0, 'f', 0));
         }
@@ -88,7 +88,7 @@ public:
         painter_.drawText(QRect(0, area.bottom() - 16, kMargin - 8, 18), Qt::AlignRight | Qt::AlignBottom, lowText);
     }
 
-    void line(const std::vector<double>& seconds, const std::vector<double>& values, Colour colour)
+    void line(const std::vector<double>& seconds, const std::vector<double>& values, platform::ui::Colour colour)
     {
         QPainterPath path;
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -98,28 +98,28 @@ public:
             else
                 path.lineTo(at);
         }
-        painter_.setPen(QPen(qColour(colour), 1.6));
+        painter_.setPen(QPen(platform::ui::qColour(colour), 1.6));
         painter_.setBrush(Qt::NoBrush);
         painter_.drawPath(path);
     }
 
-    void marks(const std::vector<double>& seconds, Colour colour)
+    void marks(const std::vector<double>& seconds, platform::ui::Colour colour)
     {
-        painter_.setPen(QPen(qColour(colour), 1.2));
+        painter_.setPen(QPen(platform::ui::qColour(colour), 1.2));
         for (double t : seconds)
             painter_.drawLine(QPointF(xOf(t), area_.top() + 1), QPointF(xOf(t), area_.top() + 14));
     }
 
-    void estimates(const std::vector<MeasurementTimeline::Estimate>& values, Colour accepted)
+    void estimates(const std::vector<measurement::MeasurementTimeline::Estimate>& values, platform::ui::Colour accepted)
     {
         for (const auto& estimate : values) {
             const QPointF at(xOf(estimate.seconds), yOf(std::clamp<double>(estimate.value, low_, high_)));
             if (estimate.accepted) {
-                painter_.setPen(QPen(qColour(accepted), 1));
-                painter_.setBrush(qColour(accepted));
+                painter_.setPen(QPen(platform::ui::qColour(accepted), 1));
+                painter_.setBrush(platform::ui::qColour(accepted));
                 painter_.drawEllipse(at, 4.5, 4.5);
             } else {
-                painter_.setPen(QPen(qColour(palette_.chartAxis), 1.3));
+                painter_.setPen(QPen(platform::ui::qColour(palette_.chartAxis), 1.3));
                 painter_.setBrush(Qt::NoBrush);
                 painter_.drawEllipse(at, 3.5, 3.5);
             }
@@ -129,7 +129,7 @@ public:
     void level(double value, const QString& text)
     {
         const double y = yOf(value);
-        QPen pen(qColour(palette_.textPrimary), 1.2, Qt::DashLine);
+        QPen pen(platform::ui::qColour(palette_.textPrimary), 1.2, Qt::DashLine);
         painter_.setPen(pen);
         painter_.drawLine(QPointF(area_.left(), y), QPointF(area_.right(), y));
         painter_.setFont(font(13, QFont::DemiBold));
@@ -139,13 +139,13 @@ public:
 
     void note(const QString& text)
     {
-        painter_.setPen(qColour(palette_.textSecondary));
+        painter_.setPen(platform::ui::qColour(palette_.textSecondary));
         painter_.setFont(font(14));
         painter_.drawText(area_, Qt::AlignCenter, text);
     }
 
     // A legend entry: a swatch and its words, right-aligned above the panel.
-    void legend(const std::vector<std::pair<Colour, QString>>& entries)
+    void legend(const std::vector<std::pair<platform::ui::Colour, QString>>& entries)
     {
         painter_.setFont(font(12));
         const QFontMetrics metrics(painter_.font());
@@ -153,9 +153,9 @@ public:
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
             const int width = metrics.horizontalAdvance(entry->second);
             const QRect words(right - width, area_.top() - 26, width, 20);
-            painter_.setPen(qColour(palette_.textPrimary));
+            painter_.setPen(platform::ui::qColour(palette_.textPrimary));
             painter_.drawText(words, Qt::AlignVCenter, entry->second);
-            painter_.fillRect(QRect(words.left() - 18, words.center().y() - 2, 12, 4), qColour(entry->first));
+            painter_.fillRect(QRect(words.left() - 18, words.center().y() - 2, 12, 4), platform::ui::qColour(entry->first));
             right = words.left() - 32;
         }
     }
@@ -172,14 +172,14 @@ private:
     double yOf(double value) const { return area_.bottom() - (value - low_) / (high_ - low_) * area_.height(); }
 
     QPainter& painter_;
-    const Palette& palette_;
+    const platform::ui::Palette& palette_;
     double from_, to_;
     QRect area_;
     double low_ = 0, high_ = 1;
 };
 
 // The estimates' range, widened to whole steps around them and the final value.
-std::pair<double, double> rangeOf(const std::vector<MeasurementTimeline::Estimate>& values, std::optional<float> final,
+std::pair<double, double> rangeOf(const std::vector<measurement::MeasurementTimeline::Estimate>& values, std::optional<float> final,
                                   double low, double high, double step)
 {
     double least = high, most = low;
@@ -213,10 +213,10 @@ bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& in
         return false;
     }
 
-    const Palette& palette = Palette::light();
-    const MeasurementTimeline& timeline = input.timeline;
+    const platform::ui::Palette& palette = platform::ui::Palette::light();
+    const measurement::MeasurementTimeline& timeline = input.timeline;
     QImage picture(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
-    picture.fill(qColour(palette.background));
+    picture.fill(platform::ui::qColour(palette.background));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -225,7 +225,7 @@ bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& in
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::DemiBold);
     painter.setFont(titleFont);
-    painter.setPen(qColour(palette.textPrimary));
+    painter.setPen(platform::ui::qColour(palette.textPrimary));
     painter.drawText(QRect(kMargin, 14, kPlotWidth - 2 * kMargin, 32), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromStdString(input.title));
 
@@ -247,17 +247,17 @@ bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& in
     std::vector<double> seconds;
     for (const auto& frame : timeline.frames)
         seconds.push_back(frame.seconds);
-    plot.line(seconds, swingOf(timeline, &MeasurementTimeline::Frame::blue), palette.spo2Line);
-    plot.line(seconds, swingOf(timeline, &MeasurementTimeline::Frame::green), palette.positive);
-    plot.line(seconds, swingOf(timeline, &MeasurementTimeline::Frame::red), palette.heartRateLine);
+    plot.line(seconds, swingOf(timeline, &measurement::MeasurementTimeline::Frame::blue), palette.spo2Line);
+    plot.line(seconds, swingOf(timeline, &measurement::MeasurementTimeline::Frame::green), palette.positive);
+    plot.line(seconds, swingOf(timeline, &measurement::MeasurementTimeline::Frame::red), palette.heartRateLine);
     plot.marks(timeline.beats, palette.textPrimary);
     if (timeline.frames.empty())
         plot.note(QStringLiteral("No frames were delivered."));
 
     if (input.estimates) {
-        const auto side = [&](const std::vector<MeasurementTimeline::Estimate>& values, std::optional<float> final,
+        const auto side = [&](const std::vector<measurement::MeasurementTimeline::Estimate>& values, std::optional<float> final,
                               const QString& title, const QString& unit, double low, double high, double step,
-                              Colour colour) {
+                              platform::ui::Colour colour) {
             top += (top == kTitleHeight + kPanelGap - 10 ? traceHeight : estimateHeight) + kPanelGap;
             const auto [least, most] = rangeOf(values, final, low, high, step);
             plot.panel(QRect(kMargin, top, width, estimateHeight), title, least, most,

@@ -8,7 +8,7 @@
 namespace lumitra::cli {
 
 struct MeasurementPlotInput {
-    const MeasurementTimeline& timeline;
+    const measurement::MeasurementTimeline& timeline;
     std::string title;
     std::optional<float> finalHeartrate;
     std::optional<float> finalSpo2;

@@ -24,17 +24,17 @@ std::string bar(double progress)
     return text + "]";
 }
 
-const char* endName(MeasurementEnd end)
+const char* endName(measurement::MeasurementEnd end)
 {
     switch (end) {
-    case MeasurementEnd::Finished:
-    case MeasurementEnd::Spo2Unmeasurable:
-    case MeasurementEnd::Spo2TooLate: return "done";
-    case MeasurementEnd::WeakSignal:
-    case MeasurementEnd::CameraFailed: return "signal too weak";
-    case MeasurementEnd::SourceEnded: return "recording ended";
-    case MeasurementEnd::NoPulse: return "no pulse";
-    case MeasurementEnd::Stopped: return "stopped";
+    case measurement::MeasurementEnd::Finished:
+    case measurement::MeasurementEnd::Spo2Unmeasurable:
+    case measurement::MeasurementEnd::Spo2TooLate: return "done";
+    case measurement::MeasurementEnd::WeakSignal:
+    case measurement::MeasurementEnd::CameraFailed: return "signal too weak";
+    case measurement::MeasurementEnd::SourceEnded: return "recording ended";
+    case measurement::MeasurementEnd::NoPulse: return "no pulse";
+    case measurement::MeasurementEnd::Stopped: return "stopped";
     }
     return "stopped";
 }
@@ -45,25 +45,25 @@ MeasurementProgress::MeasurementProgress(std::function<void(const std::string& l
 {
 }
 
-void MeasurementProgress::onEvent(double seconds, const MeasurementEvent& event)
+void MeasurementProgress::onEvent(double seconds, const measurement::MeasurementEvent& event)
 {
-    using namespace measurement_event;
+    using namespace measurement::measurement_event;
     now_ = seconds;
-    std::visit(EventHandlers{
+    std::visit(measurement::EventHandlers{
                    [&](const Started&) { state("get ready"); },
                    [&](const MeasuringStarted&) { state("measuring"); },
                    [&](const TraceReady&) { state("measuring"); },
                    [&](const EstimateAccepted& accepted) {
-                       const bool heartrate = accepted.side == MeasuredSide::Heartrate;
+                       const bool heartrate = accepted.side == measurement::MeasuredSide::Heartrate;
                        text(heartrate ? heartrateText_ : spo2Text_, wholeNumber(accepted.median));
                        (heartrate ? heartrateProgress_ : spo2Progress_) = accepted.progress;
                        publish();
                    },
                    [&](const ValueLost& lost) {
-                       text(lost.side == MeasuredSide::Heartrate ? heartrateText_ : spo2Text_, "--");
+                       text(lost.side == measurement::MeasuredSide::Heartrate ? heartrateText_ : spo2Text_, "--");
                    },
                    [&](const SideFinished& finished) {
-                       text(finished.side == MeasuredSide::Heartrate ? heartrateText_ : spo2Text_,
+                       text(finished.side == measurement::MeasuredSide::Heartrate ? heartrateText_ : spo2Text_,
                             wholeNumber(finished.value));
                    },
                    [&](const SignalAdvice& advice) {

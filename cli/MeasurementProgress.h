@@ -13,7 +13,7 @@ class MeasurementProgress {
 public:
     explicit MeasurementProgress(std::function<void(const std::string& line)> draw);
 
-    void onEvent(double seconds, const MeasurementEvent& event);
+    void onEvent(double seconds, const measurement::MeasurementEvent& event);
     // The clock moved on; the line is drawn again a tenth of a second after the last time.
     void onClock(double seconds);
 

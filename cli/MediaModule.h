@@ -14,7 +14,7 @@ namespace lumitra::cli {
 class VideoWriter {
 public:
     virtual ~VideoWriter() = default;
-    virtual bool encodeFrame(const BgraImage& image, std::string& error) = 0;
+    virtual bool encodeFrame(const platform::media::BgraImage& image, std::string& error) = 0;
     virtual bool finish(std::string& error) = 0;
     virtual const char* codecName() const = 0;
 };
@@ -24,13 +24,13 @@ public:
 struct MediaModule {
     const char* version; // the program's and the module's must be the same
     // A fingertip recording replayed as the back camera.
-    std::shared_ptr<CaptureDevice> (*openVideo)(const std::filesystem::path& file);
+    std::shared_ptr<platform::camera::CaptureDevice> (*openVideo)(const std::filesystem::path& file);
     // What went wrong while a video opened by openVideo played; empty for
     // any other source.
-    std::string (*playbackProblem)(const CaptureDevice& device);
+    std::string (*playbackProblem)(const platform::camera::CaptureDevice& device);
     // None, with `error` naming the file and the problem.
     std::unique_ptr<VideoWriter> (*createVideoWriter)(const std::filesystem::path& file,
-                                                      const VideoFileEncoder::Settings& settings, std::string& error);
+                                                      const platform::media::VideoFileEncoder::Settings& settings, std::string& error);
 };
 
 } // namespace lumitra::cli

@@ -8,30 +8,30 @@ namespace {
 
 class EncoderWriter final : public VideoWriter {
 public:
-    explicit EncoderWriter(std::unique_ptr<VideoFileEncoder> encoder) : encoder_(std::move(encoder)) {}
-    bool encodeFrame(const BgraImage& image, std::string& error) override { return encoder_->encodeFrame(image, error); }
+    explicit EncoderWriter(std::unique_ptr<platform::media::VideoFileEncoder> encoder) : encoder_(std::move(encoder)) {}
+    bool encodeFrame(const platform::media::BgraImage& image, std::string& error) override { return encoder_->encodeFrame(image, error); }
     bool finish(std::string& error) override { return encoder_->finish(error); }
     const char* codecName() const override { return encoder_->codecName(); }
 
 private:
-    std::unique_ptr<VideoFileEncoder> encoder_;
+    std::unique_ptr<platform::media::VideoFileEncoder> encoder_;
 };
 
-std::shared_ptr<CaptureDevice> openVideo(const std::filesystem::path& file)
+std::shared_ptr<platform::camera::CaptureDevice> openVideo(const std::filesystem::path& file)
 {
-    return std::make_shared<RecordingCaptureDevice>(file);
+    return std::make_shared<platform::camera::RecordingCaptureDevice>(file);
 }
 
-std::string playbackProblem(const CaptureDevice& device)
+std::string playbackProblem(const platform::camera::CaptureDevice& device)
 {
-    const auto* recording = dynamic_cast<const RecordingCaptureDevice*>(&device);
+    const auto* recording = dynamic_cast<const platform::camera::RecordingCaptureDevice*>(&device);
     return recording ? recording->problem() : std::string();
 }
 
 std::unique_ptr<VideoWriter> createVideoWriter(const std::filesystem::path& file,
-                                               const VideoFileEncoder::Settings& settings, std::string& error)
+                                               const platform::media::VideoFileEncoder::Settings& settings, std::string& error)
 {
-    auto encoder = VideoFileEncoder::create(file, settings, error);
+    auto encoder = platform::media::VideoFileEncoder::create(file, settings, error);
     if (!encoder)
         return nullptr;
     return std::make_unique<EncoderWriter>(std::move(encoder));

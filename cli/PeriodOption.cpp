@@ -4,10 +4,10 @@
 
 namespace lumitra::cli {
 
-std::function<Outcome(const std::string&)> keepPeriod(ChartPeriod& period, const char* command)
+std::function<Outcome(const std::string&)> keepPeriod(history::ChartPeriod& period, const char* command)
 {
     return [&period, command](const std::string& text) -> Outcome {
-        const auto parsed = parseChartPeriod(text);
+        const auto parsed = history::parseChartPeriod(text);
         if (!parsed)
             return usageError(command, "--period takes week, month, 3months or all");
         period = *parsed;

@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "Prints the machine identifier, which rows of the tuning files serve it\n"
     "and why, and the rows a measurement would use.\n";
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
     if (const auto done = OptionTable("settings", {}).withUsage({kUsage}).withShared(shared).parse(args))
@@ -31,7 +31,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
     std::printf("machine identifier: %s\n", machine.c_str());
     // The tuning files have one row per phone model; say which one serves
     // this machine and why.
-    if (!hasDeviceRowOfItsOwn(machine))
+    if (!tuning::hasDeviceRowOfItsOwn(machine))
         std::printf("tuning rows:        \"%s\", the rows for any machine that is not a phone model the files "
                     "list (pass --machine ID to try another row)\n",
                     key.c_str());
@@ -39,7 +39,7 @@ int run(AppContext& context, const std::vector<std::string>& args)
         std::printf("tuning rows:        \"%s\", the rows of the phone model %s\n", key.c_str(), machine.c_str());
     const auto& settings = context.tuning();
     const auto row = [folder = context.tuningDirectory()](const char* name, const nlohmann::json& written) {
-        const auto file = tuningFile(folder, name);
+        const auto file = tuning::tuningFile(folder, name);
         if (written.is_object())
             std::printf("%s (%s):\n  %s\n", name, file.c_str(), written.dump().c_str());
         else

@@ -37,9 +37,9 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
     return 2;
 }
 
-std::optional<int> loadTuningSettings(AppContext& context, const char* command)
+std::optional<int> loadTuningSettings(lifecycle::AppContext& context, const char* command)
 {
-    const auto problems = loadAllSettings(context.tuning(), context.tuningDirectory(), context.deviceRow());
+    const auto problems = tuning::loadAllSettings(context.tuning(), context.tuningDirectory(), context.deviceRow());
     if (!problems)
         return std::nullopt;
     std::fprintf(stderr, "lumitra %s: the tuning settings cannot be used:\n%s\n", command,
@@ -47,14 +47,14 @@ std::optional<int> loadTuningSettings(AppContext& context, const char* command)
     return 2;
 }
 
-void SharedOptions::apply(AppContext& context) const
+void SharedOptions::apply(lifecycle::AppContext& context) const
 {
     // The log goes to the system log; the terminal shows only warnings and
     // errors, or everything with --verbose.
-    Log::removeAllSinks();
-    Log::addSink(makeSystemLogSink());
-    Log::addSink(makeStandardErrorSink(verbose ? LogLevel::Debug : LogLevel::Warning));
-    Log::setLevel(verbose ? LogLevel::Debug : LogLevel::Info);
+    platform::foundation::Log::removeAllSinks();
+    platform::foundation::Log::addSink(platform::foundation::makeSystemLogSink());
+    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning));
+    platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Info);
     // Standard output carries the commands' results; the platform's own
     // prints go to the log with the rest.
     context.console().setOutput([](std::string_view line) {
@@ -67,9 +67,9 @@ void SharedOptions::apply(AppContext& context) const
     if (dataDirectory)
         context.setDataDirectory(std::filesystem::path(*dataDirectory));
     // The store logs what it moved aside; the terminal also names the store replaced.
-    context.setDefaultsMovedAsideHandler([](const MovedAsideFile& moved) {
+    context.setDefaultsMovedAsideHandler([](const platform::store::MovedAsideFile& moved) {
         LUMITRA_WARNING("Settings store replaced: %s",
-                        describeMovedAside(moved, KeyValueStore::format().description).c_str());
+                        platform::store::describeMovedAside(moved, platform::store::KeyValueStore::format().description).c_str());
     });
 }
 

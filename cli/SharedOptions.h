@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 class AppContext;
-}
+} // namespace lumitra::lifecycle
 
 namespace lumitra::cli {
 
@@ -21,7 +21,7 @@ constexpr const char* kSharedOptionsHelp =
 
 // Loads the tuning settings into the context's; when a file cannot be used, says which and why
 // on standard error and gives the exit code of bad input.
-std::optional<int> loadTuningSettings(AppContext& context, const char* command);
+std::optional<int> loadTuningSettings(lifecycle::AppContext& context, const char* command);
 
 // The flags every subcommand takes.
 struct SharedOptions {
@@ -38,7 +38,7 @@ struct SharedOptions {
     size_t parse(const std::vector<std::string>& args, size_t index);
     // Puts the options into force: log routing and level, settings folder,
     // machine, data folder (the context's).
-    void apply(AppContext& context) const;
+    void apply(lifecycle::AppContext& context) const;
 };
 
 } // namespace lumitra::cli

@@ -11,17 +11,17 @@
 
 namespace lumitra::cli {
 
-int runSweep(const TuningSettings& settings, const SweepRequest& request)
+int runSweep(const tuning::TuningSettings& settings, const SweepRequest& request)
 {
-    SweepOptions options;
+    evaluation::SweepOptions options;
     if (request.gridFile) {
         std::string error;
-        const auto json = readJsonDocument(*request.gridFile, error);
+        const auto json = platform::foundation::readJsonDocument(*request.gridFile, error);
         if (!json) {
             std::fprintf(stderr, "lumitra evaluate: %s\n", error.c_str());
             return kExitUsage;
         }
-        auto grid = TuningGrid::fromJson(*json, error);
+        auto grid = evaluation::TuningGrid::fromJson(*json, error);
         if (!grid) {
             std::fprintf(stderr, "lumitra evaluate: %s: %s\n", request.gridFile->c_str(), error.c_str());
             return kExitUsage;
@@ -41,7 +41,7 @@ int runSweep(const TuningSettings& settings, const SweepRequest& request)
         progress.setLabel(stage);
         progress.callback()(done, total);
     };
-    const auto report = runTuningSweep(request.recordings, settings, options);
+    const auto report = evaluation::runTuningSweep(request.recordings, settings, options);
     progress.finish();
     if (request.json)
         std::printf("%s\n", report.toJson().dump(2).c_str());

@@ -11,9 +11,9 @@
 namespace lumitra::cli {
 
 struct SweepRequest {
-    const std::vector<EvaluationRecording>& recordings;
-    MeasurementPlanOptions planning;
-    EvaluationOptions evaluation;
+    const std::vector<evaluation::EvaluationRecording>& recordings;
+    evaluation::MeasurementPlanOptions planning;
+    evaluation::EvaluationOptions evaluation;
     int jobs = 1;
     int folds = 5;
     std::optional<std::string> gridFile;
@@ -22,6 +22,6 @@ struct SweepRequest {
 };
 
 // `lumitra evaluate --sweep` around `settings`: returns the exit code.
-int runSweep(const TuningSettings& settings, const SweepRequest& request);
+int runSweep(const tuning::TuningSettings& settings, const SweepRequest& request);
 
 } // namespace lumitra::cli

@@ -48,9 +48,9 @@ bool parseColour(const std::string& text, double& red, double& green, double& bl
 }
 
 struct Options {
-    FingertipParameters parameters;
+    platform::camera::FingertipParameters parameters;
     double seconds = 60.0;
-    VideoFileEncoder::Settings settings;
+    platform::media::VideoFileEncoder::Settings settings;
     std::optional<std::filesystem::path> output;
     bool force = false;
     SharedOptions shared;
@@ -140,7 +140,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
     return table.withUsage({kUsage, {}, 21}).withShared(options.shared).parse(args);
 }
 
-int run(AppContext& context, const std::vector<std::string>& args)
+int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     Options options;
     if (const auto done = readOptions(args, options))
@@ -162,8 +162,8 @@ int run(AppContext& context, const std::vector<std::string>& args)
         std::fprintf(stderr, "lumitra synth: %s\n", error.c_str());
         return kExitFailure;
     }
-    const FingertipModel model(parameters);
-    BgraImage image(settings.width, settings.height);
+    const platform::camera::FingertipModel model(parameters);
+    platform::media::BgraImage image(settings.width, settings.height);
     const auto frames = static_cast<long long>(seconds * settings.framesPerSecond + 0.5);
     for (long long i = 0; i < frames; ++i) {
         model.render(static_cast<double>(i) / settings.framesPerSecond, static_cast<std::uint64_t>(i), true, image);

@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     }
     for (const auto& command : commands())
         if (command.name == args[0]) {
-            lumitra::AppContext context;
+            lumitra::lifecycle::AppContext context;
             return command.run(context, std::vector<std::string>(args.begin() + 1, args.end()));
         }
     std::fprintf(stderr, "lumitra: unknown command '%s'\n\n", args[0].c_str());

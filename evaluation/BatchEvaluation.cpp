@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>& recordings,
-                                          const std::vector<PlannedMeasurement>& plan, const TuningSettings& settings,
+                                          const std::vector<PlannedMeasurement>& plan, const tuning::TuningSettings& settings,
                                           const EvaluationOptions& options, int jobs,
                                           const std::function<void(std::size_t, std::size_t)>& progress)
 {
@@ -64,4 +64,4 @@ std::vector<RecordingResult> evaluatePlan(const std::vector<EvaluationRecording>
     return results;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -1,18 +1,18 @@
 #include "evaluation/DefaultsRecycler.h"
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
-std::unique_ptr<UserDefaults> DefaultsRecycler::take()
+std::unique_ptr<history::UserDefaults> DefaultsRecycler::take()
 {
     if (spare_)
         return std::move(spare_);
-    return UserDefaults::inMemory();
+    return history::UserDefaults::inMemory();
 }
 
-void DefaultsRecycler::giveBack(std::unique_ptr<UserDefaults> defaults)
+void DefaultsRecycler::giveBack(std::unique_ptr<history::UserDefaults> defaults)
 {
     if (defaults && defaults->clear())
         spare_ = std::move(defaults);
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // User defaults in memory for one measurement after another: a store given
 // back is emptied and is the next one taken, its connection and compiled
@@ -12,11 +12,11 @@ namespace lumitra {
 // row ids to go on counting). Each worker process has its own.
 class DefaultsRecycler {
 public:
-    std::unique_ptr<UserDefaults> take();
-    void giveBack(std::unique_ptr<UserDefaults> defaults);
+    std::unique_ptr<history::UserDefaults> take();
+    void giveBack(std::unique_ptr<history::UserDefaults> defaults);
 
 private:
-    std::unique_ptr<UserDefaults> spare_;
+    std::unique_ptr<history::UserDefaults> spare_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

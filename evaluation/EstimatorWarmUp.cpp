@@ -3,16 +3,16 @@
 #include "tuning/TuningSettings.h"
 #include "processing/HeartrateProcessing.h"
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 void warmUpEstimators()
 {
     static const bool done = [] {
-        TuningSettings settings;
-        HeartrateProcessing processing(settings.heartrate());
+        tuning::TuningSettings settings;
+        processing::HeartrateProcessing processing(settings.heartrate());
         return true;
     }();
     (void)done;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

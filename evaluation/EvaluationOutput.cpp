@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 std::string format(const char* pattern, double value)
@@ -161,4 +161,4 @@ std::string evaluationCsv(const std::vector<RecordingResult>& results)
     return text;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

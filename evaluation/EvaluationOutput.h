@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // {"summary": {...}, "recordings": [{"recording", "outcome", "seconds",
 //  "heartrate": {"final", "reference"}, "spo2": {"final", "reference"}}]}
@@ -28,4 +28,4 @@ std::string hrvLine(const HrvSummary& hrv);
 // cells where there is none.
 std::string evaluationCsv(const std::vector<RecordingResult>& results);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

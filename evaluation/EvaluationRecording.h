@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // Where a recording comes from.
 enum class RecordingLayout { Mths, UwOximetry, Welltory, Own };
@@ -25,7 +25,7 @@ struct EvaluationRecording {
     std::filesystem::path referenceFile;
     bool isVideo = false;
     double sampleRate = 30.0;                               // traces only
-    std::shared_ptr<const std::vector<MeanColour>> samples; // traces only
+    std::shared_ptr<const std::vector<platform::media::MeanColour>> samples; // traces only
     // The samples' capture times in milliseconds from the first; empty for a
     // trace at `sampleRate`.
     std::shared_ptr<const std::vector<double>> timesMs;
@@ -40,4 +40,4 @@ struct EvaluationRecording {
     }
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

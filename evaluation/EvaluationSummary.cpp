@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
@@ -90,8 +90,10 @@ HrvSummary summarizeHrv(const std::vector<RecordingResult>& results, const std::
     if (grade)
         return summary;
     for (const std::string name : {"good", "fair", "poor"})
-        if (auto ofGrade = summarizeHrv(results, &name); ofGrade.measured > 0)
-            summary.byGrade.emplace_back(name, std::move(ofGrade));
+        if (auto ofGrade = summarizeHrv(results, &name); ofGrade.measured > 0) {
+            ofGrade.grade = name;
+            summary.byGrade.push_back(std::move(ofGrade));
+        }
     return summary;
 }
 
@@ -204,11 +206,11 @@ nlohmann::ordered_json HrvSummary::toJson() const
                                   {"bias", optionalNumber(rmssdMeanError)}}}};
     if (!byGrade.empty()) {
         auto grades = nlohmann::ordered_json::object();
-        for (const auto& [name, summary] : byGrade)
-            grades[name] = summary.toJson();
+        for (const auto& ofGrade : byGrade)
+            grades[ofGrade.grade] = ofGrade.toJson();
         json["byGrade"] = std::move(grades);
     }
     return json;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

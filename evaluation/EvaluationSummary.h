@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // Error figures of one side over the measurements that gave a final value
 // and have a reference; each is none when there is none.
@@ -37,7 +37,9 @@ struct HrvSummary {
     std::optional<double> rmssdMeanError;
     // The same for the measurements whose figures have each grade the beat
     // timer gave, in the order good, fair, poor; grades none has left out.
-    std::vector<std::pair<std::string, HrvSummary>> byGrade;
+    // (A vector of the struct itself: a pair of it would need it complete.)
+    std::vector<HrvSummary> byGrade;
+    std::string grade; // of an entry of byGrade
 
     // {"measured", "sdnn": {"compared", "mae", "bias"}, "rmssd": {...},
     //  "byGrade": {"good": {...}, ...}}
@@ -76,4 +78,4 @@ struct EvaluationSummary {
 
 EvaluationSummary summarize(const std::vector<RecordingResult>& results);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 // Unique among the worker processes sharing the caller's folder.
@@ -19,7 +19,7 @@ std::string freshName()
 
 FreshDataDirectory::FreshDataDirectory(const std::filesystem::path& inside, DefaultsRecycler* recycler)
     : recycler_(recycler),
-      defaults_(recycler ? recycler->take() : UserDefaults::inMemory())
+      defaults_(recycler ? recycler->take() : history::UserDefaults::inMemory())
 {
     if (inside.empty()) {
         own_ = std::make_unique<TemporaryFolder>("lumitra-evaluate");
@@ -39,4 +39,4 @@ FreshDataDirectory::~FreshDataDirectory()
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

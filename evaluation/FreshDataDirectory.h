@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // A new, empty data directory with fresh user defaults in memory (from
 // `recycler` when given) and the rating prompt counting there, for as long
@@ -27,8 +27,8 @@ public:
     FreshDataDirectory& operator=(const FreshDataDirectory&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    UserDefaults& defaults() { return *defaults_; }
-    RatingPrompt& ratingPrompt() { return ratingPrompt_; }
+    history::UserDefaults& defaults() { return *defaults_; }
+    support::RatingPrompt& ratingPrompt() { return ratingPrompt_; }
 
 private:
     std::unique_ptr<TemporaryFolder> own_;
@@ -36,8 +36,8 @@ private:
     DefaultsRecycler* recycler_;
     // The defaults (history included) need not outlive the measurement, so
     // they pay no file or disk sync.
-    std::unique_ptr<UserDefaults> defaults_;
-    RatingPrompt ratingPrompt_{*defaults_};
+    std::unique_ptr<history::UserDefaults> defaults_;
+    support::RatingPrompt ratingPrompt_{*defaults_};
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

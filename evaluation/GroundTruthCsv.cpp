@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
-std::string_view trimmed(std::string_view text) { return lumitra::trimmed(text, " \t\r"); }
+std::string_view trimmed(std::string_view text) { return lumitra::platform::foundation::trimmed(text, " \t\r"); }
 
 
 // The cells of one CSV line; a cell may be quoted, with "" for a quote.
@@ -105,7 +105,7 @@ std::optional<ReferenceSeries> parseGroundTruthCsv(const std::string& text, cons
                                                    const ReferenceColumns& columns, bool bothRequired,
                                                    std::string& error)
 {
-    TextLines lines(text);
+    platform::foundation::TextLines lines(text);
     std::string_view line;
     if (!lines.next(line)) {
         error = name + ": empty file, expected a header row naming the columns";
@@ -141,8 +141,8 @@ std::optional<ReferenceSeries> parseGroundTruthCsv(const std::string& text, cons
             const std::string_view cell = cellOf(line, *column, scratch);
             const auto value = readingOf(cell);
             if (!value) {
-                error = name + ": line " + std::to_string(lineNumber) + ", column \"" + printable(columnName) +
-                        "\" holds \"" + printable(cell) + "\", not a number";
+                error = name + ": line " + std::to_string(lineNumber) + ", column \"" + platform::foundation::printable(columnName) +
+                        "\" holds \"" + platform::foundation::printable(cell) + "\", not a number";
                 return false;
             }
             target.push_back(*value);
@@ -157,10 +157,10 @@ std::optional<ReferenceSeries> parseGroundTruthCsv(const std::string& text, cons
 std::optional<ReferenceSeries> readGroundTruthCsv(const std::filesystem::path& file, const ReferenceColumns& columns,
                                                   bool bothRequired, std::string& error)
 {
-    const auto text = readWholeFile(file, error);
+    const auto text = platform::foundation::readWholeFile(file, error);
     if (!text)
         return std::nullopt;
     return parseGroundTruthCsv(*text, file.string(), columns, bothRequired, error);
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // The names of the reference columns of a ground-truth CSV.
 struct ReferenceColumns {
@@ -26,4 +26,4 @@ std::optional<ReferenceSeries> parseGroundTruthCsv(const std::string& text, cons
 std::optional<ReferenceSeries> readGroundTruthCsv(const std::filesystem::path& file, const ReferenceColumns& columns,
                                                   bool bothRequired, std::string& error);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 std::vector<FoldReference> spo2Population(const std::vector<PlannedMeasurement>& plan,
                                           const std::vector<RecordingResult>& results, const SubjectFolds& folds)
@@ -26,4 +26,4 @@ Spo2Scores heldOutSpo2Scores(const std::vector<PlannedMeasurement>& plan, const 
     return scoreSpo2(shown, spo2Population(plan, results, folds));
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // The SpO2 references of the measurements (results in plan order) with
 // their subjects' folds: the population the baseline is the mean of.
@@ -19,4 +19,4 @@ std::vector<FoldReference> spo2Population(const std::vector<PlannedMeasurement>&
 Spo2Scores heldOutSpo2Scores(const std::vector<PlannedMeasurement>& plan, const std::vector<RecordingResult>& results,
                              const SubjectFolds& folds);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

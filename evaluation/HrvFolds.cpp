@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 std::vector<BeatTimerCandidate> builtInBeatTimerCandidates()
 {
@@ -13,7 +13,7 @@ std::vector<BeatTimerCandidate> builtInBeatTimerCandidates()
             for (const double tolerance : {0.15, 0.2, 0.3})
                 for (const double rival : {0.0, 0.9})
                     for (const double gapSteps : {0.0, 2.0}) {
-                        BeatTimerSettings settings;
+                        processing::BeatTimerSettings settings;
                         settings.everyColour = everyColour;
                         settings.minimumCleanShare = share;
                         settings.neighbourTolerance = tolerance;
@@ -64,7 +64,7 @@ std::size_t cheapest(const std::vector<std::vector<RecordingResult>>& byCandidat
 } // namespace
 
 HrvFoldsReport chooseBeatTimerOnFolds(const std::vector<EvaluationRecording>& recordings,
-                                      const std::vector<PlannedMeasurement>& plan, const TuningSettings& settings,
+                                      const std::vector<PlannedMeasurement>& plan, const tuning::TuningSettings& settings,
                                       EvaluationOptions options, const std::vector<BeatTimerCandidate>& candidates,
                                       int folds, int jobs)
 {
@@ -105,4 +105,4 @@ nlohmann::ordered_json HrvFoldsReport::toJson() const
             {"onAll", chosenOnAllSummary.toJson()}};
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

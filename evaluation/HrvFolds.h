@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // A way of timing beats to try.
 struct BeatTimerCandidate {
     std::string name;
-    BeatTimerSettings settings;
+    processing::BeatTimerSettings settings;
 };
 
 // Every colour or red alone, with and without the clean-share rule, three
@@ -44,8 +44,8 @@ struct HrvFoldsReport {
 // recording together) chooses the candidate of least cost on the other
 // folds, and pools the held-out fold's measurements made with it.
 HrvFoldsReport chooseBeatTimerOnFolds(const std::vector<EvaluationRecording>& recordings,
-                                      const std::vector<PlannedMeasurement>& plan, const TuningSettings& settings,
+                                      const std::vector<PlannedMeasurement>& plan, const tuning::TuningSettings& settings,
                                       EvaluationOptions options, const std::vector<BeatTimerCandidate>& candidates,
                                       int folds, int jobs);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

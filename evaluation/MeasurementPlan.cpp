@@ -1,6 +1,6 @@
 #include "evaluation/MeasurementPlan.h"
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 std::vector<PlannedMeasurement> planMeasurements(const std::vector<EvaluationRecording>& recordings,
                                                  const MeasurementPlanOptions& options)
@@ -18,4 +18,4 @@ std::vector<PlannedMeasurement> planMeasurements(const std::vector<EvaluationRec
     return plan;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

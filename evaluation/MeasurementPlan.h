@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // One measurement to make: START tapped `startSecond` seconds into a
 // recording, which then replays from there.
@@ -27,4 +27,4 @@ struct MeasurementPlanOptions {
 std::vector<PlannedMeasurement> planMeasurements(const std::vector<EvaluationRecording>& recordings,
                                                  const MeasurementPlanOptions& options);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

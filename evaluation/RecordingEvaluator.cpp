@@ -17,14 +17,14 @@
 #include <limits>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 constexpr double kFramesPerSecond = 15.0;
 constexpr std::size_t kNewestHeartrates = 11; // the final heart rate is their median
 constexpr double kSliceSlackSeconds = 1.0;
 
-std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, int startSecond,
+std::shared_ptr<platform::camera::CaptureDevice> openSource(const EvaluationRecording& recording, int startSecond,
                                           const EvaluationOptions& options, std::string& error)
 {
     const double limitSeconds = options.limitSeconds;
@@ -47,7 +47,7 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
         const auto first = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), fromMs) - times.begin());
         const double slotsNeeded = limitSeconds > 0 ? std::ceil((limitSeconds + kSliceSlackSeconds) * kFramesPerSecond)
                                                     : std::numeric_limits<double>::infinity();
-        Trace slice;
+        platform::media::Trace slice;
         double slots = 0;
         std::int64_t lastSlot = -1;
         for (std::size_t i = first; i < times.size(); ++i) {
@@ -61,7 +61,7 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
             slice.samples.push_back((*recording.samples)[i]);
             slice.timesMs.push_back(ms);
         }
-        auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
+        auto device = std::make_shared<platform::camera::TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
         if (!device->openInput(error))
             return nullptr;
         return device;
@@ -72,18 +72,18 @@ std::shared_ptr<CaptureDevice> openSource(const EvaluationRecording& recording, 
     if (limitSeconds > 0)
         last = std::min(last, first + static_cast<std::size_t>(std::ceil((limitSeconds + kSliceSlackSeconds) *
                                                                             recording.sampleRate)));
-    std::vector<MeanColour> slice(all.begin() + static_cast<std::ptrdiff_t>(first),
+    std::vector<platform::media::MeanColour> slice(all.begin() + static_cast<std::ptrdiff_t>(first),
                                   all.begin() + static_cast<std::ptrdiff_t>(last));
-    auto device = std::make_shared<TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
+    auto device = std::make_shared<platform::camera::TraceCaptureDevice>(recording.name, std::move(slice), recording.sampleRate);
     if (!device->openInput(error))
         return nullptr;
     return device;
 }
 
-int spo2WindowFrames(const TuningSettings& settings, const std::string& modelKey)
+int spo2WindowFrames(const tuning::TuningSettings& settings, const std::string& modelKey)
 {
-    if (settings.spo2().estimator == kCalibratedSpo2Estimator)
-        return calibratedSpo2SettingsFrom(settings.spo2()).windowFrames;
+    if (settings.spo2().estimator == tuning::kCalibratedSpo2Estimator)
+        return processing::calibratedSpo2SettingsFrom(settings.spo2()).windowFrames;
     if (settings.spo2().ratioOfRatios.useNewAlgorithm)
         return settings.spo2().windowFrames();
     return modelKey == "iphone4" || modelKey == "iphone4s" ? 150 : 90;
@@ -93,7 +93,7 @@ int spo2WindowFrames(const TuningSettings& settings, const std::string& modelKey
 // at its own time instead, for a phone's frames do not fill every slot.
 class FrameClock {
 public:
-    FrameClock(const MeasurementReport& report, bool timed) : times_(timed ? &report.frameSeconds : nullptr) {}
+    FrameClock(const measurement::MeasurementReport& report, bool timed) : times_(timed ? &report.frameSeconds : nullptr) {}
 
     double start(long long counter) const
     {
@@ -121,7 +121,7 @@ void coverWindows(EvaluatedSide& side, int firstFrame, int lastFrame, int window
     side.toSeconds = clock.end(lastFrame);
 }
 
-EvaluatedSide evaluateSide(const MeasurementSide& side, const MeasurementReport& report, std::size_t valuesUsed,
+EvaluatedSide evaluateSide(const measurement::MeasurementSide& side, const measurement::MeasurementReport& report, std::size_t valuesUsed,
                            int windowFrames, const std::vector<double>& readings, const FrameClock& clock)
 {
     EvaluatedSide result;
@@ -145,7 +145,7 @@ EvaluatedSide evaluateSide(const MeasurementSide& side, const MeasurementReport&
 }
 
 // The measured variability beside the strap's over the same stretch.
-std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const std::vector<double>& strapBeats,
+std::optional<EvaluatedHrv> evaluateHrv(const measurement::MeasurementReport& report, const std::vector<double>& strapBeats,
                                         int startSecond)
 {
     if (!report.hrv)
@@ -155,9 +155,9 @@ std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const s
     hrv.rmssd = report.hrv->figures.rmssd;
     hrv.intervals = report.hrv->figures.intervals;
     hrv.rejected = report.hrv->figures.rejected;
-    hrv.status = hrvStatusName(report.hrv->figures.status);
+    hrv.status = measurement::hrvStatusName(report.hrv->figures.status);
     if (report.hrv->figures.grade)
-        hrv.grade = hrvGradeName(*report.hrv->figures.grade);
+        hrv.grade = measurement::hrvGradeName(*report.hrv->figures.grade);
     hrv.fromSeconds = report.hrv->fromSeconds;
     hrv.toSeconds = report.hrv->toSeconds;
     std::vector<double> beats;
@@ -167,7 +167,7 @@ std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const s
     if (beats.size() >= 2) {
         // The shipped rules, whatever the beat timer tried: the reference
         // stays the same for every way of timing beats.
-        const auto reference = BeatTimer::variability(beats, {}, BeatTimerSettings{});
+        const auto reference = processing::BeatTimer::variability(beats, {}, processing::BeatTimerSettings{});
         hrv.referenceSdnn = reference.sdnn;
         hrv.referenceRmssd = reference.rmssd;
         hrv.referenceIntervals = reference.intervals;
@@ -176,7 +176,7 @@ std::optional<EvaluatedHrv> evaluateHrv(const MeasurementReport& report, const s
 }
 
 // Why a side that was measured shows no value, in a few words.
-std::string noResultReason(const EvaluatedSide& side, const MeasurementReport& report, const char* otherSideStop)
+std::string noResultReason(const EvaluatedSide& side, const measurement::MeasurementReport& report, const char* otherSideStop)
 {
     if (!side.selected || side.finalValue)
         return "";
@@ -184,26 +184,26 @@ std::string noResultReason(const EvaluatedSide& side, const MeasurementReport& r
         return "the light cannot give an SpO2 (red dark or clipped, or no second colour)";
     std::string reason;
     switch (report.outcome) {
-    case MeasurementOutcome::NoPulse: reason = "no pulse found"; break;
-    case MeasurementOutcome::WeakSignal: reason = std::string(otherSideStop) + " ended the measurement"; break;
-    case MeasurementOutcome::Stopped:
-    case MeasurementOutcome::SourceEnded:
-        reason = (report.outcome == MeasurementOutcome::Stopped ? "stopped after " : "the recording ended after ") +
+    case measurement::MeasurementOutcome::NoPulse: reason = "no pulse found"; break;
+    case measurement::MeasurementOutcome::WeakSignal: reason = std::string(otherSideStop) + " ended the measurement"; break;
+    case measurement::MeasurementOutcome::Stopped:
+    case measurement::MeasurementOutcome::SourceEnded:
+        reason = (report.outcome == measurement::MeasurementOutcome::Stopped ? "stopped after " : "the recording ended after ") +
                  std::to_string(static_cast<int>(report.seconds)) + " s with " + std::to_string(side.accepted) +
                  " values accepted";
         break;
-    case MeasurementOutcome::CameraError: reason = "the recording could not be replayed"; break;
-    case MeasurementOutcome::Finished: reason = "no value"; break;
+    case measurement::MeasurementOutcome::CameraError: reason = "the recording could not be replayed"; break;
+    case measurement::MeasurementOutcome::Finished: reason = "no value"; break;
     }
     if (report.check)
-        reason += std::string(" (last finger check: ") + pulseCheckName(*report.check) + ")";
+        reason += std::string(" (last finger check: ") + processing::pulseCheckName(*report.check) + ")";
     return reason;
 }
 
 } // namespace
 
 RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int startSecond,
-                                    const TuningSettings& settings, const EvaluationOptions& options)
+                                    const tuning::TuningSettings& settings, const EvaluationOptions& options)
 {
     RecordingResult result;
     result.recording = startSecond > 0 ? recording.name + "@" + std::to_string(startSecond) + "s" : recording.name;
@@ -221,7 +221,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
         return result;
     }
 
-    MeasurementRunOptions run;
+    measurement::MeasurementRunOptions run;
     run.source = source;
     run.runHeartrate = options.runHeartrate;
     run.runSpo2 = options.runSpo2;
@@ -230,21 +230,21 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     if (options.limitSeconds > 0)
         run.stopAfterSeconds = options.limitSeconds;
 
-    MeasurementReport report;
+    measurement::MeasurementReport report;
     try {
         if (options.storeInFreshDataDirectory) {
             FreshDataDirectory folder(options.dataDirectoriesInside, options.defaultsRecycler);
-            HealthStoreWriter noHealthStore; // nothing of a replayed recording goes there
-            StoredMeasurementRecorder recorder(folder.defaults(), noHealthStore, folder.ratingPrompt());
+            health::HealthStoreWriter noHealthStore; // nothing of a replayed recording goes there
+            lifecycle::StoredMeasurementRecorder recorder(folder.defaults(), noHealthStore, folder.ratingPrompt());
             run.recorder = &recorder;
-            report = runMeasurement(run, settings);
+            report = measurement::runMeasurement(run, settings);
             std::string unread;
-            const auto stored = HistoryStore(folder.defaults()).records(unread);
+            const auto stored = history::HistoryStore(folder.defaults()).records(unread);
             result.storedRecords = stored ? static_cast<int>(stored->size()) : 0;
         } else {
             NoHistoryRecorder recorder;
             run.recorder = &recorder;
-            report = runMeasurement(run, settings);
+            report = measurement::runMeasurement(run, settings);
         }
     } catch (const std::exception& exception) {
         result.outcome = "error";
@@ -252,9 +252,9 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
         return result;
     }
 
-    result.outcome = outcomeName(report.outcome);
+    result.outcome = measurement::outcomeName(report.outcome);
     result.seconds = report.seconds;
-    if (report.outcome == MeasurementOutcome::CameraError) {
+    if (report.outcome == measurement::MeasurementOutcome::CameraError) {
         result.outcome = "error";
         result.problem = recording.signalFile.string() + ": the recording could not be replayed as a camera";
     }
@@ -273,4 +273,4 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -9,16 +9,22 @@
 #include <memory>
 #include <string>
 
-namespace lumitra {
-
-class CaptureDevice;
-class DefaultsRecycler;
+namespace lumitra::tuning {
 class TuningSettings;
+} // namespace lumitra::tuning
+
+namespace lumitra::platform::camera {
+class CaptureDevice;
+} // namespace lumitra::platform::camera
+
+namespace lumitra::evaluation {
+
+class DefaultsRecycler;
 
 // The camera that replays a video recording, not opened yet. Only the
 // programs that link a video decoder have one to give, so that the others
 // need not load it to measure traces.
-using VideoOpener = std::function<std::shared_ptr<CaptureDevice>(const std::filesystem::path& file)>;
+using VideoOpener = std::function<std::shared_ptr<platform::camera::CaptureDevice>(const std::filesystem::path& file)>;
 
 struct EvaluationOptions {
     bool runHeartrate = true;
@@ -40,7 +46,7 @@ struct EvaluationOptions {
     // measurement; none: each is a new one.
     DefaultsRecycler* defaultsRecycler = nullptr;
     // The beat timer's; the strap's intervals are always judged by the defaults.
-    BeatTimerSettings beatTimer;
+    processing::BeatTimerSettings beatTimer;
     // How video recordings are replayed; without it they cannot be measured.
     VideoOpener openVideo;
 };
@@ -53,6 +59,6 @@ struct EvaluationOptions {
 // not complete. Frame counter c is taken to cover [(c - 1) / 15, c / 15) s
 // of the recording from START.
 RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int startSecond,
-                                    const TuningSettings& settings, const EvaluationOptions& options);
+                                    const tuning::TuningSettings& settings, const EvaluationOptions& options);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

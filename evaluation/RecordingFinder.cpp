@@ -14,7 +14,7 @@
 #include <set>
 #include <thread>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace fs = std::filesystem;
 
 const char* layoutName(RecordingLayout layout)
@@ -170,7 +170,7 @@ private:
         // When set, the reference is read first; a trace whose reference
         // cannot be read is not read.
         std::function<std::optional<ReferenceSeries>(std::string& error)> readReference;
-        std::optional<Trace> trace;
+        std::optional<platform::media::Trace> trace;
         std::string error;
     };
     // One thing found, in order: a problem, a recording, a trace to read, or
@@ -205,7 +205,7 @@ private:
                         continue;
                     one.reference = std::move(*reference);
                 }
-                one.trace = readTraceFile(one.signal, one.error);
+                one.trace = platform::media::readTraceFile(one.signal, one.error);
             }
         };
         std::vector<std::thread> threads;
@@ -237,7 +237,7 @@ private:
         entry.signalFile = pending.signal;
         entry.referenceFile = pending.referenceFile;
         entry.sampleRate = pending.rate;
-        entry.samples = std::make_shared<const std::vector<MeanColour>>(std::move(pending.trace->samples));
+        entry.samples = std::make_shared<const std::vector<platform::media::MeanColour>>(std::move(pending.trace->samples));
         if (pending.trace->hasTimes())
             entry.timesMs = std::make_shared<const std::vector<double>>(std::move(pending.trace->timesMs));
         entry.reference = std::move(pending.reference);
@@ -373,7 +373,7 @@ private:
             return;
         }
         std::string error;
-        const auto labels = readNpyMatrix(label, error);
+        const auto labels = platform::media::readNpyMatrix(label, error);
         if (!labels) {
             problem(error);
             return;
@@ -486,4 +486,4 @@ FoundRecordings findRecordings(const std::vector<fs::path>& paths, const Recordi
     return finder.take(options.readers);
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // The ground truth beside a user's own recording NAME.EXT: NAME.reference.csv.
 constexpr const char* kOwnReferenceSuffix = ".reference.csv";
@@ -45,4 +45,4 @@ FoundRecordings findRecordings(const std::vector<std::filesystem::path>& paths,
 ReferenceColumns uwReferenceColumns(const RecordingFinderOptions& options);
 ReferenceColumns ownReferenceColumns(const RecordingFinderOptions& options);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

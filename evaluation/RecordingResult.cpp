@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
@@ -121,7 +121,7 @@ nlohmann::ordered_json RecordingResult::toJson() const
     json["heartrate"] = sideToJson(heartrate);
     json["spo2"] = sideToJson(spo2);
     json["hrv"] = hrvToJson(hrv);
-    json["quality"] = qualityToJson(quality);
+    json["quality"] = measurement::qualityToJson(quality);
     return json;
 }
 
@@ -143,7 +143,7 @@ RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
     if (json.contains("hrv"))
         result.hrv = hrvFromJson(json["hrv"]);
     if (json.contains("quality"))
-        result.quality = qualityFromJson(json["quality"]);
+        result.quality = measurement::qualityFromJson(json["quality"]);
     return result;
 }
 
@@ -163,8 +163,8 @@ nlohmann::ordered_json RecordingResult::toReportJson() const
     json["heartrate"] = side(heartrate);
     json["spo2"] = side(spo2);
     json["hrv"] = hrvToJson(hrv);
-    json["quality"] = qualityToJson(quality);
+    json["quality"] = measurement::qualityToJson(quality);
     return json;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // One side of an evaluated measurement: its final value, the reference over
 // the seconds that went into it, and those seconds.
@@ -60,11 +60,11 @@ struct RecordingResult {
     EvaluatedSide spo2;
     std::optional<EvaluatedHrv> hrv; // when the heart rate was measured
     // The stored result's grade and its evidence; none when nothing was stored.
-    std::optional<ResultQuality> quality;
+    std::optional<processing::ResultQuality> quality;
 
     bool finished() const { return outcome == "finished"; }
     // "good", "fair" or "poor"; empty without a grade.
-    std::string grade() const { return quality ? std::string(qualityGradeName(quality->grade)) : ""; }
+    std::string grade() const { return quality ? std::string(processing::qualityGradeName(quality->grade)) : ""; }
 
     // The full form, also used to hand results between processes.
     nlohmann::ordered_json toJson() const;
@@ -73,4 +73,4 @@ struct RecordingResult {
     nlohmann::ordered_json toReportJson() const;
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 bool isReading(double value) { return std::isfinite(value) && value > 0; }
@@ -43,4 +43,4 @@ std::vector<double> readingsFrom(const std::vector<double>& readings, int offset
     return std::vector<double>(readings.begin() + offsetSeconds, readings.end());
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

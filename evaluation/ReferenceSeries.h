@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // Reference readings once a second from a recording's start: element i is
 // the reading of second i, not-a-number where there is none.
@@ -28,4 +28,4 @@ std::optional<double> referenceMedian(const std::vector<double>& readings, doubl
 // starts there.
 std::vector<double> readingsFrom(const std::vector<double>& readings, int offsetSeconds);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

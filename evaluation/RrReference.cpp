@@ -9,7 +9,7 @@
 #include <limits>
 #include <sstream>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 std::optional<std::vector<double>> parseRrIntervals(const std::string& text, const std::string& name,
                                                     std::string& error)
@@ -21,7 +21,7 @@ std::optional<std::vector<double>> parseRrIntervals(const std::string& text, con
         double value = 0;
         const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (status != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || !(value > 0)) {
-            error = name + ": interval " + std::to_string(intervals.size() + 1) + " is \"" + printable(word) +
+            error = name + ": interval " + std::to_string(intervals.size() + 1) + " is \"" + platform::foundation::printable(word) +
                     "\", expected a positive number of milliseconds";
             return std::nullopt;
         }
@@ -36,7 +36,7 @@ std::optional<std::vector<double>> parseRrIntervals(const std::string& text, con
 
 std::optional<std::vector<double>> readRrIntervals(const std::filesystem::path& file, std::string& error)
 {
-    const auto contents = readWholeFile(file, error);
+    const auto contents = platform::foundation::readWholeFile(file, error);
     if (!contents)
         return std::nullopt;
     return parseRrIntervals(*contents, file.string(), error);
@@ -77,4 +77,4 @@ std::vector<double> heartrateEachSecond(const std::vector<double>& beatSeconds)
     return rates;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

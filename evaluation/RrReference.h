@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // A chest strap's beat-to-beat (RR) intervals in milliseconds, whitespace
 // separated, as its recorder writes them. None, with `error` naming the file
@@ -25,4 +25,4 @@ std::vector<double> beatTimesFromIntervals(const std::vector<double>& intervalsM
 // whole (before the first beat or after the last).
 std::vector<double> heartrateEachSecond(const std::vector<double>& beatSeconds);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

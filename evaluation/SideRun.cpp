@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 std::optional<float> single(const std::optional<double>& value)
@@ -100,4 +100,4 @@ CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2, 
     return combined;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // What a measurement of one side alone gave, kept small: a sweep holds
 // hundreds of thousands of them.
@@ -48,4 +48,4 @@ struct CombinedMeasurement {
 
 CombinedMeasurement combineSides(const SideRun& heartrate, const SideRun& spo2, double spo2SecondsAfterHeartrate = 0.0);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

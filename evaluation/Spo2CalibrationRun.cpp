@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <map>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 struct Calibrated {
     int fold = 0;
-    Spo2CalibrationPoint point;
+    processing::Spo2CalibrationPoint point;
 };
 
 nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
@@ -37,7 +37,7 @@ std::vector<ScoredSpo2> scored(const std::vector<Calibrated>& points, const std:
         if (slope == slopeByFold.end())
             continue;
         const auto calibration =
-            Spo2Calibration::from(entry.point.reading, entry.point.estimateAtReading, slope->second);
+            processing::Spo2Calibration::from(entry.point.reading, entry.point.estimateAtReading, slope->second);
         if (calibration)
             values.push_back({entry.fold, calibration->apply(entry.point.estimate), entry.point.reference});
     }
@@ -97,20 +97,20 @@ Spo2CalibrationRun simulateSpo2Calibration(const std::vector<EvaluationRecording
     std::map<int, double> chosen;
     const auto candidates = spo2SlopeCandidates();
     for (int fold = 0; fold < folds.count(); ++fold) {
-        offsetOnly[fold] = Spo2Calibration::kOffsetOnly;
-        std::vector<Spo2CalibrationPoint> others;
+        offsetOnly[fold] = processing::Spo2Calibration::kOffsetOnly;
+        std::vector<processing::Spo2CalibrationPoint> others;
         for (const auto& entry : later)
             if (entry.fold != fold)
                 others.push_back(entry.point);
-        const auto slope = Spo2Calibration::bestSlope(others, candidates);
+        const auto slope = processing::Spo2Calibration::bestSlope(others, candidates);
         run.slopeByFold.push_back(slope);
         if (slope)
             chosen[fold] = *slope;
     }
-    std::vector<Spo2CalibrationPoint> all;
+    std::vector<processing::Spo2CalibrationPoint> all;
     for (const auto& entry : later)
         all.push_back(entry.point);
-    run.slopeOnAll = Spo2Calibration::bestSlope(all, candidates);
+    run.slopeOnAll = processing::Spo2Calibration::bestSlope(all, candidates);
     run.offsetOnly = scoreSpo2(scored(later, offsetOnly), population);
     run.populationSlope = scoreSpo2(scored(later, chosen), population);
     run.holdingTheReading = scoreSpo2(held, population);
@@ -149,4 +149,4 @@ std::string Spo2CalibrationRun::text() const
            "  " + holdingTheReading.text("holding the reading");
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // A calibration as a user would make it, replayed: the reference's median
 // over the first seconds of each recording is the reading typed in, the
@@ -45,4 +45,4 @@ Spo2CalibrationRun simulateSpo2Calibration(const std::vector<EvaluationRecording
                                            const std::vector<RecordingResult>& results, const SubjectFolds& folds,
                                            double firstSeconds);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
@@ -124,4 +124,4 @@ std::string Spo2Scores::text(const std::string& name) const
            std::to_string(counts.trueNegatives + counts.falsePositives) + ")\n";
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // One shown SpO2 beside its reference, with its subject's fold.
 struct ScoredSpo2 {
@@ -61,4 +61,4 @@ struct Spo2Scores {
 // every figure but the baseline's, which is then none.
 Spo2Scores scoreSpo2(const std::vector<ScoredSpo2>& shown, const std::vector<FoldReference>& population);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 SubjectFolds::SubjectFolds(int requested, std::size_t recordings)
     : count_(std::clamp(requested, 2, std::max(2, static_cast<int>(std::min<std::size_t>(recordings, 1000)))))
 {
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // Held-out folds of the recordings: recording i in fold i mod count. Every
 // recording of the data sets with a reference is one subject's, so no
@@ -19,4 +19,4 @@ private:
     int count_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 TemporaryFolder::TemporaryFolder(const std::string& prefix)
 {
@@ -21,4 +21,4 @@ TemporaryFolder::~TemporaryFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

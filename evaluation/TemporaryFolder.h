@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // A new folder of this user's alone under the system's temporary folder,
 // removed with everything in it when the object goes. Throws
@@ -21,4 +21,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

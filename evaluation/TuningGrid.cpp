@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 namespace {
 
 template <typename Row>
-std::vector<std::string> tunableKeysOf(const std::vector<TuningField<Row>>& fields)
+std::vector<std::string> tunableKeysOf(const std::vector<tuning::TuningField<Row>>& fields)
 {
     std::vector<std::string> keys;
     for (const auto& field : fields)
@@ -21,12 +21,12 @@ std::vector<std::string> tunableKeysOf(const std::vector<TuningField<Row>>& fiel
 
 // Why a value of the grid cannot be the field's; none when every one fits.
 template <typename Row>
-std::optional<std::string> refusedValue(const std::vector<TuningField<Row>>& fields, const std::string& key,
+std::optional<std::string> refusedValue(const std::vector<tuning::TuningField<Row>>& fields, const std::string& key,
                                         const std::vector<nlohmann::json>& values)
 {
-    const auto* field = findField(fields, key);
+    const auto* field = tuning::findField(fields, key);
     for (const auto& value : values)
-        if (auto why = refusal(*field, value))
+        if (auto why = tuning::refusal(*field, value))
             return "\"" + key + "\" " + *why + " (not " + value.dump() + ")";
     return std::nullopt;
 }
@@ -35,13 +35,13 @@ std::optional<std::string> refusedValue(const std::vector<TuningField<Row>>& fie
 
 const std::vector<std::string>& tunableHeartrateKeys()
 {
-    static const std::vector<std::string> keys = tunableKeysOf(heartrateFields());
+    static const std::vector<std::string> keys = tunableKeysOf(tuning::heartrateFields());
     return keys;
 }
 
 const std::vector<std::string>& tunableSpo2Keys()
 {
-    static const std::vector<std::string> keys = tunableKeysOf(spo2Fields());
+    static const std::vector<std::string> keys = tunableKeysOf(tuning::spo2Fields());
     return keys;
 }
 
@@ -120,8 +120,8 @@ std::optional<TuningGrid> TuningGrid::fromJson(const nlohmann::json& json, std::
         }
         return true;
     };
-    if (!side("heartrate", tunableHeartrateKeys(), grid.heartrate, heartrateFields()) ||
-        !side("spo2", tunableSpo2Keys(), grid.spo2, spo2Fields()))
+    if (!side("heartrate", tunableHeartrateKeys(), grid.heartrate, tuning::heartrateFields()) ||
+        !side("spo2", tunableSpo2Keys(), grid.spo2, tuning::spo2Fields()))
         return std::nullopt;
     for (const auto& [key, _] : json.items()) {
         if (key != "heartrate" && key != "spo2") {
@@ -156,17 +156,17 @@ TuningGrid TuningGrid::builtIn()
                            ignored);
 }
 
-TuningSettings settingsWith(const TuningSettings& base, const nlohmann::json& heartrate, const nlohmann::json& spo2)
+tuning::TuningSettings settingsWith(const tuning::TuningSettings& base, const nlohmann::json& heartrate, const nlohmann::json& spo2)
 {
     // The grid's values were checked against the same fields when it was read.
-    HeartrateTuning heartrateRow = base.heartrate();
-    applyValues(heartrateRow, heartrate);
-    Spo2Tuning spo2Row = base.spo2();
-    applyValues(spo2Row, spo2);
-    TuningSettings settings = base;
+    tuning::HeartrateTuning heartrateRow = base.heartrate();
+    tuning::applyValues(heartrateRow, heartrate);
+    tuning::Spo2Tuning spo2Row = base.spo2();
+    tuning::applyValues(spo2Row, spo2);
+    tuning::TuningSettings settings = base;
     settings.setHeartrate(std::move(heartrateRow));
     settings.setSpo2(std::move(spo2Row));
     return settings;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
-namespace lumitra {
-
+namespace lumitra::tuning {
 class TuningSettings;
+} // namespace lumitra::tuning
+
+namespace lumitra::evaluation {
+
 
 // Candidate values of tuning keys, per dictionary. The JSON form:
 // {"heartrate": {"rawDataSize": [128, 256], ...}, "spo2": {"grids": [[6, 7, 10, 11]], ...}}
@@ -38,6 +41,6 @@ const std::vector<std::string>& tunableHeartrateKeys();
 const std::vector<std::string>& tunableSpo2Keys();
 
 // `base` with the given keys of its heart-rate and SpO2 rows replaced.
-TuningSettings settingsWith(const TuningSettings& base, const nlohmann::json& heartrate, const nlohmann::json& spo2);
+tuning::TuningSettings settingsWith(const tuning::TuningSettings& base, const nlohmann::json& heartrate, const nlohmann::json& spo2);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -15,7 +15,7 @@
 #include <map>
 #include <set>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 using SideRuns = std::vector<std::vector<SideRun>>; // [combination][measurement]
@@ -61,7 +61,7 @@ RecordingResult resultFrom(const CombinedMeasurement& combined)
 // Every combination of one side, measured with that side alone on every
 // planned measurement.
 SideRuns measureSide(const std::vector<EvaluationRecording>& recordings, const std::vector<PlannedMeasurement>& plan,
-                     const TuningSettings& base, const std::vector<nlohmann::json>& combinations, bool heartrate,
+                     const tuning::TuningSettings& base, const std::vector<nlohmann::json>& combinations, bool heartrate,
                      const SweepOptions& options, const std::string& stage)
 {
     EvaluationOptions evaluation = options.evaluation;
@@ -101,7 +101,7 @@ SideRuns measureSide(const std::vector<EvaluationRecording>& recordings, const s
 
 // How long each SpO2 combination waits after the heart rate ("secondsAfterHeartrate",
 // from the combination or else the row in force; 0: no limit).
-std::vector<double> spo2Waits(const TuningSettings& base, const std::vector<nlohmann::json>& combinations)
+std::vector<double> spo2Waits(const tuning::TuningSettings& base, const std::vector<nlohmann::json>& combinations)
 {
     std::vector<double> waits;
     for (const auto& combination : combinations) {
@@ -273,7 +273,7 @@ nlohmann::ordered_json SweepCost::toJson() const
             {"missingSpo2", missingSpo2}};
 }
 
-SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, const TuningSettings& base,
+SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, const tuning::TuningSettings& base,
                            const SweepOptions& options)
 {
     SweepReport report;
@@ -489,4 +489,4 @@ std::string SweepReport::text() const
     return text;
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

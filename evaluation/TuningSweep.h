@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
-
+namespace lumitra::tuning {
 class TuningSettings;
+} // namespace lumitra::tuning
+
+namespace lumitra::evaluation {
+
 
 // What a measurement costs the user, the figure the sweep makes smallest
 // (its mean over the measurements): a heart rate shown costs its absolute
@@ -96,7 +99,7 @@ struct SweepReport {
 // alternating between the sides, and does so for each of `folds` folds of
 // the recordings (recording i in fold i mod folds) to report the figures on
 // the recordings each choice was not made on. Only summary figures leave it.
-SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, const TuningSettings& base,
+SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, const tuning::TuningSettings& base,
                            const SweepOptions& options);
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 bool writeAll(int fd, std::string_view text)
@@ -170,4 +170,4 @@ void WorkerPool::run(std::size_t count, const Task& task, const Receiver& receiv
         runHere();
 }
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

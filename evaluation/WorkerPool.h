@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 
 // Runs independent tasks in worker processes forked from this one, so that
 // each has its own copy of the process-wide state (the data directory, the
@@ -32,4 +32,4 @@ private:
     int jobs_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -27,7 +27,7 @@ Json floats(const std::vector<float>& values)
 
 } // namespace
 
-Json measurementDetailJson(const MeasurementDetail& detail)
+Json measurementDetailJson(const history::MeasurementDetail& detail)
 {
     Json rates = Json::array();
     for (const auto& point : detail.heartrates)
@@ -36,7 +36,7 @@ Json measurementDetailJson(const MeasurementDetail& detail)
     if (const auto variability = detail.variability()) {
         hrv = {{"sdnn", variability->sdnn}, {"rmssd", variability->rmssd}, {"intervals", variability->intervals}};
         if (variability->grade)
-            hrv["grade"] = resultGradeKey(*variability->grade);
+            hrv["grade"] = history::resultGradeKey(*variability->grade);
     }
     return {{"framesPerSecond", detail.frameRate},
             {"pulseSeconds", detail.pulseSeconds},
@@ -47,4 +47,4 @@ Json measurementDetailJson(const MeasurementDetail& detail)
             {"hrv", std::move(hrv)}};
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

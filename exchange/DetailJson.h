@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 // A record's detail as the JSON export and `history show --json` write it:
 // {"framesPerSecond", "pulseSeconds", "pulse": [values], "beats": [s],
@@ -13,6 +13,6 @@ namespace lumitra {
 // The variability is there only where it is shown (frames fast enough,
 // clean intervals enough). Stored floats are written in their shortest
 // form (0.2, not 0.20000000298023224).
-nlohmann::ordered_json measurementDetailJson(const MeasurementDetail& detail);
+nlohmann::ordered_json measurementDetailJson(const history::MeasurementDetail& detail);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 bool writeExportFile(const std::filesystem::path& file, std::string_view contents, std::string& error)
 {
@@ -35,4 +35,4 @@ bool writeExportFile(const std::filesystem::path& file, std::string_view content
     return true;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

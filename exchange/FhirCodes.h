@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace lumitra::Fhir {
+namespace lumitra::exchange::Fhir {
 
 inline constexpr std::string_view kLoinc = "http://loinc.org";
 inline constexpr std::string_view kUcum = "http://unitsofmeasure.org";
@@ -39,4 +39,4 @@ inline constexpr std::array<std::string_view, 7> kLabelCodes = {
 inline constexpr std::string_view kGradeSystem = "https://lumitra.app/fhir/CodeSystem/grade";
 inline constexpr std::string_view kGradeExtension = "https://lumitra.app/fhir/StructureDefinition/grade";
 
-} // namespace lumitra::Fhir
+} // namespace lumitra::exchange::Fhir

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -25,13 +25,13 @@ std::string exactNumber(double value)
 }
 
 struct Effective {
-    Instant start;
-    Instant end;
+    platform::foundation::Instant start;
+    platform::foundation::Instant end;
 };
 
 class BundleBuilder {
 public:
-    explicit BundleBuilder(const DeviceLocale& locale) : dates_(locale)
+    explicit BundleBuilder(const platform::foundation::DeviceLocale& locale) : dates_(locale)
     {
         deviceId_ = nameBasedUuid(lumitraUuidNamespace(), "device:lumitra");
         Json device = {{"resourceType", "Device"},
@@ -91,7 +91,7 @@ public:
 
     // SDNN or RMSSD of a record: an Observation of its own in ms, coded
     // but not a vital sign (the vital-signs profile lists neither).
-    void addVariability(bool sdnn, const std::string& key, double value, Instant date, const Json& notes)
+    void addVariability(bool sdnn, const std::string& key, double value, platform::foundation::Instant date, const Json& notes)
     {
         const std::string id = nameBasedUuid(lumitraUuidNamespace(), key);
         const Json coding =
@@ -140,14 +140,14 @@ private:
     size_t observations_ = 0;
 };
 
-Json labelNotes(const MeasurementRecord& record)
+Json labelNotes(const history::MeasurementRecord& record)
 {
     Json notes = Json::array();
-    for (int label = 0; label < kLabelCount; ++label) {
+    for (int label = 0; label < history::kLabelCount; ++label) {
         if (!record.hasLabel(label))
             continue;
         const auto index = static_cast<size_t>(label);
-        const std::string name(kLabelNames[index]);
+        const std::string name(history::kLabelNames[index]);
         notes.push_back({{"extension", Json::array({{{"url", Fhir::kLabelExtension},
                                                      {"valueCoding", {{"system", Fhir::kLabelSystem},
                                                                       {"code", Fhir::kLabelCodes[index]},
@@ -167,11 +167,11 @@ std::string capitalized(std::string_view word)
 }
 
 // The labels, then the grade of a graded result.
-Json recordNotes(const MeasurementRecord& record)
+Json recordNotes(const history::MeasurementRecord& record)
 {
     Json notes = labelNotes(record);
     if (record.grade) {
-        const std::string code(resultGradeKey(*record.grade));
+        const std::string code(history::resultGradeKey(*record.grade));
         notes.push_back({{"extension", Json::array({{{"url", Fhir::kGradeExtension},
                                                      {"valueCoding", {{"system", Fhir::kGradeSystem},
                                                                       {"code", code},
@@ -183,7 +183,7 @@ Json recordNotes(const MeasurementRecord& record)
 
 } // namespace
 
-FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale)
+FhirExport fhirExportOfRecords(const std::vector<history::MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale)
 {
     BundleBuilder builder(locale);
     size_t leftOut = 0;
@@ -195,9 +195,9 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
             ++leftOut;
             continue;
         }
-        std::string key = "record:" + std::to_string(microsecondsSince1970(*date)) + ":" + exactNumber(heartrate) +
+        std::string key = "record:" + std::to_string(platform::foundation::microsecondsSince1970(*date)) + ":" + exactNumber(heartrate) +
                           ":" + exactNumber(spo2) + ":";
-        for (int label = 0; label < kLabelCount; ++label)
+        for (int label = 0; label < history::kLabelCount; ++label)
             key += record.hasLabel(label) ? '1' : '0';
         const Json notes = recordNotes(record);
         if (heartrate != 0)
@@ -208,7 +208,7 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
             Json hrvNotes = notes;
             std::string basis = "From " + std::to_string(hrv->intervals) + " clean beat intervals";
             if (hrv->grade)
-                basis += ", graded " + std::string(resultGradeKey(*hrv->grade));
+                basis += ", graded " + std::string(history::resultGradeKey(*hrv->grade));
             hrvNotes.push_back({{"text", basis}});
             builder.addVariability(true, key + ":sdnn", hrv->sdnn, *date, hrvNotes);
             builder.addVariability(false, key + ":rmssd", hrv->rmssd, *date, hrvNotes);
@@ -217,7 +217,7 @@ FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, co
     return builder.finish(leftOut);
 }
 
-FhirExport fhirExportOfSamples(const std::vector<HealthSample>& samples, const DeviceLocale& locale)
+FhirExport fhirExportOfSamples(const std::vector<platform::health::HealthSample>& samples, const platform::foundation::DeviceLocale& locale)
 {
     BundleBuilder builder(locale);
     size_t leftOut = 0;
@@ -226,14 +226,14 @@ FhirExport fhirExportOfSamples(const std::vector<HealthSample>& samples, const D
         const std::string& unit = sample.quantity.unit.unitString;
         const double value = sample.quantity.value;
         const std::string key = "sample:" + type + ":" + unit + ":" + exactNumber(value) + ":" +
-                                std::to_string(microsecondsSince1970(sample.startDate)) + ":" +
-                                std::to_string(microsecondsSince1970(sample.endDate));
+                                std::to_string(platform::foundation::microsecondsSince1970(sample.startDate)) + ":" +
+                                std::to_string(platform::foundation::microsecondsSince1970(sample.endDate));
         const Effective effective{sample.startDate, sample.endDate};
         if (!std::isfinite(value) || sample.endDate < sample.startDate) {
             ++leftOut;
-        } else if (type == kHeartRateType && unit == HealthUnit::fromString("count/min").unitString) {
+        } else if (type == platform::health::kHeartRateType && unit == platform::health::HealthUnit::fromString("count/min").unitString) {
             builder.add(Vital::Heartrate, key, value, effective, Json::array());
-        } else if (type == kOxygenSaturationType && unit == HealthUnit::percent().unitString) {
+        } else if (type == platform::health::kOxygenSaturationType && unit == platform::health::HealthUnit::percent().unitString) {
             // The store keeps a fraction; FHIR's % is a percentage.
             builder.add(Vital::Spo2, key, std::round(value * 100 * 1e6) / 1e6, effective, Json::array());
         } else {
@@ -243,4 +243,4 @@ FhirExport fhirExportOfSamples(const std::vector<HealthSample>& samples, const D
     return builder.finish(leftOut);
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

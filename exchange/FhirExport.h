@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 // A FHIR R4 Bundle of type "collection": the Device that measured (Lumitra
 // itself) and one vital-signs Observation per value, each referring to the
@@ -24,8 +24,8 @@ struct FhirExport {
 // One heart-rate Observation (LOINC 8867-4, /min) and one SpO2 Observation
 // (LOINC 59408-5 and 2708-6, %) per record, a value of 0 meaning none; the
 // record's labels are coded notes on both.
-FhirExport fhirExportOfRecords(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale);
+FhirExport fhirExportOfRecords(const std::vector<history::MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale);
 // One Observation per heart-rate or oxygen-saturation sample of the health store.
-FhirExport fhirExportOfSamples(const std::vector<HealthSample>& samples, const DeviceLocale& locale);
+FhirExport fhirExportOfSamples(const std::vector<platform::health::HealthSample>& samples, const platform::foundation::DeviceLocale& locale);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using Json = nlohmann::json;
@@ -17,9 +17,9 @@ enum class Vital { Heartrate, Spo2 };
 struct Reading {
     Vital vital;
     double value = 0;
-    Instant date;
+    platform::foundation::Instant date;
     std::array<bool, 7> labels{};
-    std::optional<ResultGrade> grade;
+    std::optional<history::ResultGrade> grade;
     std::string source;
 };
 
@@ -64,7 +64,7 @@ bool unitFits(Vital vital, const std::string& text)
 }
 
 // The grade our coding on a note names, if any.
-std::optional<ResultGrade> gradeOf(const Json& note)
+std::optional<history::ResultGrade> gradeOf(const Json& note)
 {
     if (!note.is_object())
         return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<ResultGrade> gradeOf(const Json& note)
             continue;
         const Json& code = coding.value("code", Json());
         if (code.is_string())
-            return resultGradeFromKey(code.get<std::string>());
+            return history::resultGradeFromKey(code.get<std::string>());
     }
     return std::nullopt;
 }
@@ -104,7 +104,7 @@ std::optional<int> labelOf(const Json& note)
     const Json& text = note.value("text", Json());
     if (!text.is_string())
         return std::nullopt;
-    const auto label = parseLabelName(text.get<std::string>());
+    const auto label = history::parseLabelName(text.get<std::string>());
     if (label && *label >= 0)
         return label;
     return std::nullopt;
@@ -177,7 +177,7 @@ std::vector<ImportedRecord> pairedRecords(const std::vector<Reading>& readings)
     std::map<std::int64_t, std::pair<std::vector<const Reading*>, std::vector<const Reading*>>> byInstant;
     std::vector<std::int64_t> order;
     for (const auto& reading : readings) {
-        const auto key = microsecondsSince1970(reading.date);
+        const auto key = platform::foundation::microsecondsSince1970(reading.date);
         auto [slot, inserted] = byInstant.try_emplace(key);
         if (inserted)
             order.push_back(key);
@@ -190,7 +190,7 @@ std::vector<ImportedRecord> pairedRecords(const std::vector<Reading>& readings)
             const Reading* heartrate = i < heartrates.size() ? heartrates[i] : nullptr;
             const Reading* spo2 = i < saturations.size() ? saturations[i] : nullptr;
             ImportedRecord record;
-            record.date = instantFromMicroseconds(key);
+            record.date = platform::foundation::instantFromMicroseconds(key);
             record.source = (heartrate ? heartrate : spo2)->source;
             for (const Reading* reading : {heartrate, spo2})
                 if (reading)
@@ -243,4 +243,4 @@ HistoryFileContents readFhirResource(const nlohmann::json& document)
     return contents;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

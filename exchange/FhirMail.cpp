@@ -3,26 +3,26 @@
 #include "exchange/FhirExport.h"
 #include "history/ResultsMail.h"
 
-namespace lumitra {
+namespace lumitra::exchange {
 
-std::string fhirFileName(Instant today, const DeviceLocale& locale)
+std::string fhirFileName(platform::foundation::Instant today, const platform::foundation::DeviceLocale& locale)
 {
-    std::string name = ResultsMail::attachmentFileName(today, locale);
+    std::string name = history::ResultsMail::attachmentFileName(today, locale);
     if (name.ends_with(".csv"))
         name.resize(name.size() - 4);
     return name + ".fhir.json";
 }
 
-MailMessage fhirMail(const std::vector<MeasurementRecord>& records, const std::string& storeAddress, Instant today,
-                     const DeviceLocale& locale)
+platform::mail::MailMessage fhirMail(const std::vector<history::MeasurementRecord>& records, const std::string& storeAddress, platform::foundation::Instant today,
+                     const platform::foundation::DeviceLocale& locale)
 {
-    MailMessage mail;
-    mail.subject = ResultsMail::kSubject;
-    mail.body = ResultsMail::invitationHtml(storeAddress);
+    platform::mail::MailMessage mail;
+    mail.subject = history::ResultsMail::kSubject;
+    mail.body = history::ResultsMail::invitationHtml(storeAddress);
     mail.bodyIsHTML = true;
     mail.attachments.push_back(
         {fhirExportOfRecords(records, locale).bundle.dump(2) + "\n", kFhirMimeType, fhirFileName(today, locale)});
     return mail;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 constexpr std::string_view kHeader = "Date,Heart Rate,Saturation";
@@ -56,7 +56,7 @@ std::optional<double> number(const std::string& text)
 // user's calendar and time zone.
 class ExportDateParser {
 public:
-    explicit ExportDateParser(const DeviceLocale& locale)
+    explicit ExportDateParser(const platform::foundation::DeviceLocale& locale)
     {
         UErrorCode status = U_ZERO_ERROR;
         format_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString("yyyy-MM-dd HH:mm:ss"),
@@ -69,7 +69,7 @@ public:
         format_->setLenient(false);
     }
 
-    std::optional<Instant> parse(const std::string& text) const
+    std::optional<platform::foundation::Instant> parse(const std::string& text) const
     {
         if (!format_)
             return std::nullopt;
@@ -78,7 +78,7 @@ public:
         const UDate date = format_->parse(unicode, position);
         if (position.getErrorIndex() >= 0 || position.getIndex() != unicode.length())
             return std::nullopt;
-        return instantFromMicroseconds(static_cast<std::int64_t>(date) * 1000);
+        return platform::foundation::instantFromMicroseconds(static_cast<std::int64_t>(date) * 1000);
     }
 
 private:
@@ -87,7 +87,7 @@ private:
 
 } // namespace
 
-HistoryFileContents readHistoryCsv(std::string_view text, const DeviceLocale& locale)
+HistoryFileContents readHistoryCsv(std::string_view text, const platform::foundation::DeviceLocale& locale)
 {
     HistoryFileContents contents;
     contents.format = "CSV";
@@ -151,4 +151,4 @@ HistoryFileContents readHistoryCsv(std::string_view text, const DeviceLocale& lo
     return contents;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 // Deeper nesting than any export has: refused before it costs anything.
@@ -53,7 +53,7 @@ std::string recordValueProblem(double heartrate, double spo2)
     return {};
 }
 
-HistoryFileContents readHistoryFile(std::string_view contents, const DeviceLocale& locale)
+HistoryFileContents readHistoryFile(std::string_view contents, const platform::foundation::DeviceLocale& locale)
 {
     contents = withoutByteOrderMark(contents);
     const size_t first = contents.find_first_not_of(" \t\r\n");
@@ -64,7 +64,7 @@ HistoryFileContents readHistoryFile(std::string_view contents, const DeviceLocal
     HistoryFileContents failed;
     std::string error;
     // The import has checked the file's size already; only the nesting is bounded here.
-    const auto parsed = parseJsonDocument(contents, "JSON", error, JsonLimits{contents.size(), kMaxJsonDepth});
+    const auto parsed = platform::foundation::parseJsonDocument(contents, "JSON", error, platform::foundation::JsonLimits{contents.size(), kMaxJsonDepth});
     if (!parsed) {
         // "JSON: line 3, column 7: ...", or what else is wrong.
         failed.problems.push_back("not valid " + error);
@@ -80,4 +80,4 @@ HistoryFileContents readHistoryFile(std::string_view contents, const DeviceLocal
     return failed;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

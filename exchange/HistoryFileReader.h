@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 // What an export file holds, whichever of our formats it is in.
 struct HistoryFileContents {
@@ -27,9 +27,9 @@ struct HistoryFileContents {
 // Tells the format by the contents: our CSV export (dates in the user's time
 // zone and calendar), our JSON export, or FHIR R4 JSON (a Bundle or a single
 // Observation; heart rate and SpO2 by LOINC code, from any source).
-HistoryFileContents readHistoryFile(std::string_view contents, const DeviceLocale& locale);
+HistoryFileContents readHistoryFile(std::string_view contents, const platform::foundation::DeviceLocale& locale);
 
-HistoryFileContents readHistoryCsv(std::string_view contents, const DeviceLocale& locale);
+HistoryFileContents readHistoryCsv(std::string_view contents, const platform::foundation::DeviceLocale& locale);
 HistoryFileContents readHistoryJsonExport(const nlohmann::json& document);
 HistoryFileContents readFhirResource(const nlohmann::json& document);
 
@@ -40,4 +40,4 @@ std::string quotedForMessage(std::string_view text);
 // Why the values cannot be a record's; empty when they can.
 std::string recordValueProblem(double heartrate, double spo2);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -8,7 +8,7 @@
 
 #include <system_error>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 // Far beyond any history's export (10,000 records of FHIR are ~15 MB).
@@ -16,8 +16,8 @@ constexpr std::uintmax_t kMaxFileBytes = 256u * 1024 * 1024;
 
 } // namespace
 
-HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesystem::path& file,
-                                      const HistoryImportOptions& options, const DeviceLocale& locale)
+HistoryImportResult importHistoryFile(history::UserDefaults& defaults, const std::filesystem::path& file,
+                                      const HistoryImportOptions& options, const platform::foundation::DeviceLocale& locale)
 {
     HistoryImportResult result;
     result.badFile = true;
@@ -29,7 +29,7 @@ HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesys
         return result;
     }
     std::string readError;
-    const auto contents = readWholeFile(file, readError);
+    const auto contents = platform::foundation::readWholeFile(file, readError);
     if (!contents) {
         result.error = readError;
         return result;
@@ -52,9 +52,9 @@ HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesys
     result.badFile = false;
     MergedHistory merged;
     std::string writeError;
-    const bool written = HistoryStore(defaults)
+    const bool written = history::HistoryStore(defaults)
                              .insert(
-                                 [&](const std::vector<std::optional<MeasurementRecord>>& stored) {
+                                 [&](const std::vector<std::optional<history::MeasurementRecord>>& stored) {
                                      merged = mergeIntoHistory(stored, read.records);
                                      return merged.insertions;
                                  },
@@ -69,4 +69,4 @@ HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesys
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

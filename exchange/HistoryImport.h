@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
-
+namespace lumitra::history {
 class UserDefaults;
+} // namespace lumitra::history
+
+namespace lumitra::exchange {
+
 
 struct HistoryImportOptions {
     // Import what can be read and leave out the entries that cannot, instead
@@ -33,8 +36,8 @@ struct HistoryImportResult {
 // the history in `defaults` in one transaction. Nothing is written when any entry cannot
 // be read (unless skipBad), when the file cannot be read at all, or when
 // the write fails.
-HistoryImportResult importHistoryFile(UserDefaults& defaults, const std::filesystem::path& file,
+HistoryImportResult importHistoryFile(history::UserDefaults& defaults, const std::filesystem::path& file,
                                       const HistoryImportOptions& options,
-                                      const DeviceLocale& locale = DeviceLocale::current());
+                                      const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
-std::string historyJsonExport(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale, size_t* leftOut)
+std::string historyJsonExport(const std::vector<history::MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale, size_t* leftOut)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     size_t withoutDate = 0;
@@ -26,7 +26,7 @@ std::string historyJsonExport(const std::vector<MeasurementRecord>& records, con
                                         {"labels", std::move(labels)}};
         // Only where there is one: an export of older records stays as it was.
         if (record.grade)
-            entry["grade"] = resultGradeKey(*record.grade);
+            entry["grade"] = history::resultGradeKey(*record.grade);
         if (record.detail)
             entry["detail"] = measurementDetailJson(*record.detail);
         list.push_back(std::move(entry));
@@ -38,4 +38,4 @@ std::string historyJsonExport(const std::vector<MeasurementRecord>& records, con
     return document.dump(2) + "\n";
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 inline constexpr const char* kHistoryJsonFormat = "lumitra-history";
 inline constexpr int kHistoryJsonVersion = 1;
@@ -17,6 +17,6 @@ inline constexpr int kHistoryJsonVersion = 1;
 // booleans]}]}. Numbers keep every digit, dates the microsecond, so reading
 // the file back gives the same records. A record without a date is left out
 // (counted in `leftOut`).
-std::string historyJsonExport(const std::vector<MeasurementRecord>& records, const DeviceLocale& locale, size_t* leftOut = nullptr);
+std::string historyJsonExport(const std::vector<history::MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale, size_t* leftOut = nullptr);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

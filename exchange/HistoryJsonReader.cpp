@@ -3,7 +3,7 @@
 #include "exchange/HistoryJsonExport.h"
 #include "exchange/IsoDateTime.h"
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 HistoryFileContents readHistoryJsonExport(const nlohmann::json& document)
 {
@@ -77,7 +77,7 @@ HistoryFileContents readHistoryJsonExport(const nlohmann::json& document)
         }
         // A grade this version does not know is no grade, not a fault.
         if (const auto grade = entry.find("grade"); grade != entry.end() && grade->is_string())
-            record.grade = resultGradeFromKey(grade->get<std::string>());
+            record.grade = history::resultGradeFromKey(grade->get<std::string>());
         if (const auto valueProblem = recordValueProblem(record.heartrate, record.spo2); !valueProblem.empty()) {
             fail(valueProblem);
             continue;
@@ -87,4 +87,4 @@ HistoryFileContents readHistoryJsonExport(const nlohmann::json& document)
     return contents;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

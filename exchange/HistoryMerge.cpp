@@ -7,13 +7,13 @@
 #include <set>
 #include <tuple>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using ExactKey = std::tuple<std::int64_t, std::uint64_t, std::uint64_t, unsigned>;
 using RoundedKey = std::tuple<std::int64_t, double, double>;
 
-unsigned labelBits(const MeasurementLabels& labels)
+unsigned labelBits(const history::MeasurementLabels& labels)
 {
     unsigned bits = 0;
     for (size_t flag = 0; flag < labels.size(); ++flag)
@@ -26,7 +26,7 @@ std::uint64_t numberBits(double value) { return std::bit_cast<std::uint64_t>(val
 
 ExactKey exactKey(const ImportedRecord& record)
 {
-    return {microsecondsSince1970(record.date), numberBits(record.heartrate), numberBits(record.spo2),
+    return {platform::foundation::microsecondsSince1970(record.date), numberBits(record.heartrate), numberBits(record.spo2),
             labelBits(record.labels)};
 }
 
@@ -38,7 +38,7 @@ RoundedKey roundedKey(const ImportedRecord& record)
     return {seconds, std::nearbyint(record.heartrate) + 0.0, std::nearbyint(record.spo2) + 0.0};
 }
 
-ImportedRecord comparable(const MeasurementRecord& stored)
+ImportedRecord comparable(const history::MeasurementRecord& stored)
 {
     ImportedRecord record;
     record.date = *stored.date;
@@ -48,9 +48,9 @@ ImportedRecord comparable(const MeasurementRecord& stored)
     return record;
 }
 
-MeasurementRecord measurementRecord(const ImportedRecord& imported)
+history::MeasurementRecord measurementRecord(const ImportedRecord& imported)
 {
-    MeasurementRecord record;
+    history::MeasurementRecord record;
     record.heartrate = imported.heartrate;
     record.spo2 = imported.spo2;
     record.date = imported.date;
@@ -61,7 +61,7 @@ MeasurementRecord measurementRecord(const ImportedRecord& imported)
 
 } // namespace
 
-MergedHistory mergeIntoHistory(const std::vector<std::optional<MeasurementRecord>>& stored,
+MergedHistory mergeIntoHistory(const std::vector<std::optional<history::MeasurementRecord>>& stored,
                                std::vector<ImportedRecord> incoming)
 {
     std::set<ExactKey> exact;
@@ -102,4 +102,4 @@ MergedHistory mergeIntoHistory(const std::vector<std::optional<MeasurementRecord
     return merged;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 struct MergedHistory {
-    std::vector<HistoryInsertion> insertions; // in history order
+    std::vector<history::HistoryInsertion> insertions; // in history order
     size_t alreadyPresent = 0; // in the history before, or earlier in the file
 };
 
@@ -20,7 +20,7 @@ struct MergedHistory {
 // item that no longer decodes stays where it is. A record that is already
 // present (same date, values and labels; to the second, the whole number and
 // without labels for a rounded one) is not added again.
-MergedHistory mergeIntoHistory(const std::vector<std::optional<MeasurementRecord>>& stored,
+MergedHistory mergeIntoHistory(const std::vector<std::optional<history::MeasurementRecord>>& stored,
                                std::vector<ImportedRecord> incoming);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -5,19 +5,19 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 // A record read from an export, before it joins the history.
 struct ImportedRecord {
-    Instant date;
+    platform::foundation::Instant date;
     double heartrate = 0; // 0: none
     double spo2 = 0;      // 0: none
-    MeasurementLabels labels{};
-    std::optional<ResultGrade> grade; // none when the export had none
+    history::MeasurementLabels labels{};
+    std::optional<history::ResultGrade> grade; // none when the export had none
     // Our CSV keeps whole seconds, whole numbers and no labels: such a record
     // is already present when a stored one rounds to it, whatever its labels.
     bool rounded = false;
     std::string source; // "line 3", "entry 5", for messages
 };
 
-} // namespace lumitra
+} // namespace lumitra::exchange

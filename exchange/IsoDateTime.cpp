@@ -5,13 +5,13 @@
 #include <cctype>
 #include <cstdio>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using namespace std::chrono;
 
 // The zone's offset from UTC at the instant, in seconds.
-int offsetSeconds(Instant instant, const icu::TimeZone* zone)
+int offsetSeconds(platform::foundation::Instant instant, const icu::TimeZone* zone)
 {
     if (!zone)
         return 0;
@@ -41,10 +41,10 @@ bool digits(std::string_view text, size_t at, size_t count, int& value)
 
 } // namespace
 
-IsoDateTimeFormatter::IsoDateTimeFormatter(const DeviceLocale& locale) : zone_(locale.icuTimeZone()) {}
+IsoDateTimeFormatter::IsoDateTimeFormatter(const platform::foundation::DeviceLocale& locale) : zone_(locale.icuTimeZone()) {}
 IsoDateTimeFormatter::~IsoDateTimeFormatter() = default;
 
-std::string IsoDateTimeFormatter::format(Instant instant) const
+std::string IsoDateTimeFormatter::format(platform::foundation::Instant instant) const
 {
     const int offset = offsetSeconds(instant, zone_.get());
     const auto local = instant + seconds(offset);
@@ -69,7 +69,7 @@ std::string IsoDateTimeFormatter::format(Instant instant) const
     return result + text;
 }
 
-std::optional<Instant> parseIsoDateTime(std::string_view text, std::string& problem)
+std::optional<platform::foundation::Instant> parseIsoDateTime(std::string_view text, std::string& problem)
 {
     problem = "not a date and time with an offset (2024-03-20T15:30:00+01:00)";
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -113,7 +113,7 @@ std::optional<Instant> parseIsoDateTime(std::string_view text, std::string& prob
         return std::nullopt;
     const auto local = sys_days(date) + hours(hour) + minutes(minute) + seconds(second) + microseconds(micros);
     problem.clear();
-    return Instant(local - seconds(offset));
+    return platform::foundation::Instant(local - seconds(offset));
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 // "2024-03-20T15:30:00+01:00": an instant as the wall clock of the zone
 // showed it, with the zone's offset at that instant; microseconds follow the
@@ -17,12 +17,12 @@ namespace lumitra {
 // once for all the instants formatted.
 class IsoDateTimeFormatter {
 public:
-    explicit IsoDateTimeFormatter(const DeviceLocale& locale);
+    explicit IsoDateTimeFormatter(const platform::foundation::DeviceLocale& locale);
     ~IsoDateTimeFormatter();
     IsoDateTimeFormatter(const IsoDateTimeFormatter&) = delete;
     IsoDateTimeFormatter& operator=(const IsoDateTimeFormatter&) = delete;
 
-    std::string format(Instant instant) const;
+    std::string format(platform::foundation::Instant instant) const;
 
 private:
     std::unique_ptr<icu::TimeZone> zone_;
@@ -32,6 +32,6 @@ private:
 // "+hh:mm"), fractions of a second to the microsecond; nullopt with
 // `problem` set for anything else, a date without a time or without an
 // offset included.
-std::optional<Instant> parseIsoDateTime(std::string_view text, std::string& problem);
+std::optional<platform::foundation::Instant> parseIsoDateTime(std::string_view text, std::string& problem);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

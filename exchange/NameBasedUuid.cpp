@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 std::uint32_t rotateLeft(std::uint32_t value, int bits) { return (value << bits) | (value >> (32 - bits)); }
@@ -89,4 +89,4 @@ const UuidBytes& lumitraUuidNamespace()
     return value;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 using UuidBytes = std::array<std::uint8_t, 16>;
 
@@ -17,4 +17,4 @@ std::string nameBasedUuid(const UuidBytes& nameSpace, std::string_view name);
 // Lumitra's own namespace for the UUIDs of exported resources.
 const UuidBytes& lumitraUuidNamespace();
 
-} // namespace lumitra
+} // namespace lumitra::exchange

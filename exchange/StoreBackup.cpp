@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 constexpr std::int32_t kBackupApplicationId = 0x4c554d42; // "LUMB"
@@ -50,19 +50,19 @@ void open(Connection& connection, const std::string& file, int flags)
 {
     const int result = sqlite3_open_v2(file.c_str(), &connection.handle, flags, nullptr);
     if (result != SQLITE_OK)
-        throw SqliteError(result, "opening " + file + ": " + errorOf(connection.handle, result));
+        throw platform::store::SqliteError(result, "opening " + file + ": " + errorOf(connection.handle, result));
     sqlite3_busy_timeout(connection.handle, static_cast<int>(std::chrono::milliseconds(kBusyPatience).count()));
 }
 
 std::int64_t queryInteger(sqlite3* handle, const char* sql)
 {
-    SqliteStatement statement(handle, sql);
+    platform::store::SqliteStatement statement(handle, sql);
     return statement.step() ? statement.columnInteger(0) : 0;
 }
 
 std::string queryText(sqlite3* handle, const char* sql)
 {
-    SqliteStatement statement(handle, sql);
+    platform::store::SqliteStatement statement(handle, sql);
     return statement.step() ? std::string(statement.columnText(0)) : std::string();
 }
 
@@ -72,7 +72,7 @@ void copyDatabase(sqlite3* from, sqlite3* to, const std::string& what)
 {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
-        throw SqliteError(sqlite3_errcode(to), what + ": " + sqlite3_errmsg(to));
+        throw platform::store::SqliteError(sqlite3_errcode(to), what + ": " + sqlite3_errmsg(to));
     const auto deadline = std::chrono::steady_clock::now() + kBusyPatience;
     int result = SQLITE_OK;
     do {
@@ -84,7 +84,7 @@ void copyDatabase(sqlite3* from, sqlite3* to, const std::string& what)
     } while (true);
     sqlite3_backup_finish(backup);
     if (result != SQLITE_DONE)
-        throw SqliteError(result, what + ": " + sqlite3_errstr(result));
+        throw platform::store::SqliteError(result, what + ": " + sqlite3_errstr(result));
 }
 
 // The bytes of an in-memory database, as a rollback-journal file: a copy of
@@ -94,7 +94,7 @@ std::string serialized(sqlite3* memory)
     sqlite3_int64 size = 0;
     unsigned char* bytes = sqlite3_serialize(memory, "main", &size, 0);
     if (!bytes)
-        throw SqliteError(SQLITE_NOMEM, "the copy could not be serialised");
+        throw platform::store::SqliteError(SQLITE_NOMEM, "the copy could not be serialised");
     std::string image(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
     sqlite3_free(bytes);
     if (image.size() >= 20)
@@ -107,17 +107,17 @@ void loadImage(Connection& memory, const std::string& image)
     open(memory, ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
     if (!bytes)
-        throw SqliteError(SQLITE_NOMEM, "out of memory");
+        throw platform::store::SqliteError(SQLITE_NOMEM, "out of memory");
     std::memcpy(bytes, image.data(), image.size());
     const int result = sqlite3_deserialize(memory.handle, "main", bytes, static_cast<sqlite3_int64>(image.size()),
                                            static_cast<sqlite3_int64>(image.size()),
                                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
     if (result != SQLITE_OK)
-        throw SqliteError(result, errorOf(memory.handle, result));
+        throw platform::store::SqliteError(result, errorOf(memory.handle, result));
 }
 
 // What is wrong with a store's copy; empty when it is sound.
-std::string problemOfCopy(sqlite3* handle, const SqliteStoreFormat& format)
+std::string problemOfCopy(sqlite3* handle, const platform::store::SqliteStoreFormat& format)
 {
     try {
         if (static_cast<std::int32_t>(queryInteger(handle, "PRAGMA application_id")) != format.applicationId)
@@ -129,12 +129,12 @@ std::string problemOfCopy(sqlite3* handle, const SqliteStoreFormat& format)
         if (check != "ok")
             return "it is damaged (" + check + ")";
         for (const auto& table : format.tables) {
-            SqliteStatement statement(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+            platform::store::SqliteStatement statement(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
             statement.bindText(1, table);
             if (!statement.step())
                 return "it is damaged (table " + table + " missing)";
         }
-    } catch (const SqliteError& error) {
+    } catch (const platform::store::SqliteError& error) {
         return std::string("it is damaged or not a database (") + error.what() + ")";
     }
     return {};
@@ -158,12 +158,12 @@ std::string imageOf(const StoreFile& store)
         if (sqlite3_exec(memory.handle, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
             const std::string detail = message ? message : "unknown error";
             sqlite3_free(message);
-            throw SqliteError(SQLITE_ERROR, "an empty " + store.format->description + " could not be made: " + detail);
+            throw platform::store::SqliteError(SQLITE_ERROR, "an empty " + store.format->description + " could not be made: " + detail);
         }
     }
     const std::string problem = problemOfCopy(memory.handle, *store.format);
     if (!problem.empty())
-        throw SqliteError(SQLITE_CORRUPT, "the " + store.format->description + " " + store.path.string() +
+        throw platform::store::SqliteError(SQLITE_CORRUPT, "the " + store.format->description + " " + store.path.string() +
                                               " cannot be backed up: " + problem);
     return serialized(memory.handle);
 }
@@ -180,7 +180,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 // never one that exists.
 std::filesystem::path newAsideFile(const std::filesystem::path& file)
 {
-    const std::string stamp = localStamp();
+    const std::string stamp = platform::store::localStamp();
     for (int attempt = 1;; ++attempt) {
         const auto target = file.parent_path() / (file.stem().string() + "-before-restore-" + stamp +
                                                   (attempt > 1 ? "-" + std::to_string(attempt) : "") +
@@ -200,8 +200,8 @@ std::filesystem::path newAsideFile(const std::filesystem::path& file)
 
 std::vector<StoreFile> storeFilesIn(const std::filesystem::path& dataDirectory)
 {
-    return {{"defaults.sqlite", &KeyValueStore::format(), UserDefaults::fileIn(dataDirectory)},
-            {"health.sqlite", &LocalHealthStore::format(), LocalHealthPlatform::fileIn(dataDirectory)}};
+    return {{"defaults.sqlite", &platform::store::KeyValueStore::format(), history::UserDefaults::fileIn(dataDirectory)},
+            {"health.sqlite", &platform::health::LocalHealthStore::format(), platform::health::LocalHealthPlatform::fileIn(dataDirectory)}};
 }
 
 BackupResult backupStores(const std::vector<StoreFile>& stores, const std::filesystem::path& target)
@@ -224,17 +224,17 @@ BackupResult backupStores(const std::vector<StoreFile>& stores, const std::files
         for (const auto& store : stores)
             images.push_back(imageOf(store));
         {
-            SqliteDatabase file(partial);
+            platform::store::SqliteDatabase file(partial);
             file.execute(kBackupSchema);
             file.execute(("PRAGMA application_id = " + std::to_string(kBackupApplicationId)).c_str());
             file.execute(("PRAGMA user_version = " + std::to_string(kBackupVersion)).c_str());
-            SqliteTransaction transaction(file, SqliteTransaction::Mode::Write);
+            platform::store::SqliteTransaction transaction(file, platform::store::SqliteTransaction::Mode::Write);
             auto insert = file.prepare(
                 "INSERT INTO stores (name, application_id, backed_up_at, image) VALUES (?1, ?2, ?3, ?4)");
             for (size_t i = 0; i < stores.size(); ++i) {
                 insert.bindText(1, stores[i].name)
                     .bindInteger(2, stores[i].format->applicationId)
-                    .bindInteger(3, microsecondsSince1970(Clock::now()))
+                    .bindInteger(3, platform::foundation::microsecondsSince1970(platform::foundation::Clock::now()))
                     .bindBlob(4, images[i]);
                 insert.step();
                 insert.reset();
@@ -273,7 +273,7 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
                 problem = "it is a backup of a newer Lumitra";
             else if (const auto check = queryText(backup.handle, "PRAGMA integrity_check"); check != "ok")
                 problem = "it is damaged (" + check + ")";
-        } catch (const SqliteError& error) {
+        } catch (const platform::store::SqliteError& error) {
             problem = std::string("it is not a Lumitra backup (") + error.what() + ")";
         }
         if (!problem.empty()) {
@@ -281,7 +281,7 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
             return result;
         }
         for (const auto& store : stores) {
-            SqliteStatement row(backup.handle, "SELECT image FROM stores WHERE name = ?1");
+            platform::store::SqliteStatement row(backup.handle, "SELECT image FROM stores WHERE name = ?1");
             row.bindText(1, store.name);
             if (!row.step()) {
                 result.error = name + " holds no " + store.format->description + "; nothing was restored";
@@ -297,7 +297,7 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
             }
             copies[store.name] = std::move(copy);
         }
-    } catch (const SqliteError& error) {
+    } catch (const platform::store::SqliteError& error) {
         result.error = name + " cannot be restored: " + error.what() + "; nothing was restored";
         return result;
     }
@@ -309,18 +309,18 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
             std::filesystem::create_directories(store.path.parent_path());
             const bool existed = std::filesystem::exists(store.path);
             // Checked like any opening: a damaged store is moved aside here.
-            auto opened = openSqliteStore(store.path, *store.format, PageCheck::Always);
+            auto opened = platform::store::openSqliteStore(store.path, *store.format, platform::store::PageCheck::Always);
             if (opened.movedAside)
                 result.keptAside.push_back(opened.movedAside->movedTo);
             else if (existed) {
                 const auto aside = newAsideFile(store.path);
-                SqliteDatabase asideFile(aside);
+                platform::store::SqliteDatabase asideFile(aside);
                 copyDatabase(opened.database->handle(), asideFile.handle(), "keeping " + store.path.string() + " aside");
                 result.keptAside.push_back(aside);
             }
             copyDatabase(copies[store.name]->handle, opened.database->handle(), "restoring " + store.path.string());
             if (opened.database->queryText("PRAGMA quick_check") != "ok")
-                throw SqliteError(SQLITE_CORRUPT, store.path.string() + " fails its check after the restore");
+                throw platform::store::SqliteError(SQLITE_CORRUPT, store.path.string() + " fails its check after the restore");
             restored.push_back(store.format->description);
         } catch (const std::exception& error) {
             result.error = "restoring the " + store.format->description + " failed: " + error.what();
@@ -333,4 +333,4 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::exchange {
 
 // One of the user's store files and what it must look like.
 struct StoreFile {
     std::string name; // "defaults.sqlite": its name in a backup
-    const SqliteStoreFormat* format;
+    const platform::store::SqliteStoreFormat* format;
     std::filesystem::path path;
 };
 
@@ -45,4 +45,4 @@ struct RestoreResult {
 // restored contents.
 RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::filesystem::path& source);
 
-} // namespace lumitra
+} // namespace lumitra::exchange

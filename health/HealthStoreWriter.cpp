@@ -1,20 +1,19 @@
 #include "health/HealthStoreWriter.h"
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 
 #include <cmath>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::health {
 namespace {
 
 // Built once, never changed.
-const std::vector<HealthQuantityType>& writeSet()
+const std::vector<platform::health::HealthQuantityType>& writeSet()
 {
-    static const std::vector<HealthQuantityType> types = {*HealthQuantityType::forIdentifier(kHeartRateType),
-                                                          *HealthQuantityType::forIdentifier(kOxygenSaturationType)};
+    static const std::vector<platform::health::HealthQuantityType> types = {*platform::health::HealthQuantityType::forIdentifier(platform::health::kHeartRateType),
+                                                          *platform::health::HealthQuantityType::forIdentifier(platform::health::kOxygenSaturationType)};
     return types;
 }
 
@@ -31,8 +30,8 @@ void HealthStoreWriter::print(std::string_view line) const
 
 bool HealthStoreWriter::healthDataAvailable() const { return platform_ && platform_->isHealthDataAvailable(); }
 
-void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
-                              const WriteFailure& onFailure)
+void HealthStoreWriter::write(std::string_view identifier, const platform::health::HealthUnit& unit, double value,
+                              platform::foundation::Instant at, const char* refusal, const WriteFailure& onFailure)
 {
     if (!healthDataAvailable())
         return;
@@ -45,18 +44,16 @@ void HealthStoreWriter::write(std::string_view identifier, const HealthUnit& uni
             LUMITRA_ERROR("Nothing was written to the health store: it could not be opened");
         return;
     }
-    const auto type = HealthQuantityType::forIdentifier(identifier);
-    if (!type || !healthStore || healthStore->sharingPermission(*type) != SharingPermission::Allowed) {
+    const auto type = platform::health::HealthQuantityType::forIdentifier(identifier);
+    if (!type || !healthStore || healthStore->sharingPermission(*type) != platform::health::SharingPermission::Allowed) {
         LUMITRA_INFO("%s", refusal);
         return;
     }
-    const HealthQuantity quantity = HealthQuantity::of(unit, value);
-    const Instant start = Clock::now();
-    const Instant end = Clock::now();
-    const HealthSample sample = HealthSample::of(*type, quantity, start, end);
+    const platform::health::HealthQuantity quantity = platform::health::HealthQuantity::of(unit, value);
+    const platform::health::HealthSample sample = platform::health::HealthSample::of(*type, quantity, at, at);
     // The store answers on its own thread; it is gone before the console.
-    healthStore->save(sample, [console = console_, onFailure](bool success,
-                                                              const std::optional<HealthStoreError>& error) {
+    healthStore->save(sample, [console = console_, onFailure](
+                                  bool success, const std::optional<platform::health::HealthStoreError>& error) {
         const auto print = [console](std::string_view line) {
             if (console)
                 console->print(line);
@@ -88,7 +85,8 @@ void HealthStoreWriter::askPermission()
     if (!healthStore_)
         return;
     healthStore_->requestSharing(
-        writeSet(), {}, [console = console_, listener](bool success, const std::optional<HealthStoreError>& error) {
+        writeSet(), {},
+        [console = console_, listener](bool success, const std::optional<platform::health::HealthStoreError>& error) {
             if (listener)
                 listener(PermissionQuestion::Answered);
             if (!console)
@@ -101,19 +99,19 @@ void HealthStoreWriter::askPermission()
         });
 }
 
-void HealthStoreWriter::writeHeartrate(double heartrate, WriteFailure onFailure)
+void HealthStoreWriter::writeHeartrate(double heartrate, platform::foundation::Instant at, WriteFailure onFailure)
 {
-    write(kHeartRateType, HealthUnit::fromString("count/min"), roundedToWhole(heartrate),
+    write(platform::health::kHeartRateType, platform::health::HealthUnit::fromString("count/min"), roundedToWhole(heartrate), at,
           "I'm sorry. Not authorized to write hr.", onFailure);
 }
 
-void HealthStoreWriter::writeSpo2(double spo2, WriteFailure onFailure)
+void HealthStoreWriter::writeSpo2(double spo2, platform::foundation::Instant at, WriteFailure onFailure)
 {
-    write(kOxygenSaturationType, HealthUnit::percent(), roundedToWhole(spo2) / 100.0,
+    write(platform::health::kOxygenSaturationType, platform::health::HealthUnit::percent(), roundedToWhole(spo2) / 100.0, at,
           "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 
-void HealthStoreWriter::setHealthPlatform(std::shared_ptr<HealthPlatform> platform) { platform_ = std::move(platform); }
+void HealthStoreWriter::setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform) { platform_ = std::move(platform); }
 void HealthStoreWriter::setPermissionQuestionListener(PermissionQuestionListener listener)
 {
     questionListener_ = std::move(listener);
@@ -124,4 +122,4 @@ void HealthStoreWriter::closeHealthStore()
     openFailed_ = false;
 }
 
-} // namespace lumitra
+} // namespace lumitra::health

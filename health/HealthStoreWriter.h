@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Console.h"
 #include "platform/health/HealthStore.h"
 
 #include <functional>
@@ -7,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
-
-class Console;
+namespace lumitra::health {
 
 // Writes finished heart rates and SpO2 values to the health store, once the
 // user has allowed it. A write that fails is told to the caller's handler;
@@ -30,7 +29,7 @@ public:
     // What the platform's own messages say goes to `console`; without one
     // (a writer that never asks) they go nowhere.
     HealthStoreWriter() = default;
-    explicit HealthStoreWriter(Console& console) : console_(&console) {}
+    explicit HealthStoreWriter(platform::foundation::Console& console) : console_(&console) {}
     HealthStoreWriter(const HealthStoreWriter&) = delete;
     HealthStoreWriter& operator=(const HealthStoreWriter&) = delete;
 
@@ -38,13 +37,13 @@ public:
     // heart rate and oxygen saturation (reading nothing).
     void askPermission();
 
-    // Heart rate rounded to whole beats a minute ("count/min").
-    void writeHeartrate(double heartrate, WriteFailure onFailure = {});
+    // Heart rate rounded to whole beats a minute ("count/min"), measured at `at`.
+    void writeHeartrate(double heartrate, platform::foundation::Instant at, WriteFailure onFailure = {});
     // SpO2 in percent, rounded to a whole percent, written as a fraction.
-    void writeSpo2(double spo2, WriteFailure onFailure = {});
+    void writeSpo2(double spo2, platform::foundation::Instant at, WriteFailure onFailure = {});
 
     // The health platform of this machine; none installed: no health data.
-    void setHealthPlatform(std::shared_ptr<HealthPlatform> platform);
+    void setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform);
     // Told when the permission question is asked and when it is answered.
     void setPermissionQuestionListener(PermissionQuestionListener listener);
     // Drops the connection, as before the permission was first asked.
@@ -52,16 +51,17 @@ public:
 
 private:
     bool healthDataAvailable() const;
-    void write(std::string_view identifier, const HealthUnit& unit, double value, const char* refusal,
+    void write(std::string_view identifier, const platform::health::HealthUnit& unit, double value,
+               platform::foundation::Instant at, const char* refusal,
                const WriteFailure& onFailure);
 
     void print(std::string_view line) const;
 
-    Console* console_ = nullptr;
-    std::shared_ptr<HealthPlatform> platform_;
+    platform::foundation::Console* console_ = nullptr;
+    std::shared_ptr<platform::health::HealthPlatform> platform_;
     PermissionQuestionListener questionListener_;
-    std::shared_ptr<HealthStore> healthStore_;
+    std::shared_ptr<platform::health::HealthStore> healthStore_;
     bool openFailed_ = false; // set-up could not open the store
 };
 
-} // namespace lumitra
+} // namespace lumitra::health

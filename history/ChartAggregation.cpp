@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 // The means of one day key over the positive values of its records.
@@ -19,7 +19,7 @@ struct DailyAggregate {
     std::string dateString;
     // The date of the day's last record with a positive value; for a day
     // without one, the date of its last record. Absent when no record has the key.
-    std::optional<Instant> date;
+    std::optional<platform::foundation::Instant> date;
 };
 
 // The sums of one day's records.
@@ -59,8 +59,8 @@ private:
     std::int32_t hrCount_ = 0;
     double spo2Sum_ = 0;
     std::int32_t spo2Count_ = 0;
-    std::optional<Instant> positiveDate_;
-    std::optional<Instant> anyDate_;
+    std::optional<platform::foundation::Instant> positiveDate_;
+    std::optional<platform::foundation::Instant> anyDate_;
 };
 
 // Each record's day key; none for a record without a date.
@@ -100,12 +100,12 @@ std::vector<DailyAggregate> sortedAggregates(const std::vector<MeasurementRecord
 
 ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo)
 {
-    const Instant now = Clock::now();
+    const platform::foundation::Instant now = platform::foundation::Clock::now();
     ChartSeries series;
-    series.minTimestamp = secondsSince1970(now);
+    series.minTimestamp = platform::foundation::secondsSince1970(now);
     series.maxTimestamp = 0;
 
-    Instant start;
+    platform::foundation::Instant start;
     if (daysAgo < 0) {
         if (records.empty())
             return series;
@@ -121,21 +121,21 @@ ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int3
 
     DeviceCalendar calendar;
     const int daysFrom = calendar.daysAgo(start, now);
-    LUMITRA_DEBUG("fromDate=%s, toDate=%s, daysFrom=%lu, daysTo=%lu", describeInstant(start).c_str(),
-                  describeInstant(now).c_str(), static_cast<unsigned long>(static_cast<long>(daysFrom)), 0ul);
+    LUMITRA_DEBUG("fromDate=%s, toDate=%s, daysFrom=%lu, daysTo=%lu", platform::foundation::describeInstant(start).c_str(),
+                  platform::foundation::describeInstant(now).c_str(), static_cast<unsigned long>(static_cast<long>(daysFrom)), 0ul);
 
     const std::vector<DailyAggregate> aggregates = sortedAggregates(records, dayKeys(records, calendar));
 
     size_t cursor = 0;
     for (int k = 0; k <= daysFrom; ++k) {
-        const Instant day = calendar.addingDays(start, k);
+        const platform::foundation::Instant day = calendar.addingDays(start, k);
         if (cursor >= aggregates.size())
             continue;
         const DailyAggregate& aggregate = aggregates[cursor];
         if (calendar.dayKey(day) != aggregate.dateString)
             continue;
         ++cursor;
-        const double x = secondsSince1970(day);
+        const double x = platform::foundation::secondsSince1970(day);
         bool added = false;
         if (aggregate.hr > 0) {
             series.hr.push_back({x, aggregate.hr});
@@ -153,4 +153,4 @@ ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int3
     return series;
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

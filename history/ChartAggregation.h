@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::history {
 
 // One point of a chart series: x in seconds since 1970, y the daily mean.
 struct ChartDataEntry {
@@ -26,4 +26,4 @@ struct ChartSeries {
 // date) to today; a day's point is the mean of its positive values.
 ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo);
 
-} // namespace lumitra
+} // namespace lumitra::history

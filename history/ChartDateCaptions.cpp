@@ -6,11 +6,11 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-namespace lumitra {
+namespace lumitra::history {
 
-ChartDateCaptions::ChartDateCaptions() : ChartDateCaptions(DeviceLocale::current()) {}
+ChartDateCaptions::ChartDateCaptions() : ChartDateCaptions(platform::foundation::DeviceLocale::current()) {}
 
-ChartDateCaptions::ChartDateCaptions(const DeviceLocale& locale)
+ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
     formatter_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"dd MMM"), locale.icuLocale(), status);
@@ -35,4 +35,4 @@ std::string ChartDateCaptions::caption(double seconds) const
     return text;
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -11,14 +11,14 @@ U_NAMESPACE_BEGIN
 class SimpleDateFormat;
 U_NAMESPACE_END
 
-namespace lumitra {
+namespace lumitra::history {
 
 // Axis captions for chart x values: "dd MMM" (two-digit day, abbreviated
 // month) in the user's locale and time zone.
 class ChartDateCaptions {
 public:
     ChartDateCaptions(); // the current DeviceLocale
-    explicit ChartDateCaptions(const DeviceLocale& locale);
+    explicit ChartDateCaptions(const platform::foundation::DeviceLocale& locale);
     ~ChartDateCaptions();
     ChartDateCaptions(const ChartDateCaptions&) = delete;
     ChartDateCaptions& operator=(const ChartDateCaptions&) = delete;
@@ -30,4 +30,4 @@ private:
     std::unique_ptr<icu::SimpleDateFormat> formatter_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::history {
 
 double chartGranularity(double minTimestamp, double maxTimestamp)
 {
@@ -12,4 +12,4 @@ double chartGranularity(double minTimestamp, double maxTimestamp)
     return span / std::min(span / 86400 + 1, 6.0);
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

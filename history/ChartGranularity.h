@@ -1,6 +1,6 @@
 #pragma once
 
-namespace lumitra {
+namespace lumitra::history {
 
 // The x-axis granularity of the charts, in seconds, from the smallest and
 // largest timestamp with a point: the span divided by the number of days
@@ -9,4 +9,4 @@ namespace lumitra {
 // negative and the formula is used as it stands.
 double chartGranularity(double minTimestamp, double maxTimestamp);
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 std::string folded(std::string_view text)
 {
@@ -60,4 +60,4 @@ std::optional<int> parseLabelName(std::string_view text)
     return std::nullopt;
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

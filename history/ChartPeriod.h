@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::history {
 
 class UserDefaults;
 
@@ -29,4 +29,4 @@ std::optional<ChartPeriod> parseChartPeriod(std::string_view text);
 // -1; nullopt when unknown.
 std::optional<int> parseLabelName(std::string_view text);
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -12,20 +12,20 @@
 #include <cstdio>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
-UDate toUDate(Instant instant) { return static_cast<double>(microsecondsSince1970(instant)) / 1000.0; }
-Instant fromUDate(UDate milliseconds)
+UDate toUDate(platform::foundation::Instant instant) { return static_cast<double>(platform::foundation::microsecondsSince1970(instant)) / 1000.0; }
+platform::foundation::Instant fromUDate(UDate milliseconds)
 {
-    return instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
+    return platform::foundation::instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
 }
 
 } // namespace
 
-DeviceCalendar::DeviceCalendar() : DeviceCalendar(DeviceLocale::current()) {}
+DeviceCalendar::DeviceCalendar() : DeviceCalendar(platform::foundation::DeviceLocale::current()) {}
 
-DeviceCalendar::DeviceCalendar(const DeviceLocale& locale)
+DeviceCalendar::DeviceCalendar(const platform::foundation::DeviceLocale& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
     calendar_.reset(icu::Calendar::createInstance(locale.icuTimeZone().release(), locale.icuLocale(), status));
@@ -39,9 +39,9 @@ DeviceCalendar::DeviceCalendar(const DeviceLocale& locale)
 
 DeviceCalendar::~DeviceCalendar() = default;
 
-const DeviceCalendar::Day& DeviceCalendar::dayOf(Instant date)
+const DeviceCalendar::Day& DeviceCalendar::dayOf(platform::foundation::Instant date)
 {
-    const std::int64_t at = microsecondsSince1970(date);
+    const std::int64_t at = platform::foundation::microsecondsSince1970(date);
     if (at >= day_.start && at < day_.end)
         return day_;
     UErrorCode status = U_ZERO_ERROR;
@@ -57,11 +57,11 @@ const DeviceCalendar::Day& DeviceCalendar::dayOf(Instant date)
     calendar_->add(UCAL_DATE, 1, status);
     const UDate next = calendar_->getTime(status);
     if (U_FAILURE(status)) {
-        LUMITRA_WARNING("The calendar cannot place %s: %s", describeInstant(date).c_str(), u_errorName(status));
+        LUMITRA_WARNING("The calendar cannot place %s: %s", platform::foundation::describeInstant(date).c_str(), u_errorName(status));
         day_ = Day{at, at + 1, key};
         return day_;
     }
-    day_ = Day{microsecondsSince1970(fromUDate(start)), microsecondsSince1970(fromUDate(next)), key};
+    day_ = Day{platform::foundation::microsecondsSince1970(fromUDate(start)), platform::foundation::microsecondsSince1970(fromUDate(next)), key};
     // A date that ICU places outside its own day (cannot happen with sane
     // zones) must not poison the cache.
     if (at < day_.start || at >= day_.end)
@@ -69,15 +69,15 @@ const DeviceCalendar::Day& DeviceCalendar::dayOf(Instant date)
     return day_;
 }
 
-Instant DeviceCalendar::startOfDay(Instant date)
+platform::foundation::Instant DeviceCalendar::startOfDay(platform::foundation::Instant date)
 {
     const Day& day = dayOf(date);
-    return day.end > day.start ? instantFromMicroseconds(day.start) : date;
+    return day.end > day.start ? platform::foundation::instantFromMicroseconds(day.start) : date;
 }
 
-int DeviceCalendar::daysAgo(Instant date, Instant now)
+int DeviceCalendar::daysAgo(platform::foundation::Instant date, platform::foundation::Instant now)
 {
-    const double seconds = static_cast<double>(microsecondsSince1970(startOfDay(date)) - microsecondsSince1970(now)) / 1e6;
+    const double seconds = static_cast<double>(platform::foundation::microsecondsSince1970(startOfDay(date)) - platform::foundation::microsecondsSince1970(now)) / 1e6;
     // Out-of-range values saturate instead of overflowing.
     const double truncated = std::trunc(seconds);
     const std::int32_t whole =
@@ -88,9 +88,9 @@ int DeviceCalendar::daysAgo(Instant date, Instant now)
     return whole / -86400;
 }
 
-std::string DeviceCalendar::dayKey(Instant date) { return dayOf(date).key; }
+std::string DeviceCalendar::dayKey(platform::foundation::Instant date) { return dayOf(date).key; }
 
-Instant DeviceCalendar::addingDays(Instant date, int days)
+platform::foundation::Instant DeviceCalendar::addingDays(platform::foundation::Instant date, int days)
 {
     UErrorCode status = U_ZERO_ERROR;
     calendar_->setTime(toUDate(date), status);
@@ -101,4 +101,4 @@ Instant DeviceCalendar::addingDays(Instant date, int days)
     return fromUDate(moved);
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -7,14 +7,14 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-namespace lumitra {
+namespace lumitra::history {
 
 DeviceDateFormatter::DeviceDateFormatter(std::unique_ptr<icu::DateFormat> format) : format_(std::move(format)) {}
 DeviceDateFormatter::DeviceDateFormatter(DeviceDateFormatter&&) noexcept = default;
 DeviceDateFormatter& DeviceDateFormatter::operator=(DeviceDateFormatter&&) noexcept = default;
 DeviceDateFormatter::~DeviceDateFormatter() = default;
 
-DeviceDateFormatter DeviceDateFormatter::withPattern(const std::string& pattern, const DeviceLocale& locale)
+DeviceDateFormatter DeviceDateFormatter::withPattern(const std::string& pattern, const platform::foundation::DeviceLocale& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
     auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), locale.icuLocale(),
@@ -28,7 +28,7 @@ DeviceDateFormatter DeviceDateFormatter::withPattern(const std::string& pattern,
     return DeviceDateFormatter(std::move(format));
 }
 
-DeviceDateFormatter DeviceDateFormatter::mediumDateShortTime(const DeviceLocale& locale)
+DeviceDateFormatter DeviceDateFormatter::mediumDateShortTime(const platform::foundation::DeviceLocale& locale)
 {
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, locale.icuLocale()));
@@ -39,15 +39,15 @@ DeviceDateFormatter DeviceDateFormatter::mediumDateShortTime(const DeviceLocale&
     return DeviceDateFormatter(std::move(format));
 }
 
-std::string DeviceDateFormatter::format(Instant instant) const
+std::string DeviceDateFormatter::format(platform::foundation::Instant instant) const
 {
     if (!format_)
-        return describeInstant(instant);
+        return platform::foundation::describeInstant(instant);
     icu::UnicodeString text;
-    format_->format(static_cast<UDate>(microsecondsSince1970(instant)) / 1000.0, text);
+    format_->format(static_cast<UDate>(platform::foundation::microsecondsSince1970(instant)) / 1000.0, text);
     std::string result;
     text.toUTF8String(result);
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -11,25 +11,25 @@ U_NAMESPACE_BEGIN
 class DateFormat;
 U_NAMESPACE_END
 
-namespace lumitra {
+namespace lumitra::history {
 
 // Dates as text in the user's locale and time zone, by a fixed pattern
 // ("yyyy-MM-dd HH:mm:ss") or by the locale's own styles (medium date with
 // short time, as the results list shows them).
 class DeviceDateFormatter {
 public:
-    static DeviceDateFormatter withPattern(const std::string& pattern, const DeviceLocale& locale = DeviceLocale::current());
-    static DeviceDateFormatter mediumDateShortTime(const DeviceLocale& locale = DeviceLocale::current());
+    static DeviceDateFormatter withPattern(const std::string& pattern, const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
+    static DeviceDateFormatter mediumDateShortTime(const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
 
     DeviceDateFormatter(DeviceDateFormatter&&) noexcept;
     DeviceDateFormatter& operator=(DeviceDateFormatter&&) noexcept;
     ~DeviceDateFormatter();
 
-    std::string format(Instant instant) const;
+    std::string format(platform::foundation::Instant instant) const;
 
 private:
     explicit DeviceDateFormatter(std::unique_ptr<icu::DateFormat> format);
     std::unique_ptr<icu::DateFormat> format_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

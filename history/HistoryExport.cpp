@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 std::string formatted(const char* format, double value)
 {
@@ -55,4 +55,4 @@ std::string joinLines(const std::vector<std::string>& lines, const std::string& 
     return joined;
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

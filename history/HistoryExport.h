@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::history {
 
 class DeviceDateFormatter;
 
@@ -26,4 +26,4 @@ std::vector<std::string> exportLines(const std::vector<const MeasurementRecord*>
                                      const DeviceDateFormatter& exportDates);
 std::string joinLines(const std::vector<std::string>& lines, const std::string& separator);
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::history {
 
 bool HistoryStore::append(const MeasurementRecord& record, std::string* problem)
 {
@@ -42,9 +42,9 @@ bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&
     problem.clear();
     // A record within the last `days` calendar days starts its day less than
     // `days` days ago; two more days cover any clock change or zone.
-    std::optional<Instant> datedFrom;
+    std::optional<platform::foundation::Instant> datedFrom;
     if (days && *days >= 0)
-        datedFrom = Clock::now() - std::chrono::hours(24) * (static_cast<std::int64_t>(*days) + 2);
+        datedFrom = platform::foundation::Clock::now() - std::chrono::hours(24) * (static_cast<std::int64_t>(*days) + 2);
     return defaults_.visitEncodedListFromLast(
         HistoryKey::kValues,
         [&](std::string_view encoded, std::string& undecodable) -> std::optional<bool> {
@@ -62,7 +62,7 @@ std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, st
     // the few records of a period.
     std::vector<MeasurementRecord> selected;
     DeviceCalendar calendar;
-    const Instant now = Clock::now();
+    const platform::foundation::Instant now = platform::foundation::Clock::now();
     std::string failure;
     const bool read = visitNewestFirst(
         [&](MeasurementRecord&& record) {
@@ -82,13 +82,13 @@ std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, st
 
 namespace {
 
-HistoryEdit edit(UserDefaults& defaults, const std::function<bool(KeyValueStore::Batch&)>& changes,
+HistoryEdit edit(UserDefaults& defaults, const std::function<bool(platform::store::KeyValueStore::Batch&)>& changes,
                  std::string* problem)
 {
     bool missing = false;
     std::string error;
     const bool written = defaults.writeTogether(
-        [&](KeyValueStore::Batch& batch) {
+        [&](platform::store::KeyValueStore::Batch& batch) {
             if (!changes(batch)) {
                 missing = true;
                 batch.abandon();
@@ -108,7 +108,7 @@ HistoryEdit edit(UserDefaults& defaults, const std::function<bool(KeyValueStore:
 
 namespace {
 
-StoreValue withLabels(const MeasurementRecord& record, const MeasurementLabels& labels)
+platform::store::StoreValue withLabels(const MeasurementRecord& record, const MeasurementLabels& labels)
 {
     MeasurementRecord relabelled = record;
     relabelled.labels = labels;
@@ -127,7 +127,7 @@ HistoryEdit HistoryStore::relabel(const MeasurementRecord& record, const Measure
 {
     return edit(
         defaults_,
-        [&](KeyValueStore::Batch& batch) {
+        [&](platform::store::KeyValueStore::Batch& batch) {
             return batch.replaceListItem(HistoryKey::kValues, MeasurementRecordCodec::encode(record),
                                          withLabels(record, labels));
         },
@@ -138,7 +138,7 @@ HistoryEdit HistoryStore::remove(const std::vector<MeasurementRecord>& records, 
 {
     return edit(
         defaults_,
-        [&](KeyValueStore::Batch& batch) {
+        [&](platform::store::KeyValueStore::Batch& batch) {
             for (const auto& record : records)
                 if (!batch.removeListItem(HistoryKey::kValues, MeasurementRecordCodec::encode(record)))
                     return false;
@@ -152,7 +152,7 @@ bool HistoryStore::insert(const InsertionPlan& plan, std::string& problem)
     bool ran = false;
     std::string error;
     const bool written = defaults_.writeTogether(
-        [&](KeyValueStore::Batch& batch) {
+        [&](platform::store::KeyValueStore::Batch& batch) {
             ran = true;
             // The items as stored: one that no longer decodes is written back as it is.
             const auto items = batch.encodedItems(HistoryKey::kValues).value_or(std::vector<std::string>{});
@@ -169,7 +169,7 @@ bool HistoryStore::insert(const InsertionPlan& plan, std::string& problem)
             auto next = insertions.begin();
             for (size_t i = 0; i <= items.size(); ++i) {
                 for (; next != insertions.end() && next->before <= i; ++next)
-                    merged.push_back(StoreValueCodec::encode(MeasurementRecordCodec::encode(next->record)));
+                    merged.push_back(platform::store::StoreValueCodec::encode(MeasurementRecordCodec::encode(next->record)));
                 if (i < items.size())
                     merged.push_back(items[i]);
             }
@@ -184,11 +184,11 @@ bool HistoryStore::insert(const InsertionPlan& plan, std::string& problem)
 
 bool HistoryStore::replaceAll(const std::vector<MeasurementRecord>& records)
 {
-    StoreValue::List stored;
+    platform::store::StoreValue::List stored;
     stored.reserve(records.size());
     for (const auto& record : records)
         stored.push_back(MeasurementRecordCodec::encode(record));
-    return defaults_.setObject(StoreValue(std::move(stored)), HistoryKey::kValues);
+    return defaults_.setObject(platform::store::StoreValue(std::move(stored)), HistoryKey::kValues);
 }
 
 namespace {
@@ -207,4 +207,4 @@ std::optional<float> HistoryStore::lastSpo2() const { return storedFloat(default
 void HistoryStore::setLastHeartrate(float heartrate) { defaults_.setFloat(heartrate, HistoryKey::kLastHeartrate); }
 void HistoryStore::setLastSpo2(float spo2) { defaults_.setFloat(spo2, HistoryKey::kLastSpo2); }
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::history {
 
 class UserDefaults;
 
@@ -98,4 +98,4 @@ private:
     UserDefaults& defaults_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

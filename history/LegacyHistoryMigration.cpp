@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -23,14 +23,14 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // What a legacy entry becomes, or why it cannot.
 struct LegacyEntry {
-    std::optional<StoreValue> record;
+    std::optional<platform::store::StoreValue> record;
     std::string problem;
 };
 
-LegacyEntry readEntry(const StoreValue& entry, const LegacyDateParser& parser)
+LegacyEntry readEntry(const platform::store::StoreValue& entry, const LegacyDateParser& parser)
 {
     LegacyEntry result;
-    const StoreValue::List* positions = entry.list();
+    const platform::store::StoreValue::List* positions = entry.list();
     if (!positions || positions->size() < 3) {
         result.problem = positions ? "it has fewer than three positions" : "it is not a list";
         return result;
@@ -42,7 +42,7 @@ LegacyEntry readEntry(const StoreValue& entry, const LegacyDateParser& parser)
     }
     const auto date = parser.parse(*dateText);
     if (!date) {
-        result.problem = "its date \"" + *dateText + "\" does not parse in locale " + DeviceLocale::current().localeId;
+        result.problem = "its date \"" + *dateText + "\" does not parse in locale " + platform::foundation::DeviceLocale::current().localeId;
         return result;
     }
     const auto numberAt = [&](size_t index) {
@@ -50,15 +50,15 @@ LegacyEntry readEntry(const StoreValue& entry, const LegacyDateParser& parser)
         return text ? leadingNumber(*text) : 0.0;
     };
     // The legacy flags go over as they are, whatever their number: nothing of an entry is lost.
-    StoreValue::List labels = MeasurementRecordCodec::storedLabels();
+    platform::store::StoreValue::List labels = MeasurementRecordCodec::storedLabels();
     if (positions->size() > 3 && (*positions)[3].list())
         labels = *(*positions)[3].list();
-    StoreValue::Dictionary record;
+    platform::store::StoreValue::Dictionary record;
     record.emplace(MeasurementRecordCodec::kDate, *date);
     record.emplace(MeasurementRecordCodec::kHeartrate, numberAt(1));
     record.emplace(MeasurementRecordCodec::kLabels, std::move(labels));
     record.emplace(MeasurementRecordCodec::kSpo2, numberAt(2));
-    result.record = StoreValue(std::move(record));
+    result.record = platform::store::StoreValue(std::move(record));
     return result;
 }
 
@@ -88,7 +88,7 @@ double leadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-LegacyDateParser::LegacyDateParser(const DeviceLocale& locale)
+LegacyDateParser::LegacyDateParser(const platform::foundation::DeviceLocale& locale)
 {
     format_.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort,
                                                           locale.icuLocale()));
@@ -104,7 +104,7 @@ LegacyDateParser::LegacyDateParser(const DeviceLocale& locale)
 
 LegacyDateParser::~LegacyDateParser() = default;
 
-std::optional<Instant> LegacyDateParser::parse(std::string_view text) const
+std::optional<platform::foundation::Instant> LegacyDateParser::parse(std::string_view text) const
 {
     if (!format_)
         return std::nullopt;
@@ -121,7 +121,7 @@ std::optional<Instant> LegacyDateParser::parse(std::string_view text) const
     constexpr double kLimitMilliseconds = 1e15;
     if (!std::isfinite(milliseconds) || std::fabs(milliseconds) > kLimitMilliseconds)
         return std::nullopt;
-    return instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
+    return platform::foundation::instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
 }
 
 void migrateLegacyHistory(UserDefaults& defaults)
@@ -135,11 +135,11 @@ void migrateLegacyHistory(UserDefaults& defaults)
     const LegacyDateParser parser;
     // Read again inside the write: a second process starting at the same
     // time then finds the legacy list gone and migrates nothing twice.
-    defaults.writeTogether([&](KeyValueStore::Batch& batch) {
+    defaults.writeTogether([&](platform::store::KeyValueStore::Batch& batch) {
         const auto stored = batch.value(HistoryKey::kLegacyHistory);
         if (!stored || !stored->list())
             return;
-        const StoreValue::List& legacy = *stored->list();
+        const platform::store::StoreValue::List& legacy = *stored->list();
         // The legacy list holds the newest entry first.
         for (size_t i = legacy.size(); i-- > 0;) {
             LegacyEntry entry = readEntry(legacy[i], parser);
@@ -154,4 +154,4 @@ void migrateLegacyHistory(UserDefaults& defaults)
     });
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

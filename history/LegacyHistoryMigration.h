@@ -15,7 +15,7 @@ U_NAMESPACE_BEGIN
 class DateFormat;
 U_NAMESPACE_END
 
-namespace lumitra {
+namespace lumitra::history {
 
 class UserDefaults;
 
@@ -34,13 +34,13 @@ double leadingNumber(std::string_view text);
 // short time style, in the user's locale, calendar and time zone.
 class LegacyDateParser {
 public:
-    explicit LegacyDateParser(const DeviceLocale& locale = DeviceLocale::current());
+    explicit LegacyDateParser(const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
     ~LegacyDateParser();
     LegacyDateParser(const LegacyDateParser&) = delete;
     LegacyDateParser& operator=(const LegacyDateParser&) = delete;
 
     // nullopt unless the whole text (trailing blanks aside) is such a date.
-    std::optional<Instant> parse(std::string_view text) const;
+    std::optional<platform::foundation::Instant> parse(std::string_view text) const;
 
 private:
     std::unique_ptr<icu::DateFormat> format_;
@@ -53,4 +53,4 @@ private:
 // removed in one write, so a crash part-way cannot migrate anything twice.
 // A "history" that holds no list is removed.
 void migrateLegacyHistory(UserDefaults& defaults);
-} // namespace lumitra
+} // namespace lumitra::history

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::history {
 
 // One accepted heart-rate estimate, for the heart rate over time.
 struct RatePoint {
@@ -61,4 +61,4 @@ struct MeasurementDetail {
     bool operator==(const MeasurementDetail&) const = default;
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

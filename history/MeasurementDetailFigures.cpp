@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::history {
 
 VariabilityShown variabilityShown(const MeasurementDetail* detail)
 {
@@ -79,4 +79,4 @@ std::optional<double> meanBeatInterval(const MeasurementDetail& detail)
            static_cast<double>(detail.beats.size() - 1);
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::history {
 
 // Whether a record's detail shows SDNN and RMSSD, and if not, why.
 enum class VariabilityShown {
@@ -36,4 +36,4 @@ std::optional<RateRange> rateRange(const MeasurementDetail& detail);
 // The mean interval between the window's beats in milliseconds; none with fewer than two beats.
 std::optional<double> meanBeatInterval(const MeasurementDetail& detail);
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -2,7 +2,7 @@
 
 #include "history/MeasurementRecordCodec.h"
 
-namespace lumitra {
+namespace lumitra::history {
 
 bool MeasurementRecord::hasLabel(int label) const
 {
@@ -21,4 +21,4 @@ bool MeasurementRecord::operator==(const MeasurementRecord& other) const
     return storedForm->value() == other.storedForm->value();
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::history {
 
 inline constexpr int kLabelCount = 7;
 // One flag per label, in label order.
@@ -28,7 +28,7 @@ struct MeasurementRecord {
     double heartrate = 0; // beats a minute; 0: none
     double spo2 = 0;      // percent; 0: none
     // Absent only for a stored record whose date cannot be read.
-    std::optional<Instant> date;
+    std::optional<platform::foundation::Instant> date;
     MeasurementLabels labels{};
     // None for a record stored before results were graded.
     std::optional<ResultGrade> grade;
@@ -48,4 +48,4 @@ struct MeasurementRecord {
     bool operator==(const MeasurementRecord& other) const;
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -7,29 +7,29 @@
 #include <memory>
 #include <vector>
 
-namespace lumitra::MeasurementRecordCodec {
+namespace lumitra::history::MeasurementRecordCodec {
 namespace {
 
-double numberOf(const StoreValue& stored, std::string_view key)
+double numberOf(const platform::store::StoreValue& stored, std::string_view key)
 {
-    const StoreValue* entry = stored.find(key);
+    const platform::store::StoreValue* entry = stored.find(key);
     const auto value = entry ? entry->number() : std::nullopt;
     return value.value_or(0.0);
 }
 
-std::optional<Instant> dateOf(const StoreValue& stored)
+std::optional<platform::foundation::Instant> dateOf(const platform::store::StoreValue& stored)
 {
-    const StoreValue* entry = stored.find(kDate);
+    const platform::store::StoreValue* entry = stored.find(kDate);
     if (!entry || !entry->date())
         return std::nullopt;
     return *entry->date();
 }
 
-MeasurementLabels labelsOf(const StoreValue& stored)
+MeasurementLabels labelsOf(const platform::store::StoreValue& stored)
 {
     MeasurementLabels labels{};
-    const StoreValue* entry = stored.find(kLabels);
-    const StoreValue::List* flags = entry ? entry->list() : nullptr;
+    const platform::store::StoreValue* entry = stored.find(kLabels);
+    const platform::store::StoreValue::List* flags = entry ? entry->list() : nullptr;
     if (!flags)
         return labels;
     for (size_t label = 0; label < labels.size() && label < flags->size(); ++label) {
@@ -39,9 +39,9 @@ MeasurementLabels labelsOf(const StoreValue& stored)
     return labels;
 }
 
-std::optional<ResultGrade> gradeOf(const StoreValue& stored)
+std::optional<ResultGrade> gradeOf(const platform::store::StoreValue& stored)
 {
-    const StoreValue* entry = stored.find(kGrade);
+    const platform::store::StoreValue* entry = stored.find(kGrade);
     const std::string* text = entry ? entry->text() : nullptr;
     return text ? resultGradeFromKey(*text) : std::nullopt;
 }
@@ -61,11 +61,11 @@ constexpr std::string_view kRmssd = "rmssd";
 constexpr std::string_view kSdnn = "sdnn";
 } // namespace detail_key
 
-std::vector<float> floatsOf(const StoreValue& stored, std::string_view key)
+std::vector<float> floatsOf(const platform::store::StoreValue& stored, std::string_view key)
 {
     std::vector<float> values;
-    const StoreValue* entry = stored.find(key);
-    const StoreValue::List* list = entry ? entry->list() : nullptr;
+    const platform::store::StoreValue* entry = stored.find(key);
+    const platform::store::StoreValue::List* list = entry ? entry->list() : nullptr;
     if (!list)
         return values;
     values.reserve(list->size());
@@ -75,15 +75,15 @@ std::vector<float> floatsOf(const StoreValue& stored, std::string_view key)
     return values;
 }
 
-std::optional<double> optionalNumberOf(const StoreValue& stored, std::string_view key)
+std::optional<double> optionalNumberOf(const platform::store::StoreValue& stored, std::string_view key)
 {
-    const StoreValue* entry = stored.find(key);
+    const platform::store::StoreValue* entry = stored.find(key);
     return entry ? entry->number() : std::nullopt;
 }
 
-std::shared_ptr<const MeasurementDetail> detailOf(const StoreValue& stored)
+std::shared_ptr<const MeasurementDetail> detailOf(const platform::store::StoreValue& stored)
 {
-    const StoreValue* entry = stored.find(kDetail);
+    const platform::store::StoreValue* entry = stored.find(kDetail);
     if (!entry || !entry->dictionary())
         return nullptr;
     using namespace detail_key;
@@ -99,9 +99,9 @@ std::shared_ptr<const MeasurementDetail> detailOf(const StoreValue& stored)
     detail->sdnn = optionalNumberOf(*entry, kSdnn);
     detail->rmssd = optionalNumberOf(*entry, kRmssd);
     detail->variabilityIntervals = static_cast<int>(numberOf(*entry, kIntervals));
-    if (const StoreValue* grade = entry->find(kVariabilityGrade); grade && grade->text())
+    if (const platform::store::StoreValue* grade = entry->find(kVariabilityGrade); grade && grade->text())
         detail->variabilityGrade = resultGradeFromKey(*grade->text());
-    if (const StoreValue* concerns = entry->find(kConcerns); concerns && concerns->list())
+    if (const platform::store::StoreValue* concerns = entry->find(kConcerns); concerns && concerns->list())
         for (const auto& concern : *concerns->list())
             if (concern.text())
                 detail->gradeConcerns.push_back(*concern.text());
@@ -113,22 +113,22 @@ bool sameDetail(const std::shared_ptr<const MeasurementDetail>& a, const std::sh
     return !a == !b && (!a || *a == *b);
 }
 
-StoreValue::List storedFloats(const std::vector<float>& values)
+platform::store::StoreValue::List storedFloats(const std::vector<float>& values)
 {
-    return StoreValue::List(values.begin(), values.end());
+    return platform::store::StoreValue::List(values.begin(), values.end());
 }
 
-StoreValue storedDetail(const MeasurementDetail& detail)
+platform::store::StoreValue storedDetail(const MeasurementDetail& detail)
 {
     using namespace detail_key;
-    StoreValue::List seconds, rates;
+    platform::store::StoreValue::List seconds, rates;
     seconds.reserve(detail.heartrates.size());
     rates.reserve(detail.heartrates.size());
     for (const auto& point : detail.heartrates) {
         seconds.emplace_back(point.seconds);
         rates.emplace_back(point.bpm);
     }
-    StoreValue::Dictionary entries;
+    platform::store::StoreValue::Dictionary entries;
     entries.emplace(kBeats, storedFloats(detail.beats));
     entries.emplace(kFrameRate, detail.frameRate);
     entries.emplace(kPulse, storedFloats(detail.pulse));
@@ -144,14 +144,14 @@ StoreValue storedDetail(const MeasurementDetail& detail)
     if (detail.variabilityGrade)
         entries.emplace(kVariabilityGrade, std::string(resultGradeKey(*detail.variabilityGrade)));
     if (!detail.gradeConcerns.empty())
-        entries.emplace(kConcerns, StoreValue::List(detail.gradeConcerns.begin(), detail.gradeConcerns.end()));
+        entries.emplace(kConcerns, platform::store::StoreValue::List(detail.gradeConcerns.begin(), detail.gradeConcerns.end()));
     return entries;
 }
 
 // The record as this version writes it.
-StoreValue writtenForm(const MeasurementRecord& record)
+platform::store::StoreValue writtenForm(const MeasurementRecord& record)
 {
-    StoreValue::Dictionary entries;
+    platform::store::StoreValue::Dictionary entries;
     if (record.date)
         entries.emplace(kDate, *record.date);
     if (record.grade)
@@ -206,7 +206,7 @@ std::optional<MeasurementRecord> plainWrittenForm(std::string_view encoded)
             return std::nullopt;
         record.labels[label] = flag == 1;
     }
-    record.date = instantFromMicroseconds(fixedAt<std::int64_t>(encoded, kDateAt));
+    record.date = platform::foundation::instantFromMicroseconds(fixedAt<std::int64_t>(encoded, kDateAt));
     record.heartrate = fixedAt<double>(encoded, kHeartrateAt);
     record.spo2 = fixedAt<double>(encoded, kSpo2At);
     return record;
@@ -218,22 +218,22 @@ std::optional<MeasurementRecord> decode(std::string_view encoded, std::string& p
 {
     if (auto record = plainWrittenForm(encoded))
         return record;
-    auto stored = StoreValueCodec::decode(encoded, &problem);
+    auto stored = platform::store::StoreValueCodec::decode(encoded, &problem);
     if (!stored)
         return std::nullopt;
     return decode(std::move(*stored));
 }
 
-StoreValue::List storedLabels(const MeasurementLabels& labels)
+platform::store::StoreValue::List storedLabels(const MeasurementLabels& labels)
 {
-    StoreValue::List flags;
+    platform::store::StoreValue::List flags;
     flags.reserve(labels.size());
     for (bool flag : labels)
         flags.emplace_back(flag);
     return flags;
 }
 
-MeasurementRecord decode(StoreValue&& stored)
+MeasurementRecord decode(platform::store::StoreValue&& stored)
 {
     MeasurementRecord record;
     record.heartrate = numberOf(stored, kHeartrate);
@@ -248,35 +248,35 @@ MeasurementRecord decode(StoreValue&& stored)
     return record;
 }
 
-StoreValue encode(const MeasurementRecord& record)
+platform::store::StoreValue encode(const MeasurementRecord& record)
 {
     if (!record.storedForm)
         return writtenForm(record);
-    StoreValue stored = record.storedForm->value();
+    platform::store::StoreValue stored = record.storedForm->value();
     // Only a dictionary can take a field; anything else stays as it was.
-    StoreValue::Dictionary* entries = stored.dictionary();
+    platform::store::StoreValue::Dictionary* entries = stored.dictionary();
     if (!entries)
         return stored;
     // What is not changed stays in the form it was stored in, entries this
     // version does not know included.
     if (numberOf(stored, kHeartrate) != record.heartrate)
-        entries->insert_or_assign(std::string(kHeartrate), StoreValue(record.heartrate));
+        entries->insert_or_assign(std::string(kHeartrate), platform::store::StoreValue(record.heartrate));
     if (numberOf(stored, kSpo2) != record.spo2)
-        entries->insert_or_assign(std::string(kSpo2), StoreValue(record.spo2));
+        entries->insert_or_assign(std::string(kSpo2), platform::store::StoreValue(record.spo2));
     if (dateOf(stored) != record.date) {
         if (record.date)
-            entries->insert_or_assign(std::string(kDate), StoreValue(*record.date));
+            entries->insert_or_assign(std::string(kDate), platform::store::StoreValue(*record.date));
         else
             entries->erase(std::string(kDate));
     }
     if (gradeOf(stored) != record.grade) {
         if (record.grade)
-            entries->insert_or_assign(std::string(kGrade), StoreValue(std::string(resultGradeKey(*record.grade))));
+            entries->insert_or_assign(std::string(kGrade), platform::store::StoreValue(std::string(resultGradeKey(*record.grade))));
         else
             entries->erase(std::string(kGrade));
     }
     if (labelsOf(stored) != record.labels)
-        entries->insert_or_assign(std::string(kLabels), StoreValue(storedLabels(record.labels)));
+        entries->insert_or_assign(std::string(kLabels), platform::store::StoreValue(storedLabels(record.labels)));
     if (!sameDetail(detailOf(stored), record.detail)) {
         if (record.detail)
             entries->insert_or_assign(std::string(kDetail), storedDetail(*record.detail));
@@ -286,4 +286,4 @@ StoreValue encode(const MeasurementRecord& record)
     return stored;
 }
 
-} // namespace lumitra::MeasurementRecordCodec
+} // namespace lumitra::history::MeasurementRecordCodec

@@ -7,17 +7,17 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::history {
 
 // A record as it was stored, kept whole when this version cannot write it
 // back the same from the fields it reads (see MeasurementRecord::storedForm).
 class StoredRecordForm {
 public:
-    explicit StoredRecordForm(StoreValue&& value) : value_(std::move(value)) {}
-    const StoreValue& value() const { return value_; }
+    explicit StoredRecordForm(platform::store::StoreValue&& value) : value_(std::move(value)) {}
+    const platform::store::StoreValue& value() const { return value_; }
 
 private:
-    StoreValue value_;
+    platform::store::StoreValue value_;
 };
 
 // The stored form of a history record, used by the history store alone: a
@@ -40,16 +40,16 @@ inline constexpr std::string_view kDetail = "detail";
 // A missing or ill-kinded entry reads as absent (0, no date, a false flag,
 // no grade),
 // never as a failure: a record of any form still shows.
-MeasurementRecord decode(StoreValue&& stored);
+MeasurementRecord decode(platform::store::StoreValue&& stored);
 // The record of one stored item's bytes; nullopt, with `problem` saying
 // why, when they are no value at all (StoreValueCodec).
 std::optional<MeasurementRecord> decode(std::string_view encoded, std::string& problem);
 // The record's stored form. A record read with a stored form of its own is
 // written from that, with only the fields that differ from it replaced.
-StoreValue encode(const MeasurementRecord& record);
+platform::store::StoreValue encode(const MeasurementRecord& record);
 
 // Seven false flags, as a record without labels stores them.
-StoreValue::List storedLabels(const MeasurementLabels& labels = {});
+platform::store::StoreValue::List storedLabels(const MeasurementLabels& labels = {});
 
 } // namespace MeasurementRecordCodec
-} // namespace lumitra
+} // namespace lumitra::history

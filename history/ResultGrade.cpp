@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 constexpr std::array<std::pair<ResultGrade, std::string_view>, 3> kKeys = {
@@ -27,4 +27,4 @@ std::optional<ResultGrade> resultGradeFromKey(std::string_view key)
     return std::nullopt;
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

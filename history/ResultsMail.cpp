@@ -4,7 +4,7 @@
 #include "history/HistoryExport.h"
 #include "platform/foundation/DeviceLocale.h"
 
-namespace lumitra::ResultsMail {
+namespace lumitra::history::ResultsMail {
 
 std::string escapeHtml(const std::string& text)
 {
@@ -29,28 +29,28 @@ std::string invitationHtml(const std::string& storeAddress)
            escapeHtml(storeAddress) + "\">the Lumitra download page</a>.";
 }
 
-std::string attachmentFileName(Instant today, const DeviceLocale& locale)
+std::string attachmentFileName(platform::foundation::Instant today, const platform::foundation::DeviceLocale& locale)
 {
     return "lumitra-data-" + DeviceDateFormatter::withPattern("yyyyMMdd", locale).format(today) + ".csv";
 }
 
-MailMessage textMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
+platform::mail::MailMessage textMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
                      const DeviceDateFormatter& exportDates)
 {
     std::vector<std::string> lines = exportLines(records, exportDates);
     for (auto& line : lines)
         line = escapeHtml(line);
-    MailMessage mail;
+    platform::mail::MailMessage mail;
     mail.subject = kSubject;
     mail.bodyIsHTML = true;
     mail.body = "<p>" + invitationHtml(storeAddress) + "</p><p>" + joinLines(lines, "<br>") + "</p>";
     return mail;
 }
 
-MailMessage csvMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
-                    const DeviceDateFormatter& exportDates, Instant today, const DeviceLocale& locale)
+platform::mail::MailMessage csvMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
+                    const DeviceDateFormatter& exportDates, platform::foundation::Instant today, const platform::foundation::DeviceLocale& locale)
 {
-    MailMessage mail;
+    platform::mail::MailMessage mail;
     mail.subject = kSubject;
     mail.bodyIsHTML = true;
     mail.body = invitationHtml(storeAddress);
@@ -59,4 +59,4 @@ MailMessage csvMail(const std::vector<const MeasurementRecord*>& records, const 
     return mail;
 }
 
-} // namespace lumitra::ResultsMail
+} // namespace lumitra::history::ResultsMail

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
+struct DeviceLocale;
+} // namespace lumitra::platform::foundation
+
+namespace lumitra::history {
 
 class DeviceDateFormatter;
-struct DeviceLocale;
 
 // The two mails of selected history records: the export lines as HTML
 // text, or as a CSV attachment. Both bodies invite the reader to the
@@ -21,21 +24,21 @@ inline constexpr const char* kSubject = "Lumitra data";
 inline constexpr const char* kCsvType = "text/csv";
 
 // "lumitra-data-yyyyMMdd.csv" for the day of `today` in the user's time zone.
-std::string attachmentFileName(Instant today, const DeviceLocale& locale);
+std::string attachmentFileName(platform::foundation::Instant today, const platform::foundation::DeviceLocale& locale);
 
 // Subject, HTML body: the invitation paragraph, then the export lines
 // joined with "<br>".
-MailMessage textMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
+platform::mail::MailMessage textMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
                      const DeviceDateFormatter& exportDates);
 
 // Subject, HTML body with the invitation sentence, and the export lines
 // joined with "\n" (none after the last) as a UTF-8 "text/csv" attachment.
-MailMessage csvMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
-                    const DeviceDateFormatter& exportDates, Instant today, const DeviceLocale& locale);
+platform::mail::MailMessage csvMail(const std::vector<const MeasurementRecord*>& records, const std::string& storeAddress,
+                    const DeviceDateFormatter& exportDates, platform::foundation::Instant today, const platform::foundation::DeviceLocale& locale);
 
 // The invitation sentence with its link, as HTML.
 std::string invitationHtml(const std::string& storeAddress);
 std::string escapeHtml(const std::string& text);
 
 } // namespace ResultsMail
-} // namespace lumitra
+} // namespace lumitra::history

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 constexpr const char* kStoreFileName = "defaults.sqlite";
@@ -27,26 +27,26 @@ std::unique_ptr<UserDefaults> UserDefaults::openIn(const std::filesystem::path& 
 
 std::unique_ptr<UserDefaults> UserDefaults::inMemory()
 {
-    return std::unique_ptr<UserDefaults>(new UserDefaults(KeyValueStore::openInMemory()));
+    return std::unique_ptr<UserDefaults>(new UserDefaults(platform::store::KeyValueStore::openInMemory()));
 }
 
 bool UserDefaults::clear()
 {
-    return writeTogether([](KeyValueStore::Batch& batch) { batch.removeAll(); });
+    return writeTogether([](platform::store::KeyValueStore::Batch& batch) { batch.removeAll(); });
 }
 
-UserDefaults::UserDefaults(std::unique_ptr<KeyValueStore> store) : store_(std::move(store)) {}
+UserDefaults::UserDefaults(std::unique_ptr<platform::store::KeyValueStore> store) : store_(std::move(store)) {}
 
 UserDefaults::UserDefaults(const std::filesystem::path& file, MovedAsideHandler onMovedAside)
 {
-    const auto tell = [onMovedAside = std::move(onMovedAside)](const MovedAsideFile& moved) {
-        LUMITRA_ERROR("%s", describeMovedAside(moved, KeyValueStore::format().description).c_str());
+    const auto tell = [onMovedAside = std::move(onMovedAside)](const platform::store::MovedAsideFile& moved) {
+        LUMITRA_ERROR("%s", platform::store::describeMovedAside(moved, platform::store::KeyValueStore::format().description).c_str());
         if (onMovedAside)
             onMovedAside(moved);
     };
     try {
-        std::optional<MovedAsideFile> movedAside;
-        store_ = KeyValueStore::open(file, &movedAside);
+        std::optional<platform::store::MovedAsideFile> movedAside;
+        store_ = platform::store::KeyValueStore::open(file, &movedAside);
         if (movedAside)
             tell(*movedAside);
         store_->onMovedAside(tell);
@@ -59,7 +59,7 @@ UserDefaults::UserDefaults(const std::filesystem::path& file, MovedAsideHandler 
 
 std::filesystem::path UserDefaults::file() const { return store_ ? store_->file() : std::filesystem::path(); }
 
-std::optional<StoreValue::List> UserDefaults::arrayForKey(std::string_view key) const
+std::optional<platform::store::StoreValue::List> UserDefaults::arrayForKey(std::string_view key) const
 {
     auto value = valueForKey(key);
     if (!value || !value->list())
@@ -82,7 +82,7 @@ std::optional<std::string> UserDefaults::stringForKey(std::string_view key) cons
     return *value->text();
 }
 
-std::optional<StoreValue> UserDefaults::valueForKey(std::string_view key, std::string* error) const
+std::optional<platform::store::StoreValue> UserDefaults::valueForKey(std::string_view key, std::string* error) const
 {
     if (!store_) {
         if (error)
@@ -92,8 +92,8 @@ std::optional<StoreValue> UserDefaults::valueForKey(std::string_view key, std::s
     return store_->value(key, error);
 }
 
-bool UserDefaults::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
-                                     std::string* error, std::optional<Instant> datedFrom,
+bool UserDefaults::visitListFromLast(std::string_view key, const std::function<bool(platform::store::StoreValue&&)>& visit,
+                                     std::string* error, std::optional<platform::foundation::Instant> datedFrom,
                                      const std::function<void()>& passedOver) const
 {
     if (!store_) {
@@ -104,8 +104,8 @@ bool UserDefaults::visitListFromLast(std::string_view key, const std::function<b
     return store_->visitListFromLast(key, visit, error, datedFrom, passedOver);
 }
 
-bool UserDefaults::visitEncodedListFromLast(std::string_view key, const KeyValueStore::EncodedItemVisit& visit,
-                                            std::string* error, std::optional<Instant> datedFrom,
+bool UserDefaults::visitEncodedListFromLast(std::string_view key, const platform::store::KeyValueStore::EncodedItemVisit& visit,
+                                            std::string* error, std::optional<platform::foundation::Instant> datedFrom,
                                             const std::function<void()>& passedOver) const
 {
     if (!store_) {
@@ -118,25 +118,25 @@ bool UserDefaults::visitEncodedListFromLast(std::string_view key, const KeyValue
 
 bool UserDefaults::hasValueForKey(std::string_view key) const { return store_ && store_->contains(key); }
 
-bool UserDefaults::setObject(const StoreValue& value, std::string_view key)
+bool UserDefaults::setObject(const platform::store::StoreValue& value, std::string_view key)
 {
-    return writeTogether([&](KeyValueStore::Batch& batch) { batch.set(key, value); });
+    return writeTogether([&](platform::store::KeyValueStore::Batch& batch) { batch.set(key, value); });
 }
 
-bool UserDefaults::setFloat(float value, std::string_view key) { return setObject(StoreValue(value), key); }
-bool UserDefaults::setBool(bool value, std::string_view key) { return setObject(StoreValue(value), key); }
+bool UserDefaults::setFloat(float value, std::string_view key) { return setObject(platform::store::StoreValue(value), key); }
+bool UserDefaults::setBool(bool value, std::string_view key) { return setObject(platform::store::StoreValue(value), key); }
 
 bool UserDefaults::removeObjectForKey(std::string_view key)
 {
-    return writeTogether([&](KeyValueStore::Batch& batch) { batch.remove(key); });
+    return writeTogether([&](platform::store::KeyValueStore::Batch& batch) { batch.remove(key); });
 }
 
-bool UserDefaults::addObject(const StoreValue& item, std::string_view key, std::string* error)
+bool UserDefaults::addObject(const platform::store::StoreValue& item, std::string_view key, std::string* error)
 {
-    return writeTogether([&](KeyValueStore::Batch& batch) { batch.append(key, item); }, error);
+    return writeTogether([&](platform::store::KeyValueStore::Batch& batch) { batch.append(key, item); }, error);
 }
 
-bool UserDefaults::writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes, std::string* error)
+bool UserDefaults::writeTogether(const std::function<void(platform::store::KeyValueStore::Batch&)>& changes, std::string* error)
 {
     if (!store_) {
         // The opening already said that nothing will be kept, and why.
@@ -148,4 +148,4 @@ bool UserDefaults::writeTogether(const std::function<void(KeyValueStore::Batch&)
     return store_->write(changes, error);
 }
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::history {
 
 // The user's defaults: typed access to the key-value store in the data
 // directory. Every read goes to the store; every write is committed to disk
@@ -19,7 +19,7 @@ class UserDefaults {
 public:
     // Told about a file that could not be used and was moved aside, when the
     // store opens or later in use.
-    using MovedAsideHandler = std::function<void(const MovedAsideFile&)>;
+    using MovedAsideHandler = std::function<void(const platform::store::MovedAsideFile&)>;
 
     // Where a data folder keeps them: defaults.sqlite there.
     static std::filesystem::path fileIn(const std::filesystem::path& dataDirectory);
@@ -36,37 +36,37 @@ public:
     explicit UserDefaults(const std::filesystem::path& file, MovedAsideHandler onMovedAside = {});
 
     // The stored list; nullopt when absent or not a list.
-    std::optional<StoreValue::List> arrayForKey(std::string_view key) const;
+    std::optional<platform::store::StoreValue::List> arrayForKey(std::string_view key) const;
     // The stored number (double or float), as a float; 0 when absent or not a number.
     float floatForKey(std::string_view key) const;
     // The stored text; nullopt when absent or not a text.
     std::optional<std::string> stringForKey(std::string_view key) const;
     // Any stored value; nullopt when absent. With `error`, a store that is
     // not open or a read that failed sets it.
-    std::optional<StoreValue> valueForKey(std::string_view key, std::string* error = nullptr) const;
+    std::optional<platform::store::StoreValue> valueForKey(std::string_view key, std::string* error = nullptr) const;
     // Whether anything is stored under `key`, without reading it.
     bool hasValueForKey(std::string_view key) const;
     // The items of the list under `key`, the last first, one at a time (see
     // KeyValueStore::visitListFromLast). False, with `error`, when the store
     // is not open or cannot be read.
-    bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
-                           std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
+    bool visitListFromLast(std::string_view key, const std::function<bool(platform::store::StoreValue&& item)>& visit,
+                           std::string* error = nullptr, std::optional<platform::foundation::Instant> datedFrom = std::nullopt,
                            const std::function<void()>& passedOver = {}) const;
-    bool visitEncodedListFromLast(std::string_view key, const KeyValueStore::EncodedItemVisit& visit,
-                                  std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
+    bool visitEncodedListFromLast(std::string_view key, const platform::store::KeyValueStore::EncodedItemVisit& visit,
+                                  std::string* error = nullptr, std::optional<platform::foundation::Instant> datedFrom = std::nullopt,
                                   const std::function<void()>& passedOver = {}) const;
 
     // Each write is true when it reached the disk; a failure is logged.
-    bool setObject(const StoreValue& value, std::string_view key);
+    bool setObject(const platform::store::StoreValue& value, std::string_view key);
     bool setFloat(float value, std::string_view key);
     bool setBool(bool value, std::string_view key);
     bool removeObjectForKey(std::string_view key);
     // Appends to the list under `key` in one write, as if the list were read,
     // extended and written back; a key without a list then holds [item].
-    bool addObject(const StoreValue& item, std::string_view key, std::string* error = nullptr);
+    bool addObject(const platform::store::StoreValue& item, std::string_view key, std::string* error = nullptr);
     // Several changes in one write: all of them or none reach the disk. With
     // `error`, a failure says there what went wrong.
-    bool writeTogether(const std::function<void(KeyValueStore::Batch&)>& changes, std::string* error = nullptr);
+    bool writeTogether(const std::function<void(platform::store::KeyValueStore::Batch&)>& changes, std::string* error = nullptr);
 
     // Removes everything in one write; false when the store is not open or
     // the write failed.
@@ -76,10 +76,10 @@ public:
     std::filesystem::path file() const;
 
 private:
-    explicit UserDefaults(std::unique_ptr<KeyValueStore> store);
+    explicit UserDefaults(std::unique_ptr<platform::store::KeyValueStore> store);
 
-    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<platform::store::KeyValueStore> store_;
     std::string openProblem_; // why the store is not open
 };
 
-} // namespace lumitra
+} // namespace lumitra::history

@@ -11,10 +11,10 @@
 #include "platform/ui/UrlOpener.h"
 #include "support/ReleaseNotesSource.h"
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
-AppContext::AppContext(std::shared_ptr<MainQueue> queue)
-    : queue_(queue ? std::move(queue) : std::make_shared<VirtualClockQueue>())
+AppContext::AppContext(std::shared_ptr<platform::queue::MainQueue> queue)
+    : queue_(queue ? std::move(queue) : std::make_shared<platform::queue::VirtualClockQueue>())
 {
 }
 
@@ -27,12 +27,12 @@ void AppContext::setTuningDirectory(std::optional<std::filesystem::path> directo
 
 std::filesystem::path AppContext::tuningDirectory() const
 {
-    return tuningDirectory_ ? *tuningDirectory_ : Resources::directory();
+    return tuningDirectory_ ? *tuningDirectory_ : platform::foundation::Resources::directory();
 }
 
 std::string AppContext::machineIdentifier() const
 {
-    return machineIdentifier_ ? *machineIdentifier_ : hostMachineIdentifier();
+    return machineIdentifier_ ? *machineIdentifier_ : tuning::hostMachineIdentifier();
 }
 
 void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory)
@@ -42,63 +42,63 @@ void AppContext::setDataDirectory(std::optional<std::filesystem::path> directory
 
 std::filesystem::path AppContext::dataDirectory() const
 {
-    return dataDirectory_ ? *dataDirectory_ : DataDirectory::defaultPath();
+    return dataDirectory_ ? *dataDirectory_ : platform::store::DataDirectory::defaultPath();
 }
 
-UserDefaults& AppContext::defaults()
+history::UserDefaults& AppContext::defaults()
 {
     if (!defaults_)
-        defaults_ = UserDefaults::openIn(dataDirectory(), onDefaultsMovedAside_);
+        defaults_ = history::UserDefaults::openIn(dataDirectory(), onDefaultsMovedAside_);
     return *defaults_;
 }
 
-void AppContext::setDefaultsMovedAsideHandler(std::function<void(const MovedAsideFile&)> onMovedAside)
+void AppContext::setDefaultsMovedAsideHandler(std::function<void(const platform::store::MovedAsideFile&)> onMovedAside)
 {
     onDefaultsMovedAside_ = std::move(onMovedAside);
 }
 
-std::filesystem::path AppContext::defaultsFile() const { return UserDefaults::fileIn(dataDirectory()); }
+std::filesystem::path AppContext::defaultsFile() const { return history::UserDefaults::fileIn(dataDirectory()); }
 
-RatingPrompt& AppContext::ratingPrompt()
+support::RatingPrompt& AppContext::ratingPrompt()
 {
     if (!ratingPrompt_)
-        ratingPrompt_ = std::make_unique<RatingPrompt>(defaults());
+        ratingPrompt_ = std::make_unique<support::RatingPrompt>(defaults());
     return *ratingPrompt_;
 }
 
-DiagnosticsOption& AppContext::diagnostics()
+support::DiagnosticsOption& AppContext::diagnostics()
 {
     if (!diagnostics_)
-        diagnostics_ = std::make_unique<DiagnosticsOption>(defaults());
+        diagnostics_ = std::make_unique<support::DiagnosticsOption>(defaults());
     return *diagnostics_;
 }
 
-const LaunchVersion& AppContext::launchVersion()
+const support::LaunchVersion& AppContext::launchVersion()
 {
     if (!launchVersion_)
         launchVersion_ =
-            std::make_unique<LaunchVersion>(LaunchVersion::record(defaults(), applicationInfo_.shortVersion));
+            std::make_unique<support::LaunchVersion>(support::LaunchVersion::record(defaults(), applicationInfo_.shortVersion));
     return *launchVersion_;
 }
 
-void AppContext::setAlertPresenter(std::shared_ptr<AlertPresenter> presenter)
+void AppContext::setAlertPresenter(std::shared_ptr<platform::ui::AlertPresenter> presenter)
 {
     alertPresenter_ = std::move(presenter);
 }
 
-void AppContext::setUrlOpener(std::shared_ptr<UrlOpener> opener)
+void AppContext::setUrlOpener(std::shared_ptr<platform::ui::UrlOpener> opener)
 {
     urlOpener_ = std::move(opener);
 }
 
-void AppContext::setMailComposer(std::shared_ptr<MailComposer> composer)
+void AppContext::setMailComposer(std::shared_ptr<platform::mail::MailComposer> composer)
 {
     mailComposer_ = std::move(composer);
 }
 
-void AppContext::setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source)
+void AppContext::setReleaseNotesSource(std::shared_ptr<support::ReleaseNotesSource> source)
 {
     releaseNotesSource_ = std::move(source);
 }
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

@@ -14,18 +14,33 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::history {
+class UserDefaults;
+} // namespace lumitra::history
 
-class AlertPresenter;
+namespace lumitra::support {
 class DiagnosticsOption;
-class FileChooser;
-class MailComposer;
 class RatingPrompt;
 class ReleaseNotesSource;
-class UrlOpener;
-class UserDefaults;
 struct LaunchVersion;
+} // namespace lumitra::support
+
+namespace lumitra::platform::mail {
+class MailComposer;
+} // namespace lumitra::platform::mail
+
+namespace lumitra::platform::store {
 struct MovedAsideFile;
+} // namespace lumitra::platform::store
+
+namespace lumitra::platform::ui {
+class AlertPresenter;
+class FileChooser;
+class UrlOpener;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::lifecycle {
+
 
 // What one run of the application owns: its main queue and notifications,
 // the tuning settings, the health-store writer, the folder of the user's
@@ -36,19 +51,18 @@ class AppContext {
 public:
     // On the given queue; a VirtualClockQueue when none is given (the
     // command line, tests and benchmarks run on simulated time).
-    explicit AppContext(std::shared_ptr<MainQueue> queue = nullptr);
+    explicit AppContext(std::shared_ptr<platform::queue::MainQueue> queue = nullptr);
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    MainQueue& queue() { return *queue_; }
-    const std::shared_ptr<MainQueue>& sharedQueue() const { return queue_; }
+    platform::queue::MainQueue& queue() { return *queue_; }
     // The application's lifecycle notifications ("didEnterBackground", ...).
-    NotificationCenter& notifications() { return notifications_; }
+    platform::foundation::NotificationCenter& notifications() { return notifications_; }
     // The tuning rows in force, loaded at start-up (see loadAllSettings)
     // from the folder chosen for this run (--settings), else from the
     // application's resources.
-    TuningSettings& tuning() { return tuning_; }
+    tuning::TuningSettings& tuning() { return tuning_; }
     void setTuningDirectory(std::optional<std::filesystem::path> directory);
     std::filesystem::path tuningDirectory() const;
     // The machine the run takes its tuning rows for: the one chosen for it
@@ -56,12 +70,12 @@ public:
     // device row that serves it.
     void setMachineIdentifier(std::optional<std::string> identifier) { machineIdentifier_ = std::move(identifier); }
     std::string machineIdentifier() const;
-    std::string deviceRow() const { return deviceRowFor(machineIdentifier()); }
+    std::string deviceRow() const { return tuning::deviceRowFor(machineIdentifier()); }
     // Where finished values go in the health store: none until a health
     // platform is installed in it.
-    HealthStoreWriter& healthWriter() { return healthWriter_; }
+    health::HealthStoreWriter& healthWriter() { return healthWriter_; }
     // The run's standard output for the platform's own messages.
-    Console& console() { return console_; }
+    platform::foundation::Console& console() { return console_; }
 
     // The folder of the user's data: the one chosen for this run (--data-dir),
     // else the default place (see DataDirectory). Chosen before anything
@@ -71,8 +85,8 @@ public:
 
     // The application's name and version: this build's, unless a test
     // pretends to be another version (set before the launch is recorded).
-    const ApplicationInfo& applicationInfo() const { return applicationInfo_; }
-    void setApplicationInfo(ApplicationInfo info) { applicationInfo_ = std::move(info); }
+    const support::ApplicationInfo& applicationInfo() const { return applicationInfo_; }
+    void setApplicationInfo(support::ApplicationInfo info) { applicationInfo_ = std::move(info); }
 
     // The FAQ list read at start-up (see FaqList::load); none before, or
     // when it could not be read.
@@ -82,61 +96,61 @@ public:
     // The user's defaults (the history among them), opened on first use in
     // the data folder as it is then; a damaged file found there is moved
     // aside and `onMovedAside` told (set before the first use).
-    UserDefaults& defaults();
-    void setDefaultsMovedAsideHandler(std::function<void(const MovedAsideFile&)> onMovedAside);
+    history::UserDefaults& defaults();
+    void setDefaultsMovedAsideHandler(std::function<void(const platform::store::MovedAsideFile&)> onMovedAside);
     // Where they are kept, whether open or not.
     std::filesystem::path defaultsFile() const;
     // What is kept in the defaults about this run: the rating prompt's
     // counts, the diagnostics option, and this launch against the last one
     // (recorded on first use with the application's version).
-    RatingPrompt& ratingPrompt();
-    DiagnosticsOption& diagnostics();
-    const LaunchVersion& launchVersion();
+    support::RatingPrompt& ratingPrompt();
+    support::DiagnosticsOption& diagnostics();
+    const support::LaunchVersion& launchVersion();
 
     // Where alerts, addresses, mails and the release notes go; none at first
     // (alerts are then only logged, addresses and mails go nowhere).
-    void setAlertPresenter(std::shared_ptr<AlertPresenter> presenter);
-    AlertPresenter* alertPresenter() const { return alertPresenter_.get(); }
-    void setUrlOpener(std::shared_ptr<UrlOpener> opener);
-    UrlOpener* urlOpener() const { return urlOpener_.get(); }
-    void setMailComposer(std::shared_ptr<MailComposer> composer);
-    MailComposer* mailComposer() const { return mailComposer_.get(); }
-    void setReleaseNotesSource(std::shared_ptr<ReleaseNotesSource> source);
-    ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
+    void setAlertPresenter(std::shared_ptr<platform::ui::AlertPresenter> presenter);
+    platform::ui::AlertPresenter* alertPresenter() const { return alertPresenter_.get(); }
+    void setUrlOpener(std::shared_ptr<platform::ui::UrlOpener> opener);
+    platform::ui::UrlOpener* urlOpener() const { return urlOpener_.get(); }
+    void setMailComposer(std::shared_ptr<platform::mail::MailComposer> composer);
+    platform::mail::MailComposer* mailComposer() const { return mailComposer_.get(); }
+    void setReleaseNotesSource(std::shared_ptr<support::ReleaseNotesSource> source);
+    support::ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
     // The camera the app's measurement screen uses, chosen from the command
     // line before the first screen.
-    void setCameraChoice(CameraChoice choice) { cameraChoice_ = std::move(choice); }
-    const CameraChoice& cameraChoice() const { return cameraChoice_; }
+    void setCameraChoice(platform::camera::CameraChoice choice) { cameraChoice_ = std::move(choice); }
+    const platform::camera::CameraChoice& cameraChoice() const { return cameraChoice_; }
 
     // Where the user picks a file to open or save to; none at first (nothing
     // is then chosen).
-    void setFileChooser(std::shared_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
-    FileChooser* fileChooser() const { return fileChooser_.get(); }
+    void setFileChooser(std::shared_ptr<platform::ui::FileChooser> chooser) { fileChooser_ = std::move(chooser); }
+    platform::ui::FileChooser* fileChooser() const { return fileChooser_.get(); }
 
 private:
-    std::shared_ptr<MainQueue> queue_;
-    NotificationCenter notifications_;
-    TuningSettings tuning_;
-    Console console_;
+    std::shared_ptr<platform::queue::MainQueue> queue_;
+    platform::foundation::NotificationCenter notifications_;
+    tuning::TuningSettings tuning_;
+    platform::foundation::Console console_;
     // After the queue and the console: the store's last saves may still
     // post to the one and print to the other.
-    HealthStoreWriter healthWriter_{console_};
+    health::HealthStoreWriter healthWriter_{console_};
     std::optional<std::filesystem::path> tuningDirectory_;
     std::optional<std::string> machineIdentifier_;
     std::optional<std::filesystem::path> dataDirectory_;
-    ApplicationInfo applicationInfo_ = ApplicationInfo::ofThisBuild();
+    support::ApplicationInfo applicationInfo_ = support::ApplicationInfo::ofThisBuild();
     std::optional<nlohmann::json> faqList_;
-    std::function<void(const MovedAsideFile&)> onDefaultsMovedAside_;
-    std::unique_ptr<UserDefaults> defaults_;
-    std::unique_ptr<RatingPrompt> ratingPrompt_;
-    std::unique_ptr<DiagnosticsOption> diagnostics_;
-    std::unique_ptr<LaunchVersion> launchVersion_;
-    std::shared_ptr<AlertPresenter> alertPresenter_;
-    std::shared_ptr<UrlOpener> urlOpener_;
-    std::shared_ptr<MailComposer> mailComposer_;
-    std::shared_ptr<ReleaseNotesSource> releaseNotesSource_;
-    std::shared_ptr<FileChooser> fileChooser_;
-    CameraChoice cameraChoice_;
+    std::function<void(const platform::store::MovedAsideFile&)> onDefaultsMovedAside_;
+    std::unique_ptr<history::UserDefaults> defaults_;
+    std::unique_ptr<support::RatingPrompt> ratingPrompt_;
+    std::unique_ptr<support::DiagnosticsOption> diagnostics_;
+    std::unique_ptr<support::LaunchVersion> launchVersion_;
+    std::shared_ptr<platform::ui::AlertPresenter> alertPresenter_;
+    std::shared_ptr<platform::ui::UrlOpener> urlOpener_;
+    std::shared_ptr<platform::mail::MailComposer> mailComposer_;
+    std::shared_ptr<support::ReleaseNotesSource> releaseNotesSource_;
+    std::shared_ptr<platform::ui::FileChooser> fileChooser_;
+    platform::camera::CameraChoice cameraChoice_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

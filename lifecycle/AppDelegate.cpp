@@ -7,9 +7,9 @@
 #include "support/RatingPrompt.h"
 #include "support/FaqList.h"
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
-void AppDelegate::configure(RatingPrompt& prompt)
+void AppDelegate::configure(support::RatingPrompt& prompt)
 {
     prompt.setDaysUntilPrompt(1.0);
     prompt.setEventsUntilPrompt(3);
@@ -25,9 +25,9 @@ AppDelegate::AppDelegate(AppContext& context, Appearance appearance)
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
     LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", context_.deviceRow().c_str());
-    migrateLegacyHistory(context_.defaults());
-    context_.setFaqList(FaqList::load());
-    if (const auto problems = loadAllSettings(context_.tuning(), context_.tuningDirectory(), context_.deviceRow()))
+    history::migrateLegacyHistory(context_.defaults());
+    context_.setFaqList(support::FaqList::load());
+    if (const auto problems = tuning::loadAllSettings(context_.tuning(), context_.tuningDirectory(), context_.deviceRow()))
         LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());
     if (appearance_.setAppearance)
         appearance_.setAppearance();
@@ -62,4 +62,4 @@ void AppDelegate::applicationDidBecomeActive()
 
 void AppDelegate::applicationWillTerminate() { LUMITRA_DEBUG("AppDelegate willTerminate"); }
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

@@ -2,10 +2,13 @@
 
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::support {
+class RatingPrompt;
+} // namespace lumitra::support
+
+namespace lumitra::lifecycle {
 
 class AppContext;
-class RatingPrompt;
 
 // The application's start-up and its lifecycle: migrates the legacy
 // history, loads the FAQ and the tuning settings, applies the appearance,
@@ -21,7 +24,7 @@ public:
     };
 
     // The application's settings of the rating prompt.
-    static void configure(RatingPrompt& prompt);
+    static void configure(support::RatingPrompt& prompt);
 
     // On the run's context: its defaults, its notifications and its rating
     // prompt, which is configured here.
@@ -41,4 +44,4 @@ private:
     bool activatedFromBackground_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

@@ -2,7 +2,7 @@
 
 #include "lifecycle/AppDelegate.h"
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
 LifecycleSequencer::LifecycleSequencer(AppDelegate& delegate) : delegate_(delegate) {}
 
@@ -58,4 +58,4 @@ void LifecycleSequencer::becomeActiveIfFocused()
     delegate_.applicationDidBecomeActive();
 }
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

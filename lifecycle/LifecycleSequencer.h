@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
 class AppDelegate;
 
@@ -40,4 +40,4 @@ private:
     std::function<void()> enteredForeground_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

@@ -6,34 +6,34 @@
 #include "platform/queue/MainQueue.h"
 #include "support/RatingPrompt.h"
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 
 namespace {
 
-ResultGrade storedGrade(QualityGrade grade)
+history::ResultGrade storedGrade(processing::QualityGrade grade)
 {
     switch (grade) {
-    case QualityGrade::Good: return ResultGrade::Good;
-    case QualityGrade::Fair: return ResultGrade::Fair;
-    case QualityGrade::Poor: break;
+    case processing::QualityGrade::Good: return history::ResultGrade::Good;
+    case processing::QualityGrade::Fair: return history::ResultGrade::Fair;
+    case processing::QualityGrade::Poor: break;
     }
-    return ResultGrade::Poor;
+    return history::ResultGrade::Poor;
 }
 
-ResultGrade storedGrade(HrvGrade grade)
+history::ResultGrade storedGrade(processing::HrvGrade grade)
 {
     switch (grade) {
-    case HrvGrade::Good: return ResultGrade::Good;
-    case HrvGrade::Fair: return ResultGrade::Fair;
-    case HrvGrade::Poor: break;
+    case processing::HrvGrade::Good: return history::ResultGrade::Good;
+    case processing::HrvGrade::Fair: return history::ResultGrade::Fair;
+    case processing::HrvGrade::Poor: break;
     }
-    return ResultGrade::Poor;
+    return history::ResultGrade::Poor;
 }
 
 // The record's form of what the measurement handed over.
-std::shared_ptr<const MeasurementDetail> recordDetail(const SessionDetail& given)
+std::shared_ptr<const history::MeasurementDetail> recordDetail(const measurement::SessionDetail& given)
 {
-    auto detail = std::make_shared<MeasurementDetail>();
+    auto detail = std::make_shared<history::MeasurementDetail>();
     detail->frameRate = given.frameRate;
     detail->pulse = given.pulse;
     detail->pulseSeconds = given.pulseSeconds;
@@ -48,18 +48,18 @@ std::shared_ptr<const MeasurementDetail> recordDetail(const SessionDetail& given
         if (given.variability.grade)
             detail->variabilityGrade = storedGrade(*given.variability.grade);
     }
-    for (const QualityConcern concern : given.concerns)
-        detail->gradeConcerns.emplace_back(qualityConcernName(concern));
+    for (const processing::QualityConcern concern : given.concerns)
+        detail->gradeConcerns.emplace_back(processing::qualityConcernName(concern));
     return detail;
 }
 
 } // namespace
 
 void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
-                                              std::chrono::system_clock::time_point date, const LabelFlags& labels,
-                                              std::optional<QualityGrade> grade, const SessionDetail* detail)
+                                              std::chrono::system_clock::time_point date, const measurement::LabelFlags& labels,
+                                              std::optional<processing::QualityGrade> grade, const measurement::SessionDetail* detail)
 {
-    MeasurementRecord record;
+    history::MeasurementRecord record;
     record.heartrate = heartrate;
     record.spo2 = spo2;
     record.date = std::chrono::time_point_cast<std::chrono::microseconds>(date);
@@ -69,27 +69,28 @@ void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
     if (grade)
         record.grade = storedGrade(*grade);
     storeProblem_.clear();
-    HistoryStore(defaults_).append(record, &storeProblem_);
+    history::HistoryStore(defaults_).append(record, &storeProblem_);
     if (!storeProblem_.empty() && tell_)
         tell_(RecordProblem::NotInHistory, storeProblem_);
 }
 
 void StoredMeasurementRecorder::setLastHeartrate(float heartrate)
 {
-    HistoryStore(defaults_).setLastHeartrate(heartrate);
+    history::HistoryStore(defaults_).setLastHeartrate(heartrate);
 }
-void StoredMeasurementRecorder::setLastSpo2(float spo2) { HistoryStore(defaults_).setLastSpo2(spo2); }
-void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate)
+void StoredMeasurementRecorder::setLastSpo2(float spo2) { history::HistoryStore(defaults_).setLastSpo2(spo2); }
+void StoredMeasurementRecorder::writeHeartrateToHealth(double heartrate, std::chrono::system_clock::time_point date)
 {
-    health_.writeHeartrate(heartrate, healthFailure("heart rate"));
+    health_.writeHeartrate(heartrate, std::chrono::time_point_cast<std::chrono::microseconds>(date),
+                           healthFailure("heart rate"));
 }
 
-void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2)
+void StoredMeasurementRecorder::writeSpo2ToHealth(double spo2, std::chrono::system_clock::time_point date)
 {
-    health_.writeSpo2(spo2, healthFailure("SpO2"));
+    health_.writeSpo2(spo2, std::chrono::time_point_cast<std::chrono::microseconds>(date), healthFailure("SpO2"));
 }
 
-HealthStoreWriter::WriteFailure StoredMeasurementRecorder::healthFailure(std::string value)
+health::HealthStoreWriter::WriteFailure StoredMeasurementRecorder::healthFailure(std::string value)
 {
     return [problems = healthProblems_, value = std::move(value), queue = queue_, tell = tell_](const std::string& why) {
         const std::string line = "the " + value + " was not written to the health store: " + why;
@@ -125,4 +126,4 @@ std::string StoredMeasurementRecorder::healthProblems() const
 }
 void StoredMeasurementRecorder::recordSignificantEvent() { prompt_.userDidSignificantEvent(true); }
 
-} // namespace lumitra
+} // namespace lumitra::lifecycle

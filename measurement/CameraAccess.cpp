@@ -2,21 +2,21 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::measurement {
 
-bool isCameraAllowed(AuthorizationStatus status)
+bool isCameraAllowed(platform::camera::AuthorizationStatus status)
 {
     switch (status) {
-    case AuthorizationStatus::Authorized:
+    case platform::camera::AuthorizationStatus::Authorized:
         return true;
-    case AuthorizationStatus::Restricted:
+    case platform::camera::AuthorizationStatus::Restricted:
         LUMITRA_DEBUG("You've been restricted from using the camera on this device. Without camera access this app "
                      "won't work. Please contact the device owner so they can give you access.");
         return false;
-    case AuthorizationStatus::NotDetermined:
+    case platform::camera::AuthorizationStatus::NotDetermined:
         LUMITRA_DEBUG("Camera access not determined. Ask for permission.");
         return false;
-    case AuthorizationStatus::Denied:
+    case platform::camera::AuthorizationStatus::Denied:
         break;
     }
     // Denied, or any status the platform may add.
@@ -31,7 +31,7 @@ void cameraRequest(const CameraAccess& access)
         return;
     }
     switch (access.authorizationStatus()) {
-    case AuthorizationStatus::NotDetermined:
+    case platform::camera::AuthorizationStatus::NotDetermined:
         LUMITRA_DEBUG("video cam is not determined - trying to get access");
         if (access.requestAccess)
             access.requestAccess([](bool granted) {
@@ -41,17 +41,17 @@ void cameraRequest(const CameraAccess& access)
                     LUMITRA_DEBUG("Not granted access to video cam");
             });
         return;
-    case AuthorizationStatus::Restricted:
+    case platform::camera::AuthorizationStatus::Restricted:
         LUMITRA_DEBUG("video cam is restricted");
         return;
-    case AuthorizationStatus::Denied:
+    case platform::camera::AuthorizationStatus::Denied:
         LUMITRA_DEBUG("video cam is denied");
         return;
-    case AuthorizationStatus::Authorized:
+    case platform::camera::AuthorizationStatus::Authorized:
         LUMITRA_DEBUG("video cam is allowed");
         return;
     }
     LUMITRA_DEBUG("video cam is not allowed - unknown authorization denial");
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -12,7 +12,7 @@
 #include <string>
 #include <variant>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 // The two quantities a measurement takes, each on its own side of the screen.
 enum class MeasuredSide { Heartrate, Spo2 };
@@ -85,7 +85,7 @@ struct ValueLost {
 };
 // What the frames say about the finger changed.
 struct SignalAdvice {
-    PulseCheck check;
+    processing::PulseCheck check;
 };
 // A side has its final value.
 struct SideFinished {
@@ -105,10 +105,10 @@ struct MeasurementEnded {
     std::chrono::system_clock::time_point at{};
     bool missingHeartrate = false;
     bool missingSpo2 = false;
-    PulseCheck check = PulseCheck::Collecting;
-    CameraStartProblem cameraProblem = CameraStartProblem::None;
+    processing::PulseCheck check = processing::PulseCheck::Collecting;
+    capture::CameraStartProblem cameraProblem = capture::CameraStartProblem::None;
     std::shared_ptr<const SessionDetail> detail;
-    std::optional<ResultQuality> quality;
+    std::optional<processing::ResultQuality> quality;
 };
 
 } // namespace measurement_event
@@ -130,4 +130,4 @@ struct EventHandlers : Handlers... {
 template <class... Handlers>
 EventHandlers(Handlers...) -> EventHandlers<Handlers...>;
 
-} // namespace lumitra
+} // namespace lumitra::measurement

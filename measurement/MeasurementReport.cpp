@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 constexpr std::pair<MeasurementOutcome, const char*> kOutcomeNames[] = {
@@ -11,17 +11,17 @@ constexpr std::pair<MeasurementOutcome, const char*> kOutcomeNames[] = {
     {MeasurementOutcome::CameraError, "camera-error"}, {MeasurementOutcome::NoPulse, "no-pulse"},
 };
 
-constexpr std::pair<HrvStatus, const char*> kHrvStatusNames[] = {
-    {HrvStatus::Measured, "measured"},
-    {HrvStatus::SlowFrames, "slow-frames"},
-    {HrvStatus::FewIntervals, "few-intervals"},
-    {HrvStatus::TooManyArtefacts, "artefacts"},
+constexpr std::pair<processing::HrvStatus, const char*> kHrvStatusNames[] = {
+    {processing::HrvStatus::Measured, "measured"},
+    {processing::HrvStatus::SlowFrames, "slow-frames"},
+    {processing::HrvStatus::FewIntervals, "few-intervals"},
+    {processing::HrvStatus::TooManyArtefacts, "artefacts"},
 };
 
-constexpr std::pair<HrvGrade, const char*> kHrvGradeNames[] = {
-    {HrvGrade::Good, "good"},
-    {HrvGrade::Fair, "fair"},
-    {HrvGrade::Poor, "poor"},
+constexpr std::pair<processing::HrvGrade, const char*> kHrvGradeNames[] = {
+    {processing::HrvGrade::Good, "good"},
+    {processing::HrvGrade::Fair, "fair"},
+    {processing::HrvGrade::Poor, "poor"},
 };
 
 // Values are single precision; printing them through double keeps 70.3125
@@ -72,15 +72,15 @@ nlohmann::ordered_json hrvToJson(const std::optional<MeasurementReport::Variabil
 
 } // namespace
 
-nlohmann::ordered_json qualityToJson(const std::optional<ResultQuality>& quality)
+nlohmann::ordered_json qualityToJson(const std::optional<processing::ResultQuality>& quality)
 {
     if (!quality)
         return nullptr;
     nlohmann::ordered_json concerns = nlohmann::ordered_json::array();
-    for (const QualityConcern concern : quality->concerns)
-        concerns.push_back(qualityConcernName(concern));
-    const QualityEvidence& evidence = quality->evidence;
-    return {{"grade", qualityGradeName(quality->grade)},
+    for (const processing::QualityConcern concern : quality->concerns)
+        concerns.push_back(processing::qualityConcernName(concern));
+    const processing::QualityEvidence& evidence = quality->evidence;
+    return {{"grade", processing::qualityGradeName(quality->grade)},
             {"concerns", std::move(concerns)},
             {"beats", evidence.beats},
             {"regularity", optionalNumber(evidence.regularity)},
@@ -92,25 +92,25 @@ nlohmann::ordered_json qualityToJson(const std::optional<ResultQuality>& quality
             {"clipped", evidence.clippedShare}};
 }
 
-std::optional<ResultQuality> qualityFromJson(const nlohmann::json& json)
+std::optional<processing::ResultQuality> qualityFromJson(const nlohmann::json& json)
 {
     if (!json.is_object() || !json.contains("grade") || !json["grade"].is_string())
         return std::nullopt;
-    const auto grade = qualityGradeNamed(json["grade"].get<std::string>());
+    const auto grade = processing::qualityGradeNamed(json["grade"].get<std::string>());
     if (!grade)
         return std::nullopt;
     const auto number = [&](const char* key) -> std::optional<double> {
         const auto found = json.find(key);
         return found != json.end() && found->is_number() ? std::optional(found->get<double>()) : std::nullopt;
     };
-    ResultQuality quality;
+    processing::ResultQuality quality;
     quality.grade = *grade;
     if (const auto concerns = json.find("concerns"); concerns != json.end() && concerns->is_array())
         for (const auto& name : *concerns)
             if (name.is_string())
-                if (const auto concern = qualityConcernNamed(name.get<std::string>()))
+                if (const auto concern = processing::qualityConcernNamed(name.get<std::string>()))
                     quality.concerns.push_back(*concern);
-    QualityEvidence& evidence = quality.evidence;
+    processing::QualityEvidence& evidence = quality.evidence;
     evidence.beats = static_cast<int>(number("beats").value_or(0));
     evidence.regularity = number("regularity");
     evidence.beatRate = number("beatRate");
@@ -130,7 +130,7 @@ const char* outcomeName(MeasurementOutcome outcome)
     return "stopped";
 }
 
-const char* hrvGradeName(HrvGrade grade)
+const char* hrvGradeName(processing::HrvGrade grade)
 {
     for (const auto& [value, name] : kHrvGradeNames)
         if (value == grade)
@@ -138,7 +138,7 @@ const char* hrvGradeName(HrvGrade grade)
     return "poor";
 }
 
-const char* hrvStatusName(HrvStatus status)
+const char* hrvStatusName(processing::HrvStatus status)
 {
     for (const auto& [value, name] : kHrvStatusNames)
         if (value == status)
@@ -156,11 +156,11 @@ nlohmann::ordered_json MeasurementReport::toJson(const std::string& advice) cons
             {"heartrate", sideToJson(heartrate, true)},
             {"spo2", spo2Json},
             {"advice", advice.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(advice)},
-            {"check", check ? nlohmann::ordered_json(pulseCheckName(*check)) : nlohmann::ordered_json(nullptr)},
+            {"check", check ? nlohmann::ordered_json(processing::pulseCheckName(*check)) : nlohmann::ordered_json(nullptr)},
             {"demonstration", demonstration},
             {"beats", beats},
             {"hrv", hrvToJson(hrv)},
             {"quality", qualityToJson(quality)}};
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 // How a measurement ended.
 enum class MeasurementOutcome { Finished, WeakSignal, NoPulse, SourceEnded, Stopped, CameraError };
@@ -19,14 +19,14 @@ enum class MeasurementOutcome { Finished, WeakSignal, NoPulse, SourceEnded, Stop
 const char* outcomeName(MeasurementOutcome outcome);
 // How the report names whether the variability was measured: "measured",
 // "slow-frames", "few-intervals", "artefacts".
-const char* hrvStatusName(HrvStatus status);
+const char* hrvStatusName(processing::HrvStatus status);
 // "good", "fair", "poor".
-const char* hrvGradeName(HrvGrade grade);
+const char* hrvGradeName(processing::HrvGrade grade);
 
 // A grade with its evidence, as the report and the evaluation print it.
-nlohmann::ordered_json qualityToJson(const std::optional<ResultQuality>& quality);
+nlohmann::ordered_json qualityToJson(const std::optional<processing::ResultQuality>& quality);
 // The grade and evidence back from that form; none for null or an unknown grade.
-std::optional<ResultQuality> qualityFromJson(const nlohmann::json& json);
+std::optional<processing::ResultQuality> qualityFromJson(const nlohmann::json& json);
 
 struct AcceptedValue {
     int frame = 0;    // the frame counter when the value was accepted
@@ -68,7 +68,7 @@ struct MeasurementReport {
     // The finger check a measurement without a result ended on (what it
     // ended for, or the newest one that was no pulse); none for a stored
     // result, which no finger check contradicts.
-    std::optional<PulseCheck> check;
+    std::optional<processing::PulseCheck> check;
     bool demonstration = false; // not the user's frames: nothing was stored
     // The beats in the window of the newest heart-rate estimate (or the
     // newest window measured), in seconds.
@@ -76,7 +76,7 @@ struct MeasurementReport {
     // Beat-to-beat variability over all frames measured; none when the heart
     // rate was not measured.
     struct Variability {
-        HeartrateVariability figures;
+        processing::HeartrateVariability figures;
         double fromSeconds = 0.0;
         double toSeconds = 0.0;
     };
@@ -84,11 +84,11 @@ struct MeasurementReport {
     // The source's time of each delivered frame, frame counter c at c - 1.
     std::vector<double> frameSeconds;
     // The grade of a stored result and its evidence; none for any other end.
-    std::optional<ResultQuality> quality;
+    std::optional<processing::ResultQuality> quality;
 
     // `advice`: what the caller says at the end of the report, in its own
     // words; empty for nothing.
     nlohmann::ordered_json toJson(const std::string& advice = {}) const;
 };
 
-} // namespace lumitra
+} // namespace lumitra::measurement

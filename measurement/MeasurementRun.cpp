@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <thread>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 // How the report names a measurement's end.
@@ -38,7 +38,7 @@ MeasurementOutcome outcomeOf(MeasurementEnd end)
 
 // The beats and their variability, from every frame since the first one
 // measured; the beats listed are those of the newest heart-rate window.
-void timeBeats(MeasurementReport& report, const BeatTimer& timer, const TuningSettings& settings)
+void timeBeats(MeasurementReport& report, const processing::BeatTimer& timer, const tuning::TuningSettings& settings)
 {
     const auto& times = report.frameSeconds;
     const auto firstStored = static_cast<std::size_t>(std::max(0LL, report.framesDelivered - report.framesStored));
@@ -47,7 +47,7 @@ void timeBeats(MeasurementReport& report, const BeatTimer& timer, const TuningSe
     constexpr double kFrameSeconds = 1.0 / 15.0;
     const double from = times[firstStored];
     const double to = times.back() + kFrameSeconds;
-    const TimedBeats timed = timer.timeBeats(from, to);
+    const processing::TimedBeats timed = timer.timeBeats(from, to);
     const std::vector<double>& beats = timed.seconds;
     report.hrv = MeasurementReport::Variability{timed.variability, from, to};
 
@@ -67,12 +67,12 @@ void timeBeats(MeasurementReport& report, const BeatTimer& timer, const TuningSe
 
 // Runs the queue at the wall clock's pace; `eachStep` runs between steps,
 // so that a clock on the screen keeps moving while nothing else happens.
-void runPaced(VirtualClockQueue& queue, const std::function<void()>& eachStep)
+void runPaced(platform::queue::VirtualClockQueue& queue, const std::function<void()>& eachStep)
 {
     constexpr auto kStep = std::chrono::milliseconds(10);
     const auto start = std::chrono::steady_clock::now();
     while (!queue.empty()) {
-        queue.runFor(std::chrono::duration_cast<MainQueue::Duration>(kStep));
+        queue.runFor(std::chrono::duration_cast<platform::queue::MainQueue::Duration>(kStep));
         eachStep();
         std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(queue.now()));
     }
@@ -80,25 +80,25 @@ void runPaced(VirtualClockQueue& queue, const std::function<void()>& eachStep)
 
 } // namespace
 
-MeasurementReport runMeasurement(const MeasurementRunOptions& options, const TuningSettings& settings)
+MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tuning::TuningSettings& settings)
 {
-    VirtualClockQueue virtualQueue;
-    MainQueue& queue = options.queue ? *options.queue : virtualQueue;
-    const auto clock = [&queue] { return durationToSeconds(queue.now()); };
-    const std::string modelKey = options.deviceModelKey.empty() ? deviceRowFor(hostMachineIdentifier()) : options.deviceModelKey;
+    platform::queue::VirtualClockQueue virtualQueue;
+    platform::queue::MainQueue& queue = options.queue ? *options.queue : virtualQueue;
+    const auto clock = [&queue] { return platform::queue::durationToSeconds(queue.now()); };
+    const std::string modelKey = options.deviceModelKey.empty() ? tuning::deviceRowFor(tuning::hostMachineIdentifier()) : options.deviceModelKey;
 
-    FixedCameraPlatform fixedCameras;
+    platform::camera::FixedCameraPlatform fixedCameras;
     if (options.source && !options.cameras)
         fixedCameras.addDevice(options.source);
-    CameraPlatform& cameras = options.cameras ? *options.cameras : fixedCameras;
-    VideoProcessing camera(cameras, settings, queue, modelKey);
+    platform::camera::CameraPlatform& cameras = options.cameras ? *options.cameras : fixedCameras;
+    capture::VideoProcessing camera(cameras, settings, queue, modelKey);
     MeasurementTraces data(settings);
-    const auto heartrateProcessing = makeHeartrateEstimator(settings.heartrate());
-    const auto spo2Processing = makeSpo2Estimator(settings.spo2(), modelKey);
+    const auto heartrateProcessing = processing::makeHeartrateEstimator(settings.heartrate());
+    const auto spo2Processing = processing::makeSpo2Estimator(settings.spo2(), modelKey);
 
     MeasurementSession session({settings, data, *heartrateProcessing, *spo2Processing, camera,
                                 [&queue](double delay, std::function<void()> work) {
-                                    queue.postAfter(secondsToDuration(delay), std::move(work));
+                                    queue.postAfter(platform::queue::secondsToDuration(delay), std::move(work));
                                 },
                                 [&cameras] { return isCameraAllowed(cameras.authorizationStatusForVideo()); }});
     session.runHeartrate = options.runHeartrate;
@@ -110,9 +110,9 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     report.spo2.selected = options.runSpo2;
     report.demonstration = options.demonstration;
     // The beat timer reads every frame, the thinned-out ones too.
-    BeatTimer beatTimer(options.beatTimer);
-    camera.setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
-        const double seconds = durationToSeconds(time);
+    processing::BeatTimer beatTimer(options.beatTimer);
+    camera.setFrameObserver([&](platform::queue::MainQueue::Duration time, const capture::FrameLevels& levels, bool delivered) {
+        const double seconds = platform::queue::durationToSeconds(time);
         if (delivered) {
             report.frameSeconds.push_back(seconds);
             if (options.timeline)
@@ -127,8 +127,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     const auto timelineOf = [&](MeasuredSide side) -> std::vector<MeasurementTimeline::Estimate>& {
         return side == MeasuredSide::Heartrate ? options.timeline->heartrate : options.timeline->spo2;
     };
-    std::optional<MainQueue::Duration> endTime;
-    PulseCheck newestCheck = PulseCheck::Collecting;
+    std::optional<platform::queue::MainQueue::Duration> endTime;
+    processing::PulseCheck newestCheck = processing::PulseCheck::Collecting;
     if (!options.demonstration)
         session.addObserver(recordingObserver(*options.recorder));
     session.addObserver([&](const MeasurementEvent& event) {
@@ -137,9 +137,9 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                        [&](const CountdownStarted& countdown) {
                            const int seconds = static_cast<int>(std::ceil(countdown.seconds));
                            for (int left = seconds; left > 0 && options.onCountdown; --left)
-                               queue.postAfter(secondsToDuration(seconds - left),
+                               queue.postAfter(platform::queue::secondsToDuration(seconds - left),
                                                [&options, left] { options.onCountdown(left); });
-                           queue.postAfter(secondsToDuration(countdown.seconds),
+                           queue.postAfter(platform::queue::secondsToDuration(countdown.seconds),
                                            [&session] { session.countdownFinished(); });
                        },
                        [&](const EstimateAccepted& accepted) {
@@ -159,8 +159,8 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                            report.end = ended.reason;
                            if (ended.reason == MeasurementEnd::NoPulse)
                                report.check = ended.check;
-                           else if (!isStored(ended.reason) && newestCheck != PulseCheck::Pulse &&
-                                    newestCheck != PulseCheck::Collecting)
+                           else if (!isStored(ended.reason) && newestCheck != processing::PulseCheck::Pulse &&
+                                    newestCheck != processing::PulseCheck::Collecting)
                                report.check = newestCheck;
                            // A live camera would go on delivering, so the queue stops here.
                            endTime = queue.now();
@@ -175,7 +175,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
 
     queue.post([&session] { session.start(); });
     if (options.stopAfterSeconds) {
-        queue.postAfter(secondsToDuration(*options.stopAfterSeconds), [&] {
+        queue.postAfter(platform::queue::secondsToDuration(*options.stopAfterSeconds), [&] {
             if (!session.isDone())
                 session.stop();
         });
@@ -194,9 +194,9 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
                 return;
             tellClock();
             if (!endTime)
-                queue.postAfter(secondsToDuration(0.1), tick);
+                queue.postAfter(platform::queue::secondsToDuration(0.1), tick);
         };
-        queue.postAfter(secondsToDuration(0.1), tick);
+        queue.postAfter(platform::queue::secondsToDuration(0.1), tick);
     }
     if (options.realtime && !options.queue)
         runPaced(virtualQueue, tellClock);
@@ -206,13 +206,13 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     if (!endTime) {
         report.outcome = MeasurementOutcome::SourceEnded;
         report.end = MeasurementEnd::SourceEnded;
-        if (newestCheck != PulseCheck::Pulse && newestCheck != PulseCheck::Collecting)
+        if (newestCheck != processing::PulseCheck::Pulse && newestCheck != processing::PulseCheck::Collecting)
             report.check = newestCheck;
     }
     if (!session.isDone())
         session.stopRunning();
 
-    report.seconds = durationToSeconds(endTime ? *endTime : queue.now());
+    report.seconds = platform::queue::durationToSeconds(endTime ? *endTime : queue.now());
     report.framesDelivered = camera.counter();
     report.framesStored = static_cast<long long>(data.rawRedValues().size());
     report.framesDropped = camera.framedrops();
@@ -229,4 +229,4 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const Tun
     return report;
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -11,24 +11,33 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::tuning {
+class TuningSettings;
+} // namespace lumitra::tuning
 
+namespace lumitra::platform::camera {
 class CameraPlatform;
 class CaptureDevice;
+} // namespace lumitra::platform::camera
+
+namespace lumitra::platform::queue {
 class MainQueue;
+} // namespace lumitra::platform::queue
+
+namespace lumitra::measurement {
+
 class MeasurementRecorder;
-class TuningSettings;
 
 // One measurement without a screen: START tapped at time 0 and everything
 // run on the main queue until the measurement ends or the source runs dry;
 // the countdown ends after its seconds. By default
 // on a virtual clock of its own, with `source` as the only back camera.
 struct MeasurementRunOptions {
-    std::shared_ptr<CaptureDevice> source;
+    std::shared_ptr<platform::camera::CaptureDevice> source;
     // Another queue (the Qt event loop) and the machine's cameras, for a
     // live camera in real time; `source` is then not used.
-    MainQueue* queue = nullptr;
-    CameraPlatform* cameras = nullptr;
+    platform::queue::MainQueue* queue = nullptr;
+    platform::camera::CameraPlatform* cameras = nullptr;
     bool runHeartrate = true;
     bool runSpo2 = true;
     std::optional<double> stopAfterSeconds; // STOP tapped at this clock time
@@ -46,11 +55,11 @@ struct MeasurementRunOptions {
     // Told of the clock every tenth of a second or so while a run in real
     // time waits between events.
     std::function<void(double seconds)> onClock;
-    BeatTimerSettings beatTimer;
+    processing::BeatTimerSettings beatTimer;
     MeasurementTimeline* timeline = nullptr; // filled when given
 };
 
 MeasurementReport runMeasurement(const MeasurementRunOptions& options,
-                                 const TuningSettings& settings);
+                                 const tuning::TuningSettings& settings);
 
-} // namespace lumitra
+} // namespace lumitra::measurement

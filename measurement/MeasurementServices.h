@@ -4,9 +4,9 @@
 
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 // Running work later on the main queue.
 using RunAfter = std::function<void(double delaySeconds, std::function<void()> work)>;
 
-} // namespace lumitra
+} // namespace lumitra::measurement

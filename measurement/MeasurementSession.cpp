@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 // Remainder truncated toward zero; a skip of 0 selects no frame, as if the
@@ -18,7 +18,7 @@ std::int32_t frameRemainder(std::int32_t counter, std::int32_t skip) { return sk
 
 float medianOfNewest(const std::vector<float>& values, std::size_t count)
 {
-    return VectorUtils::medianOf(VectorUtils::lastObjectsOf(values, count));
+    return processing::medianOf(processing::lastObjectsOf(values, count));
 }
 
 double progressOf(std::size_t count, int needed)
@@ -99,7 +99,7 @@ void MeasurementSession::startAfterTap()
     failedHeartratesCounter_ = 0;
     failedSpo2Counter_ = 0;
     framesWhereLowSignal_ = 0;
-    pulseCheck_ = PulseCheck::Collecting;
+    pulseCheck_ = processing::PulseCheck::Collecting;
     qualityMeter_.reset();
     acceptedHeartrateFrames_.clear();
 
@@ -139,7 +139,7 @@ void MeasurementSession::startTorch()
     parts_.camera.switchTorchAndFlashOn();
 }
 
-void MeasurementSession::takeLevels(const FrameLevels& levels)
+void MeasurementSession::takeLevels(const capture::FrameLevels& levels)
 {
     const std::int32_t counter = parts_.camera.counter() + 1;
     parts_.camera.setCounter(counter);
@@ -207,7 +207,7 @@ void MeasurementSession::takeLevels(const FrameLevels& levels)
         manageSpo2();
 }
 
-void MeasurementSession::frameTimed(double seconds, const FrameLevels& levels, bool delivered)
+void MeasurementSession::frameTimed(double seconds, const capture::FrameLevels& levels, bool delivered)
 {
     if (!isDone_)
         detail_.addFrame(seconds, levels, delivered);
@@ -216,7 +216,7 @@ void MeasurementSession::frameTimed(double seconds, const FrameLevels& levels, b
 void MeasurementSession::manageHeartrate()
 {
     const MeasurementTraces& collected = parts_.traces;
-    HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate(
+    processing::HeartrateEstimate estimate = parts_.heartrateProcessing.calculateHeartrate(
         collected.pulseValues(), {collected.rawRedValues(), collected.rawGreenValues(), collected.rawBlueValues()});
     const float heartrate = estimate.heartrate;
     const float diffPercent = estimate.diffPercent;
@@ -251,21 +251,21 @@ void MeasurementSession::manageHeartrate()
         publish(measurement_event::ValueLost{MeasuredSide::Heartrate});
 }
 
-void MeasurementSession::notePulseCheck(PulseCheck check, std::int32_t counter)
+void MeasurementSession::notePulseCheck(processing::PulseCheck check, std::int32_t counter)
 {
     if (check != pulseCheck_) {
-        LUMITRA_INFO("Finger check: %s", pulseCheckName(check));
+        LUMITRA_INFO("Finger check: %s", processing::pulseCheckName(check));
         pulseCheck_ = check;
-        if (check == PulseCheck::Moved)
+        if (check == processing::PulseCheck::Moved)
             qualityMeter_.noteMovement(frameSeconds(counter));
         publish(measurement_event::SignalAdvice{check});
     }
     // The time without a pulse counts from the first check that could tell.
-    if (check == PulseCheck::Collecting) {
+    if (check == processing::PulseCheck::Collecting) {
         lastPulseFrame_ = -1;
         return;
     }
-    if (check == PulseCheck::Pulse || lastPulseFrame_ < 0) {
+    if (check == processing::PulseCheck::Pulse || lastPulseFrame_ < 0) {
         lastPulseFrame_ = counter;
         return;
     }
@@ -325,11 +325,11 @@ void MeasurementSession::manageSpo2()
 // the heart rate runs, and says "collecting" when it cannot tell.
 bool MeasurementSession::pulseBehindSpo2() const
 {
-    const HeartrateEstimator& estimator = parts_.heartrateProcessing;
-    const PulseCheck check = estimator.pulseCheck();
+    const processing::HeartrateEstimator& estimator = parts_.heartrateProcessing;
+    const processing::PulseCheck check = estimator.pulseCheck();
     if (estimator.checksEveryFrame())
-        return check == PulseCheck::Pulse;
-    return !runHeartrate || check == PulseCheck::Pulse || check == PulseCheck::Collecting;
+        return check == processing::PulseCheck::Pulse;
+    return !runHeartrate || check == processing::PulseCheck::Pulse || check == processing::PulseCheck::Collecting;
 }
 
 void MeasurementSession::doneHeartrate()
@@ -366,7 +366,7 @@ void MeasurementSession::doneSpo2()
     isSpo2Done_ = true;
     const auto& values = parts_.traces.spo2Values();
     LUMITRA_DEBUG("spo2 values: %s", describeValues(values).c_str());
-    finalSpo2_ = VectorUtils::medianOf(values);
+    finalSpo2_ = processing::medianOf(values);
     publish(measurement_event::SideFinished{MeasuredSide::Spo2, finalSpo2_});
     if (isHeartrateDone_ || !runHeartrate)
         done();
@@ -392,7 +392,7 @@ void MeasurementSession::done()
 // Over the frames that went into the final heart rate: the windows of the
 // newest estimates whose median it is. Without a heart rate, over every
 // frame measured.
-ResultQuality MeasurementSession::gradeResult() const
+processing::ResultQuality MeasurementSession::gradeResult() const
 {
     const std::int32_t last = parts_.camera.counter();
     if (!runHeartrate || acceptedHeartrateFrames_.empty())
@@ -446,13 +446,13 @@ void MeasurementSession::stopForWeakSignal()
     end(ended(MeasurementEnd::WeakSignal));
 }
 
-void MeasurementSession::stopForNoPulse(PulseCheck check)
+void MeasurementSession::stopForNoPulse(processing::PulseCheck check)
 {
-    LUMITRA_INFO("No pulse: %s", pulseCheckName(check));
+    LUMITRA_INFO("No pulse: %s", processing::pulseCheckName(check));
     stopRunning();
     auto event = ended(MeasurementEnd::NoPulse);
     event.check = check;
     end(event);
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -13,31 +13,40 @@
 #include <memory>
 #include <vector>
 
-namespace lumitra {
-
-class MeasurementTraces;
+namespace lumitra::processing {
 class HeartrateEstimator;
 class Spo2Estimator;
-class TextSink;
+} // namespace lumitra::processing
+
+namespace lumitra::tuning {
 class TuningSettings;
+} // namespace lumitra::tuning
+
+namespace lumitra::platform::foundation {
+class TextSink;
+} // namespace lumitra::platform::foundation
+
+namespace lumitra::measurement {
+
+class MeasurementTraces;
 
 // One measurement at a time, as a state machine: START, the countdown, the
 // per-frame step, the estimators on the selected frames, acceptance,
 // progress, the weak-signal and no-pulse stops, and the end. What happens
 // is told to the observers as events; what they show or store is theirs.
 // Everything runs on the main queue; nothing here locks.
-class MeasurementSession final : public FrameLevelsSink {
+class MeasurementSession final : public capture::FrameLevelsSink {
 public:
     struct Parts {
-        const TuningSettings& settings;
+        const tuning::TuningSettings& settings;
         MeasurementTraces& traces;
-        HeartrateEstimator& heartrateProcessing;
-        Spo2Estimator& spo2Processing;
-        MeasurementCamera& camera;
+        processing::HeartrateEstimator& heartrateProcessing;
+        processing::Spo2Estimator& spo2Processing;
+        capture::MeasurementCamera& camera;
         RunAfter runAfter;
         std::function<bool()> isCameraAllowed;
         std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
-        TextSink* diagnostics = nullptr; // the SpO2 estimator's diagnostic line
+        platform::foundation::TextSink* diagnostics = nullptr; // the SpO2 estimator's diagnostic line
     };
 
     explicit MeasurementSession(Parts parts);
@@ -50,8 +59,8 @@ public:
     void stop();
     // Whoever shows the countdown ends it; frames are measured from then on.
     void countdownFinished();
-    void takeLevels(const FrameLevels& levels) override;
-    void frameTimed(double seconds, const FrameLevels& levels, bool delivered) override;
+    void takeLevels(const capture::FrameLevels& levels) override;
+    void frameTimed(double seconds, const capture::FrameLevels& levels, bool delivered) override;
     void sourceEnded() override;
     // Camera off and nothing measured any more, without an event: the
     // screen went away.
@@ -85,13 +94,13 @@ private:
     void giveUpSpo2(MeasurementEnd reason);
     void done();
     void stopForWeakSignal();
-    void stopForNoPulse(PulseCheck check);
+    void stopForNoPulse(processing::PulseCheck check);
     void startTorch();
-    void notePulseCheck(PulseCheck check, std::int32_t counter);
+    void notePulseCheck(processing::PulseCheck check, std::int32_t counter);
     bool pulseBehindSpo2() const;
     void publish(const MeasurementEvent& event);
     void end(measurement_event::MeasurementEnded event);
-    ResultQuality gradeResult() const;
+    processing::ResultQuality gradeResult() const;
 
     Parts parts_;
     std::vector<MeasurementObserver> observers_;
@@ -107,14 +116,14 @@ private:
     std::int32_t failedHeartratesCounter_ = 0;
     std::int32_t failedSpo2Counter_ = 0;
     std::size_t framesWhereLowSignal_ = 0;
-    PulseCheck pulseCheck_ = PulseCheck::Collecting;
+    processing::PulseCheck pulseCheck_ = processing::PulseCheck::Collecting;
     // The delayed taps may come after the session is gone (a screen closed
     // meanwhile); they check this first.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
-    QualityMeter qualityMeter_;         // every measured frame, at its frame counter's time
+    processing::QualityMeter qualityMeter_;         // every measured frame, at its frame counter's time
     std::vector<std::int32_t> acceptedHeartrateFrames_;
     SessionDetailCollector detail_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 // What a measurement saw and decided over time, for drawing it afterwards.
 // Times are the source's frame times, as in the report.
@@ -22,4 +22,4 @@ struct MeasurementTimeline {
     std::vector<Estimate> spo2; // only estimates the method could make (above 0)
 };
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
-MeasurementTraces::MeasurementTraces(const TuningSettings& settings) : settings_(settings) { reset(); }
+MeasurementTraces::MeasurementTraces(const tuning::TuningSettings& settings) : settings_(settings) { reset(); }
 
 namespace {
 // The needed counts only size the lists; a wild setting must not make the
@@ -32,4 +32,4 @@ void MeasurementTraces::reset()
     spo2Values_.reserve(neededSpo2);
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -4,9 +4,12 @@
 
 #include <vector>
 
-namespace lumitra {
-
+namespace lumitra::tuning {
 class TuningSettings;
+} // namespace lumitra::tuning
+
+namespace lumitra::measurement {
+
 
 // Everything a running measurement collects: the per-frame colour and pulse
 // traces, the accepted SpO2 and heart-rate values and the accepted estimate
@@ -14,7 +17,7 @@ class TuningSettings;
 // itself, not a copy.
 class MeasurementTraces {
 public:
-    explicit MeasurementTraces(const TuningSettings& settings);
+    explicit MeasurementTraces(const tuning::TuningSettings& settings);
 
     // Empties all seven lists; the accepted-value lists reserve the needed
     // counts from the settings.
@@ -26,7 +29,7 @@ public:
     void addPulseValue(float value) { pulseValues_.push_back(value); }
     void addSpo2Value(float value) { spo2Values_.push_back(value); }
     void addHeartrateValue(float value) { heartrateValues_.push_back(value); }
-    void addHeartrateEstimate(HeartrateEstimate estimate) { heartrateEstimates_.push_back(std::move(estimate)); }
+    void addHeartrateEstimate(processing::HeartrateEstimate estimate) { heartrateEstimates_.push_back(std::move(estimate)); }
 
     const std::vector<float>& rawRedValues() const { return rawRedValues_; }
     const std::vector<float>& rawGreenValues() const { return rawGreenValues_; }
@@ -34,17 +37,17 @@ public:
     const std::vector<float>& pulseValues() const { return pulseValues_; }
     const std::vector<float>& spo2Values() const { return spo2Values_; }
     const std::vector<float>& heartrateValues() const { return heartrateValues_; }
-    const std::vector<HeartrateEstimate>& heartrateEstimates() const { return heartrateEstimates_; }
+    const std::vector<processing::HeartrateEstimate>& heartrateEstimates() const { return heartrateEstimates_; }
 
 private:
-    const TuningSettings& settings_;
+    const tuning::TuningSettings& settings_;
     std::vector<float> rawRedValues_;
     std::vector<float> rawGreenValues_;
     std::vector<float> rawBlueValues_;
     std::vector<float> pulseValues_;
     std::vector<float> spo2Values_;
     std::vector<float> heartrateValues_;
-    std::vector<HeartrateEstimate> heartrateEstimates_;
+    std::vector<processing::HeartrateEstimate> heartrateEstimates_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 // What a finished measurement hands over for its detail view, beside its
 // values: the pulse of the final heart-rate window, the beats in it, the
@@ -20,11 +20,11 @@ struct SessionDetail {
     double pulseSeconds = 0;    // that window's length
     std::vector<double> beats;  // seconds from the window's start
     std::vector<Rate> heartrates;
-    HeartrateVariability variability; // over every frame measured
-    std::vector<QualityConcern> concerns; // what kept the result's grade from good
+    processing::HeartrateVariability variability; // over every frame measured
+    std::vector<processing::QualityConcern> concerns; // what kept the result's grade from good
 
     // Enough to draw the pulse, small enough to keep with every record.
     static constexpr std::size_t kPulsePoints = 128;
 };
 
-} // namespace lumitra
+} // namespace lumitra::measurement

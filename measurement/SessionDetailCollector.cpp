@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 // A delivered frame stands for its slot of the 15 a second measured.
@@ -37,7 +37,7 @@ void SessionDetailCollector::reset()
     accepted_.clear();
 }
 
-void SessionDetailCollector::addFrame(double seconds, const FrameLevels& levels, bool delivered)
+void SessionDetailCollector::addFrame(double seconds, const capture::FrameLevels& levels, bool delivered)
 {
     beatTimer_.addFrame(seconds, levels.red, levels.green, levels.blue);
     if (delivered)
@@ -57,7 +57,7 @@ SessionDetail SessionDetailCollector::finish(std::span<const float> pulse, int w
     const double from = deliveredSeconds_[firstStored];
     const double to = deliveredSeconds_.back() + kFrameSeconds;
 
-    const TimedBeats timed = beatTimer_.timeBeats(from, to);
+    const processing::TimedBeats timed = beatTimer_.timeBeats(from, to);
     const std::vector<double>& beats = timed.seconds;
     detail.variability = timed.variability;
     detail.frameRate = timed.variability.framesPerSecond.value_or(0.0);
@@ -86,4 +86,4 @@ SessionDetail SessionDetailCollector::finish(std::span<const float> pulse, int w
     return detail;
 }
 
-} // namespace lumitra
+} // namespace lumitra::measurement

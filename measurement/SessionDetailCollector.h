@@ -7,18 +7,18 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 
 // Gathers over one measurement what its detail needs that the traces do
 // not keep: every frame with its time in the source (the thinned-out ones
 // too, for the beat timer) and the frame of each accepted heart rate.
 class SessionDetailCollector {
 public:
-    explicit SessionDetailCollector(BeatTimerSettings beatTimer = {}) : beatTimer_(beatTimer) {}
+    explicit SessionDetailCollector(processing::BeatTimerSettings beatTimer = {}) : beatTimer_(beatTimer) {}
 
     void reset();
     // Each frame of the camera, `delivered` false for one thinned out.
-    void addFrame(double seconds, const FrameLevels& levels, bool delivered);
+    void addFrame(double seconds, const capture::FrameLevels& levels, bool delivered);
     // A heart rate accepted on frame counter `frame` (frame c is the c-th delivered).
     void heartrateAccepted(int frame, float bpm);
 
@@ -29,7 +29,7 @@ public:
     SessionDetail finish(std::span<const float> pulse, int windowFrames) const;
 
 private:
-    BeatTimer beatTimer_;
+    processing::BeatTimer beatTimer_;
     std::vector<double> deliveredSeconds_; // frame counter c at c - 1
     struct Accepted {
         int frame;
@@ -38,4 +38,4 @@ private:
     std::vector<Accepted> accepted_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -9,13 +9,13 @@
 
 #include "processing/VectorUtils.h"
 
-namespace lumitra::ArrayStatistics {
+namespace lumitra::processing::ArrayStatistics {
 
-// Same rule as VectorUtils::medianOf: upper middle element for even counts.
+// Same rule as medianOf (VectorUtils.h): upper middle element for even counts.
 template <typename T>
 T median(std::span<const T> values)
 {
-    return VectorUtils::medianOf(values);
+    return medianOf(values);
 }
 
 // The named aggregate statistic of the whole array. "average" is the only
@@ -39,4 +39,4 @@ double calculateStat(std::string_view name, const std::vector<T>& values)
     return calculateStat(name, std::span<const T>(values));
 }
 
-} // namespace lumitra::ArrayStatistics
+} // namespace lumitra::processing::ArrayStatistics

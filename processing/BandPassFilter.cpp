@@ -2,7 +2,7 @@
 
 #include "processing/FourLanes.h"
 
-namespace lumitra {
+namespace lumitra::processing {
 
 BandPassFilter::BandPassFilter(double lowHz, double highHz, double sampleRate)
     : highPass_(ButterworthSection::design(true, lowHz, sampleRate)),
@@ -39,4 +39,4 @@ void BandPassFilter::filterTogether(std::span<const std::span<double>> windows) 
         [&](std::size_t at) { filter(windows[at]); });
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -4,7 +4,7 @@
 
 #include <span>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // A second-order Butterworth high-pass followed by a second-order low-pass,
 // run forward and then backward over a whole window so that the pulse keeps
@@ -25,4 +25,4 @@ private:
     ButterworthSection lowPass_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr double kPeriodLikeness = 0.8; // of the best lag's likeness
@@ -244,8 +245,9 @@ std::vector<double> BeatTimer::frameSteps(double fromSeconds, double toSeconds) 
     const auto first = std::lower_bound(seconds_.begin(), seconds_.end(), fromSeconds);
     const auto last = std::lower_bound(seconds_.begin(), seconds_.end(), toSeconds);
     std::vector<double> steps;
-    for (auto it = first; it + 1 < last; ++it)
-        steps.push_back(*(it + 1) - *it);
+    // Never step past `last`: with no frames there, even it + 1 is out of range.
+    for (auto it = first; it != last && std::next(it) != last; ++it)
+        steps.push_back(*std::next(it) - *it);
     return steps;
 }
 
@@ -378,4 +380,4 @@ HeartrateVariability BeatTimer::variability(std::span<const double> beatSeconds,
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

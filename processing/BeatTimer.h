@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 struct BeatTimerSettings {
     double lowestBpm = 40.0;
@@ -148,4 +148,4 @@ private:
     std::array<std::vector<float>, 3> colours_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

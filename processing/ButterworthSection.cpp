@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 ButterworthSection ButterworthSection::design(bool highPass, double cutoffHz, double sampleRate)
 {
@@ -84,4 +84,4 @@ void ButterworthSection::runFromFirstValue(std::span<const std::span<double>> bu
         });
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

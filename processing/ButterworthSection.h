@@ -2,7 +2,7 @@
 
 #include <span>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // One second-order Butterworth section (Q = 1/sqrt 2, bilinear transform),
 // run over a whole buffer in place.
@@ -46,4 +46,4 @@ struct ButterworthSection {
     void runFromFirstValue(std::span<const std::span<double>> buffers, bool backward) const;
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr double kAbsentLevel = 2.0;
@@ -162,4 +162,4 @@ float CalibratedSpo2::estimate(std::span<const float> red, std::span<const float
     return static_cast<float>(std::clamp(spo2, settings_.lowest, settings_.highest));
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

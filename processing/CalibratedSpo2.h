@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // How the pulsatile parts are measured: the spread of each band-passed trace,
 // or only the part that moves with the clearer of the two pulses (red near
@@ -68,4 +68,4 @@ private:
     bool lightUsable_ = true;
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // Two doubles in one SSE2 register (any target GCC or Clang builds for):
 // each operation works on both lanes as on two scalars, with the same
@@ -17,4 +17,4 @@ inline DoublePair loadPair(const double* at)
     return pair;
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <span>
 
-namespace lumitra {
-
+namespace lumitra::platform::foundation {
 class TextSink;
+} // namespace lumitra::platform::foundation
+
+namespace lumitra::processing {
+
 
 // The newest colour traces an SpO2 estimate reads, oldest value first.
 struct ColourTraces {
@@ -52,11 +55,11 @@ class Spo2Estimator {
 public:
     virtual ~Spo2Estimator() = default;
     virtual void reset() = 0;
-    virtual float calculateSpo2(const ColourTraces& traces, TextSink* label) = 0;
+    virtual float calculateSpo2(const ColourTraces& traces, platform::foundation::TextSink* label) = 0;
     virtual bool isDone(std::size_t acceptedValues) const = 0;
     // False when the newest window's light cannot give an SpO2 at all (red
     // dark or clipped, or no second colour beside it), whatever the pulse.
     virtual bool lightCanGiveSpo2() const { return true; }
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <span>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // One to four buffers of one length, read and written two to a DoublePair:
 // lanes 0 and 1 in `first`, 2 and 3 in `second`. A lane without a buffer of
@@ -55,4 +55,4 @@ void inGroupsOfFour(std::span<const std::span<double>> buffers, Together togethe
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // One spectrum point: a bin and its value.
 struct FFTValue {
@@ -22,4 +22,4 @@ struct HeartrateEstimate {
     std::vector<FFTValue> values; // 205 points from the bin after the low cut
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -10,7 +10,7 @@
 #include <limits>
 #include <span>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr double kBinWidthBpm = 15.0 / 2.0 / 512.0 * 60.0;
@@ -28,7 +28,7 @@ bool lessByValue(const FFTValue& a, const FFTValue& b)
 
 } // namespace
 
-HeartrateProcessing::HeartrateProcessing(const HeartrateTuning& settings)
+HeartrateProcessing::HeartrateProcessing(const tuning::HeartrateTuning& settings)
     : settings_(settings),
       input_(fftw_alloc_real(kTransformLength)),
       spectrum_(fftw_alloc_complex(kBins + 1)),
@@ -72,8 +72,8 @@ HeartrateEstimate HeartrateProcessing::calculateHeartrate(std::span<const float>
     const float validPercent = static_cast<float>(heartrate.validPercent);
     const std::int64_t maxDistance = heartrate.maximumDistance;
 
-    const auto window = VectorUtils::lastObjectsOf(pulse, static_cast<size_t>(windowSetting));
-    VectorUtils::detrendInto(window, /*subtractMean=*/true, std::span<double>(input_, window.size()));
+    const auto window = lastObjectsOf(pulse, static_cast<size_t>(windowSetting));
+    detrendInto(window, /*subtractMean=*/true, std::span<double>(input_, window.size()));
     std::fill(input_ + window.size(), input_ + kTransformLength, 0.0);
 
     fftw_execute(static_cast<fftw_plan>(plan_));
@@ -131,4 +131,4 @@ HeartrateEstimate HeartrateProcessing::calculateHeartrate(std::span<const float>
     return estimate;
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

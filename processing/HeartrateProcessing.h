@@ -5,9 +5,12 @@
 #include <array>
 #include <cstdint>
 
-namespace lumitra {
-
+namespace lumitra::tuning {
 struct HeartrateTuning;
+} // namespace lumitra::tuning
+
+namespace lumitra::processing {
+
 
 // Turns the newest stretch of the pulse trace into one heart-rate estimate:
 // detrend, 1024-point real transform, low cut, strongest bin, and the peak
@@ -20,7 +23,7 @@ public:
     static constexpr int kValuesLength = 205;
 
     // settings: the heart-rate tuning row, read at every estimate.
-    explicit HeartrateProcessing(const HeartrateTuning& settings);
+    explicit HeartrateProcessing(const tuning::HeartrateTuning& settings);
     ~HeartrateProcessing() override;
     HeartrateProcessing(const HeartrateProcessing&) = delete;
     HeartrateProcessing& operator=(const HeartrateProcessing&) = delete;
@@ -35,7 +38,7 @@ public:
     static int lowCutBin(int minimumBpm);
 
 private:
-    const HeartrateTuning& settings_;
+    const tuning::HeartrateTuning& settings_;
     double* input_;      // transform input, kTransformLength doubles
     void* spectrum_;     // transform output, kBins + 1 complex values
     void* plan_;
@@ -43,4 +46,4 @@ private:
     std::array<FFTValue, kBins> ranked_{}; // heap for the peak walk
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

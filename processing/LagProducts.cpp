@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr std::size_t kLagsTogether = 16;
@@ -57,4 +57,4 @@ void lagProducts(std::span<const double> x, std::size_t firstLag, std::span<doub
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

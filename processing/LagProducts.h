@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // sums[j] = the sum of x[i] * x[i - firstLag - j] over i, each added up in
 // the order of i exactly as a loop of its own would, so the results are the
@@ -11,4 +11,4 @@ namespace lumitra {
 // operation: the adds, not the products, bound one lag's loop.
 void lagProducts(std::span<const double> x, std::size_t firstLag, std::span<double> sums);
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -6,7 +6,7 @@
 #include <array>
 #include <numeric>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 PulseRateSettings shortWindow(PulseRateSettings settings)
@@ -58,4 +58,4 @@ PulseCheck LensCheck::check() const
     return light_;
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

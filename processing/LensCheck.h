@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // What the newest frames show on the lens, looked at on every frame so that
 // advice follows the finger within seconds: the newest second's light (dark,
@@ -34,4 +34,4 @@ private:
     PulseCheck pulseCheck_ = PulseCheck::Collecting;
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

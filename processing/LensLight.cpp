@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr double kDarkLevel = 20.0;        // a lit fingertip is far brighter in some channel
@@ -27,4 +27,4 @@ std::optional<PulseCheck> lensLightProblem(const std::array<double, 3>& means)
     return std::nullopt;
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // What the mean red, green and blue levels of the newest frames say before
 // any pulse is looked for: too dark, clipped, or not a fingertip at all.
@@ -15,4 +15,4 @@ namespace lumitra {
 // light of a fingertip.
 std::optional<PulseCheck> lensLightProblem(const std::array<double, 3>& means);
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 // A range this short is sorted instead: only there do an insertion sort's
@@ -115,4 +115,4 @@ double medianInPlace(std::span<double> values)
     return values[middle];
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // std::nth_element for doubles, without its mispredicted branches: moves the
 // value of rank `nth` (0 the smallest) to values[nth], none larger before it
@@ -17,4 +17,4 @@ void nthElement(std::span<double> values, std::size_t nth);
 // Reorders the values.
 double medianInPlace(std::span<double> values);
 
-} // namespace lumitra
+} // namespace lumitra::processing

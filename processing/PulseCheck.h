@@ -1,6 +1,6 @@
 #pragma once
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // What the newest frames say about the finger on the lens.
 enum class PulseCheck {
@@ -29,4 +29,4 @@ inline const char* pulseCheckName(PulseCheck check)
     return "";
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -13,7 +13,7 @@
 #include <numeric>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr float kSaturated = 254.5f;
@@ -662,4 +662,4 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     return estimateFor(chosen);
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 struct PulseRateSettings {
     double framesPerSecond = 15.0;
@@ -124,4 +124,4 @@ private:
     PulseCheck check_ = PulseCheck::Collecting;
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

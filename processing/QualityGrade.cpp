@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr std::array<std::pair<QualityGrade, std::string_view>, 3> kGradeNames = {
@@ -97,4 +97,4 @@ std::optional<QualityConcern> qualityConcernNamed(std::string_view name)
     return std::nullopt;
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // How far a result can be trusted, from what its frames showed.
 enum class QualityGrade { Good, Fair, Poor };
@@ -75,4 +75,4 @@ std::optional<QualityGrade> qualityGradeNamed(std::string_view name);
 std::string_view qualityConcernName(QualityConcern concern);
 std::optional<QualityConcern> qualityConcernNamed(std::string_view name);
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 void QualityMeter::reset()
 {
@@ -83,4 +83,4 @@ ResultQuality QualityMeter::grade(std::optional<double> heartrate, double fromSe
     return gradeOf(evidence(heartrate, fromSeconds, toSeconds), settings_);
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

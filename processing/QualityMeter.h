@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // Collects what a measurement's frames show about its result, to grade it
 // when the result is final: the beats the beat timer finds in the frames
@@ -42,4 +42,4 @@ private:
     std::vector<double> movements_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace lumitra {
-PulseRateSettings pulseRateSettingsFrom(const HeartrateTuning& row)
+namespace lumitra::processing {
+PulseRateSettings pulseRateSettingsFrom(const tuning::HeartrateTuning& row)
 {
     PulseRateSettings settings;
-    const PulseRateRow& own = row.pulseRate;
+    const tuning::PulseRateRow& own = row.pulseRate;
     settings.windowFrames = row.rawDataSize.value_or(settings.windowFrames);
     settings.minimumFrames = own.minimumFrames.value_or(settings.minimumFrames);
     settings.firstEstimateFrames = own.firstEstimateFrames.value_or(settings.firstEstimateFrames);
@@ -28,10 +28,10 @@ PulseRateSettings pulseRateSettingsFrom(const HeartrateTuning& row)
     return settings;
 }
 
-CalibratedSpo2Settings calibratedSpo2SettingsFrom(const Spo2Tuning& row)
+CalibratedSpo2Settings calibratedSpo2SettingsFrom(const tuning::Spo2Tuning& row)
 {
     CalibratedSpo2Settings settings;
-    const CalibratedRow& own = row.calibrated;
+    const tuning::CalibratedRow& own = row.calibrated;
     settings.windowFrames = row.rawDataSize.value_or(settings.windowFrames);
     settings.calibrationA = own.calibrationA.value_or(settings.calibrationA);
     settings.calibrationB = own.calibrationB.value_or(settings.calibrationB);
@@ -45,7 +45,7 @@ CalibratedSpo2Settings calibratedSpo2SettingsFrom(const Spo2Tuning& row)
     return settings;
 }
 
-PulseRateProcessing::PulseRateProcessing(const HeartrateTuning& row)
+PulseRateProcessing::PulseRateProcessing(const tuning::HeartrateTuning& row)
     : needed_(row.neededValidHeartrate), tracker_(pulseRateSettingsFrom(row)), lens_(pulseRateSettingsFrom(row))
 {
 }
@@ -129,12 +129,12 @@ bool PulseRateProcessing::isDone(std::size_t acceptedEstimates) const
     return needed_ >= 0 && acceptedEstimates == static_cast<std::size_t>(needed_);
 }
 
-CalibratedSpo2Processing::CalibratedSpo2Processing(const Spo2Tuning& row)
+CalibratedSpo2Processing::CalibratedSpo2Processing(const tuning::Spo2Tuning& row)
     : needed_(row.neededValidSpo2), estimator_(calibratedSpo2SettingsFrom(row))
 {
 }
 
-float CalibratedSpo2Processing::calculateSpo2(const ColourTraces& traces, TextSink* label)
+float CalibratedSpo2Processing::calculateSpo2(const ColourTraces& traces, platform::foundation::TextSink* label)
 {
     const float spo2 = estimator_.estimate(traces.red, traces.green, traces.blue);
     if (label != nullptr) {
@@ -151,18 +151,18 @@ bool CalibratedSpo2Processing::isDone(std::size_t acceptedValues) const
     return needed_ >= 0 && acceptedValues == static_cast<std::size_t>(needed_);
 }
 
-std::unique_ptr<HeartrateEstimator> makeHeartrateEstimator(const HeartrateTuning& heartrateRow)
+std::unique_ptr<HeartrateEstimator> makeHeartrateEstimator(const tuning::HeartrateTuning& heartrateRow)
 {
-    if (heartrateRow.estimator == kPulseRateEstimator)
+    if (heartrateRow.estimator == tuning::kPulseRateEstimator)
         return std::make_unique<PulseRateProcessing>(heartrateRow);
     return std::make_unique<HeartrateProcessing>(heartrateRow);
 }
 
-std::unique_ptr<Spo2Estimator> makeSpo2Estimator(const Spo2Tuning& spo2Row, const std::string& deviceRow)
+std::unique_ptr<Spo2Estimator> makeSpo2Estimator(const tuning::Spo2Tuning& spo2Row, const std::string& deviceRow)
 {
-    if (spo2Row.estimator == kCalibratedSpo2Estimator)
+    if (spo2Row.estimator == tuning::kCalibratedSpo2Estimator)
         return std::make_unique<CalibratedSpo2Processing>(spo2Row);
     return std::make_unique<Spo2Processing>(spo2Row, deviceRow);
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

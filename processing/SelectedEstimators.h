@@ -9,18 +9,18 @@
 #include <memory>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // The estimators' settings from a row; keys it does not give keep the
 // estimator's defaults.
-PulseRateSettings pulseRateSettingsFrom(const HeartrateTuning& row);
-CalibratedSpo2Settings calibratedSpo2SettingsFrom(const Spo2Tuning& row);
+PulseRateSettings pulseRateSettingsFrom(const tuning::HeartrateTuning& row);
+CalibratedSpo2Settings calibratedSpo2SettingsFrom(const tuning::Spo2Tuning& row);
 
 // The pulse-rate tracker over the colour traces; its settings are read
 // from the row once.
 class PulseRateProcessing final : public HeartrateEstimator {
 public:
-    explicit PulseRateProcessing(const HeartrateTuning& row);
+    explicit PulseRateProcessing(const tuning::HeartrateTuning& row);
 
     void reset() override;
     // Without the colours the pulse trace stands for all three.
@@ -52,10 +52,10 @@ private:
 // The calibrated ratio of ratios; its settings are read from the row once.
 class CalibratedSpo2Processing final : public Spo2Estimator {
 public:
-    explicit CalibratedSpo2Processing(const Spo2Tuning& row);
+    explicit CalibratedSpo2Processing(const tuning::Spo2Tuning& row);
 
     void reset() override {}
-    float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
+    float calculateSpo2(const ColourTraces& traces, platform::foundation::TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
     bool lightCanGiveSpo2() const override { return estimator_.lightUsable(); }
 
@@ -65,7 +65,7 @@ private:
 };
 
 // The estimators the rows name.
-std::unique_ptr<HeartrateEstimator> makeHeartrateEstimator(const HeartrateTuning& heartrateRow);
-std::unique_ptr<Spo2Estimator> makeSpo2Estimator(const Spo2Tuning& spo2Row, const std::string& deviceRow);
+std::unique_ptr<HeartrateEstimator> makeHeartrateEstimator(const tuning::HeartrateTuning& heartrateRow);
+std::unique_ptr<Spo2Estimator> makeSpo2Estimator(const tuning::Spo2Tuning& spo2Row, const std::string& deviceRow);
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 Spo2Calibration::Spo2Calibration(double reading, double estimateAtReading, double slope)
     : reading_(reading), estimateAtReading_(estimateAtReading), slope_(slope)
@@ -50,4 +50,4 @@ std::optional<double> Spo2Calibration::bestSlope(std::span<const Spo2Calibration
     return best;
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 // A measurement made with a calibration reading beside it: what the camera
 // estimated then and later, and what the oximeter read then and later.
@@ -48,4 +48,4 @@ private:
     double slope_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::processing

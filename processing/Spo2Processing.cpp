@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 struct Swing {
@@ -24,8 +24,8 @@ Swing swingOf(std::span<const T> window)
 {
     if (window.empty())
         return {};
-    const float least = VectorUtils::minOf(window);
-    return {VectorUtils::maxOf(window) - least, least};
+    const float least = minOf(window);
+    return {maxOf(window) - least, least};
 }
 
 // (1 - ratio) * 100, the ratio formed in single precision and the rest in
@@ -37,7 +37,7 @@ float percentFromRatio(float ratio)
 
 } // namespace
 
-Spo2Processing::Spo2Processing(const Spo2Tuning& settings, std::string deviceRow)
+Spo2Processing::Spo2Processing(const tuning::Spo2Tuning& settings, std::string deviceRow)
     : oldestDeviceRow_(deviceRow == "iphone4" || deviceRow == "iphone4s"), settings_(settings)
 {
 }
@@ -48,7 +48,7 @@ bool Spo2Processing::isDone(std::size_t acceptedValues) const
     return needed >= 0 && acceptedValues == static_cast<size_t>(needed);
 }
 
-float Spo2Processing::calculateSpo2(const ColourTraces& traces, TextSink* label)
+float Spo2Processing::calculateSpo2(const ColourTraces& traces, platform::foundation::TextSink* label)
 {
     if (settings_.ratioOfRatios.useNewAlgorithm) {
         LUMITRA_DEBUG("Using new spo2 algorithm");
@@ -61,8 +61,8 @@ float Spo2Processing::calculateSpo2(const ColourTraces& traces, TextSink* label)
 float Spo2Processing::oldAlgorithm(const ColourTraces& traces) const
 {
     const size_t windowLength = oldestDeviceRow_ ? 150 : 90;
-    Swing red = swingOf(VectorUtils::lastObjectsOf(traces.red, windowLength));
-    Swing blue = swingOf(VectorUtils::lastObjectsOf(traces.blue, windowLength));
+    Swing red = swingOf(lastObjectsOf(traces.red, windowLength));
+    Swing blue = swingOf(lastObjectsOf(traces.blue, windowLength));
 
     if (oldestDeviceRow_) {
         if (blue.ac < 3.0f)
@@ -83,19 +83,19 @@ float Spo2Processing::oldAlgorithm(const ColourTraces& traces) const
     return spo2;
 }
 
-float Spo2Processing::newAlgorithm(const ColourTraces& traces, TextSink* label) const
+float Spo2Processing::newAlgorithm(const ColourTraces& traces, platform::foundation::TextSink* label) const
 {
     const auto& spo2Settings = settings_;
     const size_t windowLength = static_cast<size_t>(std::max(0, spo2Settings.windowFrames()));
-    const auto redWindow = VectorUtils::lastObjectsOf(traces.red, windowLength);
-    const auto greenWindow = VectorUtils::lastObjectsOf(traces.green, windowLength);
-    const auto blueWindow = VectorUtils::lastObjectsOf(traces.blue, windowLength);
+    const auto redWindow = lastObjectsOf(traces.red, windowLength);
+    const auto greenWindow = lastObjectsOf(traces.green, windowLength);
+    const auto blueWindow = lastObjectsOf(traces.blue, windowLength);
 
     Swing red, green, blue;
     if (spo2Settings.ratioOfRatios.useTrend) {
         LUMITRA_DEBUG("Using spo2 raw values detrend");
         const auto detrended = [](std::span<const float> window) {
-            return swingOf(std::span<const double>(VectorUtils::detrend(window, /*subtractMean=*/false)));
+            return swingOf(std::span<const double>(detrend(window, /*subtractMean=*/false)));
         };
         red = detrended(redWindow);
         green = detrended(greenWindow);
@@ -129,4 +129,4 @@ float Spo2Processing::newAlgorithm(const ColourTraces& traces, TextSink* label) 
     return newSpo2 > 100.0f ? 0.0f : newSpo2;
 }
 
-} // namespace lumitra
+} // namespace lumitra::processing

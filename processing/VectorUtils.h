@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 
 struct LinearFit {
     double slope = 0.0;
@@ -16,7 +16,6 @@ struct LinearFit {
 // Statistics over number sequences. Nothing here changes its input. The
 // span forms that write into a caller's buffer let the estimators run
 // without allocating.
-namespace VectorUtils {
 
 template <typename T>
 std::vector<T> sortArray(std::span<const T> values)
@@ -143,5 +142,4 @@ std::vector<double> detrend(const std::vector<T>& y, bool subtractMean)
     return detrend(std::span<const T>(y), subtractMean);
 }
 
-} // namespace VectorUtils
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace lumitra {
+namespace lumitra::support {
 
 std::string ApplicationInfo::buildNumberOf(const std::string& version)
 {
@@ -30,4 +30,4 @@ ApplicationInfo ApplicationInfo::ofThisBuild()
     return ApplicationInfo{"Lumitra", LUMITRA_VERSION, buildNumberOf(LUMITRA_VERSION)};
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

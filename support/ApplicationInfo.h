@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::support {
 
 // What the application says about itself: its name, its short version
 // ("2.1") and its build number. The feedback mail, the about screen and
@@ -21,4 +21,4 @@ struct ApplicationInfo {
     static std::string buildNumberOf(const std::string& version);
 };
 
-} // namespace lumitra
+} // namespace lumitra::support

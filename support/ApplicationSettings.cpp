@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 std::string textAt(const nlohmann::json& document, const char* key)
 {
@@ -20,7 +20,7 @@ ApplicationSettings ApplicationSettings::parse(const std::string& text)
 {
     ApplicationSettings settings;
     std::string error;
-    const auto parsed = parseJsonDocument(text, "application settings", error);
+    const auto parsed = platform::foundation::parseJsonDocument(text, "application settings", error);
     if (!parsed || !parsed->is_object())
         return settings;
     const nlohmann::json& document = *parsed;
@@ -37,8 +37,8 @@ ApplicationSettings ApplicationSettings::parse(const std::string& text)
 const ApplicationSettings& ApplicationSettings::bundled()
 {
     static const ApplicationSettings settings = [] {
-        const auto path = Resources::path("ApplicationSettings", "json");
-        const auto text = Resources::readFile(path);
+        const auto path = platform::foundation::Resources::path("ApplicationSettings", "json");
+        const auto text = platform::foundation::Resources::readFile(path);
         if (!text) {
             LUMITRA_WARNING("cannot read the application settings %s", path.c_str());
             return ApplicationSettings{};
@@ -57,4 +57,4 @@ std::string ApplicationSettings::releaseNotesLookupAddress() const
     return address;
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

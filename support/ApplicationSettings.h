@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::support {
 
 // The addresses and identifiers the application needs that are ours to
 // choose, read from the "ApplicationSettings" resource so that none is
@@ -25,4 +25,4 @@ struct ApplicationSettings {
     std::string releaseNotesLookupAddress() const;
 };
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 constexpr std::pair<std::string_view, std::string_view> kModelNames[] = {
@@ -37,4 +37,4 @@ std::string modelNameForMachineIdentifier(std::string_view identifier)
     return "Simulator";
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::support {
 
 // The marketing name of a machine identifier ("iPhone9,1" gives
 // "iPhone 7"), as the feedback mail names the device. Every identifier
@@ -11,4 +11,4 @@ namespace lumitra {
 // "Simulator".
 std::string modelNameForMachineIdentifier(std::string_view identifier);
 
-} // namespace lumitra
+} // namespace lumitra::support

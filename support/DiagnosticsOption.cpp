@@ -2,7 +2,7 @@
 
 #include "history/UserDefaults.h"
 
-namespace lumitra {
+namespace lumitra::support {
 
 bool DiagnosticsOption::shown() const
 {
@@ -14,4 +14,4 @@ bool DiagnosticsOption::shown() const
 
 void DiagnosticsOption::setShown(bool show) { defaults_.setBool(show, SupportKey::kShowDiagnostics); }
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -2,9 +2,12 @@
 
 #include <string_view>
 
-namespace lumitra {
-
+namespace lumitra::history {
 class UserDefaults;
+} // namespace lumitra::history
+
+namespace lumitra::support {
+
 
 namespace SupportKey {
 inline constexpr std::string_view kShowDiagnostics = "showDiagnostics";
@@ -15,15 +18,15 @@ inline constexpr std::string_view kShowDiagnostics = "showDiagnostics";
 // only (the application's --diagnostics flag). Off unless asked for.
 class DiagnosticsOption {
 public:
-    explicit DiagnosticsOption(UserDefaults& defaults) : defaults_(defaults) {}
+    explicit DiagnosticsOption(history::UserDefaults& defaults) : defaults_(defaults) {}
 
     bool shown() const;
     void setShown(bool show);
     void setShownForThisRun(bool show) { forThisRun_ = show; }
 
 private:
-    UserDefaults& defaults_;
+    history::UserDefaults& defaults_;
     bool forThisRun_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::support

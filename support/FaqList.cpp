@@ -5,7 +5,7 @@
 #include "platform/foundation/Log.h"
 
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 std::string textOf(const nlohmann::json& entry, const char* key)
 {
@@ -32,13 +32,13 @@ namespace FaqList {
 
 std::optional<nlohmann::json> load()
 {
-    const auto text = Resources::readFile(Resources::path("Faq", "json"));
+    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::path("Faq", "json"));
     if (!text) {
         LUMITRA_ERROR("ERROR JSON GAQ");
         return std::nullopt;
     }
     std::string error;
-    const auto parsed = parseJsonDocument(*text, Resources::path("Faq", "json").string(), error);
+    const auto parsed = platform::foundation::parseJsonDocument(*text, platform::foundation::Resources::path("Faq", "json").string(), error);
     const auto results = parsed && parsed->is_object() ? parsed->find("results") : nlohmann::json::const_iterator();
     if (!parsed || !parsed->is_object() || results == parsed->end()) {
         if (!parsed)
@@ -49,4 +49,4 @@ std::optional<nlohmann::json> load()
 }
 
 } // namespace FaqList
-} // namespace lumitra
+} // namespace lumitra::support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::support {
 
 struct FaqEntry {
     std::string title; // the question
@@ -25,4 +25,4 @@ namespace FaqList {
 std::optional<nlohmann::json> load();
 
 } // namespace FaqList
-} // namespace lumitra
+} // namespace lumitra::support

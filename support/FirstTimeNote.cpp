@@ -2,10 +2,10 @@
 
 #include "history/UserDefaults.h"
 
-namespace lumitra::FirstTimeNote {
+namespace lumitra::support::FirstTimeNote {
 
-bool wasShown(UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kFirstTimeNoteShown); }
+bool wasShown(history::UserDefaults& defaults) { return defaults.hasValueForKey(SupportKey::kFirstTimeNoteShown); }
 
-void setShown(UserDefaults& defaults) { defaults.setBool(true, SupportKey::kFirstTimeNoteShown); }
+void setShown(history::UserDefaults& defaults) { defaults.setBool(true, SupportKey::kFirstTimeNoteShown); }
 
-} // namespace lumitra::FirstTimeNote
+} // namespace lumitra::support::FirstTimeNote

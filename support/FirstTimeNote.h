@@ -2,9 +2,12 @@
 
 #include <string_view>
 
-namespace lumitra {
-
+namespace lumitra::history {
 class UserDefaults;
+} // namespace lumitra::history
+
+namespace lumitra::support {
+
 
 namespace SupportKey {
 inline constexpr std::string_view kFirstTimeNoteShown = "pleaseNoteShown";
@@ -14,9 +17,9 @@ namespace FirstTimeNote {
 
 // Whether the one-time usage notice has been shown: anything stored under
 // "pleaseNoteShown" counts, even false.
-bool wasShown(UserDefaults& defaults);
+bool wasShown(history::UserDefaults& defaults);
 // Records that it has been shown; never cleared.
-void setShown(UserDefaults& defaults);
+void setShown(history::UserDefaults& defaults);
 
 } // namespace FirstTimeNote
-} // namespace lumitra
+} // namespace lumitra::support

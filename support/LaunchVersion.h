@@ -3,9 +3,12 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
-
+namespace lumitra::history {
 class UserDefaults;
+} // namespace lumitra::history
+
+namespace lumitra::support {
+
 
 namespace SupportKey {
 inline constexpr std::string_view kLastLaunchedVersion = "releaseNotesLastVersion";
@@ -19,10 +22,10 @@ struct LaunchVersion {
 
     // Compares the version stored at the last launch with `current` and
     // stores `current` for the next launch.
-    static LaunchVersion record(UserDefaults& defaults, const std::string& current);
+    static LaunchVersion record(history::UserDefaults& defaults, const std::string& current);
 
     // Not the first launch, and the version changed: time for the what's-new pop-up.
     bool releaseNotesDue() const { return !firstLaunch && versionChanged; }
 };
 
-} // namespace lumitra
+} // namespace lumitra::support

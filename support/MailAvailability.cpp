@@ -2,11 +2,11 @@
 
 #include "platform/mail/MailMessage.h"
 
-namespace lumitra::MailAvailability {
+namespace lumitra::support::MailAvailability {
 
-bool canSendMail(const MailComposer* composer)
+bool canSendMail(const platform::mail::MailComposer* composer)
 {
     return composer && composer->canSendMail();
 }
 
-} // namespace lumitra::MailAvailability
+} // namespace lumitra::support::MailAvailability

@@ -1,12 +1,15 @@
 #pragma once
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 class MailComposer;
+} // namespace lumitra::platform::mail
+
+namespace lumitra::support {
 }
 
-namespace lumitra::MailAvailability {
+namespace lumitra::support::MailAvailability {
 
 // Whether mail can be written here: there is a mail composer and it can send.
-bool canSendMail(const MailComposer* composer);
+bool canSendMail(const platform::mail::MailComposer* composer);
 
-} // namespace lumitra::MailAvailability
+} // namespace lumitra::support::MailAvailability

@@ -4,7 +4,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 constexpr std::string_view kUses = "ratingPromptUses";
@@ -12,22 +12,22 @@ constexpr std::string_view kEvents = "ratingPromptSignificantEvents";
 constexpr std::string_view kFirstUse = "ratingPromptFirstUseDate";
 constexpr std::string_view kFinished = "ratingPromptFinished"; // rated or declined
 
-int countOf(const std::optional<StoreValue>& value)
+int countOf(const std::optional<platform::store::StoreValue>& value)
 {
     const auto number = value ? value->number() : std::nullopt;
     return number ? static_cast<int>(*number) : 0;
 }
 
-int countAt(const UserDefaults& store, std::string_view key) { return countOf(store.valueForKey(key)); }
+int countAt(const history::UserDefaults& store, std::string_view key) { return countOf(store.valueForKey(key)); }
 
 // Read and written back in one transaction, so that another process
 // counting at the same time cannot lose this count or have it lost.
-void incrementIn(KeyValueStore::Batch& batch, std::string_view key)
+void incrementIn(platform::store::KeyValueStore::Batch& batch, std::string_view key)
 {
-    batch.set(key, StoreValue(static_cast<double>(countOf(batch.value(key)) + 1)));
+    batch.set(key, platform::store::StoreValue(static_cast<double>(countOf(batch.value(key)) + 1)));
 }
 
-bool flagAt(const UserDefaults& store, std::string_view key)
+bool flagAt(const history::UserDefaults& store, std::string_view key)
 {
     const auto value = store.valueForKey(key);
     return value && value->boolean() && *value->boolean();
@@ -40,9 +40,9 @@ int RatingPrompt::significantEvents() const { return countAt(store(), kEvents); 
 
 bool RatingPrompt::appLaunched(bool canPromptForRating)
 {
-    const bool counted = store().writeTogether([](KeyValueStore::Batch& batch) {
+    const bool counted = store().writeTogether([](platform::store::KeyValueStore::Batch& batch) {
         if (!batch.value(kFirstUse))
-            batch.set(kFirstUse, StoreValue(Clock::now()));
+            batch.set(kFirstUse, platform::store::StoreValue(platform::foundation::Clock::now()));
         incrementIn(batch, kUses);
     });
     askIfDue(canPromptForRating);
@@ -51,7 +51,7 @@ bool RatingPrompt::appLaunched(bool canPromptForRating)
 
 bool RatingPrompt::userDidSignificantEvent(bool canPromptForRating)
 {
-    const bool counted = store().writeTogether([](KeyValueStore::Batch& batch) { incrementIn(batch, kEvents); });
+    const bool counted = store().writeTogether([](platform::store::KeyValueStore::Batch& batch) { incrementIn(batch, kEvents); });
     askIfDue(canPromptForRating);
     return counted;
 }
@@ -64,7 +64,7 @@ bool RatingPrompt::ratingConditionsHaveBeenMet() const
     const auto firstUse = defaults.valueForKey(kFirstUse);
     if (!firstUse || !firstUse->date())
         return false;
-    const double days = static_cast<double>((Clock::now() - *firstUse->date()).count()) / 86400e6;
+    const double days = static_cast<double>((platform::foundation::Clock::now() - *firstUse->date()).count()) / 86400e6;
     return days >= daysUntilPrompt_ && uses() >= usesUntilPrompt_ && significantEvents() >= eventsUntilPrompt_;
 }
 
@@ -86,13 +86,13 @@ void RatingPrompt::answer(Answer answer)
         break;
     case Answer::Later:
         // Wait the same number of days and events again before asking.
-        defaults.writeTogether([](KeyValueStore::Batch& batch) {
-            batch.set(kFirstUse, StoreValue(Clock::now()));
-            batch.set(kEvents, StoreValue(0.0));
-            batch.set(kUses, StoreValue(0.0));
+        defaults.writeTogether([](platform::store::KeyValueStore::Batch& batch) {
+            batch.set(kFirstUse, platform::store::StoreValue(platform::foundation::Clock::now()));
+            batch.set(kEvents, platform::store::StoreValue(0.0));
+            batch.set(kUses, platform::store::StoreValue(0.0));
         });
         break;
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

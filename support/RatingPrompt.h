@@ -2,9 +2,12 @@
 
 #include <functional>
 
-namespace lumitra {
-
+namespace lumitra::history {
 class UserDefaults;
+} // namespace lumitra::history
+
+namespace lumitra::support {
+
 
 // When to ask the user for a rating: after enough days since the first
 // use, enough uses and enough significant events (finished measurements),
@@ -16,7 +19,7 @@ public:
     enum class Answer { Rate, Later, Never };
 
     // Keeps the counts in `store`.
-    explicit RatingPrompt(UserDefaults& store) : store_(store) {}
+    explicit RatingPrompt(history::UserDefaults& store) : store_(store) {}
 
     void setDaysUntilPrompt(double days) { daysUntilPrompt_ = days; }
     void setEventsUntilPrompt(int events) { eventsUntilPrompt_ = events; }
@@ -42,14 +45,14 @@ public:
     int significantEvents() const;
 
 private:
-    UserDefaults& store() const { return store_; }
+    history::UserDefaults& store() const { return store_; }
     void askIfDue(bool canPromptForRating);
 
     double daysUntilPrompt_ = 1.0;
     int eventsUntilPrompt_ = 3;
     int usesUntilPrompt_ = 3;
     std::function<void()> asker_;
-    UserDefaults& store_;
+    history::UserDefaults& store_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::support

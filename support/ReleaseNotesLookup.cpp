@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 std::optional<ReleaseNotesRecord> failing(std::string* problem, const char* why)
@@ -19,7 +19,7 @@ std::optional<ReleaseNotesRecord> failing(std::string* problem, const char* why)
 std::optional<ReleaseNotesRecord> parseReleaseNotesLookup(const std::string& json, std::string* problem)
 {
     std::string error;
-    const auto parsed = parseJsonDocument(json, "the answer", error);
+    const auto parsed = platform::foundation::parseJsonDocument(json, "the answer", error);
     if (!parsed || !parsed->is_object())
         return failing(problem, "the answer is not a JSON object");
     const nlohmann::json& document = *parsed;
@@ -39,4 +39,4 @@ std::optional<ReleaseNotesRecord> parseReleaseNotesLookup(const std::string& jso
     return record;
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

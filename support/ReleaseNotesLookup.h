@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::support {
 
 // The store's record of the newest release: its notes and its version.
 struct ReleaseNotesRecord {
@@ -16,4 +16,4 @@ struct ReleaseNotesRecord {
 // result or the first result has no notes.
 std::optional<ReleaseNotesRecord> parseReleaseNotesLookup(const std::string& json, std::string* problem = nullptr);
 
-} // namespace lumitra
+} // namespace lumitra::support

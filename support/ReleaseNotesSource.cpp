@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::support {
 
 void fetchReleaseNotes(ReleaseNotesSource* source, const std::string& storeIdentifier,
                        std::function<void(std::optional<std::string> notes)> answer)
@@ -19,4 +19,4 @@ void fetchReleaseNotes(ReleaseNotesSource* source, const std::string& storeIdent
                               });
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::support {
 
 // Fetches the store's release notes of the application for its store
 // identifier and answers exactly once, on the main thread, with the notes or
@@ -23,4 +23,4 @@ public:
 void fetchReleaseNotes(ReleaseNotesSource* source, const std::string& storeIdentifier,
                        std::function<void(std::optional<std::string> notes)> answer);
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -2,7 +2,7 @@
 
 #include "support/ApplicationSettings.h"
 
-namespace lumitra {
+namespace lumitra::support {
 
 std::string schemeAndHostOf(const std::string& address)
 {
@@ -27,4 +27,4 @@ std::string reviewPageAddress(const ApplicationSettings& settings)
            settings.storeIdentifier + "&onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software";
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

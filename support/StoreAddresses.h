@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::support {
 
 struct ApplicationSettings;
 
@@ -20,4 +20,4 @@ std::string reviewPageAddress(const ApplicationSettings& settings);
 // no scheme.
 std::string schemeAndHostOf(const std::string& address);
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace lumitra {
+namespace lumitra::support {
 
 std::string feedbackBody(const FeedbackFacts& facts)
 {
@@ -28,9 +28,9 @@ std::string feedbackBody(const FeedbackFacts& facts)
     return body;
 }
 
-MailMessage feedbackMail(const FeedbackFacts& facts, const ApplicationSettings& settings)
+platform::mail::MailMessage feedbackMail(const FeedbackFacts& facts, const ApplicationSettings& settings)
 {
-    MailMessage mail;
+    platform::mail::MailMessage mail;
     mail.subject = "Lumitra Support";
     mail.body = feedbackBody(facts);
     mail.bodyIsHTML = false;
@@ -55,9 +55,9 @@ std::string htmlEscaped(const std::string& text)
     return escaped;
 }
 
-MailMessage invitationMail(const ApplicationSettings& settings)
+platform::mail::MailMessage invitationMail(const ApplicationSettings& settings)
 {
-    MailMessage mail;
+    platform::mail::MailMessage mail;
     mail.subject = "Check out Kestrel Lumitra app";
     mail.body = "<p>This app measures heart rate and SpO2 with your computer's camera.</p>"
                 "<p>Check out Kestrel Lumitra:</p>"
@@ -67,4 +67,4 @@ MailMessage invitationMail(const ApplicationSettings& settings)
     return mail;
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::support {
 
 struct ApplicationSettings;
 
@@ -22,12 +22,12 @@ struct FeedbackFacts {
 std::string feedbackBody(const FeedbackFacts& facts);
 
 // To the support address, subject "Lumitra Support", the body as plain text.
-MailMessage feedbackMail(const FeedbackFacts& facts, const ApplicationSettings& settings);
+platform::mail::MailMessage feedbackMail(const FeedbackFacts& facts, const ApplicationSettings& settings);
 
 // No recipients; an HTML body of three paragraphs linking the store page.
-MailMessage invitationMail(const ApplicationSettings& settings);
+platform::mail::MailMessage invitationMail(const ApplicationSettings& settings);
 
 // Text made safe inside HTML: & < > " and ' as entities.
 std::string htmlEscaped(const std::string& text);
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -5,7 +5,7 @@
 #include <sys/utsname.h>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kDeviceRows{{
@@ -46,4 +46,4 @@ std::string deviceRowFor(std::string_view identifier)
     return "iphone6";
 }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 // The hardware identifier of this machine: `uname`'s machine field, unless
 // LUMITRA_MACHINE names another, so that the phone rows of the tuning
@@ -18,4 +18,4 @@ std::string deviceRowFor(std::string_view identifier);
 // Whether the identifier is one the table lists, with a row of its own.
 bool hasDeviceRowOfItsOwn(std::string_view identifier);
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -1,6 +1,6 @@
 #include "tuning/JsonKeyOffsets.h"
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 // A walk over valid JSON, one value at a time.
@@ -140,4 +140,4 @@ std::vector<ElementOffsets> resultsOffsets(std::string_view text)
     return elements;
 }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 // Where each element of a document's top-level "results" list starts, and
 // where each key of an element that is an object starts (at its opening
@@ -21,4 +21,4 @@ struct ElementOffsets {
 
 std::vector<ElementOffsets> resultsOffsets(std::string_view text);
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -6,12 +6,12 @@
 #include "tuning/TuningFields.h"
 #include "tuning/TuningSettings.h"
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 std::string at(const std::string& name, std::string_view text, std::size_t offset)
 {
-    const auto position = textPositionOf(text, offset);
+    const auto position = platform::foundation::textPositionOf(text, offset);
     return name + ":" + std::to_string(position.line) + ":" + std::to_string(position.column) + ": ";
 }
 
@@ -19,7 +19,7 @@ std::string rowName(const nlohmann::json& row, std::size_t index)
 {
     const auto model = row.is_object() ? row.find("iPhoneModel") : row.end();
     if (row.is_object() && model != row.end() && model->is_string())
-        return "row \"" + printable(model->get<std::string>()) + "\"";
+        return "row \"" + platform::foundation::printable(model->get<std::string>()) + "\"";
     return "row " + std::to_string(index + 1);
 }
 
@@ -35,7 +35,7 @@ std::optional<std::string> rowProblem(const nlohmann::json& row, std::size_t ind
     for (const auto& [key, value] : row.items()) {
         const auto* field = findField(fields, key);
         if (field == nullptr)
-            return at(name, text, offsets.keyOffset(key)) + "unknown key \"" + printable(key) + "\" in " + which;
+            return at(name, text, offsets.keyOffset(key)) + "unknown key \"" + platform::foundation::printable(key) + "\" in " + which;
         if (const auto why = refusal(*field, value))
             return at(name, text, offsets.keyOffset(key)) + "\"" + key + "\" in " + which + " " + *why;
     }
@@ -49,7 +49,7 @@ template <typename Row>
 std::optional<Row> readSettings(std::string_view text, const std::string& name, std::string_view deviceRow,
                                 std::string& problem, const std::vector<TuningField<Row>>& fields)
 {
-    const auto document = parseJsonDocument(text, name, problem);
+    const auto document = platform::foundation::parseJsonDocument(text, name, problem);
     if (!document)
         return std::nullopt;
     const auto results = document->is_object() ? document->find("results") : document->end();
@@ -91,4 +91,4 @@ std::optional<CameraTuning> readCameraSettings(std::string_view text, const std:
     return readSettings(text, name, deviceRow, problem, cameraFields());
 }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 // The row of a heart-rate, SpO2 or camera settings file for a device row, after
 // every row of the file was checked against its table of keys. None, with
@@ -22,4 +22,4 @@ std::optional<Spo2Tuning> readSpo2Settings(std::string_view text, const std::str
 std::optional<CameraTuning> readCameraSettings(std::string_view text, const std::string& name,
                                                std::string_view deviceRow, std::string& problem);
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 template <auto Member>
@@ -120,7 +120,7 @@ std::optional<std::string> apply(Row& row, const nlohmann::json& values, const s
         const nlohmann::json& value = item.value();
         const auto* field = find(fields, key);
         if (field == nullptr)
-            return "unknown key \"" + printable(key) + "\"";
+            return "unknown key \"" + platform::foundation::printable(key) + "\"";
         if (auto why = refusalOf(*field, value))
             return "\"" + key + "\" " + *why;
         std::visit([&](auto slot) { assign(slot(changed), value); }, field->slot);
@@ -261,4 +261,4 @@ HeartrateTuning heartrateTuningFrom(const nlohmann::json& written) { return rowF
 
 Spo2Tuning spo2TuningFrom(const nlohmann::json& written) { return rowFrom(written, spo2Fields()); }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 // Where a key's value lives in its row; the slot's type is the key's type.
 template <typename Row>
@@ -64,4 +64,4 @@ HeartrateTuning heartrateTuningFrom(const nlohmann::json& written);
 Spo2Tuning spo2TuningFrom(const nlohmann::json& written);
 CameraTuning cameraTuningFrom(const nlohmann::json& written);
 
-} // namespace lumitra
+} // namespace lumitra::tuning

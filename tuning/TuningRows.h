@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 // The names a row's "estimator" may give.
 constexpr const char* kCosinePeakEstimator = "cosinePeak";       // the heart-rate default
@@ -103,4 +103,4 @@ struct CameraTuning {
     bool present() const { return written.is_object(); }
 };
 
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -5,7 +5,7 @@
 #include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, std::string_view deviceRow,
                                                 const std::string& name, std::string& problem)
@@ -32,7 +32,7 @@ std::optional<nlohmann::json> selectSettingsRow(const nlohmann::json& document, 
 std::optional<nlohmann::json> selectSettingsRow(std::string_view resourceText, std::string_view deviceRow)
 {
     std::string problem;
-    const auto document = parseJsonDocument(resourceText, "settings", problem);
+    const auto document = platform::foundation::parseJsonDocument(resourceText, "settings", problem);
     return document ? selectSettingsRow(*document, deviceRow, "settings", problem) : std::nullopt;
 }
 
@@ -47,7 +47,7 @@ Row loadTypedSettings(const std::filesystem::path& folder, std::string_view name
     const auto path = tuningFile(folder, name);
     std::string error;
     std::optional<Row> row;
-    if (const auto text = readJsonText(path, error))
+    if (const auto text = platform::foundation::readJsonText(path, error))
         row = read(*text, path.string(), deviceRow, error);
     problem = error;
     return row && error.empty() ? std::move(*row) : Row{};
@@ -81,4 +81,4 @@ std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::
     return problems;
 }
 
-} // namespace lumitra
+} // namespace lumitra::tuning

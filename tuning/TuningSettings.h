@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::tuning {
 
 // The three tuning rows of this machine's device row. Start-up fills the
 // run's settings once; the estimators and the camera read them on every
@@ -56,4 +56,4 @@ std::filesystem::path tuningFile(const std::filesystem::path& folder, std::strin
 std::optional<std::string> loadAllSettings(TuningSettings& settings, const std::filesystem::path& folder,
                                            std::string_view deviceRow);
 
-} // namespace lumitra
+} // namespace lumitra::tuning

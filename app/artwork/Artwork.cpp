@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-namespace lumitra::Artwork {
+namespace lumitra::app::Artwork {
 namespace {
 
-const QColor kRed = qColour(Palette::light().brand);
+const QColor kRed = platform::ui::qColour(platform::ui::Palette::light().brand);
 
 QPainterPath heartPath(const QRectF& box)
 {
@@ -106,4 +106,4 @@ QImage topBar(int width, int height)
     return image;
 }
 
-} // namespace lumitra::Artwork
+} // namespace lumitra::app::Artwork

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The application's own drawings: the icon, the checkbox images and the
 // navigation bar's background. The artwork tool writes them as PNG files
@@ -17,4 +17,4 @@ QImage topBar(int width, int height);
 
 
 } // namespace Artwork
-} // namespace lumitra
+} // namespace lumitra::app

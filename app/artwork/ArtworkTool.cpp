@@ -34,14 +34,14 @@ int main(int argc, char** argv)
     bool ok = true;
     if (std::strcmp(argv[1], "icon") == 0) {
         for (int size : {48, 64, 128, 256, 512})
-            ok = save(lumitra::Artwork::appIcon(size), QStringLiteral("%1/%2x%2/lumitra.png").arg(dir).arg(size)) && ok;
+            ok = save(lumitra::app::Artwork::appIcon(size), QStringLiteral("%1/%2x%2/lumitra.png").arg(dir).arg(size)) && ok;
     } else {
-        ok = save(lumitra::Artwork::appIcon(512), dir + QStringLiteral("/lumitra.png")) && ok;
+        ok = save(lumitra::app::Artwork::appIcon(512), dir + QStringLiteral("/lumitra.png")) && ok;
         // Three times the 26-point checkbox, for sharp scaling.
-        ok = save(lumitra::Artwork::checkbox(true, 78), dir + QStringLiteral("/checkbox_marked.png")) && ok;
-        ok = save(lumitra::Artwork::checkbox(false, 78), dir + QStringLiteral("/checkbox_unmarked.png")) && ok;
+        ok = save(lumitra::app::Artwork::checkbox(true, 78), dir + QStringLiteral("/checkbox_marked.png")) && ok;
+        ok = save(lumitra::app::Artwork::checkbox(false, 78), dir + QStringLiteral("/checkbox_unmarked.png")) && ok;
         // Twice the 375 x 64 point bar; it is stretched to the bar's width.
-        ok = save(lumitra::Artwork::topBar(750, 128), dir + QStringLiteral("/topbar.png")) && ok;
+        ok = save(lumitra::app::Artwork::topBar(750, 128), dir + QStringLiteral("/topbar.png")) && ok;
     }
     return ok ? 0 : 1;
 }

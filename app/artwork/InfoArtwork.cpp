@@ -12,7 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace lumitra::InfoArtwork {
+namespace lumitra::app::InfoArtwork {
 namespace {
 
 // The colours of one scheme: the pictures sit on the screens' background
@@ -21,27 +21,27 @@ struct Ink {
     QColor red, redText, wash, onRed, body, grey, primary, page, pale, bar, line, frame, shadow;
 };
 
-Ink inkOf(const Palette& palette)
+Ink inkOf(const platform::ui::Palette& palette)
 {
-    const bool dark = palette.scheme == ColourScheme::Dark;
-    return {qColour(palette.brand),
-            qColour(palette.brandText),
-            qColour(palette.brandWash),
-            qColour(palette.onBrand),
-            qColour(palette.textBody),
-            qColour(palette.textSecondary),
-            qColour(palette.textPrimary),
-            qColour(palette.background),
-            qColour(palette.groupedBackground),
-            qColour(palette.barBackground),
-            qColour(palette.divider),
+    const bool dark = palette.scheme == platform::ui::ColourScheme::Dark;
+    return {platform::ui::qColour(palette.brand),
+            platform::ui::qColour(palette.brandText),
+            platform::ui::qColour(palette.brandWash),
+            platform::ui::qColour(palette.onBrand),
+            platform::ui::qColour(palette.textBody),
+            platform::ui::qColour(palette.textSecondary),
+            platform::ui::qColour(palette.textPrimary),
+            platform::ui::qColour(palette.background),
+            platform::ui::qColour(palette.groupedBackground),
+            platform::ui::qColour(palette.barBackground),
+            platform::ui::qColour(palette.divider),
             // A phone's frame stays dark, a shade lighter than a dark background.
             dark ? QColor(72, 72, 78) : QColor(44, 44, 48),
             dark ? QColor(0, 0, 0, 90) : QColor(0, 0, 0, 28)};
 }
 
 // The scheme of the picture being drawn; pictures are drawn one at a time.
-Ink ink = inkOf(Palette::light());
+Ink ink = inkOf(platform::ui::Palette::light());
 
 
 QColor withAlpha(QColor colour, int alpha)
@@ -52,12 +52,12 @@ QColor withAlpha(QColor colour, int alpha)
 
 const QColor kSkin(240, 196, 170);
 const QColor kSkinShade(222, 164, 136);
-const QColor kOnSkin = qColour(Palette::light().textBody);
+const QColor kOnSkin = platform::ui::qColour(platform::ui::Palette::light().textBody);
 
 // Everything is drawn on a 600-unit-wide canvas and scaled to the size asked for.
 constexpr double kCanvas = 600.0;
 
-QImage canvas(int width, int height, QPainter& p, const Palette& palette)
+QImage canvas(int width, int height, QPainter& p, const platform::ui::Palette& palette)
 {
     ink = inkOf(palette);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -540,7 +540,7 @@ void howtoBackUp(QPainter& p)
 
 } // namespace
 
-QImage introStep(int step, int size, const Palette& palette)
+QImage introStep(int step, int size, const platform::ui::Palette& palette)
 {
     QPainter p;
     QImage image = canvas(size, size, p, palette);
@@ -555,7 +555,7 @@ QImage introStep(int step, int size, const Palette& palette)
     return image;
 }
 
-QImage healthHowtoPage(int page, int width, const Palette& palette)
+QImage healthHowtoPage(int page, int width, const platform::ui::Palette& palette)
 {
     QPainter p;
     QImage image = canvas(width, width * 3 / 2, p, palette);
@@ -570,7 +570,7 @@ QImage healthHowtoPage(int page, int width, const Palette& palette)
     return image;
 }
 
-QImage howItWorksLight(int width, const Palette& palette)
+QImage howItWorksLight(int width, const platform::ui::Palette& palette)
 {
     QPainter p;
     QImage image = canvas(width, width * 3 / 5, p, palette);
@@ -643,7 +643,7 @@ QImage howItWorksLight(int width, const Palette& palette)
     return image;
 }
 
-QImage howItWorksTrace(int width, const Palette& palette)
+QImage howItWorksTrace(int width, const platform::ui::Palette& palette)
 {
     QPainter p;
     QImage image = canvas(width, width * 3 / 5, p, palette);
@@ -699,4 +699,4 @@ QImage emailEditButton(int scale)
     return image;
 }
 
-} // namespace lumitra::InfoArtwork
+} // namespace lumitra::app::InfoArtwork

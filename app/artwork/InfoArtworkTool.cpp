@@ -38,17 +38,17 @@ int main(int argc, char** argv)
     }
     using namespace lumitra;
     bool ok = true;
-    for (const Palette* palette : {&Palette::light(), &Palette::dark()}) {
-        const QString suffix = palette->scheme == ColourScheme::Dark ? QStringLiteral("-dark.png") : QStringLiteral(".png");
+    for (const platform::ui::Palette* palette : {&platform::ui::Palette::light(), &platform::ui::Palette::dark()}) {
+        const QString suffix = palette->scheme == platform::ui::ColourScheme::Dark ? QStringLiteral("-dark.png") : QStringLiteral(".png");
         for (int i = 0; i < 4; ++i) {
             // Twice the 280-point picture of the introduction.
-            ok = save(InfoArtwork::introStep(i, 560, *palette), dir + QStringLiteral("/dummyimg%1").arg(i + 1) + suffix) && ok;
-            ok = save(InfoArtwork::healthHowtoPage(i, 600, *palette),
+            ok = save(app::InfoArtwork::introStep(i, 560, *palette), dir + QStringLiteral("/dummyimg%1").arg(i + 1) + suffix) && ok;
+            ok = save(app::InfoArtwork::healthHowtoPage(i, 600, *palette),
                       dir + QStringLiteral("/hkhowto_page%1").arg(i + 1) + suffix) && ok;
         }
-        ok = save(InfoArtwork::howItWorksLight(640, *palette), dir + QStringLiteral("/howitworks_light") + suffix) && ok;
-        ok = save(InfoArtwork::howItWorksTrace(640, *palette), dir + QStringLiteral("/howitworks_trace") + suffix) && ok;
+        ok = save(app::InfoArtwork::howItWorksLight(640, *palette), dir + QStringLiteral("/howitworks_light") + suffix) && ok;
+        ok = save(app::InfoArtwork::howItWorksTrace(640, *palette), dir + QStringLiteral("/howitworks_trace") + suffix) && ok;
     }
-    ok = save(InfoArtwork::emailEditButton(3), dir + QStringLiteral("/emaileditbutton.png")) && ok;
+    ok = save(app::InfoArtwork::emailEditButton(3), dir + QStringLiteral("/emaileditbutton.png")) && ok;
     return ok ? 0 : 1;
 }

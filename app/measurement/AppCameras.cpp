@@ -8,43 +8,43 @@
 #include "platform/camera/RecordingCaptureDevice.h"
 #include "platform/camera/qt/QtCameraPlatform.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
 namespace {
 
-std::unique_ptr<CameraPlatform> recordingAsCamera(const std::filesystem::path& file)
+std::unique_ptr<platform::camera::CameraPlatform> recordingAsCamera(const std::filesystem::path& file)
 {
-    auto cameras = std::make_unique<FixedCameraPlatform>();
-    cameras->addDevice(std::make_shared<RecordingCaptureDevice>(file));
+    auto cameras = std::make_unique<platform::camera::FixedCameraPlatform>();
+    cameras->addDevice(std::make_shared<platform::camera::RecordingCaptureDevice>(file));
     return cameras;
 }
 
-bool hasCamera(const CameraPlatform& cameras) { return cameras.defaultVideoDevice() != nullptr; }
+bool hasCamera(const platform::camera::CameraPlatform& cameras) { return cameras.defaultVideoDevice() != nullptr; }
 
 } // namespace
 
-AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings, std::string deviceRow,
-                     MainQueue& queue)
+AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const tuning::TuningSettings& settings, std::string deviceRow,
+                     platform::queue::MainQueue& queue)
 {
     if (choice.recording) {
         std::string error;
-        auto recording = std::make_shared<RecordingCaptureDevice>(*choice.recording);
+        auto recording = std::make_shared<platform::camera::RecordingCaptureDevice>(*choice.recording);
         if (recording->openInput(error)) {
-            auto cameras = std::make_unique<FixedCameraPlatform>();
+            auto cameras = std::make_unique<platform::camera::FixedCameraPlatform>();
             cameras->addDevice(std::move(recording));
             cameras_ = std::move(cameras);
-            demonstration_ = isBundledSample(*choice.recording);
+            demonstration_ = platform::camera::isBundledSample(*choice.recording);
             standIn_ = demonstration_ ? "the sample recording" : "recording " + choice.recording->filename().string();
         } else {
             problem_ = "The recording " + choice.recording->string() + " cannot be used: " + error + ".";
         }
     }
     if (!cameras_) {
-        auto machine = std::make_unique<qt::QtCameraPlatform>(choice.externalLight);
+        auto machine = std::make_unique<platform::camera::QtCameraPlatform>(choice.externalLight);
         if (hasCamera(*machine)) {
             cameras_ = std::move(machine);
         } else {
-            cameras_ = recordingAsCamera(bundledSamplePath());
+            cameras_ = recordingAsCamera(platform::camera::bundledSamplePath());
             standIn_ = "the sample recording (no camera)";
             demonstration_ = true;
         }
@@ -56,18 +56,18 @@ AppCamera::AppCamera(const CameraChoice& choice, const TuningSettings& settings,
     }
     if (!standIn_.empty())
         LUMITRA_INFO("camera: %s", standIn_.c_str());
-    video_ = std::make_unique<VideoProcessing>(*cameras_, settings, queue, std::move(deviceRow));
+    video_ = std::make_unique<capture::VideoProcessing>(*cameras_, settings, queue, std::move(deviceRow));
 }
 
 AppCamera::~AppCamera() = default;
 
-void AppCamera::setLevelsSink(FrameLevelsSink& sink) { video_->setLevelsSink(&sink); }
+void AppCamera::setLevelsSink(capture::FrameLevelsSink& sink) { video_->setLevelsSink(&sink); }
 bool AppCamera::startRecording() { return video_->startRecording(); }
-CameraStartProblem AppCamera::startProblem() const { return video_->startProblem(); }
+capture::CameraStartProblem AppCamera::startProblem() const { return video_->startProblem(); }
 void AppCamera::stopRecording() { video_->stopRecording(); }
 int AppCamera::counter() const { return video_->counter(); }
 void AppCamera::setCounter(int counter) { video_->setCounter(counter); }
 bool AppCamera::isTorchOff() { return video_->isTorchOff(); }
 void AppCamera::switchTorchAndFlashOn() { video_->switchTorchAndFlashOn(); }
 
-} // namespace lumitra
+} // namespace lumitra::app

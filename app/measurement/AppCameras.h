@@ -9,20 +9,32 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
-
-class CameraPlatform;
-class MainQueue;
-class TuningSettings;
+namespace lumitra::capture {
 class FrameLevelsSink;
 class VideoProcessing;
+} // namespace lumitra::capture
+
+namespace lumitra::platform::camera {
+class CameraPlatform;
+} // namespace lumitra::platform::camera
+
+namespace lumitra::platform::queue {
+class MainQueue;
+} // namespace lumitra::platform::queue
+
+namespace lumitra::tuning {
+class TuningSettings;
+} // namespace lumitra::tuning
+
+namespace lumitra::app {
+
 
 // The measurement screen's camera object: the cameras, the frame colour
 // extraction, and the controls the measurement uses.
-class AppCamera final : public MeasurementCamera {
+class AppCamera final : public capture::MeasurementCamera {
 public:
     // Sets the cameras up for `deviceRow`'s camera modes.
-    AppCamera(const CameraChoice& choice, const TuningSettings& settings, std::string deviceRow, MainQueue& queue);
+    AppCamera(const platform::camera::CameraChoice& choice, const tuning::TuningSettings& settings, std::string deviceRow, platform::queue::MainQueue& queue);
     ~AppCamera() override;
 
     // What stands in for the camera, for the status line: empty for the
@@ -33,10 +45,10 @@ public:
     // Why the chosen recording is not used, for a message at launch; empty
     // when nothing went wrong.
     const std::string& problem() const { return problem_; }
-    void setLevelsSink(FrameLevelsSink& delegate);
+    void setLevelsSink(capture::FrameLevelsSink& delegate);
 
     bool startRecording() override;
-    CameraStartProblem startProblem() const override;
+    capture::CameraStartProblem startProblem() const override;
     void stopRecording() override;
     int counter() const override;
     void setCounter(int counter) override;
@@ -44,11 +56,11 @@ public:
     void switchTorchAndFlashOn() override;
 
 private:
-    std::unique_ptr<CameraPlatform> cameras_;
-    std::unique_ptr<VideoProcessing> video_;
+    std::unique_ptr<platform::camera::CameraPlatform> cameras_;
+    std::unique_ptr<capture::VideoProcessing> video_;
     std::string standIn_;
     std::string problem_;
     bool demonstration_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -12,71 +12,89 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
-
-class AlertPresenter;
+namespace lumitra::lifecycle {
 class AppContext;
-class DiagnosticsOption;
+} // namespace lumitra::lifecycle
+
+namespace lumitra::platform::foundation {
 class NotificationCenter;
-class ShownWarnings;
-class HeartrateEstimator;
+} // namespace lumitra::platform::foundation
+
+namespace lumitra::platform::ui {
+class AlertPresenter;
 class ScreenController;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::processing {
+class HeartrateEstimator;
 class Spo2Estimator;
+} // namespace lumitra::processing
+
+namespace lumitra::support {
+class DiagnosticsOption;
+} // namespace lumitra::support
+
+namespace lumitra::tuning {
 class TuningSettings;
+} // namespace lumitra::tuning
+
+namespace lumitra::app {
+
+class ShownWarnings;
 
 // Everything the measurement screen works with that is not a widget of
 // its own. makeMainScreenServices() builds the application's set; tests
 // build theirs from fakes at the platform boundary.
 struct MainScreenServices {
-    const TuningSettings* settings = nullptr;
+    const tuning::TuningSettings* settings = nullptr;
     // The device row of the run's machine: the value labels' size follows it.
     std::string deviceRow;
     // The estimators of the rows in force; the screen keeps them.
-    std::shared_ptr<HeartrateEstimator> heartrateProcessing;
-    std::shared_ptr<Spo2Estimator> spo2Processing;
-    AlertPresenter* alerts = nullptr;
-    RunAfter runAfter;
+    std::shared_ptr<processing::HeartrateEstimator> heartrateProcessing;
+    std::shared_ptr<processing::Spo2Estimator> spo2Processing;
+    platform::ui::AlertPresenter* alerts = nullptr;
+    measurement::RunAfter runAfter;
     // Where the application's trips to the background are told; missing:
     // the screen hears of none.
-    NotificationCenter* notifications = nullptr;
+    platform::foundation::NotificationCenter* notifications = nullptr;
     // Whether the SpO2 estimator's line is shown; missing: never.
-    const DiagnosticsOption* diagnostics = nullptr;
+    const support::DiagnosticsOption* diagnostics = nullptr;
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
     // The camera object, created at screen set-up and owned by the screen;
     // `setLevelsSink` hands its frames and its end to the measurement.
-    std::function<std::unique_ptr<MeasurementCamera>()> makeCamera;
-    std::function<void(MeasurementCamera&, FrameLevelsSink&)> setLevelsSink;
+    std::function<std::unique_ptr<capture::MeasurementCamera>()> makeCamera;
+    std::function<void(capture::MeasurementCamera&, capture::FrameLevelsSink&)> setLevelsSink;
     // What stands in for the camera (a recording), for the status line;
     // empty or missing: the machine's own camera.
-    std::function<std::string(const MeasurementCamera&)> cameraStandIn;
+    std::function<std::string(const capture::MeasurementCamera&)> cameraStandIn;
     // True when the camera shows how a measurement goes (the bundled
     // sample): its values are shown, and nothing is stored. Missing: false.
-    std::function<bool(const MeasurementCamera&)> cameraIsDemonstration;
+    std::function<bool(const capture::MeasurementCamera&)> cameraIsDemonstration;
     // Why the camera asked for could not be used; empty: no problem.
-    std::function<std::string(const MeasurementCamera&)> cameraProblem;
+    std::function<std::string(const capture::MeasurementCamera&)> cameraProblem;
     // The warnings already said this run, shared by every rebuilt screen;
     // missing: the screen keeps its own.
     std::shared_ptr<ShownWarnings> shownWarnings;
-    CameraAccess cameraAccess;
+    measurement::CameraAccess cameraAccess;
 
-    std::shared_ptr<MeasurementRecorder> recorder;
+    std::shared_ptr<measurement::MeasurementRecorder> recorder;
     // The newest stored record, for the last-measurement panel: read at
     // start and after each measurement, so that it shows one stored record
     // and never the values of a run that stored nothing. Missing: none.
-    std::function<std::optional<MeasurementRecord>()> newestRecord;
+    std::function<std::optional<history::MeasurementRecord>()> newestRecord;
 
     // Start-up steps that other screens and stores provide; a missing one is
     // skipped.
     std::function<bool()> isReleaseNotesDue;        // not the first launch and the version changed
-    std::function<void(ScreenController&)> showRemoteReleaseNotesView;
+    std::function<void(platform::ui::ScreenController&)> showRemoteReleaseNotesView;
     std::function<bool()> hasFirstTimeNotePopup;
     std::function<void()> setupHK;
-    std::function<void(ScreenController&)> showIntro;
-    std::function<void(ScreenController&)> showFaq;
+    std::function<void(platform::ui::ScreenController&)> showIntro;
+    std::function<void(platform::ui::ScreenController&)> showFaq;
 };
 
 // The application's services for the measurement screen, on the run's
 // context, saying what goes wrong with `alerts`.
-MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts);
-} // namespace lumitra
+MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platform::ui::AlertPresenter& alerts);
+} // namespace lumitra::app

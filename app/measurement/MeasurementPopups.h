@@ -8,27 +8,27 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The measurement screen's pop-ups, in its words.
 
 // The tuning settings cannot be used: it names each file's problem and says
 // that measurements cannot start.
-PopupRequest unusableSettingsPopup(const std::string& problem);
+platform::ui::PopupRequest unusableSettingsPopup(const std::string& problem);
 // Why START did nothing.
-PopupRequest startRefusedPopup(StartRefusal reason, const std::string& problem);
+platform::ui::PopupRequest startRefusedPopup(measurement::StartRefusal reason, const std::string& problem);
 // The countdown: the finger goes on the lens; `onDismiss` runs once it has closed.
-PopupRequest countdownPopup(double seconds, std::function<void()> onDismiss);
-PopupRequest cameraFailedPopup();
+platform::ui::PopupRequest countdownPopup(double seconds, std::function<void()> onDismiss);
+platform::ui::PopupRequest cameraFailedPopup();
 // The OK alert's title that says why the camera did not start, before the
 // pop-up; null when the log says it.
-const char* cameraProblemTitle(CameraStartProblem problem);
+const char* cameraProblemTitle(capture::CameraStartProblem problem);
 // Why a measurement ended without a result, with the FAQ a button away
 // where it helps; none for an end that needs no word.
-std::optional<PopupRequest> endedPopup(const measurement_event::MeasurementEnded& ended,
+std::optional<platform::ui::PopupRequest> endedPopup(const measurement::measurement_event::MeasurementEnded& ended,
                                        std::function<void()> showFaq);
 
 // What could not be stored, said in an OK alert on `alerts`.
-RecordProblemTeller recordProblemAlert(AlertPresenter& alerts);
+lifecycle::RecordProblemTeller recordProblemAlert(platform::ui::AlertPresenter& alerts);
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -44,7 +44,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kHairlineY = 300;
@@ -57,8 +57,8 @@ const char* const kStatusFinished = "FINISHED";
 const char* const kStatusRecordingEnded = "RECORDING ENDED";
 const char* const kLastCaption = "LAST MEASUREMENT";
 // The dials as most measurements see them.
-constexpr GaugeScale kHeartrateDial{50, 100, 10};
-constexpr GaugeScale kSpo2Dial{93, 100, 7};
+constexpr platform::ui::GaugeScale kHeartrateDial{50, 100, 10};
+constexpr platform::ui::GaugeScale kSpo2Dial{93, 100, 7};
 const char* const kStatusDemonstration = "This was the sample recording, not your own measurement, so nothing was stored";
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
@@ -67,7 +67,7 @@ const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
 constexpr int kCanvasWidth = 375;
 constexpr int kCheckboxSize = 26;
 
-AnimatedElement* anim(QWidget* widget) { return AnimatedElement::of(widget); }
+platform::ui::AnimatedElement* anim(QWidget* widget) { return platform::ui::AnimatedElement::of(widget); }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const QColor& colour,
                   Qt::Alignment alignment = Qt::AlignCenter)
@@ -90,13 +90,13 @@ QString buttonSheet(bool filled)
 } // namespace
 
 MeasurementScreen::MeasurementScreen(MainScreenServices services, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
 {
     if (!services_.shownWarnings)
         services_.shownWarnings = std::make_shared<ShownWarnings>();
     setFocusPolicy(Qt::StrongFocus);
-    new SwipeGesture(this, SwipeGesture::ArrowKeys::AsFinger, [this](SwipeGesture::Direction direction) {
-        direction == SwipeGesture::Direction::Left ? swipeLeft() : swipeRight();
+    new platform::ui::SwipeGesture(this, platform::ui::SwipeGesture::ArrowKeys::AsFinger, [this](platform::ui::SwipeGesture::Direction direction) {
+        direction == platform::ui::SwipeGesture::Direction::Left ? swipeLeft() : swipeRight();
     });
     buildElements();
 }
@@ -136,13 +136,13 @@ void MeasurementScreen::buildElements()
 // The red bar with the title, and the buttons beside the swipes.
 void MeasurementScreen::buildNavigationBar()
 {
-    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), qColour(Palette::current().onBrand));
+    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), platform::ui::qColour(platform::ui::Palette::current().onBrand));
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.navBar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     e_.navBar->setContentsMargins(0, 0, 0, 12);
     e_.navBar->setAutoFillBackground(true);
     QPalette bar = e_.navBar->palette();
-    bar.setColor(QPalette::Window, qColour(Palette::current().brand));
+    bar.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().brand));
     e_.navBar->setPalette(bar);
     // The global appearance draws the bar from "topbar.png"; the plain red
     // stays underneath for when it is not applied.
@@ -160,7 +160,7 @@ void MeasurementScreen::buildNavigationBar()
                                              " padding: 0 10px; }"
                                              " QPushButton:pressed { color: %2; }"
                                              " QPushButton:focus { text-decoration: underline; }")
-                                  .arg(css(Palette::current().onBrand), css(Palette::current().onBrand.withAlpha(140))));
+                                  .arg(platform::ui::css(platform::ui::Palette::current().onBrand), platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(140))));
         return button;
     };
     e_.buttonOptions = makeBarButton(QStringLiteral("buttonOptions"), QStringLiteral("Options"),
@@ -200,7 +200,7 @@ void MeasurementScreen::buildShortcuts()
 // A checkbox and a caption for each quantity.
 void MeasurementScreen::buildSelection()
 {
-    const QColor text = qColour(Palette::current().textBody);
+    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
     auto makeCheckbox = [this](const QString& name) {
         auto* button = new QPushButton(this);
         button->setObjectName(name);
@@ -213,7 +213,7 @@ void MeasurementScreen::buildSelection()
                                              " background: transparent; }"
                                              " QPushButton:hover, QPushButton:pressed { background: transparent; }"
                                              " QPushButton:focus { border-color: %1; }")
-                                  .arg(css(Palette::current().brandText)));
+                                  .arg(platform::ui::css(platform::ui::Palette::current().brandText)));
         return button;
     };
     e_.buttonCheckboxHeartrate = makeCheckbox(QStringLiteral("buttonCheckboxHeartrate"));
@@ -234,15 +234,15 @@ void MeasurementScreen::buildSelection()
 // A gauge, a progress ring, the value and its unit for each quantity.
 void MeasurementScreen::buildGauges()
 {
-    const QColor text = qColour(Palette::current().textBody);
-    const QColor grey = qColour(Palette::current().textSecondary);
-    auto makeGaugePanel = [&](const QString& name, GaugeView*& gauge, CircularProgressBar*& ring, QLabel*& value,
+    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
+    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
+    auto makeGaugePanel = [&](const QString& name, platform::ui::GaugeView*& gauge, platform::ui::CircularProgressBar*& ring, QLabel*& value,
                               const QString& unit) {
         auto* panel = new QWidget(this);
         panel->setObjectName(name);
-        gauge = new GaugeView(panel);
+        gauge = new platform::ui::GaugeView(panel);
         gauge->setGeometry(0, 0, 160, 160);
-        ring = new CircularProgressBar(panel);
+        ring = new platform::ui::CircularProgressBar(panel);
         ring->setGeometry(48, 90, 64, 64);
         value = makeLabel(panel, name + QStringLiteral("Value"), AppFonts::light(25), text);
         value->setGeometry(48, 90, 64, 64);
@@ -262,8 +262,8 @@ void MeasurementScreen::buildGauges()
 // The last measurement's values, or the live pulse trace in their place.
 void MeasurementScreen::buildCentre()
 {
-    const QColor text = qColour(Palette::current().textBody);
-    const QColor grey = qColour(Palette::current().textSecondary);
+    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
+    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
     e_.viewCenter = new QWidget(this);
     e_.viewCenter->setObjectName(QStringLiteral("viewCenter"));
     e_.viewLastMeasurements = new QWidget(e_.viewCenter);
@@ -285,8 +285,8 @@ void MeasurementScreen::buildCentre()
     lastSpo2Unit->setGeometry(168, 74, 167, 16);
     auto* divider = new QWidget(e_.viewLastMeasurements);
     divider->setGeometry(167, 30, 1, 56);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(Palette::current().divider)));
-    e_.chartFourierView = new QtLivePulseTraceView(e_.viewCenter);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(platform::ui::css(platform::ui::Palette::current().divider)));
+    e_.chartFourierView = new platform::ui::QtLivePulseTraceView(e_.viewCenter);
     e_.chartFourierView->setObjectName(QStringLiteral("chartFourierView"));
     e_.chartFourierView->hide();
 }
@@ -294,10 +294,10 @@ void MeasurementScreen::buildCentre()
 // The instruction line and the status line.
 void MeasurementScreen::buildStatusLines()
 {
-    const QColor grey = qColour(Palette::current().textSecondary);
+    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
-    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), qColour(Palette::current().brandText));
+    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), platform::ui::qColour(platform::ui::Palette::current().brandText));
     // The finger check's advice may take two lines.
     e_.labelRed->setWordWrap(true);
     e_.labelRed->setText(QString());
@@ -328,7 +328,7 @@ void MeasurementScreen::buildDiagnosticLine()
 {
     // The SpO2 estimator's diagnostic line: written always, shown only when
     // the user asks for diagnostics.
-    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), qColour(Palette::current().textSecondary));
+    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), platform::ui::qColour(platform::ui::Palette::current().textSecondary));
     e_.testLabel->setWordWrap(true);
     e_.testLabel->setAlignment(Qt::AlignCenter);
     e_.testLabel->setVisible(showsDiagnostics());
@@ -364,11 +364,11 @@ void MeasurementScreen::placeChildren()
 void MeasurementScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
     // A hairline between the gauges and the centre area, with a gap for
     // the grade when it is shown.
     const QRect hairline((width() - kCanvasWidth) / 2 + 30, kHairlineY, kCanvasWidth - 60, 1);
-    const QColor divider = qColour(Palette::current().divider);
+    const QColor divider = platform::ui::qColour(platform::ui::Palette::current().divider);
     if (!e_.labelGrade->isVisible()) {
         painter.fillRect(hairline, divider);
         return;
@@ -378,16 +378,16 @@ void MeasurementScreen::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(QPoint(grade.right() + kGradeGap, kHairlineY), QPoint(hairline.right(), kHairlineY)), divider);
 }
 
-QString MeasurementScreen::gradeText(const ResultQuality& quality)
+QString MeasurementScreen::gradeText(const processing::ResultQuality& quality)
 {
-    static constexpr std::pair<QualityConcern, const char*> kConcernWords[] = {
-        {QualityConcern::FewBeats, "few beats seen"},   {QualityConcern::IrregularBeats, "irregular beats"},
-        {QualityConcern::RateDisagrees, "beats off the rate"}, {QualityConcern::RateChanged, "pulse changed"},
-        {QualityConcern::WeakPulse, "weak pulse"},      {QualityConcern::Moved, "finger moved"},
-        {QualityConcern::Clipped, "light clipped"},
+    static constexpr std::pair<processing::QualityConcern, const char*> kConcernWords[] = {
+        {processing::QualityConcern::FewBeats, "few beats seen"},   {processing::QualityConcern::IrregularBeats, "irregular beats"},
+        {processing::QualityConcern::RateDisagrees, "beats off the rate"}, {processing::QualityConcern::RateChanged, "pulse changed"},
+        {processing::QualityConcern::WeakPulse, "weak pulse"},      {processing::QualityConcern::Moved, "finger moved"},
+        {processing::QualityConcern::Clipped, "light clipped"},
     };
-    const char* grade = quality.grade == QualityGrade::Good   ? "good"
-                        : quality.grade == QualityGrade::Fair ? "fair"
+    const char* grade = quality.grade == processing::QualityGrade::Good   ? "good"
+                        : quality.grade == processing::QualityGrade::Fair ? "fair"
                                                               : "poor";
     QString text = QStringLiteral("Quality: ") + QLatin1String(grade);
     // The first concern is enough to say why; the detail view has the rest.
@@ -398,12 +398,12 @@ QString MeasurementScreen::gradeText(const ResultQuality& quality)
     return text;
 }
 
-void MeasurementScreen::showGrade(const ResultQuality& quality)
+void MeasurementScreen::showGrade(const processing::ResultQuality& quality)
 {
     e_.labelGrade->setText(gradeText(quality));
     QPalette palette = e_.labelGrade->palette();
-    palette.setColor(QPalette::WindowText, qColour(quality.grade == QualityGrade::Poor ? Palette::current().brandText
-                                                                                       : Palette::current().textSecondary));
+    palette.setColor(QPalette::WindowText, platform::ui::qColour(quality.grade == processing::QualityGrade::Poor ? platform::ui::Palette::current().brandText
+                                                                                       : platform::ui::Palette::current().textSecondary));
     e_.labelGrade->setPalette(palette);
     placeGrade();
     e_.labelGrade->show();
@@ -453,7 +453,7 @@ void MeasurementScreen::build()
     e_.circleprogressHeartrate->applyMeasurementLook();
     e_.circleprogressSpo2->applyMeasurementLook();
 
-    if (NotificationCenter* center = services_.notifications) {
+    if (platform::foundation::NotificationCenter* center = services_.notifications) {
         backgroundToken_ = center->addObserver("didEnterBackground", [this] { didEnterBackground(); });
         activeToken_ = center->addObserver("didBecomeActive", [this] { didBecomeActive(); });
     }
@@ -461,9 +461,9 @@ void MeasurementScreen::build()
     if (services_.makeCamera)
         camera_ = services_.makeCamera();
     trace_.setNeedsDisplayHandler([this] {
-        QtLivePulseTraceView& view = *e_.chartFourierView;
+        platform::ui::QtLivePulseTraceView& view = *e_.chartFourierView;
         QPolygonF polyline;
-        for (const TracePoint& point : trace_.wavePoints(view.height()))
+        for (const capture::TracePoint& point : trace_.wavePoints(view.height()))
             polyline << QPointF(point.x, point.y);
         view.setPolyline(std::move(polyline));
     });
@@ -472,8 +472,8 @@ void MeasurementScreen::build()
         LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
         e_.beginButton->setEnabled(false);
     } else {
-        data_ = std::make_unique<MeasurementTraces>(*services_.settings);
-        session_ = std::make_unique<MeasurementSession>(MeasurementSession::Parts{
+        data_ = std::make_unique<measurement::MeasurementTraces>(*services_.settings);
+        session_ = std::make_unique<measurement::MeasurementSession>(measurement::MeasurementSession::Parts{
             *services_.settings,
             *data_,
             *services_.heartrateProcessing,
@@ -483,8 +483,8 @@ void MeasurementScreen::build()
             [this] {
                 const auto status = services_.cameraAccess.authorizationStatus
                                         ? services_.cameraAccess.authorizationStatus()
-                                        : AuthorizationStatus::Denied;
-                return isCameraAllowed(status);
+                                        : platform::camera::AuthorizationStatus::Denied;
+                return measurement::isCameraAllowed(status);
             },
             services_.now,
             this,
@@ -493,8 +493,8 @@ void MeasurementScreen::build()
         session_->runSpo2 = runSpo2_;
         demonstration_ = services_.cameraIsDemonstration && services_.cameraIsDemonstration(*camera_);
         if (!demonstration_)
-            session_->addObserver(recordingObserver(*services_.recorder));
-        session_->addObserver([this](const MeasurementEvent& event) { onMeasurementEvent(event); });
+            session_->addObserver(measurement::recordingObserver(*services_.recorder));
+        session_->addObserver([this](const measurement::MeasurementEvent& event) { onMeasurementEvent(event); });
         if (services_.setLevelsSink)
             services_.setLevelsSink(*camera_, *session_);
         // Said once this screen is in front, so that the introduction does not cover it.
@@ -540,7 +540,7 @@ void MeasurementScreen::sayPendingWarnings()
     if (navigator() && !navigator()->modals().empty())
         return;
     if (!pendingCameraProblem_.empty() && services_.shownWarnings->firstShowing("camera: " + pendingCameraProblem_))
-        showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
+        platform::ui::showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
     pendingCameraProblem_.clear();
     if (!pendingSettingsProblem_.empty() && services_.shownWarnings->firstShowing("settings: " + pendingSettingsProblem_))
         services_.alerts->showPopup(unusableSettingsPopup(pendingSettingsProblem_));
@@ -556,11 +556,11 @@ void MeasurementScreen::aboutToHide(bool)
 
 void MeasurementScreen::childrenPlaced()
 {
-    for (CircularProgressBar* bar : {e_.circleprogressHeartrate, e_.circleprogressSpo2})
+    for (platform::ui::CircularProgressBar* bar : {e_.circleprogressHeartrate, e_.circleprogressSpo2})
         bar->setCornerRadius(bar->height() / 2.0);
 }
 
-void MeasurementScreen::prepareTransition(const QString& identifier, ScreenController*)
+void MeasurementScreen::prepareTransition(const QString& identifier, platform::ui::ScreenController*)
 {
     LUMITRA_DEBUG("segue, %s", identifier.toUtf8().constData());
 }
@@ -586,7 +586,7 @@ void MeasurementScreen::didBecomeActive()
     showReady();
 }
 
-void MeasurementScreen::cameraRequest() { lumitra::cameraRequest(services_.cameraAccess); }
+void MeasurementScreen::cameraRequest() { lumitra::measurement::cameraRequest(services_.cameraAccess); }
 
 // ---- user actions ----
 
@@ -654,34 +654,34 @@ bool MeasurementScreen::showLastValues()
 {
     const auto newest = services_.newestRecord ? services_.newestRecord() : std::nullopt;
     // 0 is what a record holds for a side it did not measure.
-    const auto shown = [&newest](double MeasurementRecord::*value) {
+    const auto shown = [&newest](double history::MeasurementRecord::*value) {
         return newest && (*newest).*value > 0 ? valueText(static_cast<float>((*newest).*value)) : QStringLiteral("--");
     };
     QString caption = QString::fromLatin1(kLastCaption);
     if (newest && newest->date)
         caption += QStringLiteral(" \u00b7 ") +
-                   QString::fromStdString(DeviceDateFormatter::mediumDateShortTime().format(*newest->date));
+                   QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime().format(*newest->date));
     const bool changed = caption != e_.labelLastCaption->text() ||
-                         shown(&MeasurementRecord::heartrate) != e_.labelLastHeartrate->text() ||
-                         shown(&MeasurementRecord::spo2) != e_.labelLastSpo2->text();
+                         shown(&history::MeasurementRecord::heartrate) != e_.labelLastHeartrate->text() ||
+                         shown(&history::MeasurementRecord::spo2) != e_.labelLastSpo2->text();
     e_.labelLastCaption->setText(caption);
-    e_.labelLastHeartrate->setText(shown(&MeasurementRecord::heartrate));
-    e_.labelLastSpo2->setText(shown(&MeasurementRecord::spo2));
+    e_.labelLastHeartrate->setText(shown(&history::MeasurementRecord::heartrate));
+    e_.labelLastSpo2->setText(shown(&history::MeasurementRecord::spo2));
     return changed;
 }
 
 void MeasurementScreen::startLightSweeps()
 {
     if (runHeartrate_)
-        LightSweepEffect::of(e_.labelMeasuringHeartrate)->start();
+        platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->start();
     if (runSpo2_)
-        LightSweepEffect::of(e_.labelMeasuringSpo2)->start();
+        platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->start();
 }
 
 void MeasurementScreen::stopMeasuringEffects()
 {
-    LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
-    LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 
 void MeasurementScreen::showCameraStandIn()
@@ -735,7 +735,7 @@ void MeasurementScreen::showStarting()
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->hide();
     e_.buttonCheckboxSpo2->hide();
-    anim(e_.beginButton)->run(QStringLiteral("fadeOut"), AnimationForm::Plain, [this] {
+    anim(e_.beginButton)->run(QStringLiteral("fadeOut"), platform::ui::AnimationForm::Plain, [this] {
         anim(e_.stopButton)->run(QStringLiteral("fadeIn"));
         handOverFocus(e_.beginButton, e_.stopButton);
     });
@@ -754,7 +754,7 @@ void MeasurementScreen::showMeasuring()
 {
     // The countdown's pop-up hands the keyboard back to START, now STOP.
     handOverFocus(e_.beginButton, e_.stopButton);
-    anim(e_.labelRed)->run(QStringLiteral("slideLeft"), AnimationForm::To, [this] {
+    anim(e_.labelRed)->run(QStringLiteral("slideLeft"), platform::ui::AnimationForm::To, [this] {
         e_.labelRed->setText(QString::fromUtf8(signalAdviceText(advice_).status));
         anim(e_.labelRed)->run(QStringLiteral("slideRight"));
     });
@@ -763,7 +763,7 @@ void MeasurementScreen::showMeasuring()
 
 void MeasurementScreen::showLiveTrace()
 {
-    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
+    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), platform::ui::AnimationForm::To, [this] {
         // A measurement that ended during the zoom keeps its last values.
         if (session_ && session_->isDone()) {
             anim(e_.viewCenter)->run(QStringLiteral("zoomIn"));
@@ -777,14 +777,14 @@ void MeasurementScreen::showLiveTrace()
 
 void MeasurementScreen::showFinished()
 {
-    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), AnimationForm::To, [this] {
+    anim(e_.viewCenter)->run(QStringLiteral("zoomOut"), platform::ui::AnimationForm::To, [this] {
         e_.chartFourierView->hide();
         e_.viewLastMeasurements->show();
         anim(e_.viewCenter)->run(QStringLiteral("zoomIn"));
     });
     e_.buttonCheckboxHeartrate->show();
     e_.buttonCheckboxSpo2->show();
-    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To, [this] {
+    anim(e_.stopButton)->run(QStringLiteral("slideUp"), platform::ui::AnimationForm::To, [this] {
         anim(e_.beginButton)->run(QStringLiteral("slideUp"));
         handOverFocus(e_.stopButton, e_.beginButton);
     });
@@ -812,7 +812,7 @@ void MeasurementScreen::showStoppedForWeakSignal()
     stopMeasuringEffects();
 }
 
-void MeasurementScreen::showNoPulse(PulseCheck check)
+void MeasurementScreen::showNoPulse(processing::PulseCheck check)
 {
     showStoppedForWeakSignal();
     e_.labelRed->setText(QString::fromUtf8(signalAdviceText(check).status));
@@ -821,7 +821,7 @@ void MeasurementScreen::showNoPulse(PulseCheck check)
 
 // While measuring, the status line says what the frames show on the lens,
 // and the instruction above it what to do about it.
-void MeasurementScreen::showSignalAdvice(PulseCheck check)
+void MeasurementScreen::showSignalAdvice(processing::PulseCheck check)
 {
     advice_ = check;
     if (!session_ || session_->isDone())
@@ -845,13 +845,13 @@ void MeasurementScreen::showStopped()
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->show();
     e_.buttonCheckboxSpo2->show();
-    anim(e_.stopButton)->run(QStringLiteral("slideUp"), AnimationForm::To, [this] {
+    anim(e_.stopButton)->run(QStringLiteral("slideUp"), platform::ui::AnimationForm::To, [this] {
         anim(e_.beginButton)->run(QStringLiteral("slideUp"));
         handOverFocus(e_.stopButton, e_.beginButton);
     });
     e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
     anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
-    anim(e_.labelRed)->run(QStringLiteral("fadeIn"), AnimationForm::To);
+    anim(e_.labelRed)->run(QStringLiteral("fadeIn"), platform::ui::AnimationForm::To);
     resetGaugesAndValues(true);
     stopMeasuringEffects();
 }
@@ -864,16 +864,16 @@ void MeasurementScreen::stopSession()
 
 // ---- what the session tells ----
 
-void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
+void MeasurementScreen::onMeasurementEvent(const measurement::MeasurementEvent& event)
 {
-    using namespace measurement_event;
-    std::visit(EventHandlers{
+    using namespace measurement::measurement_event;
+    std::visit(measurement::EventHandlers{
                    [&](const StartRefused& refused) {
                        services_.alerts->showPopup(startRefusedPopup(refused.reason, refused.problem));
                    },
                    [&](const Started&) {
                        trace_.reset();
-                       advice_ = PulseCheck::Collecting;
+                       advice_ = processing::PulseCheck::Collecting;
                        showStarting();
                    },
                    [&](const CountdownStarted& countdown) {
@@ -889,7 +889,7 @@ void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
                    },
                    [&](const TraceReady&) { showLiveTrace(); },
                    [&](const EstimateAccepted& accepted) {
-                       if (accepted.side == MeasuredSide::Heartrate) {
+                       if (accepted.side == measurement::MeasuredSide::Heartrate) {
                            showHeartrate(accepted.median);
                            setHeartrateGauge(accepted.median, true);
                            setHeartrateProgress(accepted.progress, true);
@@ -901,11 +901,11 @@ void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
                    },
                    [&](const EstimateRejected&) {},
                    [&](const ValueLost& lost) {
-                       lost.side == MeasuredSide::Heartrate ? showHeartrateDefault() : showSpo2Default();
+                       lost.side == measurement::MeasuredSide::Heartrate ? showHeartrateDefault() : showSpo2Default();
                    },
                    [&](const SignalAdvice& advice) { showSignalAdvice(advice.check); },
                    [&](const SideFinished& finished) {
-                       if (finished.side == MeasuredSide::Heartrate) {
+                       if (finished.side == measurement::MeasuredSide::Heartrate) {
                            showHeartrate(finished.value);
                            setHeartrateGauge(finished.value, true);
                            showFinalHeartrate(finished.value);
@@ -920,13 +920,13 @@ void MeasurementScreen::onMeasurementEvent(const MeasurementEvent& event)
                event);
 }
 
-void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended)
+void MeasurementScreen::showEnd(const measurement::measurement_event::MeasurementEnded& ended)
 {
     const auto showFaq = [screen = QPointer(this)] {
         if (screen && screen->services_.showFaq)
             screen->services_.showFaq(*screen);
     };
-    if (ended.reason == MeasurementEnd::CameraFailed) {
+    if (ended.reason == measurement::MeasurementEnd::CameraFailed) {
         if (const char* title = cameraProblemTitle(ended.cameraProblem))
             services_.alerts->showOkAlert("", title);
         services_.alerts->showPopup(cameraFailedPopup());
@@ -934,20 +934,20 @@ void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended
         return;
     }
     stopMeasuringEffects();
-    const bool nothingStored = demonstration_ && isStored(ended.reason);
+    const bool nothingStored = demonstration_ && measurement::isStored(ended.reason);
     switch (ended.reason) {
-    case MeasurementEnd::Finished: showFinished(); break;
-    case MeasurementEnd::Spo2Unmeasurable:
-    case MeasurementEnd::Spo2TooLate: showFinishedWithoutSpo2(spo2GivenUpText(ended.reason)); break;
-    case MeasurementEnd::Stopped: showStopped(); break;
-    case MeasurementEnd::WeakSignal: showStoppedForWeakSignal(); break;
-    case MeasurementEnd::NoPulse: showNoPulse(ended.check); break;
-    case MeasurementEnd::SourceEnded: showRecordingEnded(); break;
-    case MeasurementEnd::CameraFailed: break;
+    case measurement::MeasurementEnd::Finished: showFinished(); break;
+    case measurement::MeasurementEnd::Spo2Unmeasurable:
+    case measurement::MeasurementEnd::Spo2TooLate: showFinishedWithoutSpo2(spo2GivenUpText(ended.reason)); break;
+    case measurement::MeasurementEnd::Stopped: showStopped(); break;
+    case measurement::MeasurementEnd::WeakSignal: showStoppedForWeakSignal(); break;
+    case measurement::MeasurementEnd::NoPulse: showNoPulse(ended.check); break;
+    case measurement::MeasurementEnd::SourceEnded: showRecordingEnded(); break;
+    case measurement::MeasurementEnd::CameraFailed: break;
     }
     if (nothingStored)
         e_.labelRed->setText(QString::fromLatin1(kStatusDemonstration));
-    if (ended.quality && isStored(ended.reason))
+    if (ended.quality && measurement::isStored(ended.reason))
         showGrade(*ended.quality);
     if (auto popup = endedPopup(ended, showFaq))
         services_.alerts->showPopup(std::move(*popup));
@@ -981,19 +981,19 @@ void MeasurementScreen::showSpo2Default()
 
 void MeasurementScreen::setHeartrateGauge(float value, bool animated)
 {
-    showOnDial(*e_.gaugeHR, scaleShowing(value, kHeartrateDial), value, animated);
+    showOnDial(*e_.gaugeHR, platform::ui::scaleShowing(value, kHeartrateDial), value, animated);
 }
 
 void MeasurementScreen::setSpo2Gauge(float value, bool animated)
 {
-    showOnDial(*e_.gaugeSpo2, scaleShowing(value, kSpo2Dial, 100.0f), value, animated);
+    showOnDial(*e_.gaugeSpo2, platform::ui::scaleShowing(value, kSpo2Dial, 100.0f), value, animated);
 }
 
 // A value beyond the usual dial moves the dial to it, so that the needle
 // never rests at an end while the number says more.
-void MeasurementScreen::showOnDial(GaugeView& gauge, const GaugeScale& dial, float value, bool animated)
+void MeasurementScreen::showOnDial(platform::ui::GaugeView& gauge, const platform::ui::GaugeScale& dial, float value, bool animated)
 {
-    const GaugeSettings& shown = gauge.settings();
+    const platform::ui::GaugeSettings& shown = gauge.settings();
     if (shown.minValue != dial.minValue || shown.maxValue != dial.maxValue)
         gauge.applyMeasurementLook(dial.minValue, dial.maxValue, dial.divisions);
     gauge.setValue(value, animated);
@@ -1012,7 +1012,7 @@ void MeasurementScreen::showFinalHeartrate(float value)
     e_.labelHeartrate->setText(valueText(value));
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelHeartrate)->run(QStringLiteral("zoomIn"));
-    LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
 }
 
 void MeasurementScreen::showFinalSpo2(float value)
@@ -1020,7 +1020,7 @@ void MeasurementScreen::showFinalSpo2(float value)
     e_.labelSpo2->setText(valueText(value));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelSpo2)->run(QStringLiteral("zoomIn"));
-    LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

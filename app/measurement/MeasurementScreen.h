@@ -16,20 +16,26 @@
 class QLabel;
 class QPushButton;
 
-namespace lumitra {
+namespace lumitra::measurement {
+class MeasurementSession;
+class MeasurementTraces;
+} // namespace lumitra::measurement
 
+namespace lumitra::platform::ui {
 class CircularProgressBar;
 class GaugeView;
-struct GaugeScale;
-class MeasurementTraces;
-class MeasurementSession;
 class QtLivePulseTraceView;
+struct GaugeScale;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
 
 // The measurement screen: gauges, progress rings and values for heart rate
 // and SpO2, their checkboxes, the last values or the live trace in the
 // centre, the instruction and status lines, START and STOP. It owns the
 // measurement session and shows what the session tells it.
-class MeasurementScreen final : public ScreenController, private TextSink {
+class MeasurementScreen final : public platform::ui::ScreenController, private platform::foundation::TextSink {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "MeasurementScreen";
@@ -46,17 +52,17 @@ public:
         QPushButton* buttonCheckboxSpo2 = nullptr;
         QWidget* viewGaugeHeartrate = nullptr;
         QWidget* viewGaugeSpo2 = nullptr;
-        GaugeView* gaugeHR = nullptr;
-        GaugeView* gaugeSpo2 = nullptr;
-        CircularProgressBar* circleprogressHeartrate = nullptr;
-        CircularProgressBar* circleprogressSpo2 = nullptr;
+        platform::ui::GaugeView* gaugeHR = nullptr;
+        platform::ui::GaugeView* gaugeSpo2 = nullptr;
+        platform::ui::CircularProgressBar* circleprogressHeartrate = nullptr;
+        platform::ui::CircularProgressBar* circleprogressSpo2 = nullptr;
         QLabel* labelHeartrate = nullptr;
         QLabel* labelSpo2 = nullptr;
         QLabel* labelLastCaption = nullptr; // "LAST MEASUREMENT" and the record's date
         QLabel* labelLastHeartrate = nullptr;
         QLabel* labelLastSpo2 = nullptr;
         QWidget* viewLastMeasurements = nullptr;
-        QtLivePulseTraceView* chartFourierView = nullptr;
+        platform::ui::QtLivePulseTraceView* chartFourierView = nullptr;
         QWidget* viewCenter = nullptr;
         QLabel* labelGrey = nullptr;
         QLabel* labelRed = nullptr;
@@ -68,8 +74,8 @@ public:
         QPushButton* buttonHistory = nullptr;
     };
     const Elements& elements() const { return e_; }
-    MeasurementSession* session() const { return session_.get(); }
-    MeasurementCamera* camera() const { return camera_.get(); }
+    measurement::MeasurementSession* session() const { return session_.get(); }
+    capture::MeasurementCamera* camera() const { return camera_.get(); }
 
     float labelValuesFontSize() const { return labelValuesFontSize_; }
     bool runHeartrate() const { return runHeartrate_; }
@@ -81,7 +87,7 @@ public:
     void shown(bool animated) override;
     void aboutToHide(bool animated) override;
     void childrenPlaced() override;
-    void prepareTransition(const QString& identifier, ScreenController* destination) override;
+    void prepareTransition(const QString& identifier, platform::ui::ScreenController* destination) override;
     // While a measurement runs.
     bool isBusy() const override;
     void didEnterBackground();
@@ -105,12 +111,12 @@ public:
     void showFinishedWithoutSpo2(const std::string& reason);
     void showStoppedForWeakSignal();
     void showStopped();
-    void showNoPulse(PulseCheck check);
-    void showSignalAdvice(PulseCheck check);
+    void showNoPulse(processing::PulseCheck check);
+    void showSignalAdvice(processing::PulseCheck check);
     void showRecordingEnded();
 
     // What the session tells: the state, values, pop-ups and the trace.
-    void onMeasurementEvent(const MeasurementEvent& event);
+    void onMeasurementEvent(const measurement::MeasurementEvent& event);
 
     // Values.
     void showHeartrate(float value);
@@ -125,10 +131,10 @@ public:
     void showFinalSpo2(float value);
     // The grade of the result shown, and what kept it from good; hidden
     // again when a measurement starts.
-    void showGrade(const ResultQuality& quality);
+    void showGrade(const processing::ResultQuality& quality);
     void hideGrade();
     // "Quality: good", "Quality: fair · finger moved".
-    static QString gradeText(const ResultQuality& quality);
+    static QString gradeText(const processing::ResultQuality& quality);
     void stopMeasuringEffects();
 
     // "%.0f" of a value, as every value label shows it.
@@ -144,7 +150,7 @@ private:
     void handOverFocus(QPushButton* from, QPushButton* to);
     void sayPendingWarnings();
     bool started_ = false; // START was pressed on this screen
-    PulseCheck advice_ = PulseCheck::Collecting; // the newest finger check of this measurement
+    processing::PulseCheck advice_ = processing::PulseCheck::Collecting; // the newest finger check of this measurement
     std::string pendingCameraProblem_;
     std::string pendingSettingsProblem_;
     bool demonstration_ = false; // the camera is the bundled sample: nothing is stored
@@ -164,22 +170,22 @@ private:
     // The newest stored record in the last-measurement panel; true when
     // that changed what the panel shows.
     bool showLastValues();
-    void showOnDial(GaugeView& gauge, const GaugeScale& dial, float value, bool animated);
+    void showOnDial(platform::ui::GaugeView& gauge, const platform::ui::GaugeScale& dial, float value, bool animated);
     void resetGaugesAndValues(bool animated);
     void startLightSweeps();
     void showCameraStandIn();
-    void showEnd(const measurement_event::MeasurementEnded& ended);
+    void showEnd(const measurement::measurement_event::MeasurementEnded& ended);
     // The session stops without an event: the screen goes away or behind.
     void stopSession();
     void showIdleControls();
 
     MainScreenServices services_;
     Elements e_;
-    std::unique_ptr<MeasurementCamera> camera_;
+    std::unique_ptr<capture::MeasurementCamera> camera_;
     // The live trace's model: the measured frames feed it, it hands the view its polyline.
-    LivePulseTrace trace_;
-    std::unique_ptr<MeasurementTraces> data_; // what the session collects
-    std::unique_ptr<MeasurementSession> session_;
+    capture::LivePulseTrace trace_;
+    std::unique_ptr<measurement::MeasurementTraces> data_; // what the session collects
+    std::unique_ptr<measurement::MeasurementSession> session_;
     float labelValuesFontSize_ = 25.0f;
     bool runHeartrate_ = true;
     bool runSpo2_ = true;
@@ -187,4 +193,4 @@ private:
     int activeToken_ = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The warnings the user has already been shown this run. A screen rebuilt
 // for a new colour scheme reads the same problems again; it must not say
@@ -18,4 +18,4 @@ private:
     std::set<std::string> shown_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -1,29 +1,29 @@
 #include "app/measurement/SignalAdviceText.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
-SignalAdviceText signalAdviceText(PulseCheck check)
+SignalAdviceText signalAdviceText(processing::PulseCheck check)
 {
     switch (check) {
-    case PulseCheck::Collecting: return {"Analyzing - hold steady ...", "Cover flash and camera lens with finger..."};
-    case PulseCheck::Pulse: return {"Pulse found - hold steady ...", "Keep your fingertip still until both values are final"};
-    case PulseCheck::Dark:
+    case processing::PulseCheck::Collecting: return {"Analyzing - hold steady ...", "Cover flash and camera lens with finger..."};
+    case processing::PulseCheck::Pulse: return {"Pulse found - hold steady ...", "Keep your fingertip still until both values are final"};
+    case processing::PulseCheck::Dark:
         return {"Too dark", "Switch the light on. Without a torch, hold a lamp right behind your fingertip"};
-    case PulseCheck::Clipped: return {"Too bright", "Cover the light fully with your fingertip and press more lightly"};
-    case PulseCheck::NoFinger: return {"No finger on the lens", "Cover the camera and its light with your fingertip"};
-    case PulseCheck::NoPulse: return {"No pulse found", "Rest your fingertip lightly on the lens and keep it still"};
-    case PulseCheck::Moved: return {"Moving", "Hold your finger still on the lens"};
+    case processing::PulseCheck::Clipped: return {"Too bright", "Cover the light fully with your fingertip and press more lightly"};
+    case processing::PulseCheck::NoFinger: return {"No finger on the lens", "Cover the camera and its light with your fingertip"};
+    case processing::PulseCheck::NoPulse: return {"No pulse found", "Rest your fingertip lightly on the lens and keep it still"};
+    case processing::PulseCheck::Moved: return {"Moving", "Hold your finger still on the lens"};
     }
     return {"", ""};
 }
 
-const char* spo2GivenUpText(MeasurementEnd end)
+const char* spo2GivenUpText(measurement::MeasurementEnd end)
 {
     switch (end) {
-    case MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
-    case MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
+    case measurement::MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
+    case measurement::MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
     default: return nullptr;
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

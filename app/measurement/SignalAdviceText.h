@@ -3,7 +3,7 @@
 #include "measurement/MeasurementEvents.h"
 #include "processing/PulseCheck.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The measurement screen's words for what the frames show on the lens: the
 // status line's few words, and the instruction under the gauges that says
@@ -13,9 +13,9 @@ struct SignalAdviceText {
     const char* instruction;
 };
 
-SignalAdviceText signalAdviceText(PulseCheck check);
+SignalAdviceText signalAdviceText(processing::PulseCheck check);
 
 // Why a stored result has no SpO2; null for any other end.
-const char* spo2GivenUpText(MeasurementEnd end);
+const char* spo2GivenUpText(measurement::MeasurementEnd end);
 
-} // namespace lumitra
+} // namespace lumitra::app

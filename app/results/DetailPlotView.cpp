@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kCaptionWidth = 44;  // left of the plot, for the y captions
@@ -44,22 +44,22 @@ void DetailPlotView::setCaptions(QString top, QString bottom, QString start, QSt
 
 void DetailPlotView::paintEvent(QPaintEvent*)
 {
-    const Palette& palette = Palette::current();
+    const platform::ui::Palette& palette = platform::ui::Palette::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF plot(kCaptionWidth, 6, std::max(10, width() - kCaptionWidth - 8),
                       std::max(10, height() - 6 - kCaptionHeight - kTickHeight));
 
-    painter.setPen(QPen(qColour(palette.chartGrid), 1));
+    painter.setPen(QPen(platform::ui::qColour(palette.chartGrid), 1));
     for (int line = 0; line <= 2; ++line) {
         const double y = plot.top() + plot.height() * line / 2.0;
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
-    painter.setPen(QPen(qColour(palette.chartAxis), 1));
+    painter.setPen(QPen(platform::ui::qColour(palette.chartAxis), 1));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
 
     painter.setFont(AppFonts::regular(11));
-    painter.setPen(qColour(palette.textSecondary));
+    painter.setPen(platform::ui::qColour(palette.textSecondary));
     const QRectF topCaption(0, plot.top() - 2, kCaptionWidth - 6, 16);
     const QRectF bottomCaption(0, plot.bottom() - 14, kCaptionWidth - 6, 16);
     painter.drawText(topCaption, Qt::AlignRight | Qt::AlignTop, top_);
@@ -71,13 +71,13 @@ void DetailPlotView::paintEvent(QPaintEvent*)
     const auto at = [&](const Point& point) {
         return QPointF(plot.left() + point.x * plot.width(), plot.bottom() - point.y * plot.height());
     };
-    painter.setPen(QPen(qColour(palette.brandText), 1.5, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(platform::ui::qColour(palette.brandText), 1.5, Qt::SolidLine, Qt::RoundCap));
     for (const double mark : marks_) {
         const double x = plot.left() + mark * plot.width();
         painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + kTickHeight));
     }
 
-    const QColor colour = qColour(line_ == Line::Pulse ? palette.pulseTrace : palette.heartRateLine);
+    const QColor colour = platform::ui::qColour(line_ == Line::Pulse ? palette.pulseTrace : palette.heartRateLine);
     if (points_.size() >= 2) {
         QPainterPath path(at(points_.front()));
         for (std::size_t i = 1; i < points_.size(); ++i)
@@ -94,4 +94,4 @@ void DetailPlotView::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

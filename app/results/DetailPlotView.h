@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // A small plot of the detail view: a line through points in 0..1 both ways
 // (y up), ticks along the bottom at marks in 0..1, and captions at the
@@ -40,4 +40,4 @@ private:
     QString top_, bottom_, start_, end_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -21,18 +21,18 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 QString text(const std::string& words) { return QString::fromStdString(words); }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, double size, bool medium, Colour colour)
+QLabel* makeLabel(QWidget* parent, const QString& name, double size, bool medium, platform::ui::Colour colour)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setFont(medium ? AppFonts::medium(size) : AppFonts::regular(size));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(css(colour)));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(colour)));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -45,7 +45,7 @@ MeasurementDetailView::MeasurementDetailView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("measurementDetailView"));
     setFocusPolicy(Qt::StrongFocus);
-    const Palette& palette = Palette::current();
+    const platform::ui::Palette& palette = platform::ui::Palette::current();
     e_.navigationBar = new NavigationBar(QStringLiteral("Measurement"), this);
     e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("Back"), QStringLiteral("buttonDetailBack"));
     e_.buttonLabels = e_.navigationBar->addRightButton(QStringLiteral("Labels"), QStringLiteral("buttonDetailLabels"));
@@ -58,7 +58,7 @@ MeasurementDetailView::MeasurementDetailView(QWidget* parent) : QWidget(parent)
     e_.scrollArea->setWidgetResizable(true);
     e_.scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e_.scrollArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
-                                     .arg(css(palette.background)));
+                                     .arg(platform::ui::css(palette.background)));
     auto* content = new QWidget(e_.scrollArea);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(18, 14, 18, 18);
@@ -99,10 +99,10 @@ MeasurementDetailView::MeasurementDetailView(QWidget* parent) : QWidget(parent)
     e_.scrollArea->setWidget(content);
 }
 
-void MeasurementDetailView::showRecord(const MeasurementRecord& record)
+void MeasurementDetailView::showRecord(const history::MeasurementRecord& record)
 {
     record_ = record;
-    const HistoryRowTexts texts = historyRowTexts(record, DeviceDateFormatter::mediumDateShortTime());
+    const history::HistoryRowTexts texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
     e_.labelDate->setText(text(texts.date));
     e_.labelValues->setText(text(texts.heartrate) + QStringLiteral("    SpO2 ") + text(texts.spo2));
     const std::string grade = MeasurementDetailWords::grade(record);
@@ -121,11 +121,11 @@ void MeasurementDetailView::showRecord(const MeasurementRecord& record)
     e_.scrollArea->verticalScrollBar()->setValue(0);
 }
 
-void MeasurementDetailView::showDetail(const MeasurementDetail& detail)
+void MeasurementDetailView::showDetail(const history::MeasurementDetail& detail)
 {
     // The pulse: the wave a user knows, a tick under each beat.
     std::vector<DetailPlotView::Point> wave;
-    const auto values = pulseWave(detail);
+    const auto values = history::pulseWave(detail);
     for (std::size_t i = 0; i < values.size(); ++i)
         wave.push_back({values.size() > 1 ? static_cast<double>(i) / static_cast<double>(values.size() - 1) : 0.0,
                         0.08 + 0.84 * static_cast<double>(values[i])});
@@ -137,14 +137,14 @@ void MeasurementDetailView::showDetail(const MeasurementDetail& detail)
     e_.pulsePlot->setMarks(std::move(marks));
     e_.pulsePlot->setCaptions({}, {}, QStringLiteral("0 s"), seconds(detail.pulseSeconds));
     QString pulse = QStringLiteral("Pulse of the last %1 s, %2 beats").arg(std::lround(detail.pulseSeconds)).arg(detail.beats.size());
-    if (const auto interval = meanBeatInterval(detail))
+    if (const auto interval = history::meanBeatInterval(detail))
         pulse += QStringLiteral(", %1 ms apart").arg(std::lround(*interval));
     e_.labelPulse->setText(detail.pulse.empty() ? QStringLiteral("No pulse window was kept") : pulse);
     e_.pulsePlot->setVisible(!detail.pulse.empty());
 
     // The heart rate over time, on a scale at least 10 a minute high.
     std::vector<DetailPlotView::Point> rates;
-    const auto range = rateRange(detail);
+    const auto range = history::rateRange(detail);
     if (range && !detail.heartrates.empty()) {
         const double middle = (range->least + range->greatest) / 2.0;
         const double half = std::max(5.0, (range->greatest - range->least) / 2.0 + 1.0);
@@ -170,7 +170,7 @@ void MeasurementDetailView::showDetail(const MeasurementDetail& detail)
 void MeasurementDetailView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
 void MeasurementDetailView::resizeEvent(QResizeEvent*)
@@ -197,4 +197,4 @@ void MeasurementDetailView::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

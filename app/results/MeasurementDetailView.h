@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 
-namespace lumitra {
+namespace lumitra::app {
 
 class DetailPlotView;
 class NavigationBar;
@@ -41,8 +41,8 @@ public:
     };
     const Elements& elements() const { return e_; }
 
-    void showRecord(const MeasurementRecord& record);
-    const MeasurementRecord& record() const { return record_; }
+    void showRecord(const history::MeasurementRecord& record);
+    const history::MeasurementRecord& record() const { return record_; }
 
 signals:
     void backTapped();
@@ -55,10 +55,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void showDetail(const MeasurementDetail& detail);
+    void showDetail(const history::MeasurementDetail& detail);
 
     Elements e_;
-    MeasurementRecord record_;
+    history::MeasurementRecord record_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

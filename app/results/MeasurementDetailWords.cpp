@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace lumitra::MeasurementDetailWords {
+namespace lumitra::app::MeasurementDetailWords {
 namespace {
 
 std::string printed(const char* format, double value)
@@ -34,7 +34,7 @@ std::string concern(const std::string& name)
     return "";
 }
 
-std::string grade(const MeasurementRecord& record)
+std::string grade(const history::MeasurementRecord& record)
 {
     if (!record.grade)
         return "";
@@ -43,30 +43,30 @@ std::string grade(const MeasurementRecord& record)
         for (const auto& name : record.detail->gradeConcerns)
             if (const std::string words = concern(name); !words.empty())
                 why += (why.empty() ? "" : "; ") + words;
-    if (why.empty() && *record.grade == ResultGrade::Good)
+    if (why.empty() && *record.grade == history::ResultGrade::Good)
         why = "a regular pulse, steady and clearly lit";
-    const std::string key(resultGradeKey(*record.grade));
+    const std::string key(history::resultGradeKey(*record.grade));
     return why.empty() ? key : key + ": " + why;
 }
 
-std::string variability(const MeasurementRecord& record)
+std::string variability(const history::MeasurementRecord& record)
 {
-    const MeasurementDetail* detail = record.detail.get();
-    switch (variabilityShown(detail)) {
-    case VariabilityShown::Shown: {
+    const history::MeasurementDetail* detail = record.detail.get();
+    switch (history::variabilityShown(detail)) {
+    case history::VariabilityShown::Shown: {
         const auto hrv = *detail->variability();
         return "SDNN " + printed("%.0f", hrv.sdnn) + " ms, RMSSD " + printed("%.0f", hrv.rmssd) + " ms, from " +
                std::to_string(hrv.intervals) + " clean beat intervals" +
-               (hrv.grade ? ", graded " + std::string(resultGradeKey(*hrv.grade)) : std::string());
+               (hrv.grade ? ", graded " + std::string(history::resultGradeKey(*hrv.grade)) : std::string());
     }
-    case VariabilityShown::SlowFrames:
+    case history::VariabilityShown::SlowFrames:
         return "not shown: the frames came " + printed("%.0f", detail->frameRate) +
                " a second, and beat-to-beat timing needs at least " +
-               printed("%.0f", MeasurementDetail::kLeastVariabilityFrameRate);
-    case VariabilityShown::FewIntervals: return "not measured: too few clean beat intervals";
-    case VariabilityShown::NoDetail: break;
+               printed("%.0f", history::MeasurementDetail::kLeastVariabilityFrameRate);
+    case history::VariabilityShown::FewIntervals: return "not measured: too few clean beat intervals";
+    case history::VariabilityShown::NoDetail: break;
     }
     return "";
 }
 
-} // namespace lumitra::MeasurementDetailWords
+} // namespace lumitra::app::MeasurementDetailWords

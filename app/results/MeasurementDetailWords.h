@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The words of a measurement's detail, for the results screen and the
 // command line alike.
@@ -15,10 +15,10 @@ namespace MeasurementDetailWords {
 std::string concern(const std::string& name);
 // The grade and why: "fair: the finger moved"; "good: a regular pulse,
 // steady and clearly lit"; empty without a grade.
-std::string grade(const MeasurementRecord& record);
+std::string grade(const history::MeasurementRecord& record);
 // SDNN and RMSSD with what they rest on, or why there are none; empty
 // without a detail.
-std::string variability(const MeasurementRecord& record);
+std::string variability(const history::MeasurementRecord& record);
 
 } // namespace MeasurementDetailWords
-} // namespace lumitra
+} // namespace lumitra::app

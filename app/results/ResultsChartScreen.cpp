@@ -21,7 +21,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr const char* kChooseLabel = "Choose Label";
@@ -37,16 +37,16 @@ QFont valueFont()
     return AppFonts::regular(9);
 }
 
-LineChartDataSet dataSet(const std::vector<ChartDataEntry>& points, const QString& caption, QColor colour)
+platform::ui::LineChartDataSet dataSet(const std::vector<history::ChartDataEntry>& points, const QString& caption, QColor colour)
 {
-    LineChartDataSet set;
+    platform::ui::LineChartDataSet set;
     set.entries.reserve(points.size());
-    for (const ChartDataEntry& point : points)
+    for (const history::ChartDataEntry& point : points)
         set.entries.emplace_back(point.x, point.y);
     set.label = caption;
     set.color = colour;
     set.circleColor = colour;
-    set.circleHoleColor = qColour(Palette::current().background);
+    set.circleHoleColor = platform::ui::qColour(platform::ui::Palette::current().background);
     set.lineWidth = 1;
     set.circleRadius = 5;
     set.drawCircles = true;
@@ -56,15 +56,15 @@ LineChartDataSet dataSet(const std::vector<ChartDataEntry>& points, const QStrin
     set.fillColor = Qt::transparent;
     set.drawValues = false;
     set.drawFilled = true;
-    set.mode = LineChartDataSet::Mode::Linear;
-    set.axisDependency = LineChartDataSet::AxisDependency::Right;
+    set.mode = platform::ui::LineChartDataSet::Mode::Linear;
+    set.axisDependency = platform::ui::LineChartDataSet::AxisDependency::Right;
     return set;
 }
 
 } // namespace
 
-ResultsChartScreen::ResultsChartScreen(UserDefaults& defaults, QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent), defaults_(defaults)
+ResultsChartScreen::ResultsChartScreen(history::UserDefaults& defaults, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent), defaults_(defaults)
 {
     buildElements();
 }
@@ -80,10 +80,10 @@ void ResultsChartScreen::buildElements()
             navigator()->pop();
     });
 
-    e_.segmentPeriod = new SegmentedControl(
-        {QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("3 Months"), QStringLiteral("All")}, qColour(Palette::current().brandText), this);
+    e_.segmentPeriod = new platform::ui::SegmentedControl(
+        {QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("3 Months"), QStringLiteral("All")}, platform::ui::qColour(platform::ui::Palette::current().brandText), this);
     e_.segmentPeriod->setObjectName(QStringLiteral("segmentPeriod"));
-    connect(e_.segmentPeriod, &SegmentedControl::valueChanged, this, [this] { tapSegmentPeriod(); });
+    connect(e_.segmentPeriod, &platform::ui::SegmentedControl::valueChanged, this, [this] { tapSegmentPeriod(); });
 
     e_.buttonLabels = new QPushButton(this);
     e_.buttonLabels->setObjectName(QStringLiteral("buttonLabels"));
@@ -96,9 +96,9 @@ void ResultsChartScreen::buildElements()
     connect(e_.buttonLabels, &QPushButton::clicked, this, [this] { tapButtonLabels(); });
     setLabelsTitles(QString::fromLatin1(kChooseLabel), QString::fromLatin1(kChooseLabel));
 
-    e_.chartHeartrate = new LineChartView(this);
+    e_.chartHeartrate = new platform::ui::LineChartView(this);
     e_.chartHeartrate->setObjectName(QStringLiteral("chartHeartrate"));
-    e_.chartSpo2 = new LineChartView(this);
+    e_.chartSpo2 = new platform::ui::LineChartView(this);
     e_.chartSpo2->setObjectName(QStringLiteral("chartSpo2"));
 }
 
@@ -141,7 +141,7 @@ void ResultsChartScreen::placeChildren()
 void ResultsChartScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
 void ResultsChartScreen::tapSegmentPeriod()
@@ -152,21 +152,21 @@ void ResultsChartScreen::tapSegmentPeriod()
 
 void ResultsChartScreen::tapButtonLabels()
 {
-    std::vector<ActionSheet::Action> actions;
-    for (int label = 0; label < kLabelCount; ++label)
-        actions.push_back({QString::fromLatin1(kLabelNames[static_cast<std::size_t>(label)].data(),
+    std::vector<platform::ui::ActionSheet::Action> actions;
+    for (int label = 0; label < history::kLabelCount; ++label)
+        actions.push_back({QString::fromLatin1(history::kLabelNames[static_cast<std::size_t>(label)].data(),
                                                static_cast<qsizetype>(
-                                                   kLabelNames[static_cast<std::size_t>(label)].size())),
-                           ActionSheet::Style::Default, [this, label] { chooseLabel(label); }});
-    actions.push_back({QStringLiteral("None"), ActionSheet::Style::Default, [this] { chooseLabel(-1); }});
-    labelSheet_ = ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), qColour(Palette::current().brandText));
+                                                   history::kLabelNames[static_cast<std::size_t>(label)].size())),
+                           platform::ui::ActionSheet::Style::Default, [this, label] { chooseLabel(label); }});
+    actions.push_back({QStringLiteral("None"), platform::ui::ActionSheet::Style::Default, [this] { chooseLabel(-1); }});
+    labelSheet_ = platform::ui::ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), platform::ui::qColour(platform::ui::Palette::current().brandText));
 }
 
 void ResultsChartScreen::chooseLabel(int label)
 {
-    if (label >= 0 && label < kLabelCount) {
+    if (label >= 0 && label < history::kLabelCount) {
         selectedLabel_ = label;
-        const auto name = kLabelNames[static_cast<std::size_t>(label)];
+        const auto name = history::kLabelNames[static_cast<std::size_t>(label)];
         const QString title = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
         setLabelsTitles(title, title);
     } else {
@@ -177,17 +177,17 @@ void ResultsChartScreen::chooseLabel(int label)
     showChartData();
 }
 
-ChartSeries ResultsChartScreen::filterData()
+history::ChartSeries ResultsChartScreen::filterData()
 {
-    const auto period = static_cast<ChartPeriod>(std::clamp(selectedPeriod_, 0, 3));
-    data_ = recordsForChartPeriod(defaults_, period, selectedLabel_);
-    return chartSeries(data_, chartPeriodDays(period));
+    const auto period = static_cast<history::ChartPeriod>(std::clamp(selectedPeriod_, 0, 3));
+    data_ = history::recordsForChartPeriod(defaults_, period, selectedLabel_);
+    return history::chartSeries(data_, history::chartPeriodDays(period));
 }
 
-void ResultsChartScreen::initCharts(LineChartView* chart, double minimum, double maximum)
+void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double minimum, double maximum)
 {
     chart->descriptionText = QString();
-    chart->descriptionTextColor = qColour(Palette::current().textPrimary);
+    chart->descriptionTextColor = platform::ui::qColour(platform::ui::Palette::current().textPrimary);
     chart->noDataText = chart == e_.chartSpo2 ? QStringLiteral("Not enough SpO2 data")
                                               : QStringLiteral("Not enough heartrate data");
 
@@ -199,26 +199,26 @@ void ResultsChartScreen::initCharts(LineChartView* chart, double minimum, double
 
     chart->rightAxis().enabled = true;
     chart->legendEnabled = true;
-    chart->legendForm = LineChartView::LegendForm::Line;
+    chart->legendForm = platform::ui::LineChartView::LegendForm::Line;
     chart->drawGridBackground = true;
-    chart->gridBackgroundColor = qColour(Palette::current().background);
+    chart->gridBackgroundColor = platform::ui::qColour(platform::ui::Palette::current().background);
 
-    const auto numbers = std::make_shared<DecimalNumberFormatter>(1);
+    const auto numbers = std::make_shared<platform::foundation::DecimalNumberFormatter>(1);
     const auto numberText = [numbers](double value) { return QString::fromStdString(numbers->format(value)); };
 
-    ChartAxisSettings& left = chart->leftAxis();
+    platform::ui::ChartAxisSettings& left = chart->leftAxis();
     left.axisMinimum = minimum;
     left.axisMaximum = maximum;
-    left.gridColor = qColour(Palette::current().chartGrid);
+    left.gridColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
     left.drawGridLines = false;
     left.drawAxisLine = false;
     left.drawLabels = false;
-    left.labelTextColor = qColour(Palette::current().textPrimary);
+    left.labelTextColor = platform::ui::qColour(platform::ui::Palette::current().textPrimary);
     left.labelFont = AppFonts::named(QStringLiteral("HelveticaNeue-Light"), 11);
-    left.axisLineColor = qColour(Palette::current().chartGrid);
+    left.axisLineColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
     left.valueFormatter = numberText;
 
-    ChartAxisSettings& right = chart->rightAxis();
+    platform::ui::ChartAxisSettings& right = chart->rightAxis();
     right.drawAxisLine = false;
     right.valueFormatter = numberText;
     right.drawTopYLabelEntry = true;
@@ -226,16 +226,16 @@ void ResultsChartScreen::initCharts(LineChartView* chart, double minimum, double
     right.axisMinimum = minimum;
     right.axisMaximum = maximum;
 
-    ChartAxisSettings& x = chart->xAxis();
+    platform::ui::ChartAxisSettings& x = chart->xAxis();
     x.centerAxisLabels = true;
     x.drawGridLines = false;
-    x.labelPosition = ChartAxisSettings::LabelPosition::Bottom;
+    x.labelPosition = platform::ui::ChartAxisSettings::LabelPosition::Bottom;
     x.avoidFirstLastClipping = true;
-    x.gridColor = qColour(Palette::current().chartGrid);
-    x.axisLineColor = qColour(Palette::current().chartGrid);
-    x.labelTextColor = qColour(Palette::current().textPrimary);
+    x.gridColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
+    x.axisLineColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
+    x.labelTextColor = platform::ui::qColour(platform::ui::Palette::current().textPrimary);
     x.granularityEnabled = true;
-    const auto dates = std::make_shared<ChartDateCaptions>();
+    const auto dates = std::make_shared<history::ChartDateCaptions>();
     x.valueFormatter = [dates](double value) { return QString::fromStdString(dates->caption(value)); };
 }
 
@@ -243,15 +243,15 @@ void ResultsChartScreen::showChartData()
 {
     e_.chartHeartrate->clear();
     e_.chartSpo2->clear();
-    const ChartSeries result = filterData();
-    const double granularity = chartGranularity(result.minTimestamp, result.maxTimestamp);
+    const history::ChartSeries result = filterData();
+    const double granularity = history::chartGranularity(result.minTimestamp, result.maxTimestamp);
     e_.chartHeartrate->xAxis().granularity = granularity;
     e_.chartSpo2->xAxis().granularity = granularity;
 
-    e_.chartHeartrate->setData(std::vector<LineChartDataSet>{
-        dataSet(result.hr, QStringLiteral("Heart rate in bpm, the mean of each day"), qColour(Palette::current().heartRateLine))});
-    e_.chartSpo2->setData(std::vector<LineChartDataSet>{
-        dataSet(result.spo2, QStringLiteral("SpO2 in %, the mean of each day"), qColour(Palette::current().spo2Line))});
+    e_.chartHeartrate->setData(std::vector<platform::ui::LineChartDataSet>{
+        dataSet(result.hr, QStringLiteral("Heart rate in bpm, the mean of each day"), platform::ui::qColour(platform::ui::Palette::current().heartRateLine))});
+    e_.chartSpo2->setData(std::vector<platform::ui::LineChartDataSet>{
+        dataSet(result.spo2, QStringLiteral("SpO2 in %, the mean of each day"), platform::ui::qColour(platform::ui::Palette::current().spo2Line))});
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -10,42 +10,48 @@
 
 class QPushButton;
 
-namespace lumitra {
-
+namespace lumitra::history {
 class UserDefaults;
+} // namespace lumitra::history
 
+namespace lumitra::platform::ui {
 class LineChartView;
-class NavigationBar;
 class SegmentedControl;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
+
+class NavigationBar;
 
 // The charts of daily averages: heart rate and SpO2 over the last week,
 // month, three months or the whole history, optionally for one label.
 // Both charts are configured and redrawn on every appearance and redrawn
 // on every choice; nothing is cached and nothing is stored.
-class ResultsChartScreen final : public ScreenController {
+class ResultsChartScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     // Charts the history in `defaults`.
-    explicit ResultsChartScreen(UserDefaults& defaults, QWidget* parent = nullptr);
+    explicit ResultsChartScreen(history::UserDefaults& defaults, QWidget* parent = nullptr);
     ~ResultsChartScreen() override;
 
     struct Elements {
         NavigationBar* navigationBar = nullptr;
         QPushButton* buttonBack = nullptr;
-        SegmentedControl* segmentPeriod = nullptr;
+        platform::ui::SegmentedControl* segmentPeriod = nullptr;
         QPushButton* buttonLabels = nullptr;
-        LineChartView* chartHeartrate = nullptr;
-        LineChartView* chartSpo2 = nullptr;
+        platform::ui::LineChartView* chartHeartrate = nullptr;
+        platform::ui::LineChartView* chartSpo2 = nullptr;
     };
     const Elements& elements() const { return e_; }
 
     int selectedPeriod() const { return selectedPeriod_; }
     int selectedLabel() const { return selectedLabel_; }
-    const std::vector<MeasurementRecord>& data() const { return data_; }
+    const std::vector<history::MeasurementRecord>& data() const { return data_; }
     // The label button's titles for its normal and its highlighted state.
     QString buttonLabelsTitle() const { return labelsTitleNormal_; }
     QString buttonLabelsHighlightedTitle() const { return labelsTitleHighlighted_; }
-    ActionSheet* labelSheet() const { return labelSheet_.data(); }
+    platform::ui::ActionSheet* labelSheet() const { return labelSheet_.data(); }
 
     void build() override;
     void aboutToShow(bool animated) override;
@@ -55,8 +61,8 @@ public:
     // A choice of the label sheet: a label index, or -1 for "None".
     void chooseLabel(int label);
 
-    ChartSeries filterData();
-    void initCharts(LineChartView* chart, double minimum, double maximum);
+    history::ChartSeries filterData();
+    void initCharts(platform::ui::LineChartView* chart, double minimum, double maximum);
     void showChartData();
 
 protected:
@@ -67,14 +73,14 @@ private:
     void buildElements();
     void setLabelsTitles(const QString& normal, const QString& highlighted);
 
-    UserDefaults& defaults_;
+    history::UserDefaults& defaults_;
     Elements e_;
     int selectedPeriod_ = 0;
     int selectedLabel_ = -1;
-    std::vector<MeasurementRecord> data_;
+    std::vector<history::MeasurementRecord> data_;
     QString labelsTitleNormal_;
     QString labelsTitleHighlighted_;
-    QPointer<ActionSheet> labelSheet_;
+    QPointer<platform::ui::ActionSheet> labelSheet_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace lumitra::ResultsIcons {
+namespace lumitra::app::ResultsIcons {
 namespace {
 
 QPixmap canvas(int size)
@@ -60,4 +60,4 @@ QIcon share(QColor colour, int size)
     return QIcon(pixmap);
 }
 
-} // namespace lumitra::ResultsIcons
+} // namespace lumitra::app::ResultsIcons

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QIcon>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The toolbar's glyphs, drawn so that they need no image files.
 namespace ResultsIcons {
@@ -11,4 +11,4 @@ QIcon trash(QColor colour, int size);
 QIcon share(QColor colour, int size);
 } // namespace ResultsIcons
 
-} // namespace lumitra
+} // namespace lumitra::app

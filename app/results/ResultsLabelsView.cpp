@@ -12,7 +12,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 
 TableCell::TableCell(const QString& name, QWidget* parent) : QWidget(parent), labelName_(new QLabel(name, this))
 {
@@ -22,7 +22,7 @@ TableCell::TableCell(const QString& name, QWidget* parent) : QWidget(parent), la
     labelName_->setObjectName(QStringLiteral("labelName"));
     labelName_->setFont(AppFonts::regular(16));
     QPalette palette = labelName_->palette();
-    palette.setColor(QPalette::WindowText, qColour(Palette::current().textPrimary));
+    palette.setColor(QPalette::WindowText, platform::ui::qColour(platform::ui::Palette::current().textPrimary));
     labelName_->setPalette(palette);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(18, 0, 44, 0);
@@ -57,10 +57,10 @@ void TableCell::paintEvent(QPaintEvent*)
     // The keyboard's row.
     if (hasFocus()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(qColour(Palette::current().rowSelected));
+        painter.setBrush(platform::ui::qColour(platform::ui::Palette::current().rowSelected));
         painter.drawRoundedRect(QRectF(rect()).adjusted(6, 2, -6, -2), 6, 6);
     }
-    painter.fillRect(QRect(18, height() - 1, width() - 18, 1), qColour(Palette::current().divider));
+    painter.fillRect(QRect(18, height() - 1, width() - 18, 1), platform::ui::qColour(platform::ui::Palette::current().divider));
     if (!checked_)
         return;
     // The list's checkmark, in the application's red.
@@ -69,7 +69,7 @@ void TableCell::paintEvent(QPaintEvent*)
     tick.moveTo(at + QPointF(-6, 0));
     tick.lineTo(at + QPointF(-1.5, 5));
     tick.lineTo(at + QPointF(7, -6));
-    painter.setPen(QPen(qColour(Palette::current().brandText), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().brandText), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(tick);
 }
 
@@ -95,8 +95,8 @@ ResultsLabelsView::ResultsLabelsView(const std::vector<std::string>& labels, QWi
     }
     deleteButton_->setObjectName(QStringLiteral("tapDeleteRow"));
     closeButton_->setObjectName(QStringLiteral("clickCloseResultsLabelsView"));
-    deleteButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(css(Palette::current().destructiveText)));
-    closeButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(css(Palette::current().brandText)));
+    deleteButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(platform::ui::css(platform::ui::Palette::current().destructiveText)));
+    closeButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(platform::ui::css(platform::ui::Palette::current().brandText)));
     // The keyboard goes down the rows, then to the buttons.
     for (std::size_t i = 1; i < cells_.size(); ++i)
         setTabOrder(cells_[i - 1], cells_[i]);
@@ -125,7 +125,7 @@ void ResultsLabelsView::focusFirstRow()
 // Tab, the arrows and Escape stay on the sheet while it is open.
 bool ResultsLabelsView::focusNextPrevChild(bool next)
 {
-    cycleFocus(keyboardStops(), next);
+    platform::ui::cycleFocus(keyboardStops(), next);
     return true;
 }
 
@@ -162,7 +162,7 @@ void ResultsLabelsView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
-    painter.fillPath(card, qColour(Palette::current().background));
+    painter.fillPath(card, platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
 void ResultsLabelsView::resizeEvent(QResizeEvent* event)
@@ -176,4 +176,4 @@ void ResultsLabelsView::resizeEvent(QResizeEvent* event)
     buttonsRow_->setGeometry(0, y, width(), kRowHeight);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -9,7 +9,7 @@
 class QLabel;
 class QPushButton;
 
-namespace lumitra {
+namespace lumitra::app {
 
 // A row of the label list (row kind "labelCell"): the label's name and,
 // when the label is set, a checkmark. A tap on it is reported.
@@ -81,4 +81,4 @@ private:
     double cornerRadius_ = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

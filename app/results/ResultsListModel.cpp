@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 
-ResultsListModel::ResultsListModel(std::vector<MeasurementRecord>& records, QObject* parent)
-    : QAbstractListModel(parent), records_(records), rowDates_(DeviceDateFormatter::mediumDateShortTime())
+ResultsListModel::ResultsListModel(std::vector<history::MeasurementRecord>& records, QObject* parent)
+    : QAbstractListModel(parent), records_(records), rowDates_(history::DeviceDateFormatter::mediumDateShortTime())
 {
 }
 
@@ -35,8 +35,8 @@ ResultsRow ResultsListModel::rowAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const MeasurementRecord& record = records_[static_cast<std::size_t>(row)];
-    ResultsRow shown(historyRowTexts(record, rowDates_));
+    const history::MeasurementRecord& record = records_[static_cast<std::size_t>(row)];
+    ResultsRow shown(history::historyRowTexts(record, rowDates_));
     shown.gradeLabel = ResultsRow::gradeText(record.grade);
     return shown;
 }
@@ -57,7 +57,7 @@ void ResultsListModel::reload()
 {
     widestDate_.reset();
     beginResetModel();
-    rowDates_ = DeviceDateFormatter::mediumDateShortTime();
+    rowDates_ = history::DeviceDateFormatter::mediumDateShortTime();
     endResetModel();
 }
 
@@ -83,7 +83,7 @@ void ResultsListModel::removeRowsAt(std::vector<int> rows)
     }
 }
 
-void ResultsListModel::replaceRecord(int row, MeasurementRecord record)
+void ResultsListModel::replaceRecord(int row, history::MeasurementRecord record)
 {
     if (row < 0 || row >= rowCount())
         return;
@@ -92,4 +92,4 @@ void ResultsListModel::replaceRecord(int row, MeasurementRecord record)
     emit dataChanged(changed, changed);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

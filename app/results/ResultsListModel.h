@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The results list's rows over the screen's records (row i shows record
 // i, newest first). Changes to the records go through the model so that
@@ -17,7 +17,7 @@ namespace lumitra {
 class ResultsListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit ResultsListModel(std::vector<MeasurementRecord>& records, QObject* parent = nullptr);
+    explicit ResultsListModel(std::vector<history::MeasurementRecord>& records, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -31,12 +31,12 @@ public:
     void reload();
     // Several rows at once, in any order.
     void removeRowsAt(std::vector<int> rows);
-    void replaceRecord(int row, MeasurementRecord record);
+    void replaceRecord(int row, history::MeasurementRecord record);
 
 private:
-    std::vector<MeasurementRecord>& records_;
-    DeviceDateFormatter rowDates_;
+    std::vector<history::MeasurementRecord>& records_;
+    history::DeviceDateFormatter rowDates_;
     mutable std::optional<QString> widestDate_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kInset = 15;
 constexpr int kEditingIndent = 38;
@@ -27,18 +27,18 @@ int advance(const QFont& font, const QString& text)
 }
 } // namespace
 
-ResultsRow::ResultsRow(const HistoryRowTexts& texts)
+ResultsRow::ResultsRow(const history::HistoryRowTexts& texts)
     : dateLabel(QString::fromStdString(texts.date)), heartrateLabel(QString::fromStdString(texts.heartrate)),
       spo2Label(QString::fromStdString(texts.spo2)), labelNames(QString::fromStdString(texts.labelNames))
 {
 }
 
-QString ResultsRow::gradeText(std::optional<ResultGrade> grade)
+QString ResultsRow::gradeText(std::optional<history::ResultGrade> grade)
 {
     if (!grade)
         return QString();
-    return QStringLiteral("Quality: ") + QString::fromUtf8(resultGradeKey(*grade).data(),
-                                                           static_cast<qsizetype>(resultGradeKey(*grade).size()));
+    return QStringLiteral("Quality: ") + QString::fromUtf8(history::resultGradeKey(*grade).data(),
+                                                           static_cast<qsizetype>(history::resultGradeKey(*grade).size()));
 }
 
 ResultsRow::Layout ResultsRow::layout(const QRect& rect, const State& state) const
@@ -123,36 +123,36 @@ void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(rect, state.selected && state.editing ? qColour(Palette::current().rowSelected)
-                           : state.hovered                  ? qColour(Palette::current().rowHovered)
-                                                            : qColour(Palette::current().background));
+    painter.fillRect(rect, state.selected && state.editing ? platform::ui::qColour(platform::ui::Palette::current().rowSelected)
+                           : state.hovered                  ? platform::ui::qColour(platform::ui::Palette::current().rowHovered)
+                                                            : platform::ui::qColour(platform::ui::Palette::current().background));
 
     QRect content = rect;
     if (state.swiped) {
         const QRect action = swipeActionRect(rect);
-        painter.fillRect(action, qColour(Palette::current().destructive));
-        painter.setPen(qColour(Palette::current().onBrand));
+        painter.fillRect(action, platform::ui::qColour(platform::ui::Palette::current().destructive));
+        painter.setPen(platform::ui::qColour(platform::ui::Palette::current().onBrand));
         painter.setFont(AppFonts::regular(16));
         painter.drawText(action, Qt::AlignCenter, QStringLiteral("Delete"));
         content.translate(-kSwipeActionWidth, 0);
         painter.setClipRect(QRect(rect.left(), rect.top(), rect.width() - kSwipeActionWidth, rect.height()));
-        painter.fillRect(content, qColour(Palette::current().background));
+        painter.fillRect(content, platform::ui::qColour(platform::ui::Palette::current().background));
     }
     if (state.editing) {
         const QRectF mark(content.left() + 14, content.center().y() - 11 + 0.5, 22, 22);
         if (state.selected) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(qColour(Palette::current().brand));
+            painter.setBrush(platform::ui::qColour(platform::ui::Palette::current().brand));
             painter.drawEllipse(mark);
             QPainterPath tick;
             tick.moveTo(mark.left() + 6, mark.center().y());
             tick.lineTo(mark.left() + 9.5, mark.center().y() + 3.5);
             tick.lineTo(mark.left() + 16, mark.center().y() - 4);
-            painter.setPen(QPen(qColour(Palette::current().onBrand), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().onBrand), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(tick);
         } else {
-            painter.setPen(QPen(qColour(Palette::current().separator), 1.2));
+            painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().separator), 1.2));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(mark);
         }
@@ -163,19 +163,19 @@ void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state)
         painter.setFont(text.font);
         painter.drawText(text.box, alignment | Qt::AlignVCenter, text.text);
     };
-    painter.setPen(qColour(Palette::current().textPrimary));
+    painter.setPen(platform::ui::qColour(platform::ui::Palette::current().textPrimary));
     draw(placed.date, Qt::AlignLeft);
     if (!placed.labelNames.text.isEmpty()) {
-        painter.setPen(qColour(Palette::current().textSecondary));
+        painter.setPen(platform::ui::qColour(platform::ui::Palette::current().textSecondary));
         draw(placed.labelNames, Qt::AlignLeft);
     }
-    painter.setPen(qColour(Palette::current().textPrimary));
+    painter.setPen(platform::ui::qColour(platform::ui::Palette::current().textPrimary));
     draw(placed.heartrate, Qt::AlignRight);
     draw(placed.spo2, Qt::AlignRight);
 
     painter.setClipping(false);
-    painter.fillRect(QRect(rect.left() + kInset, rect.bottom(), rect.width() - kInset, 1), qColour(Palette::current().divider));
+    painter.fillRect(QRect(rect.left() + kInset, rect.bottom(), rect.width() - kInset, 1), platform::ui::qColour(platform::ui::Palette::current().divider));
     painter.restore();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

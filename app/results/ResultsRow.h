@@ -11,9 +11,12 @@
 
 class QPainter;
 
-namespace lumitra {
-
+namespace lumitra::history {
 struct HistoryRowTexts;
+} // namespace lumitra::history
+
+namespace lumitra::app {
+
 
 // One row of the results list (row kind "cell", 50 points high): the
 // record's date, heart rate, SpO2, and under the date its label names and
@@ -25,7 +28,7 @@ public:
     static constexpr int kSwipeActionWidth = 80;
 
     ResultsRow() = default;
-    explicit ResultsRow(const HistoryRowTexts& texts);
+    explicit ResultsRow(const history::HistoryRowTexts& texts);
 
     QString dateLabel;
     QString heartrateLabel;
@@ -34,7 +37,7 @@ public:
     QString gradeLabel; // "Quality: good"; empty for a record stored before results were graded
 
     // The words of a grade as the list shows them; empty for none.
-    static QString gradeText(std::optional<ResultGrade> grade);
+    static QString gradeText(std::optional<history::ResultGrade> grade);
 
     struct State {
         bool editing = false;  // selection marks shown
@@ -68,4 +71,4 @@ public:
     static QRect swipeActionRect(const QRect& rect);
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

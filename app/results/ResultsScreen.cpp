@@ -46,7 +46,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr double kFadeSeconds = 0.5;
@@ -93,30 +93,30 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), qColour(Palette::current().scrim));
+        painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().scrim));
     }
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
 };
 
-void logMailResult(MailComposeResult result, const std::string& error)
+void logMailResult(platform::mail::MailComposeResult result, const std::string& error)
 {
     switch (result) {
-    case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
-    case MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
-    case MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
-    case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
+    case platform::mail::MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
+    case platform::mail::MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
+    case platform::mail::MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
+    case platform::mail::MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
     }
 }
 
 } // namespace
 
-ResultsScreen::ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts,
-                             FileChooser* files, QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults),
+ResultsScreen::ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts,
+                             platform::ui::FileChooser* files, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults),
       composer_(composer), alerts_(alerts), files_(files)
 {
     setFocusPolicy(Qt::StrongFocus);
-    for (auto name : kLabelNames)
+    for (auto name : history::kLabelNames)
         labels_.emplace_back(name);
     buildElements();
 }
@@ -158,7 +158,7 @@ void ResultsScreen::buildElements()
         " QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 30px; }"
         " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-                                              .arg(css(Palette::current().shadow.withAlpha(90)), css(Palette::current().background)));
+                                              .arg(platform::ui::css(platform::ui::Palette::current().shadow.withAlpha(90)), platform::ui::css(platform::ui::Palette::current().background)));
     model_ = new ResultsListModel(data_, this);
     e_.resultsTableView->setModel(model_);
     e_.labelEmpty = new QLabel(QStringLiteral("No measurements yet.\nEach finished measurement appears here."), this);
@@ -166,7 +166,7 @@ void ResultsScreen::buildElements()
     e_.labelEmpty->setAlignment(Qt::AlignCenter);
     e_.labelEmpty->setWordWrap(true);
     e_.labelEmpty->setFont(AppFonts::regular(15));
-    e_.labelEmpty->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textSecondary)));
+    e_.labelEmpty->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
     e_.labelEmpty->setAttribute(Qt::WA_TransparentForMouseEvents);
     const auto showWhetherEmpty = [this] { e_.labelEmpty->setVisible(model_->rowCount() == 0); };
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -190,7 +190,7 @@ void ResultsScreen::buildElements()
     e_.resultsToolbar->setObjectName(QStringLiteral("resultsToolbar"));
     e_.resultsToolbar->setAutoFillBackground(true);
     e_.resultsToolbar->setStyleSheet(QStringLiteral("#resultsToolbar { background: %1;"
-                                                    " border-top: 1px solid %2; }").arg(css(Palette::current().barBackground), css(Palette::current().divider)));
+                                                    " border-top: 1px solid %2; }").arg(platform::ui::css(platform::ui::Palette::current().barBackground), platform::ui::css(platform::ui::Palette::current().divider)));
     auto makeToolButton = [this](const QString& name, const QIcon& icon, const QString& tip) {
         auto* button = new QPushButton(e_.resultsToolbar);
         button->setObjectName(name);
@@ -202,9 +202,9 @@ void ResultsScreen::buildElements()
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
         return button;
     };
-    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(qColour(Palette::current().brandText), 26),
+    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(platform::ui::qColour(platform::ui::Palette::current().brandText), 26),
                                     QStringLiteral("Delete the selected measurements"));
-    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(qColour(Palette::current().brandText), 26),
+    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(platform::ui::qColour(platform::ui::Palette::current().brandText), 26),
                                     QStringLiteral("Mail the selected measurements"));
     connect(e_.buttonTrash, &QPushButton::clicked, this, [this] { clickTrash(); });
     connect(e_.buttonShare, &QPushButton::clicked, this, [this] { clickShare(); });
@@ -244,8 +244,8 @@ void ResultsScreen::build()
     showStored();
 
     e_.resultsTableViewForLabels->setCornerRadius(15);
-    ViewAnimation::setOpacity(e_.dimView, 0.0);
-    ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
+    platform::ui::ViewAnimation::setOpacity(e_.dimView, 0.0);
+    platform::ui::ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
     e_.dimView->hide();
     e_.resultsTableViewForLabels->hide();
     labelPopupOpen_ = false;
@@ -293,7 +293,7 @@ void ResultsScreen::placeChildren()
 void ResultsScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
 ResultsRow ResultsScreen::rowAt(int row) const { return model_->rowAt(row); }
@@ -348,8 +348,8 @@ void ResultsScreen::closeDetail()
 std::vector<bool> ResultsScreen::flagsOf(int row) const
 {
     if (row < 0 || row >= static_cast<int>(data_.size()))
-        return std::vector<bool>(kLabelCount, false);
-    const MeasurementLabels& labels = data_[static_cast<std::size_t>(row)].labels;
+        return std::vector<bool>(history::kLabelCount, false);
+    const history::MeasurementLabels& labels = data_[static_cast<std::size_t>(row)].labels;
     return std::vector<bool>(labels.begin(), labels.end());
 }
 
@@ -360,21 +360,21 @@ void ResultsScreen::didSelectRow(int row)
     resultsCurrentSelectedRow_ = row;
     resultsCurrentSelectedIndexPath_ = row;
     labelPopupOpen_ = true;
-    ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
-    ViewAnimation::setOpacity(e_.dimView, 0.0);
+    platform::ui::ViewAnimation::setOpacity(e_.resultsTableViewForLabels, 0.0);
+    platform::ui::ViewAnimation::setOpacity(e_.dimView, 0.0);
     e_.dimView->show();
     e_.resultsTableViewForLabels->show();
     e_.dimView->raise();
     e_.resultsTableViewForLabels->raise();
-    ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 1.0, kFadeSeconds);
-    ViewAnimation::fadeOpacity(e_.dimView, 1.0, kFadeSeconds);
+    platform::ui::ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 1.0, kFadeSeconds);
+    platform::ui::ViewAnimation::fadeOpacity(e_.dimView, 1.0, kFadeSeconds);
     e_.resultsTableViewForLabels->showFlags(flagsOf(row));
     e_.resultsTableViewForLabels->focusFirstRow();
 }
 
 void ResultsScreen::tapLabelRow(int row)
 {
-    if (row < 0 || row >= kLabelCount)
+    if (row < 0 || row >= history::kLabelCount)
         return; // the buttons row acts only through its two controls
     const int current = resultsCurrentSelectedRow_;
     if (current < 0 || current >= static_cast<int>(data_.size()))
@@ -395,10 +395,10 @@ void ResultsScreen::tapLabelRow(int row)
             list->cell(partner)->setCheckmark(false);
         }
     }
-    MeasurementLabels labels{};
+    history::MeasurementLabels labels{};
     std::copy(flags.begin(), flags.end(), labels.begin());
-    const MeasurementRecord before = data_[static_cast<std::size_t>(current)];
-    model_->replaceRecord(current, HistoryStore::relabelled(before, labels));
+    const history::MeasurementRecord before = data_[static_cast<std::size_t>(current)];
+    model_->replaceRecord(current, history::HistoryStore::relabelled(before, labels));
     storeEdit(history().relabel(before, labels));
     if (detailRow_ == current && current < static_cast<int>(data_.size()))
         e_.detailView->showRecord(data_[static_cast<std::size_t>(current)]);
@@ -436,8 +436,8 @@ void ResultsScreen::closeResultsLabelsView()
             self->e_.resultsTableViewForLabels->hide();
         }
     };
-    ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 0.0, kFadeSeconds, hideWhenGone);
-    ViewAnimation::fadeOpacity(e_.dimView, 0.0, kFadeSeconds, hideWhenGone);
+    platform::ui::ViewAnimation::fadeOpacity(e_.resultsTableViewForLabels, 0.0, kFadeSeconds, hideWhenGone);
+    platform::ui::ViewAnimation::fadeOpacity(e_.dimView, 0.0, kFadeSeconds, hideWhenGone);
 }
 
 void ResultsScreen::mousePressEvent(QMouseEvent* event)
@@ -508,19 +508,19 @@ bool ResultsScreen::commitDeletion()
         return true;
     undoTimer_->stop();
     e_.undoBar->hide();
-    std::vector<MeasurementRecord> removed;
+    std::vector<history::MeasurementRecord> removed;
     for (auto& entry : pendingDeletion_)
         removed.push_back(std::move(entry.second));
     pendingDeletion_.clear();
-    const HistoryEdit outcome = history().remove(removed);
+    const history::HistoryEdit outcome = history().remove(removed);
     storeEdit(outcome);
-    return outcome == HistoryEdit::Done;
+    return outcome == history::HistoryEdit::Done;
 }
 
 void ResultsScreen::showStored()
 {
     std::string unread;
-    std::vector<MeasurementRecord> stored = history().records(unread).value_or(std::vector<MeasurementRecord>{});
+    std::vector<history::MeasurementRecord> stored = history().records(unread).value_or(std::vector<history::MeasurementRecord>{});
     for (const auto& entry : pendingDeletion_) {
         const auto found = std::find(stored.begin(), stored.end(), entry.second);
         if (found != stored.end())
@@ -546,7 +546,7 @@ QMenu* ResultsScreen::showRowMenu(int row, const QPoint& globalPosition)
     QAction* remove = menu->addAction(QStringLiteral("Delete"));
     // The menu holds the record's position only while it is open; a record
     // removed meanwhile leaves it pointing elsewhere, so check the record.
-    const MeasurementRecord record = data_[static_cast<std::size_t>(row)];
+    const history::MeasurementRecord record = data_[static_cast<std::size_t>(row)];
     auto stillThere = [this, row, record] {
         return row < static_cast<int>(data_.size()) && data_[static_cast<std::size_t>(row)] == record;
     };
@@ -579,7 +579,7 @@ void ResultsScreen::fadeOutRows(const std::vector<int>& rows)
         ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
         ghost->show();
         QPointer<QLabel> gone(ghost);
-        AnimatedElement::of(ghost)->run(QStringLiteral("fadeOut"), AnimationForm::Plain, [gone] {
+        platform::ui::AnimatedElement::of(ghost)->run(QStringLiteral("fadeOut"), platform::ui::AnimationForm::Plain, [gone] {
             if (gone)
                 gone->deleteLater();
         });
@@ -683,7 +683,7 @@ bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return ScreenController::eventFilter(watched, event);
+    return platform::ui::ScreenController::eventFilter(watched, event);
 }
 
 // ---- edit mode ----
@@ -772,7 +772,7 @@ void ResultsScreen::moveBottomToolbar(double to)
 {
     const double from = toolbarShift_;
     QPointer<ResultsScreen> self(this);
-    ViewAnimation::animate(
+    platform::ui::ViewAnimation::animate(
         this, kToolbarSeconds,
         [self, from, to](double t) {
             if (!self)
@@ -794,78 +794,78 @@ void ResultsScreen::clickTrash()
 void ResultsScreen::clickShare()
 {
     LUMITRA_DEBUG("click share");
-    std::vector<ActionSheet::Action> actions{
-        {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
-        {QStringLiteral("Email (text)"), ActionSheet::Style::Default, [this] { emailRawResults(); }},
-        {QStringLiteral("Email (csv)"), ActionSheet::Style::Default, [this] { emailCSVResults(); }},
-        {QStringLiteral("FHIR (JSON)"), ActionSheet::Style::Default, [this] { shareFhirResults(); }},
+    std::vector<platform::ui::ActionSheet::Action> actions{
+        {QStringLiteral("Cancel"), platform::ui::ActionSheet::Style::Cancel, {}},
+        {QStringLiteral("Email (text)"), platform::ui::ActionSheet::Style::Default, [this] { emailRawResults(); }},
+        {QStringLiteral("Email (csv)"), platform::ui::ActionSheet::Style::Default, [this] { emailCSVResults(); }},
+        {QStringLiteral("FHIR (JSON)"), platform::ui::ActionSheet::Style::Default, [this] { shareFhirResults(); }},
     };
-    shareSheet_ = ActionSheet::present(this, QString(), QString(), std::move(actions), qColour(Palette::current().accent));
+    shareSheet_ = platform::ui::ActionSheet::present(this, QString(), QString(), std::move(actions), platform::ui::qColour(platform::ui::Palette::current().accent));
 }
 
 void ResultsScreen::shareFhirResults()
 {
-    std::vector<ActionSheet::Action> actions{
-        {QStringLiteral("Cancel"), ActionSheet::Style::Cancel, {}},
-        {QStringLiteral("Save to a file"), ActionSheet::Style::Default, [this] { saveFhirResults(); }},
-        {QStringLiteral("Attach to a mail"), ActionSheet::Style::Default, [this] { emailFhirResults(); }},
+    std::vector<platform::ui::ActionSheet::Action> actions{
+        {QStringLiteral("Cancel"), platform::ui::ActionSheet::Style::Cancel, {}},
+        {QStringLiteral("Save to a file"), platform::ui::ActionSheet::Style::Default, [this] { saveFhirResults(); }},
+        {QStringLiteral("Attach to a mail"), platform::ui::ActionSheet::Style::Default, [this] { emailFhirResults(); }},
     };
-    fhirSheet_ = ActionSheet::present(this, QStringLiteral("FHIR (JSON)"),
+    fhirSheet_ = platform::ui::ActionSheet::present(this, QStringLiteral("FHIR (JSON)"),
                                       QStringLiteral("For health software that reads FHIR R4"), std::move(actions),
-                                      qColour(Palette::current().accent));
+                                      platform::ui::qColour(platform::ui::Palette::current().accent));
 }
 
 void ResultsScreen::saveFhirResults()
 {
-    const DeviceLocale locale = DeviceLocale::current();
-    FileChooser::Request request;
-    request.purpose = FileChooser::Request::Purpose::Save;
+    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    platform::ui::FileChooser::Request request;
+    request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = "Save as FHIR";
-    request.suggestedName = fhirFileName(Clock::now(), locale);
+    request.suggestedName = exchange::fhirFileName(platform::foundation::Clock::now(), locale);
     request.filter = "FHIR JSON (*.json)";
-    const auto path = chooseFile(files_, request);
+    const auto path = platform::ui::chooseFile(files_, request);
     if (!path)
         return;
-    const std::vector<MeasurementRecord> records = selectedRecordCopies();
-    const FhirExport exported = fhirExportOfRecords(records, locale);
+    const std::vector<history::MeasurementRecord> records = selectedRecordCopies();
+    const exchange::FhirExport exported = exchange::fhirExportOfRecords(records, locale);
     std::string problem;
-    if (!writeExportFile(*path, exported.bundle.dump(2) + "\n", problem)) {
+    if (!exchange::writeExportFile(*path, exported.bundle.dump(2) + "\n", problem)) {
         LUMITRA_ERROR("%s", problem.c_str());
-        showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
+        platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
         return;
     }
-    showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
+    platform::ui::showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
                     " saved to " + *path,
                 "Saved", alerts_);
 }
 
 void ResultsScreen::emailFhirResults()
 {
-    composeMail(fhirMail(selectedRecordCopies(), ApplicationSettings::bundled().storePageAddress, Clock::now(),
-                         DeviceLocale::current()));
+    composeMail(exchange::fhirMail(selectedRecordCopies(), support::ApplicationSettings::bundled().storePageAddress, platform::foundation::Clock::now(),
+                         platform::foundation::DeviceLocale::current()));
 }
 
 // ---- mail ----
 
-std::vector<const MeasurementRecord*> ResultsScreen::selectedRecords() const
+std::vector<const history::MeasurementRecord*> ResultsScreen::selectedRecords() const
 {
-    std::vector<const MeasurementRecord*> records;
+    std::vector<const history::MeasurementRecord*> records;
     for (int row : selectedRows())
         records.push_back(&data_[static_cast<std::size_t>(row)]);
     return records;
 }
 
-std::vector<MeasurementRecord> ResultsScreen::selectedRecordCopies() const
+std::vector<history::MeasurementRecord> ResultsScreen::selectedRecordCopies() const
 {
-    std::vector<MeasurementRecord> records;
-    for (const MeasurementRecord* record : selectedRecords())
+    std::vector<history::MeasurementRecord> records;
+    for (const history::MeasurementRecord* record : selectedRecords())
         records.push_back(*record);
     return records;
 }
 
-void ResultsScreen::composeMail(MailMessage message)
+void ResultsScreen::composeMail(platform::mail::MailMessage message)
 {
-    if (!MailAvailability::canSendMail(composer_)) {
+    if (!support::MailAvailability::canSendMail(composer_)) {
         MailFallback::offerSaving(std::move(message), alerts_, files_);
         return;
     }
@@ -874,31 +874,31 @@ void ResultsScreen::composeMail(MailMessage message)
 
 void ResultsScreen::emailCSVResults()
 {
-    const DeviceLocale locale = DeviceLocale::current();
-    composeMail(ResultsMail::csvMail(selectedRecords(), ApplicationSettings::bundled().storePageAddress,
-                                     DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), Clock::now(),
+    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    composeMail(history::ResultsMail::csvMail(selectedRecords(), support::ApplicationSettings::bundled().storePageAddress,
+                                     history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), platform::foundation::Clock::now(),
                                      locale));
 }
 
 void ResultsScreen::emailRawResults()
 {
-    composeMail(ResultsMail::textMail(selectedRecords(), ApplicationSettings::bundled().storePageAddress,
-                                      DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
+    composeMail(history::ResultsMail::textMail(selectedRecords(), support::ApplicationSettings::bundled().storePageAddress,
+                                      history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
 }
 
-void ResultsScreen::storeEdit(HistoryEdit outcome)
+void ResultsScreen::storeEdit(history::HistoryEdit outcome)
 {
-    if (outcome == HistoryEdit::Done)
+    if (outcome == history::HistoryEdit::Done)
         return;
     // Another program changed the history, or the store refused the change:
     // show what is stored rather than an edit that did not happen.
     LUMITRA_ERROR("The change to the history was not stored (%s); the list is read again",
-                  outcome == HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
-    showOkAlert(outcome == HistoryEdit::Missing
+                  outcome == history::HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
+    platform::ui::showOkAlert(outcome == history::HistoryEdit::Missing
                     ? "The measurement was changed by another program meanwhile. Nothing was changed."
                     : "The change could not be saved. Nothing was changed.",
                 "Not saved", alerts_);
     showStored();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -19,14 +19,23 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
-namespace lumitra {
-
-class MailComposer;
-
+namespace lumitra::history {
 class UserDefaults;
+} // namespace lumitra::history
 
+namespace lumitra::platform::mail {
+class MailComposer;
+} // namespace lumitra::platform::mail
+
+namespace lumitra::platform::ui {
 class AlertPresenter;
 class FileChooser;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
+
+
 class NavigationBar;
 class MeasurementDetailView;
 class ResultsLabelsView;
@@ -43,7 +52,7 @@ class UndoBar;
 // written to the store at once. A deletion is written only when its undo
 // moment passes, another deletion begins or the screen closes, so a program
 // killed meanwhile keeps the record rather than losing one the user took back.
-class ResultsScreen final : public ScreenController {
+class ResultsScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr int kToolbarHeight = 44;
@@ -52,7 +61,7 @@ public:
     // The history in `defaults`; mails go to `composer` (none: they are
     // offered to be saved); alerts go to `alerts` (none: only logged); files
     // to save to are chosen with `files`.
-    ResultsScreen(UserDefaults& defaults, MailComposer* composer, AlertPresenter* alerts, FileChooser* files,
+    ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files,
                   QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
@@ -78,7 +87,7 @@ public:
     const Elements& elements() const { return e_; }
 
     // State.
-    const std::vector<MeasurementRecord>& data() const { return data_; }
+    const std::vector<history::MeasurementRecord>& data() const { return data_; }
     const std::vector<std::string>& labels() const { return labels_; }
     int resultsCurrentSelectedRow() const { return resultsCurrentSelectedRow_; }
     bool resultsEditIsShowingAll() const { return resultsEditIsShowingAll_; }
@@ -89,8 +98,8 @@ public:
     ResultsRow rowAt(int row) const;
     // The selected rows in list order.
     std::vector<int> selectedRows() const;
-    ActionSheet* shareSheet() const { return shareSheet_.data(); }
-    ActionSheet* fhirSheet() const { return fhirSheet_.data(); }
+    platform::ui::ActionSheet* shareSheet() const { return shareSheet_.data(); }
+    platform::ui::ActionSheet* fhirSheet() const { return fhirSheet_.data(); }
 
     // Lifecycle.
     void build() override;
@@ -147,7 +156,7 @@ public:
     bool commitDeletion();
 
     // After an edit of the history: when it was not stored, says so and shows what is stored.
-    void storeEdit(HistoryEdit outcome);
+    void storeEdit(history::HistoryEdit outcome);
 
 protected:
     void placeChildren() override;
@@ -162,25 +171,25 @@ private:
     void hideBottomToolbar();
     void moveBottomToolbar(double to);
     std::vector<bool> flagsOf(int row) const;
-    std::vector<const MeasurementRecord*> selectedRecords() const;
+    std::vector<const history::MeasurementRecord*> selectedRecords() const;
     // The same as copies, for the FHIR export.
-    std::vector<MeasurementRecord> selectedRecordCopies() const;
-    void composeMail(MailMessage message);
+    std::vector<history::MeasurementRecord> selectedRecordCopies() const;
+    void composeMail(platform::mail::MailMessage message);
     void fadeOutRows(const std::vector<int>& rows);
     bool handleListMouse(QEvent* event);
     void deleteRowsAt(std::vector<int> rows);
     // The stored history, newest first, less the deletion that waits.
     void showStored();
 
-    HistoryStore history() const { return HistoryStore(defaults_); }
+    history::HistoryStore history() const { return history::HistoryStore(defaults_); }
 
-    UserDefaults& defaults_;
-    MailComposer* composer_;
-    AlertPresenter* alerts_;
-    FileChooser* files_;
+    history::UserDefaults& defaults_;
+    platform::mail::MailComposer* composer_;
+    platform::ui::AlertPresenter* alerts_;
+    platform::ui::FileChooser* files_;
     Elements e_;
     ResultsListModel* model_ = nullptr;
-    std::vector<MeasurementRecord> data_;
+    std::vector<history::MeasurementRecord> data_;
     std::vector<std::string> labels_;
     int resultsCurrentSelectedRow_ = -1;
     int resultsCurrentSelectedIndexPath_ = -1;
@@ -198,11 +207,11 @@ private:
     bool pressing_ = false;
     bool pressSwiped_ = false;
     bool pressOnSwipeAction_ = false;
-    QPointer<ActionSheet> shareSheet_;
-    QPointer<ActionSheet> fhirSheet_;
+    QPointer<platform::ui::ActionSheet> shareSheet_;
+    QPointer<platform::ui::ActionSheet> fhirSheet_;
     // Rows deleted but not yet written, with their rows before, in order.
-    std::vector<std::pair<int, MeasurementRecord>> pendingDeletion_;
+    std::vector<std::pair<int, history::MeasurementRecord>> pendingDeletion_;
     QTimer* undoTimer_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

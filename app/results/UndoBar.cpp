@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kUndoWidth = 72;
 constexpr int kMargin = 16;
@@ -20,14 +20,14 @@ UndoBar::UndoBar(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground, false);
     message_->setObjectName(QStringLiteral("labelUndo"));
     message_->setFont(AppFonts::regular(15));
-    message_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textPrimary)));
+    message_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textPrimary)));
     undo_->setObjectName(QStringLiteral("buttonUndo"));
     undo_->setFont(AppFonts::medium(15));
     undo_->setCursor(Qt::PointingHandCursor);
     undo_->setToolTip(QStringLiteral("Bring the deleted measurements back (Ctrl+Z)"));
     undo_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }"
                                         " QPushButton:focus { text-decoration: underline; }")
-                             .arg(css(Palette::current().brandText)));
+                             .arg(platform::ui::css(platform::ui::Palette::current().brandText)));
     connect(undo_, &QPushButton::clicked, this, &UndoBar::undoTapped);
 }
 
@@ -43,9 +43,9 @@ void UndoBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(qColour(Palette::current().divider), 1));
-    painter.setBrush(qColour(Palette::current().barBackground));
+    painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().divider), 1));
+    painter.setBrush(platform::ui::qColour(platform::ui::Palette::current().barBackground));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

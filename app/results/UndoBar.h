@@ -5,7 +5,7 @@
 class QLabel;
 class QPushButton;
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The bar that says what was just deleted and offers to take it back.
 class UndoBar final : public QWidget {
@@ -31,4 +31,4 @@ private:
     QPushButton* undo_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 QFont sized(QFont::Weight weight, double size)
@@ -50,4 +50,4 @@ QFont AppFonts::named(const QString& postScriptName, double size)
     return regular(size);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QString>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The application's type: Helvetica Neue where it is installed, else the
 // cleanest sans-serif the machine has. Sizes are logical points (pixels).
@@ -17,4 +17,4 @@ public:
     static QFont named(const QString& postScriptName, double size);
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 // "topbar.png" from the resources, checked when the appearance is applied;
@@ -19,7 +19,7 @@ namespace {
 const QString& Appearance::topBarPath()
 {
     if (!topBarPath_) {
-        const QString path = QString::fromStdString((Resources::directory() / "images" / "topbar.png").string());
+        const QString path = QString::fromStdString((platform::foundation::Resources::directory() / "images" / "topbar.png").string());
         QImageReader reader(path);
         if (!QFileInfo::exists(path)) {
             LUMITRA_WARNING("image %s: file missing; navigation bars are plain red", path.toUtf8().constData());
@@ -41,8 +41,8 @@ void Appearance::install()
         app->setStyleSheet(styleSheet());
 }
 
-QColor Appearance::destructive() { return qColour(Palette::current().destructive); }
-QColor Appearance::defaultTint() { return qColour(Palette::current().accent); }
+QColor Appearance::destructive() { return platform::ui::qColour(platform::ui::Palette::current().destructive); }
+QColor Appearance::defaultTint() { return platform::ui::qColour(platform::ui::Palette::current().accent); }
 
 void Appearance::setNavigationBarTint(std::optional<QColor> tint)
 {
@@ -59,10 +59,10 @@ void Appearance::reapply()
 
 QString Appearance::styleSheet()
 {
-    const Palette& p = Palette::current();
-    const QString red = css(p.brand);
-    const QString systemRed = css(p.destructiveText);
-    const QString tint = css(tint_.value_or(defaultTint()));
+    const platform::ui::Palette& p = platform::ui::Palette::current();
+    const QString red = platform::ui::css(p.brand);
+    const QString systemRed = platform::ui::css(p.destructiveText);
+    const QString tint = platform::ui::css(tint_.value_or(defaultTint()));
     const QString& image = topBarPath();
     QString quoted = image;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
@@ -83,17 +83,17 @@ QString Appearance::styleSheet()
                "*[appearanceKind=\"segmentedControl\"] QAbstractButton { color: %1; background: %6;"
                " border: 1px solid %1; padding: 4px 10px; }\n"
                "*[appearanceKind=\"segmentedControl\"] QAbstractButton:checked { color: %5; background: %4; }\n")
-        .arg(systemRed, bar, tint, css(p.destructive), css(p.onBrand), css(p.background), css(p.pageDot),
-             css(p.pageDotCurrent));
+        .arg(systemRed, bar, tint, platform::ui::css(p.destructive), platform::ui::css(p.onBrand), platform::ui::css(p.background), platform::ui::css(p.pageDot),
+             platform::ui::css(p.pageDotCurrent));
 }
 
 void Appearance::apply()
 {
     // The navigation bars' buttons and titles are white from the start.
-    tint_ = qColour(Palette::current().onBrand);
+    tint_ = platform::ui::qColour(platform::ui::Palette::current().onBrand);
     applied_ = true;
     topBarPath_.reset();
     install();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

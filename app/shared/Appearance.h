@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The application's appearance: how every element of a kind looks, now and
 // when it is created later. It is one application style sheet, so one
@@ -50,4 +50,4 @@ private:
     std::optional<QString> topBarPath_; // empty: unusable, the plain red instead
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -2,30 +2,30 @@
 
 #include "platform/ui/qt/QtPalette.h"
 
-namespace lumitra::ButtonStyle {
+namespace lumitra::app::ButtonStyle {
 
 QString filled(int cornerRadius)
 {
-    const Palette& p = Palette::current();
+    const platform::ui::Palette& p = platform::ui::Palette::current();
     return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; padding: 0px 9px; }"
                           " QPushButton:pressed { background: %4; }"
                           // The keyboard's focus, visible.
                           " QPushButton:focus { text-decoration: underline; }")
-        .arg(css(p.brand), css(p.onBrand))
+        .arg(platform::ui::css(p.brand), platform::ui::css(p.onBrand))
         .arg(cornerRadius)
-        .arg(css(p.brandPressed));
+        .arg(platform::ui::css(p.brandPressed));
 }
 
 QString outlined(int cornerRadius, int borderWidth, const QString& padding)
 {
-    const Palette& p = Palette::current();
+    const platform::ui::Palette& p = platform::ui::Palette::current();
     return QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %2; border-radius: %4px; %5 }"
                           " QPushButton:pressed { background: %6; }"
                           " QPushButton:focus { text-decoration: underline; }")
-        .arg(css(p.background), css(p.brandText))
+        .arg(platform::ui::css(p.background), platform::ui::css(p.brandText))
         .arg(borderWidth)
         .arg(cornerRadius)
-        .arg(padding.isEmpty() ? QString() : QStringLiteral("padding: %1;").arg(padding), css(p.brandWash));
+        .arg(padding.isEmpty() ? QString() : QStringLiteral("padding: %1;").arg(padding), platform::ui::css(p.brandWash));
 }
 
-} // namespace lumitra::ButtonStyle
+} // namespace lumitra::app::ButtonStyle

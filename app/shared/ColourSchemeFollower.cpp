@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kRetryMilliseconds = 1000;
@@ -26,16 +26,16 @@ bool showsAny(const QWidget* window)
 
 } // namespace
 
-ColourSchemeFollower::ColourSchemeFollower(ScreenNavigator& screens, Appearance& appearance)
-    : ColourSchemeFollower(screens, appearance, [] { return desktopColourScheme(); })
+ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance)
+    : ColourSchemeFollower(screens, appearance, [] { return platform::ui::desktopColourScheme(); })
 {
 }
 
-ColourSchemeFollower::ColourSchemeFollower(ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop)
+ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop)
     : QObject(&screens), screens_(screens), appearance_(appearance), desktop_(std::move(desktop))
 {
-    auto* watcher = new DesktopColourSchemeWatcher(this);
-    connect(watcher, &DesktopColourSchemeWatcher::mayHaveChanged, this, &ColourSchemeFollower::desktopMayHaveChanged);
+    auto* watcher = new platform::ui::DesktopColourSchemeWatcher(this);
+    connect(watcher, &platform::ui::DesktopColourSchemeWatcher::mayHaveChanged, this, &ColourSchemeFollower::desktopMayHaveChanged);
     look_.setSingleShot(true);
     look_.setInterval(0);
     connect(&look_, &QTimer::timeout, this, &ColourSchemeFollower::lookAtTheDesktop);
@@ -63,24 +63,24 @@ bool ColourSchemeFollower::busy() const
 {
     const QWidget* window = screens_.window();
     return screens_.hasBusyScreen() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-           showsAny<AlertPopup>(window) || showsAny<ActionSheet>(window);
+           showsAny<platform::ui::AlertPopup>(window) || showsAny<platform::ui::ActionSheet>(window);
 }
 
 void ColourSchemeFollower::applyWhenIdle()
 {
-    const ColourScheme scheme = wanted_;
-    if (scheme == Palette::current().scheme)
+    const platform::ui::ColourScheme scheme = wanted_;
+    if (scheme == platform::ui::Palette::current().scheme)
         return;
     if (busy()) {
         retry_.start();
         return;
     }
-    LUMITRA_DEBUG("colour scheme: the desktop is now %s", scheme == ColourScheme::Dark ? "dark" : "light");
+    LUMITRA_DEBUG("colour scheme: the desktop is now %s", scheme == platform::ui::ColourScheme::Dark ? "dark" : "light");
     applying_ = true;
-    useColourScheme(scheme);
+    platform::ui::useColourScheme(scheme);
     appearance_.reapply();
     screens_.rebuildScreens();
     applying_ = false;
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -7,11 +7,14 @@
 
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
+class ScreenNavigator;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
 
 class Appearance;
 
-class ScreenNavigator;
 
 // Follows the desktop's light or dark scheme while the application runs.
 // When the desktop may have changed, it asks for the desktop's scheme and,
@@ -23,12 +26,12 @@ class ScreenNavigator;
 class ColourSchemeFollower final : public QObject {
     Q_OBJECT
 public:
-    using DesktopScheme = std::function<ColourScheme()>;
+    using DesktopScheme = std::function<platform::ui::ColourScheme()>;
     // Follows the desktop's changes as the platform reports them, applying
     // `appearance` again on a change.
-    ColourSchemeFollower(ScreenNavigator& screens, Appearance& appearance);
+    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance);
     // The same, asking `desktop` for the desktop's scheme.
-    ColourSchemeFollower(ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop);
+    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop);
 
     void desktopMayHaveChanged();
 
@@ -37,13 +40,13 @@ private:
     bool busy() const;
     void applyWhenIdle();
 
-    ScreenNavigator& screens_;
+    platform::ui::ScreenNavigator& screens_;
     Appearance& appearance_;
     DesktopScheme desktop_;
-    ColourScheme wanted_ = ColourScheme::Light;
+    platform::ui::ColourScheme wanted_ = platform::ui::ColourScheme::Light;
     QTimer look_;
     QTimer retry_;
     bool applying_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

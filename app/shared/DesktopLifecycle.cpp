@@ -6,9 +6,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 
-namespace lumitra {
+namespace lumitra::app {
 
-DesktopLifecycle::DesktopLifecycle(LifecycleSequencer& sequencer, QWidget* window, QObject* parent)
+DesktopLifecycle::DesktopLifecycle(lifecycle::LifecycleSequencer& sequencer, QWidget* window, QObject* parent)
     : QObject(parent), sequencer_(sequencer), window_(window)
 {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &DesktopLifecycle::applicationStateChanged);
@@ -40,4 +40,4 @@ bool DesktopLifecycle::eventFilter(QObject* watched, QEvent* event)
 
 void DesktopLifecycle::updateHidden() { sequencer_.setHidden(applicationHidden_ || windowMinimised_); }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,9 +4,12 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace lumitra {
-
+namespace lumitra::lifecycle {
 class LifecycleSequencer;
+} // namespace lumitra::lifecycle
+
+namespace lumitra::app {
+
 
 // Feeds the sequencer from Qt: the application state (focus; hidden or
 // suspended where the platform reports it), the main window's minimising
@@ -14,7 +17,7 @@ class LifecycleSequencer;
 class DesktopLifecycle final : public QObject {
     Q_OBJECT
 public:
-    DesktopLifecycle(LifecycleSequencer& sequencer, QWidget* window, QObject* parent = nullptr);
+    DesktopLifecycle(lifecycle::LifecycleSequencer& sequencer, QWidget* window, QObject* parent = nullptr);
 
     void applicationStateChanged(Qt::ApplicationState state);
 
@@ -24,10 +27,10 @@ protected:
 private:
     void updateHidden();
 
-    LifecycleSequencer& sequencer_;
+    lifecycle::LifecycleSequencer& sequencer_;
     QPointer<QWidget> window_;
     bool applicationHidden_ = false;
     bool windowMinimised_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

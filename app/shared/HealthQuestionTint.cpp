@@ -6,14 +6,14 @@
 #include <QCoreApplication>
 #include <QThread>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
-void apply(Appearance& appearance, HealthStoreWriter::PermissionQuestion question)
+void apply(Appearance& appearance, health::HealthStoreWriter::PermissionQuestion question)
 {
     // The question comes in the system's colours, not the white tint.
-    appearance.setNavigationBarTint(question == HealthStoreWriter::PermissionQuestion::Answered
-                                         ? std::optional<QColor>(qColour(Palette::current().onBrand))
+    appearance.setNavigationBarTint(question == health::HealthStoreWriter::PermissionQuestion::Answered
+                                         ? std::optional<QColor>(platform::ui::qColour(platform::ui::Palette::current().onBrand))
                                          : std::nullopt);
 }
 
@@ -21,7 +21,7 @@ void apply(Appearance& appearance, HealthStoreWriter::PermissionQuestion questio
 
 HealthQuestionTint::HealthQuestionTint(Appearance& appearance) : appearance_(appearance) {}
 
-void HealthQuestionTint::follow(HealthStoreWriter::PermissionQuestion question)
+void HealthQuestionTint::follow(health::HealthStoreWriter::PermissionQuestion question)
 {
     if (QThread::currentThread() == context_.thread()) {
         apply(appearance_, question);
@@ -35,4 +35,4 @@ void HealthQuestionTint::follow(HealthStoreWriter::PermissionQuestion question)
         &context_, [&appearance = appearance_, question] { apply(appearance, question); }, Qt::QueuedConnection);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

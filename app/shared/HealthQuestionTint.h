@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-namespace lumitra {
+namespace lumitra::app {
 
 class Appearance;
 
@@ -14,11 +14,11 @@ class Appearance;
 class HealthQuestionTint final {
 public:
     explicit HealthQuestionTint(Appearance& appearance);
-    void follow(HealthStoreWriter::PermissionQuestion question);
+    void follow(health::HealthStoreWriter::PermissionQuestion question);
 
 private:
     Appearance& appearance_;
     QObject context_; // lives on the GUI thread
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -11,15 +11,15 @@
 
 #include <algorithm>
 
-namespace lumitra::ImageResources {
+namespace lumitra::app::ImageResources {
 namespace {
 
 // The picture's file for the scheme in use: NAME-dark.png where the dark
 // scheme has a picture of its own.
 QString fileFor(const QString& name)
 {
-    const auto folder = Resources::directory() / "images";
-    if (Palette::current().scheme == ColourScheme::Dark) {
+    const auto folder = platform::foundation::Resources::directory() / "images";
+    if (platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Dark) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         const QString dark = dot < 0 ? name + QStringLiteral("-dark") : name.left(dot) + QStringLiteral("-dark") + name.mid(dot);
         const QString path = QString::fromStdString((folder / dark.toStdString()).string());
@@ -78,4 +78,4 @@ QPixmap image(const QString& name, int logicalSize)
     return pixmap;
 }
 
-} // namespace lumitra::ImageResources
+} // namespace lumitra::app::ImageResources

@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace lumitra::ImageResources {
+namespace lumitra::app::ImageResources {
 
 // "checkbox_marked.png" and the like, from the resources' images folder, at
 // the given logical size and the screen's pixel ratio. A missing or broken
@@ -14,4 +14,4 @@ QPixmap image(const QString& name, int logicalSize);
 // The application's icon ("lumitra.png") at the given logical size.
 inline QPixmap appIcon(int logicalSize) { return image(QStringLiteral("lumitra.png"), logicalSize); }
 
-} // namespace lumitra::ImageResources
+} // namespace lumitra::app::ImageResources

@@ -9,7 +9,7 @@
 #include <cctype>
 #include <memory>
 
-namespace lumitra::MailFallback {
+namespace lumitra::app::MailFallback {
 namespace {
 
 // The subject as a file name: letters, digits and single dashes.
@@ -27,40 +27,40 @@ std::string fileNameFor(const std::string& subject)
     return (name.empty() ? std::string("message") : name) + ".eml";
 }
 
-void save(const MailMessage& message, AlertPresenter* alerts, FileChooser* files)
+void save(const platform::mail::MailMessage& message, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files)
 {
-    FileChooser::Request request;
-    request.purpose = FileChooser::Request::Purpose::Save;
+    platform::ui::FileChooser::Request request;
+    request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = "Save the message";
     request.suggestedName = fileNameFor(message.subject);
     request.filter = "E-mail message (*.eml)";
-    const auto path = chooseFile(files, request);
+    const auto path = platform::ui::chooseFile(files, request);
     if (!path)
         return;
     std::string problem;
-    if (!writeExportFile(*path, buildMimeMessage(message), problem)) {
-        showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
+    if (!exchange::writeExportFile(*path, platform::mail::buildMimeMessage(message), problem)) {
+        platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
         return;
     }
-    showOkAlert("The message was saved to " + *path + ". Open it in your mail program to send it.",
+    platform::ui::showOkAlert("The message was saved to " + *path + ". Open it in your mail program to send it.",
                 "Saved", alerts);
 }
 
 } // namespace
 
-void offerSaving(MailMessage message, AlertPresenter* alerts, FileChooser* files)
+void offerSaving(platform::mail::MailMessage message, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files)
 {
     if (!alerts)
         return;
-    PopupRequest request;
-    request.kind = PopupKind::Warning;
+    platform::ui::PopupRequest request;
+    request.kind = platform::ui::PopupKind::Warning;
     request.title = "No mail program";
     request.subtitle = kNoMailProgram;
     request.closeButtonTitle = "Cancel";
     request.closeOnTapOutside = true;
-    auto kept = std::make_shared<MailMessage>(std::move(message));
+    auto kept = std::make_shared<platform::mail::MailMessage>(std::move(message));
     request.buttons.push_back({"Save as a file\u2026", [kept, alerts, files] { save(*kept, alerts, files); }, {}});
     alerts->showPopup(std::move(request));
 }
 
-} // namespace lumitra::MailFallback
+} // namespace lumitra::app::MailFallback

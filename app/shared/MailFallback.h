@@ -2,10 +2,13 @@
 
 #include "platform/mail/MailMessage.h"
 
-namespace lumitra {
-
+namespace lumitra::platform::ui {
 class AlertPresenter;
 class FileChooser;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
 
 namespace MailFallback {
 
@@ -17,7 +20,7 @@ inline constexpr const char* kNoMailProgram =
 // Instead of a dead end when no mail program is set up: offers saving the
 // message, with its attachments, as an .eml file chosen with `files`.
 // Without `alerts` nothing is offered.
-void offerSaving(MailMessage message, AlertPresenter* alerts, FileChooser* files);
+void offerSaving(platform::mail::MailMessage message, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files);
 
 } // namespace MailFallback
-} // namespace lumitra
+} // namespace lumitra::app

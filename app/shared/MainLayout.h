@@ -2,7 +2,7 @@
 
 #include "platform/ui/qt/ScreenNavigator.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The screen layout "Main": the measurement screen first; swipes lead to
 // the options and results screens, the results to the charts. Screens are
@@ -17,7 +17,7 @@ inline constexpr const char* kFaqScreen = "faq2";
 inline constexpr const char* kHealthHowtoScreen = "HKHowtoPageViewController";
 inline constexpr const char* kHealthHowtoPage = "HKHowtoPageContentController";
 
-ScreenLayout layout();
+platform::ui::ScreenLayout layout();
 } // namespace MainLayout
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kStatusBar = 20; // the bar's content sits below the status area
@@ -77,13 +77,13 @@ QPushButton* NavigationBar::setRightButton(const QString& text)
 void NavigationBar::applyTint()
 {
     // From the palette in force: screens are built again when the scheme changes.
-    const QString colour = qColour(Palette::current().onBrand).name(QColor::HexArgb);
+    const QString colour = platform::ui::qColour(platform::ui::Palette::current().onBrand).name(QColor::HexArgb);
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     const QString sheet = QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0 8px; }"
                                          " QPushButton:pressed { color: %2; }"
                                          " QPushButton:focus { text-decoration: underline; }"
                                          " QPushButton:disabled { color: %3; }")
-                              .arg(colour, css(Palette::current().onBrand.withAlpha(140)), css(Palette::current().onBrand.withAlpha(110)));
+                              .arg(colour, platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(140)), platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(110)));
     for (const auto* side : {&left_, &right_})
         for (QPushButton* button : *side)
             button->setStyleSheet(sheet);
@@ -120,7 +120,7 @@ void NavigationBar::relayout()
 void NavigationBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().brand));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().brand));
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event)
@@ -136,4 +136,4 @@ void NavigationBar::showEvent(QShowEvent* event)
     relayout();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -7,7 +7,7 @@
 class QLabel;
 class QPushButton;
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The red bar at the top of a screen: a title in the middle and text
 // buttons on either side (the first right button is the outermost), in the
@@ -45,4 +45,4 @@ private:
     std::vector<QPushButton*> right_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

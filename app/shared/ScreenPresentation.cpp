@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-namespace lumitra::ScreenPresentation {
+namespace lumitra::app::ScreenPresentation {
 
-ScreenController* instantiate(ScreenController& from, const char* identifier)
+platform::ui::ScreenController* instantiate(platform::ui::ScreenController& from, const char* identifier)
 {
-    ScreenNavigator* navigator = from.navigator();
+    platform::ui::ScreenNavigator* navigator = from.navigator();
     if (!navigator) {
         LUMITRA_WARNING("%s: no navigator to show \"%s\" on", from.identifier().toUtf8().constData(), identifier);
         return nullptr;
@@ -18,21 +18,21 @@ ScreenController* instantiate(ScreenController& from, const char* identifier)
     return navigator->instantiate(QString::fromLatin1(identifier));
 }
 
-void presentModally(ScreenController& from, const char* identifier)
+void presentModally(platform::ui::ScreenController& from, const char* identifier)
 {
-    if (ScreenController* screen = instantiate(from, identifier))
+    if (platform::ui::ScreenController* screen = instantiate(from, identifier))
         from.navigator()->present(screen, true);
 }
 
-void push(ScreenController& from, const char* identifier)
+void push(platform::ui::ScreenController& from, const char* identifier)
 {
-    if (ScreenController* screen = instantiate(from, identifier))
+    if (platform::ui::ScreenController* screen = instantiate(from, identifier))
         from.navigator()->push(screen, true);
 }
 
-void close(ScreenController& screen)
+void close(platform::ui::ScreenController& screen)
 {
-    ScreenNavigator* navigator = screen.navigator();
+    platform::ui::ScreenNavigator* navigator = screen.navigator();
     if (!navigator) {
         screen.hide();
         return;
@@ -47,4 +47,4 @@ void close(ScreenController& screen)
         navigator->pop(true);
 }
 
-} // namespace lumitra::ScreenPresentation
+} // namespace lumitra::app::ScreenPresentation

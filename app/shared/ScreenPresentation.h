@@ -2,9 +2,12 @@
 
 #include <QString>
 
-namespace lumitra {
-
+namespace lumitra::platform::ui {
 class ScreenController;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
 
 // How the information screens open and close one another, on the
 // navigator of the screen they start from.
@@ -12,11 +15,11 @@ namespace ScreenPresentation {
 
 // The layout's screen of that name, loaded, on `from`'s navigator; null
 // when `from` has none or there is no such screen.
-ScreenController* instantiate(ScreenController& from, const char* identifier);
-void presentModally(ScreenController& from, const char* identifier);
-void push(ScreenController& from, const char* identifier);
+platform::ui::ScreenController* instantiate(platform::ui::ScreenController& from, const char* identifier);
+void presentModally(platform::ui::ScreenController& from, const char* identifier);
+void push(platform::ui::ScreenController& from, const char* identifier);
 // Dismisses a modally presented screen, pops a pushed one.
-void close(ScreenController& screen);
+void close(platform::ui::ScreenController& screen);
 
 } // namespace ScreenPresentation
-} // namespace lumitra
+} // namespace lumitra::app

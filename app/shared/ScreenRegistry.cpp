@@ -1,6 +1,6 @@
 #include "app/shared/ScreenRegistry.h"
 
-namespace lumitra {
+namespace lumitra::app {
 
 void ScreenRegistry::add(const QString& identifier, Factory factory) { factories_[identifier] = std::move(factory); }
 bool ScreenRegistry::contains(const QString& identifier) const { return factories_.count(identifier) != 0; }
@@ -13,7 +13,7 @@ std::vector<QString> ScreenRegistry::identifiers() const
     return names;
 }
 
-ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppContext& context) const
+platform::ui::ScreenController* ScreenRegistry::instantiate(const QString& identifier, lifecycle::AppContext& context) const
 {
     const auto found = factories_.find(identifier);
     if (found == factories_.end() || !found->second)
@@ -21,9 +21,9 @@ ScreenController* ScreenRegistry::instantiate(const QString& identifier, AppCont
     return found->second(context);
 }
 
-ScreenFactory ScreenRegistry::factoryFor(AppContext& context) const
+platform::ui::ScreenFactory ScreenRegistry::factoryFor(lifecycle::AppContext& context) const
 {
     return [registry = *this, &context](const QString& identifier) { return registry.instantiate(identifier, context); };
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

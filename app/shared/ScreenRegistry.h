@@ -9,22 +9,25 @@
 #include <map>
 #include <vector>
 
-namespace lumitra {
-
+namespace lumitra::platform::ui {
 class ScreenController;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
 
 // Screens by name, each made by its factory with the run's context.
 class ScreenRegistry {
 public:
-    using Factory = std::function<ScreenController*(AppContext& context)>;
+    using Factory = std::function<platform::ui::ScreenController*(lifecycle::AppContext& context)>;
 
     void add(const QString& identifier, Factory factory);
     bool contains(const QString& identifier) const;
     // A new screen, or null when none is registered under the name.
-    ScreenController* instantiate(const QString& identifier, AppContext& context) const;
+    platform::ui::ScreenController* instantiate(const QString& identifier, lifecycle::AppContext& context) const;
     std::vector<QString> identifiers() const;
     // What a navigator makes its screens with: these, each given `context`.
-    ScreenFactory factoryFor(AppContext& context) const;
+    platform::ui::ScreenFactory factoryFor(lifecycle::AppContext& context) const;
 
 private:
     std::map<QString, Factory> factories_;
@@ -34,4 +37,4 @@ private:
 // families are wired into the application (app/ApplicationScreens.cpp).
 ScreenRegistry applicationScreens();
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,16 +4,16 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/AlertHelpers.h"
 
-namespace lumitra::StoreReplacedAlert {
+namespace lumitra::app::StoreReplacedAlert {
 
-void settingsStore(const MovedAsideFile& moved, AlertPresenter* alerts)
+void settingsStore(const platform::store::MovedAsideFile& moved, platform::ui::AlertPresenter* alerts)
 {
-    showOkAlert(describeMovedAside(moved, KeyValueStore::format().description), "Settings store replaced", alerts);
+    platform::ui::showOkAlert(platform::store::describeMovedAside(moved, platform::store::KeyValueStore::format().description), "Settings store replaced", alerts);
 }
 
-void healthStore(const MovedAsideFile& moved, AlertPresenter* alerts)
+void healthStore(const platform::store::MovedAsideFile& moved, platform::ui::AlertPresenter* alerts)
 {
-    showOkAlert(describeMovedAside(moved, LocalHealthStore::format().description), "Health store replaced", alerts);
+    platform::ui::showOkAlert(platform::store::describeMovedAside(moved, platform::health::LocalHealthStore::format().description), "Health store replaced", alerts);
 }
 
-} // namespace lumitra::StoreReplacedAlert
+} // namespace lumitra::app::StoreReplacedAlert

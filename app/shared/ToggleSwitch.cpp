@@ -3,7 +3,7 @@
 #include "platform/ui/qt/QtPalette.h"
 #include <QPainter>
 
-namespace lumitra {
+namespace lumitra::app {
 
 ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
 {
@@ -21,7 +21,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const double radius = track.height() / 2.0;
     p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? qColour(Palette::current().positive) : qColour(Palette::current().control));
+    p.setBrush(isChecked() ? platform::ui::qColour(platform::ui::Palette::current().positive) : platform::ui::qColour(platform::ui::Palette::current().control));
     if (!isEnabled())
         p.setOpacity(0.5);
     p.drawRoundedRect(track, radius, radius);
@@ -29,15 +29,15 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const double knob = track.height() - 4.0;
     const double x = isChecked() ? track.right() - 2.0 - knob : track.left() + 2.0;
     const QRectF knobRect(x, track.top() + 2.0, knob, knob);
-    p.setBrush(qColour(Palette::current().shadow));
+    p.setBrush(platform::ui::qColour(platform::ui::Palette::current().shadow));
     p.drawEllipse(knobRect.translated(0, 1.5));
-    p.setBrush(qColour(Palette::current().onBrand));
+    p.setBrush(platform::ui::qColour(platform::ui::Palette::current().onBrand));
     p.drawEllipse(knobRect);
     if (hasFocus()) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(qColour(Palette::current().accent), 2));
+        p.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().accent), 2));
         p.drawRoundedRect(track, radius, radius);
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-namespace lumitra {
+namespace lumitra::app {
 
 // An on/off switch in the phone's style: a rounded track, green when on,
 // with a white knob.
@@ -16,4 +16,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

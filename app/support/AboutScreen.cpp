@@ -14,14 +14,14 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kCanvasWidth = 375;
 constexpr int kIconSize = 112;
 } // namespace
 
-AboutScreen::AboutScreen(UrlOpener* opener, std::string shortVersion, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), opener_(opener), shortVersion_(std::move(shortVersion)),
+AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersion, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), opener_(opener), shortVersion_(std::move(shortVersion)),
       bar_(new NavigationBar(QStringLiteral("About"), this)),
       icon_(new QLabel(this)), name_(new QLabel(QStringLiteral("Lumitra"), this)), version_(new QLabel(this)),
       blurb_(new QLabel(this)), link_(new QPushButton(this))
@@ -31,36 +31,36 @@ AboutScreen::AboutScreen(UrlOpener* opener, std::string shortVersion, QWidget* p
     icon_->setAlignment(Qt::AlignCenter);
     name_->setFont(AppFonts::medium(26));
     name_->setAlignment(Qt::AlignCenter);
-    name_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textPrimary)));
+    name_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textPrimary)));
     version_->setObjectName(QStringLiteral("versionLabel"));
     version_->setFont(AppFonts::regular(15));
     version_->setAlignment(Qt::AlignCenter);
-    version_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textSecondary)));
+    version_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
     blurb_->setText(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera.\n"
                                    "A tool for sports users, not a medical device.\n\n"
                                    "Free software under the GNU GPL, version 3 or later."));
     blurb_->setFont(AppFonts::light(15));
     blurb_->setAlignment(Qt::AlignCenter);
     blurb_->setWordWrap(true);
-    blurb_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textBody)));
+    blurb_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textBody)));
     link_->setObjectName(QStringLiteral("linkButton"));
     link_->setFont(AppFonts::medium(16));
     link_->setCursor(Qt::PointingHandCursor);
     link_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
                                         " QPushButton:pressed { color: %2; }")
-                         .arg(css(Palette::current().brandText), css(Palette::current().brandPressed)));
+                         .arg(platform::ui::css(platform::ui::Palette::current().brandText), platform::ui::css(platform::ui::Palette::current().brandPressed)));
     connect(link_, &QPushButton::clicked, this, [this] { clickLink(); });
 }
 
 void AboutScreen::build()
 {
     version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(shortVersion_)));
-    QString site = QString::fromStdString(ApplicationSettings::bundled().webSiteAddress);
+    QString site = QString::fromStdString(support::ApplicationSettings::bundled().webSiteAddress);
     link_->setText(site.remove(QStringLiteral("https://")).remove(QStringLiteral("http://")));
     icon_->setPixmap(ImageResources::appIcon(kIconSize));
 }
 
-void AboutScreen::clickLink() { openUrl(opener_, ApplicationSettings::bundled().webSiteAddress); }
+void AboutScreen::clickLink() { platform::ui::openUrl(opener_, support::ApplicationSettings::bundled().webSiteAddress); }
 
 void AboutScreen::placeChildren()
 {
@@ -76,7 +76,7 @@ void AboutScreen::placeChildren()
 void AboutScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

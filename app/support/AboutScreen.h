@@ -7,20 +7,23 @@
 class QLabel;
 class QPushButton;
 
-namespace lumitra {
-
+namespace lumitra::platform::ui {
 class UrlOpener;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
 
 class NavigationBar;
 
 // The about screen: the icon, the name, the version and the web site.
-class AboutScreen final : public ScreenController {
+class AboutScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "AboutViewController";
 
     // Shows `shortVersion`; the web site opens with `opener`.
-    AboutScreen(UrlOpener* opener, std::string shortVersion, QWidget* parent = nullptr);
+    AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersion, QWidget* parent = nullptr);
 
     void build() override;
     void clickLink();
@@ -33,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    UrlOpener* opener_;
+    platform::ui::UrlOpener* opener_;
     std::string shortVersion_;
     NavigationBar* bar_;
     QLabel* icon_;
@@ -43,4 +46,4 @@ private:
     QPushButton* link_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

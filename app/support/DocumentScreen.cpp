@@ -16,15 +16,15 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-namespace lumitra {
+namespace lumitra::app {
 
 const DocumentScreen::Page DocumentScreen::kHowItWorks{InfoScreenNames::kHowItWorks, "How it works",
                                                                        "howitworks", "HERTIL"};
 const DocumentScreen::Page DocumentScreen::kTerms{InfoScreenNames::kTerms, "Terms of use", "terms",
                                                                   nullptr};
 
-DocumentScreen::DocumentScreen(const Page& page, UrlOpener* opener, QWidget* parent)
-    : ScreenController(QString::fromLatin1(page.identifier), parent), page_(page),
+DocumentScreen::DocumentScreen(const Page& page, platform::ui::UrlOpener* opener, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(page.identifier), parent), page_(page),
       bar_(new NavigationBar(QString::fromLatin1(page.title), this)), webView_(new QTextBrowser(this))
 {
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
@@ -38,15 +38,15 @@ DocumentScreen::DocumentScreen(const Page& page, UrlOpener* opener, QWidget* par
     webView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     webView_->document()->setDocumentMargin(16);
     // The documents carry no colours of their own: they take the palette's.
-    const Palette& p = Palette::current();
-    webView_->setStyleSheet(QStringLiteral("QTextBrowser { background: %1; }").arg(css(p.background)));
+    const platform::ui::Palette& p = platform::ui::Palette::current();
+    webView_->setStyleSheet(QStringLiteral("QTextBrowser { background: %1; }").arg(platform::ui::css(p.background)));
     webView_->document()->setDefaultStyleSheet(QStringLiteral("body { color: %1; } h1, h2 { color: %2; } .note { color: %3; }"
                                                               " a { color: %2; }")
-                                                   .arg(css(p.textPrimary), css(p.brandText), css(p.textSecondary)));
+                                                   .arg(platform::ui::css(p.textPrimary), platform::ui::css(p.brandText), platform::ui::css(p.textSecondary)));
     connect(webView_, &QTextBrowser::anchorClicked, this, [opener](const QUrl& url) {
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||
             url.scheme() == QLatin1String("mailto"))
-            openUrl(opener, url.toString().toStdString());
+            platform::ui::openUrl(opener, url.toString().toStdString());
     });
 }
 
@@ -56,7 +56,7 @@ namespace {
 // dark scheme where there is one.
 QString withSchemePictures(const QString& html)
 {
-    if (Palette::current().scheme != ColourScheme::Dark)
+    if (platform::ui::Palette::current().scheme != platform::ui::ColourScheme::Dark)
         return html;
     static const QRegularExpression picture(QStringLiteral("src=\"(images/[^\"]+)\\.png\""));
     QString result;
@@ -65,7 +65,7 @@ QString withSchemePictures(const QString& html)
         const auto found = match.next();
         const QString dark = found.captured(1) + QStringLiteral("-dark.png");
         result += html.mid(from, found.capturedStart() - from);
-        result += QFile::exists(QString::fromStdString((Resources::directory() / dark.toStdString()).string()))
+        result += QFile::exists(QString::fromStdString((platform::foundation::Resources::directory() / dark.toStdString()).string()))
                       ? QStringLiteral("src=\"%1\"").arg(dark)
                       : found.captured(0);
         from = found.capturedEnd();
@@ -80,8 +80,8 @@ void DocumentScreen::build()
     if (page_.loadLogLine)
         LUMITRA_DEBUG("%s", page_.loadLogLine);
     // The pages' pictures are looked up beside the page, in the resources.
-    webView_->setSearchPaths({QString::fromStdString(Resources::directory().string())});
-    const auto text = Resources::readFile(Resources::path(page_.resource, "html"));
+    webView_->setSearchPaths({QString::fromStdString(platform::foundation::Resources::directory().string())});
+    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::path(page_.resource, "html"));
     webView_->setHtml(text ? withSchemePictures(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())))
                            : QString());
 }
@@ -92,4 +92,4 @@ void DocumentScreen::placeChildren()
     webView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,15 +4,18 @@
 
 class QTextBrowser;
 
-namespace lumitra {
-
+namespace lumitra::platform::ui {
 class UrlOpener;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
 
 class NavigationBar;
 
 // A page that shows one of the application's HTML resources: how it works,
 // or the terms. Links to the web open in the browser.
-class DocumentScreen final : public ScreenController {
+class DocumentScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     struct Page {
@@ -25,7 +28,7 @@ public:
     static const Page kTerms;
 
     // Its links open with `opener`.
-    explicit DocumentScreen(const Page& page, UrlOpener* opener, QWidget* parent = nullptr);
+    explicit DocumentScreen(const Page& page, platform::ui::UrlOpener* opener, QWidget* parent = nullptr);
 
     void build() override;
     QTextBrowser* webView() const { return webView_; }
@@ -39,4 +42,4 @@ private:
     QTextBrowser* webView_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

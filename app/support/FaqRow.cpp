@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace lumitra {
+namespace lumitra::app {
 
 FaqRow::FaqRow(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this)), labelSubTitle_(new QLabel(this))
 {
@@ -15,11 +15,11 @@ FaqRow::FaqRow(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this))
     labelTitle_->setObjectName(QStringLiteral("labelTitle"));
     labelTitle_->setFont(AppFonts::medium(16));
     labelTitle_->setWordWrap(true);
-    labelTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().brandText)));
+    labelTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().brandText)));
     labelSubTitle_->setObjectName(QStringLiteral("labelSubTitle"));
     labelSubTitle_->setFont(AppFonts::light(15));
     labelSubTitle_->setWordWrap(true);
-    labelSubTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textBody)));
+    labelSubTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textBody)));
     // Word-wrapped labels in a layout: the row takes the height its text needs.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
@@ -32,8 +32,8 @@ FaqRow::FaqRow(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this))
 void FaqRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
-    painter.fillRect(QRect(16, height() - 1, width() - 16, 1), qColour(Palette::current().separator));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(QRect(16, height() - 1, width() - 16, 1), platform::ui::qColour(platform::ui::Palette::current().separator));
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,7 +4,7 @@
 
 class QLabel;
 
-namespace lumitra {
+namespace lumitra::app {
 
 // A FAQ row: the question above its answer, as tall as their text needs.
 class FaqRow : public QWidget {
@@ -25,4 +25,4 @@ private:
     QLabel* labelSubTitle_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

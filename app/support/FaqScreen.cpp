@@ -13,10 +13,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace lumitra {
+namespace lumitra::app {
 
 FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), list_(list), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), list_(list), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
       tableView_(new QScrollArea(this))
 {
     connect(bar_->setRightButton(QStringLiteral("Done")), &QPushButton::clicked, this, [this] { buttonTappedDone(); });
@@ -27,7 +27,7 @@ FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent)
     tableView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("faqContent"));
-    content->setStyleSheet(QStringLiteral("#faqContent { background: %1; }").arg(css(Palette::current().background)));
+    content->setStyleSheet(QStringLiteral("#faqContent { background: %1; }").arg(platform::ui::css(platform::ui::Palette::current().background)));
     rows_ = new QVBoxLayout(content);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
@@ -40,7 +40,7 @@ FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent)
 
 void FaqScreen::build()
 {
-    faqs_ = faqEntriesOf(list_);
+    faqs_ = support::faqEntriesOf(list_);
     fillRows();
 }
 
@@ -49,7 +49,7 @@ void FaqScreen::fillRows()
     for (FaqRow* row : faqRows_)
         delete row;
     faqRows_.clear();
-    for (const FaqEntry& entry : faqs_) {
+    for (const support::FaqEntry& entry : faqs_) {
         auto* row = new FaqRow(tableView_->widget());
         row->labelTitle()->setText(QString::fromStdString(entry.title));
         row->labelSubTitle()->setText(QString::fromStdString(entry.text));
@@ -71,6 +71,6 @@ void FaqScreen::placeChildren()
     tableView_->setGeometry(0, NavigationBar::kHeight, width(), std::max(0, height() - NavigationBar::kHeight));
 }
 
-void FaqScreen::present(ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
+void FaqScreen::present(platform::ui::ScreenController& from) { ScreenPresentation::presentModally(from, MainLayout::kFaqScreen); }
 
-} // namespace lumitra
+} // namespace lumitra::app

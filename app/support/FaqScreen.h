@@ -8,13 +8,13 @@
 class QScrollArea;
 class QVBoxLayout;
 
-namespace lumitra {
+namespace lumitra::app {
 
 class FaqRow;
 class NavigationBar;
 
 // The FAQ screen: one row a question with its answer, in the list's order.
-class FaqScreen final : public ScreenController {
+class FaqScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "faq2";
@@ -24,7 +24,7 @@ public:
     explicit FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent = nullptr);
 
     // Presents the FAQ screen ("faq2" of the layout) over `from`, animated.
-    static void present(ScreenController& from);
+    static void present(platform::ui::ScreenController& from);
 
     void build() override;
     void buttonTappedDone();
@@ -43,8 +43,8 @@ private:
     NavigationBar* bar_;
     QScrollArea* tableView_;
     QVBoxLayout* rows_ = nullptr;
-    std::vector<FaqEntry> faqs_;
+    std::vector<support::FaqEntry> faqs_;
     std::vector<FaqRow*> faqRows_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

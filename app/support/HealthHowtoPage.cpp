@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::app {
 
 HealthHowtoPage::HealthHowtoPage(QWidget* parent)
-    : ScreenController(QString::fromLatin1(MainLayout::kHealthHowtoPage), parent), howtoImage_(new QLabel(this))
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kHealthHowtoPage), parent), howtoImage_(new QLabel(this))
 {
     howtoImage_->setObjectName(QStringLiteral("howtoImage"));
     howtoImage_->setAlignment(Qt::AlignCenter);
@@ -45,4 +45,4 @@ void HealthHowtoPage::placeChildren()
         showImage();
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -6,10 +6,10 @@
 
 class QLabel;
 
-namespace lumitra {
+namespace lumitra::app {
 
 // One page of the health-app walk-through: the picture of its step.
-class HealthHowtoPage final : public ScreenController {
+class HealthHowtoPage final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     explicit HealthHowtoPage(QWidget* parent = nullptr);
@@ -32,4 +32,4 @@ private:
     QLabel* howtoImage_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -17,13 +17,13 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kButtonArea = 64;
 } // namespace
 
 HealthHowtoScreen::HealthHowtoScreen(QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QString(), this)),
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QString(), this)),
       start_(new QPushButton(QStringLiteral("Start again"), this))
 {
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
@@ -41,17 +41,17 @@ void HealthHowtoScreen::build()
     pageImages_ = {QStringLiteral("hkhowto_page1.png"), QStringLiteral("hkhowto_page2.png"),
                    QStringLiteral("hkhowto_page3.png"), QStringLiteral("hkhowto_page4.png")};
 
-    pageContainer_ = new PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
-    PageContainer::DataSource source;
-    source.pageBefore = [this](ScreenController* page) { return pageBefore(page); };
-    source.pageAfter = [this](ScreenController* page) { return pageAfter(page); };
+    pageContainer_ = new platform::ui::PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
+    platform::ui::PageContainer::DataSource source;
+    source.pageBefore = [this](platform::ui::ScreenController* page) { return pageBefore(page); };
+    source.pageAfter = [this](platform::ui::ScreenController* page) { return pageAfter(page); };
     source.presentationCount = [this] { return pageCount(); };
-    source.presentationIndex = [](ScreenController* page) {
+    source.presentationIndex = [](platform::ui::ScreenController* page) {
         auto* content = qobject_cast<HealthHowtoPage*>(page);
         return content ? static_cast<int>(content->pageIndex) : 0;
     };
     pageContainer_->setDataSource(std::move(source));
-    pageContainer_->setPage(pageAtIndex(0), PageContainer::NavigationDirection::Forward,
+    pageContainer_->setPage(pageAtIndex(0), platform::ui::PageContainer::NavigationDirection::Forward,
                                            false);
     pageContainer_->setParent(this);
     pageContainer_->buildIfNeeded();
@@ -71,7 +71,7 @@ HealthHowtoPage* HealthHowtoScreen::pageAtIndex(std::size_t index)
     return page;
 }
 
-ScreenController* HealthHowtoScreen::pageBefore(ScreenController* page)
+platform::ui::ScreenController* HealthHowtoScreen::pageBefore(platform::ui::ScreenController* page)
 {
     auto* content = qobject_cast<HealthHowtoPage*>(page);
     if (!content || content->pageIndex == 0 || content->pageIndex == kNotFound)
@@ -79,7 +79,7 @@ ScreenController* HealthHowtoScreen::pageBefore(ScreenController* page)
     return pageAtIndex(content->pageIndex - 1);
 }
 
-ScreenController* HealthHowtoScreen::pageAfter(ScreenController* page)
+platform::ui::ScreenController* HealthHowtoScreen::pageAfter(platform::ui::ScreenController* page)
 {
     auto* content = qobject_cast<HealthHowtoPage*>(page);
     if (!content || content->pageIndex == kNotFound)
@@ -103,7 +103,7 @@ void HealthHowtoScreen::startWalkthrough()
     LUMITRA_DEBUG("start walk through");
     if (pageContainer_)
         pageContainer_->setPage(pageAtIndex(0),
-                                               PageContainer::NavigationDirection::Reverse, false);
+                                               platform::ui::PageContainer::NavigationDirection::Reverse, false);
 }
 
 void HealthHowtoScreen::placeChildren()
@@ -119,7 +119,7 @@ void HealthHowtoScreen::placeChildren()
 void HealthHowtoScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

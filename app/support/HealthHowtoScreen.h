@@ -10,14 +10,14 @@
 
 class QPushButton;
 
-namespace lumitra {
+namespace lumitra::app {
 
 class HealthHowtoPage;
 class NavigationBar;
 
 // The health-app walk-through: four pictures in a page container, and a
 // button that starts the walk-through again.
-class HealthHowtoScreen final : public ScreenController {
+class HealthHowtoScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "HKHowtoViewController";
@@ -29,15 +29,15 @@ public:
 
     // A new page for the index, or null outside the pictures.
     HealthHowtoPage* pageAtIndex(std::size_t index);
-    ScreenController* pageBefore(ScreenController* page);
-    ScreenController* pageAfter(ScreenController* page);
+    platform::ui::ScreenController* pageBefore(platform::ui::ScreenController* page);
+    platform::ui::ScreenController* pageAfter(platform::ui::ScreenController* page);
     int pageCount() const { return static_cast<int>(pageImages_.size()); }
     int firstPageIndex() const { return 0; }
 
     void startWalkthrough();
 
     const QStringList& pageImages() const { return pageImages_; }
-    PageContainer* pageContainer() const { return pageContainer_; }
+    platform::ui::PageContainer* pageContainer() const { return pageContainer_; }
     QPushButton* startButton() const { return start_; }
     // The index of the page shown now, or kNotFound.
     std::size_t currentPageIndex() const;
@@ -50,7 +50,7 @@ private:
     NavigationBar* bar_;
     QPushButton* start_;
     QStringList pageImages_;
-    QPointer<PageContainer> pageContainer_;
+    QPointer<platform::ui::PageContainer> pageContainer_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 
@@ -32,14 +32,14 @@ QString barButtonSheet(const QColor& tint)
     return QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px; }"
                           " QPushButton:disabled { color: %2; }"
                           " QPushButton:pressed { color: %3; }")
-        .arg(tint.name(), css(Palette::current().textDisabled), css(Palette::current().accent.withAlpha(120)));
+        .arg(tint.name(), platform::ui::css(platform::ui::Palette::current().textDisabled), platform::ui::css(platform::ui::Palette::current().accent.withAlpha(120)));
 }
 
 QFrame* separator(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(css(Palette::current().divider)));
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(platform::ui::css(platform::ui::Palette::current().divider)));
     return line;
 }
 
@@ -54,11 +54,11 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     setFixedSize(360, 480);
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, qColour(Palette::current().groupedBackground));
+    background.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().groupedBackground));
     setPalette(background);
 
     // The system's sheet: default colours, whatever the application's tint.
-    const QColor tint = qColour(Palette::current().accent);
+    const QColor tint = platform::ui::qColour(platform::ui::Palette::current().accent);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 16);
     root->setSpacing(0);
@@ -66,7 +66,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     auto* header = new QWidget(this);
     header->setAutoFillBackground(true);
     QPalette white = header->palette();
-    white.setColor(QPalette::Window, qColour(Palette::current().background));
+    white.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().background));
     header->setPalette(white);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 10, 12, 10);
@@ -80,7 +80,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     allow_->setFont(AppFonts::medium(16));
     allow_->setStyleSheet(barButtonSheet(tint));
     allow_->setCursor(Qt::PointingHandCursor);
-    auto* title = label(QStringLiteral("Health Access"), AppFonts::medium(17), qColour(Palette::current().textPrimary), header);
+    auto* title = label(QStringLiteral("Health Access"), AppFonts::medium(17), platform::ui::qColour(platform::ui::Palette::current().textPrimary), header);
     title->setAlignment(Qt::AlignCenter);
     headerRow->addWidget(dontAllow_);
     headerRow->addWidget(title, 1);
@@ -96,7 +96,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     icon->setAlignment(Qt::AlignCenter);
     body->addWidget(icon);
     auto* heading = label(QStringLiteral("Lumitra would like to update your health data."), AppFonts::medium(17),
-                          qColour(Palette::current().textPrimary), this);
+                          platform::ui::qColour(platform::ui::Palette::current().textPrimary), this);
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
     body->addWidget(heading);
@@ -107,12 +107,12 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     allOn_->setFont(AppFonts::regular(16));
     allOn_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
                                          " text-align: left; padding: 11px 16px; }")
-                              .arg(tint.name(), css(Palette::current().background)));
+                              .arg(tint.name(), platform::ui::css(platform::ui::Palette::current().background)));
     allOn_->setCursor(Qt::PointingHandCursor);
     root->addSpacing(16);
     root->addWidget(allOn_);
 
-    auto* caption = label(QStringLiteral("ALLOW \u201CLUMITRA\u201D TO WRITE DATA:"), AppFonts::regular(12), qColour(Palette::current().textSecondary),
+    auto* caption = label(QStringLiteral("ALLOW \u201CLUMITRA\u201D TO WRITE DATA:"), AppFonts::regular(12), platform::ui::qColour(platform::ui::Palette::current().textSecondary),
                           this);
     caption->setContentsMargins(16, 18, 16, 6);
     root->addWidget(caption);
@@ -128,8 +128,8 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
             rows->addWidget(separator(group));
         auto* row = new QHBoxLayout();
         row->setContentsMargins(0, 7, 16, 7);
-        auto* name = label(QString::fromStdString(healthTypeDisplayName(typeIdentifiers[i])), AppFonts::regular(16),
-                           qColour(Palette::current().textPrimary), group);
+        auto* name = label(QString::fromStdString(platform::health::healthTypeDisplayName(typeIdentifiers[i])), AppFonts::regular(16),
+                           platform::ui::qColour(platform::ui::Palette::current().textPrimary), group);
         auto* toggle = new ToggleSwitch(group);
         toggle->setObjectName(QString::fromStdString(typeIdentifiers[i]));
         toggle->setAccessibleName(name->text());
@@ -144,7 +144,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
 
     auto* explanation = label(QStringLiteral("App Explanation: Lumitra writes the heart rate and SpO2 of each finished "
                                              "measurement to your health data. It reads nothing."),
-                              AppFonts::regular(13), qColour(Palette::current().textSecondary), this);
+                              AppFonts::regular(13), platform::ui::qColour(platform::ui::Palette::current().textSecondary), this);
     explanation->setWordWrap(true);
     explanation->setContentsMargins(16, 10, 16, 0);
     root->addWidget(explanation);
@@ -176,4 +176,4 @@ void HealthPermissionSheet::updateAllowButton()
     allow_->setEnabled(any);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

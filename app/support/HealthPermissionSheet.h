@@ -8,7 +8,7 @@
 
 class QPushButton;
 
-namespace lumitra {
+namespace lumitra::app {
 
 class ToggleSwitch;
 
@@ -38,4 +38,4 @@ private:
     std::optional<std::vector<bool>> answers_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

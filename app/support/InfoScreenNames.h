@@ -1,6 +1,6 @@
 #pragma once
 
-namespace lumitra::InfoScreenNames {
+namespace lumitra::app::InfoScreenNames {
 
 // The information pages that the options list opens; the layout's own
 // screen names are in MainLayout.
@@ -9,4 +9,4 @@ inline constexpr const char* kTerms = "DocumentViewController:terms";
 inline constexpr const char* kAbout = "AboutViewController";
 inline constexpr const char* kHealthHowto = "HKHowtoViewController";
 
-} // namespace lumitra::InfoScreenNames
+} // namespace lumitra::app::InfoScreenNames

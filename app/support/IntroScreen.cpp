@@ -26,7 +26,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kCanvasWidth = 375;
@@ -34,35 +34,35 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroScreen::IntroScreen(UserDefaults& defaults, AlertPresenter* alerts, std::string deviceRow,
+IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string deviceRow,
                          std::function<void()> askHealthPermission, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults), alerts_(alerts),
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults), alerts_(alerts),
       deviceRow_(std::move(deviceRow)),
       askHealthPermission_(std::move(askHealthPermission)),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
-      pageControl_(new PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
+      pageControl_(new platform::ui::PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
 {
     setFocusPolicy(Qt::StrongFocus);
-    new SwipeGesture(this, SwipeGesture::ArrowKeys::AsPages, [this](SwipeGesture::Direction direction) {
-        direction == SwipeGesture::Direction::Left ? swipeleft() : swiperight();
+    new platform::ui::SwipeGesture(this, platform::ui::SwipeGesture::ArrowKeys::AsPages, [this](platform::ui::SwipeGesture::Direction direction) {
+        direction == platform::ui::SwipeGesture::Direction::Left ? swipeleft() : swiperight();
     });
     title_->setObjectName(QStringLiteral("introTitle"));
     title_->setFont(AppFonts::medium(24));
     title_->setAlignment(Qt::AlignCenter);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().brandText)));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().brandText)));
     image_->setObjectName(QStringLiteral("introImage"));
     image_->setAlignment(Qt::AlignCenter);
     text_->setObjectName(QStringLiteral("introText"));
     text_->setFont(AppFonts::light(17));
     text_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     text_->setWordWrap(true);
-    text_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textBody)));
+    text_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textBody)));
     skip_->setObjectName(QStringLiteral("skipButton"));
     skip_->setFont(AppFonts::medium(17));
     skip_->setCursor(Qt::PointingHandCursor);
     skip_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
                                         " QPushButton:pressed { color: %2; }")
-                         .arg(css(Palette::current().brandText), css(Palette::current().brandPressed)));
+                         .arg(platform::ui::css(platform::ui::Palette::current().brandText), platform::ui::css(platform::ui::Palette::current().brandPressed)));
     connect(skip_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
 
     getStarted_ = new QPushButton(QStringLiteral("Get started"), this);
@@ -96,7 +96,7 @@ void IntroScreen::build()
     currentPage_ = 0;
     pages_ = 4;
     pageControl_->setNumberOfPages(pages_);
-    pageControl_->setCurrentPageIndicatorTintColor(qColour(Palette::current().brand));
+    pageControl_->setCurrentPageIndicatorTintColor(platform::ui::qColour(platform::ui::Palette::current().brand));
     pageControl_->setCurrentPage(0);
     // What the first page shows before any swipe.
     for (QWidget* element : {static_cast<QWidget*>(title_), static_cast<QWidget*>(image_),
@@ -126,11 +126,11 @@ void IntroScreen::turnPage(const QString& outgoing, const QString& incoming)
     for (QWidget* element : {static_cast<QWidget*>(title_), static_cast<QWidget*>(image_),
                              static_cast<QWidget*>(text_)}) {
         QPointer<QWidget> target(element);
-        AnimatedElement::of(element)->run(outgoing, AnimationForm::To, [this, target, incoming] {
+        platform::ui::AnimatedElement::of(element)->run(outgoing, platform::ui::AnimationForm::To, [this, target, incoming] {
             if (!target)
                 return;
             showEntry(target);
-            AnimatedElement::of(target)->run(incoming);
+            platform::ui::AnimatedElement::of(target)->run(incoming);
         });
     }
 }
@@ -153,12 +153,12 @@ void IntroScreen::swiperight()
 
 void IntroScreen::buttonSkipTapped()
 {
-    if (FirstTimeNote::wasShown(defaults_)) {
+    if (support::FirstTimeNote::wasShown(defaults_)) {
         ScreenPresentation::close(*this);
         return;
     }
-    PopupRequest notice;
-    notice.kind = PopupKind::Notice;
+    platform::ui::PopupRequest notice;
+    notice.kind = platform::ui::PopupKind::Notice;
     notice.title = kNoticeTitle;
     notice.subtitle = kNoticeText;
     notice.closeButtonTitle = "Done";
@@ -167,7 +167,7 @@ void IntroScreen::buttonSkipTapped()
     QPointer<IntroScreen> self(this);
     std::function<void()> askHealthPermission = askHealthPermission_;
     notice.onDismiss = [self, askHealthPermission, &defaults = defaults_] {
-        FirstTimeNote::setShown(defaults);
+        support::FirstTimeNote::setShown(defaults);
         if (self)
             self->leave();
         // The navigator closes a screen at once, so the introduction has gone.
@@ -196,12 +196,12 @@ void IntroScreen::placeChildren()
 void IntroScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
 }
 
-void IntroScreen::present(ScreenController& from)
+void IntroScreen::present(platform::ui::ScreenController& from)
 {
     ScreenPresentation::presentModally(from, MainLayout::kIntroScreen);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -11,18 +11,24 @@
 class QLabel;
 class QPushButton;
 
-namespace lumitra {
-
-class AlertPresenter;
+namespace lumitra::history {
 class UserDefaults;
+} // namespace lumitra::history
 
+namespace lumitra::platform::ui {
+class AlertPresenter;
 class PageIndicator;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
+
 
 // The four-page introduction: a title, a picture and a line of text per
 // step, turned by swipes, and Skip. Leaving it the first time shows the
 // one-time usage notice; once that is closed the introduction goes and the
 // health permission is asked for.
-class IntroScreen final : public ScreenController {
+class IntroScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "intro";
@@ -31,7 +37,7 @@ public:
     // `alerts` (none: it counts as closed at once); tells how to cover the
     // lens for `deviceRow`; asks for the health permission with
     // `askHealthPermission`.
-    IntroScreen(UserDefaults& defaults, AlertPresenter* alerts, std::string deviceRow,
+    IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string deviceRow,
                 std::function<void()> askHealthPermission, QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
@@ -41,7 +47,7 @@ public:
         "wide range of settings, including between exercises, running, hiking, and in relaxation management.";
 
     // Presents the introduction ("intro" of the layout) over `from`, animated.
-    static void present(ScreenController& from);
+    static void present(platform::ui::ScreenController& from);
 
     // The page-1 text for a device model key.
     static QString readyTextForModel(const std::string& modelKey);
@@ -61,7 +67,7 @@ public:
     QLabel* titleLabel() const { return title_; }
     QLabel* imageView() const { return image_; }
     QLabel* textLabel() const { return text_; }
-    PageIndicator* pageControl() const { return pageControl_; }
+    platform::ui::PageIndicator* pageControl() const { return pageControl_; }
     QPushButton* skipButton() const { return skip_; }
     // On the last page: leaves the introduction as Skip does.
     QPushButton* getStartedButton() const { return getStarted_; }
@@ -75,8 +81,8 @@ private:
     void turnPage(const QString& outgoing, const QString& incoming);
     void leave();
 
-    UserDefaults& defaults_;
-    AlertPresenter* alerts_;
+    history::UserDefaults& defaults_;
+    platform::ui::AlertPresenter* alerts_;
     std::string deviceRow_;
     std::function<void()> askHealthPermission_;
     QStringList titles_;
@@ -87,9 +93,9 @@ private:
     QLabel* title_;
     QLabel* image_;
     QLabel* text_;
-    PageIndicator* pageControl_;
+    platform::ui::PageIndicator* pageControl_;
     QPushButton* skip_;
     QPushButton* getStarted_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

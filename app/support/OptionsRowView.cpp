@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 constexpr int kInset = 16;
 constexpr int kTrailing = 36;
@@ -21,9 +21,9 @@ OptionsRowView::OptionsRowView(const QString& title, const QString& subtitle, bo
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     title_->setFont(AppFonts::regular(16));
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textPrimary)));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textPrimary)));
     subtitle_->setFont(AppFonts::regular(13));
-    subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().textSecondary)));
+    subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
     subtitle_->setVisible(!subtitle.isEmpty());
     setFixedHeight(subtitle.isEmpty() ? kHeight : kHeightWithSubtitle);
 }
@@ -65,13 +65,13 @@ void OptionsRowView::place()
 void OptionsRowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const Palette& p = Palette::current();
-    painter.fillRect(rect(), qColour(pressed_ ? p.rowPressed : hasFocus() ? p.rowSelected : p.background));
+    const platform::ui::Palette& p = platform::ui::Palette::current();
+    painter.fillRect(rect(), platform::ui::qColour(pressed_ ? p.rowPressed : hasFocus() ? p.rowSelected : p.background));
     if (separator_)
-        painter.fillRect(QRect(kInset, height() - 1, width() - kInset, 1), qColour(Palette::current().separator));
+        painter.fillRect(QRect(kInset, height() - 1, width() - kInset, 1), platform::ui::qColour(platform::ui::Palette::current().separator));
     if (disclosure_ && !accessory_) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(qColour(Palette::current().separator), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().separator), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF tip(width() - kInset - 2, height() / 2.0);
         QPainterPath chevron;
         chevron.moveTo(tip + QPointF(-6, -6));
@@ -118,4 +118,4 @@ void OptionsRowView::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,7 +4,7 @@
 
 class QLabel;
 
-namespace lumitra {
+namespace lumitra::app {
 
 // One row of a grouped list: a title, an optional subtitle below it, and at
 // the right either a disclosure chevron or an accessory widget. A click
@@ -46,4 +46,4 @@ private:
     bool pressed_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

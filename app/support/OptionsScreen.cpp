@@ -45,7 +45,7 @@
 #include <cctype>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 constexpr int kEmailSection = 2;
@@ -65,7 +65,7 @@ QLabel* sectionHeader(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(AppFonts::regular(13));
-    label->setStyleSheet(QStringLiteral("color: %1; padding: 22px 16px 7px 16px;").arg(css(Palette::current().textSecondary)));
+    label->setStyleSheet(QStringLiteral("color: %1; padding: 22px 16px 7px 16px;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
     return label;
 }
 
@@ -100,8 +100,8 @@ const std::vector<OptionsScreen::Section>& OptionsScreen::sections()
     return list;
 }
 
-OptionsScreen::OptionsScreen(AppContext& context, QWidget* parent)
-    : ScreenController(QString::fromLatin1(kIdentifier), parent), context_(context),
+OptionsScreen::OptionsScreen(lifecycle::AppContext& context, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), context_(context),
       bar_(new NavigationBar(QStringLiteral("Options"), this))
 {
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this, [this] { buttonCloseTap(); });
@@ -121,7 +121,7 @@ void OptionsScreen::buildList()
     setFocusProxy(scroll_);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("optionsContent"));
-    content->setStyleSheet(QStringLiteral("#optionsContent { background: %1; }").arg(css(Palette::current().groupedBackground)));
+    content->setStyleSheet(QStringLiteral("#optionsContent { background: %1; }").arg(platform::ui::css(platform::ui::Palette::current().groupedBackground)));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);
@@ -164,7 +164,7 @@ void OptionsScreen::buildList()
     footer->setWordWrap(true);
     footer->setAlignment(Qt::AlignCenter);
     footer->setFont(AppFonts::regular(12));
-    footer->setStyleSheet(QStringLiteral("color: %1; padding: 18px 24px 0 24px;").arg(css(Palette::current().textSecondary)));
+    footer->setStyleSheet(QStringLiteral("color: %1; padding: 18px 24px 0 24px;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
     column->addWidget(footer);
     column->addStretch(1);
     scroll_->setWidget(content);
@@ -207,49 +207,49 @@ void OptionsScreen::addEmailEditButton()
     editButton_->setFixedSize(size);
     editButton_->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Regular"), 14));
     editButton_->setCursor(Qt::PointingHandCursor);
-    const QString picture = QString::fromStdString((Resources::directory() / "images" / "emaileditbutton.png").string());
+    const QString picture = QString::fromStdString((platform::foundation::Resources::directory() / "images" / "emaileditbutton.png").string());
     editButton_->setStyleSheet(background.isNull()
-                                   ? QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(css(Palette::current().onBrand))
+                                   ? QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(platform::ui::css(platform::ui::Palette::current().onBrand))
                                    : QStringLiteral("QPushButton { color: %2; background: transparent; border: none;"
                                                     " border-image: url(\"%1\"); }")
-                                         .arg(picture, css(Palette::current().onBrand)));
+                                         .arg(picture, platform::ui::css(platform::ui::Palette::current().onBrand)));
     connect(editButton_, &QPushButton::clicked, this, [this] { askForEmail(); });
     static_cast<OptionsRowView*>(emailRow_.data())->setAccessoryView(editButton_);
 }
 
 void OptionsScreen::askForEmail()
 {
-    PopupRequest request;
-    request.kind = PopupKind::Edit;
+    platform::ui::PopupRequest request;
+    request.kind = platform::ui::PopupKind::Edit;
     request.closeOnTapOutside = true;
     request.fieldPlaceholder = "Enter your email";
-    UserDefaults& defaults = context_.defaults();
-    const std::optional<std::string> stored = UserEmail::has(defaults) ? UserEmail::get(defaults) : std::nullopt;
+    history::UserDefaults& defaults = context_.defaults();
+    const std::optional<std::string> stored = support::UserEmail::has(defaults) ? support::UserEmail::get(defaults) : std::nullopt;
     auto fieldText = std::make_shared<std::string>(stored.value_or(std::string()));
     request.fieldText = *fieldText;
     request.onFieldText = [fieldText](const std::string& text) { *fieldText = text; };
 
     QPointer<QLabel> title = labelEmailTitle_;
     QPointer<QLabel> subtitle = labelEmailSubTitle_;
-    if (UserEmail::has(defaults)) {
+    if (support::UserEmail::has(defaults)) {
         request.buttons.push_back({"Remove",
                                    [fieldText, title, subtitle, &defaults, &context = context_] {
-                                       UserEmail::remove(defaults);
+                                       support::UserEmail::remove(defaults);
                                        fieldText->clear();
                                        if (title)
                                            title->setText(QStringLiteral("Please provide us your email"));
                                        if (subtitle)
                                            subtitle->setText(QStringLiteral("For better support"));
-                                       showOkAlert("Your email has been removed from our system", "Removed!",
+                                       platform::ui::showOkAlert("Your email has been removed from our system", "Removed!",
                                                    context.alertPresenter());
                                    },
                                    {}});
     }
-    PopupButton save{"Save",
+    platform::ui::PopupButton save{"Save",
                      [fieldText, title, subtitle, &defaults] {
-                         UserEmail::set(defaults, *fieldText);
+                         support::UserEmail::set(defaults, *fieldText);
                          const std::string kept =
-                             UserEmail::get(defaults).value_or(UserEmail::trimBlanksAndTabs(*fieldText));
+                             support::UserEmail::get(defaults).value_or(support::UserEmail::trimBlanksAndTabs(*fieldText));
                          if (title)
                              title->setText(QStringLiteral("Change your email"));
                          if (subtitle) {
@@ -259,9 +259,9 @@ void OptionsScreen::askForEmail()
                      },
                      {}};
     save.validateOnTap = [&context = context_](const std::string& text) {
-        if (isEmailAddress(UserEmail::trimBlanksAndTabs(lowerCased(text))))
+        if (platform::mail::isEmailAddress(support::UserEmail::trimBlanksAndTabs(lowerCased(text))))
             return true;
-        showOkAlert("You entered a nonvalid email", "Whoops!", context.alertPresenter());
+        platform::ui::showOkAlert("You entered a nonvalid email", "Whoops!", context.alertPresenter());
         return false;
     };
     request.buttons.push_back(std::move(save));
@@ -270,7 +270,7 @@ void OptionsScreen::askForEmail()
         "By supplying us with your email address, we will be better equipped to provide you with proper support";
     request.closeButtonTitle = "Cancel";
     request.durationSeconds = 0.0;
-    if (AlertPresenter* presenter = context_.alertPresenter())
+    if (platform::ui::AlertPresenter* presenter = context_.alertPresenter())
         presenter->showPopup(std::move(request));
     else
         LUMITRA_WARNING("Options: no way to show the e-mail dialog");
@@ -291,7 +291,7 @@ void OptionsScreen::selectRow(int section, int row)
     else if (section == 1 && row == 5)
         FaqScreen::present(*this);
     else if (section == 1 && row == 6)
-        openUrl(context_.urlOpener(), ApplicationSettings::bundled().socialPageAddress);
+        platform::ui::openUrl(context_.urlOpener(), support::ApplicationSettings::bundled().socialPageAddress);
     else if (section == kDataSection && row == 0)
         importHistory();
     else if (section == kDataSection && row == 1)
@@ -302,13 +302,13 @@ void OptionsScreen::selectRow(int section, int row)
 
 void OptionsScreen::importHistory()
 {
-    FileChooser::Request request;
+    platform::ui::FileChooser::Request request;
     request.title = "Import measurements";
     request.filter = "Lumitra exports (*.csv *.json);;All files (*)";
-    const auto path = chooseFile(context_.fileChooser(), request);
+    const auto path = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!path)
         return;
-    const HistoryImportResult result = importHistoryFile(context_.defaults(), *path, HistoryImportOptions{});
+    const exchange::HistoryImportResult result = exchange::importHistoryFile(context_.defaults(), *path, exchange::HistoryImportOptions{});
     if (!result.succeeded) {
         std::string message = result.error;
         for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
@@ -316,7 +316,7 @@ void OptionsScreen::importHistory()
         if (result.problems.size() > 3)
             message += "\n... and " + std::to_string(result.problems.size() - 3) + " more";
         LUMITRA_ERROR("Import: %s", message.c_str());
-        showOkAlert(message, "Nothing imported", context_.alertPresenter());
+        platform::ui::showOkAlert(message, "Nothing imported", context_.alertPresenter());
         return;
     }
     std::string summary = std::to_string(result.added) + (result.added == 1 ? " measurement" : " measurements") +
@@ -324,41 +324,41 @@ void OptionsScreen::importHistory()
     if (result.ignored > 0)
         summary += " " + std::to_string(result.ignored) + " other observations were not for Lumitra.";
     LUMITRA_INFO("Import of %s (%s): %s", path->c_str(), result.format.c_str(), summary.c_str());
-    showOkAlert(summary, "Imported", context_.alertPresenter());
+    platform::ui::showOkAlert(summary, "Imported", context_.alertPresenter());
 }
 
 void OptionsScreen::backUp()
 {
-    FileChooser::Request request;
-    request.purpose = FileChooser::Request::Purpose::Save;
+    platform::ui::FileChooser::Request request;
+    request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = "Back up";
     // Today where the user is, not in UTC.
-    const std::string today = DeviceDateFormatter::withPattern("yyyy-MM-dd").format(Clock::now());
+    const std::string today = history::DeviceDateFormatter::withPattern("yyyy-MM-dd").format(platform::foundation::Clock::now());
     request.suggestedName = "lumitra-" + today + ".backup";
     request.filter = "Lumitra backups (*.backup);;All files (*)";
-    const auto path = chooseFile(context_.fileChooser(), request);
+    const auto path = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!path)
         return;
-    const BackupResult result = backupStores(storeFilesIn(context_.dataDirectory()), *path);
+    const exchange::BackupResult result = exchange::backupStores(exchange::storeFilesIn(context_.dataDirectory()), *path);
     if (!result.succeeded) {
         LUMITRA_ERROR("Backup: %s", result.error.c_str());
-        showOkAlert(result.error + "; no backup was written.", "Not backed up", context_.alertPresenter());
+        platform::ui::showOkAlert(result.error + "; no backup was written.", "Not backed up", context_.alertPresenter());
         return;
     }
-    showOkAlert("Your history, settings and health data are in " + *path + ".", "Backed up",
+    platform::ui::showOkAlert("Your history, settings and health data are in " + *path + ".", "Backed up",
                 context_.alertPresenter());
 }
 
 void OptionsScreen::restore()
 {
-    FileChooser::Request request;
+    platform::ui::FileChooser::Request request;
     request.title = "Restore a backup";
     request.filter = "Lumitra backups (*.backup);;All files (*)";
-    const auto path = chooseFile(context_.fileChooser(), request);
+    const auto path = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!path)
         return;
-    PopupRequest confirm;
-    confirm.kind = PopupKind::Warning;
+    platform::ui::PopupRequest confirm;
+    confirm.kind = platform::ui::PopupKind::Warning;
     confirm.title = "Restore";
     confirm.subtitle = "Your history, settings and health data will be replaced by those in the backup. "
                        "The current ones are kept beside them.";
@@ -366,21 +366,21 @@ void OptionsScreen::restore()
     confirm.durationSeconds = 0.0;
     const std::string file = *path;
     confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory(), &context = context_] {
-                                   const RestoreResult result = restoreStores(storeFilesIn(dataDirectory), file);
+                                   const exchange::RestoreResult result = exchange::restoreStores(exchange::storeFilesIn(dataDirectory), file);
                                    if (!result.succeeded) {
                                        LUMITRA_ERROR("Restore: %s", result.error.c_str());
-                                       showOkAlert(result.error, "Not restored", context.alertPresenter());
+                                       platform::ui::showOkAlert(result.error, "Not restored", context.alertPresenter());
                                        return;
                                    }
                                    std::string kept;
                                    for (const auto& aside : result.keptAside)
                                        kept += "\n" + aside.string();
-                                   showOkAlert("Restored from " + file + "." +
+                                   platform::ui::showOkAlert("Restored from " + file + "." +
                                                    (kept.empty() ? "" : " What was there before is kept in:" + kept),
                                                "Restored", context.alertPresenter());
                                },
                                {}});
-    if (AlertPresenter* presenter = context_.alertPresenter())
+    if (platform::ui::AlertPresenter* presenter = context_.alertPresenter())
         presenter->showPopup(std::move(confirm));
 }
 
@@ -398,52 +398,52 @@ void OptionsScreen::tapRow(int section, int row)
         ScreenPresentation::push(*this, list[section].rows[row].screen);
 }
 
-void OptionsScreen::compose(MailMessage mail)
+void OptionsScreen::compose(platform::mail::MailMessage mail)
 {
-    if (!MailAvailability::canSendMail(context_.mailComposer())) {
+    if (!support::MailAvailability::canSendMail(context_.mailComposer())) {
         MailFallback::offerSaving(std::move(mail), context_.alertPresenter(), context_.fileChooser());
         return;
     }
-    MailComposer* composer = context_.mailComposer();
+    platform::mail::MailComposer* composer = context_.mailComposer();
     if (!composer)
         return;
-    composer->compose(std::move(mail), [](MailComposeResult result, const std::string& error) {
+    composer->compose(std::move(mail), [](platform::mail::MailComposeResult result, const std::string& error) {
         tellMailOutcome(result, error);
     });
 }
 
 void OptionsScreen::feedback()
 {
-    const ApplicationInfo& info = context_.applicationInfo();
-    FeedbackFacts facts;
+    const support::ApplicationInfo& info = context_.applicationInfo();
+    support::FeedbackFacts facts;
     facts.appName = info.name;
     facts.shortVersion = info.shortVersion;
     facts.build = info.build;
     facts.systemVersion = QSysInfo::prettyProductName().toStdString();
-    facts.modelName = modelNameForMachineIdentifier(context_.machineIdentifier());
-    compose(feedbackMail(facts, ApplicationSettings::bundled()));
+    facts.modelName = support::modelNameForMachineIdentifier(context_.machineIdentifier());
+    compose(support::feedbackMail(facts, support::ApplicationSettings::bundled()));
 }
 
 void OptionsScreen::inviteFriends()
 {
-    compose(invitationMail(ApplicationSettings::bundled()));
+    compose(support::invitationMail(support::ApplicationSettings::bundled()));
 }
 
 void OptionsScreen::rateMyApp()
 {
-    openUrl(context_.urlOpener(), reviewPageAddress(ApplicationSettings::bundled()));
+    platform::ui::openUrl(context_.urlOpener(), support::reviewPageAddress(support::ApplicationSettings::bundled()));
 }
 
-void OptionsScreen::tellMailOutcome(MailComposeResult result, const std::string& error)
+void OptionsScreen::tellMailOutcome(platform::mail::MailComposeResult result, const std::string& error)
 {
     switch (result) {
-    case MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
-    case MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
-    case MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
-    case MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
+    case platform::mail::MailComposeResult::Cancelled: LUMITRA_DEBUG("Mail cancelled"); break;
+    case platform::mail::MailComposeResult::Saved: LUMITRA_DEBUG("Mail saved"); break;
+    case platform::mail::MailComposeResult::Sent: LUMITRA_DEBUG("Mail sent"); break;
+    case platform::mail::MailComposeResult::Failed: LUMITRA_WARNING("Mail sent failure: %s", error.c_str()); break;
     }
 }
 
 void OptionsScreen::buttonCloseTap() { ScreenPresentation::close(*this); }
 
-} // namespace lumitra
+} // namespace lumitra::app

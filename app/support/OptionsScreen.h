@@ -11,9 +11,12 @@
 class QPushButton;
 class QScrollArea;
 
-namespace lumitra {
-
+namespace lumitra::lifecycle {
 class AppContext;
+} // namespace lumitra::lifecycle
+
+namespace lumitra::app {
+
 
 class NavigationBar;
 
@@ -21,13 +24,13 @@ class NavigationBar;
 // introduction and the other information pages, rating, invitations, the
 // social page, the user's own e-mail address, and the user's data: import,
 // backup and restore.
-class OptionsScreen final : public ScreenController {
+class OptionsScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     static constexpr const char* kIdentifier = "TableViewController";
 
     // On the run's context: its defaults, its data folder and its presenters.
-    explicit OptionsScreen(AppContext& context, QWidget* parent = nullptr);
+    explicit OptionsScreen(lifecycle::AppContext& context, QWidget* parent = nullptr);
 
     // One row of the list. `screen` names the information page that the
     // layout opens from the row; the screen itself does nothing for it.
@@ -60,7 +63,7 @@ public:
     void importHistory();
     void backUp();
     void restore();
-    static void tellMailOutcome(MailComposeResult result, const std::string& error);
+    static void tellMailOutcome(platform::mail::MailComposeResult result, const std::string& error);
     void buttonCloseTap();
 
     QWidget* emailRow() const { return emailRow_; }
@@ -75,9 +78,9 @@ protected:
 
 private:
     void buildList();
-    void compose(MailMessage mail);
+    void compose(platform::mail::MailMessage mail);
 
-    AppContext& context_;
+    lifecycle::AppContext& context_;
     NavigationBar* bar_;
     QScrollArea* scroll_ = nullptr;
     std::vector<std::vector<QWidget*>> rowWidgets_;
@@ -87,4 +90,4 @@ private:
     QPushButton* editButton_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 
 QtHealthPermissionPrompt::QtHealthPermissionPrompt(std::function<QWidget*()> window) : window_(std::move(window))
 {
@@ -46,7 +46,7 @@ std::optional<std::vector<bool>> QtHealthPermissionPrompt::askOnGuiThread(
 {
     if (closing_ || typeIdentifiers.empty())
         return std::nullopt;
-    QWidget* window = window_ ? window_() : QtAlertPresenter::defaultFrontWindow();
+    QWidget* window = window_ ? window_() : platform::ui::QtAlertPresenter::defaultFrontWindow();
     // The window behind the sheet is dimmed while it asks, as behind every
     // other sheet and pop-up.
     std::unique_ptr<QWidget> dimmer;
@@ -56,7 +56,7 @@ std::optional<std::vector<bool>> QtHealthPermissionPrompt::askOnGuiThread(
         dimmer->setGeometry(window->rect());
         dimmer->setAutoFillBackground(true);
         QPalette shade = dimmer->palette();
-        shade.setColor(QPalette::Window, qColour(Palette::current().scrim));
+        shade.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().scrim));
         dimmer->setPalette(shade);
         dimmer->show();
         dimmer->raise();
@@ -78,4 +78,4 @@ std::optional<std::vector<bool>> QtHealthPermissionPrompt::askOnGuiThread(
     return answers;
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -11,14 +11,14 @@
 
 class QWidget;
 
-namespace lumitra {
+namespace lumitra::app {
 
 
 // The health store's permission question as a modal sheet. The store asks
 // on its own worker thread and waits for the answer: the question is
 // handed to the GUI thread, which shows the sheet, and the worker blocks
 // until the user has answered. Create it on the GUI thread.
-class QtHealthPermissionPrompt final : public HealthPermissionPrompt {
+class QtHealthPermissionPrompt final : public platform::health::HealthPermissionPrompt {
 public:
     // `window` names the window the sheet goes over; by default the front one.
     explicit QtHealthPermissionPrompt(std::function<QWidget*()> window = {});
@@ -39,4 +39,4 @@ private:
     std::atomic<bool> closing_{false};
 };
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 QString buttonSheet(bool prominent)
@@ -36,7 +36,7 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
     setFixedWidth(300);
     setAutoFillBackground(true);
     QPalette white = palette();
-    white.setColor(QPalette::Window, qColour(Palette::current().background));
+    white.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().background));
     setPalette(white);
 
     auto* layout = new QVBoxLayout(this);
@@ -55,12 +55,12 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     QPalette grey = message->palette();
-    grey.setColor(QPalette::WindowText, qColour(Palette::current().textBody));
+    grey.setColor(QPalette::WindowText, platform::ui::qColour(platform::ui::Palette::current().textBody));
     message->setPalette(grey);
     layout->addWidget(message);
     layout->addSpacing(6);
 
-    auto addButton = [&](const char* text, bool prominent, RatingPrompt::Answer answer) {
+    auto addButton = [&](const char* text, bool prominent, support::RatingPrompt::Answer answer) {
         auto* button = new QPushButton(QString::fromLatin1(text), this);
         button->setFont(prominent ? AppFonts::medium(16) : AppFonts::regular(16));
         button->setStyleSheet(buttonSheet(prominent));
@@ -74,27 +74,27 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
         layout->addWidget(button);
         return button;
     };
-    rate_ = addButton(kRateButton, true, RatingPrompt::Answer::Rate);
-    later_ = addButton(kLaterButton, false, RatingPrompt::Answer::Later);
-    never_ = addButton(kNeverButton, false, RatingPrompt::Answer::Never);
+    rate_ = addButton(kRateButton, true, support::RatingPrompt::Answer::Rate);
+    later_ = addButton(kLaterButton, false, support::RatingPrompt::Answer::Later);
+    never_ = addButton(kNeverButton, false, support::RatingPrompt::Answer::Never);
     // Escape and the window's close button leave the answer at "later".
-    connect(this, &QDialog::rejected, this, [this] { answer_ = RatingPrompt::Answer::Later; });
+    connect(this, &QDialog::rejected, this, [this] { answer_ = support::RatingPrompt::Answer::Later; });
 }
 
-QPushButton* RatingDialog::button(RatingPrompt::Answer answer) const
+QPushButton* RatingDialog::button(support::RatingPrompt::Answer answer) const
 {
     switch (answer) {
-    case RatingPrompt::Answer::Rate: return rate_;
-    case RatingPrompt::Answer::Later: return later_;
-    case RatingPrompt::Answer::Never: return never_;
+    case support::RatingPrompt::Answer::Rate: return rate_;
+    case support::RatingPrompt::Answer::Later: return later_;
+    case support::RatingPrompt::Answer::Never: return never_;
     }
     return nullptr;
 }
 
-void installRatingAsker(RatingPrompt& prompt, RatingAsker asker)
+void installRatingAsker(support::RatingPrompt& prompt, RatingAsker asker)
 {
     if (!asker.window)
-        asker.window = [] { return QtAlertPresenter::defaultFrontWindow(); };
+        asker.window = [] { return platform::ui::QtAlertPresenter::defaultFrontWindow(); };
     if (!asker.openUrl)
         asker.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     // The question on the screen, if any: it is asked once at a time.
@@ -113,17 +113,17 @@ void installRatingAsker(RatingPrompt& prompt, RatingAsker asker)
             *open = dialog;
             QObject::connect(dialog, &QDialog::finished, dialog, [&prompt, asker, dialog, open] {
                 *open = nullptr;
-                RatingPrompt::Answer answer = dialog->answer();
-                if (answer == RatingPrompt::Answer::Rate) {
-                    const std::string& address = ApplicationSettings::bundled().reviewPageAddress;
+                support::RatingPrompt::Answer answer = dialog->answer();
+                if (answer == support::RatingPrompt::Answer::Rate) {
+                    const std::string& address = support::ApplicationSettings::bundled().reviewPageAddress;
                     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
                     if (address.empty() || !url.isValid() || url.isRelative()) {
                         LUMITRA_WARNING("rating: the review address \"%s\" is not usable; asking again later",
                                         address.c_str());
-                        answer = RatingPrompt::Answer::Later;
+                        answer = support::RatingPrompt::Answer::Later;
                     } else if (!asker.openUrl(url)) {
                         LUMITRA_WARNING("rating: cannot open %s; asking again later", address.c_str());
-                        answer = RatingPrompt::Answer::Later;
+                        answer = support::RatingPrompt::Answer::Later;
                     }
                 }
                 prompt.answer(answer);
@@ -135,4 +135,4 @@ void installRatingAsker(RatingPrompt& prompt, RatingAsker asker)
     });
 }
 
-} // namespace lumitra
+} // namespace lumitra::app

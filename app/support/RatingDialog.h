@@ -9,7 +9,7 @@
 class QPushButton;
 class QUrl;
 
-namespace lumitra {
+namespace lumitra::app {
 
 // The rating question: rate Lumitra now, be reminded later, or never be
 // asked again. Closing it counts as "later".
@@ -25,14 +25,14 @@ public:
 
     explicit RatingDialog(QWidget* parent = nullptr);
 
-    RatingPrompt::Answer answer() const { return answer_; }
-    QPushButton* button(RatingPrompt::Answer answer) const;
+    support::RatingPrompt::Answer answer() const { return answer_; }
+    QPushButton* button(support::RatingPrompt::Answer answer) const;
 
 private:
     QPushButton* rate_ = nullptr;
     QPushButton* later_ = nullptr;
     QPushButton* never_ = nullptr;
-    RatingPrompt::Answer answer_ = RatingPrompt::Answer::Later;
+    support::RatingPrompt::Answer answer_ = support::RatingPrompt::Answer::Later;
 };
 
 // Makes the prompt ask with a RatingDialog over the front window. "Rate"
@@ -44,6 +44,6 @@ struct RatingAsker {
     std::function<bool(const QUrl&)> openUrl;     // default: QDesktopServices::openUrl
     std::function<void(RatingDialog&)> onShown;   // the dialog is on the screen (tests)
 };
-void installRatingAsker(RatingPrompt& prompt, RatingAsker asker = {});
+void installRatingAsker(support::RatingPrompt& prompt, RatingAsker asker = {});
 
-} // namespace lumitra
+} // namespace lumitra::app

@@ -6,13 +6,13 @@
 #include "support/ApplicationSettings.h"
 #include "support/ReleaseNotesSource.h"
 
-namespace lumitra::WhatsNewView {
+namespace lumitra::app::WhatsNewView {
 namespace {
 
-void showPopup(const std::string& title, const std::optional<std::string>& notes, AlertPresenter* presenter)
+void showPopup(const std::string& title, const std::optional<std::string>& notes, platform::ui::AlertPresenter* presenter)
 {
-    PopupRequest request;
-    request.kind = notes ? PopupKind::Notice : PopupKind::Warning;
+    platform::ui::PopupRequest request;
+    request.kind = notes ? platform::ui::PopupKind::Notice : platform::ui::PopupKind::Warning;
     request.title = title;
     request.subtitle = notes ? *notes : std::string(kOfflineText);
     request.closeButtonTitle = "Done";
@@ -27,19 +27,19 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
 
 std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
 
-void show(const AppContext& context)
+void show(const lifecycle::AppContext& context)
 {
     show(context.releaseNotesSource(), context.applicationInfo().shortVersion,
-         ApplicationSettings::bundled().storeIdentifier, context.alertPresenter());
+         support::ApplicationSettings::bundled().storeIdentifier, context.alertPresenter());
 }
 
-void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
-          AlertPresenter* presenter)
+void show(support::ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
+          platform::ui::AlertPresenter* presenter)
 {
-    fetchReleaseNotes(source, storeIdentifier,
+    support::fetchReleaseNotes(source, storeIdentifier,
                       [title = title(shortVersion), presenter](std::optional<std::string> notes) {
                           showPopup(title, notes, presenter);
                       });
 }
 
-} // namespace lumitra::WhatsNewView
+} // namespace lumitra::app::WhatsNewView

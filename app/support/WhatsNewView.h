@@ -2,11 +2,20 @@
 
 #include <string>
 
-namespace lumitra {
-
-class AlertPresenter;
+namespace lumitra::lifecycle {
 class AppContext;
+} // namespace lumitra::lifecycle
+
+namespace lumitra::support {
 class ReleaseNotesSource;
+} // namespace lumitra::support
+
+namespace lumitra::platform::ui {
+class AlertPresenter;
+} // namespace lumitra::platform::ui
+
+namespace lumitra::app {
+
 
 // The what's-new pop-up: the store's release notes of this version under its
 // title, or the offline text.
@@ -20,13 +29,13 @@ std::string title(const std::string& shortVersion);
 
 // The pop-up for the context's version, from its release-notes source (none:
 // the offline text), with its presenter.
-void show(const AppContext& context);
+void show(const lifecycle::AppContext& context);
 
 // Asks the source and shows its answer: the notes as a notice, or the offline
 // text as a warning (no success tick on a failure). Without a presenter the
 // answer is only logged.
-void show(ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
-          AlertPresenter* presenter);
+void show(support::ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
+          platform::ui::AlertPresenter* presenter);
 
 } // namespace WhatsNewView
-} // namespace lumitra
+} // namespace lumitra::app

@@ -4,9 +4,9 @@
 
 #include <system_error>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
-std::filesystem::path bundledSamplePath() { return Resources::directory() / "samples" / "fingertip-72bpm.mp4"; }
+std::filesystem::path bundledSamplePath() { return foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"; }
 
 bool isBundledSample(const std::filesystem::path& file)
 {
@@ -14,4 +14,4 @@ bool isBundledSample(const std::filesystem::path& file)
     return std::filesystem::equivalent(file, bundledSamplePath(), error);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // Which back camera a run measures with: a recording the user chose, else
 // the machine's cameras, else the bundled sample recording, which plays in
@@ -13,4 +13,4 @@ struct CameraChoice {
     bool externalLight = false;                      // a lamp lights the finger: webcams without a torch
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 FixedCameraPlatform::FixedCameraPlatform(std::vector<std::shared_ptr<CaptureDevice>> devices)
     : devices_(std::move(devices))
@@ -37,4 +37,4 @@ std::shared_ptr<CaptureDevice> FixedCameraPlatform::defaultVideoDevice() const
     return devices_.empty() ? nullptr : devices_.front();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

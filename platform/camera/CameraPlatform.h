@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // The platform's cameras: access permission and discovery.
 class CameraPlatform {
@@ -37,7 +37,6 @@ public:
     explicit FixedCameraPlatform(std::vector<std::shared_ptr<CaptureDevice>> devices);
 
     void addDevice(std::shared_ptr<CaptureDevice> device) { devices_.push_back(std::move(device)); }
-    void setAuthorizationStatus(AuthorizationStatus status) { status_ = status; }
     void setHasDeviceDiscovery(bool available) { discovery_ = available; }
 
     AuthorizationStatus authorizationStatusForVideo() const override { return status_; }
@@ -54,4 +53,4 @@ private:
     bool discovery_ = true;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -6,15 +6,15 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // Receives the frames of a running device stream, on the main queue, one
 // call per delivered or dropped frame, never overlapping.
 class FrameStreamSink {
 public:
     virtual ~FrameStreamSink() = default;
-    virtual void frameDelivered(const SampleBuffer& sample) = 0;
-    virtual void frameDropped(const SampleBuffer& sample) = 0;
+    virtual void frameDelivered(const media::SampleBuffer& sample) = 0;
+    virtual void frameDropped(const media::SampleBuffer& sample) = 0;
     // A source with an end (a recording) has delivered its last frame.
     virtual void streamEnded() {}
 };
@@ -68,8 +68,8 @@ public:
     // missing file, a camera in use). startStream() delivers frames of the
     // given size to `sink` on `queue` until stopStream() or the source ends.
     virtual bool openInput(std::string& error) = 0;
-    virtual bool startStream(FrameSize size, MainQueue& queue, FrameStreamSink& sink, std::string& error) = 0;
+    virtual bool startStream(media::FrameSize size, queue::MainQueue& queue, FrameStreamSink& sink, std::string& error) = 0;
     virtual void stopStream() = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

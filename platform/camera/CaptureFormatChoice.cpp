@@ -1,8 +1,8 @@
 #include "platform/camera/CaptureFormatChoice.h"
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
-std::optional<std::size_t> chooseCaptureFormat(const std::vector<CaptureFormatOption>& options, FrameSize target)
+std::optional<std::size_t> chooseCaptureFormat(const std::vector<CaptureFormatOption>& options, media::FrameSize target)
 {
     std::optional<std::size_t> best;
     const auto area = [&](std::size_t i) { return static_cast<long long>(options[i].width) * options[i].height; };
@@ -28,4 +28,4 @@ std::optional<std::size_t> chooseCaptureFormat(const std::vector<CaptureFormatOp
     return best;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // One format a live camera offers.
 struct CaptureFormatOption {
@@ -18,6 +18,6 @@ struct CaptureFormatOption {
 // The format that serves the low preset best: the smallest one covering
 // `target` that reaches 15 frames a second, else the smallest covering one,
 // else the largest. None for an empty list.
-std::optional<std::size_t> chooseCaptureFormat(const std::vector<CaptureFormatOption>& options, FrameSize target);
+std::optional<std::size_t> chooseCaptureFormat(const std::vector<CaptureFormatOption>& options, media::FrameSize target);
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

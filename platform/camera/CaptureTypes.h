@@ -2,7 +2,7 @@
 
 #include "platform/media/FrameSize.h"
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // Camera access, in the platform's numbering.
 enum class AuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
@@ -31,7 +31,7 @@ constexpr int kFar = 2;
 // Only the low-quality preset is used: 192 x 144 pixels.
 enum class SessionPreset { Low };
 
-constexpr FrameSize frameSizeOf(SessionPreset) { return {192, 144}; }
+constexpr media::FrameSize frameSizeOf(SessionPreset) { return {192, 144}; }
 
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

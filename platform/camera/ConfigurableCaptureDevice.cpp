@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 ConfigurableCaptureDevice::ConfigurableCaptureDevice(std::string name, CaptureDeviceType type,
                                                      CaptureDevicePosition position, CaptureCapabilities capabilities)
@@ -88,4 +88,4 @@ void ConfigurableCaptureDevice::setFlashMode(FlashMode mode)
     modesChanged();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

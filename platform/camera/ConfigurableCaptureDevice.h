@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // What a device can be set to.
 struct CaptureCapabilities {
@@ -81,4 +81,4 @@ private:
     FlashMode flashMode_ = FlashMode::Off;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 namespace {
 
 std::uint64_t splitMix(std::uint64_t& state)
@@ -68,7 +68,7 @@ void FingertipModel::levelsAt(double seconds, double& red, double& green, double
     blue = p.blue * level - p.bluePulse * volume;
 }
 
-void FingertipModel::render(double seconds, std::uint64_t frameIndex, bool lit, BgraImage& image) const
+void FingertipModel::render(double seconds, std::uint64_t frameIndex, bool lit, media::BgraImage& image) const
 {
     double red = 0, green = 0, blue = 0;
     levelsAt(seconds, red, green, blue);
@@ -94,4 +94,4 @@ void FingertipModel::render(double seconds, std::uint64_t frameIndex, bool lit, 
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

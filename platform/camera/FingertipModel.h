@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // How the synthetic fingertip looks. Levels are 0..255 bytes of the lit
 // fingertip at the centre of the frame once it has settled.
@@ -51,11 +51,11 @@ public:
 
     // Renders the frame at `seconds` into `image` (its size is kept). With
     // the torch off the fingertip shows almost no light.
-    void render(double seconds, std::uint64_t frameIndex, bool lit, BgraImage& image) const;
+    void render(double seconds, std::uint64_t frameIndex, bool lit, media::BgraImage& image) const;
 
 private:
     FingertipParameters parameters_;
     double peakVolume_ = 1.0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

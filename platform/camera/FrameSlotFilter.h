@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // Keeps 15 frames a second out of a faster source: of all frames whose
 // presentation time falls into one 1/15 s slot, only the first is kept; a
@@ -23,4 +23,4 @@ private:
     std::int64_t lastSlot_ = std::numeric_limits<std::int64_t>::min();
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // Hands frames from a camera thread to the main queue and discards late
 // ones: at most one frame waits; a newer frame replaces a waiting one, which
@@ -58,4 +58,4 @@ private:
     bool scheduled_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

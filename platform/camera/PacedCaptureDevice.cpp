@@ -2,11 +2,11 @@
 
 #include "platform/media/FrameTiming.h"
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 PacedCaptureDevice::~PacedCaptureDevice() = default;
 
-bool PacedCaptureDevice::startStream(FrameSize size, MainQueue& queue, FrameStreamSink& sink, std::string& error)
+bool PacedCaptureDevice::startStream(media::FrameSize size, queue::MainQueue& queue, FrameStreamSink& sink, std::string& error)
 {
     stopStream();
     if (!rewind(size, error))
@@ -31,7 +31,7 @@ void PacedCaptureDevice::stopStream()
 bool PacedCaptureDevice::lookAhead()
 {
     const std::weak_ptr<int> token = token_;
-    const bool more = advance([this, &token](const SampleBuffer& dropped) {
+    const bool more = advance([this, &token](const media::SampleBuffer& dropped) {
         if (!token.expired())
             sink_->frameDropped(dropped);
     });
@@ -47,13 +47,13 @@ bool PacedCaptureDevice::lookAhead()
 
 void PacedCaptureDevice::schedule(std::int64_t k)
 {
-    const auto due = startTime_ + FrameTiming::frameOffset(k);
+    const auto due = startTime_ + media::FrameTiming::frameOffset(k);
     queue_->postAfter(due - queue_->now(),
                       [this, k, token = std::weak_ptr<int>(token_)] {
                           if (!token.expired())
                               tick(k);
                       },
-                      EventKind::CameraFrame);
+                      queue::EventKind::CameraFrame);
 }
 
 void PacedCaptureDevice::tick(std::int64_t k)
@@ -70,4 +70,4 @@ void PacedCaptureDevice::tick(std::int64_t k)
         sink_->streamEnded();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // A device whose frames come from a source of ours (a recording, a trace, a
 // pulse model) rather than a sensor. It keeps the camera's pace on the main
@@ -20,32 +20,32 @@ public:
     using ConfigurableCaptureDevice::ConfigurableCaptureDevice;
     ~PacedCaptureDevice() override;
 
-    bool startStream(FrameSize size, MainQueue& queue, FrameStreamSink& sink, std::string& error) final;
+    bool startStream(media::FrameSize size, queue::MainQueue& queue, FrameStreamSink& sink, std::string& error) final;
     void stopStream() final;
 
     bool isStreaming() const { return token_ != nullptr; }
     std::int64_t framesDelivered() const { return delivered_; }
 
 protected:
-    using DropReporter = std::function<void(const SampleBuffer&)>;
+    using DropReporter = std::function<void(const media::SampleBuffer&)>;
 
     // Prepares the source to produce frames of `size` from its beginning.
-    virtual bool rewind(FrameSize size, std::string& error) = 0;
+    virtual bool rewind(media::FrameSize size, std::string& error) = 0;
     // Moves to the next frame to deliver, reporting the frames skipped on
     // the way to `dropped`; false when the source has ended. The device
     // looks one frame ahead, so that the stream ends with its last frame.
     virtual bool advance(const DropReporter& dropped) = 0;
     // The frame advance() moved to, made at the moment it is delivered.
-    virtual SampleBuffer currentFrame() = 0;
+    virtual media::SampleBuffer currentFrame() = 0;
 
 private:
     bool lookAhead();
     void schedule(std::int64_t k);
     void tick(std::int64_t k);
 
-    MainQueue* queue_ = nullptr;
+    queue::MainQueue* queue_ = nullptr;
     FrameStreamSink* sink_ = nullptr;
-    MainQueue::Duration startTime_{0};
+    queue::MainQueue::Duration startTime_{0};
     std::int64_t delivered_ = 0;
     bool ended_ = false;
     // Pending ticks hold a weak reference: stopping or destroying the device
@@ -53,4 +53,4 @@ private:
     std::shared_ptr<int> token_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -1,6 +1,6 @@
 #include "platform/camera/RecordingCaptureDevice.h"
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 RecordingCaptureDevice::RecordingCaptureDevice(std::filesystem::path file, CaptureDeviceType type,
                                                CaptureCapabilities capabilities)
@@ -12,12 +12,12 @@ RecordingCaptureDevice::RecordingCaptureDevice(std::filesystem::path file, Captu
 
 bool RecordingCaptureDevice::openInput(std::string& error)
 {
-    decoder_ = VideoFileDecoder::open(file_, error);
+    decoder_ = media::VideoFileDecoder::open(file_, error);
     decoderFresh_ = decoder_ != nullptr;
     return decoder_ != nullptr;
 }
 
-bool RecordingCaptureDevice::rewind(FrameSize size, std::string& error)
+bool RecordingCaptureDevice::rewind(media::FrameSize size, std::string& error)
 {
     // Reopening is the surest rewind for every container, damaged ones too.
     if (!decoderFresh_ && !openInput(error))
@@ -34,18 +34,18 @@ bool RecordingCaptureDevice::advance(const DropReporter& dropped)
         if (slots_.admit(decoder_->currentSlot()))
             return true;
         // Dropped frames are not converted: only their time is passed on.
-        dropped(SampleBuffer{nullptr, decoder_->currentTime(), std::nullopt});
+        dropped(media::SampleBuffer{nullptr, decoder_->currentTime(), std::nullopt});
     }
     return false;
 }
 
-SampleBuffer RecordingCaptureDevice::currentFrame()
+media::SampleBuffer RecordingCaptureDevice::currentFrame()
 {
     // Reuse the last frame's pixels unless someone still holds them.
     if (!image_ || image_.use_count() > 1)
-        image_ = std::make_shared<BgraImage>();
+        image_ = std::make_shared<media::BgraImage>();
     decoder_->convertCurrentFrame(size_, *image_);
-    return SampleBuffer{image_, decoder_->currentTime(), std::nullopt};
+    return media::SampleBuffer{image_, decoder_->currentTime(), std::nullopt};
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

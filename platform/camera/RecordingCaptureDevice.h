@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // A video file standing in for the back camera. Frames are decoded with
 // FFmpeg and converted to BGRA at the session's size (192 x 144). Of the
@@ -29,17 +29,17 @@ public:
     bool openInput(std::string& error) override;
 
 protected:
-    bool rewind(FrameSize size, std::string& error) override;
+    bool rewind(media::FrameSize size, std::string& error) override;
     bool advance(const DropReporter& dropped) override;
-    SampleBuffer currentFrame() override;
+    media::SampleBuffer currentFrame() override;
 
 private:
     std::filesystem::path file_;
-    std::unique_ptr<VideoFileDecoder> decoder_;
+    std::unique_ptr<media::VideoFileDecoder> decoder_;
     bool decoderFresh_ = false;
-    FrameSize size_;
+    media::FrameSize size_;
     FrameSlotFilter slots_;
-    std::shared_ptr<BgraImage> image_;
+    std::shared_ptr<media::BgraImage> image_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 SyntheticCaptureDevice::SyntheticCaptureDevice(FingertipParameters parameters, std::optional<double> seconds,
                                                CaptureCapabilities capabilities)
@@ -28,7 +28,7 @@ bool SyntheticCaptureDevice::openInput(std::string& error)
     return true;
 }
 
-bool SyntheticCaptureDevice::rewind(FrameSize size, std::string& error)
+bool SyntheticCaptureDevice::rewind(media::FrameSize size, std::string& error)
 {
     if (size.width <= 0 || size.height <= 0) {
         error = "synthetic fingertip: no frame size";
@@ -41,21 +41,21 @@ bool SyntheticCaptureDevice::rewind(FrameSize size, std::string& error)
 
 bool SyntheticCaptureDevice::advance(const DropReporter&)
 {
-    const double seconds = static_cast<double>(next_) / FrameTiming::kFramesPerSecond;
+    const double seconds = static_cast<double>(next_) / media::FrameTiming::kFramesPerSecond;
     if (seconds_ && seconds >= *seconds_ - 1e-9)
         return false;
     current_ = next_++;
     return true;
 }
 
-SampleBuffer SyntheticCaptureDevice::currentFrame()
+media::SampleBuffer SyntheticCaptureDevice::currentFrame()
 {
     // Rendered when delivered, so the torch acts on the very next frame.
-    const double seconds = static_cast<double>(current_) / FrameTiming::kFramesPerSecond;
+    const double seconds = static_cast<double>(current_) / media::FrameTiming::kFramesPerSecond;
     if (!image_ || image_.use_count() > 1)
-        image_ = std::make_shared<BgraImage>(size_.width, size_.height);
+        image_ = std::make_shared<media::BgraImage>(size_.width, size_.height);
     model_.render(seconds, current_, torchMode() == TorchMode::On, *image_);
-    return SampleBuffer{image_, secondsToDuration(seconds), std::nullopt};
+    return media::SampleBuffer{image_, queue::secondsToDuration(seconds), std::nullopt};
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // The synthetic fingertip as a back camera: BGRA frames of the pulse model
 // at 15 a second, frame k showing the model at k/15 s. The frames are dark
@@ -21,17 +21,17 @@ public:
     bool openInput(std::string& error) override;
 
 protected:
-    bool rewind(FrameSize size, std::string& error) override;
+    bool rewind(media::FrameSize size, std::string& error) override;
     bool advance(const DropReporter& dropped) override;
-    SampleBuffer currentFrame() override;
+    media::SampleBuffer currentFrame() override;
 
 private:
     FingertipModel model_;
     std::optional<double> seconds_;
-    FrameSize size_;
+    media::FrameSize size_;
     std::uint64_t next_ = 0;
     std::uint64_t current_ = 0;
-    std::shared_ptr<BgraImage> image_;
+    std::shared_ptr<media::BgraImage> image_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 TraceCaptureDevice::TraceCaptureDevice(std::filesystem::path file, double sampleRate, CaptureCapabilities capabilities)
     : PacedCaptureDevice("trace " + file.filename().string(), CaptureDeviceType::WideAngleCamera,
@@ -14,7 +14,7 @@ TraceCaptureDevice::TraceCaptureDevice(std::filesystem::path file, double sample
 {
 }
 
-TraceCaptureDevice::TraceCaptureDevice(std::string name, std::vector<MeanColour> samples, double sampleRate,
+TraceCaptureDevice::TraceCaptureDevice(std::string name, std::vector<media::MeanColour> samples, double sampleRate,
                                        CaptureCapabilities capabilities)
     : PacedCaptureDevice(std::move(name), CaptureDeviceType::WideAngleCamera, CaptureDevicePosition::Back,
                          std::move(capabilities)),
@@ -22,7 +22,7 @@ TraceCaptureDevice::TraceCaptureDevice(std::string name, std::vector<MeanColour>
 {
 }
 
-TraceCaptureDevice::TraceCaptureDevice(std::string name, Trace trace, double sampleRate,
+TraceCaptureDevice::TraceCaptureDevice(std::string name, media::Trace trace, double sampleRate,
                                        CaptureCapabilities capabilities)
     : PacedCaptureDevice(std::move(name), CaptureDeviceType::WideAngleCamera, CaptureDevicePosition::Back,
                          std::move(capabilities)),
@@ -38,7 +38,7 @@ bool TraceCaptureDevice::openInput(std::string& error)
     }
     if (loaded_)
         return true;
-    auto trace = readTraceFile(file_, error);
+    auto trace = media::readTraceFile(file_, error);
     if (!trace)
         return false;
     trace_ = std::move(*trace);
@@ -46,7 +46,7 @@ bool TraceCaptureDevice::openInput(std::string& error)
     return true;
 }
 
-bool TraceCaptureDevice::rewind(FrameSize, std::string& error)
+bool TraceCaptureDevice::rewind(media::FrameSize, std::string& error)
 {
     if (!loaded_ && !openInput(error))
         return false;
@@ -55,11 +55,11 @@ bool TraceCaptureDevice::rewind(FrameSize, std::string& error)
     return true;
 }
 
-MainQueue::Duration TraceCaptureDevice::sampleTime(std::size_t index) const
+queue::MainQueue::Duration TraceCaptureDevice::sampleTime(std::size_t index) const
 {
     if (trace_.hasTimes())
-        return MainQueue::Duration(std::llround(trace_.timesMs[index] * 1000.0));
-    return secondsToDuration(static_cast<double>(index) / sampleRate_);
+        return queue::MainQueue::Duration(std::llround(trace_.timesMs[index] * 1000.0));
+    return queue::secondsToDuration(static_cast<double>(index) / sampleRate_);
 }
 
 bool TraceCaptureDevice::advance(const DropReporter& dropped)
@@ -69,19 +69,19 @@ bool TraceCaptureDevice::advance(const DropReporter& dropped)
         const double seconds =
             trace_.hasTimes() ? trace_.timesMs[index] / 1000.0 : static_cast<double>(index) / sampleRate_;
         // A hair of tolerance so that exact multiples are not lost to rounding.
-        const auto slot = static_cast<std::int64_t>(std::floor(seconds * FrameTiming::kFramesPerSecond + 1e-9));
+        const auto slot = static_cast<std::int64_t>(std::floor(seconds * media::FrameTiming::kFramesPerSecond + 1e-9));
         if (slots_.admit(slot)) {
             current_ = index;
             return true;
         }
-        dropped(SampleBuffer{nullptr, sampleTime(index), trace_.samples[index]});
+        dropped(media::SampleBuffer{nullptr, sampleTime(index), trace_.samples[index]});
     }
     return false;
 }
 
-SampleBuffer TraceCaptureDevice::currentFrame()
+media::SampleBuffer TraceCaptureDevice::currentFrame()
 {
-    return SampleBuffer{nullptr, sampleTime(current_), trace_.samples[current_]};
+    return media::SampleBuffer{nullptr, sampleTime(current_), trace_.samples[current_]};
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

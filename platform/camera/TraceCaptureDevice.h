@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 
 // Mean colour levels of a recording (see TraceFile.h) standing in for the
 // back camera. A trace with times presents each sample at its own time; one
@@ -26,33 +26,32 @@ public:
     explicit TraceCaptureDevice(std::filesystem::path file, double sampleRate = kDefaultSampleRate,
                                 CaptureCapabilities capabilities = {});
     // A trace already in memory.
-    TraceCaptureDevice(std::string name, std::vector<MeanColour> samples, double sampleRate = kDefaultSampleRate,
+    TraceCaptureDevice(std::string name, std::vector<media::MeanColour> samples, double sampleRate = kDefaultSampleRate,
                        CaptureCapabilities capabilities = {});
-    TraceCaptureDevice(std::string name, Trace trace, double sampleRate = kDefaultSampleRate,
+    TraceCaptureDevice(std::string name, media::Trace trace, double sampleRate = kDefaultSampleRate,
                        CaptureCapabilities capabilities = {});
 
     double sampleRate() const { return sampleRate_; }
-    std::size_t sampleCount() const { return trace_.samples.size(); }
     // Known once the input is open.
     bool hasTimes() const { return trace_.hasTimes(); }
 
     bool openInput(std::string& error) override;
 
 protected:
-    bool rewind(FrameSize size, std::string& error) override;
+    bool rewind(media::FrameSize size, std::string& error) override;
     bool advance(const DropReporter& dropped) override;
-    SampleBuffer currentFrame() override;
+    media::SampleBuffer currentFrame() override;
 
 private:
     std::filesystem::path file_;
-    MainQueue::Duration sampleTime(std::size_t index) const;
+    queue::MainQueue::Duration sampleTime(std::size_t index) const;
 
     double sampleRate_;
-    Trace trace_;
+    media::Trace trace_;
     bool loaded_ = false;
     std::size_t next_ = 0;
     std::size_t current_ = 0;
     FrameSlotFilter slots_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::camera

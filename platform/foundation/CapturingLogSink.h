@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // Keeps every line it receives; tests install it to check log texts.
 class CapturingLogSink final : public LogSink {
@@ -68,4 +68,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

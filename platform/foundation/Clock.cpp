@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 constexpr std::int64_t kNotFixed = INT64_MIN;
 std::atomic<std::int64_t> g_fixed{kNotFixed};
@@ -21,4 +21,4 @@ void Clock::setFixed(std::optional<Instant> instant)
     g_fixed.store(instant ? microsecondsSince1970(*instant) : kNotFixed, std::memory_order_relaxed);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

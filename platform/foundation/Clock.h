@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // The current time as the application sees it. Tests fix it so that
 // day boundaries and periods can be checked at a chosen moment.
@@ -15,4 +15,4 @@ public:
     static void setFixed(std::optional<Instant> instant);
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 void Console::print(std::string_view line)
 {
@@ -22,4 +22,4 @@ void Console::setOutput(std::function<void(std::string_view line)> output)
     output_ = std::move(output);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

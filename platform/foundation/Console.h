@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // Lines printed to standard output (as opposed to log lines); safe from any
 // thread. A run's context owns one and hands it to what prints; tests
@@ -20,4 +20,4 @@ private:
     std::function<void(std::string_view)> output_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

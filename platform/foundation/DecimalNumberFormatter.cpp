@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 DecimalNumberFormatter::DecimalNumberFormatter(int maximumFractionDigits, const DeviceLocale& locale)
     : maximumFractionDigits_(maximumFractionDigits)
@@ -39,4 +39,4 @@ std::string DecimalNumberFormatter::format(double value) const
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

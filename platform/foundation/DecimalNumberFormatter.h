@@ -11,7 +11,7 @@ U_NAMESPACE_BEGIN
 class NumberFormat;
 U_NAMESPACE_END
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // Numbers in the user's decimal style (grouping and decimal separator of
 // the locale) with at most the given fraction digits: 72 -> "72",
@@ -31,4 +31,4 @@ private:
     int maximumFractionDigits_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 struct OverrideState {
@@ -53,4 +53,4 @@ std::unique_ptr<icu::TimeZone> DeviceLocale::icuTimeZone() const
     return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZoneId)));
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

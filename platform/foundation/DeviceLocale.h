@@ -11,7 +11,7 @@ class Locale;
 class TimeZone;
 U_NAMESPACE_END
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // The user's locale (which also names the calendar, e.g. "th_TH@calendar=buddhist")
 // and time zone: by default ICU's view of the environment (LANG/LC_*, TZ and
@@ -28,4 +28,4 @@ struct DeviceLocale {
     std::unique_ptr<icu::TimeZone> icuTimeZone() const;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 Instant instantFromSeconds(double seconds)
 {
@@ -39,4 +39,4 @@ std::string describeInstant(Instant instant)
     return text;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

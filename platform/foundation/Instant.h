@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // An absolute instant, to the microsecond: what the stores keep for a date.
 using Instant = std::chrono::sys_time<std::chrono::microseconds>;
@@ -22,4 +22,4 @@ Instant instantFromSeconds(double seconds);
 // "2024-05-01 10:22:33 +0000": the instant in UTC, to the second.
 std::string describeInstant(Instant instant);
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -3,7 +3,7 @@
 #include "platform/foundation/PrintableText.h"
 #include "platform/foundation/TextFile.h"
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 std::string at(const std::string& name, std::string_view text, std::size_t offset)
@@ -116,4 +116,4 @@ std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file
     return parseJsonDocument(*text, file.string(), error, limits);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

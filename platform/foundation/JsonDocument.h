@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // How much a JSON text from outside may hold. The parsed value is copied,
 // compared and printed by recursion, so its nesting must stay shallow.
@@ -38,4 +38,4 @@ std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file
 std::optional<std::string> readJsonText(const std::filesystem::path& file, std::string& error,
                                         const JsonLimits& limits = {});
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 std::atomic<LogLevel> g_level{LogLevel::Info};
@@ -156,4 +156,4 @@ bool parseLogLevel(std::string_view text, LogLevel& level)
     return false;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
@@ -47,15 +47,15 @@ std::string_view logLevelName(LogLevel level);
 // Parses "debug", "info", "warning", "error" or "off"; false when unknown.
 bool parseLogLevel(std::string_view text, LogLevel& level);
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation
 
-#define LUMITRA_LOG_AT(level, ...)                                   \
-    do {                                                             \
-        if (::lumitra::Log::enabled(level))                          \
-            ::lumitra::Log::write(level, __VA_ARGS__);               \
+#define LUMITRA_LOG_AT(level, ...)                                           \
+    do {                                                                     \
+        if (::lumitra::platform::foundation::Log::enabled(level))            \
+            ::lumitra::platform::foundation::Log::write(level, __VA_ARGS__); \
     } while (0)
 
-#define LUMITRA_DEBUG(...) LUMITRA_LOG_AT(::lumitra::LogLevel::Debug, __VA_ARGS__)
-#define LUMITRA_INFO(...) LUMITRA_LOG_AT(::lumitra::LogLevel::Info, __VA_ARGS__)
-#define LUMITRA_WARNING(...) LUMITRA_LOG_AT(::lumitra::LogLevel::Warning, __VA_ARGS__)
-#define LUMITRA_ERROR(...) LUMITRA_LOG_AT(::lumitra::LogLevel::Error, __VA_ARGS__)
+#define LUMITRA_DEBUG(...) LUMITRA_LOG_AT(::lumitra::platform::foundation::LogLevel::Debug, __VA_ARGS__)
+#define LUMITRA_INFO(...) LUMITRA_LOG_AT(::lumitra::platform::foundation::LogLevel::Info, __VA_ARGS__)
+#define LUMITRA_WARNING(...) LUMITRA_LOG_AT(::lumitra::platform::foundation::LogLevel::Warning, __VA_ARGS__)
+#define LUMITRA_ERROR(...) LUMITRA_LOG_AT(::lumitra::platform::foundation::LogLevel::Error, __VA_ARGS__)

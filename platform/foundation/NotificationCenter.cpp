@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 int NotificationCenter::addObserver(const std::string& name, Observer observer)
 {
@@ -26,4 +26,4 @@ void NotificationCenter::post(const std::string& name)
         observer();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // Named notifications, posted and delivered synchronously on the main
 // thread, in the order the observers were added.
@@ -28,4 +28,4 @@ private:
     int nextToken_ = 1;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

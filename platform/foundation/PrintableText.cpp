@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 std::string printable(std::string_view text)
 {
@@ -26,4 +26,4 @@ std::string printable(std::string_view text)
     return result;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 std::filesystem::path besideExecutable()
@@ -48,4 +48,4 @@ std::optional<std::string> Resources::readFile(const std::filesystem::path& file
     return readWholeFile(file, error);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

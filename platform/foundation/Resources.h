@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // Where the application's resources are read from: LUMITRA_RESOURCES when
 // set, else the installed resources beside the executable, else the source
@@ -19,4 +19,4 @@ public:
     static std::optional<std::string> readFile(const std::filesystem::path& file);
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error)
 {
@@ -33,4 +33,4 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
     return contents;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // The lines of a text, as std::getline gives them (split at each '\n',
 // which is not part of the line; none after a final newline), without
@@ -25,4 +25,4 @@ private:
     std::string_view rest_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

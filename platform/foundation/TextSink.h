@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // Something that shows one line of text, such as the measurement screen's
 // diagnostic label; the SpO2 estimator writes to it without knowing where
@@ -13,4 +13,4 @@ public:
     virtual void setText(const std::string& text) = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

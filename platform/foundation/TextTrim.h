@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 
 // The text without the given blank characters at either end.
 inline std::string_view trimmed(std::string_view text, std::string_view blanks)
@@ -22,4 +22,4 @@ inline std::string_view trimmed(std::string_view text, std::string_view blanks)
     return text;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::health {
 
 // Asks the user whether Lumitra may write some kinds of health data: the
 // desktop's counterpart of the phone's permission sheet. The app shows a
@@ -22,4 +22,4 @@ public:
 // "Heart Rate", "Oxygen Saturation"; the identifier itself for other types.
 std::string healthTypeDisplayName(std::string_view identifier);
 
-} // namespace lumitra
+} // namespace lumitra::platform::health

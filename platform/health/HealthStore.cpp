@@ -1,6 +1,6 @@
 #include "platform/health/HealthStore.h"
 
-namespace lumitra {
+namespace lumitra::platform::health {
 
 std::optional<HealthQuantityType> HealthQuantityType::forIdentifier(std::string_view identifier)
 {
@@ -14,9 +14,9 @@ HealthUnit HealthUnit::percent() { return HealthUnit{"%"}; }
 
 HealthQuantity HealthQuantity::of(HealthUnit unit, double value) { return HealthQuantity{std::move(unit), value}; }
 
-HealthSample HealthSample::of(HealthQuantityType type, HealthQuantity quantity, Instant startDate, Instant endDate)
+HealthSample HealthSample::of(HealthQuantityType type, HealthQuantity quantity, foundation::Instant startDate, foundation::Instant endDate)
 {
     return HealthSample{std::move(type), std::move(quantity), startDate, endDate};
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::health

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::health {
 
 inline constexpr std::string_view kHeartRateType = "HKQuantityTypeIdentifierHeartRate";
 inline constexpr std::string_view kOxygenSaturationType = "HKQuantityTypeIdentifierOxygenSaturation";
@@ -40,9 +40,9 @@ struct HealthQuantity {
 struct HealthSample {
     HealthQuantityType quantityType;
     HealthQuantity quantity;
-    Instant startDate;
-    Instant endDate;
-    static HealthSample of(HealthQuantityType type, HealthQuantity quantity, Instant startDate, Instant endDate);
+    foundation::Instant startDate;
+    foundation::Instant endDate;
+    static HealthSample of(HealthQuantityType type, HealthQuantity quantity, foundation::Instant startDate, foundation::Instant endDate);
 };
 
 // The sharing permission of one type, with the platform's numbers.
@@ -75,4 +75,4 @@ public:
     virtual std::shared_ptr<HealthStore> createHealthStore() = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::health

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-namespace lumitra {
+namespace lumitra::platform::health {
 namespace {
 
 constexpr const char* kSchema = R"sql(
@@ -22,7 +22,7 @@ CREATE TABLE sharing_authorization (
 ) WITHOUT ROWID;
 )sql";
 
-SharingPermission readStatus(SqliteDatabase& database, const std::string& identifier)
+SharingPermission readStatus(store::SqliteDatabase& database, const std::string& identifier)
 {
     auto statement = database.prepare("SELECT status FROM sharing_authorization WHERE type_identifier = ?1");
     statement.bindText(1, identifier);
@@ -36,9 +36,9 @@ SharingPermission readStatus(SqliteDatabase& database, const std::string& identi
 
 } // namespace
 
-const SqliteStoreFormat& LocalHealthStore::format()
+const store::SqliteStoreFormat& LocalHealthStore::format()
 {
-    static const SqliteStoreFormat value{"health store", 0x4c554d48 /* "LUMH" */, 1, kSchema,
+    static const store::SqliteStoreFormat value{"health store", 0x4c554d48 /* "LUMH" */, 1, kSchema,
                                          {"quantity_samples", "sharing_authorization"}};
     return value;
 }
@@ -47,38 +47,38 @@ LocalHealthStore::LocalHealthStore(const std::filesystem::path& file, std::share
                                    MovedAsideHandler onMovedAside)
     : file_(file), prompt_(std::move(prompt)), onMovedAside_(std::move(onMovedAside))
 {
-    opened_ = openSqliteStore(file, format());
+    opened_ = store::openSqliteStore(file, format());
     // Without a handler the caller opened the file to read it (an export)
     // and the fresh store it finds says enough.
     if (opened_.movedAside && onMovedAside_)
         tellMovedAside(*opened_.movedAside);
 }
 
-void LocalHealthStore::tellMovedAside(const MovedAsideFile& moved) const
+void LocalHealthStore::tellMovedAside(const store::MovedAsideFile& moved) const
 {
-    LUMITRA_ERROR("%s", describeMovedAside(moved, format().description).c_str());
+    LUMITRA_ERROR("%s", store::describeMovedAside(moved, format().description).c_str());
     if (onMovedAside_)
         onMovedAside_(moved);
 }
 
-SqliteDatabase& LocalHealthStore::database()
+store::SqliteDatabase& LocalHealthStore::database()
 {
     if (!opened_.database)
-        throw SqliteError(SQLITE_CANTOPEN, "the health store could not be started again after it was found damaged");
+        throw store::SqliteError(SQLITE_CANTOPEN, "the health store could not be started again after it was found damaged");
     return *opened_.database;
 }
 
-void LocalHealthStore::replaceIfDamaged(const SqliteError& error)
+void LocalHealthStore::replaceIfDamaged(const store::SqliteError& error)
 {
-    if (!isStoreDamage(error))
+    if (!store::isStoreDamage(error))
         return;
-    std::optional<MovedAsideFile> moved;
+    std::optional<store::MovedAsideFile> moved;
     {
         std::lock_guard lock(mutex_);
         if (!opened_.database)
             return;
         try {
-            opened_ = replaceDamagedSqliteStore(file_, format(), std::move(opened_), error);
+            opened_ = store::replaceDamagedSqliteStore(file_, format(), std::move(opened_), error);
             moved = opened_.movedAside;
         } catch (const std::exception& failure) {
             LUMITRA_ERROR("The damaged health store %s cannot be replaced: %s", file_.c_str(), failure.what());
@@ -106,7 +106,7 @@ void LocalHealthStore::answerRequest(const std::vector<HealthQuantityType>& shar
             if (readStatus(database(), type.identifier) == SharingPermission::Undecided)
                 undecided.push_back(type.identifier);
         }
-    } catch (const SqliteError& error) {
+    } catch (const store::SqliteError& error) {
         replaceIfDamaged(error);
         completion(false, HealthStoreError{error.what()});
         return;
@@ -123,7 +123,7 @@ void LocalHealthStore::answerRequest(const std::vector<HealthQuantityType>& shar
     }
     try {
         std::lock_guard lock(mutex_);
-        SqliteTransaction transaction(database(), SqliteTransaction::Mode::Write);
+        store::SqliteTransaction transaction(database(), store::SqliteTransaction::Mode::Write);
         auto statement = database().prepare(
             "INSERT OR REPLACE INTO sharing_authorization (type_identifier, status) VALUES (?1, ?2)");
         for (size_t i = 0; i < undecided.size(); ++i) {
@@ -132,7 +132,7 @@ void LocalHealthStore::answerRequest(const std::vector<HealthQuantityType>& shar
             statement.reset();
         }
         transaction.commit();
-    } catch (const SqliteError& error) {
+    } catch (const store::SqliteError& error) {
         replaceIfDamaged(error);
         completion(false, HealthStoreError{error.what()});
         return;
@@ -145,7 +145,7 @@ SharingPermission LocalHealthStore::sharingPermission(const HealthQuantityType& 
     try {
         std::lock_guard lock(mutex_);
         return readStatus(database(), type.identifier);
-    } catch (const SqliteError& error) {
+    } catch (const store::SqliteError& error) {
         LUMITRA_ERROR("Reading the health store permission from %s failed: %s", file_.c_str(), error.what());
         replaceIfDamaged(error);
         return SharingPermission::Undecided;
@@ -171,10 +171,10 @@ void LocalHealthStore::store(const HealthSample& sample, const HealthStoreComple
             .bindText(1, sample.quantityType.identifier)
             .bindText(2, sample.quantity.unit.unitString)
             .bindReal(3, sample.quantity.value)
-            .bindInteger(4, microsecondsSince1970(sample.startDate))
-            .bindInteger(5, microsecondsSince1970(sample.endDate))
+            .bindInteger(4, foundation::microsecondsSince1970(sample.startDate))
+            .bindInteger(5, foundation::microsecondsSince1970(sample.endDate))
             .step();
-    } catch (const SqliteError& error) {
+    } catch (const store::SqliteError& error) {
         replaceIfDamaged(error);
         completion(false, HealthStoreError{error.what()});
         return;
@@ -192,7 +192,7 @@ std::vector<HealthSample> LocalHealthStore::samples()
         result.push_back(HealthSample::of(
             HealthQuantityType{std::string(rows.columnText(0))},
             HealthQuantity::of(HealthUnit::fromString(rows.columnText(1)), rows.columnReal(2)),
-            instantFromMicroseconds(rows.columnInteger(3)), instantFromMicroseconds(rows.columnInteger(4))));
+            foundation::instantFromMicroseconds(rows.columnInteger(3)), foundation::instantFromMicroseconds(rows.columnInteger(4))));
     }
     return result;
 }
@@ -221,7 +221,7 @@ std::shared_ptr<HealthStore> LocalHealthPlatform::createHealthStore()
         std::filesystem::create_directories(file_.parent_path());
         // A handler even when none was given, so that a store moved aside on
         // opening is logged.
-        const auto tell = [handler = onMovedAside_](const MovedAsideFile& moved) {
+        const auto tell = [handler = onMovedAside_](const store::MovedAsideFile& moved) {
             if (handler)
                 handler(moved);
         };
@@ -234,4 +234,4 @@ std::shared_ptr<HealthStore> LocalHealthPlatform::createHealthStore()
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::health

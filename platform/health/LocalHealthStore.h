@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::health {
 
 // Our own health store: a SQLite file of quantity samples (type, unit,
 // value, start, end) and a sharing permission per type. Permission requests
@@ -21,9 +21,9 @@ class LocalHealthStore final : public HealthStore {
 public:
     // Told about a file that could not be used and was moved aside, on
     // opening or in use; either is logged as well.
-    using MovedAsideHandler = std::function<void(const MovedAsideFile&)>;
+    using MovedAsideHandler = std::function<void(const store::MovedAsideFile&)>;
 
-    static const SqliteStoreFormat& format();
+    static const store::SqliteStoreFormat& format();
 
     // Throws when the file can be neither used nor moved aside.
     LocalHealthStore(const std::filesystem::path& file, std::shared_ptr<HealthPermissionPrompt> prompt,
@@ -44,18 +44,18 @@ public:
 private:
     void answerRequest(const std::vector<HealthQuantityType>& shareTypes, const HealthStoreCompletion& completion);
     void store(const HealthSample& sample, const HealthStoreCompletion& completion);
-    SqliteDatabase& database();
+    store::SqliteDatabase& database();
     // Damage found in use is handled as on opening: the file moved aside, a
     // fresh store started, the handler told. The failed request still fails.
-    void replaceIfDamaged(const SqliteError& error);
-    void tellMovedAside(const MovedAsideFile& moved) const;
+    void replaceIfDamaged(const store::SqliteError& error);
+    void tellMovedAside(const store::MovedAsideFile& moved) const;
 
     std::filesystem::path file_;
     std::shared_ptr<HealthPermissionPrompt> prompt_;
     MovedAsideHandler onMovedAside_;
     std::mutex mutex_; // one statement at a time on the connection
-    OpenedSqliteStore opened_;
-    SerialWorker worker_; // last: stops first, while the connection is still open
+    store::OpenedSqliteStore opened_;
+    queue::SerialWorker worker_; // last: stops first, while the connection is still open
 };
 
 // Health stores on this desktop: LocalHealthStore files, all in one file
@@ -83,4 +83,4 @@ private:
     std::filesystem::path file_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::health

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::health {
 
 std::string healthTypeDisplayName(std::string_view identifier)
 {
@@ -91,4 +91,4 @@ std::optional<std::vector<bool>> TerminalPermissionPrompt::ask(std::FILE* input,
     return answers;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::health

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::health {
 
 enum class HealthChoice { Ask, Allow, Deny };
 
@@ -32,4 +32,4 @@ private:
     std::FILE* output_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::health

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 namespace {
 
 constexpr char16_t kPattern[] = u"^[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,4}$";
@@ -31,4 +31,4 @@ bool isEmailAddress(std::string_view email)
     return U_SUCCESS(status) && matched;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::mail

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 
 // Whether an address typed by the user is one: the whole text is
 // name@domain.tld, the name of letters, digits and ._%+-, the domain of
@@ -10,4 +10,4 @@ namespace lumitra {
 // letter case does not matter.
 bool isEmailAddress(std::string_view email);
 
-} // namespace lumitra
+} // namespace lumitra::platform::mail

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 
 struct MailAttachment {
     std::string data;     // the bytes
@@ -36,4 +36,4 @@ public:
     virtual void compose(MailMessage message, Completion completion) = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::mail

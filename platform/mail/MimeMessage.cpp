@@ -6,7 +6,7 @@
 #include <ctime>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 namespace {
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -288,4 +288,4 @@ std::string buildMimeMessage(const MailMessage& message, const MimeEnvelope& env
     return out;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::mail

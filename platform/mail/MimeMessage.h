@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 
 // Envelope details of a message that the composer does not choose.
 struct MimeEnvelope {
@@ -27,4 +27,4 @@ std::string base64Encode(std::string_view bytes);
 std::string encodeHeaderText(std::string_view text);
 std::string quotedPrintableEncode(std::string_view text);
 
-} // namespace lumitra
+} // namespace lumitra::platform::mail

@@ -11,7 +11,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 
-namespace lumitra::ffmpeg {
+namespace lumitra::platform::media::ffmpeg {
 
 std::string errorText(int code)
 {
@@ -23,7 +23,7 @@ std::string errorText(int code)
 namespace {
 void forward(void* context, int level, const char* format, va_list args)
 {
-    if (level > AV_LOG_VERBOSE || !Log::enabled(LogLevel::Debug))
+    if (level > AV_LOG_VERBOSE || !foundation::Log::enabled(foundation::LogLevel::Debug))
         return;
     char line[1024];
     int prefix = 1;
@@ -32,7 +32,7 @@ void forward(void* context, int level, const char* format, va_list args)
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
         --length;
     if (length > 0)
-        Log::writeLine(LogLevel::Debug, std::string_view(line, length));
+        foundation::Log::writeLine(foundation::LogLevel::Debug, std::string_view(line, length));
 }
 } // namespace
 
@@ -42,4 +42,4 @@ void routeLogToOurs()
     std::call_once(once, [] { av_log_set_callback(forward); });
 }
 
-} // namespace lumitra::ffmpeg
+} // namespace lumitra::platform::media::ffmpeg

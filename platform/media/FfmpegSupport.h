@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lumitra::ffmpeg {
+namespace lumitra::platform::media::ffmpeg {
 
 // FFmpeg's message for an error code.
 std::string errorText(int code);
@@ -11,4 +11,4 @@ std::string errorText(int code);
 // so that decoders and encoders do not write to standard error.
 void routeLogToOurs();
 
-} // namespace lumitra::ffmpeg
+} // namespace lumitra::platform::media::ffmpeg

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 // The size of one video frame, from a camera or a file.
 struct FrameSize {
@@ -8,4 +8,4 @@ struct FrameSize {
     int height = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace lumitra::FrameTiming {
+namespace lumitra::platform::media::FrameTiming {
 
 // Every camera source of ours delivers 15 frames a second, the rate the
 // heart-rate formula counts on.
@@ -13,12 +13,12 @@ constexpr int kFramesPerSecond = 15;
 // A source started at time T delivers its frame k (k = 0, 1, ...) at
 // T + frameOffset(k): (k + 1)/15 s, truncated to whole microseconds. The
 // offset is computed from k each time, so it never drifts.
-constexpr MainQueue::Duration frameOffset(std::int64_t k)
+constexpr queue::MainQueue::Duration frameOffset(std::int64_t k)
 {
-    return MainQueue::Duration((k + 1) * 1'000'000 / kFramesPerSecond);
+    return queue::MainQueue::Duration((k + 1) * 1'000'000 / kFramesPerSecond);
 }
 
 // Faster sources are thinned to this rate by FrameSlotFilter: of the frames
 // whose times fall into one 1/15 s slot only the first is delivered.
 
-} // namespace lumitra::FrameTiming
+} // namespace lumitra::platform::media::FrameTiming

@@ -11,10 +11,10 @@
 #include <limits>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::media {
 namespace {
 
-std::string_view trimmed(std::string_view text) { return lumitra::trimmed(text, " \t\n"); }
+std::string_view trimmed(std::string_view text) { return lumitra::platform::foundation::trimmed(text, " \t\n"); }
 
 // The value under `key` in the header dictionary, up to the next comma or
 // brace outside brackets.
@@ -109,13 +109,13 @@ std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::str
     const bool littleEndian = type == "<f8" || (native && std::endian::native == std::endian::little);
     const bool bigEndian = type == ">f8" || (native && std::endian::native == std::endian::big);
     if (!littleEndian && !bigEndian) {
-        error = name + ": holds " + printable(type) + " values, expected float64 ('<f8')";
+        error = name + ": holds " + foundation::printable(type) + " values, expected float64 ('<f8')";
         return std::nullopt;
     }
     std::vector<long long> shape;
     if (!parseShape(*shapeText, shape) || shape.size() != 2 ||
         (columns && static_cast<std::size_t>(shape[1]) != *columns)) {
-        error = name + ": has the shape " + printable(*shapeText) + ", expected " +
+        error = name + ": has the shape " + foundation::printable(*shapeText) + ", expected " +
                 (columns ? "(N, " + std::to_string(*columns) + ")" : std::string("a table (rows, columns)"));
         return std::nullopt;
     }
@@ -128,7 +128,7 @@ std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::str
     matrix.columns = static_cast<std::size_t>(shape[1]);
     if (matrix.columns == 0 && matrix.rows > 0) {
         // Rows of nothing hold no data to check against, so any count would pass.
-        error = name + ": has the shape " + printable(*shapeText) + ", a table without columns";
+        error = name + ": has the shape " + foundation::printable(*shapeText) + ", a table without columns";
         return std::nullopt;
     }
     const std::size_t dataStart = headerStart + headerLength;
@@ -161,10 +161,10 @@ std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::str
 
 std::optional<NpyMatrix> readNpyMatrix(const std::filesystem::path& file, std::string& error)
 {
-    const auto bytes = readWholeFile(file, error);
+    const auto bytes = foundation::readWholeFile(file, error);
     if (!bytes)
         return std::nullopt;
     return parseNpyMatrix(*bytes, file.string(), error);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 // A two-dimensional float64 NumPy array, row by row.
 struct NpyMatrix {
@@ -26,4 +26,4 @@ std::optional<NpyMatrix> readNpyMatrix(const std::filesystem::path& file, std::s
 std::optional<NpyMatrix> parseNpyMatrix(const std::string& bytes, const std::string& name, std::string& error,
                                         std::optional<std::size_t> columns = std::nullopt);
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 BgraImage::BgraImage(int width, int height, std::size_t bytesPerRow)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
@@ -27,4 +27,4 @@ void BgraImage::fill(std::uint8_t blue, std::uint8_t green, std::uint8_t red, st
             setPixel(x, y, blue, green, red, alpha);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

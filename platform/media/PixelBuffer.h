@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 // A frame's pixels: 32 bits a pixel, bytes blue, green, red, alpha; rows
 // bytesPerRow() apart. The bytes may be read only between a successful
@@ -45,4 +45,4 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 // The mean colour of a frame, already reduced by its source.
 struct MeanColour {
@@ -21,10 +21,10 @@ struct MeanColour {
 // the frame's mean colour.
 struct SampleBuffer {
     std::shared_ptr<PixelBuffer> pixels;
-    MainQueue::Duration presentationTime{0};
+    queue::MainQueue::Duration presentationTime{0};
     std::optional<MeanColour> meanColour;
 
     PixelBuffer* imageBuffer() const { return pixels.get(); }
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

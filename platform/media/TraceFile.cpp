@@ -13,10 +13,10 @@
 #include <limits>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::media {
 namespace {
 
-std::string_view trimmed(std::string_view text) { return lumitra::trimmed(text, " \t\r"); }
+std::string_view trimmed(std::string_view text) { return lumitra::platform::foundation::trimmed(text, " \t\r"); }
 
 
 bool parseNumber(std::string_view text, double& value)
@@ -35,7 +35,7 @@ bool fitsFloat(double value) { return std::isfinite(value) && std::fabs(value) <
 
 std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& name, std::string& error)
 {
-    TextLines lines(text);
+    foundation::TextLines lines(text);
     std::string_view line;
     std::size_t lineNumber = 0;
     Trace trace;
@@ -55,7 +55,7 @@ std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& n
                     header += c;
             if (header != "R,G,B" && header != "time,R,G,B") {
                 error = name + ": expected the header \"R,G,B\" or \"time,R,G,B\" on line 1, found \"" +
-                        printable(row) + "\"";
+                        foundation::printable(row) + "\"";
                 return std::nullopt;
             }
             timed = header != "R,G,B";
@@ -97,11 +97,11 @@ std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& n
             return std::nullopt;
         }
         if (bad) {
-            error = where() + " holds something that is not a number: \"" + printable(row) + "\"";
+            error = where() + " holds something that is not a number: \"" + foundation::printable(row) + "\"";
             return std::nullopt;
         }
         if (tooLarge) {
-            error = where() + " holds a value beyond the float range: \"" + printable(row) + "\"";
+            error = where() + " holds a value beyond the float range: \"" + foundation::printable(row) + "\"";
             return std::nullopt;
         }
         const double* colour = values;
@@ -160,7 +160,7 @@ std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, c
 std::optional<Trace> readTraceFile(const std::filesystem::path& file, std::string& error)
 {
     const std::string name = file.string();
-    const auto contents = readWholeFile(file, error);
+    const auto contents = foundation::readWholeFile(file, error);
     if (!contents)
         return std::nullopt;
     const std::string& bytes = *contents;
@@ -173,4 +173,4 @@ std::optional<Trace> readTraceFile(const std::filesystem::path& file, std::strin
     return parseTraceCsv(bytes, name, error);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

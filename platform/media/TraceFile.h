@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 // The mean colour of each frame of a recording and, where the file has
 // them, the frames' capture times.
@@ -32,4 +32,4 @@ std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& n
 std::optional<std::vector<MeanColour>> parseTraceNpy(const std::string& bytes, const std::string& name,
                                                      std::string& error);
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

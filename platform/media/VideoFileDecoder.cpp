@@ -14,7 +14,7 @@ extern "C" {
 
 #include <system_error>
 
-namespace lumitra {
+namespace lumitra::platform::media {
 namespace {
 
 int swsColourspaceOf(AVColorSpace space)
@@ -118,8 +118,6 @@ VideoFileDecoder::~VideoFileDecoder()
     avformat_close_input(&format_);
 }
 
-int VideoFileDecoder::sourceWidth() const { return codec_ ? codec_->width : 0; }
-int VideoFileDecoder::sourceHeight() const { return codec_ ? codec_->height : 0; }
 
 void VideoFileDecoder::endWithProblem(std::string problem)
 {
@@ -199,10 +197,10 @@ bool VideoFileDecoder::decodeNextFrame()
     return false;
 }
 
-MainQueue::Duration VideoFileDecoder::currentTime() const
+queue::MainQueue::Duration VideoFileDecoder::currentTime() const
 {
     const AVStream* stream = format_->streams[streamIndex_];
-    return MainQueue::Duration(av_rescale_q(currentTimestamp_ - firstTimestamp_, stream->time_base, AVRational{1, 1000000}));
+    return queue::MainQueue::Duration(av_rescale_q(currentTimestamp_ - firstTimestamp_, stream->time_base, AVRational{1, 1000000}));
 }
 
 std::int64_t VideoFileDecoder::currentSlot() const
@@ -254,4 +252,4 @@ void VideoFileDecoder::convertCurrentFrame(FrameSize size, BgraImage& image)
     sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, destination, destinationStride);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

@@ -15,7 +15,7 @@ struct AVFrame;
 struct AVPacket;
 struct SwsContext;
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 // Decodes the video stream of a file with FFmpeg, one frame at a time in
 // presentation order, and converts frames to 32-bit BGRA on request.
@@ -33,16 +33,13 @@ public:
     // Decodes the next frame; false when the stream has ended.
     bool decodeNextFrame();
     // Time of the current frame since the stream's first frame.
-    MainQueue::Duration currentTime() const;
+    queue::MainQueue::Duration currentTime() const;
     // The 1/15 s slot of the current frame, counted from the first frame.
     std::int64_t currentSlot() const;
     // The current frame as BGRA scaled to `size`; `image` is reused when it
     // already has that size.
     void convertCurrentFrame(FrameSize size, BgraImage& image);
 
-    std::int64_t framesDecoded() const { return framesDecoded_; }
-    int sourceWidth() const;
-    int sourceHeight() const;
     // Empty unless decoding stopped early on damage.
     const std::string& problem() const { return problem_; }
     const std::filesystem::path& file() const { return file_; }
@@ -72,4 +69,4 @@ private:
     std::string problem_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

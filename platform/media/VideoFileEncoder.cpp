@@ -9,7 +9,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 std::unique_ptr<VideoFileEncoder> VideoFileEncoder::create(const std::filesystem::path& file, const Settings& settings,
                                                            std::string& error)
@@ -192,4 +192,4 @@ bool VideoFileEncoder::finish(std::string& error)
     return ok;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

@@ -14,7 +14,7 @@ struct AVPacket;
 struct AVStream;
 struct SwsContext;
 
-namespace lumitra {
+namespace lumitra::platform::media {
 
 // Writes BGRA frames to a video file with libavformat and libavcodec:
 // H.264 (libx264) in 4:2:0 where FFmpeg has it, else MPEG-4 part 2; the
@@ -43,7 +43,6 @@ public:
     bool finish(std::string& error);
 
     const char* codecName() const;
-    std::int64_t framesWritten() const { return frames_; }
 
 private:
     VideoFileEncoder() = default;
@@ -62,4 +61,4 @@ private:
     std::int64_t frames_ = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::media

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::platform::queue {
 
 // What an event is, for ordering events that fall due at the same instant:
 // timers (delayed steps, countdowns) run before camera frames.
@@ -54,4 +54,4 @@ constexpr double durationToSeconds(MainQueue::Duration duration)
     return static_cast<double>(duration.count()) / 1e6;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::queue

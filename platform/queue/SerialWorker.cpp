@@ -1,6 +1,6 @@
 #include "platform/queue/SerialWorker.h"
 
-namespace lumitra {
+namespace lumitra::platform::queue {
 
 SerialWorker::SerialWorker() : thread_([this] { run(); }) {}
 
@@ -47,4 +47,4 @@ void SerialWorker::run()
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::queue

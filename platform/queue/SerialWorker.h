@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-namespace lumitra {
+namespace lumitra::platform::queue {
 
 // One background thread that runs posted tasks in order. Destruction runs
 // what is still queued, then joins, so no posted work is dropped.
@@ -32,4 +32,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::queue

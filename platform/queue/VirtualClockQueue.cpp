@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::platform::queue {
 
 void VirtualClockQueue::post(Task task, EventKind kind) { postAfter(Duration(0), std::move(task), kind); }
 
@@ -41,4 +41,4 @@ void VirtualClockQueue::runUntil(Duration time)
     now_ = std::max(now_, time);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::queue

@@ -6,7 +6,7 @@
 #include <queue>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::queue {
 
 // A main queue on simulated time. Time stands still while an event runs and
 // jumps to the next event's due time when it ends, so a one-minute
@@ -59,4 +59,4 @@ private:
     bool stopRequested_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::queue

@@ -4,7 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 namespace {
 
 std::filesystem::path homeDirectory()
@@ -27,4 +27,4 @@ std::filesystem::path DataDirectory::defaultPath()
     return homeDirectory() / ".local" / "share" / "lumitra";
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

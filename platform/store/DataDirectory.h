@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 // Where the user's data is kept when the run chose no folder of its own
 // (--data-dir, held by the run's AppContext): LUMITRA_DATA_DIR, else
@@ -12,4 +12,4 @@ public:
     static std::filesystem::path defaultPath();
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

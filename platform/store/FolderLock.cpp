@@ -6,7 +6,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 FolderLock::FolderLock(const std::filesystem::path& folder, std::nothrow_t)
 {
@@ -31,4 +31,4 @@ FolderLock::~FolderLock()
         ::close(descriptor_);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

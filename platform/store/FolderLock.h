@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <new>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 // Holds an exclusive lock on a folder while a store in it is checked, set up,
 // moved aside or closed, so that two processes never do it at once.
@@ -23,4 +23,4 @@ private:
     int descriptor_ = -1;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

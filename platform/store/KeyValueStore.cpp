@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 namespace {
 
 constexpr const char* kSchema = R"sql(
@@ -47,10 +47,10 @@ END;
 std::optional<std::int64_t> itemDate(const StoreValue& item)
 {
     const StoreValue* entry = item.find("date");
-    const Instant* date = entry ? entry->date() : nullptr;
+    const foundation::Instant* date = entry ? entry->date() : nullptr;
     if (!date)
         return std::nullopt;
-    return microsecondsSince1970(*date);
+    return foundation::microsecondsSince1970(*date);
 }
 
 bool hasItemDates(SqliteDatabase& database)
@@ -275,7 +275,7 @@ std::optional<StoreValue> KeyValueStore::value(std::string_view key, std::string
 }
 
 bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<bool(StoreValue&&)>& visit,
-                                      std::string* error, std::optional<Instant> datedFrom,
+                                      std::string* error, std::optional<foundation::Instant> datedFrom,
                                       const std::function<void()>& passedOver) const
 {
     return visitEncodedListFromLast(
@@ -290,7 +290,7 @@ bool KeyValueStore::visitListFromLast(std::string_view key, const std::function<
 }
 
 bool KeyValueStore::visitEncodedListFromLast(std::string_view key, const EncodedItemVisit& visit, std::string* error,
-                                             std::optional<Instant> datedFrom,
+                                             std::optional<foundation::Instant> datedFrom,
                                              const std::function<void()>& passedOver) const
 {
     return guarded([&](SqliteDatabase& database) { visitItems(database, key, visit, datedFrom, passedOver); },
@@ -298,7 +298,7 @@ bool KeyValueStore::visitEncodedListFromLast(std::string_view key, const Encoded
 }
 
 void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key, const EncodedItemVisit& visit,
-                               std::optional<Instant> datedFrom, const std::function<void()>& passedOver) const
+                               std::optional<foundation::Instant> datedFrom, const std::function<void()>& passedOver) const
 {
     SqliteTransaction transaction(database, SqliteTransaction::Mode::Read);
     auto entry = database.prepare("SELECT kind FROM entries WHERE key = ?1");
@@ -317,7 +317,7 @@ void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key, c
     rows.bindText(1, key);
     std::optional<SqliteStatement> skipped;
     if (byDate) {
-        rows.bindInteger(2, microsecondsSince1970(*datedFrom));
+        rows.bindInteger(2, foundation::microsecondsSince1970(*datedFrom));
         // The items passed over between two visited ones: a walk of the
         // primary key over that stretch only (the '+' keeps the date index out).
         if (passedOver)
@@ -334,7 +334,7 @@ void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key, c
             newer = position;
         } else if (skipped) {
             skipped->bindText(1, key).bindInteger(2, position).bindInteger(3, newer);
-            skipped->bindInteger(4, microsecondsSince1970(*datedFrom));
+            skipped->bindInteger(4, foundation::microsecondsSince1970(*datedFrom));
             skipped->step();
             for (auto count = skipped->columnInteger(0); count > 0; --count)
                 passedOver();
@@ -540,4 +540,4 @@ bool KeyValueStore::append(std::string_view key, const StoreValue& item)
     return write([&](Batch& batch) { batch.append(key, item); });
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

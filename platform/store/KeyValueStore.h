@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 // The per-user key-value store: one SQLite file, one row per key, values in
 // the self-describing byte form of StoreValueCodec. A list stored under a
@@ -59,14 +59,14 @@ public:
     // each item passed over, in its place (an item gets a date only from a
     // value that was decoded, so each would have been visited).
     bool visitListFromLast(std::string_view key, const std::function<bool(StoreValue&& item)>& visit,
-                           std::string* error = nullptr, std::optional<Instant> datedFrom = std::nullopt,
+                           std::string* error = nullptr, std::optional<foundation::Instant> datedFrom = std::nullopt,
                            const std::function<void()>& passedOver = {}) const;
     // The same with each item's bytes, for a caller that decodes them into
     // a type of its own: `visit` gives whether to go on, or nullopt, with
     // `problem` set, for bytes it cannot decode (logged and left out).
     using EncodedItemVisit = std::function<std::optional<bool>(std::string_view encoded, std::string& problem)>;
     bool visitEncodedListFromLast(std::string_view key, const EncodedItemVisit& visit, std::string* error = nullptr,
-                                  std::optional<Instant> datedFrom = std::nullopt,
+                                  std::optional<foundation::Instant> datedFrom = std::nullopt,
                                   const std::function<void()>& passedOver = {}) const;
 
     // The changes of one write transaction.
@@ -132,7 +132,7 @@ private:
     bool guarded(const std::function<void(SqliteDatabase&)>& operation,
                  const std::function<void(const SqliteError&)>& failed) const;
     void visitItems(SqliteDatabase& database, std::string_view key, const EncodedItemVisit& visit,
-                    std::optional<Instant> datedFrom, const std::function<void()>& passedOver) const;
+                    std::optional<foundation::Instant> datedFrom, const std::function<void()>& passedOver) const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
@@ -143,4 +143,4 @@ private:
     std::function<void(const MovedAsideFile&)> movedAsideHandler_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

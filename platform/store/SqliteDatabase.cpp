@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 namespace {
 
 [[noreturn]] void raise(sqlite3* database, int result, const std::string& what)
@@ -110,7 +110,6 @@ std::string_view SqliteStatement::columnBlob(int column) const
 
 std::int64_t SqliteStatement::columnInteger(int column) const { return sqlite3_column_int64(statement_, column); }
 double SqliteStatement::columnReal(int column) const { return sqlite3_column_double(statement_, column); }
-bool SqliteStatement::columnIsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file)
 {
@@ -192,4 +191,4 @@ void SqliteTransaction::commit()
     open_ = false;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

@@ -14,7 +14,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 class SqliteError : public std::runtime_error {
 public:
@@ -51,7 +51,6 @@ public:
     std::string_view columnBlob(int column) const;
     std::int64_t columnInteger(int column) const;
     double columnReal(int column) const;
-    bool columnIsNull(int column) const;
 
 private:
     friend class SqliteDatabase;
@@ -120,4 +119,4 @@ private:
     bool open_ = true;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

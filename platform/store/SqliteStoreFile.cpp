@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 namespace {
 
 struct Inspection {
@@ -142,7 +142,7 @@ std::filesystem::path moveAside(const std::filesystem::path& file)
 
 std::string localStamp()
 {
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(Clock::now());
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(foundation::Clock::now());
     const std::time_t time = static_cast<std::time_t>(seconds.time_since_epoch().count());
     std::tm parts{};
     localtime_r(&time, &parts);
@@ -246,4 +246,4 @@ std::string describeMovedAside(const MovedAsideFile& moved, const std::string& s
            " was started; nothing in the old file was deleted.";
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

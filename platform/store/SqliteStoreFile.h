@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 // The local date and time to the second, as "2026-12-18-203700", for the
 // names of files set aside.
@@ -81,4 +81,4 @@ std::unique_ptr<SqliteDatabase> openSqliteStoreInMemory(const SqliteStoreFormat&
 // The message for the user: what was wrong, where the old file now is.
 std::string describeMovedAside(const MovedAsideFile& moved, const std::string& storeDescription);
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

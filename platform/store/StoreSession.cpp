@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 namespace {
 
 std::string describeFile(const std::filesystem::path& file)
@@ -146,4 +146,4 @@ void StoreSession::closed(bool cleanly)
     ::close(markDescriptor_);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

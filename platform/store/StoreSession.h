@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 // One process's use of a store file, from open to close, kept in small files
 // beside it so that an open knows when the integrity check buys something.
@@ -49,4 +49,4 @@ private:
     bool ended_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 std::optional<double> StoreValue::number() const
 {
@@ -21,20 +21,6 @@ const StoreValue* StoreValue::find(std::string_view key) const
         return nullptr;
     const auto found = entries->find(key);
     return found == entries->end() ? nullptr : &found->second;
-}
-
-std::string_view kindName(StoreValue::Kind kind)
-{
-    switch (kind) {
-    case StoreValue::Kind::List: return "list";
-    case StoreValue::Kind::Dictionary: return "dictionary";
-    case StoreValue::Kind::Double: return "double";
-    case StoreValue::Kind::Float: return "float";
-    case StoreValue::Kind::Boolean: return "boolean";
-    case StoreValue::Kind::Text: return "text";
-    case StoreValue::Kind::Date: return "date";
-    }
-    return "unknown";
 }
 
 namespace {
@@ -90,7 +76,7 @@ void append(std::string& out, const StoreValue& value)
         out += *value.text();
         out += '"';
         break;
-    case StoreValue::Kind::Date: out += describeInstant(*value.date()); break;
+    case StoreValue::Kind::Date: out += foundation::describeInstant(*value.date()); break;
     }
 }
 
@@ -103,4 +89,4 @@ std::string describe(const StoreValue& value)
     return out;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

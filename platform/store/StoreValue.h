@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 // One value of the user defaults store: a list, a dictionary, a double, a
 // single-precision float, a boolean, a text or a date. Each keeps its kind
@@ -28,7 +28,7 @@ public:
     StoreValue(std::string value) : value_(std::move(value)) {}
     // Without this a string literal would become a boolean.
     StoreValue(const char* value) : value_(std::string(value)) {}
-    StoreValue(Instant value) : value_(value) {}
+    StoreValue(foundation::Instant value) : value_(value) {}
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
 
@@ -41,7 +41,7 @@ public:
     const float* floatValue() const { return std::get_if<float>(&value_); }
     const bool* boolean() const { return std::get_if<bool>(&value_); }
     const std::string* text() const { return std::get_if<std::string>(&value_); }
-    const Instant* date() const { return std::get_if<Instant>(&value_); }
+    const foundation::Instant* date() const { return std::get_if<foundation::Instant>(&value_); }
 
     // A double or a float as a double; nullopt for every other kind.
     std::optional<double> number() const;
@@ -51,12 +51,10 @@ public:
     bool operator==(const StoreValue& other) const = default;
 
 private:
-    std::variant<List, Dictionary, double, float, bool, std::string, Instant> value_;
+    std::variant<List, Dictionary, double, float, bool, std::string, foundation::Instant> value_;
 };
-
-std::string_view kindName(StoreValue::Kind kind);
 
 // A readable form for log lines, e.g. {date = 2024-05-01 10:22:33 +0000; hr = 72; labels = (0, 1)}.
 std::string describe(const StoreValue& value);
 
-} // namespace lumitra
+} // namespace lumitra::platform::store

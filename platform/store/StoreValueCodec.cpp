@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace lumitra::StoreValueCodec {
+namespace lumitra::platform::store::StoreValueCodec {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the byte form is written in the machine's order");
@@ -76,7 +76,7 @@ void put(std::string& out, const StoreValue& value)
         break;
     case StoreValue::Kind::Date:
         out += kDate;
-        putFixed(out, microsecondsSince1970(*value.date()));
+        putFixed(out, foundation::microsecondsSince1970(*value.date()));
         break;
     }
 }
@@ -158,7 +158,7 @@ public:
             std::int64_t microseconds = 0;
             if (!fixed(microseconds))
                 return std::nullopt;
-            return StoreValue(instantFromMicroseconds(microseconds));
+            return StoreValue(foundation::instantFromMicroseconds(microseconds));
         }
         default: return fail("unknown kind tag");
         }
@@ -242,4 +242,4 @@ std::optional<StoreValue> decode(std::string_view bytes, std::string* problem)
     return value;
 }
 
-} // namespace lumitra::StoreValueCodec
+} // namespace lumitra::platform::store::StoreValueCodec

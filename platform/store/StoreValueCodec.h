@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 
 // The self-describing byte form in which the defaults store keeps a value:
 // one tag byte names the kind, then the kind's payload (docs/storage.md).
@@ -19,4 +19,4 @@ std::string encode(const StoreValue& value);
 std::optional<StoreValue> decode(std::string_view bytes, std::string* problem = nullptr);
 
 } // namespace StoreValueCodec
-} // namespace lumitra
+} // namespace lumitra::platform::store

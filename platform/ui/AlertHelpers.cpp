@@ -3,7 +3,7 @@
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 void showOkAlert(const std::string& message, const std::string& title, AlertPresenter* presenter)
 {
@@ -35,4 +35,4 @@ void showAlertWithTitle(const std::string& title, const std::string& text, const
         LUMITRA_WARNING("%s: %s", title.c_str(), text.c_str());
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

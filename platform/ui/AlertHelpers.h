@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 class AlertPresenter;
 
 // A plain alert with one "OK" button. Note the order: message, then title.
@@ -13,4 +13,4 @@ void showOkAlert(const std::string& message, const std::string& title, AlertPres
 // "Done" button, closing on a tap outside; any other type shows nothing.
 void showAlertWithTitle(const std::string& title, const std::string& text, const std::string& type,
                         AlertPresenter* presenter);
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -1,6 +1,6 @@
 #include "platform/ui/AlertPresenter.h"
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 PopupStyle commonPopupStyle() { return PopupStyle{}; }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

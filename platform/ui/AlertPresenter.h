@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 enum class PopupKind { Warning, Info, Error, Notice, Edit, Waiting };
 
@@ -59,4 +59,4 @@ public:
     virtual void showPopup(PopupRequest request) = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 double roundedToNextSignificant(double value)
 {
@@ -54,4 +54,4 @@ AxisValues computeAxisValues(double minimum, double maximum, int labelCount, dou
     return values;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

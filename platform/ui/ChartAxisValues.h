@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // Where a chart axis puts its captions: about `labelCount` positions on
 // multiples of an interval. Without a granularity the interval is a round
@@ -20,4 +20,4 @@ AxisValues computeAxisValues(double minimum, double maximum, int labelCount, dou
 // The value rounded to one significant digit: 16.7 -> 20, 0.0123 -> 0.01.
 double roundedToNextSignificant(double value);
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
-ConsoleAlertPresenter::ConsoleAlertPresenter(MainQueue& queue, std::FILE* stream) : queue_(queue), stream_(stream) {}
+ConsoleAlertPresenter::ConsoleAlertPresenter(queue::MainQueue& queue, std::FILE* stream) : queue_(queue), stream_(stream) {}
 
 void ConsoleAlertPresenter::print(const std::string& title, const std::string& text) const
 {
@@ -33,16 +33,16 @@ void ConsoleAlertPresenter::showPopup(PopupRequest request)
     // One line a second counting down, then the pop-up closes.
     const int seconds = static_cast<int>(std::ceil(request.durationSeconds));
     for (int remaining = seconds; remaining > 0 && stream_ != nullptr; --remaining) {
-        queue_.postAfter(secondsToDuration(seconds - remaining), [stream = stream_, remaining] {
+        queue_.postAfter(queue::secondsToDuration(seconds - remaining), [stream = stream_, remaining] {
             std::fprintf(stream, "  %d ...\n", remaining);
             std::fflush(stream);
         });
     }
     auto onDismiss = std::make_shared<std::function<void()>>(std::move(request.onDismiss));
-    queue_.postAfter(secondsToDuration(request.durationSeconds), [onDismiss] {
+    queue_.postAfter(queue::secondsToDuration(request.durationSeconds), [onDismiss] {
         if (*onDismiss)
             (*onDismiss)();
     });
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 
-namespace lumitra {
-
+namespace lumitra::platform::queue {
 class MainQueue;
+} // namespace lumitra::platform::queue
+
+namespace lumitra::platform::ui {
+
 
 // Alerts on a terminal: title and text on standard error (or nowhere, for
 // quiet runs). A waiting pop-up shows its countdown and closes itself after
@@ -15,7 +18,7 @@ class MainQueue;
 class ConsoleAlertPresenter final : public AlertPresenter {
 public:
     // `stream` null: nothing is printed, but waiting pop-ups still close.
-    ConsoleAlertPresenter(MainQueue& queue, std::FILE* stream = stderr);
+    ConsoleAlertPresenter(queue::MainQueue& queue, std::FILE* stream = stderr);
 
     void showOkAlert(const std::string& message, const std::string& title) override;
     void showPopup(PopupRequest request) override;
@@ -23,8 +26,8 @@ public:
 private:
     void print(const std::string& title, const std::string& text) const;
 
-    MainQueue& queue_;
+    queue::MainQueue& queue_;
     std::FILE* stream_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

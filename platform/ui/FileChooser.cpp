@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 std::optional<std::string> chooseFile(FileChooser* chooser, const FileChooser::Request& request)
 {
@@ -12,4 +12,4 @@ std::optional<std::string> chooseFile(FileChooser* chooser, const FileChooser::R
     return std::nullopt;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

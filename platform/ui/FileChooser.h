@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // Asks the user for a file to open or to save to: the desktop's file
 // dialog in the app, an answer of the test's own in tests.
@@ -24,4 +24,4 @@ public:
 // Asks `chooser`; without one nothing is chosen (and that is logged).
 std::optional<std::string> chooseFile(FileChooser* chooser, const FileChooser::Request& request);
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

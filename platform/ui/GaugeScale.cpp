@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 GaugeScale scaleShowing(float value, const GaugeScale& usual, float ceiling)
 {
@@ -25,4 +25,4 @@ GaugeScale scaleShowing(float value, const GaugeScale& usual, float ceiling)
     return moved;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // The stretch of values a gauge's dial shows, with its divisions.
 struct GaugeScale {
@@ -17,4 +17,4 @@ struct GaugeScale {
 // Never below 0 nor, given a `ceiling`, above it.
 GaugeScale scaleShowing(float value, const GaugeScale& usual, float ceiling = 0.0f);
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 constexpr Colour rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) { return {r, g, b, a}; }
@@ -161,4 +161,4 @@ double contrastRatio(Colour text, Colour background)
     return (std::max(foreground, back) + 0.05) / (std::min(foreground, back) + 0.05);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 struct Colour {
     std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
@@ -90,4 +90,4 @@ double contrastRatio(Colour text, Colour background);
 // The least contrast WCAG AA asks of normal text.
 inline constexpr double kMinimumTextContrast = 4.5;
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // Keeps the screen from dimming or locking while a measurement may run.
 // The answer may come later; until then isInhibiting() is false.
@@ -13,4 +13,4 @@ public:
     virtual bool isInhibiting() const = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 void openUrl(UrlOpener* opener, const std::string& address)
 {
     if (opener)
@@ -11,4 +11,4 @@ void openUrl(UrlOpener* opener, const std::string& address)
         LUMITRA_WARNING("no way to open %s here", address.c_str());
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // Hands an address to the system, which opens it in the browser (or the
 // store). Whether that worked is not reported back.
@@ -16,4 +16,4 @@ public:
 // Opens the address with `opener`; without one it is only logged.
 void openUrl(UrlOpener* opener, const std::string& address);
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

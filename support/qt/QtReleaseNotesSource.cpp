@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 // The lookup answer is a few kilobytes; anything far larger is not one.
 constexpr qint64 kLargestAnswer = 1 << 20;
@@ -84,4 +84,4 @@ void QtReleaseNotesSource::fetchReleaseNotes(const std::string& storeIdentifier,
     });
 }
 
-} // namespace lumitra
+} // namespace lumitra::support

@@ -7,7 +7,7 @@
 
 class QNetworkAccessManager;
 
-namespace lumitra {
+namespace lumitra::support {
 
 // Release notes from the store's lookup service over HTTPS: GET the lookup
 // address for the store identifier, read "results"[0]."releaseNotes". Any
@@ -34,4 +34,4 @@ private:
     static constexpr int kTimeoutMilliseconds = 10000;
 };
 
-} // namespace lumitra
+} // namespace lumitra::support

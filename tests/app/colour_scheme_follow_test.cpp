@@ -33,7 +33,7 @@
 #include <QApplication>
 #include <QLabel>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::storedRecords;
@@ -55,7 +55,7 @@ class ColourSchemeFollowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        useColourScheme(ColourScheme::Light);
+        platform::ui::useColourScheme(platform::ui::ColourScheme::Light);
         context_.setAlertPresenter(alerts_);
         beforeLaunch();
         screens_.resize(375, 667);
@@ -65,23 +65,23 @@ protected:
     }
     virtual void beforeLaunch()
     {
-        FirstTimeNote::setShown(context_.defaults()); // no introduction
-        context_.setCameraChoice(CameraChoice{.recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
+        support::FirstTimeNote::setShown(context_.defaults()); // no introduction
+        context_.setCameraChoice(platform::camera::CameraChoice{.recording = platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
     }
     void TearDown() override
     {
         context_.tuning().setProblem("");
-        useColourScheme(before_);
+        platform::ui::useColourScheme(before_);
     }
 
     MeasurementScreen* mainScreen() const { return qobject_cast<MeasurementScreen*>(screens_.stack().front()); }
 
-    const ColourScheme before_ = Palette::current().scheme;
-    std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    const platform::ui::ColourScheme before_ = platform::ui::Palette::current().scheme;
+    std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     std::shared_ptr<testing::RecordingAlertPresenter> alerts_ = std::make_shared<testing::RecordingAlertPresenter>();
     testing::TestContext context_{queue_};
-    ScreenNavigator screens_{MainLayout::layout(), applicationScreens().factoryFor(context_)};
-    ColourScheme desktop_ = ColourScheme::Light;
+    platform::ui::ScreenNavigator screens_{MainLayout::layout(), applicationScreens().factoryFor(context_)};
+    platform::ui::ColourScheme desktop_ = platform::ui::ColourScheme::Light;
     Appearance appearance_;
     ColourSchemeFollower follower_{screens_, appearance_, [this] { return desktop_; }};
 };
@@ -92,24 +92,24 @@ TEST_F(ColourSchemeFollowTest, TheScreensTakeTheDesktopsNewSchemeWhereTheyWere)
     settle(&screens_);
     ASSERT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kOptionsScreen));
     const QLabel* grey = mainScreen()->elements().labelGrey;
-    EXPECT_EQ(textColourOf(grey), qColour(Palette::light().textSecondary));
+    EXPECT_EQ(textColourOf(grey), platform::ui::qColour(platform::ui::Palette::light().textSecondary));
 
     desktopThemeChanges(); // nothing changed yet
-    EXPECT_EQ(Palette::current().scheme, ColourScheme::Light);
+    EXPECT_EQ(platform::ui::Palette::current().scheme, platform::ui::ColourScheme::Light);
     EXPECT_EQ(mainScreen()->elements().labelGrey, grey);
 
-    for (const ColourScheme scheme : {ColourScheme::Dark, ColourScheme::Light}) {
+    for (const platform::ui::ColourScheme scheme : {platform::ui::ColourScheme::Dark, platform::ui::ColourScheme::Light}) {
         desktop_ = scheme;
         desktopThemeChanges();
         settle(&screens_);
-        const Palette& now = scheme == ColourScheme::Dark ? Palette::dark() : Palette::light();
-        EXPECT_EQ(Palette::current().scheme, scheme);
-        EXPECT_EQ(QApplication::palette().color(QPalette::Window), qColour(now.background));
+        const platform::ui::Palette& now = scheme == platform::ui::ColourScheme::Dark ? platform::ui::Palette::dark() : platform::ui::Palette::light();
+        EXPECT_EQ(platform::ui::Palette::current().scheme, scheme);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), platform::ui::qColour(now.background));
         ASSERT_EQ(screens_.stack().size(), 2u);
         EXPECT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kOptionsScreen));
         EXPECT_TRUE(screens_.topScreen()->isVisible());
         EXPECT_FALSE(mainScreen()->isVisible());
-        EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(now.textSecondary));
+        EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), platform::ui::qColour(now.textSecondary));
     }
 }
 
@@ -120,22 +120,22 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     ASSERT_FALSE(mainScreen()->session()->isDone());
     MeasurementScreen* measuring = mainScreen();
 
-    desktop_ = ColourScheme::Dark;
+    desktop_ = platform::ui::ColourScheme::Dark;
     desktopThemeChanges();
     settle(&screens_);
-    EXPECT_EQ(Palette::current().scheme, ColourScheme::Light);
+    EXPECT_EQ(platform::ui::Palette::current().scheme, platform::ui::ColourScheme::Light);
     EXPECT_EQ(mainScreen(), measuring);
 
     // Once it is over, the change follows.
     mainScreen()->stopButtonPush();
     queue_->runFor(std::chrono::seconds(1));
     ASSERT_TRUE(mainScreen()->session()->isDone());
-    EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Dark; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Dark; }, 5000));
     EXPECT_NE(mainScreen(), measuring);
-    EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), qColour(Palette::dark().textSecondary));
+    EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), platform::ui::qColour(platform::ui::Palette::dark().textSecondary));
 
     // Nor the moment to undo a deletion on the history.
-    HistoryStore(context_.defaults())
+    history::HistoryStore(context_.defaults())
         .replaceAll({measurementRecord(
             72, 97, std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()))});
     mainScreen()->swipeRight();
@@ -144,24 +144,24 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     ASSERT_NE(history, nullptr);
     history->deleteFromSwipe(0);
     ASSERT_TRUE(history->isUndoOffered());
-    desktop_ = ColourScheme::Light;
+    desktop_ = platform::ui::ColourScheme::Light;
     desktopThemeChanges();
-    EXPECT_EQ(Palette::current().scheme, ColourScheme::Dark);
+    EXPECT_EQ(platform::ui::Palette::current().scheme, platform::ui::ColourScheme::Dark);
     history->undoDeletion();
-    EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Light; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Light; }, 5000));
     EXPECT_EQ(storedRecords(context_.defaults()).size(), 1u);
 
     // A pop-up's answer would go to a screen that a rebuild takes away.
-    PopupRequest question;
+    platform::ui::PopupRequest question;
     question.title = "A question";
     question.closeButtonTitle = "Done";
-    AlertPopup* popup = AlertPopup::present(std::move(question), &screens_);
+    platform::ui::AlertPopup* popup = platform::ui::AlertPopup::present(std::move(question), &screens_);
     settle(&screens_);
-    desktop_ = ColourScheme::Dark;
+    desktop_ = platform::ui::ColourScheme::Dark;
     desktopThemeChanges();
-    EXPECT_EQ(Palette::current().scheme, ColourScheme::Light);
+    EXPECT_EQ(platform::ui::Palette::current().scheme, platform::ui::ColourScheme::Light);
     popup->dismiss();
-    EXPECT_TRUE(QTest::qWaitFor([] { return Palette::current().scheme == ColourScheme::Dark; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Dark; }, 5000));
 }
 
 // A missing recording and unusable settings, warned of at launch.
@@ -171,24 +171,24 @@ protected:
     void beforeLaunch() override
     {
         if (!firstLaunch_)
-            FirstTimeNote::setShown(context_.defaults());
+            support::FirstTimeNote::setShown(context_.defaults());
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        context_.setCameraChoice(CameraChoice{.recording = "/nonexistent/" + name + ".mp4"});
+        context_.setCameraChoice(platform::camera::CameraChoice{.recording = "/nonexistent/" + name + ".mp4"});
         context_.tuning().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");
     }
     std::vector<std::string> titlesSaid() const
     {
         std::vector<std::string> titles;
-        for (const PopupRequest& popup : alerts_->popups)
+        for (const platform::ui::PopupRequest& popup : alerts_->popups)
             titles.push_back(popup.title);
         return titles;
     }
-    void desktopTurns(ColourScheme scheme)
+    void desktopTurns(platform::ui::ColourScheme scheme)
     {
         desktop_ = scheme;
         desktopThemeChanges();
         settle(&screens_);
-        ASSERT_EQ(Palette::current().scheme, scheme);
+        ASSERT_EQ(platform::ui::Palette::current().scheme, scheme);
     }
 
     bool firstLaunch_ = false;
@@ -199,9 +199,9 @@ TEST_F(ColourSchemeFollowWarningsTest, AWarningSeenIsNotSaidAgainByARebuiltScree
 {
     ASSERT_EQ(titlesSaid(), bothWarnings_);
     MeasurementScreen* first = mainScreen();
-    desktopTurns(ColourScheme::Dark);
+    desktopTurns(platform::ui::ColourScheme::Dark);
     ASSERT_NE(mainScreen(), first); // rebuilt
-    desktopTurns(ColourScheme::Light);
+    desktopTurns(platform::ui::ColourScheme::Light);
     EXPECT_EQ(titlesSaid(), bothWarnings_);
 }
 
@@ -219,35 +219,35 @@ TEST_F(ColourSchemeFollowFirstLaunchTest, AWarningNotYetSeenIsSaidOnceAfterARebu
     // Under the introduction the warnings wait; the scheme changes meanwhile.
     ASSERT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kIntroScreen));
     EXPECT_TRUE(alerts_->popups.empty());
-    desktopTurns(ColourScheme::Dark);
+    desktopTurns(platform::ui::ColourScheme::Dark);
     ASSERT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kIntroScreen));
     EXPECT_TRUE(alerts_->popups.empty());
 
     screens_.dismiss(false);
     settle(&screens_);
     EXPECT_EQ(titlesSaid(), bothWarnings_);
-    desktopTurns(ColourScheme::Light);
+    desktopTurns(platform::ui::ColourScheme::Light);
     EXPECT_EQ(titlesSaid(), bothWarnings_);
 }
 
 // GTK_THEME is the first thing the desktop's scheme is read from.
 TEST(ColourSchemeChoiceTest, ASchemeChosenForTheRunWinsOverTheDesktop)
 {
-    const ColourScheme before = Palette::current().scheme;
+    const platform::ui::ColourScheme before = platform::ui::Palette::current().scheme;
     testing::TemporaryDataDirectory data;
     qputenv("GTK_THEME", "Adwaita:dark");
-    for (const std::optional<ColourScheme> chosen : {std::optional<ColourScheme>(ColourScheme::Light),
-                                                     std::optional<ColourScheme>()}) {
-        useColourScheme(ColourScheme::Light);
-        AppContext context;
+    for (const std::optional<platform::ui::ColourScheme> chosen : {std::optional<platform::ui::ColourScheme>(platform::ui::ColourScheme::Light),
+                                                     std::optional<platform::ui::ColourScheme>()}) {
+        platform::ui::useColourScheme(platform::ui::ColourScheme::Light);
+        lifecycle::AppContext context;
         context.setDataDirectory(data.path());
         DesktopApplication lumitra(context, chosen);
         desktopThemeChanges();
-        EXPECT_EQ(Palette::current().scheme, chosen ? ColourScheme::Light : ColourScheme::Dark);
+        EXPECT_EQ(platform::ui::Palette::current().scheme, chosen ? platform::ui::ColourScheme::Light : platform::ui::ColourScheme::Dark);
     }
     qunsetenv("GTK_THEME");
-    useColourScheme(before);
+    platform::ui::useColourScheme(before);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -37,7 +37,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::LogCapture;
@@ -51,18 +51,18 @@ protected:
     {
         InfoScreenTest::SetUp();
         navigator.resize(375, 667);
-        base = new ScreenController(QStringLiteral("base"));
+        base = new platform::ui::ScreenController(QStringLiteral("base"));
         navigator.push(base, false);
         navigator.show();
     }
     void TearDown() override
     {
-        AnimatedElement::setRunObserver({});
+        platform::ui::AnimatedElement::setRunObserver({});
         InfoScreenTest::TearDown();
     }
 
-    ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
-    ScreenController* base = nullptr;
+    platform::ui::ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
+    platform::ui::ScreenController* base = nullptr;
 };
 
 // ---- introduction ----
@@ -97,7 +97,7 @@ TEST_F(IntroTest, FourStepsAndTheFirstShownAtOnce)
     EXPECT_FALSE(intro->imageView()->pixmap().isNull());
     EXPECT_EQ(intro->pageControl()->numberOfPages(), 4);
     EXPECT_EQ(intro->pageControl()->currentPage(), 0);
-    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), qColour(Palette::current().brand));
+    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), platform::ui::qColour(platform::ui::Palette::current().brand));
 }
 
 TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
@@ -126,8 +126,8 @@ TEST_F(IntroTest, SwipesTurnPagesWithOutgoingThenIncomingAnimations)
 {
     IntroScreen* intro = presentIntro();
     std::vector<std::pair<QWidget*, QString>> runs;
-    AnimatedElement::setRunObserver([&](QWidget* widget, const QString& name, AnimationForm form) {
-        runs.emplace_back(widget, name + (form == AnimationForm::To ? QStringLiteral(" to") : QString()));
+    platform::ui::AnimatedElement::setRunObserver([&](QWidget* widget, const QString& name, platform::ui::AnimationForm form) {
+        runs.emplace_back(widget, name + (form == platform::ui::AnimationForm::To ? QStringLiteral(" to") : QString()));
     });
 
     intro->swipeleft();
@@ -162,7 +162,7 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
 {
     IntroScreen* intro = presentIntro();
     int animations = 0;
-    AnimatedElement::setRunObserver([&](QWidget*, const QString&, AnimationForm) { ++animations; });
+    platform::ui::AnimatedElement::setRunObserver([&](QWidget*, const QString&, platform::ui::AnimationForm) { ++animations; });
     intro->swiperight();
     settle(intro);
     EXPECT_EQ(intro->currentPage(), 0);
@@ -186,7 +186,7 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
     EXPECT_TRUE(intro->getStartedButton()->isVisible());
     intro->getStartedButton()->click();
     ASSERT_FALSE(alerts->popups.empty());
-    EXPECT_EQ(alerts->popups.back().kind, PopupKind::Notice);
+    EXPECT_EQ(alerts->popups.back().kind, platform::ui::PopupKind::Notice);
 }
 
 TEST_F(IntroTest, DragsAndArrowKeysSwipe)
@@ -203,12 +203,12 @@ TEST_F(IntroTest, DragsAndArrowKeysSwipe)
 
 TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
 {
-    ASSERT_FALSE(FirstTimeNote::wasShown(context.defaults()));
+    ASSERT_FALSE(support::FirstTimeNote::wasShown(context.defaults()));
     IntroScreen* intro = presentIntro();
     QTest::mouseClick(intro->skipButton(), Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
-    const PopupRequest notice = alerts->popups[0];
-    EXPECT_EQ(notice.kind, PopupKind::Notice);
+    const platform::ui::PopupRequest notice = alerts->popups[0];
+    EXPECT_EQ(notice.kind, platform::ui::PopupKind::Notice);
     EXPECT_EQ(notice.title, "INTENDED USE");
     EXPECT_EQ(notice.subtitle, IntroScreen::kNoticeText);
     EXPECT_NE(notice.subtitle.find("NOT INTENDED FOR MEDICAL USE"), std::string::npos);
@@ -218,10 +218,10 @@ TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
     // Until the notice is closed the introduction stays and nothing is asked.
     EXPECT_EQ(navigator.modals().size(), 1u);
     EXPECT_EQ(healthSetups, 0);
-    EXPECT_FALSE(FirstTimeNote::wasShown(context.defaults()));
+    EXPECT_FALSE(support::FirstTimeNote::wasShown(context.defaults()));
 
     notice.onDismiss();
-    EXPECT_TRUE(FirstTimeNote::wasShown(context.defaults()));
+    EXPECT_TRUE(support::FirstTimeNote::wasShown(context.defaults()));
     EXPECT_TRUE(navigator.modals().empty());
     EXPECT_EQ(healthSetups, 1);
     EXPECT_TRUE(introGoneWhenAsked);
@@ -283,7 +283,7 @@ TEST_F(HealthHowtoTest, FourPicturesInAPageContainer)
 TEST_F(HealthHowtoTest, WalkThroughStopsAtItsEndsAndStartsAgain)
 {
     HealthHowtoScreen* howto = pushHowto();
-    PageContainer* pages = howto->pageContainer();
+    platform::ui::PageContainer* pages = howto->pageContainer();
     ASSERT_NE(pages, nullptr);
     EXPECT_FALSE(pages->showPreviousPage());
     EXPECT_EQ(howto->currentPageIndex(), 0u);
@@ -303,7 +303,7 @@ TEST_F(HealthHowtoTest, WalkThroughStopsAtItsEndsAndStartsAgain)
     pages->showNextPage();
     pages->showNextPage();
     settle(howto);
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     QTest::mouseClick(howto->startButton(), Qt::LeftButton);
     EXPECT_EQ(log->count("start walk through"), 1u);
     EXPECT_EQ(howto->currentPageIndex(), 0u);
@@ -324,7 +324,7 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
     } cases[] = {{"DocumentViewController:howItWorks", "How Lumitra works", true}, {"DocumentViewController:terms", "Terms of use", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        LogCapture log(LogLevel::Debug);
+        LogCapture log(platform::foundation::LogLevel::Debug);
         auto* page = qobject_cast<DocumentScreen*>(navigator.instantiate(QString::fromLatin1(c.screen)));
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(log->count("HERTIL"), c.logsHertil ? 1u : 0u);
@@ -346,12 +346,12 @@ TEST_F(OnNavigatorTest, DocumentPagesShowTheirResources)
 
 TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
 {
-    context.setApplicationInfo(ApplicationInfo{"Lumitra", "2.1", "20100"});
+    context.setApplicationInfo(support::ApplicationInfo{"Lumitra", "2.1", "20100"});
     auto* about = qobject_cast<AboutScreen*>(navigator.instantiate(QStringLiteral("AboutViewController")));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("Version 2.1"));
     QTest::mouseClick(about->linkButton(), Qt::LeftButton);
-    EXPECT_EQ(opener->opened, std::vector<std::string>{ApplicationSettings::bundled().webSiteAddress});
+    EXPECT_EQ(opener->opened, std::vector<std::string>{support::ApplicationSettings::bundled().webSiteAddress});
     delete about;
 }
 
@@ -405,7 +405,7 @@ TEST_F(OnNavigatorTest, TheHelpMenuOpensTheFaqAndAboutOverTheFrontScreenOnceEach
 
 // ---- what's new ----
 
-class ScriptedReleaseNotes final : public ReleaseNotesSource {
+class ScriptedReleaseNotes final : public support::ReleaseNotesSource {
 public:
     void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) override
     {
@@ -418,7 +418,7 @@ public:
 
 TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
 {
-    context.setApplicationInfo(ApplicationInfo{"Lumitra", "2.1", "20100"});
+    context.setApplicationInfo(support::ApplicationInfo{"Lumitra", "2.1", "20100"});
     auto source = std::make_shared<ScriptedReleaseNotes>();
     for (const auto& notes : {std::optional<std::string>("Pictures for every step."), std::optional<std::string>()}) {
         alerts->popups.clear();
@@ -432,7 +432,7 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
                         : "Internet access is required to see version updates. Please try again when this computer is "
                           "online.");
     }
-    EXPECT_EQ(source->asked.back(), ApplicationSettings::bundled().storeIdentifier);
+    EXPECT_EQ(source->asked.back(), support::ApplicationSettings::bundled().storeIdentifier);
 }
 
 // ---- FAQ ----
@@ -442,7 +442,7 @@ protected:
     void SetUp() override
     {
         OnNavigatorTest::SetUp();
-        context.setFaqList(FaqList::load());
+        context.setFaqList(support::FaqList::load());
     }
 
     FaqScreen* openFaq()
@@ -469,7 +469,7 @@ protected:
 TEST_F(FaqScreenTest, EntriesInOrderTheSameEachTime)
 {
     std::vector<std::pair<std::string, std::string>> expected;
-    for (const FaqEntry& entry : faqEntriesOf(context.faqList()))
+    for (const support::FaqEntry& entry : support::faqEntriesOf(context.faqList()))
         expected.emplace_back(entry.title, entry.text);
     ASSERT_GE(expected.size(), 3u);
 
@@ -500,7 +500,7 @@ TEST_F(FaqScreenTest, EmptyOrMissingListGivesNoRows)
         std::filesystem::remove(folder / "Faq.json");
         if (contents)
             std::ofstream(folder / "Faq.json") << contents;
-        context.setFaqList(FaqList::load());
+        context.setFaqList(support::FaqList::load());
         FaqScreen* faq = openFaq();
         ASSERT_NE(faq, nullptr);
         EXPECT_EQ(faq->rowCount(), 0) << (contents ? contents : "missing");
@@ -523,4 +523,4 @@ TEST_F(FaqScreenTest, WeakSignalReadFaqOpensIt)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

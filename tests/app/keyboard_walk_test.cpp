@@ -44,7 +44,7 @@
 #include <chrono>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::storedRecords;
@@ -56,18 +56,18 @@ class KeyboardWalkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        context_.setAlertPresenter(std::make_shared<QtAlertPresenter>());
+        context_.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
         context_.setMailComposer(std::make_shared<testing::MailComposerRecorder>());
         context_.setUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
         testing::writeOwnRecording(recordings_ / "fingertip-72bpm.mp4");
-        context_.setCameraChoice(CameraChoice{.recording = recordings_ / "fingertip-72bpm.mp4"});
+        context_.setCameraChoice(platform::camera::CameraChoice{.recording = recordings_ / "fingertip-72bpm.mp4"});
     }
 
     testing::TemporaryDirectory recordings_;
 
     // Runs the event loop and the virtual clock until `done` holds.
-    static bool waitFor(const std::function<bool()>& done, VirtualClockQueue* clock = nullptr,
-                        int wallMilliseconds = 20000, MainQueue::Duration step = 100ms)
+    static bool waitFor(const std::function<bool()>& done, platform::queue::VirtualClockQueue* clock = nullptr,
+                        int wallMilliseconds = 20000, platform::queue::MainQueue::Duration step = 100ms)
     {
         QElapsedTimer wall;
         wall.start();
@@ -130,7 +130,7 @@ protected:
 
     QString frontScreen() const
     {
-        ScreenController* front = app_->screens().topScreen();
+        platform::ui::ScreenController* front = app_->screens().topScreen();
         return front ? front->identifier() : QString();
     }
 
@@ -145,7 +145,7 @@ protected:
 
     QMainWindow& window() { return app_->window(); }
 
-    std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     testing::TestContext context_{queue_};
     std::unique_ptr<DesktopApplication> app_;
 };
@@ -153,7 +153,7 @@ protected:
 TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKeysAlone)
 {
     // In the scheme the tests draw in, whatever this machine's desktop says.
-    app_ = std::make_unique<DesktopApplication>(context_, Palette::current().scheme);
+    app_ = std::make_unique<DesktopApplication>(context_, platform::ui::Palette::current().scheme);
     ASSERT_TRUE(app_->launch());
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
@@ -186,7 +186,7 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return askedForHealth && !QApplication::activeModalWidget(); }, queue_.get()));
     sheetWatch.stop();
-    EXPECT_TRUE(FirstTimeNote::wasShown(context_.defaults()));
+    EXPECT_TRUE(support::FirstTimeNote::wasShown(context_.defaults()));
     ASSERT_TRUE(waitFor([this] { return frontScreen() == QString::fromLatin1(MeasurementScreen::kIdentifier); }));
     settle(&window());
 
@@ -199,8 +199,8 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     ASSERT_TRUE(waitFor([this] { return showing(QStringLiteral("Starting ...")); }, queue_.get(), 5000, 1ms));
     ASSERT_TRUE(waitFor([this] { return !showing(QStringLiteral("Starting ...")); }));
     ASSERT_TRUE(
-        waitFor([this] { return context_.defaults().hasValueForKey(HistoryKey::kValues); }, queue_.get(), 60000))
-        << "no measurement stored; virtual seconds: " << durationToSeconds(queue_->now());
+        waitFor([this] { return context_.defaults().hasValueForKey(history::HistoryKey::kValues); }, queue_.get(), 60000))
+        << "no measurement stored; virtual seconds: " << platform::queue::durationToSeconds(queue_->now());
     settle(&window());
     ASSERT_EQ(storedRecords(context_.defaults()).size(), 1u);
 
@@ -233,8 +233,8 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kChartScreen).toStdString());
     tabTo(QStringLiteral("Choose Label"));
     press(Qt::Key_Space);
-    const QString third = QString::fromLatin1(kLabelNames[2].data(),
-                                              static_cast<qsizetype>(kLabelNames[2].size()));
+    const QString third = QString::fromLatin1(history::kLabelNames[2].data(),
+                                              static_cast<qsizetype>(history::kLabelNames[2].size()));
     tabTo(third);
     press(Qt::Key_Space);
     tabTo(third); // the button names the label chosen
@@ -277,4 +277,4 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

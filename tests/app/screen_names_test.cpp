@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using ScreenNamesTest = testing::InfoScreenTest;
@@ -21,7 +21,7 @@ TEST_F(ScreenNamesTest, EveryScreenCarriesTheNameItIsRegisteredUnder)
     const std::vector<QString> names = screens.identifiers();
     ASSERT_GE(names.size(), 10u);
     for (const QString& name : names) {
-        std::unique_ptr<ScreenController> screen(screens.instantiate(name, context));
+        std::unique_ptr<platform::ui::ScreenController> screen(screens.instantiate(name, context));
         ASSERT_NE(screen, nullptr) << name.toStdString();
         EXPECT_EQ(screen->identifier(), name);
     }
@@ -35,4 +35,4 @@ TEST_F(ScreenNamesTest, TheLayoutNamesOnlyRegisteredScreens)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 using testing::uniformImage;
@@ -20,7 +20,7 @@ void expectLevels(const std::optional<FrameLevels>& levels, float red, float gre
 }
 
 // Fills cell n (1..16) of a frame cut into 4 x 4 cells.
-void fillCell(BgraImage& image, int cell, std::uint8_t blue, std::uint8_t green, std::uint8_t red)
+void fillCell(platform::media::BgraImage& image, int cell, std::uint8_t blue, std::uint8_t green, std::uint8_t red)
 {
     const int cw = image.width() / 4, ch = image.height() / 4;
     const int row = (cell - 1) / 4, column = (cell - 1) % 4;
@@ -29,7 +29,7 @@ void fillCell(BgraImage& image, int cell, std::uint8_t blue, std::uint8_t green,
             image.setPixel(x, y, blue, green, red);
 }
 
-class UnlockablePixels final : public PixelBuffer {
+class UnlockablePixels final : public platform::media::PixelBuffer {
 public:
     bool lockBaseAddress() override { return false; }
     void unlockBaseAddress() override { ADD_FAILURE() << "unlocked without a lock"; }
@@ -61,7 +61,7 @@ TEST(FrameReduction, UniformFrameGivesItsColourThroughBothReductions)
 
 TEST(FrameReduction, GridAveragesTheMediansOfTheListedCellsOnly)
 {
-    BgraImage frame(192, 144);
+    platform::media::BgraImage frame(192, 144);
     frame.fill(90, 90, 90);
     fillCell(frame, 1, 10, 40, 100);
     fillCell(frame, 16, 30, 60, 201);
@@ -78,7 +78,7 @@ TEST(FrameReduction, GridSamplesEveryFourthPixelFromTheCellCornerAndTakesTheUppe
 {
     // 32 x 32: cells of 8 x 8, sampled at x, y in {0, 4} of cell 1. The
     // unsampled pixels are white and must not count.
-    BgraImage frame(32, 32);
+    platform::media::BgraImage frame(32, 32);
     frame.fill(255, 255, 255);
     const std::uint8_t reds[4] = {40, 10, 30, 20};
     int i = 0;
@@ -93,7 +93,7 @@ TEST(FrameReduction, GridSamplesEveryFourthPixelFromTheCellCornerAndTakesTheUppe
 
 TEST(FrameReduction, RowStrideIsHonouredAndPaddingIgnored)
 {
-    BgraImage frame(192, 144, 192 * 4 + 64);
+    platform::media::BgraImage frame(192, 144, 192 * 4 + 64);
     frame.fill(10, 20, 200);
     for (int y = 0; y < frame.height(); ++y)
         for (std::size_t b = 192 * 4; b < frame.bytesPerRow(); ++b)
@@ -106,7 +106,7 @@ TEST(FrameReduction, RowStrideIsHonouredAndPaddingIgnored)
 
 TEST(FrameReduction, WholeFrameUsesTruncatingIntegerMeansAndPairsOfPixels)
 {
-    BgraImage frame(4, 2);
+    platform::media::BgraImage frame(4, 2);
     frame.fill(0, 0, 0);
     // Red sum 255 + 254 = 509 over 8 pixels: 63 (truncated).
     frame.setPixel(0, 0, 9, 7, 255);
@@ -115,12 +115,12 @@ TEST(FrameReduction, WholeFrameUsesTruncatingIntegerMeansAndPairsOfPixels)
     expectLevels(wholeFrameReduction(frame), 63, 18, 1, 18);
 
     // Odd width: the last pixel of each row is left out, the divisor is w*h.
-    BgraImage odd(3, 1);
+    platform::media::BgraImage odd(3, 1);
     odd.fill(0, 0, 0);
     odd.setPixel(2, 0, 0, 0, 255);
     expectLevels(wholeFrameReduction(odd), 0, 0, 0, 0);
 
-    BgraImage empty(0, 0);
+    platform::media::BgraImage empty(0, 0);
     expectLevels(wholeFrameReduction(empty), 0, 0, 0, 0);
 
     // The largest frames still fit the 32-bit sums.
@@ -151,4 +151,4 @@ TEST(FrameReduction, FramesThatCannotBeReducedGiveNothing)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::capture

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 TEST(LivePulseTrace, KeepsTheNewest90ValuesTruncated)
@@ -139,4 +139,4 @@ TEST(LivePulseTrace, TheWaveIsSmoothAndItsCrestsAreTheBeats)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::capture

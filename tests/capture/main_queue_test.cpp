@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 using std::chrono::microseconds;
@@ -17,14 +17,14 @@ using std::chrono::milliseconds;
 
 TEST(VirtualClockQueue, RunsByDueTimeThenTimersBeforeFramesThenPostingOrder)
 {
-    VirtualClockQueue queue;
+    platform::queue::VirtualClockQueue queue;
     std::vector<std::string> order;
     const auto note = [&](std::string name) { return [&order, name] { order.push_back(name); }; };
-    queue.postAfter(milliseconds(20), note("frame at 20"), EventKind::CameraFrame);
+    queue.postAfter(milliseconds(20), note("frame at 20"), platform::queue::EventKind::CameraFrame);
     queue.postAfter(milliseconds(20), note("timer at 20"));
     queue.postAfter(milliseconds(10), note("first at 10"));
     queue.postAfter(milliseconds(10), note("second at 10"));
-    queue.post(note("now"), EventKind::CameraFrame);
+    queue.post(note("now"), platform::queue::EventKind::CameraFrame);
     queue.postAfter(microseconds(-5), note("negative delay"));
     queue.run();
     EXPECT_EQ(order, (std::vector<std::string>{"negative delay", "now", "first at 10", "second at 10", "timer at 20",
@@ -35,7 +35,7 @@ TEST(VirtualClockQueue, RunsByDueTimeThenTimersBeforeFramesThenPostingOrder)
 
 TEST(VirtualClockQueue, TimeStandsStillInsideAnEventAndDelaysCountFromIt)
 {
-    VirtualClockQueue queue;
+    platform::queue::VirtualClockQueue queue;
     std::vector<microseconds> seen;
     queue.postAfter(milliseconds(20), [&] {
         seen.push_back(queue.now());
@@ -50,24 +50,24 @@ TEST(VirtualClockQueue, TimeStandsStillInsideAnEventAndDelaysCountFromIt)
 
 TEST(VirtualClockQueue, DurationsBeyondAnySensibleRangeSaturateInsteadOfOverflowing)
 {
-    constexpr auto kMillennium = MainQueue::Duration(31557600000000000);
-    EXPECT_EQ(secondsToDuration(1.5), MainQueue::Duration(1500000));
-    EXPECT_EQ(secondsToDuration(1e300), kMillennium);
-    EXPECT_EQ(secondsToDuration(std::numeric_limits<double>::infinity()), kMillennium);
-    EXPECT_EQ(secondsToDuration(-1e300), -kMillennium);
-    EXPECT_EQ(secondsToDuration(std::numeric_limits<double>::quiet_NaN()), MainQueue::Duration(0));
+    constexpr auto kMillennium = platform::queue::MainQueue::Duration(31557600000000000);
+    EXPECT_EQ(platform::queue::secondsToDuration(1.5), platform::queue::MainQueue::Duration(1500000));
+    EXPECT_EQ(platform::queue::secondsToDuration(1e300), kMillennium);
+    EXPECT_EQ(platform::queue::secondsToDuration(std::numeric_limits<double>::infinity()), kMillennium);
+    EXPECT_EQ(platform::queue::secondsToDuration(-1e300), -kMillennium);
+    EXPECT_EQ(platform::queue::secondsToDuration(std::numeric_limits<double>::quiet_NaN()), platform::queue::MainQueue::Duration(0));
     // a delay that far away still orders after everything else
-    VirtualClockQueue queue;
+    platform::queue::VirtualClockQueue queue;
     std::vector<int> order;
-    queue.postAfter(secondsToDuration(1e300), [&] { order.push_back(2); });
-    queue.postAfter(secondsToDuration(1), [&] { order.push_back(1); });
+    queue.postAfter(platform::queue::secondsToDuration(1e300), [&] { order.push_back(2); });
+    queue.postAfter(platform::queue::secondsToDuration(1), [&] { order.push_back(1); });
     queue.run();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST(VirtualClockQueue, RunUntilStopsAtTheTimeAndStopEndsRun)
 {
-    VirtualClockQueue queue;
+    platform::queue::VirtualClockQueue queue;
     int ran = 0;
     for (int i = 1; i <= 5; ++i)
         queue.postAfter(milliseconds(100 * i), [&] { ++ran; });
@@ -83,26 +83,26 @@ TEST(VirtualClockQueue, RunUntilStopsAtTheTimeAndStopEndsRun)
 
 TEST(FrameTiming, FrameKIsDueAtKPlusOneFifteenthsOfASecond)
 {
-    EXPECT_EQ(FrameTiming::frameOffset(0), microseconds(66666));
-    EXPECT_EQ(FrameTiming::frameOffset(1), microseconds(133333));
-    EXPECT_EQ(FrameTiming::frameOffset(14), microseconds(1000000));
-    EXPECT_EQ(FrameTiming::frameOffset(899), microseconds(60000000));
+    EXPECT_EQ(platform::media::FrameTiming::frameOffset(0), microseconds(66666));
+    EXPECT_EQ(platform::media::FrameTiming::frameOffset(1), microseconds(133333));
+    EXPECT_EQ(platform::media::FrameTiming::frameOffset(14), microseconds(1000000));
+    EXPECT_EQ(platform::media::FrameTiming::frameOffset(899), microseconds(60000000));
 }
 
 TEST(FrameTiming, ASourceStartedLateStillDeliversAtTheRuleWithoutDrift)
 {
-    VirtualClockQueue queue;
+    platform::queue::VirtualClockQueue queue;
     queue.runUntil(milliseconds(1234));
-    SyntheticCaptureDevice device(FingertipParameters{}, 60.0);
+    platform::camera::SyntheticCaptureDevice device(platform::camera::FingertipParameters{}, 60.0);
     testing::CollectingFrameSink sink(queue);
     std::string error;
     ASSERT_TRUE(device.startStream({16, 16}, queue, sink, error)) << error;
     queue.run();
     ASSERT_EQ(sink.delivered.size(), 900u);
     for (std::size_t k = 0; k < sink.delivered.size(); ++k)
-        ASSERT_EQ(sink.delivered[k].time, milliseconds(1234) + FrameTiming::frameOffset(static_cast<std::int64_t>(k)))
+        ASSERT_EQ(sink.delivered[k].time, milliseconds(1234) + platform::media::FrameTiming::frameOffset(static_cast<std::int64_t>(k)))
             << "frame " << k;
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::capture

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 using testing::Colour;
 using testing::CollectingFrameSink;
 using testing::TemporaryDirectory;
 
-constexpr FrameSize kLowPreset = frameSizeOf(SessionPreset::Low);
+constexpr platform::media::FrameSize kLowPreset = platform::camera::frameSizeOf(platform::camera::SessionPreset::Low);
 
 struct Replay {
     std::vector<CollectingFrameSink::Frame> delivered;
@@ -29,9 +29,9 @@ struct Replay {
     std::string problem;
 };
 
-Replay replay(RecordingCaptureDevice& device)
+Replay replay(platform::camera::RecordingCaptureDevice& device)
 {
-    VirtualClockQueue queue;
+    platform::queue::VirtualClockQueue queue;
     CollectingFrameSink sink(queue);
     std::string error;
     EXPECT_TRUE(device.openInput(error)) << error;
@@ -42,8 +42,8 @@ Replay replay(RecordingCaptureDevice& device)
 
 class RecordingDeviceTest : public ::testing::Test {
 protected:
-    RecordingDeviceTest() { logId = Log::addSink(log); }
-    ~RecordingDeviceTest() override { Log::removeSink(logId); }
+    RecordingDeviceTest() { logId = platform::foundation::Log::addSink(log); }
+    ~RecordingDeviceTest() override { platform::foundation::Log::removeSink(logId); }
 
     std::filesystem::path writeVideo(const std::string& name, const std::vector<Colour>& colours, int framesEach,
                                      int fps, int width = 192, int height = 144)
@@ -55,7 +55,7 @@ protected:
     }
 
     TemporaryDirectory directory;
-    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
+    std::shared_ptr<platform::foundation::CapturingLogSink> log = std::make_shared<platform::foundation::CapturingLogSink>();
     int logId = 0;
 };
 
@@ -68,7 +68,7 @@ TEST_F(RecordingDeviceTest, AGeneratedFileDecodesBackToItsColoursAtTheLowPresetS
     };
     for (const Case& c : std::vector<Case>{{"same-size.mp4", 192, 144}, {"larger.mkv", 640, 480}, {"small.avi", 96, 72}}) {
         SCOPED_TRACE(c.name);
-        RecordingCaptureDevice device(writeVideo(c.name, colours, 15, 15, c.width, c.height));
+        platform::camera::RecordingCaptureDevice device(writeVideo(c.name, colours, 15, 15, c.width, c.height));
         const Replay result = replay(device);
         ASSERT_EQ(result.delivered.size(), 60u);
         EXPECT_TRUE(result.dropped.empty());
@@ -78,7 +78,7 @@ TEST_F(RecordingDeviceTest, AGeneratedFileDecodesBackToItsColoursAtTheLowPresetS
             ASSERT_NE(frame.sample.imageBuffer(), nullptr);
             EXPECT_EQ(frame.sample.imageBuffer()->width(), 192);
             EXPECT_EQ(frame.sample.imageBuffer()->height(), 144);
-            EXPECT_EQ(frame.time, FrameTiming::frameOffset(static_cast<std::int64_t>(i)));
+            EXPECT_EQ(frame.time, platform::media::FrameTiming::frameOffset(static_cast<std::int64_t>(i)));
             // Skip the frame on each colour change, where the codec blends.
             if (i % 15 == 0)
                 continue;
@@ -105,7 +105,7 @@ TEST_F(RecordingDeviceTest, DeliversTheFirstFrameOfEachFifteenthOfASecond)
     // camera's pace of 15 a second).
     for (const Case& c : std::vector<Case>{{15, 45, 45, 0}, {30, 90, 45, 45}, {60, 120, 30, 90}, {25, 50, 30, 20}, {10, 20, 20, 0}}) {
         SCOPED_TRACE(::testing::Message() << c.fps << " fps");
-        RecordingCaptureDevice device(writeVideo("rate" + std::to_string(c.fps) + ".mp4", {{0, 0, 200}}, c.frames, c.fps));
+        platform::camera::RecordingCaptureDevice device(writeVideo("rate" + std::to_string(c.fps) + ".mp4", {{0, 0, 200}}, c.frames, c.fps));
         const Replay result = replay(device);
         EXPECT_EQ(result.delivered.size(), c.delivered);
         EXPECT_EQ(result.dropped.size(), c.dropped);
@@ -113,7 +113,7 @@ TEST_F(RecordingDeviceTest, DeliversTheFirstFrameOfEachFifteenthOfASecond)
         std::int64_t lastSlot = -1;
         for (const auto& frame : result.delivered) {
             // Times are whole microseconds, truncated: add one back.
-            const std::int64_t slot = (frame.sample.presentationTime.count() + 1) * FrameTiming::kFramesPerSecond / 1'000'000;
+            const std::int64_t slot = (frame.sample.presentationTime.count() + 1) * platform::media::FrameTiming::kFramesPerSecond / 1'000'000;
             EXPECT_GT(slot, lastSlot);
             lastSlot = slot;
         }
@@ -122,14 +122,14 @@ TEST_F(RecordingDeviceTest, DeliversTheFirstFrameOfEachFifteenthOfASecond)
 
 TEST_F(RecordingDeviceTest, EachStartReplaysFromTheBeginningAndTheTorchIsRemembered)
 {
-    RecordingCaptureDevice device(writeVideo("twice.mp4", {{0, 0, 200}}, 30, 15));
+    platform::camera::RecordingCaptureDevice device(writeVideo("twice.mp4", {{0, 0, 200}}, 30, 15));
     EXPECT_TRUE(device.hasTorch());
     EXPECT_EQ(replay(device).delivered.size(), 30u);
     EXPECT_EQ(replay(device).delivered.size(), 30u);
     device.lockForConfiguration();
-    device.setTorchMode(TorchMode::On);
+    device.setTorchMode(platform::camera::TorchMode::On);
     device.unlockForConfiguration();
-    EXPECT_EQ(device.torchMode(), TorchMode::On);
+    EXPECT_EQ(device.torchMode(), platform::camera::TorchMode::On);
 }
 
 TEST_F(RecordingDeviceTest, ATruncatedFileDeliversTheFramesBeforeTheCutThenEnds)
@@ -137,20 +137,20 @@ TEST_F(RecordingDeviceTest, ATruncatedFileDeliversTheFramesBeforeTheCutThenEnds)
     // A noisy fingertip, so that the frames and not the index fill the file.
     const auto whole = directory / "whole.mp4";
     {
-        VideoFileEncoder::Settings settings;
+        platform::media::VideoFileEncoder::Settings settings;
         settings.quality = 10;
         std::string error;
-        auto encoder = VideoFileEncoder::create(whole, settings, error);
+        auto encoder = platform::media::VideoFileEncoder::create(whole, settings, error);
         ASSERT_TRUE(encoder) << error;
-        const FingertipModel model(FingertipParameters{});
-        BgraImage image(192, 144);
+        const platform::camera::FingertipModel model(platform::camera::FingertipParameters{});
+        platform::media::BgraImage image(192, 144);
         for (int i = 0; i < 120; ++i) {
             model.render(i / 30.0, static_cast<std::uint64_t>(i), true, image);
             ASSERT_TRUE(encoder->encodeFrame(image, error)) << error;
         }
         ASSERT_TRUE(encoder->finish(error)) << error;
     }
-    RecordingCaptureDevice original(whole);
+    platform::camera::RecordingCaptureDevice original(whole);
     const Replay full = replay(original);
     ASSERT_EQ(full.delivered.size(), 60u);
     EXPECT_EQ(full.problem, "");
@@ -162,7 +162,7 @@ TEST_F(RecordingDeviceTest, ATruncatedFileDeliversTheFramesBeforeTheCutThenEnds)
         std::filesystem::copy_file(whole, cut, std::filesystem::copy_options::overwrite_existing);
         std::filesystem::resize_file(cut, static_cast<std::uintmax_t>(static_cast<double>(size) * keep));
         log->clear();
-        RecordingCaptureDevice device(cut);
+        platform::camera::RecordingCaptureDevice device(cut);
         const Replay result = replay(device);
         EXPECT_GT(result.delivered.size(), 0u);
         EXPECT_LT(result.delivered.size(), 60u);
@@ -172,7 +172,7 @@ TEST_F(RecordingDeviceTest, ATruncatedFileDeliversTheFramesBeforeTheCutThenEnds)
         for (std::size_t i = 0; i + 1 < result.delivered.size(); ++i) {
             const auto* got = result.delivered[i].sample.imageBuffer();
             const auto expected = wholeFrameReduction(*full.delivered[i].sample.imageBuffer());
-            const auto actual = wholeFrameReduction(*const_cast<PixelBuffer*>(got));
+            const auto actual = wholeFrameReduction(*const_cast<platform::media::PixelBuffer*>(got));
             ASSERT_TRUE(expected && actual);
             EXPECT_EQ(actual->red, expected->red) << "frame " << i;
             EXPECT_EQ(actual->blue, expected->blue) << "frame " << i;
@@ -200,7 +200,7 @@ TEST_F(RecordingDeviceTest, FilesThatAreNotVideosAreRefusedWithTheirNameAndProbl
         {trace, "cannot be read as a video file"},
     };
     for (const auto& c : cases) {
-        RecordingCaptureDevice device(c.file);
+        platform::camera::RecordingCaptureDevice device(c.file);
         std::string error;
         EXPECT_FALSE(device.openInput(error)) << c.file;
         EXPECT_TRUE(error.starts_with(c.file.string() + ": " + c.problem)) << error;
@@ -208,4 +208,4 @@ TEST_F(RecordingDeviceTest, FilesThatAreNotVideosAreRefusedWithTheirNameAndProbl
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::capture

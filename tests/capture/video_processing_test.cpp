@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::capture {
 namespace {
 
 using testing::RecordingLevelsSink;
 using testing::ScriptedCaptureDevice;
 using std::chrono::seconds;
 
-CameraTuning cameraRow(int exposure, int whiteBalance, int focus, int flash, bool boost)
+tuning::CameraTuning cameraRow(int exposure, int whiteBalance, int focus, int flash, bool boost)
 {
-    return cameraTuningFrom(nlohmann::json{{"exposureMode", exposure},
+    return tuning::cameraTuningFrom(nlohmann::json{{"exposureMode", exposure},
                                            {"whiteBalanceMode", whiteBalance},
                                            {"focusMode", focus},
                                            {"flashMode", flash},
@@ -36,15 +36,15 @@ class VideoProcessingTest : public ::testing::Test {
 protected:
     VideoProcessingTest()
     {
-        settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+        settings.setSpo2(tuning::spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
         settings.setCamera(cameraRow(2, 2, 2, 1, true));
-        logId = Log::addSink(log);
-        Log::setLevel(LogLevel::Debug);
+        logId = platform::foundation::Log::addSink(log);
+        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Debug);
     }
     ~VideoProcessingTest() override
     {
-        Log::setLevel(LogLevel::Info);
-        Log::removeSink(logId);
+        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Info);
+        platform::foundation::Log::removeSink(logId);
     }
 
     std::unique_ptr<VideoProcessing> makeCamera(std::string modelKey = "iphone6")
@@ -67,30 +67,30 @@ protected:
         return result;
     }
 
-    TuningSettings settings;
-    FixedCameraPlatform cameras;
-    VirtualClockQueue queue;
-    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
+    tuning::TuningSettings settings;
+    platform::camera::FixedCameraPlatform cameras;
+    platform::queue::VirtualClockQueue queue;
+    std::shared_ptr<platform::foundation::CapturingLogSink> log = std::make_shared<platform::foundation::CapturingLogSink>();
     int logId = 0;
     std::unique_ptr<RecordingLevelsSink> delegate;
 };
 
-std::shared_ptr<ScriptedCaptureDevice> scripted(std::string name, CaptureDeviceType type)
+std::shared_ptr<ScriptedCaptureDevice> scripted(std::string name, platform::camera::CaptureDeviceType type)
 {
     return std::make_shared<ScriptedCaptureDevice>(std::move(name), type);
 }
 
-class FrontCamera final : public ConfigurableCaptureDevice {
+class FrontCamera final : public platform::camera::ConfigurableCaptureDevice {
 public:
-    FrontCamera() : ConfigurableCaptureDevice("front", CaptureDeviceType::TelephotoCamera, CaptureDevicePosition::Front, {}) {}
+    FrontCamera() : platform::camera::ConfigurableCaptureDevice("front", platform::camera::CaptureDeviceType::TelephotoCamera, platform::camera::CaptureDevicePosition::Front, {}) {}
     bool openInput(std::string&) override { return true; }
-    bool startStream(FrameSize, MainQueue&, FrameStreamSink&, std::string&) override { return true; }
+    bool startStream(platform::media::FrameSize, platform::queue::MainQueue&, platform::camera::FrameStreamSink&, std::string&) override { return true; }
     void stopStream() override {}
 };
 
 TEST_F(VideoProcessingTest, BackFacingCameraPrefersTelephotoElseTheLastWideAngle)
 {
-    using T = CaptureDeviceType;
+    using T = platform::camera::CaptureDeviceType;
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, T>> devices;
@@ -105,7 +105,7 @@ TEST_F(VideoProcessingTest, BackFacingCameraPrefersTelephotoElseTheLastWideAngle
         {"none", {}, ""},
     };
     for (const auto& c : cases) {
-        FixedCameraPlatform platform;
+        platform::camera::FixedCameraPlatform platform;
         platform.addDevice(std::make_shared<FrontCamera>()); // a front camera is never chosen
         for (const auto& [name, type] : c.devices)
             platform.addDevice(scripted(name, type));
@@ -114,7 +114,7 @@ TEST_F(VideoProcessingTest, BackFacingCameraPrefersTelephotoElseTheLastWideAngle
         EXPECT_EQ(chosen ? chosen->localizedName() : "", c.expected) << c.what;
     }
 
-    FixedCameraPlatform withoutDiscovery;
+    platform::camera::FixedCameraPlatform withoutDiscovery;
     withoutDiscovery.setHasDeviceDiscovery(false);
     withoutDiscovery.addDevice(scripted("default", T::DualCamera));
     VideoProcessing camera(withoutDiscovery, settings, queue, "iphone6");
@@ -128,9 +128,9 @@ TEST_F(VideoProcessingTest, StartFailsAndSaysWhyWithoutCameraOrTorch)
     EXPECT_FALSE(camera->startRecording());
     EXPECT_EQ(camera->startProblem(), CameraStartProblem::NoCamera);
 
-    CaptureCapabilities noTorch;
+    platform::camera::CaptureCapabilities noTorch;
     noTorch.torch = false;
-    auto device = std::make_shared<SyntheticCaptureDevice>(FingertipParameters{}, 10.0, noTorch);
+    auto device = std::make_shared<platform::camera::SyntheticCaptureDevice>(platform::camera::FingertipParameters{}, 10.0, noTorch);
     cameras.addDevice(device);
     EXPECT_FALSE(camera->startRecording());
     EXPECT_EQ(camera->startProblem(), CameraStartProblem::NoTorch);
@@ -143,12 +143,12 @@ TEST_F(VideoProcessingTest, CameraModesAreAppliedAndLoggedInOrder)
 {
     struct Case {
         const char* what;
-        CaptureCapabilities capabilities;
+        platform::camera::CaptureCapabilities capabilities;
         std::vector<std::string> lines;
     };
-    CaptureCapabilities all;
+    platform::camera::CaptureCapabilities all;
     all.lowLightBoost = true;
-    CaptureCapabilities none;
+    platform::camera::CaptureCapabilities none;
     none.exposureModes = {};
     none.whiteBalanceModes = {};
     none.focusModes = {};
@@ -165,8 +165,8 @@ TEST_F(VideoProcessingTest, CameraModesAreAppliedAndLoggedInOrder)
     };
     for (const auto& c : cases) {
         log->clear();
-        FixedCameraPlatform platform;
-        auto device = std::make_shared<ScriptedCaptureDevice>("camera", CaptureDeviceType::WideAngleCamera, c.capabilities);
+        platform::camera::FixedCameraPlatform platform;
+        auto device = std::make_shared<ScriptedCaptureDevice>("camera", platform::camera::CaptureDeviceType::WideAngleCamera, c.capabilities);
         platform.addDevice(device);
         settings.setCamera(cameraRow(2, 2, 2, 1, true));
         VideoProcessing camera(platform, settings, queue, "iphone6");
@@ -179,14 +179,14 @@ TEST_F(VideoProcessingTest, CameraModesAreAppliedAndLoggedInOrder)
 
 TEST_F(VideoProcessingTest, SupportedModesTakeEffectAndUnsupportedOnesLeaveTheModeAlone)
 {
-    CaptureCapabilities capabilities;
+    platform::camera::CaptureCapabilities capabilities;
     capabilities.exposureModes = {0, 2}; // no automatic-once exposure
-    auto device = std::make_shared<ScriptedCaptureDevice>("camera", CaptureDeviceType::WideAngleCamera, capabilities);
+    auto device = std::make_shared<ScriptedCaptureDevice>("camera", platform::camera::CaptureDeviceType::WideAngleCamera, capabilities);
     cameras.addDevice(device);
     settings.setCamera(cameraRow(1, 0, 1, 2, false));
     auto camera = makeCamera();
     ASSERT_TRUE(camera->startRecording());
-    EXPECT_EQ(device->exposureMode(), CaptureMode::kContinuousAutomatic) << "unchanged";
+    EXPECT_EQ(device->exposureMode(), platform::camera::CaptureMode::kContinuousAutomatic) << "unchanged";
     EXPECT_EQ(log->countPrefix("setting exposure"), 0u);
     EXPECT_EQ(device->whiteBalanceMode(), 0);
     EXPECT_EQ(device->focusMode(), 1);
@@ -195,7 +195,7 @@ TEST_F(VideoProcessingTest, SupportedModesTakeEffectAndUnsupportedOnesLeaveTheMo
 
 TEST_F(VideoProcessingTest, ThreeHundredFramesOverTwentySecondsLogFifteenFps)
 {
-    auto device = std::make_shared<SyntheticCaptureDevice>(FingertipParameters{}, std::nullopt);
+    auto device = std::make_shared<platform::camera::SyntheticCaptureDevice>(platform::camera::FingertipParameters{}, std::nullopt);
     cameras.addDevice(device);
     auto camera = makeCamera();
     queue.runFor(seconds(5)); // the camera's start time is what counts
@@ -205,11 +205,11 @@ TEST_F(VideoProcessingTest, ThreeHundredFramesOverTwentySecondsLogFifteenFps)
     queue.runFor(seconds(20));
     EXPECT_EQ(camera->counter(), 300);
     camera->videoDevice()->lockForConfiguration();
-    camera->videoDevice()->setTorchMode(TorchMode::On);
+    camera->videoDevice()->setTorchMode(platform::camera::TorchMode::On);
     camera->videoDevice()->unlockForConfiguration();
     camera->stopRecording();
     EXPECT_EQ(log->count("seconds: 20.000000, frames 300, framedrops 0, fps: 15.000000"), 1u);
-    EXPECT_EQ(device->torchMode(), TorchMode::Off);
+    EXPECT_EQ(device->torchMode(), platform::camera::TorchMode::Off);
     EXPECT_FALSE(camera->isStreaming());
     EXPECT_EQ(camera->after() - camera->before(), seconds(20));
 
@@ -223,11 +223,11 @@ TEST_F(VideoProcessingTest, DroppedFramesAreCountedAndLoggedWithoutTouchingTheCo
 {
     auto frame = testing::uniformImage(192, 144, 10, 20, 200);
     std::vector<ScriptedCaptureDevice::Step> steps = {{0, {frame, {}, {}}}, {1, {frame, {}, {}}}, {2, {frame, {}, {}}}};
-    cameras.addDevice(std::make_shared<ScriptedCaptureDevice>("camera", CaptureDeviceType::WideAngleCamera,
-                                                              CaptureCapabilities{}, steps));
+    cameras.addDevice(std::make_shared<ScriptedCaptureDevice>("camera", platform::camera::CaptureDeviceType::WideAngleCamera,
+                                                              platform::camera::CaptureCapabilities{}, steps));
     auto camera = makeCamera();
     ASSERT_TRUE(camera->startRecording());
-    queue.runUntil(FrameTiming::frameOffset(0));
+    queue.runUntil(platform::media::FrameTiming::frameOffset(0));
     EXPECT_EQ(camera->counter(), 1);
     EXPECT_EQ(camera->framedrops(), 1);
     EXPECT_EQ(log->count("frame dropped: 1, counter: 1"), 1u);
@@ -250,7 +250,7 @@ TEST_F(VideoProcessingTest, DroppedFramesAreCountedAndLoggedWithoutTouchingTheCo
 
 TEST_F(VideoProcessingTest, TheIphone4ReducesTheWholeFrameAndSkipsFramesItCannotLock)
 {
-    class Unlockable final : public PixelBuffer {
+    class Unlockable final : public platform::media::PixelBuffer {
     public:
         bool lockBaseAddress() override { return false; }
         void unlockBaseAddress() override {}
@@ -262,8 +262,8 @@ TEST_F(VideoProcessingTest, TheIphone4ReducesTheWholeFrameAndSkipsFramesItCannot
     auto frame = testing::uniformImage(192, 144, 10, 20, 200);
     std::vector<ScriptedCaptureDevice::Step> steps = {
         {0, {frame, {}, {}}}, {0, {std::make_shared<Unlockable>(), {}, {}}}, {0, {frame, {}, {}}}};
-    cameras.addDevice(std::make_shared<ScriptedCaptureDevice>("camera", CaptureDeviceType::WideAngleCamera,
-                                                              CaptureCapabilities{}, steps));
+    cameras.addDevice(std::make_shared<ScriptedCaptureDevice>("camera", platform::camera::CaptureDeviceType::WideAngleCamera,
+                                                              platform::camera::CaptureCapabilities{}, steps));
     auto camera = makeCamera("iphone4");
     ASSERT_TRUE(camera->startRecording());
     EXPECT_TRUE(camera->isIphone4());
@@ -277,10 +277,10 @@ TEST_F(VideoProcessingTest, TheIphone4ReducesTheWholeFrameAndSkipsFramesItCannot
 
 TEST_F(VideoProcessingTest, ATraceAt30HzIsThinnedTo15AndBypassesThePixelPath)
 {
-    std::vector<MeanColour> samples;
+    std::vector<platform::media::MeanColour> samples;
     for (int i = 0; i < 60; ++i)
         samples.push_back({200.0f + i, 30.0f + i * 0.5f, 20.25f});
-    auto trace = std::make_shared<TraceCaptureDevice>("trace", samples);
+    auto trace = std::make_shared<platform::camera::TraceCaptureDevice>("trace", samples);
     cameras.addDevice(trace);
     auto camera = makeCamera();
     ASSERT_TRUE(camera->startRecording());
@@ -289,7 +289,7 @@ TEST_F(VideoProcessingTest, ATraceAt30HzIsThinnedTo15AndBypassesThePixelPath)
     EXPECT_EQ(camera->framedrops(), 30);
     for (std::size_t k = 0; k < delegate->calls.size(); ++k) {
         const auto& call = delegate->calls[k];
-        EXPECT_EQ(call.time, FrameTiming::frameOffset(static_cast<std::int64_t>(k)));
+        EXPECT_EQ(call.time, platform::media::FrameTiming::frameOffset(static_cast<std::int64_t>(k)));
         EXPECT_FLOAT_EQ(call.red, 200.0f + 2 * k) << "sample " << 2 * k;
         EXPECT_FLOAT_EQ(call.green, 30.0f + k);
         EXPECT_FLOAT_EQ(call.blue, 20.25f);
@@ -309,8 +309,8 @@ TEST_F(VideoProcessingTest, ThinningFollowsTheSampleRate)
     };
     // At 10 Hz every sample starts a new slot; at 60 Hz one in four does.
     for (const Case& c : std::vector<Case>{{15, 30, 30, 0}, {10, 30, 30, 0}, {60, 120, 30, 90}, {29.97, 300, 150, 150}}) {
-        FixedCameraPlatform platform;
-        platform.addDevice(std::make_shared<TraceCaptureDevice>("trace", std::vector<MeanColour>(c.samples, {1, 2, 3}), c.rate));
+        platform::camera::FixedCameraPlatform platform;
+        platform.addDevice(std::make_shared<platform::camera::TraceCaptureDevice>("trace", std::vector<platform::media::MeanColour>(c.samples, {1, 2, 3}), c.rate));
         VideoProcessing camera(platform, settings, queue, "iphone6");
         RecordingLevelsSink receiver(queue, &camera);
         camera.setLevelsSink(&receiver);
@@ -325,11 +325,11 @@ TEST_F(VideoProcessingTest, ATimedTraceIsThinnedByItsOwnTimesAndTheObserverSeesE
 {
     // Slots of 1/15 s: 0, 0, 0 | 1, 1 | 2 | (3 empty) | 4, 4 | 5.
     const std::vector<double> times = {0, 39, 62, 70, 130, 140, 300, 301, 334};
-    Trace timed;
+    platform::media::Trace timed;
     for (std::size_t i = 0; i < times.size(); ++i)
         timed.samples.push_back({100.0f + static_cast<float>(i), 0, 0});
     timed.timesMs = times;
-    cameras.addDevice(std::make_shared<TraceCaptureDevice>("phone", timed, /*sampleRate=*/90.0));
+    cameras.addDevice(std::make_shared<platform::camera::TraceCaptureDevice>("phone", timed, /*sampleRate=*/90.0));
     auto camera = makeCamera();
     struct Seen {
         double ms;
@@ -337,7 +337,7 @@ TEST_F(VideoProcessingTest, ATimedTraceIsThinnedByItsOwnTimesAndTheObserverSeesE
         bool delivered;
     };
     std::vector<Seen> seen;
-    camera->setFrameObserver([&](MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
+    camera->setFrameObserver([&](platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered) {
         seen.push_back({static_cast<double>(time.count()) / 1000.0, levels.red, delivered});
     });
     ASSERT_TRUE(camera->startRecording());
@@ -348,7 +348,7 @@ TEST_F(VideoProcessingTest, ATimedTraceIsThinnedByItsOwnTimesAndTheObserverSeesE
     for (std::size_t k = 0; k < kept.size(); ++k) {
         EXPECT_FLOAT_EQ(delegate->calls[k].red, 100.0f + static_cast<float>(kept[k]));
         // Paced as the camera is, whatever the source's times.
-        EXPECT_EQ(delegate->calls[k].time, FrameTiming::frameOffset(static_cast<std::int64_t>(k)));
+        EXPECT_EQ(delegate->calls[k].time, platform::media::FrameTiming::frameOffset(static_cast<std::int64_t>(k)));
     }
     EXPECT_EQ(camera->framedrops(), 4);
     ASSERT_EQ(seen.size(), times.size());
@@ -361,7 +361,7 @@ TEST_F(VideoProcessingTest, ATimedTraceIsThinnedByItsOwnTimesAndTheObserverSeesE
 
 TEST_F(VideoProcessingTest, ACameraThatCannotBeOpenedFailsTheStartAndSaysWhy)
 {
-    cameras.addDevice(std::make_shared<RecordingCaptureDevice>("/nonexistent/recording.mp4"));
+    cameras.addDevice(std::make_shared<platform::camera::RecordingCaptureDevice>("/nonexistent/recording.mp4"));
     auto camera = makeCamera();
     EXPECT_FALSE(camera->startRecording());
     EXPECT_EQ(log->countPrefix("Cannot use the camera recording recording.mp4: /nonexistent/recording.mp4: no such file"), 1u);
@@ -372,7 +372,7 @@ TEST_F(VideoProcessingTest, ACameraThatCannotBeOpenedFailsTheStartAndSaysWhy)
 
 TEST_F(VideoProcessingTest, RestartingWhileRunningDoesNotDoubleTheFrames)
 {
-    cameras.addDevice(std::make_shared<SyntheticCaptureDevice>(FingertipParameters{}, 2.0));
+    cameras.addDevice(std::make_shared<platform::camera::SyntheticCaptureDevice>(platform::camera::FingertipParameters{}, 2.0));
     auto camera = makeCamera();
     ASSERT_TRUE(camera->startRecording());
     queue.runFor(seconds(1));
@@ -392,42 +392,42 @@ TEST_F(VideoProcessingTest, StopRecordingBeforeAnyStartDoesNothingHarmful)
 
 TEST_F(VideoProcessingTest, TheSyntheticFingertipIsDarkUntilTheTorchGoesOn)
 {
-    cameras.addDevice(std::make_shared<SyntheticCaptureDevice>(FingertipParameters{}, 10.0));
+    cameras.addDevice(std::make_shared<platform::camera::SyntheticCaptureDevice>(platform::camera::FingertipParameters{}, 10.0));
     auto camera = makeCamera();
     ASSERT_TRUE(camera->startRecording());
     queue.runFor(seconds(3));
     ASSERT_FALSE(delegate->calls.empty());
     EXPECT_LT(delegate->calls.back().red, 20.0f);
-    CaptureDevice& device = *camera->videoDevice();
+    platform::camera::CaptureDevice& device = *camera->videoDevice();
     device.lockForConfiguration();
-    device.setTorchMode(TorchMode::On);
-    device.setFlashMode(FlashMode::On);
+    device.setTorchMode(platform::camera::TorchMode::On);
+    device.setFlashMode(platform::camera::FlashMode::On);
     device.unlockForConfiguration();
     queue.runFor(seconds(1));
     EXPECT_GT(delegate->calls.back().red, 150.0f);
-    EXPECT_EQ(device.flashMode(), FlashMode::On);
+    EXPECT_EQ(device.flashMode(), platform::camera::FlashMode::On);
 }
 
 TEST(ConfigurableCaptureDevice, ModesChangeOnlyInsideALock)
 {
-    auto log = std::make_shared<CapturingLogSink>();
-    const int id = Log::addSink(log);
-    SyntheticCaptureDevice device(FingertipParameters{});
-    device.setTorchMode(TorchMode::On);
+    auto log = std::make_shared<platform::foundation::CapturingLogSink>();
+    const int id = platform::foundation::Log::addSink(log);
+    platform::camera::SyntheticCaptureDevice device(platform::camera::FingertipParameters{});
+    device.setTorchMode(platform::camera::TorchMode::On);
     device.setExposureMode(0);
-    EXPECT_EQ(device.torchMode(), TorchMode::Off);
-    EXPECT_EQ(device.exposureMode(), CaptureMode::kContinuousAutomatic);
+    EXPECT_EQ(device.torchMode(), platform::camera::TorchMode::Off);
+    EXPECT_EQ(device.exposureMode(), platform::camera::CaptureMode::kContinuousAutomatic);
     EXPECT_EQ(log->countPrefix("synthetic fingertip: torch mode ignored: the device is not locked"), 1u);
     ASSERT_TRUE(device.lockForConfiguration());
-    device.setTorchMode(TorchMode::On);
+    device.setTorchMode(platform::camera::TorchMode::On);
     device.setExposureMode(0);
     device.setAutoFocusRangeRestriction(7); // not a restriction value
     device.unlockForConfiguration();
-    EXPECT_EQ(device.torchMode(), TorchMode::On);
+    EXPECT_EQ(device.torchMode(), platform::camera::TorchMode::On);
     EXPECT_EQ(device.exposureMode(), 0);
-    EXPECT_EQ(device.autoFocusRangeRestriction(), FocusRangeRestriction::kNone);
-    Log::removeSink(id);
+    EXPECT_EQ(device.autoFocusRangeRestriction(), platform::camera::FocusRangeRestriction::kNone);
+    platform::foundation::Log::removeSink(id);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::capture

@@ -26,11 +26,11 @@ protected:
         slow.sdnn.reset();
         slow.rmssd.reset();
         auto graded = steadyPulseDetail();
-        graded.variabilityGrade = ResultGrade::Fair;
+        graded.variabilityGrade = history::ResultGrade::Fair;
         graded.gradeConcerns = {"moved", "a-later-concern"};
         auto newest = withDetail(measurementRecord(72, 97, testing::localInstant("UTC", 2024, 3, 19, 8, 30), {0}), graded);
-        newest.grade = ResultGrade::Fair;
-        HistoryStore(*stored).replaceAll(
+        newest.grade = history::ResultGrade::Fair;
+        history::HistoryStore(*stored).replaceAll(
             {measurementRecord(61, 95, testing::localInstant("UTC", 2024, 3, 17, 8, 30)),
              withDetail(measurementRecord(116, 98, testing::localInstant("UTC", 2024, 3, 18, 8, 30)), slow), newest});
     }

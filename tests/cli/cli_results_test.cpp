@@ -24,11 +24,11 @@ protected:
     CliResultsTest()
     {
         // Oldest first: positions 4 (61 bpm) to 1 (64 bpm).
-        std::vector<MeasurementRecord> records;
+        std::vector<history::MeasurementRecord> records;
         for (int i = 0; i < 4; ++i)
             records.push_back(measurementRecord(61 + i, i == 2 ? 0 : 95 + i, localInstant("UTC", 2024, 3, 17 + i, 8, 30)));
-        records[2].grade = ResultGrade::Fair; // position 2; the others were stored before results were graded
-        HistoryStore(*stored).replaceAll(records);
+        records[2].grade = history::ResultGrade::Fair; // position 2; the others were stored before results were graded
+        history::HistoryStore(*stored).replaceAll(records);
     }
 
     testing::ProcessResult run(std::vector<std::string> arguments) const
@@ -136,12 +136,12 @@ TEST_F(CliResultsTest, TheListedJsonIsNewestFirstAndLaidOutAsOneDocument)
 TEST_F(CliResultsTest, ARecentPeriodKeepsEveryRecordsPositionInTheWholeHistory)
 {
     // Stored oldest first, except one old record added last (an import or a clock set back).
-    const Instant now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    const platform::foundation::Instant now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
     const auto daysAgo = [&](int days) { return now - std::chrono::hours(24 * days); };
-    std::vector<MeasurementRecord> records;
+    std::vector<history::MeasurementRecord> records;
     for (int days : {400, 60, 3, 1, 200})
         records.push_back(measurementRecord(100 - days % 97, 97, daysAgo(days)));
-    HistoryStore(*stored).replaceAll(records);
+    history::HistoryStore(*stored).replaceAll(records);
     // Newest first: 1 is 200 days old, 2 one day, 3 three days, 4 sixty, 5 four hundred.
     const auto listed = nlohmann::json::parse(run({"history", "list", "--days", "7", "--json"}).output);
     ASSERT_EQ(listed.size(), 2u);

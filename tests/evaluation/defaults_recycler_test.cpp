@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 // A measurement's records must not reach the next one's count.
@@ -10,9 +10,9 @@ TEST(DefaultsRecyclerTest, AStoreGivenBackIsTheNextTakenAndHoldsNothing)
 {
     DefaultsRecycler recycler;
     auto first = recycler.take();
-    first->addObject(StoreValue(72.0), "values");
+    first->addObject(platform::store::StoreValue(72.0), "values");
     first->setFloat(97.0f, "last_spo2");
-    const UserDefaults* given = first.get();
+    const history::UserDefaults* given = first.get();
     recycler.giveBack(std::move(first));
 
     const auto second = recycler.take();
@@ -23,4 +23,4 @@ TEST(DefaultsRecyclerTest, AStoreGivenBackIsTheNextTakenAndHoldsNothing)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

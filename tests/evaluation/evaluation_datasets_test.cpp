@@ -13,7 +13,7 @@
 
 #include <cstdlib>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 std::filesystem::path dataSets()
@@ -25,14 +25,14 @@ std::filesystem::path dataSets()
 
 EvaluationSummary evaluateShipped(const std::filesystem::path& folder, int everySeconds)
 {
-    Log::setLevel(LogLevel::Warning);
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
     const auto found = findRecordings({folder});
     EXPECT_TRUE(found.problems.empty());
-    TuningSettings settings;
-    settings.setHeartrate(heartrateTuningFrom(*selectSettingsRow(
-        *Resources::readFile(Resources::path("HeartrateSettings", "json")), "iphone6")));
-    settings.setSpo2(spo2TuningFrom(*selectSettingsRow(
-        *Resources::readFile(Resources::path("Spo2Settings", "json")), "iphone6")));
+    tuning::TuningSettings settings;
+    settings.setHeartrate(tuning::heartrateTuningFrom(*tuning::selectSettingsRow(
+        *platform::foundation::Resources::readFile(platform::foundation::Resources::path("HeartrateSettings", "json")), "iphone6")));
+    settings.setSpo2(tuning::spo2TuningFrom(*tuning::selectSettingsRow(
+        *platform::foundation::Resources::readFile(platform::foundation::Resources::path("Spo2Settings", "json")), "iphone6")));
     const auto plan = planMeasurements(found.recordings, {everySeconds, 60.0});
     EvaluationOptions options;
     options.storeInFreshDataDirectory = false;
@@ -88,4 +88,4 @@ TEST(EvaluationDataSets, ShippedSettingsAndBeatTimerOnWelltory)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 using testing::TemporaryDirectory;
@@ -187,4 +187,4 @@ TEST_F(RecordingFinderTest, NamesEveryPathOrFileThatCannotBeUsed)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -120,11 +120,11 @@ TEST(GroundTruthCsv, RefusesMissingColumnsAndTextNamingFileLineAndColumn)
 TEST(NpyMatrix, ReadsTablesInEitherOrder)
 {
     std::string error;
-    const auto rowMajor = parseNpyMatrix(testing::npyBytes("(2, 2)", {70, 97, 71, 98}), "label.npy", error);
+    const auto rowMajor = platform::media::parseNpyMatrix(testing::npyBytes("(2, 2)", {70, 97, 71, 98}), "label.npy", error);
     ASSERT_TRUE(rowMajor) << error;
     EXPECT_EQ(rowMajor->rows, 2u);
     EXPECT_EQ(rowMajor->at(1, 0), 71.0);
-    const auto columnMajor = parseNpyMatrix(testing::npyBytes("(2, 2)", {70, 71, 97, 98}, true), "label.npy", error);
+    const auto columnMajor = platform::media::parseNpyMatrix(testing::npyBytes("(2, 2)", {70, 71, 97, 98}, true), "label.npy", error);
     ASSERT_TRUE(columnMajor) << error;
     EXPECT_EQ(columnMajor->at(1, 0), 71.0);
     EXPECT_EQ(columnMajor->at(0, 1), 97.0);
@@ -143,10 +143,10 @@ TEST(NpyMatrix, RefusesOtherFilesNamingTheProblem)
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(parseNpyMatrix(c.bytes, "label.npy", error));
+        EXPECT_FALSE(platform::media::parseNpyMatrix(c.bytes, "label.npy", error));
         EXPECT_TRUE(error.starts_with(c.message)) << error;
     }
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

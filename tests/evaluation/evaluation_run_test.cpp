@@ -17,12 +17,12 @@
 #include <csignal>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 using testing::TemporaryDirectory;
 
-TuningSettings fixedSettings(bool newSpo2Algorithm = false)
+tuning::TuningSettings fixedSettings(bool newSpo2Algorithm = false)
 {
     return testing::makeSettings(
         {{"rawDataSize", 256}, {"skipFramesBetweenMeasurements", 5}, {"minimumBpm", 40}, {"TTValidPercent", 40},
@@ -31,20 +31,20 @@ TuningSettings fixedSettings(bool newSpo2Algorithm = false)
          {"skipFramesBetweenMeasurements", 5}, {"neededValidSpo2", 10}, {"grids", {6, 7, 10, 11}}});
 }
 
-EvaluationRecording recordingOf(std::string name, std::vector<MeanColour> trace, std::vector<double> heartrate,
+EvaluationRecording recordingOf(std::string name, std::vector<platform::media::MeanColour> trace, std::vector<double> heartrate,
                                 std::vector<double> spo2)
 {
     EvaluationRecording recording;
     recording.name = recording.signalFile = std::move(name);
     recording.layout = RecordingLayout::Mths;
-    recording.samples = std::make_shared<const std::vector<MeanColour>>(std::move(trace));
+    recording.samples = std::make_shared<const std::vector<platform::media::MeanColour>>(std::move(trace));
     recording.reference = {std::move(heartrate), std::move(spo2), {}};
     return recording;
 }
 
 // A trace whose blue swing is small against its level: the old SpO2
 // algorithm gives low values, so the weak-signal stop ends it.
-std::vector<MeanColour> weakTrace(double bpm, double seconds)
+std::vector<platform::media::MeanColour> weakTrace(double bpm, double seconds)
 {
     auto trace = testing::pulseTrace(bpm, seconds);
     for (std::size_t i = 0; i < trace.size(); ++i)
@@ -54,8 +54,8 @@ std::vector<MeanColour> weakTrace(double bpm, double seconds)
 
 class EvaluationRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::setLevel(LogLevel::Warning); }
-    void TearDown() override { Log::setLevel(LogLevel::Info); }
+    void SetUp() override { platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning); }
+    void TearDown() override { platform::foundation::Log::setLevel(platform::foundation::LogLevel::Info); }
     testing::DefaultDataDirectory usersData;
 };
 
@@ -78,7 +78,7 @@ TEST_F(EvaluationRunTest, MeasuresARecordingAndStoresOnlyInItsOwnDataDirectory)
 
     // Nothing was stored in the user's data directory.
     EXPECT_FALSE(std::filesystem::exists(usersData.defaultsFile()));
-    EXPECT_FALSE(UserDefaults::openIn(usersData.path())->hasValueForKey(HistoryKey::kValues));
+    EXPECT_FALSE(history::UserDefaults::openIn(usersData.path())->hasValueForKey(history::HistoryKey::kValues));
 }
 
 TEST_F(EvaluationRunTest, ReferencesFollowTheStretchOfRecordingMeasured)
@@ -131,7 +131,7 @@ TEST_F(EvaluationRunTest, EveryMeasurementOfAPlanStoresInAStoreOfItsOwnAndLeaves
 TEST_F(EvaluationRunTest, AMeasurementWithoutResultIsStoppedAtTheLimitAndComparedOverWhatItMeasured)
 {
     // A flat trace gives no heart rate; STOP comes at the limit.
-    const auto recording = recordingOf("flat.csv", std::vector<MeanColour>(30 * 40, MeanColour{200, 60, 20}),
+    const auto recording = recordingOf("flat.csv", std::vector<platform::media::MeanColour>(30 * 40, platform::media::MeanColour{200, 60, 20}),
                                        std::vector<double>(40, 64.0), std::vector<double>(40, 98.0));
     EvaluationOptions options;
     options.limitSeconds = 20;
@@ -148,7 +148,7 @@ TEST_F(EvaluationRunTest, TheTwoOneSideRunsPredictTheWholeRun)
 {
     struct Case {
         const char* name;
-        std::vector<MeanColour> trace;
+        std::vector<platform::media::MeanColour> trace;
         const char* outcome;
     } cases[] = {
         {"finishes", testing::pulseTrace(66, 62), "finished"},
@@ -248,4 +248,4 @@ TEST_F(EvaluationRunTest, SweepChoosesOnTheOtherFoldsAndReportsOnlySummaries)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 TEST(SubjectFolds, EachRecordingInOneFoldAtLeastTwoAtMostOneARecording)
@@ -163,4 +163,4 @@ TEST(Spo2CalibrationRun, ReadingFromTheFirstSecondsCalibratesTheFirstMeasurement
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

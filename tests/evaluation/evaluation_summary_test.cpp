@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 RecordingResult result(const std::string& name, const std::string& outcome, double seconds,
@@ -84,11 +84,11 @@ TEST(EvaluationSummary, VariabilityErrorsOverTheMeasurementsWithAStrap)
     EXPECT_EQ(json["hrv"]["rmssd"]["compared"], 2);
     // Each grade's own errors; a grade no measurement with a strap has is left out.
     ASSERT_EQ(hrv.byGrade.size(), 2u);
-    EXPECT_EQ(hrv.byGrade[0].first, "good");
-    EXPECT_EQ(hrv.byGrade[0].second.measured, 1);
-    EXPECT_DOUBLE_EQ(*hrv.byGrade[0].second.rmssdMeanAbsoluteError, 10.0);
-    EXPECT_EQ(hrv.byGrade[1].first, "poor");
-    EXPECT_DOUBLE_EQ(*hrv.byGrade[1].second.sdnnMeanError, -10.0);
+    EXPECT_EQ(hrv.byGrade[0].grade, "good");
+    EXPECT_EQ(hrv.byGrade[0].measured, 1);
+    EXPECT_DOUBLE_EQ(*hrv.byGrade[0].rmssdMeanAbsoluteError, 10.0);
+    EXPECT_EQ(hrv.byGrade[1].grade, "poor");
+    EXPECT_DOUBLE_EQ(*hrv.byGrade[1].sdnnMeanError, -10.0);
     EXPECT_EQ(json["hrv"]["byGrade"]["poor"]["rmssd"]["mae"], 6.0);
     EXPECT_FALSE(json["hrv"]["byGrade"].contains("fair"));
     EXPECT_NE(summaryText(summarize(results)).find("SDNN MAE 7.5 ms (2, bias -2.5), RMSSD MAE 8.0 ms (2, bias +2.0)"),
@@ -148,7 +148,7 @@ TEST(EvaluationOutput, JsonHasTheSummaryAndOneEntryPerRecording)
 TEST(EvaluationOutput, CsvAndTableCarryEveryMeasurement)
 {
     auto odd = result("a,b \"c\".csv", "finished", 20, 72, 70);
-    odd.quality = ResultQuality{QualityGrade::Fair, {}, {}};
+    odd.quality = processing::ResultQuality{processing::QualityGrade::Fair, {}, {}};
     odd.hrv = EvaluatedHrv{48.25, 36.5, 60, 1, 46.0, {}, 61, 2.0, 20.0};
     const std::vector<RecordingResult> results = {odd, result("signal_5.npy", "weak-signal", 30.7, {}, 80)};
     const auto csv = evaluationCsv(results);
@@ -167,15 +167,15 @@ TEST(EvaluationOutput, CsvAndTableCarryEveryMeasurement)
 
 TEST(EvaluationSummary, HeartRateErrorsByGrade)
 {
-    const auto graded = [](RecordingResult value, QualityGrade grade) {
-        value.quality = ResultQuality{grade, {}, {}};
+    const auto graded = [](RecordingResult value, processing::QualityGrade grade) {
+        value.quality = processing::ResultQuality{grade, {}, {}};
         return value;
     };
     const std::vector<RecordingResult> results = {
-        graded(result("a", "finished", 20, 72, 70), QualityGrade::Good),  // +2
-        graded(result("b", "finished", 20, 61, 60), QualityGrade::Good),  // +1
-        graded(result("c", "finished", 20, 60, 71), QualityGrade::Poor),  // -11
-        graded(result("d", "finished", 20, 72, {}), QualityGrade::Fair),  // no reference
+        graded(result("a", "finished", 20, 72, 70), processing::QualityGrade::Good),  // +2
+        graded(result("b", "finished", 20, 61, 60), processing::QualityGrade::Good),  // +1
+        graded(result("c", "finished", 20, 60, 71), processing::QualityGrade::Poor),  // -11
+        graded(result("d", "finished", 20, 72, {}), processing::QualityGrade::Fair),  // no reference
         result("e", "no-pulse", 20, {}, 70),                  // nothing stored
         result("f", "error", 0, {}, {}),                      // not a measurement
     };
@@ -201,7 +201,7 @@ TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
     original.spo2.noResult = "no pulse found (last finger check: \"Hold still\")";
     original.spo2.unmeasurable = true;
     original.hrv = EvaluatedHrv{41.5, 38.25, 17, 1, 40.0, std::nullopt, 16, 15.5, 31.0, "measured", "fair"};
-    original.quality = ResultQuality{QualityGrade::Fair, {}, {QualityConcern::Moved, QualityConcern::WeakPulse}};
+    original.quality = processing::ResultQuality{processing::QualityGrade::Fair, {}, {processing::QualityConcern::Moved, processing::QualityConcern::WeakPulse}};
     original.quality->evidence.beats = 21;
     original.quality->evidence.perfusion = 0.25;
     original.quality->evidence.movements = 1;
@@ -347,4 +347,4 @@ TEST(TuningGrid, CombinesEveryValueAndRefusesUnknownKeys)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -14,7 +14,7 @@
 #include <numbers>
 #include <sstream>
 
-namespace lumitra {
+namespace lumitra::evaluation {
 namespace {
 
 using testing::TemporaryDirectory;
@@ -107,12 +107,12 @@ class WelltoryLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Log::setLevel(LogLevel::Warning);
+        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
         const auto recording = phoneRecording(45);
         testing::writeFile(folder.path() / "subject_01" / "PPG.csv", recording.ppg);
         testing::writeFile(folder.path() / "subject_01" / "RR.txt", recording.rr);
     }
-    void TearDown() override { Log::setLevel(LogLevel::Info); }
+    void TearDown() override { platform::foundation::Log::setLevel(platform::foundation::LogLevel::Info); }
 
     TemporaryDirectory folder;
     testing::DefaultDataDirectory usersData;
@@ -210,7 +210,7 @@ TEST_F(WelltoryLayoutTest, FoldsChooseTheBeatTimerThatMatchesTheStrapAndReportIt
     options.limitSeconds = 40;
     options.runSpo2 = false;
     options.storeInFreshDataDirectory = false;
-    BeatTimerSettings silent;
+    processing::BeatTimerSettings silent;
     silent.minimumIntervals = 1000; // never gives figures
     const std::vector<BeatTimerCandidate> candidates = {{"silent", silent}, {"default", {}}};
     const auto report = chooseBeatTimerOnFolds(found.recordings, planMeasurements(found.recordings, {}), settings, options,
@@ -230,4 +230,4 @@ TEST_F(WelltoryLayoutTest, FoldsChooseTheBeatTimerThatMatchesTheStrapAndReportIt
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::evaluation

@@ -12,27 +12,27 @@
 #include <fstream>
 #include <set>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using Json = nlohmann::ordered_json;
 using testing::localInstant;
 
-const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+const platform::foundation::DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
-MeasurementRecord record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
+history::MeasurementRecord record(double heartrate, double spo2, platform::foundation::Instant date, std::initializer_list<int> labels = {})
 {
     return testing::measurementRecord(heartrate, spo2, date, labels);
 }
 
-std::vector<MeasurementRecord> someHistory()
+std::vector<history::MeasurementRecord> someHistory()
 {
-    std::vector<MeasurementRecord> history = {
+    std::vector<history::MeasurementRecord> history = {
         record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0}),
         record(0, 95, localInstant("Europe/Berlin", 2024, 7, 2, 6, 45) + std::chrono::microseconds(250000), {5}),
         record(58, 0, localInstant("Europe/Berlin", 2024, 7, 3, 22, 10))};
-    history[0].grade = ResultGrade::Fair;
-    history[2].grade = ResultGrade::Good;
+    history[0].grade = history::ResultGrade::Fair;
+    history[2].grade = history::ResultGrade::Good;
     return history;
 }
 
@@ -131,14 +131,14 @@ TEST(FhirExportTest, LabelsAndTheGradeAreCodedNotesOnEveryObservationOfTheRecord
 
 TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)
 {
-    const std::vector<MeasurementRecord> history = someHistory();
+    const std::vector<history::MeasurementRecord> history = someHistory();
     const Json first = fhirExportOfRecords(history, kBerlin).bundle;
     EXPECT_EQ(fhirExportOfRecords(history, kBerlin).bundle, first) << "a second export is the same";
-    EXPECT_EQ(fhirExportOfRecords(history, DeviceLocale{"en_US", "Asia/Tokyo"}).bundle["entry"][1]["fullUrl"],
+    EXPECT_EQ(fhirExportOfRecords(history, platform::foundation::DeviceLocale{"en_US", "Asia/Tokyo"}).bundle["entry"][1]["fullUrl"],
               first["entry"][1]["fullUrl"])
         << "another time zone writes the same instant";
 
-    std::vector<MeasurementRecord> changed = history;
+    std::vector<history::MeasurementRecord> changed = history;
     changed[2] = record(59, 0, localInstant("Europe/Berlin", 2024, 7, 3, 22, 10));
     changed.push_back(changed[0]); // the same record twice
     const Json second = fhirExportOfRecords(changed, kBerlin).bundle;
@@ -156,13 +156,13 @@ TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)
 
 TEST(FhirExportTest, HealthSamplesInPercentAndPerMinute)
 {
-    const Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
-    const std::vector<HealthSample> samples = {
-        HealthSample::of({std::string(kOxygenSaturationType)}, HealthQuantity::of(HealthUnit::percent(), 0.97), start,
+    const platform::foundation::Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
+    const std::vector<platform::health::HealthSample> samples = {
+        platform::health::HealthSample::of({std::string(platform::health::kOxygenSaturationType)}, platform::health::HealthQuantity::of(platform::health::HealthUnit::percent(), 0.97), start,
                          start),
-        HealthSample::of({std::string(kHeartRateType)}, HealthQuantity::of(HealthUnit::fromString("count/min"), 64),
+        platform::health::HealthSample::of({std::string(platform::health::kHeartRateType)}, platform::health::HealthQuantity::of(platform::health::HealthUnit::fromString("count/min"), 64),
                          start, start + std::chrono::seconds(30)),
-        HealthSample::of({"HKQuantityTypeIdentifierStepCount"}, HealthQuantity::of(HealthUnit::fromString("count"), 10),
+        platform::health::HealthSample::of({"HKQuantityTypeIdentifierStepCount"}, platform::health::HealthQuantity::of(platform::health::HealthUnit::fromString("count"), 10),
                          start, start),
     };
     const FhirExport exported = fhirExportOfSamples(samples, kBerlin);
@@ -178,9 +178,9 @@ TEST(FhirExportTest, HealthSamplesInPercentAndPerMinute)
 
 TEST(FhirExportTest, PassesTheFhirR4Schema)
 {
-    const Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
-    const std::vector<HealthSample> samples = {
-        HealthSample::of({std::string(kHeartRateType)}, HealthQuantity::of(HealthUnit::fromString("count/min"), 64),
+    const platform::foundation::Instant start = localInstant("Europe/Berlin", 2024, 3, 20, 15, 30);
+    const std::vector<platform::health::HealthSample> samples = {
+        platform::health::HealthSample::of({std::string(platform::health::kHeartRateType)}, platform::health::HealthQuantity::of(platform::health::HealthUnit::fromString("count/min"), 64),
                          start, start + std::chrono::seconds(30))};
     auto history = someHistory();
     history.push_back(testing::withDetail(history[0], testing::steadyPulseDetail()));
@@ -212,9 +212,9 @@ TEST(FhirExportTest, PassesTheFhirR4Schema)
 // the figures rest on as notes; none where the detail does not show them.
 TEST(FhirExportTest, VariabilityIsTwoObservationsInMillisecondsWhereItIsShown)
 {
-    const MeasurementRecord plain = record(72, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
+    const history::MeasurementRecord plain = record(72, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
     auto graded = testing::steadyPulseDetail();
-    graded.variabilityGrade = ResultGrade::Fair;
+    graded.variabilityGrade = history::ResultGrade::Fair;
     const Json bundle = fhirExportOfRecords({testing::withDetail(plain, graded)}, kBerlin).bundle;
     const auto observations = resourcesOf(bundle, "Observation");
     ASSERT_EQ(observations.size(), 4u);
@@ -250,7 +250,7 @@ TEST(FhirExportTest, VariabilityIsTwoObservationsInMillisecondsWhereItIsShown)
 // other record's bytes as they were.
 TEST(HistoryJsonExportTest, ADetailIsAnEntryOfItsRecordAlone)
 {
-    const MeasurementRecord plain = record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
+    const history::MeasurementRecord plain = record(72.4, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
     const std::string plainExport = historyJsonExport({plain}, kBerlin);
     EXPECT_EQ(plainExport, R"({
   "format": "lumitra-history",
@@ -274,7 +274,7 @@ TEST(HistoryJsonExportTest, ADetailIsAnEntryOfItsRecordAlone)
 }
 )");
     auto detail = testing::steadyPulseDetail();
-    detail.variabilityGrade = ResultGrade::Good;
+    detail.variabilityGrade = history::ResultGrade::Good;
     detail.gradeConcerns = {"moved"};
     const auto both = Json::parse(historyJsonExport({plain, testing::withDetail(plain, detail)}, kBerlin));
     EXPECT_EQ(both["records"][0], Json::parse(plainExport)["records"][0]);
@@ -292,4 +292,4 @@ TEST(HistoryJsonExportTest, ADetailIsAnEntryOfItsRecordAlone)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using testing::localInstant;
 
-const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+const platform::foundation::DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
 std::string observation(const std::string& code, const std::string& value, const std::string& more = "")
 {
@@ -120,4 +120,4 @@ TEST(HistoryFileReaderTest, NamesEveryEntryThatCannotBeRead)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

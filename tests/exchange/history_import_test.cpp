@@ -14,7 +14,7 @@
 
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using testing::measurementRecord;
@@ -22,23 +22,23 @@ using testing::storedRecords;
 using testing::localInstant;
 using testing::TestDefaults;
 
-const DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
+const platform::foundation::DeviceLocale kBerlin{"en_US", "Europe/Berlin"};
 
-Instant at(int day, int hour, int minute = 0) { return localInstant("Europe/Berlin", 2024, 3, day, hour, minute); }
+platform::foundation::Instant at(int day, int hour, int minute = 0) { return localInstant("Europe/Berlin", 2024, 3, day, hour, minute); }
 
-MeasurementRecord record(double heartrate, double spo2, Instant date, std::initializer_list<int> labels = {})
+history::MeasurementRecord record(double heartrate, double spo2, platform::foundation::Instant date, std::initializer_list<int> labels = {})
 {
     return testing::measurementRecord(heartrate, spo2, date, labels);
 }
 
-std::string jsonOf(const std::vector<MeasurementRecord>& records) { return historyJsonExport(records, kBerlin); }
+std::string jsonOf(const std::vector<history::MeasurementRecord>& records) { return historyJsonExport(records, kBerlin); }
 
-std::string csvOf(const std::vector<MeasurementRecord>& records)
+std::string csvOf(const std::vector<history::MeasurementRecord>& records)
 {
-    std::vector<const MeasurementRecord*> pointers;
+    std::vector<const history::MeasurementRecord*> pointers;
     for (const auto& r : records)
         pointers.push_back(&r);
-    return joinLines(exportLines(pointers, DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", kBerlin)), "\n") +
+    return history::joinLines(history::exportLines(pointers, history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", kBerlin)), "\n") +
            "\n";
 }
 
@@ -54,23 +54,23 @@ protected:
     {
         return importHistoryFile(*defaults, write("import.txt", contents), HistoryImportOptions{skipBad}, kBerlin);
     }
-    std::vector<MeasurementRecord> history() { return storedRecords(*defaults); }
+    std::vector<history::MeasurementRecord> history() { return storedRecords(*defaults); }
 
     TestDefaults defaults;
 };
 
 TEST_F(HistoryImportTest, MergesByDateAndAddsNothingTwice)
 {
-    HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
-    HistoryStore(*defaults).append(measurementRecord(71, 97, at(12, 8)));
-    const std::vector<MeasurementRecord> incoming = {record(80, 96, at(13, 9)), record(60, 99, at(9, 7), {1}),
+    history::HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
+    history::HistoryStore(*defaults).append(measurementRecord(71, 97, at(12, 8)));
+    const std::vector<history::MeasurementRecord> incoming = {record(80, 96, at(13, 9)), record(60, 99, at(9, 7), {1}),
                                        record(71, 97, at(12, 8)), record(65, 95, at(11, 20))};
     const auto result = import(jsonOf(incoming));
     ASSERT_TRUE(result.succeeded) << result.error;
     EXPECT_EQ(result.format, "JSON");
     EXPECT_EQ(result.added, 3u);
     EXPECT_EQ(result.alreadyPresent, 1u);
-    const std::vector<MeasurementRecord> expected = {record(60, 99, at(9, 7), {1}), record(70, 98, at(10, 8)),
+    const std::vector<history::MeasurementRecord> expected = {record(60, 99, at(9, 7), {1}), record(70, 98, at(10, 8)),
                                        record(65, 95, at(11, 20)), record(71, 97, at(12, 8)),
                                        record(80, 96, at(13, 9))};
     EXPECT_EQ(history(), expected);
@@ -84,10 +84,10 @@ TEST_F(HistoryImportTest, MergesByDateAndAddsNothingTwice)
 
 TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
 {
-    std::vector<MeasurementRecord> measured = {record(72.4, 97.25, at(20, 15, 30) + std::chrono::microseconds(123456), {0}),
+    std::vector<history::MeasurementRecord> measured = {record(72.4, 97.25, at(20, 15, 30) + std::chrono::microseconds(123456), {0}),
                                                record(0, 95, at(21, 6, 45), {5}), record(58, 0, at(22, 22, 10), {3, 1})};
-    measured[0].grade = ResultGrade::Good; // the grade goes with the JSON and FHIR exports
-    measured[2].grade = ResultGrade::Poor;
+    measured[0].grade = history::ResultGrade::Good; // the grade goes with the JSON and FHIR exports
+    measured[2].grade = history::ResultGrade::Poor;
     const struct {
         const char* format;
         std::string contents;
@@ -123,8 +123,8 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
 
 TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
 {
-    HistoryStore(*defaults).append(measurementRecord(72.4, 97.6, at(20, 15, 30) + std::chrono::milliseconds(700)));
-    const std::vector<MeasurementRecord> before = history();
+    history::HistoryStore(*defaults).append(measurementRecord(72.4, 97.6, at(20, 15, 30) + std::chrono::milliseconds(700)));
+    const std::vector<history::MeasurementRecord> before = history();
     const auto result = import(csvOf(before));
     ASSERT_TRUE(result.succeeded) << result.error;
     EXPECT_EQ(result.added, 0u) << "72.4 bpm at 15:30:00.7 is the row 72 at 15:30:00";
@@ -133,8 +133,8 @@ TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
 
 TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
 {
-    HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
-    const std::vector<MeasurementRecord> before = history();
+    history::HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
+    const std::vector<history::MeasurementRecord> before = history();
     const std::string file = "Date,Heart Rate,Saturation\n2024-03-11 08:00:00,71,97\n2024-03-12 08:00:00,x,97\n";
     const auto refused = import(file);
     EXPECT_FALSE(refused.succeeded);
@@ -161,24 +161,24 @@ TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
 
 TEST_F(HistoryImportTest, AStoredItemThatNoLongerDecodesStaysInPlace)
 {
-    HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
-    HistoryStore(*defaults).append(measurementRecord(72, 97, at(14, 8)));
+    history::HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));
+    history::HistoryStore(*defaults).append(measurementRecord(72, 97, at(14, 8)));
     // A record whose bytes have gone bad: an unknown tag.
-    ASSERT_TRUE(defaults->writeTogether([](KeyValueStore::Batch& batch) {
-        auto items = *batch.encodedItems(HistoryKey::kValues);
+    ASSERT_TRUE(defaults->writeTogether([](platform::store::KeyValueStore::Batch& batch) {
+        auto items = *batch.encodedItems(history::HistoryKey::kValues);
         items.insert(items.begin() + 1, std::string("\x01garbage", 8));
-        batch.setEncodedItems(HistoryKey::kValues, items);
+        batch.setEncodedItems(history::HistoryKey::kValues, items);
     }));
     ASSERT_TRUE(import(jsonOf({record(65, 95, at(9, 8)), record(66, 95, at(12, 8))})).succeeded);
     std::vector<std::string> items;
     defaults->writeTogether(
-        [&](KeyValueStore::Batch& batch) { items = *batch.encodedItems(HistoryKey::kValues); });
+        [&](platform::store::KeyValueStore::Batch& batch) { items = *batch.encodedItems(history::HistoryKey::kValues); });
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[2], std::string("\x01garbage", 8)) << "kept, behind the record it followed";
-    const std::vector<MeasurementRecord> expected = {record(65, 95, at(9, 8)), record(70, 98, at(10, 8)), record(66, 95, at(12, 8)),
+    const std::vector<history::MeasurementRecord> expected = {record(65, 95, at(9, 8)), record(70, 98, at(10, 8)), record(66, 95, at(12, 8)),
                                        record(72, 97, at(14, 8))};
     EXPECT_EQ(history(), expected);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

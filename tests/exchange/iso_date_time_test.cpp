@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using testing::localInstant;
@@ -13,7 +13,7 @@ TEST(IsoDateTimeTest, WritesTheWallClockOfTheZoneWithItsOffset)
     const struct {
         const char* name;
         const char* zone;
-        Instant instant;
+        platform::foundation::Instant instant;
         const char* expected;
     } cases[] = {
         {"winter in Berlin", "Europe/Berlin", localInstant("Europe/Berlin", 2024, 1, 15, 8, 5, 9),
@@ -22,16 +22,16 @@ TEST(IsoDateTimeTest, WritesTheWallClockOfTheZoneWithItsOffset)
          "2024-07-01T23:59:59+02:00"},
         {"west of Greenwich, half hours", "America/St_Johns", localInstant("America/St_Johns", 2024, 2, 29, 0, 0),
          "2024-02-29T00:00:00-03:30"},
-        {"UTC", "UTC", instantFromMicroseconds(0), "1970-01-01T00:00:00+00:00"},
-        {"microseconds, trailing zeros dropped", "UTC", instantFromMicroseconds(1710945000250000),
+        {"UTC", "UTC", platform::foundation::instantFromMicroseconds(0), "1970-01-01T00:00:00+00:00"},
+        {"microseconds, trailing zeros dropped", "UTC", platform::foundation::instantFromMicroseconds(1710945000250000),
          "2024-03-20T14:30:00.25+00:00"},
-        {"every microsecond digit", "UTC", instantFromMicroseconds(1710945000000001),
+        {"every microsecond digit", "UTC", platform::foundation::instantFromMicroseconds(1710945000000001),
          "2024-03-20T14:30:00.000001+00:00"},
-        {"before 1970", "UTC", instantFromMicroseconds(-1500000), "1969-12-31T23:59:58.5+00:00"},
+        {"before 1970", "UTC", platform::foundation::instantFromMicroseconds(-1500000), "1969-12-31T23:59:58.5+00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = IsoDateTimeFormatter(DeviceLocale{"en_US", c.zone}).format(c.instant);
+        const std::string text = IsoDateTimeFormatter(platform::foundation::DeviceLocale{"en_US", c.zone}).format(c.instant);
         EXPECT_EQ(text, c.expected);
         std::string problem;
         EXPECT_EQ(parseIsoDateTime(text, problem), c.instant) << problem;
@@ -40,10 +40,10 @@ TEST(IsoDateTimeTest, WritesTheWallClockOfTheZoneWithItsOffset)
 
 TEST(IsoDateTimeTest, ReadsOffsetsAndFractions)
 {
-    const Instant noon = instantFromMicroseconds(1710936000000000); // 2024-03-20 12:00:00 UTC
+    const platform::foundation::Instant noon = platform::foundation::instantFromMicroseconds(1710936000000000); // 2024-03-20 12:00:00 UTC
     const struct {
         const char* text;
-        Instant expected;
+        platform::foundation::Instant expected;
     } cases[] = {
         {"2024-03-20T12:00:00Z", noon},
         {"2024-03-20T13:00:00+01:00", noon},
@@ -69,4 +69,4 @@ TEST(IsoDateTimeTest, RefusesWhatIsNoInstant)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 TEST(NameBasedUuidTest, MatchesTheVersion5UuidsOfRfc4122)
@@ -17,4 +17,4 @@ TEST(NameBasedUuidTest, MatchesTheVersion5UuidsOfRfc4122)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

@@ -12,7 +12,7 @@
 
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::exchange {
 namespace {
 
 using testing::measurementRecord;
@@ -20,9 +20,9 @@ using testing::storedRecords;
 using testing::TestDefaults;
 using testing::TemporaryDirectory;
 
-const Instant kDate = instantFromMicroseconds(1710945000123456);
+const platform::foundation::Instant kDate = platform::foundation::instantFromMicroseconds(1710945000123456);
 
-struct AllowingPrompt : HealthPermissionPrompt {
+struct AllowingPrompt : platform::health::HealthPermissionPrompt {
     std::optional<std::vector<bool>> askToShare(const std::vector<std::string>& types) override
     {
         return std::vector<bool>(types.size(), true);
@@ -31,25 +31,25 @@ struct AllowingPrompt : HealthPermissionPrompt {
 
 void saveSample(const TestDefaults& stores, double heartrate)
 {
-    LocalHealthStore store(LocalHealthPlatform::fileIn(stores.data().path()), std::make_shared<AllowingPrompt>());
-    const HealthQuantityType type{std::string(kHeartRateType)};
-    store.requestSharing({type}, {}, [](bool, std::optional<HealthStoreError>) {});
-    store.save(HealthSample::of({std::string(kHeartRateType)},
-                                HealthQuantity::of(HealthUnit::fromString("count/min"), heartrate), kDate, kDate),
-               [](bool, std::optional<HealthStoreError>) {});
+    platform::health::LocalHealthStore store(platform::health::LocalHealthPlatform::fileIn(stores.data().path()), std::make_shared<AllowingPrompt>());
+    const platform::health::HealthQuantityType type{std::string(platform::health::kHeartRateType)};
+    store.requestSharing({type}, {}, [](bool, std::optional<platform::health::HealthStoreError>) {});
+    store.save(platform::health::HealthSample::of({std::string(platform::health::kHeartRateType)},
+                                platform::health::HealthQuantity::of(platform::health::HealthUnit::fromString("count/min"), heartrate), kDate, kDate),
+               [](bool, std::optional<platform::health::HealthStoreError>) {});
     store.waitUntilIdle();
 }
 
 std::vector<double> healthHeartrates(const TestDefaults& stores)
 {
-    LocalHealthStore store(LocalHealthPlatform::fileIn(stores.data().path()), nullptr);
+    platform::health::LocalHealthStore store(platform::health::LocalHealthPlatform::fileIn(stores.data().path()), nullptr);
     std::vector<double> values;
     for (const auto& sample : store.samples())
         values.push_back(sample.quantity.value);
     return values;
 }
 
-std::vector<double> historyHeartrates(UserDefaults& defaults)
+std::vector<double> historyHeartrates(history::UserDefaults& defaults)
 {
     std::vector<double> values;
     for (const auto& record : storedRecords(defaults))
@@ -67,13 +67,13 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
 {
     {
         TestDefaults stores;
-        HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
-        HistoryStore(*stores).append(measurementRecord(64, 98, kDate));
+        history::HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
+        history::HistoryStore(*stores).append(measurementRecord(64, 98, kDate));
         saveSample(stores, 72);
         // The app may be running: its connection stays open across the backup.
         const auto result = backupStores(storeFilesIn(stores.data().path()), backupFile);
         ASSERT_TRUE(result.succeeded) << result.error;
-        HistoryStore(*stores).append(measurementRecord(99, 99, kDate));
+        history::HistoryStore(*stores).append(measurementRecord(99, 99, kDate));
         EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{72, 64, 99}));
     }
     {
@@ -85,7 +85,7 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
         EXPECT_EQ(healthHeartrates(stores), (std::vector<double>{72}));
     }
     TestDefaults stores;
-    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
+    history::HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     saveSample(stores, 50);
     // An open store, as in a running app, sees the restored history.
     ASSERT_EQ(historyHeartrates(*stores), (std::vector<double>{50}));
@@ -98,8 +98,8 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
         EXPECT_EQ(aside.parent_path(), stores.data().path());
         EXPECT_NE(aside.filename().string().find("-before-restore-"), std::string::npos) << aside;
     }
-    auto keptDefaults = KeyValueStore::open(result.keptAside[0]);
-    const auto kept = keptDefaults->value(HistoryKey::kValues);
+    auto keptDefaults = platform::store::KeyValueStore::open(result.keptAside[0]);
+    const auto kept = keptDefaults->value(history::HistoryKey::kValues);
     ASSERT_TRUE(kept && kept->list());
     EXPECT_EQ(kept->list()->at(0).find("hr")->number(), 50);
 }
@@ -108,20 +108,20 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
 {
     {
         TestDefaults stores;
-        HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
+        history::HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
         ASSERT_TRUE(backupStores(storeFilesIn(stores.data().path()), backupFile).succeeded);
     }
     // A backup whose settings copy is another program's database.
     const auto foreign = elsewhere.path() / "foreign.backup";
     std::filesystem::copy_file(backupFile, foreign);
     {
-        SqliteDatabase other(elsewhere.path() / "other.sqlite");
+        platform::store::SqliteDatabase other(elsewhere.path() / "other.sqlite");
         other.execute("CREATE TABLE t (x); PRAGMA application_id = 42;");
     }
     {
         std::ifstream in(elsewhere.path() / "other.sqlite", std::ios::binary);
         const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SqliteDatabase backup(foreign);
+        platform::store::SqliteDatabase backup(foreign);
         backup.prepare("UPDATE stores SET image = ?1 WHERE name = 'defaults.sqlite'").bindBlob(1, image).step();
     }
     const auto truncated = elsewhere.path() / "truncated.backup";
@@ -134,7 +134,7 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
     std::ofstream(text) << "not a backup\n";
 
     TestDefaults stores;
-    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
+    history::HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     const struct {
         std::filesystem::path file;
         const char* problem;
@@ -160,7 +160,7 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
 TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
 {
     TestDefaults stores;
-    HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
+    history::HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     for (const auto& target : {stores.file(), std::filesystem::path(stores.file().string() + "-wal")}) {
         const auto result = backupStores(storeFilesIn(stores.data().path()), target);
         EXPECT_FALSE(result.succeeded) << target;
@@ -174,4 +174,4 @@ TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::exchange

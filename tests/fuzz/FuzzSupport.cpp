@@ -12,8 +12,8 @@ namespace lumitra::fuzz {
 void quiet()
 {
     static const bool done = [] {
-        Log::removeAllSinks();
-        Log::setLevel(LogLevel::Off);
+        platform::foundation::Log::removeAllSinks();
+        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
         return true;
     }();
     (void)done;
@@ -64,9 +64,9 @@ const std::filesystem::path& scratchDirectory()
     return directory;
 }
 
-UserDefaults& scratchDefaults()
+history::UserDefaults& scratchDefaults()
 {
-    static const auto defaults = UserDefaults::openIn(scratchDirectory() / "data");
+    static const auto defaults = history::UserDefaults::openIn(scratchDirectory() / "data");
     return *defaults;
 }
 

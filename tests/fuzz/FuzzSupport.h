@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::history {
 class UserDefaults;
-}
+} // namespace lumitra::history
 
 namespace lumitra::fuzz {
 
@@ -31,6 +31,6 @@ void expectPrintable(const std::string& message, std::string_view prefix);
 const std::filesystem::path& scratchDirectory();
 // The user defaults of the scratch directory, opened once: the inputs of a
 // process share them, as launches share a user's.
-UserDefaults& scratchDefaults();
+history::UserDefaults& scratchDefaults();
 
 } // namespace lumitra::fuzz

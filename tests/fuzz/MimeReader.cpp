@@ -189,7 +189,7 @@ std::string withoutCarriageReturnsBeforeNewlines(const std::string& text)
 
 } // namespace
 
-void checkMimeMessage(const std::string& message, const MailMessage& mail)
+void checkMimeMessage(const std::string& message, const platform::mail::MailMessage& mail)
 {
     size_t lineStart = 0;
     for (size_t i = 0; i < message.size(); ++i) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::quiet();
     const std::string text = fuzz::bytesOf(data, size);
     std::string error;
-    const auto document = parseJsonDocument(text, "f.json", error);
+    const auto document = platform::foundation::parseJsonDocument(text, "f.json", error);
     if (!document) {
         fuzz::expectPrintable(error, "f.json: ");
     } else {
@@ -25,20 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (copy != *document)
             (void)copy; // not-a-number cannot be in JSON, but equality must still return
         std::string problem;
-        (void)selectSettingsRow(*document, "iphone6", "f.json", problem);
-        (void)TuningGrid::fromJson(*document, problem);
+        (void)tuning::selectSettingsRow(*document, "iphone6", "f.json", problem);
+        (void)evaluation::TuningGrid::fromJson(*document, problem);
         // the typed rows, with the positions of what is wrong in them
         problem.clear();
-        if (!readHeartrateSettings(text, "f.json", "iphone6", problem) && !problem.empty())
+        if (!tuning::readHeartrateSettings(text, "f.json", "iphone6", problem) && !problem.empty())
             fuzz::expectPrintable(problem, "f.json:");
         problem.clear();
-        if (!readSpo2Settings(text, "f.json", "iphone6", problem) && !problem.empty())
+        if (!tuning::readSpo2Settings(text, "f.json", "iphone6", problem) && !problem.empty())
             fuzz::expectPrintable(problem, "f.json:");
         problem.clear();
-        if (!readCameraSettings(text, "f.json", "iphone6", problem) && !problem.empty())
+        if (!tuning::readCameraSettings(text, "f.json", "iphone6", problem) && !problem.empty())
             fuzz::expectPrintable(problem, "f.json:");
     }
-    (void)ApplicationSettings::parse(text);
-    (void)parseReleaseNotesLookup(text);
+    (void)support::ApplicationSettings::parse(text);
+    (void)support::parseReleaseNotesLookup(text);
     return 0;
 }

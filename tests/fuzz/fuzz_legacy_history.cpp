@@ -13,13 +13,13 @@
 
 namespace {
 
-lumitra::StoreValue entriesFromLines(const std::string& text)
+lumitra::platform::store::StoreValue entriesFromLines(const std::string& text)
 {
-    lumitra::StoreValue::List entries;
+    lumitra::platform::store::StoreValue::List entries;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-        lumitra::StoreValue::List positions;
+        lumitra::platform::store::StoreValue::List positions;
         std::size_t start = 0;
         for (;;) {
             const auto bar = line.find('|', start);
@@ -34,7 +34,7 @@ lumitra::StoreValue entriesFromLines(const std::string& text)
         }
         entries.emplace_back(std::move(positions));
     }
-    return lumitra::StoreValue(std::move(entries));
+    return lumitra::platform::store::StoreValue(std::move(entries));
 }
 
 } // namespace
@@ -44,21 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lumitra;
     fuzz::quiet();
     const std::string bytes = fuzz::bytesOf(data, size);
-    const auto decoded = StoreValueCodec::decode(bytes);
-    const StoreValue legacy = decoded ? *decoded : entriesFromLines(bytes);
+    const auto decoded = platform::store::StoreValueCodec::decode(bytes);
+    const platform::store::StoreValue legacy = decoded ? *decoded : entriesFromLines(bytes);
 
-    UserDefaults& defaults = fuzz::scratchDefaults();
-    defaults.writeTogether([&](KeyValueStore::Batch& batch) {
-        batch.remove(HistoryKey::kValues);
-        batch.remove(HistoryKey::kUnmigratedLegacyHistory);
-        batch.set(HistoryKey::kLegacyHistory, legacy);
+    history::UserDefaults& defaults = fuzz::scratchDefaults();
+    defaults.writeTogether([&](platform::store::KeyValueStore::Batch& batch) {
+        batch.remove(history::HistoryKey::kValues);
+        batch.remove(history::HistoryKey::kUnmigratedLegacyHistory);
+        batch.set(history::HistoryKey::kLegacyHistory, legacy);
     });
-    migrateLegacyHistory(defaults);
-    if (defaults.hasValueForKey(HistoryKey::kLegacyHistory))
+    history::migrateLegacyHistory(defaults);
+    if (defaults.hasValueForKey(history::HistoryKey::kLegacyHistory))
         fuzz::fail("the legacy history is still there");
     if (const auto* entries = legacy.list()) {
-        const auto migrated = defaults.arrayForKey(HistoryKey::kValues).value_or(StoreValue::List{});
-        const auto kept = defaults.arrayForKey(HistoryKey::kUnmigratedLegacyHistory).value_or(StoreValue::List{});
+        const auto migrated = defaults.arrayForKey(history::HistoryKey::kValues).value_or(platform::store::StoreValue::List{});
+        const auto kept = defaults.arrayForKey(history::HistoryKey::kUnmigratedLegacyHistory).value_or(platform::store::StoreValue::List{});
         if (migrated.size() + kept.size() != entries->size())
             fuzz::fail("a legacy entry was neither migrated nor kept");
     }

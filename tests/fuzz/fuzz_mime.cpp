@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fields.push_back(at < bytes.size() ? bytes.substr(at, end - at) : std::string());
         at = end + 1;
     }
-    MailMessage mail;
+    platform::mail::MailMessage mail;
     for (std::size_t start = 0; start < fields[0].size();) {
         const auto comma = std::min(fields[0].find(',', start), fields[0].size());
         mail.toRecipients.push_back(fields[0].substr(start, comma - start));
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fields[3].empty())
         mail.attachments.push_back({fields[4], "text/csv", fields[3]});
 
-    const std::string message = buildMimeMessage(mail, MimeEnvelope{"", {}, "seed"});
+    const std::string message = platform::mail::buildMimeMessage(mail, platform::mail::MimeEnvelope{"", {}, "seed"});
     fuzz::checkMimeMessage(message, mail);
     return 0;
 }

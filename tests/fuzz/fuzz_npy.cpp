@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::quiet();
     const std::string bytes = fuzz::bytesOf(data, size);
     std::string error;
-    if (const auto matrix = parseNpyMatrix(bytes, "f.npy", error)) {
+    if (const auto matrix = platform::media::parseNpyMatrix(bytes, "f.npy", error)) {
         if (matrix->values.size() != matrix->rows * matrix->columns || matrix->values.size() > size / 8)
             fuzz::fail("a matrix larger than its data");
         for (std::size_t row = 0; row < matrix->rows; ++row)
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::expectPrintable(error, "f.npy: ");
     }
     error.clear();
-    if (const auto samples = parseTraceNpy(bytes, "f.npy", error)) {
+    if (const auto samples = platform::media::parseTraceNpy(bytes, "f.npy", error)) {
         for (const auto& sample : *samples)
             if (!std::isfinite(sample.red) || !std::isfinite(sample.green) || !std::isfinite(sample.blue))
                 fuzz::fail("a sample that is not a finite number");

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::filesystem::create_directories(file.parent_path(), ignored);
         std::ofstream(file, std::ios::binary) << contents;
     }
-    const auto found = findRecordings({tree});
+    const auto found = evaluation::findRecordings({tree});
     for (const auto& problem : found.problems)
         if (problem.empty())
             fuzz::fail("a problem without words");

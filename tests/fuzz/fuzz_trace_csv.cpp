@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lumitra;
     fuzz::quiet();
     std::string error;
-    if (const auto trace = parseTraceCsv(fuzz::bytesOf(data, size), "t.csv", error)) {
+    if (const auto trace = platform::media::parseTraceCsv(fuzz::bytesOf(data, size), "t.csv", error)) {
         for (const auto& sample : trace->samples)
             if (!std::isfinite(sample.red) || !std::isfinite(sample.green) || !std::isfinite(sample.blue))
                 fuzz::fail("a sample that is not a finite number");

@@ -15,38 +15,38 @@
 #include <mutex>
 #include <thread>
 
-namespace lumitra {
+namespace lumitra::health {
 namespace {
 
 using testing::TemporaryDataDirectory;
 
 // Health store stand-in: records what the writer asks for and answers each
 // completion on a thread of its own, as the platform does.
-class FakeHealthStore final : public HealthStore {
+class FakeHealthStore final : public platform::health::HealthStore {
 public:
     struct Request {
-        std::vector<HealthQuantityType> share;
-        std::vector<HealthQuantityType> read;
+        std::vector<platform::health::HealthQuantityType> share;
+        std::vector<platform::health::HealthQuantityType> read;
     };
 
-    void requestSharing(const std::vector<HealthQuantityType>& shareTypes,
-                        const std::vector<HealthQuantityType>& readTypes, HealthStoreCompletion completion) override
+    void requestSharing(const std::vector<platform::health::HealthQuantityType>& shareTypes,
+                        const std::vector<platform::health::HealthQuantityType>& readTypes, platform::health::HealthStoreCompletion completion) override
     {
         requests.push_back({shareTypes, readTypes});
         complete(std::move(completion), requestSucceeds, requestError);
     }
 
-    SharingPermission sharingPermission(const HealthQuantityType& type) override
+    platform::health::SharingPermission sharingPermission(const platform::health::HealthQuantityType& type) override
     {
         const auto found = statuses.find(type.identifier);
-        return found == statuses.end() ? SharingPermission::Undecided : found->second;
+        return found == statuses.end() ? platform::health::SharingPermission::Undecided : found->second;
     }
 
-    void save(const HealthSample& sample, HealthStoreCompletion completion) override
+    void save(const platform::health::HealthSample& sample, platform::health::HealthStoreCompletion completion) override
     {
         saved.push_back(sample);
         complete(std::move(completion), saveSucceeds,
-                 saveSucceeds ? std::nullopt : std::optional<HealthStoreError>(HealthStoreError{"disk full"}));
+                 saveSucceeds ? std::nullopt : std::optional<platform::health::HealthStoreError>(platform::health::HealthStoreError{"disk full"}));
     }
 
     void finish()
@@ -56,15 +56,15 @@ public:
         threads.clear();
     }
 
-    std::map<std::string, SharingPermission> statuses;
+    std::map<std::string, platform::health::SharingPermission> statuses;
     bool requestSucceeds = true;
-    std::optional<HealthStoreError> requestError;
+    std::optional<platform::health::HealthStoreError> requestError;
     bool saveSucceeds = true;
     std::vector<Request> requests;
-    std::vector<HealthSample> saved;
+    std::vector<platform::health::HealthSample> saved;
 
 private:
-    void complete(HealthStoreCompletion completion, bool success, std::optional<HealthStoreError> error)
+    void complete(platform::health::HealthStoreCompletion completion, bool success, std::optional<platform::health::HealthStoreError> error)
     {
         threads.emplace_back([=] { completion(success, error); });
     }
@@ -72,10 +72,10 @@ private:
     std::vector<std::thread> threads;
 };
 
-class FakeHealthPlatform final : public HealthPlatform {
+class FakeHealthPlatform final : public platform::health::HealthPlatform {
 public:
     bool isHealthDataAvailable() override { return available; }
-    std::shared_ptr<HealthStore> createHealthStore() override
+    std::shared_ptr<platform::health::HealthStore> createHealthStore() override
     {
         ++created;
         return store;
@@ -112,15 +112,15 @@ protected:
             std::lock_guard lock(printedMutex);
             printed.emplace_back(line);
         });
-        logId = Log::addSink(log);
+        logId = platform::foundation::Log::addSink(log);
     }
     ~HealthStoreWriterTest() override
     {
         fakeStore->finish();
-        Log::removeSink(logId);
+        platform::foundation::Log::removeSink(logId);
         console.setOutput(nullptr);
         writer.closeHealthStore();
-        Clock::setFixed(std::nullopt);
+        platform::foundation::Clock::setFixed(std::nullopt);
     }
 
     std::vector<std::string> printedLines()
@@ -130,17 +130,17 @@ protected:
         return printed;
     }
 
-    void allow(std::string_view identifier, SharingPermission status)
+    void allow(std::string_view identifier, platform::health::SharingPermission status)
     {
         platform->store->statuses[std::string(identifier)] = status;
     }
 
-    Console console;
+    platform::foundation::Console console;
     HealthStoreWriter writer{console};
     std::shared_ptr<FakeHealthPlatform> platform = std::make_shared<FakeHealthPlatform>();
     std::shared_ptr<FakeHealthStore> fakeStore = platform->store;
     std::shared_ptr<RecordingQuestions> questions = std::make_shared<RecordingQuestions>();
-    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
+    std::shared_ptr<platform::foundation::CapturingLogSink> log = std::make_shared<platform::foundation::CapturingLogSink>();
     int logId = 0;
     std::mutex printedMutex;
     std::vector<std::string> printed;
@@ -151,7 +151,7 @@ TEST_F(HealthStoreWriterTest, SetupAsksToWriteBothTypesAndReadNothing)
     writer.askPermission();
     ASSERT_EQ(platform->store->requests.size(), 1u);
     const auto& request = platform->store->requests[0];
-    EXPECT_EQ(request.share, (std::vector<HealthQuantityType>{{"HKQuantityTypeIdentifierHeartRate"},
+    EXPECT_EQ(request.share, (std::vector<platform::health::HealthQuantityType>{{"HKQuantityTypeIdentifierHeartRate"},
                                                               {"HKQuantityTypeIdentifierOxygenSaturation"}}));
     EXPECT_TRUE(request.read.empty());
     EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
@@ -161,12 +161,12 @@ TEST_F(HealthStoreWriterTest, TheQuestionIsToldAskedThenAnsweredFromTheStoresThr
 {
     const struct {
         bool success;
-        std::optional<HealthStoreError> error;
+        std::optional<platform::health::HealthStoreError> error;
         const char* line;
     } cases[] = {
         {true, std::nullopt, "User completed authorisation request."},
         {false, std::nullopt, "The user cancelled the authorisation request. (null)"},
-        {false, HealthStoreError{"Sheet closed"}, "The user cancelled the authorisation request. Sheet closed"},
+        {false, platform::health::HealthStoreError{"Sheet closed"}, "The user cancelled the authorisation request. Sheet closed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -185,8 +185,8 @@ TEST_F(HealthStoreWriterTest, TheQuestionIsToldAskedThenAnsweredFromTheStoresThr
 
 TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction)
 {
-    allow(kHeartRateType, SharingPermission::Allowed);
-    allow(kOxygenSaturationType, SharingPermission::Allowed);
+    allow(platform::health::kHeartRateType, platform::health::SharingPermission::Allowed);
+    allow(platform::health::kOxygenSaturationType, platform::health::SharingPermission::Allowed);
     writer.askPermission();
     const struct {
         bool heartrate;
@@ -198,48 +198,48 @@ TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction
     };
     for (const auto& c : cases) {
         if (c.heartrate)
-            writer.writeHeartrate(c.given);
+            writer.writeHeartrate(c.given, platform::foundation::Clock::now());
         else
-            writer.writeSpo2(c.given);
+            writer.writeSpo2(c.given, platform::foundation::Clock::now());
     }
     ASSERT_EQ(platform->store->saved.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& sample = platform->store->saved[i];
         SCOPED_TRACE(cases[i].given);
         EXPECT_EQ(sample.quantity.value, cases[i].stored);
-        EXPECT_EQ(sample.quantityType.identifier, cases[i].heartrate ? kHeartRateType : kOxygenSaturationType);
+        EXPECT_EQ(sample.quantityType.identifier, cases[i].heartrate ? platform::health::kHeartRateType : platform::health::kOxygenSaturationType);
         EXPECT_EQ(sample.quantity.unit,
-                  cases[i].heartrate ? HealthUnit::fromString("count/min") : HealthUnit::percent());
+                  cases[i].heartrate ? platform::health::HealthUnit::fromString("count/min") : platform::health::HealthUnit::percent());
     }
 }
 
 TEST_F(HealthStoreWriterTest, WritesWithoutPermissionSaveNothingAndLogTheRefusal)
 {
     // Before any setup in the process, then with SpO2 refused and heart rate allowed.
-    writer.writeHeartrate(70);
-    writer.writeSpo2(97);
+    writer.writeHeartrate(70, platform::foundation::Clock::now());
+    writer.writeSpo2(97, platform::foundation::Clock::now());
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write hr."), 1u);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
     EXPECT_TRUE(platform->store->saved.empty());
 
-    allow(kHeartRateType, SharingPermission::Allowed);
-    allow(kOxygenSaturationType, SharingPermission::Denied);
+    allow(platform::health::kHeartRateType, platform::health::SharingPermission::Allowed);
+    allow(platform::health::kOxygenSaturationType, platform::health::SharingPermission::Denied);
     writer.askPermission();
     log->clear();
-    writer.writeHeartrate(70);
-    writer.writeSpo2(97);
+    writer.writeHeartrate(70, platform::foundation::Clock::now());
+    writer.writeSpo2(97, platform::foundation::Clock::now());
     ASSERT_EQ(platform->store->saved.size(), 1u);
-    EXPECT_EQ(platform->store->saved[0].quantityType.identifier, kHeartRateType);
+    EXPECT_EQ(platform->store->saved[0].quantityType.identifier, platform::health::kHeartRateType);
     EXPECT_EQ(log->lines(), std::vector<std::string>{"I'm sorry. Not authorized to write spo2."});
 }
 
 TEST_F(HealthStoreWriterTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent)
 {
     platform->available = false;
-    allow(kHeartRateType, SharingPermission::Allowed);
+    allow(platform::health::kHeartRateType, platform::health::SharingPermission::Allowed);
     writer.askPermission();
-    writer.writeHeartrate(70);
-    writer.writeSpo2(97);
+    writer.writeHeartrate(70, platform::foundation::Clock::now());
+    writer.writeSpo2(97, platform::foundation::Clock::now());
     EXPECT_EQ(printedLines(), std::vector<std::string>{"HK not available."});
     EXPECT_TRUE(log->lines().empty());
     EXPECT_EQ(platform->created, 0);
@@ -248,15 +248,14 @@ TEST_F(HealthStoreWriterTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent
 
 TEST_F(HealthStoreWriterTest, ASampleIsTimedAtTheWriteAndItsOutcomePrinted)
 {
-    allow(kHeartRateType, SharingPermission::Allowed);
+    allow(platform::health::kHeartRateType, platform::health::SharingPermission::Allowed);
     writer.askPermission();
     printedLines();
     printed.clear();
-    const Instant writtenAt = instantFromSeconds(1710945000.25);
-    Clock::setFixed(writtenAt);
-    writer.writeHeartrate(70);
+    const platform::foundation::Instant writtenAt = platform::foundation::instantFromSeconds(1710945000.25);
+    writer.writeHeartrate(70, writtenAt);
     platform->store->saveSucceeds = false;
-    writer.writeHeartrate(71);
+    writer.writeHeartrate(71, writtenAt);
     ASSERT_EQ(platform->store->saved.size(), 2u);
     EXPECT_EQ(platform->store->saved[0].startDate, writtenAt);
     EXPECT_EQ(platform->store->saved[0].endDate, writtenAt);
@@ -269,7 +268,7 @@ TEST_F(HealthStoreWriterTest, ANullConnectionStopsSetupAndWritesSayTheStoreCould
 {
     platform->store = nullptr;
     writer.askPermission();
-    writer.writeHeartrate(70);
+    writer.writeHeartrate(70, platform::foundation::Clock::now());
     EXPECT_EQ(log->count("Nothing was written to the health store: it could not be opened"), 1u);
     EXPECT_EQ(questions->told, std::vector{PermissionQuestion::Asked});
 }
@@ -279,22 +278,22 @@ TEST_F(HealthStoreWriterTest, AFailedWriteIsToldToTheCallerWithTheReason)
     const struct {
         const char* name;
         bool storeOpens;
-        SharingPermission status;
+        platform::health::SharingPermission status;
         bool saveSucceeds;
         std::vector<std::string> told;
     } cases[] = {
-        {"written", true, SharingPermission::Allowed, true, {}},
-        {"save fails", true, SharingPermission::Allowed, false, {"disk full", "disk full"}},
-        {"refused by the user", true, SharingPermission::Denied, false, {}},
-        {"store not opened", false, SharingPermission::Allowed, true,
+        {"written", true, platform::health::SharingPermission::Allowed, true, {}},
+        {"save fails", true, platform::health::SharingPermission::Allowed, false, {"disk full", "disk full"}},
+        {"refused by the user", true, platform::health::SharingPermission::Denied, false, {}},
+        {"store not opened", false, platform::health::SharingPermission::Allowed, true,
          {"the health store could not be opened", "the health store could not be opened"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writer.closeHealthStore();
         auto store = std::make_shared<FakeHealthStore>();
-        store->statuses[std::string(kHeartRateType)] = c.status;
-        store->statuses[std::string(kOxygenSaturationType)] = c.status;
+        store->statuses[std::string(platform::health::kHeartRateType)] = c.status;
+        store->statuses[std::string(platform::health::kOxygenSaturationType)] = c.status;
         store->saveSucceeds = c.saveSucceeds;
         platform->store = c.storeOpens ? store : nullptr;
         writer.askPermission();
@@ -304,8 +303,8 @@ TEST_F(HealthStoreWriterTest, AFailedWriteIsToldToTheCallerWithTheReason)
             std::lock_guard lock(mutex);
             told.push_back(why);
         };
-        writer.writeHeartrate(70, onFailure);
-        writer.writeSpo2(97, onFailure);
+        writer.writeHeartrate(70, platform::foundation::Clock::now(), onFailure);
+        writer.writeSpo2(97, platform::foundation::Clock::now(), onFailure);
         store->finish();
         EXPECT_EQ(told, c.told);
         // The caller says it; the log does not say it again.
@@ -316,10 +315,10 @@ TEST_F(HealthStoreWriterTest, AFailedWriteIsToldToTheCallerWithTheReason)
 // The writer over our own SQLite health store and the terminal prompt.
 class LocalHealthStoreTest : public HealthStoreWriterTest {
 protected:
-    std::shared_ptr<LocalHealthStore> open(HealthChoice choice)
+    std::shared_ptr<platform::health::LocalHealthStore> open(platform::health::HealthChoice choice)
     {
-        return std::make_shared<LocalHealthStore>(directory.path() / "health.sqlite",
-                                                  std::make_shared<TerminalPermissionPrompt>(choice));
+        return std::make_shared<platform::health::LocalHealthStore>(directory.path() / "health.sqlite",
+                                                  std::make_shared<platform::health::TerminalPermissionPrompt>(choice));
     }
 
     TemporaryDataDirectory directory;
@@ -328,8 +327,8 @@ protected:
 TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
 {
     writer.setHealthPlatform(
-        std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(directory.path()),
-                                              std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
+        std::make_shared<platform::health::LocalHealthPlatform>(platform::health::LocalHealthPlatform::fileIn(directory.path()),
+                                              std::make_shared<platform::health::TerminalPermissionPrompt>(platform::health::HealthChoice::Allow)));
     writer.askPermission();
     // Permission is answered on the store's thread.
     const auto answered = [this] {
@@ -340,26 +339,26 @@ TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
     EXPECT_EQ(questions->told.back(), PermissionQuestion::Answered);
-    writer.writeHeartrate(72.5);
-    writer.writeSpo2(96.5);
+    writer.writeHeartrate(72.5, platform::foundation::Clock::now());
+    writer.writeSpo2(96.5, platform::foundation::Clock::now());
     writer.closeHealthStore(); // finishes the queued saves
 
-    auto store = open(HealthChoice::Deny);
+    auto store = open(platform::health::HealthChoice::Deny);
     const auto samples = store->samples();
     ASSERT_EQ(samples.size(), 2u);
-    EXPECT_EQ(samples[0].quantityType.identifier, kHeartRateType);
+    EXPECT_EQ(samples[0].quantityType.identifier, platform::health::kHeartRateType);
     EXPECT_EQ(samples[0].quantity.unit.unitString, "count/min");
     EXPECT_EQ(samples[0].quantity.value, 73);
     EXPECT_EQ(samples[1].quantity.unit.unitString, "%");
     EXPECT_EQ(samples[1].quantity.value, 0.97);
     EXPECT_LE(samples[0].startDate, samples[0].endDate);
     // Decided permissions are kept; nobody is asked again.
-    EXPECT_EQ(store->sharingPermission({std::string(kOxygenSaturationType)}), SharingPermission::Allowed);
+    EXPECT_EQ(store->sharingPermission({std::string(platform::health::kOxygenSaturationType)}), platform::health::SharingPermission::Allowed);
 }
 
 TEST_F(LocalHealthStoreTest, OnlyUndecidedTypesAreAskedAbout)
 {
-    struct CountingPrompt final : HealthPermissionPrompt {
+    struct CountingPrompt final : platform::health::HealthPermissionPrompt {
         std::optional<std::vector<bool>> askToShare(const std::vector<std::string>& types) override
         {
             asked.push_back(types);
@@ -371,24 +370,24 @@ TEST_F(LocalHealthStoreTest, OnlyUndecidedTypesAreAskedAbout)
         std::vector<std::vector<std::string>> asked;
     };
     auto prompt = std::make_shared<CountingPrompt>();
-    LocalHealthStore store(directory.path() / "health.sqlite", prompt);
-    const std::vector<HealthQuantityType> types{{std::string(kHeartRateType)}, {std::string(kOxygenSaturationType)}};
+    platform::health::LocalHealthStore store(directory.path() / "health.sqlite", prompt);
+    const std::vector<platform::health::HealthQuantityType> types{{std::string(platform::health::kHeartRateType)}, {std::string(platform::health::kOxygenSaturationType)}};
     std::vector<std::pair<bool, std::string>> outcomes;
-    const auto record = [&](bool success, const std::optional<HealthStoreError>& error) {
+    const auto record = [&](bool success, const std::optional<platform::health::HealthStoreError>& error) {
         outcomes.emplace_back(success, error ? error->description : "");
     };
     store.requestSharing(types, {}, record); // no answer
     store.waitUntilIdle();
-    EXPECT_EQ(store.sharingPermission(types[0]), SharingPermission::Undecided);
+    EXPECT_EQ(store.sharingPermission(types[0]), platform::health::SharingPermission::Undecided);
     prompt->unanswered = false;
     store.requestSharing(types, {}, record);
     store.requestSharing(types, {}, record); // all decided: no question
-    store.save(HealthSample::of(types[1], HealthQuantity::of(HealthUnit::percent(), 0.9), Instant{}, Instant{}),
+    store.save(platform::health::HealthSample::of(types[1], platform::health::HealthQuantity::of(platform::health::HealthUnit::percent(), 0.9), platform::foundation::Instant{}, platform::foundation::Instant{}),
                record);
     store.waitUntilIdle();
     EXPECT_EQ(prompt->asked.size(), 2u);
-    EXPECT_EQ(store.sharingPermission(types[0]), SharingPermission::Allowed);
-    EXPECT_EQ(store.sharingPermission(types[1]), SharingPermission::Denied);
+    EXPECT_EQ(store.sharingPermission(types[0]), platform::health::SharingPermission::Allowed);
+    EXPECT_EQ(store.sharingPermission(types[1]), platform::health::SharingPermission::Denied);
     ASSERT_EQ(outcomes.size(), 4u);
     EXPECT_EQ(outcomes[0], std::make_pair(false, std::string("The permission request was not answered")));
     EXPECT_EQ(outcomes[1], std::make_pair(true, std::string()));
@@ -399,7 +398,7 @@ TEST_F(LocalHealthStoreTest, OnlyUndecidedTypesAreAskedAbout)
 
 TEST(TerminalPermissionPromptTest, AnswersComeFromTheTerminalOrAFixedChoice)
 {
-    const std::vector<std::string> types{std::string(kHeartRateType), std::string(kOxygenSaturationType)};
+    const std::vector<std::string> types{std::string(platform::health::kHeartRateType), std::string(platform::health::kOxygenSaturationType)};
     const struct {
         const char* typed;
         std::optional<std::vector<bool>> answers;
@@ -416,20 +415,20 @@ TEST(TerminalPermissionPromptTest, AnswersComeFromTheTerminalOrAFixedChoice)
         char* shown = nullptr;
         size_t shownSize = 0;
         std::FILE* output = open_memstream(&shown, &shownSize);
-        TerminalPermissionPrompt prompt(input, output);
+        platform::health::TerminalPermissionPrompt prompt(input, output);
         EXPECT_EQ(prompt.askToShare(types), c.answers);
         std::fclose(input);
         std::fclose(output);
         EXPECT_NE(std::string(shown).find("Allow writing Heart Rate? [y/n] "), std::string::npos);
         std::free(shown);
     }
-    EXPECT_EQ(TerminalPermissionPrompt(HealthChoice::Allow).askToShare(types), (std::vector<bool>{true, true}));
-    EXPECT_EQ(TerminalPermissionPrompt(HealthChoice::Deny).askToShare(types), (std::vector<bool>{false, false}));
+    EXPECT_EQ(platform::health::TerminalPermissionPrompt(platform::health::HealthChoice::Allow).askToShare(types), (std::vector<bool>{true, true}));
+    EXPECT_EQ(platform::health::TerminalPermissionPrompt(platform::health::HealthChoice::Deny).askToShare(types), (std::vector<bool>{false, false}));
 
-    HealthChoice choice = HealthChoice::Ask;
-    EXPECT_TRUE(parseHealthChoice("deny", choice));
-    EXPECT_EQ(choice, HealthChoice::Deny);
-    EXPECT_FALSE(parseHealthChoice("Allow", choice));
+    platform::health::HealthChoice choice = platform::health::HealthChoice::Ask;
+    EXPECT_TRUE(platform::health::parseHealthChoice("deny", choice));
+    EXPECT_EQ(choice, platform::health::HealthChoice::Deny);
+    EXPECT_FALSE(platform::health::parseHealthChoice("Allow", choice));
 }
 
 TEST(LocalHealthStoreFileTest, ADamagedHealthStoreIsMovedAside)
@@ -439,8 +438,8 @@ TEST(LocalHealthStoreFileTest, ADamagedHealthStoreIsMovedAside)
     std::FILE* out = std::fopen(file.c_str(), "w");
     std::fputs(std::string(4096, '!').c_str(), out);
     std::fclose(out);
-    std::optional<MovedAsideFile> moved;
-    LocalHealthStore store(file, nullptr, [&](const MovedAsideFile& aside) { moved = aside; });
+    std::optional<platform::store::MovedAsideFile> moved;
+    platform::health::LocalHealthStore store(file, nullptr, [&](const platform::store::MovedAsideFile& aside) { moved = aside; });
     ASSERT_TRUE(moved);
     EXPECT_TRUE(std::filesystem::exists(moved->movedTo));
     EXPECT_TRUE(store.samples().empty());
@@ -451,10 +450,10 @@ TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndSaysWhere)
     TemporaryDataDirectory directory;
     const auto file = directory.path() / "health.sqlite";
     {
-        LocalHealthStore created(file, nullptr);
+        platform::health::LocalHealthStore created(file, nullptr);
     }
     {
-        SqliteDatabase database(file);
+        platform::store::SqliteDatabase database(file);
         database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                          "INSERT INTO quantity_samples (type_identifier, unit, value, start_date, end_date) "
                          "SELECT 'HKQuantityTypeIdentifierHeartRate', 'count/min', i, i, i FROM n");
@@ -462,7 +461,7 @@ TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndSaysWhere)
     // Opened (and checked) once more and closed cleanly, then damaged with
     // its size and time kept: the next opening has no reason to check.
     {
-        LocalHealthStore checked(file, nullptr);
+        platform::health::LocalHealthStore checked(file, nullptr);
     }
     const auto modified = std::filesystem::last_write_time(file);
     std::string bytes;
@@ -476,10 +475,10 @@ TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndSaysWhere)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     std::filesystem::last_write_time(file, modified);
 
-    std::vector<MovedAsideFile> told;
-    LocalHealthStore store(file, nullptr, [&](const MovedAsideFile& moved) { told.push_back(moved); });
+    std::vector<platform::store::MovedAsideFile> told;
+    platform::health::LocalHealthStore store(file, nullptr, [&](const platform::store::MovedAsideFile& moved) { told.push_back(moved); });
     EXPECT_TRUE(told.empty()) << "nothing to move aside on opening";
-    store.sharingPermission(HealthQuantityType{"HKQuantityTypeIdentifierHeartRate"});
+    store.sharingPermission(platform::health::HealthQuantityType{"HKQuantityTypeIdentifierHeartRate"});
 
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].original, file);
@@ -489,4 +488,4 @@ TEST(LocalHealthStoreFileTest, DamageFoundInUseMovesTheFileAsideAndSaysWhere)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::health

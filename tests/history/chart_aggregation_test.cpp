@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::measurementRecord;
@@ -14,15 +14,15 @@ using testing::localInstant;
 using testing::FixedTimeAndPlace;
 
 constexpr const char* kBerlin = "Europe/Berlin";
-const DeviceLocale kUsInBerlin{"en_US", kBerlin};
+const platform::foundation::DeviceLocale kUsInBerlin{"en_US", kBerlin};
 constexpr double kDay = 86400;
 
-MeasurementRecord record(double heartrate, double spo2, Instant date) { return measurementRecord(heartrate, spo2, date); }
+MeasurementRecord record(double heartrate, double spo2, platform::foundation::Instant date) { return measurementRecord(heartrate, spo2, date); }
 
 class ChartSeriesTest : public ::testing::Test {
 protected:
-    const Instant now = localInstant(kBerlin, 2024, 3, 20, 15, 30);
-    const double nowX = secondsSince1970(now);
+    const platform::foundation::Instant now = localInstant(kBerlin, 2024, 3, 20, 15, 30);
+    const double nowX = platform::foundation::secondsSince1970(now);
     FixedTimeAndPlace fixed{now, kUsInBerlin};
 };
 
@@ -87,7 +87,7 @@ TEST_F(ChartSeriesTest, TheCursorOnlyMovesForwardOnAMatch)
 {
     const struct {
         const char* name;
-        std::vector<Instant> dates;
+        std::vector<platform::foundation::Instant> dates;
         size_t points;
     } cases[] = {
         // Dated before the walk's first day: never matched, and it holds back all after it.
@@ -97,7 +97,7 @@ TEST_F(ChartSeriesTest, TheCursorOnlyMovesForwardOnAMatch)
     };
     for (const auto& c : cases) {
         std::vector<MeasurementRecord> records;
-        for (const Instant date : c.dates)
+        for (const platform::foundation::Instant date : c.dates)
             records.push_back(record(70, 0, date));
         EXPECT_EQ(chartSeries(records, 7).hr.size(), c.points) << c.name;
     }
@@ -105,11 +105,11 @@ TEST_F(ChartSeriesTest, TheCursorOnlyMovesForwardOnAMatch)
 
 TEST_F(ChartSeriesTest, TheWholeHistoryWalksFromTheFirstRecordToToday)
 {
-    const Instant first = localInstant(kBerlin, 2024, 3, 10, 8, 15);
+    const platform::foundation::Instant first = localInstant(kBerlin, 2024, 3, 10, 8, 15);
     std::vector<MeasurementRecord> records{record(60, 0, first), record(70, 0, localInstant(kBerlin, 2024, 3, 15, 20, 0)),
                              record(90, 0, localInstant(kBerlin, 2024, 3, 20, 9, 0))};
     const ChartSeries series = chartSeries(records, -1);
-    const double firstX = secondsSince1970(first);
+    const double firstX = platform::foundation::secondsSince1970(first);
     // The gaps do not stop the walk; the points take the first record's time of day.
     EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{{firstX, 60}, {firstX + 5 * kDay, 70}, {firstX + 10 * kDay, 90}}));
     EXPECT_EQ(series.minTimestamp, firstX);
@@ -120,15 +120,15 @@ TEST_F(ChartSeriesTest, TheWholeHistoryWalksFromTheFirstRecordToToday)
 // its own date, and the walk keeps the time of day across clock changes.
 TEST_F(ChartSeriesTest, TheSameDayOfTwoYearsIsTwoPointsOnTheirOwnDates)
 {
-    const Instant lastYear = localInstant(kBerlin, 2023, 3, 12, 10, 0);
+    const platform::foundation::Instant lastYear = localInstant(kBerlin, 2023, 3, 12, 10, 0);
     std::vector<MeasurementRecord> records{record(60, 0, lastYear), record(0, 0, localInstant(kBerlin, 2023, 11, 5, 12, 0)),
                              record(75, 0, localInstant(kBerlin, 2023, 11, 6, 12, 0)),
                              record(80, 0, localInstant(kBerlin, 2024, 3, 12, 18, 0))};
     const ChartSeries series = chartSeries(records, -1);
     EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{
-                             {secondsSince1970(lastYear), 60},
-                             {secondsSince1970(localInstant(kBerlin, 2023, 11, 6, 10, 0)), 75}, // after the clocks went back
-                             {secondsSince1970(localInstant(kBerlin, 2024, 3, 12, 10, 0)), 80}}));
+                             {platform::foundation::secondsSince1970(lastYear), 60},
+                             {platform::foundation::secondsSince1970(localInstant(kBerlin, 2023, 11, 6, 10, 0)), 75}, // after the clocks went back
+                             {platform::foundation::secondsSince1970(localInstant(kBerlin, 2024, 3, 12, 10, 0)), 80}}));
 }
 
 TEST_F(ChartSeriesTest, AWholeHistoryStartingInTheFutureHasNoWalk)
@@ -154,7 +154,7 @@ TEST_F(ChartSeriesTest, RecordsWithoutADateAreLeftOut)
 TEST(ChartDateCaptionsTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
 {
     const struct {
-        DeviceLocale locale;
+        platform::foundation::DeviceLocale locale;
         double x;
         const char* caption;
     } cases[] = {
@@ -170,4 +170,4 @@ TEST(ChartDateCaptionsTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

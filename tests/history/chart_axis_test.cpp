@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 constexpr double kDay = 86400;
@@ -37,10 +37,10 @@ TEST(DecimalNumberFormatterTest, AtMostOneFractionDigitInTheUsersStyle)
     };
     for (const auto& c : {Case{"en_US", 60, "60"}, Case{"en_US", 72.46, "72.5"}, Case{"en_US", 1234.5, "1,234.5"},
                           Case{"de_DE", 72.46, "72,5"}, Case{"en_US", -0.04, "-0"}}) {
-        const DecimalNumberFormatter formatter(1, DeviceLocale{c.locale, "UTC"});
+        const platform::foundation::DecimalNumberFormatter formatter(1, platform::foundation::DeviceLocale{c.locale, "UTC"});
         EXPECT_EQ(formatter.format(c.value), c.text) << c.locale << " " << c.value;
     }
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::FixedTimeAndPlace;
@@ -23,12 +23,12 @@ using testing::storedRecords;
 using testing::TestDefaults;
 
 constexpr const char* kBerlin = "Europe/Berlin";
-const DeviceLocale kUsInBerlin{"en_US", kBerlin};
+const platform::foundation::DeviceLocale kUsInBerlin{"en_US", kBerlin};
 
-StoreValue::List flagsWith(int index)
+platform::store::StoreValue::List flagsWith(int index)
 {
-    StoreValue::List flags(kLabelCount, StoreValue(false));
-    flags[static_cast<size_t>(index)] = StoreValue(true);
+    platform::store::StoreValue::List flags(kLabelCount, platform::store::StoreValue(false));
+    flags[static_cast<size_t>(index)] = platform::store::StoreValue(true);
     return flags;
 }
 
@@ -36,14 +36,14 @@ class HistoryStoreTest : public ::testing::Test {
 protected:
     HistoryStore history() const { return HistoryStore(*defaults); }
     // The items under "values" as they are stored, undecoded.
-    StoreValue::List storedItems() const
+    platform::store::StoreValue::List storedItems() const
     {
-        return defaults->arrayForKey(HistoryKey::kValues).value_or(StoreValue::List{});
+        return defaults->arrayForKey(HistoryKey::kValues).value_or(platform::store::StoreValue::List{});
     }
     // A record stored as a later version, or another program, might have written it.
-    void appendStored(StoreValue::Dictionary entries) const
+    void appendStored(platform::store::StoreValue::Dictionary entries) const
     {
-        defaults->addObject(StoreValue(std::move(entries)), HistoryKey::kValues);
+        defaults->addObject(platform::store::StoreValue(std::move(entries)), HistoryKey::kValues);
     }
 
     TestDefaults defaults;
@@ -51,14 +51,14 @@ protected:
 
 TEST_F(HistoryStoreTest, AppendingStoresTheRecordAsGiven)
 {
-    const Instant date = instantFromMicroseconds(1710889512345678);
+    const platform::foundation::Instant date = platform::foundation::instantFromMicroseconds(1710889512345678);
     const struct {
         const char* name;
         MeasurementRecord record;
-        StoreValue::List storedLabels;
+        platform::store::StoreValue::List storedLabels;
     } cases[] = {
-        {"no labels: seven false flags", measurementRecord(72.4, 97.6, date), StoreValue::List(7, StoreValue(false))},
-        {"heart rate only", measurementRecord(65.0, 0.0, date), StoreValue::List(7, StoreValue(false))},
+        {"no labels: seven false flags", measurementRecord(72.4, 97.6, date), platform::store::StoreValue::List(7, platform::store::StoreValue(false))},
+        {"heart rate only", measurementRecord(65.0, 0.0, date), platform::store::StoreValue::List(7, platform::store::StoreValue(false))},
         {"SpO2 only", measurementRecord(0.0, 98.0, date, {2}), flagsWith(2)},
     };
     for (const auto& c : cases) {
@@ -66,8 +66,8 @@ TEST_F(HistoryStoreTest, AppendingStoresTheRecordAsGiven)
         ASSERT_TRUE(history().append(c.record));
         defaults.restart();
         EXPECT_EQ(storedRecords(*defaults).back(), c.record);
-        const StoreValue stored = storedItems().back();
-        EXPECT_EQ(stored, StoreValue(StoreValue::Dictionary{
+        const platform::store::StoreValue stored = storedItems().back();
+        EXPECT_EQ(stored, platform::store::StoreValue(platform::store::StoreValue::Dictionary{
                               {"date", date}, {"hr", c.record.heartrate}, {"labels", c.storedLabels}, {"spo2", c.record.spo2}}));
     }
     EXPECT_EQ(heartratesOf(storedRecords(*defaults)), (std::vector<double>{72.4, 65.0, 0.0}));
@@ -77,17 +77,17 @@ TEST_F(HistoryStoreTest, AValuesKeyWithoutAListReadsAsNoHistoryAndIsReplacedByTh
 {
     std::string problem;
     EXPECT_EQ(history().records(problem), std::vector<MeasurementRecord>{});
-    defaults->setObject(StoreValue("not a list"), HistoryKey::kValues);
+    defaults->setObject(platform::store::StoreValue("not a list"), HistoryKey::kValues);
     EXPECT_EQ(history().records(problem), std::vector<MeasurementRecord>{});
     EXPECT_TRUE(history().recordsWith(-1, -1).empty());
-    history().append(measurementRecord(70, 96, Instant{}));
+    history().append(measurementRecord(70, 96, platform::foundation::Instant{}));
     EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{70});
 }
 
 TEST_F(HistoryStoreTest, ReplaceAllReplacesTheWholeList)
 {
-    history().append(measurementRecord(1, 1, Instant{}));
-    history().append(measurementRecord(2, 2, Instant{}));
+    history().append(measurementRecord(1, 1, platform::foundation::Instant{}));
+    history().append(measurementRecord(2, 2, platform::foundation::Instant{}));
     std::vector<MeasurementRecord> edited = storedRecords(*defaults);
     edited.erase(edited.begin());
     edited[0].labels[6] = true;
@@ -96,7 +96,7 @@ TEST_F(HistoryStoreTest, ReplaceAllReplacesTheWholeList)
     EXPECT_EQ(storedRecords(*defaults), edited);
 }
 
-MeasurementRecord numbered(double heartrate) { return measurementRecord(heartrate, 97, Instant{}); }
+MeasurementRecord numbered(double heartrate) { return measurementRecord(heartrate, 97, platform::foundation::Instant{}); }
 
 TEST_F(HistoryStoreTest, EditsKeepRecordsAddedElsewhereSinceTheyWereRead)
 {
@@ -104,7 +104,7 @@ TEST_F(HistoryStoreTest, EditsKeepRecordsAddedElsewhereSinceTheyWereRead)
     history().append(numbered(2));
     const std::vector<MeasurementRecord> read = storedRecords(*defaults);
     // Another process appends after this one read the list.
-    UserDefaults(defaults.file()).addObject(StoreValue(StoreValue::Dictionary{{"hr", 3.0}}), HistoryKey::kValues);
+    UserDefaults(defaults.file()).addObject(platform::store::StoreValue(platform::store::StoreValue::Dictionary{{"hr", 3.0}}), HistoryKey::kValues);
 
     EXPECT_EQ(history().relabel(read[0], MeasurementLabels{false, true}), HistoryEdit::Done);
     EXPECT_EQ(history().remove({read[1]}), HistoryEdit::Done);
@@ -135,13 +135,13 @@ TEST_F(HistoryStoreTest, ARecordThatCannotBeDecodedSurvivesEditsOfTheOthers)
 {
     for (double heartrate : {1.0, 2.0, 3.0})
         history().append(numbered(heartrate));
-    SqliteDatabase(defaults.file()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
+    platform::store::SqliteDatabase(defaults.file()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
     const auto read = storedRecords(*defaults);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(history().relabel(read[1], MeasurementLabels{true}), HistoryEdit::Done);
     EXPECT_EQ(history().remove({read[0]}), HistoryEdit::Done);
     history().append(numbered(4));
-    SqliteDatabase database(defaults.file());
+    platform::store::SqliteDatabase database(defaults.file());
     auto rows = database.prepare("SELECT position, hex(value) FROM list_items ORDER BY position");
     std::vector<std::pair<std::int64_t, std::string>> items;
     while (rows.step())
@@ -154,21 +154,21 @@ TEST_F(HistoryStoreTest, ARecordThatCannotBeDecodedSurvivesEditsOfTheOthers)
 
 TEST_F(HistoryStoreTest, RelabellingKeepsWhatTheRecordHoldsBesideItsLabels)
 {
-    const Instant date = instantFromMicroseconds(1710889512345678);
-    const StoreValue note("taken after the stairs");
+    const platform::foundation::Instant date = platform::foundation::instantFromMicroseconds(1710889512345678);
+    const platform::store::StoreValue note("taken after the stairs");
     const struct {
         const char* name;
-        StoreValue::Dictionary stored;
-        StoreValue::Dictionary relabelled;
+        platform::store::StoreValue::Dictionary stored;
+        platform::store::StoreValue::Dictionary relabelled;
     } cases[] = {
         {"an entry of a later version",
-         {{"date", date}, {"hr", 72.0}, {"labels", StoreValue::List(7, StoreValue(false))}, {"note", note}, {"spo2", 97.0}},
+         {{"date", date}, {"hr", 72.0}, {"labels", platform::store::StoreValue::List(7, platform::store::StoreValue(false))}, {"note", note}, {"spo2", 97.0}},
          {{"date", date}, {"hr", 72.0}, {"labels", flagsWith(1)}, {"note", note}, {"spo2", 97.0}}},
         {"a float heart rate and no SpO2",
-         {{"date", date}, {"hr", 72.5f}, {"labels", StoreValue::List(7, StoreValue(false))}},
+         {{"date", date}, {"hr", 72.5f}, {"labels", platform::store::StoreValue::List(7, platform::store::StoreValue(false))}},
          {{"date", date}, {"hr", 72.5f}, {"labels", flagsWith(1)}}},
         {"a short flag list and a date that is text",
-         {{"date", "yesterday"}, {"hr", 60.0}, {"labels", StoreValue::List{true}}, {"spo2", 95.0}},
+         {{"date", "yesterday"}, {"hr", 60.0}, {"labels", platform::store::StoreValue::List{true}}, {"spo2", 95.0}},
          {{"date", "yesterday"}, {"hr", 60.0}, {"labels", flagsWith(1)}, {"spo2", 95.0}}},
     };
     for (const auto& c : cases) {
@@ -181,7 +181,7 @@ TEST_F(HistoryStoreTest, RelabellingKeepsWhatTheRecordHoldsBesideItsLabels)
         MeasurementLabels labels{};
         labels[1] = true;
         EXPECT_EQ(history().relabel(read[0], labels), HistoryEdit::Done);
-        EXPECT_EQ(storedItems(), (StoreValue::List{StoreValue(c.relabelled), storedItems()[1]}));
+        EXPECT_EQ(storedItems(), (platform::store::StoreValue::List{platform::store::StoreValue(c.relabelled), storedItems()[1]}));
         EXPECT_EQ(storedRecords(*defaults)[0], HistoryStore::relabelled(read[0], labels));
         // Found again by what it now holds, and removed.
         EXPECT_EQ(history().remove({storedRecords(*defaults)[0]}), HistoryEdit::Done);
@@ -191,7 +191,7 @@ TEST_F(HistoryStoreTest, RelabellingKeepsWhatTheRecordHoldsBesideItsLabels)
 
 TEST_F(HistoryStoreTest, AnItemThatIsNoRecordTakesNoLabelsAndIsKept)
 {
-    defaults->setObject(StoreValue(StoreValue::List{StoreValue("not a record")}),
+    defaults->setObject(platform::store::StoreValue(platform::store::StoreValue::List{platform::store::StoreValue("not a record")}),
                                                    HistoryKey::kValues);
     const auto read = storedRecords(*defaults);
     ASSERT_EQ(read.size(), 1u);
@@ -200,14 +200,14 @@ TEST_F(HistoryStoreTest, AnItemThatIsNoRecordTakesNoLabelsAndIsKept)
     labels[2] = true;
     EXPECT_FALSE(HistoryStore::relabelled(read[0], labels).hasLabel(2));
     EXPECT_EQ(history().relabel(read[0], labels), HistoryEdit::Done);
-    EXPECT_EQ(storedItems(), StoreValue::List{StoreValue("not a record")});
+    EXPECT_EQ(storedItems(), platform::store::StoreValue::List{platform::store::StoreValue("not a record")});
 }
 
 TEST_F(HistoryStoreTest, InsertingPlacesRecordsBetweenTheStoredOnesAndKeepsUndecodableItems)
 {
     for (double heartrate : {1.0, 2.0})
         history().append(numbered(heartrate));
-    SqliteDatabase(defaults.file()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
+    platform::store::SqliteDatabase(defaults.file()).execute("UPDATE list_items SET value = x'00ff' WHERE position = 1");
     std::vector<std::optional<MeasurementRecord>> seen;
     std::string problem;
     ASSERT_TRUE(history().insert(
@@ -218,7 +218,7 @@ TEST_F(HistoryStoreTest, InsertingPlacesRecordsBetweenTheStoredOnesAndKeepsUndec
         problem))
         << problem;
     EXPECT_EQ(seen, (std::vector<std::optional<MeasurementRecord>>{numbered(1), std::nullopt}));
-    SqliteDatabase database(defaults.file());
+    platform::store::SqliteDatabase database(defaults.file());
     auto rows = database.prepare("SELECT hex(value) FROM list_items ORDER BY position");
     std::vector<std::string> items;
     while (rows.step())
@@ -248,7 +248,7 @@ TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
     const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 0, 5), kUsInBerlin);
     const struct {
         const char* name;
-        Instant date;
+        platform::foundation::Instant date;
         bool inWeek, inMonth, in3Months;
     } cases[] = {
         {"23:59 six days earlier", localInstant(kBerlin, 2024, 3, 14, 23, 59), true, true, true},
@@ -288,11 +288,11 @@ TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
 
 TEST(DeviceCalendarTest, DaysAgoFollowsTheCalendarDay)
 {
-    const Instant now = localInstant(kBerlin, 2024, 3, 31, 12, 0); // clocks went forward at 02:00
+    const platform::foundation::Instant now = localInstant(kBerlin, 2024, 3, 31, 12, 0); // clocks went forward at 02:00
     DeviceCalendar berlin(kUsInBerlin);
     const struct {
         const char* name;
-        Instant date;
+        platform::foundation::Instant date;
         int daysAgo;
     } cases[] = {
         {"today", localInstant(kBerlin, 2024, 3, 31, 23, 0), 0},
@@ -305,7 +305,7 @@ TEST(DeviceCalendarTest, DaysAgoFollowsTheCalendarDay)
         EXPECT_EQ(berlin.daysAgo(c.date, now), c.daysAgo) << c.name;
 
     // Where a clock change skips midnight, the day starts at the first valid time.
-    DeviceCalendar saoPaulo(DeviceLocale{"pt_BR", "America/Sao_Paulo"});
+    DeviceCalendar saoPaulo(platform::foundation::DeviceLocale{"pt_BR", "America/Sao_Paulo"});
     EXPECT_EQ(saoPaulo.startOfDay(localInstant("America/Sao_Paulo", 2018, 11, 4, 15, 0)),
               localInstant("America/Sao_Paulo", 2018, 11, 4, 1, 0));
 }
@@ -313,11 +313,11 @@ TEST(DeviceCalendarTest, DaysAgoFollowsTheCalendarDay)
 TEST_F(HistoryStoreTest, LabelFiltersSelectByFlag)
 {
     const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
-    const Instant today = localInstant(kBerlin, 2024, 3, 20, 9, 0);
+    const platform::foundation::Instant today = localInstant(kBerlin, 2024, 3, 20, 9, 0);
     history().append(measurementRecord(1, 0, today, {3}));
     history().append(measurementRecord(2, 0, today, {0}));
     history().append(measurementRecord(3, 0, today));
-    appendStored({{"date", today}, {"hr", 4.0}, {"labels", StoreValue::List{true}}, {"spo2", 0.0}}); // a short flag list
+    appendStored({{"date", today}, {"hr", 4.0}, {"labels", platform::store::StoreValue::List{true}}, {"spo2", 0.0}}); // a short flag list
     EXPECT_EQ(heartratesOf(history().recordsWith(-1, 7)), (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(heartratesOf(history().recordsWith(3, 7)), std::vector<double>{1});
     EXPECT_EQ(heartratesOf(history().recordsWith(0, -1)), (std::vector<double>{2, 4}));
@@ -333,9 +333,9 @@ TEST_F(HistoryStoreTest, LastValuesAreFloatsAndReadZeroWhenAbsentOrNotNumbers)
     defaults.restart();
     EXPECT_EQ(history().lastHeartrate(), 71.3f);
     EXPECT_EQ(history().lastSpo2(), 96.7f);
-    EXPECT_EQ(defaults->valueForKey(HistoryKey::kLastSpo2)->kind(), StoreValue::Kind::Float);
+    EXPECT_EQ(defaults->valueForKey(HistoryKey::kLastSpo2)->kind(), platform::store::StoreValue::Kind::Float);
 
-    defaults->setObject(StoreValue::List{96.0}, HistoryKey::kLastSpo2);
+    defaults->setObject(platform::store::StoreValue::List{96.0}, HistoryKey::kLastSpo2);
     EXPECT_EQ(history().lastSpo2(), 0.0f);
 }
 
@@ -352,16 +352,16 @@ TEST(LegacyNumberTest, TheLeadingNumberOfALegacyText)
         EXPECT_EQ(leadingNumber(c.text), c.number) << c.text;
 }
 
-StoreValue storedRecord(double heartrate, double spo2, Instant date,
-                        StoreValue::List labels = StoreValue::List(7, StoreValue(false)))
+platform::store::StoreValue storedRecord(double heartrate, double spo2, platform::foundation::Instant date,
+                        platform::store::StoreValue::List labels = platform::store::StoreValue::List(7, platform::store::StoreValue(false)))
 {
-    return StoreValue::Dictionary{{"date", date}, {"hr", heartrate}, {"labels", std::move(labels)}, {"spo2", spo2}};
+    return platform::store::StoreValue::Dictionary{{"date", date}, {"hr", heartrate}, {"labels", std::move(labels)}, {"spo2", spo2}};
 }
 
-StoreValue legacyEntry(const std::string& date, const std::string& heartrate, const std::string& spo2,
-                       std::optional<StoreValue::List> labels = StoreValue::List(7, StoreValue(false)))
+platform::store::StoreValue legacyEntry(const std::string& date, const std::string& heartrate, const std::string& spo2,
+                       std::optional<platform::store::StoreValue::List> labels = platform::store::StoreValue::List(7, platform::store::StoreValue(false)))
 {
-    StoreValue::List entry{date, heartrate, spo2};
+    platform::store::StoreValue::List entry{date, heartrate, spo2};
     if (labels)
         entry.push_back(*labels);
     return entry;
@@ -372,7 +372,7 @@ TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlrea
     const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
     history().append(numbered(99));
     defaults->setObject(
-        StoreValue::List{
+        platform::store::StoreValue::List{
             legacyEntry("Jan 7, 2016, 9:30 PM", "80 bpm", "98%", flagsWith(4)), // newest
             legacyEntry("Jan 6, 2016, 8:00 AM", "--", "97%", std::nullopt),      // an earlier layout
             legacyEntry("Jan 5, 2016, 3:04\u202fPM", "72 bpm", "--"),            // oldest
@@ -395,18 +395,18 @@ TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlrea
 
 TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
 {
-    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), DeviceLocale{"de_DE", kBerlin});
-    const StoreValue tooShort = StoreValue::List{"05.01.2016, 15:04", "72 bpm"};
-    const StoreValue otherLocale = legacyEntry("Jan 5, 2016, 3:04 PM", "72 bpm", "97%");
-    const StoreValue notAList = StoreValue("05.01.2016, 15:04");
-    const StoreValue good = legacyEntry("05.01.2016, 15:04", "61 bpm", "96%");
-    const StoreValue trailingText = legacyEntry("05.01.2016, 15:04 extra", "61 bpm", "96%");
-    defaults->setObject(StoreValue::List{tooShort, otherLocale, notAList, good, trailingText},
+    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), platform::foundation::DeviceLocale{"de_DE", kBerlin});
+    const platform::store::StoreValue tooShort = platform::store::StoreValue::List{"05.01.2016, 15:04", "72 bpm"};
+    const platform::store::StoreValue otherLocale = legacyEntry("Jan 5, 2016, 3:04 PM", "72 bpm", "97%");
+    const platform::store::StoreValue notAList = platform::store::StoreValue("05.01.2016, 15:04");
+    const platform::store::StoreValue good = legacyEntry("05.01.2016, 15:04", "61 bpm", "96%");
+    const platform::store::StoreValue trailingText = legacyEntry("05.01.2016, 15:04 extra", "61 bpm", "96%");
+    defaults->setObject(platform::store::StoreValue::List{tooShort, otherLocale, notAList, good, trailingText},
                                                    HistoryKey::kLegacyHistory);
-    auto capture = std::make_shared<CapturingLogSink>();
-    const int id = Log::addSink(capture);
+    auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
+    const int id = platform::foundation::Log::addSink(capture);
     migrateLegacyHistory(*defaults);
-    Log::removeSink(id);
+    platform::foundation::Log::removeSink(id);
 
     EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{61});
     EXPECT_EQ(capture->countPrefix("Legacy history entry "), 4u);
@@ -416,24 +416,24 @@ TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
               1u);
     // Oldest first, like the migrated ones.
     EXPECT_EQ(defaults->arrayForKey(HistoryKey::kUnmigratedLegacyHistory),
-              (StoreValue::List{trailingText, notAList, otherLocale, tooShort}));
+              (platform::store::StoreValue::List{trailingText, notAList, otherLocale, tooShort}));
     EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
 }
 
 TEST_F(HistoryStoreTest, WithoutALegacyListTheHistoryIsUntouched)
 {
-    history().append(measurementRecord(70, 95, Instant{}));
+    history().append(measurementRecord(70, 95, platform::foundation::Instant{}));
     const auto before = storedItems();
     migrateLegacyHistory(*defaults);
     EXPECT_EQ(storedItems(), before);
     EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
     EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kUnmigratedLegacyHistory));
     // A legacy entry that holds no list goes.
-    defaults->setObject(StoreValue("not a list"), HistoryKey::kLegacyHistory);
+    defaults->setObject(platform::store::StoreValue("not a list"), HistoryKey::kLegacyHistory);
     migrateLegacyHistory(*defaults);
     EXPECT_EQ(storedItems(), before);
     EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -23,7 +23,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::measurementRecord;
@@ -35,11 +35,11 @@ using testing::TemporaryDataDirectory;
 // its append has returned. Never returns.
 [[noreturn]] void appendForever(const std::filesystem::path& folder, int acknowledgements)
 {
-    Log::setLevel(LogLevel::Off);
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
     const auto defaults = UserDefaults::openIn(folder);
     auto next = static_cast<std::int64_t>(storedRecords(*defaults).size());
     for (;;) {
-        HistoryStore(*defaults).append(measurementRecord(static_cast<double>(next), 97.0, Instant{}));
+        HistoryStore(*defaults).append(measurementRecord(static_cast<double>(next), 97.0, platform::foundation::Instant{}));
         if (::write(acknowledgements, &next, sizeof next) != sizeof next)
             ::_exit(3);
         ++next;
@@ -48,7 +48,7 @@ using testing::TemporaryDataDirectory;
 
 [[noreturn]] void appendNumbered(const std::filesystem::path& folder, std::int64_t first, int count, int startSignal)
 {
-    Log::setLevel(LogLevel::Off);
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
     // Both writers open their store, then wait to start together.
     const auto defaults = UserDefaults::openIn(folder);
     storedRecords(*defaults);
@@ -56,7 +56,7 @@ using testing::TemporaryDataDirectory;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
     for (int i = 0; i < count; ++i) {
-        HistoryStore(*defaults).append(measurementRecord(static_cast<double>(first + i), 0.0, Instant{}));
+        HistoryStore(*defaults).append(measurementRecord(static_cast<double>(first + i), 0.0, platform::foundation::Instant{}));
         // A pause, as between measurements, lets the other writer in.
         if (i % 10 == 9)
             ::usleep(2000);
@@ -69,7 +69,7 @@ using testing::TemporaryDataDirectory;
 // as `history delete` and `history label` do it: read, then edit by contents.
 [[noreturn]] void deleteAndLabel(const std::filesystem::path& folder, std::int64_t first, int startSignal)
 {
-    Log::setLevel(LogLevel::Off);
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
     const auto defaults = UserDefaults::openIn(folder);
     storedRecords(*defaults);
     char ignored = 0;
@@ -165,7 +165,7 @@ TEST(KeyValueStoreCrashTest, EveryAcknowledgedAppendSurvivesSigkill)
         ::close(pipe[0]);
 
         SCOPED_TRACE("after kill " + std::to_string(kill));
-        EXPECT_EQ(SqliteDatabase(directory.defaultsFile()).queryText("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(platform::store::SqliteDatabase(directory.defaultsFile()).queryText("PRAGMA integrity_check"), "ok");
         const auto numbers = storedNumbers(directory.defaultsFile());
         // Exactly 0, 1, 2, ...: nothing lost, nothing twice; at most the one
         // append in flight at the kill went through unacknowledged.
@@ -219,7 +219,7 @@ TEST(KeyValueStoreCrashTest, LabelsAndDeletionsDuringAppendsLoseNoOtherRecord)
     {
         const auto defaults = UserDefaults::openIn(directory.path());
         for (int i = 0; i < 60; ++i)
-            HistoryStore(*defaults).append(measurementRecord(static_cast<double>(kDoomed + i), 0.0, Instant{}));
+            HistoryStore(*defaults).append(measurementRecord(static_cast<double>(kDoomed + i), 0.0, platform::foundation::Instant{}));
     }
     const auto folder = directory.path();
     std::vector<int> statuses;
@@ -242,10 +242,10 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
     TemporaryDataDirectory directory;
     constexpr int kEntries = 50;
     // Entries whose date never parses: each is kept aside, once.
-    StoreValue::List legacy(kEntries, StoreValue(StoreValue::List{"not a date", "72 bpm", "97%"}));
+    platform::store::StoreValue::List legacy(kEntries, platform::store::StoreValue(platform::store::StoreValue::List{"not a date", "72 bpm", "97%"}));
     UserDefaults::openIn(directory.path())->setObject(legacy, HistoryKey::kLegacyHistory);
     const auto migrate = [folder = directory.path()](int start) {
-        Log::setLevel(LogLevel::Off);
+        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
         const auto defaults = UserDefaults::openIn(folder);
         storedRecords(*defaults);
         char ignored = 0;
@@ -258,10 +258,10 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
     ASSERT_NO_FATAL_FAILURE(runTogether({migrate, migrate, migrate, migrate}, statuses));
     for (const int status : statuses)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto kept = KeyValueStore::open(directory.defaultsFile())->value(HistoryKey::kUnmigratedLegacyHistory);
+    const auto kept = platform::store::KeyValueStore::open(directory.defaultsFile())->value(HistoryKey::kUnmigratedLegacyHistory);
     ASSERT_TRUE(kept && kept->list());
     EXPECT_EQ(kept->list()->size(), static_cast<size_t>(kEntries));
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -16,39 +16,39 @@
 #include <functional>
 #include <iterator>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::TemporaryDataDirectory;
 using testing::TestDefaults;
 
-const Instant kSomeInstant = instantFromMicroseconds(1710889512345678); // 2024-03-19, with microseconds
+const platform::foundation::Instant kSomeInstant = platform::foundation::instantFromMicroseconds(1710889512345678); // 2024-03-19, with microseconds
 
 struct NamedValue {
     const char* name;
-    StoreValue value;
+    platform::store::StoreValue value;
 };
 
 std::vector<NamedValue> everyKind()
 {
     return {
-        {"double", StoreValue(72.25)},
-        {"float", StoreValue(96.5f)},
-        {"float that is no exact double", StoreValue(0.1f)},
-        {"true", StoreValue(true)},
-        {"false", StoreValue(false)},
-        {"text", StoreValue("user@example.com")},
-        {"empty text", StoreValue("")},
-        {"text with zero byte and UTF-8", StoreValue(std::string("a\0b \xc3\xa9", 6))},
-        {"date to the microsecond", StoreValue(kSomeInstant)},
-        {"date before 1970", StoreValue(instantFromMicroseconds(-86400123456))},
-        {"empty list", StoreValue(StoreValue::List{})},
-        {"empty dictionary", StoreValue(StoreValue::Dictionary{})},
-        {"record", StoreValue(StoreValue::Dictionary{{"hr", 72.0},
+        {"double", platform::store::StoreValue(72.25)},
+        {"float", platform::store::StoreValue(96.5f)},
+        {"float that is no exact double", platform::store::StoreValue(0.1f)},
+        {"true", platform::store::StoreValue(true)},
+        {"false", platform::store::StoreValue(false)},
+        {"text", platform::store::StoreValue("user@example.com")},
+        {"empty text", platform::store::StoreValue("")},
+        {"text with zero byte and UTF-8", platform::store::StoreValue(std::string("a\0b \xc3\xa9", 6))},
+        {"date to the microsecond", platform::store::StoreValue(kSomeInstant)},
+        {"date before 1970", platform::store::StoreValue(platform::foundation::instantFromMicroseconds(-86400123456))},
+        {"empty list", platform::store::StoreValue(platform::store::StoreValue::List{})},
+        {"empty dictionary", platform::store::StoreValue(platform::store::StoreValue::Dictionary{})},
+        {"record", platform::store::StoreValue(platform::store::StoreValue::Dictionary{{"hr", 72.0},
                                                     {"spo2", 0.0},
                                                     {"date", kSomeInstant},
-                                                    {"labels", StoreValue::List{true, false, false}}})},
-        {"mixed list", StoreValue(StoreValue::List{1.5, 2.5f, "x", false, StoreValue::List{StoreValue::List{}}})},
+                                                    {"labels", platform::store::StoreValue::List{true, false, false}}})},
+        {"mixed list", platform::store::StoreValue(platform::store::StoreValue::List{1.5, 2.5f, "x", false, platform::store::StoreValue::List{platform::store::StoreValue::List{}}})},
     };
 }
 
@@ -56,7 +56,7 @@ TEST(StoreValueCodecTest, EveryKindRoundTripsWithItsKind)
 {
     for (const auto& [name, value] : everyKind()) {
         SCOPED_TRACE(name);
-        const auto decoded = StoreValueCodec::decode(StoreValueCodec::encode(value));
+        const auto decoded = platform::store::StoreValueCodec::decode(platform::store::StoreValueCodec::encode(value));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->kind(), value.kind());
         EXPECT_EQ(*decoded, value);
@@ -87,16 +87,16 @@ TEST(StoreValueCodecTest, DamagedBytesAreRefusedWithAReason)
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         std::string problem;
-        EXPECT_FALSE(StoreValueCodec::decode(bytes, &problem));
+        EXPECT_FALSE(platform::store::StoreValueCodec::decode(bytes, &problem));
         EXPECT_FALSE(problem.empty());
     }
 }
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
-    std::unique_ptr<KeyValueStore> open(std::optional<MovedAsideFile>* movedAside = nullptr)
+    std::unique_ptr<platform::store::KeyValueStore> open(std::optional<platform::store::MovedAsideFile>* movedAside = nullptr)
     {
-        return KeyValueStore::open(directory.defaultsFile(), movedAside);
+        return platform::store::KeyValueStore::open(directory.defaultsFile(), movedAside);
     }
 
     TemporaryDataDirectory directory;
@@ -124,28 +124,28 @@ TEST_F(KeyValueStoreTest, AppendExtendsAListAndReplacesAnythingElse)
 {
     auto store = open();
     ASSERT_TRUE(store->append("absent", 1.0));
-    EXPECT_EQ(store->value("absent"), StoreValue(StoreValue::List{1.0}));
+    EXPECT_EQ(store->value("absent"), platform::store::StoreValue(platform::store::StoreValue::List{1.0}));
 
-    ASSERT_TRUE(store->set("list", StoreValue::List{1.0, 2.0}));
+    ASSERT_TRUE(store->set("list", platform::store::StoreValue::List{1.0, 2.0}));
     ASSERT_TRUE(store->append("list", "three"));
-    EXPECT_EQ(store->value("list"), StoreValue(StoreValue::List{1.0, 2.0, "three"}));
+    EXPECT_EQ(store->value("list"), platform::store::StoreValue(platform::store::StoreValue::List{1.0, 2.0, "three"}));
 
     ASSERT_TRUE(store->set("text", "not a list"));
     ASSERT_TRUE(store->append("text", true));
-    EXPECT_EQ(store->value("text"), StoreValue(StoreValue::List{true}));
+    EXPECT_EQ(store->value("text"), platform::store::StoreValue(platform::store::StoreValue::List{true}));
 
     // Replacing a long list by a shorter one leaves none of the old items behind.
-    ASSERT_TRUE(store->set("list", StoreValue::List{9.0}));
+    ASSERT_TRUE(store->set("list", platform::store::StoreValue::List{9.0}));
     ASSERT_TRUE(store->append("list", 10.0));
-    EXPECT_EQ(store->value("list"), StoreValue(StoreValue::List{9.0, 10.0}));
+    EXPECT_EQ(store->value("list"), platform::store::StoreValue(platform::store::StoreValue::List{9.0, 10.0}));
     ASSERT_TRUE(store->set("list", 5.0));
-    EXPECT_EQ(store->value("list"), StoreValue(5.0));
+    EXPECT_EQ(store->value("list"), platform::store::StoreValue(5.0));
 }
 
 TEST_F(KeyValueStoreTest, RemoveLeavesTheKeyAbsent)
 {
     auto store = open();
-    ASSERT_TRUE(store->set("list", StoreValue::List{1.0}));
+    ASSERT_TRUE(store->set("list", platform::store::StoreValue::List{1.0}));
     ASSERT_TRUE(store->set("flag", true));
     ASSERT_TRUE(store->remove("list"));
     ASSERT_TRUE(store->remove("never there"));
@@ -153,7 +153,7 @@ TEST_F(KeyValueStoreTest, RemoveLeavesTheKeyAbsent)
     EXPECT_FALSE(store->value("list"));
     EXPECT_TRUE(store->contains("flag"));
     ASSERT_TRUE(store->append("list", 2.0));
-    EXPECT_EQ(store->value("list"), StoreValue(StoreValue::List{2.0}));
+    EXPECT_EQ(store->value("list"), platform::store::StoreValue(platform::store::StoreValue::List{2.0}));
 }
 
 TEST_F(KeyValueStoreTest, KeysAreDataNotSql)
@@ -163,7 +163,7 @@ TEST_F(KeyValueStoreTest, KeysAreDataNotSql)
     for (const auto& key : keys)
         ASSERT_TRUE(store->set(key, key + "!"));
     for (const auto& key : keys)
-        EXPECT_EQ(store->value(key), StoreValue(key + "!")) << key;
+        EXPECT_EQ(store->value(key), platform::store::StoreValue(key + "!")) << key;
     EXPECT_FALSE(store->contains("nul"));
 }
 
@@ -171,17 +171,17 @@ TEST_F(KeyValueStoreTest, AFailedBatchChangesNothing)
 {
     auto store = open();
     ASSERT_TRUE(store->set("kept", 1.0));
-    CapturingLogSink* sink = nullptr;
-    auto capture = std::make_shared<CapturingLogSink>();
+    platform::foundation::CapturingLogSink* sink = nullptr;
+    auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
     sink = capture.get();
-    const int id = Log::addSink(capture);
-    EXPECT_FALSE(store->write([](KeyValueStore::Batch& batch) {
+    const int id = platform::foundation::Log::addSink(capture);
+    EXPECT_FALSE(store->write([](platform::store::KeyValueStore::Batch& batch) {
         batch.set("kept", 2.0);
         batch.remove("kept");
-        throw SqliteError(1, "disk on fire");
+        throw platform::store::SqliteError(1, "disk on fire");
     }));
-    Log::removeSink(id);
-    EXPECT_EQ(store->value("kept"), StoreValue(1.0));
+    platform::foundation::Log::removeSink(id);
+    EXPECT_EQ(store->value("kept"), platform::store::StoreValue(1.0));
     EXPECT_EQ(sink->countPrefix("Writing to "), 1u);
 }
 
@@ -189,35 +189,35 @@ TEST_F(KeyValueStoreTest, AnUnreadableListItemIsLeftOutAndLogged)
 {
     {
         auto store = open();
-        ASSERT_TRUE(store->set("values", StoreValue::List{1.0, 2.0, 3.0}));
+        ASSERT_TRUE(store->set("values", platform::store::StoreValue::List{1.0, 2.0, 3.0}));
     }
     {
-        SqliteDatabase database(directory.defaultsFile());
+        platform::store::SqliteDatabase database(directory.defaultsFile());
         database.execute("UPDATE list_items SET value = x'ff' WHERE position = 1");
     }
-    auto capture = std::make_shared<CapturingLogSink>();
-    const int id = Log::addSink(capture);
+    auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
+    const int id = platform::foundation::Log::addSink(capture);
     auto store = open();
-    EXPECT_EQ(store->value("values"), StoreValue(StoreValue::List{1.0, 3.0}));
-    StoreValue::List visited;
-    EXPECT_TRUE(store->visitListFromLast("values", [&](StoreValue&& item) {
+    EXPECT_EQ(store->value("values"), platform::store::StoreValue(platform::store::StoreValue::List{1.0, 3.0}));
+    platform::store::StoreValue::List visited;
+    EXPECT_TRUE(store->visitListFromLast("values", [&](platform::store::StoreValue&& item) {
         visited.push_back(std::move(item));
         return true;
     }));
-    EXPECT_EQ(visited, (StoreValue::List{3.0, 1.0})); // the same items, the last first
-    Log::removeSink(id);
+    EXPECT_EQ(visited, (platform::store::StoreValue::List{3.0, 1.0})); // the same items, the last first
+    platform::foundation::Log::removeSink(id);
     EXPECT_EQ(capture->countPrefix("Item 1 of \"values\""), 2u);
 }
 
 // The numbers of the list's items visited from `from` on, the last first: an
 // item's "n", or the item itself when it is a number.
-std::vector<double> visitedFrom(const KeyValueStore& store, Instant from)
+std::vector<double> visitedFrom(const platform::store::KeyValueStore& store, platform::foundation::Instant from)
 {
     std::vector<double> numbers;
     EXPECT_TRUE(store.visitListFromLast(
         "values",
-        [&](StoreValue&& item) {
-            const StoreValue* n = item.find("n");
+        [&](platform::store::StoreValue&& item) {
+            const platform::store::StoreValue* n = item.find("n");
             numbers.push_back((n ? n->number() : item.number()).value_or(-1));
             return true;
         },
@@ -227,18 +227,18 @@ std::vector<double> visitedFrom(const KeyValueStore& store, Instant from)
 
 TEST_F(KeyValueStoreTest, AStoreFromBeforeItemDatesGetsThemOnceAndWritersThatKnowNothingOfThemStayCorrect)
 {
-    const Instant old = instantFromSeconds(1000000);
-    const Instant recent = instantFromSeconds(2000000);
-    const auto dated = [](double n, Instant date) { return StoreValue(StoreValue::Dictionary{{"n", n}, {"date", date}}); };
-    const auto insert = [](SqliteDatabase& database, std::int64_t position, const StoreValue& item) {
+    const platform::foundation::Instant old = platform::foundation::instantFromSeconds(1000000);
+    const platform::foundation::Instant recent = platform::foundation::instantFromSeconds(2000000);
+    const auto dated = [](double n, platform::foundation::Instant date) { return platform::store::StoreValue(platform::store::StoreValue::Dictionary{{"n", n}, {"date", date}}); };
+    const auto insert = [](platform::store::SqliteDatabase& database, std::int64_t position, const platform::store::StoreValue& item) {
         database.prepare("INSERT INTO list_items (key, position, value) VALUES ('values', ?1, ?2)")
             .bindInteger(1, position)
-            .bindBlob(2, StoreValueCodec::encode(item))
+            .bindBlob(2, platform::store::StoreValueCodec::encode(item))
             .step();
     };
     {
         // The store as the version before item dates made it.
-        SqliteDatabase database(directory.defaultsFile());
+        platform::store::SqliteDatabase database(directory.defaultsFile());
         database.execute(R"sql(
             CREATE TABLE entries (
                 key TEXT NOT NULL PRIMARY KEY,
@@ -258,10 +258,10 @@ TEST_F(KeyValueStoreTest, AStoreFromBeforeItemDatesGetsThemOnceAndWritersThatKno
         )sql");
         insert(database, 0, dated(1, old));
         insert(database, 1, dated(2, recent));
-        insert(database, 2, StoreValue(3.0)); // no date at all
+        insert(database, 2, platform::store::StoreValue(3.0)); // no date at all
     }
     {
-        std::optional<MovedAsideFile> moved;
+        std::optional<platform::store::MovedAsideFile> moved;
         auto store = open(&moved);
         EXPECT_FALSE(moved);
         EXPECT_EQ(visitedFrom(*store, recent), (std::vector<double>{3, 2})); // the old item is passed over
@@ -271,35 +271,35 @@ TEST_F(KeyValueStoreTest, AStoreFromBeforeItemDatesGetsThemOnceAndWritersThatKno
     }
     {
         // A version that knows nothing of dates adds an item and changes the old one to a recent date.
-        SqliteDatabase database(directory.defaultsFile());
+        platform::store::SqliteDatabase database(directory.defaultsFile());
         insert(database, 4, dated(5, old));
         database.prepare("UPDATE list_items SET value = ?1 WHERE key = 'values' AND position = 0")
-            .bindBlob(1, StoreValueCodec::encode(dated(6, recent)))
+            .bindBlob(1, platform::store::StoreValueCodec::encode(dated(6, recent)))
             .step();
     }
     auto store = open();
     // Both are visited: neither has a date any more that could pass them over wrongly.
     EXPECT_EQ(visitedFrom(*store, recent), (std::vector<double>{5, 3, 2, 6}));
     EXPECT_EQ(store->value("values"),
-              StoreValue(StoreValue::List{dated(6, recent), dated(2, recent), 3.0, dated(4, old), dated(5, old)}));
+              platform::store::StoreValue(platform::store::StoreValue::List{dated(6, recent), dated(2, recent), 3.0, dated(4, old), dated(5, old)}));
 }
 
 TEST_F(KeyValueStoreTest, AVisitGoesFromTheLastItemUntilItIsStopped)
 {
     auto store = open();
-    ASSERT_TRUE(store->set("values", StoreValue::List{1.0, 2.0}));
+    ASSERT_TRUE(store->set("values", platform::store::StoreValue::List{1.0, 2.0}));
     ASSERT_TRUE(store->append("values", 3.0));
     ASSERT_TRUE(store->set("text", "not a list"));
     struct Case {
         const char* key;
         std::size_t stopAfter;
-        StoreValue::List expected;
+        platform::store::StoreValue::List expected;
     };
     for (const auto& c : {Case{"values", 10, {3.0, 2.0, 1.0}}, Case{"values", 2, {3.0, 2.0}},
                           Case{"text", 10, {}}, Case{"absent", 10, {}}}) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stopAfter));
-        StoreValue::List visited;
-        EXPECT_TRUE(store->visitListFromLast(c.key, [&](StoreValue&& item) {
+        platform::store::StoreValue::List visited;
+        EXPECT_TRUE(store->visitListFromLast(c.key, [&](platform::store::StoreValue&& item) {
             visited.push_back(std::move(item));
             return visited.size() < c.stopAfter;
         }));
@@ -311,7 +311,7 @@ TEST_F(KeyValueStoreTest, AVisitGoesFromTheLastItemUntilItIsStopped)
 std::vector<std::pair<std::int64_t, std::string>> rawItems(const std::filesystem::path& file)
 {
     std::vector<std::pair<std::int64_t, std::string>> items;
-    SqliteDatabase database(file);
+    platform::store::SqliteDatabase database(file);
     auto rows = database.prepare("SELECT position, value FROM list_items WHERE key = 'values' ORDER BY position");
     while (rows.step())
         items.emplace_back(rows.columnInteger(0), std::string(rows.columnBlob(1)));
@@ -321,34 +321,34 @@ std::vector<std::pair<std::int64_t, std::string>> rawItems(const std::filesystem
 TEST_F(KeyValueStoreTest, ListItemEditsTouchOnlyTheItemTheyFind)
 {
     auto store = open();
-    ASSERT_TRUE(store->set("values", StoreValue::List{1.0, 2.0, 2.0, 3.0, 4.0}));
-    SqliteDatabase(directory.defaultsFile()).execute("UPDATE list_items SET value = x'ff' WHERE position = 3");
+    ASSERT_TRUE(store->set("values", platform::store::StoreValue::List{1.0, 2.0, 2.0, 3.0, 4.0}));
+    platform::store::SqliteDatabase(directory.defaultsFile()).execute("UPDATE list_items SET value = x'ff' WHERE position = 3");
     struct Case {
         const char* name;
-        std::function<bool(KeyValueStore::Batch&)> edit;
+        std::function<bool(platform::store::KeyValueStore::Batch&)> edit;
         bool found;
-        StoreValue::List after;
+        platform::store::StoreValue::List after;
     };
     const std::vector<Case> cases = {
         {"replace the first of two equal items",
-         [](KeyValueStore::Batch& batch) { return batch.replaceListItem("values", 2.0, 20.0); }, true,
+         [](platform::store::KeyValueStore::Batch& batch) { return batch.replaceListItem("values", 2.0, 20.0); }, true,
          {1.0, 20.0, 2.0, 4.0}},
-        {"remove", [](KeyValueStore::Batch& batch) { return batch.removeListItem("values", 1.0); }, true,
+        {"remove", [](platform::store::KeyValueStore::Batch& batch) { return batch.removeListItem("values", 1.0); }, true,
          {20.0, 2.0, 4.0}},
-        {"an item that is not there", [](KeyValueStore::Batch& batch) { return batch.removeListItem("values", 7.0); },
+        {"an item that is not there", [](platform::store::KeyValueStore::Batch& batch) { return batch.removeListItem("values", 7.0); },
          false, {20.0, 2.0, 4.0}},
         {"a value of another kind is another item",
-         [](KeyValueStore::Batch& batch) { return batch.replaceListItem("values", 2.0f, 5.0); }, false,
+         [](platform::store::KeyValueStore::Batch& batch) { return batch.replaceListItem("values", 2.0f, 5.0); }, false,
          {20.0, 2.0, 4.0}},
-        {"a key without a list", [](KeyValueStore::Batch& batch) { return batch.removeListItem("other", 2.0); },
+        {"a key without a list", [](platform::store::KeyValueStore::Batch& batch) { return batch.removeListItem("other", 2.0); },
          false, {20.0, 2.0, 4.0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool found = false;
-        EXPECT_TRUE(store->write([&](KeyValueStore::Batch& batch) { found = c.edit(batch); }));
+        EXPECT_TRUE(store->write([&](platform::store::KeyValueStore::Batch& batch) { found = c.edit(batch); }));
         EXPECT_EQ(found, c.found);
-        EXPECT_EQ(store->value("values"), StoreValue(c.after));
+        EXPECT_EQ(store->value("values"), platform::store::StoreValue(c.after));
     }
     // the item that cannot be decoded is still there, where it was
     const auto items = rawItems(directory.defaultsFile());
@@ -359,13 +359,13 @@ TEST_F(KeyValueStoreTest, ListItemEditsTouchOnlyTheItemTheyFind)
 TEST_F(KeyValueStoreTest, AnAbandonedBatchKeepsNothing)
 {
     auto store = open();
-    ASSERT_TRUE(store->set("values", StoreValue::List{1.0, 2.0}));
-    EXPECT_FALSE(store->write([](KeyValueStore::Batch& batch) {
+    ASSERT_TRUE(store->set("values", platform::store::StoreValue::List{1.0, 2.0}));
+    EXPECT_FALSE(store->write([](platform::store::KeyValueStore::Batch& batch) {
         batch.removeListItem("values", 1.0);
         batch.set("email", "a@example.com");
         batch.abandon();
     }));
-    EXPECT_EQ(store->value("values"), StoreValue(StoreValue::List{1.0, 2.0}));
+    EXPECT_EQ(store->value("values"), platform::store::StoreValue(platform::store::StoreValue::List{1.0, 2.0}));
     EXPECT_FALSE(store->contains("email"));
 }
 
@@ -392,26 +392,26 @@ const UnusableFile kUnusableFiles[] = {
      "it is damaged or not a database"},
     {"another program's database",
      [](const std::filesystem::path& file) {
-         SqliteDatabase database(file);
+         platform::store::SqliteDatabase database(file);
          database.execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me')");
      },
      "it is not a Lumitra settings store"},
     {"a store of a later version",
      [](const std::filesystem::path& file) {
-         KeyValueStore::open(file)->set("values", StoreValue::List{1.0});
-         SqliteDatabase(file).execute("PRAGMA user_version = 7");
+         platform::store::KeyValueStore::open(file)->set("values", platform::store::StoreValue::List{1.0});
+         platform::store::SqliteDatabase(file).execute("PRAGMA user_version = 7");
      },
      "it is a Lumitra settings store of unknown version 7"},
     {"a store with damaged pages",
      [](const std::filesystem::path& file) {
          {
-             auto store = KeyValueStore::open(file);
-             StoreValue::List items(2000, StoreValue(""));
+             auto store = platform::store::KeyValueStore::open(file);
+             platform::store::StoreValue::List items(2000, platform::store::StoreValue(""));
              for (size_t i = 0; i < items.size(); ++i)
-                 items[i] = StoreValue(std::string(40, static_cast<char>('a' + i % 26)));
+                 items[i] = platform::store::StoreValue(std::string(40, static_cast<char>('a' + i % 26)));
              store->set("values", items);
          }
-         SqliteDatabase(file).execute("PRAGMA wal_checkpoint(TRUNCATE)");
+         platform::store::SqliteDatabase(file).execute("PRAGMA wal_checkpoint(TRUNCATE)");
          std::string bytes = readFile(file);
          ASSERT_GT(bytes.size(), 3 * 4096u);
          for (size_t i = 4096; i < 3 * 4096; ++i)
@@ -423,7 +423,7 @@ const UnusableFile kUnusableFiles[] = {
 
 TEST_F(KeyValueStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarted)
 {
-    Clock::setFixed(instantFromSeconds(1714558953)); // 2024-05-01
+    platform::foundation::Clock::setFixed(platform::foundation::instantFromSeconds(1714558953)); // 2024-05-01
     for (const auto& unusable : kUnusableFiles) {
         SCOPED_TRACE(unusable.name);
         const auto file = directory.defaultsFile();
@@ -431,7 +431,7 @@ TEST_F(KeyValueStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarted)
         std::filesystem::remove(std::filesystem::path(file.string() + "-shm"));
         const std::string before = readFile(file);
 
-        std::optional<MovedAsideFile> moved;
+        std::optional<platform::store::MovedAsideFile> moved;
         auto store = open(&moved);
         ASSERT_TRUE(moved);
         EXPECT_EQ(moved->original, file);
@@ -442,16 +442,16 @@ TEST_F(KeyValueStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarted)
         EXPECT_EQ(readFile(moved->movedTo), before);
 
         EXPECT_FALSE(store->contains("values"));
-        ASSERT_TRUE(store->set("values", StoreValue::List{2.0}));
+        ASSERT_TRUE(store->set("values", platform::store::StoreValue::List{2.0}));
         store.reset();
-        std::optional<MovedAsideFile> again;
-        EXPECT_EQ(open(&again)->value("values"), StoreValue(StoreValue::List{2.0}));
+        std::optional<platform::store::MovedAsideFile> again;
+        EXPECT_EQ(open(&again)->value("values"), platform::store::StoreValue(platform::store::StoreValue::List{2.0}));
         EXPECT_FALSE(again);
         std::filesystem::remove(file);
         std::filesystem::remove(std::filesystem::path(file.string() + "-wal"));
         std::filesystem::remove(std::filesystem::path(file.string() + "-shm"));
     }
-    Clock::setFixed(std::nullopt);
+    platform::foundation::Clock::setFixed(std::nullopt);
 }
 
 // A store closed cleanly, then damaged behind its back with its size and
@@ -459,10 +459,10 @@ TEST_F(KeyValueStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarted)
 void makeQuietlyDamagedStore(const std::filesystem::path& file)
 {
     {
-        auto store = KeyValueStore::open(file);
-        StoreValue::List items(2000, StoreValue(""));
+        auto store = platform::store::KeyValueStore::open(file);
+        platform::store::StoreValue::List items(2000, platform::store::StoreValue(""));
         for (size_t i = 0; i < items.size(); ++i)
-            items[i] = StoreValue(std::string(40, static_cast<char>('a' + i % 26)));
+            items[i] = platform::store::StoreValue(std::string(40, static_cast<char>('a' + i % 26)));
         store->set("values", items);
     }
     const auto modified = std::filesystem::last_write_time(file);
@@ -507,7 +507,7 @@ TEST_F(KeyValueStoreTest, PagesAreCheckedOnOpeningWhenTheLastSessionDidNotCloseC
             heldMark = ::open(live.c_str(), O_RDONLY);
             ::flock(*heldMark, LOCK_EX);
         }
-        std::optional<MovedAsideFile> moved;
+        std::optional<platform::store::MovedAsideFile> moved;
         auto store = open(&moved);
         EXPECT_EQ(moved.has_value(), c.checked);
         if (c.checked) {
@@ -528,14 +528,14 @@ TEST_F(KeyValueStoreTest, DamageFoundInUseIsHandledAsOnOpening)
         SCOPED_TRACE(writing ? "a write" : "a read");
         makeQuietlyDamagedStore(file);
         const std::string before = readFile(file);
-        std::optional<MovedAsideFile> moved;
+        std::optional<platform::store::MovedAsideFile> moved;
         auto store = open(&moved);
         ASSERT_FALSE(moved) << "closed cleanly: not checked on opening";
-        std::vector<MovedAsideFile> told;
-        store->onMovedAside([&](const MovedAsideFile& aside) { told.push_back(aside); });
+        std::vector<platform::store::MovedAsideFile> told;
+        store->onMovedAside([&](const platform::store::MovedAsideFile& aside) { told.push_back(aside); });
 
         if (writing)
-            EXPECT_TRUE(store->append("values", StoreValue(2.0)));
+            EXPECT_TRUE(store->append("values", platform::store::StoreValue(2.0)));
         else
             EXPECT_FALSE(store->value("values"));
 
@@ -547,7 +547,7 @@ TEST_F(KeyValueStoreTest, DamageFoundInUseIsHandledAsOnOpening)
         auto reopened = open(&moved);
         EXPECT_FALSE(moved);
         EXPECT_EQ(reopened->value("values"),
-                  writing ? std::optional<StoreValue>(StoreValue::List{2.0}) : std::nullopt);
+                  writing ? std::optional<platform::store::StoreValue>(platform::store::StoreValue::List{2.0}) : std::nullopt);
         reopened.reset();
         for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
             std::filesystem::remove(entry.path());
@@ -556,16 +556,16 @@ TEST_F(KeyValueStoreTest, DamageFoundInUseIsHandledAsOnOpening)
 
 TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierMovedFile)
 {
-    Clock::setFixed(instantFromSeconds(1714558953));
+    platform::foundation::Clock::setFixed(platform::foundation::instantFromSeconds(1714558953));
     std::vector<std::filesystem::path> movedTo;
     for (int round = 0; round < 3; ++round) {
         writeFile(directory.defaultsFile(), "garbage " + std::to_string(round) + std::string(2000, '#'));
-        std::optional<MovedAsideFile> moved;
+        std::optional<platform::store::MovedAsideFile> moved;
         open(&moved);
         ASSERT_TRUE(moved);
         movedTo.push_back(moved->movedTo);
     }
-    Clock::setFixed(std::nullopt);
+    platform::foundation::Clock::setFixed(std::nullopt);
     for (int round = 0; round < 3; ++round)
         EXPECT_TRUE(readFile(movedTo[round]).starts_with("garbage " + std::to_string(round))) << movedTo[round];
     EXPECT_NE(movedTo[0], movedTo[1]);
@@ -575,15 +575,15 @@ TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierMovedFile)
 TEST_F(KeyValueStoreTest, TheOwnerIsToldWhereTheOldFileIs)
 {
     writeFile(directory.defaultsFile(), std::string(3000, 'z'));
-    std::vector<MovedAsideFile> told;
-    auto capture = std::make_shared<CapturingLogSink>();
-    const int id = Log::addSink(capture);
+    std::vector<platform::store::MovedAsideFile> told;
+    auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
+    const int id = platform::foundation::Log::addSink(capture);
 
     const auto defaults =
-        UserDefaults::openIn(directory.path(), [&](const MovedAsideFile& moved) { told.push_back(moved); });
+        UserDefaults::openIn(directory.path(), [&](const platform::store::MovedAsideFile& moved) { told.push_back(moved); });
     defaults->setBool(true, "pleaseNoteShown");
 
-    Log::removeSink(id);
+    platform::foundation::Log::removeSink(id);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].original, directory.defaultsFile());
     EXPECT_TRUE(told[0].movedTo.filename().string().starts_with("defaults-damaged-")) << told[0].movedTo;
@@ -596,18 +596,18 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheStoreChangesNothingAndDoesNotC
 {
     // A folder where the store file should be: neither usable nor to be moved.
     std::filesystem::create_directory(directory.defaultsFile());
-    auto capture = std::make_shared<CapturingLogSink>();
-    const int id = Log::addSink(capture);
+    auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
+    const int id = platform::foundation::Log::addSink(capture);
     UserDefaults defaults(directory.defaultsFile());
     defaults.setFloat(1.0f, "last_spo2");
     EXPECT_EQ(defaults.floatForKey("last_spo2"), 0.0f);
     EXPECT_FALSE(defaults.arrayForKey("values"));
-    Log::removeSink(id);
+    platform::foundation::Log::removeSink(id);
     EXPECT_EQ(capture->countPrefix("The settings store " + directory.defaultsFile().string() + " cannot be opened"), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(directory.defaultsFile()));
     // and every write says that it failed, and why
     std::string error;
-    EXPECT_FALSE(defaults.addObject(StoreValue(1.0), "values", &error));
+    EXPECT_FALSE(defaults.addObject(platform::store::StoreValue(1.0), "values", &error));
     EXPECT_NE(error.find(directory.defaultsFile().string() + " cannot be opened"), std::string::npos) << error;
     error.clear();
     EXPECT_FALSE(defaults.valueForKey("values", &error));
@@ -618,10 +618,10 @@ TEST(UserDefaultsTest, ValuesOfTheWrongKindReadAsAbsent)
 {
     TestDefaults stored;
     UserDefaults& defaults = *stored;
-    defaults.setObject(StoreValue("text"), "values");
-    defaults.setObject(StoreValue::List{1.0}, "last_spo2");
-    defaults.setObject(StoreValue(97.0), "last_heartrate");
-    defaults.setObject(StoreValue(1.5f), "email");
+    defaults.setObject(platform::store::StoreValue("text"), "values");
+    defaults.setObject(platform::store::StoreValue::List{1.0}, "last_spo2");
+    defaults.setObject(platform::store::StoreValue(97.0), "last_heartrate");
+    defaults.setObject(platform::store::StoreValue(1.5f), "email");
 
     EXPECT_FALSE(defaults.arrayForKey("values"));
     EXPECT_EQ(defaults.floatForKey("last_spo2"), 0.0f);
@@ -636,17 +636,17 @@ TEST(UserDefaultsTest, ValuesOfTheWrongKindReadAsAbsent)
 TEST(UserDefaultsTest, InMemoryDefaultsStartEmptyAndTouchNoFile)
 {
     TestDefaults onDisk;
-    onDisk->setObject(StoreValue("kept"), "email");
+    onDisk->setObject(platform::store::StoreValue("kept"), "email");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const auto defaults = UserDefaults::inMemory();
         EXPECT_FALSE(defaults->hasValueForKey("email"));
         EXPECT_FALSE(defaults->hasValueForKey("values")); // nothing from the round before
         EXPECT_FALSE(defaults->hasValueForKey("last_spo2"));
-        defaults->addObject(StoreValue(72.0), "values");
-        defaults->addObject(StoreValue(73.0), "values");
+        defaults->addObject(platform::store::StoreValue(72.0), "values");
+        defaults->addObject(platform::store::StoreValue(73.0), "values");
         defaults->setFloat(97.0f, "last_spo2");
-        EXPECT_EQ(defaults->arrayForKey("values"), (StoreValue::List{72.0, 73.0}));
+        EXPECT_EQ(defaults->arrayForKey("values"), (platform::store::StoreValue::List{72.0, 73.0}));
         EXPECT_TRUE(defaults->clear());
         EXPECT_FALSE(defaults->hasValueForKey("values"));
     }
@@ -657,4 +657,4 @@ TEST(UserDefaultsTest, InMemoryDefaultsStartEmptyAndTouchNoFile)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

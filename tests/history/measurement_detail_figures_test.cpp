@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 TEST(MeasurementDetailFiguresTest, TheWaveRisesWhereTheLightDarkensAndAFlatOneStaysInTheMiddle)
@@ -67,4 +67,4 @@ TEST(MeasurementDetailFiguresTest, BinsRangesAndTheMeanBeatInterval)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::measurementRecord;
@@ -24,7 +24,7 @@ using testing::TestDefaults;
 // The stored items' bytes, in list order, as hex.
 std::vector<std::string> storedBlobs(const std::filesystem::path& file)
 {
-    SqliteDatabase database(file);
+    platform::store::SqliteDatabase database(file);
     auto rows = database.prepare("SELECT hex(value) FROM list_items WHERE key = 'values' ORDER BY position");
     std::vector<std::string> blobs;
     while (rows.step())
@@ -56,27 +56,27 @@ TEST(MeasurementRecordBytesTest, AppendedRecordsAreStoredInTheDocumentedEncoding
         MeasurementRecord record;
         const char* bytes;
     } cases[] = {
-        {"the example of docs/storage.md", measurementRecord(72.0, 97.0, instantFromMicroseconds(1710945000000000)),
+        {"the example of docs/storage.md", measurementRecord(72.0, 97.0, platform::foundation::instantFromMicroseconds(1710945000000000)),
          "6D04"                                                 // a dictionary of four entries
          "04" "64617465" "74" "008AF46C18140600"                // "date": 1710945000000000 µs
          "02" "6872" "64" "0000000000005240"                    // "hr": 72.0
          "06" "6C6162656C73" "6C07" "62006200620062006200620062 00" // "labels": seven false
          "04" "73706F32" "64" "0000000000405840"},              // "spo2": 97.0
         {"fractions, microseconds and two labels",
-         measurementRecord(72.4, 97.6, instantFromMicroseconds(1710889512345678), {0, 6}),
+         measurementRecord(72.4, 97.6, platform::foundation::instantFromMicroseconds(1710889512345678), {0, 6}),
          "6D04"
          "04" "64617465" "74" "4E20A2810B140600"
          "02" "6872" "64" "9A99999999195240"
          "06" "6C6162656C73" "6C07" "62016200620062006200620062 01"
          "04" "73706F32" "64" "6666666666665840"},
-        {"no heart rate, a date before 1970", measurementRecord(0.0, 98.0, instantFromMicroseconds(-1000000), {2}),
+        {"no heart rate, a date before 1970", measurementRecord(0.0, 98.0, platform::foundation::instantFromMicroseconds(-1000000), {2}),
          "6D04"
          "04" "64617465" "74" "C0BDF0FFFFFFFFFF"
          "02" "6872" "64" "0000000000000000"
          "06" "6C6162656C73" "6C07" "62006200620162006200620062 00"
          "04" "73706F32" "64" "0000000000805840"},
         {"a graded result: the grade between the date and the heart rate",
-         graded(measurementRecord(72.0, 97.0, instantFromMicroseconds(1710945000000000)), ResultGrade::Fair),
+         graded(measurementRecord(72.0, 97.0, platform::foundation::instantFromMicroseconds(1710945000000000)), ResultGrade::Fair),
          "6D05"
          "04" "64617465" "74" "008AF46C18140600"
          "05" "6772616465" "73" "04" "66616972"                 // "grade": "fair"
@@ -100,47 +100,47 @@ TEST(MeasurementRecordBytesTest, AppendedRecordsAreStoredInTheDocumentedEncoding
 
 TEST(MeasurementRecordBytesTest, ARecordOfAnyOtherFormIsWrittenBackByteForByte)
 {
-    const Instant date = instantFromMicroseconds(1710945000000000);
-    const StoreValue::List noFlags(7, StoreValue(false));
+    const platform::foundation::Instant date = platform::foundation::instantFromMicroseconds(1710945000000000);
+    const platform::store::StoreValue::List noFlags(7, platform::store::StoreValue(false));
     const struct {
         const char* name;
-        StoreValue stored;
+        platform::store::StoreValue stored;
     } cases[] = {
         {"an entry of a later version",
-         StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", noFlags}, {"rr", 16.0}, {"spo2", 97.0}}},
-        {"a float heart rate", StoreValue::Dictionary{{"date", date}, {"hr", 72.5f}, {"labels", noFlags}, {"spo2", 97.0}}},
+         platform::store::StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", noFlags}, {"rr", 16.0}, {"spo2", 97.0}}},
+        {"a float heart rate", platform::store::StoreValue::Dictionary{{"date", date}, {"hr", 72.5f}, {"labels", noFlags}, {"spo2", 97.0}}},
         {"a detail with an entry of a later version",
-         StoreValue::Dictionary{{"date", date}, {"detail", StoreValue::Dictionary{{"fps", 30.0}, {"lf", 1.5}}},
+         platform::store::StoreValue::Dictionary{{"date", date}, {"detail", platform::store::StoreValue::Dictionary{{"fps", 30.0}, {"lf", 1.5}}},
                                 {"hr", 72.0}, {"labels", noFlags}, {"spo2", 97.0}}},
         {"a detail that is text",
-         StoreValue::Dictionary{{"date", date}, {"detail", "none"}, {"hr", 72.0}, {"labels", noFlags}, {"spo2", 97.0}}},
+         platform::store::StoreValue::Dictionary{{"date", date}, {"detail", "none"}, {"hr", 72.0}, {"labels", noFlags}, {"spo2", 97.0}}},
         {"a pulse of doubles",
-         StoreValue::Dictionary{{"date", date}, {"detail", StoreValue::Dictionary{{"pulse", StoreValue::List{1.0, 2.0}}}},
+         platform::store::StoreValue::Dictionary{{"date", date}, {"detail", platform::store::StoreValue::Dictionary{{"pulse", platform::store::StoreValue::List{1.0, 2.0}}}},
                                 {"hr", 72.0}, {"labels", noFlags}, {"spo2", 97.0}}},
-        {"no SpO2 entry", StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", noFlags}}},
-        {"eight flags", StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", StoreValue::List(8, StoreValue(true))},
+        {"no SpO2 entry", platform::store::StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", noFlags}}},
+        {"eight flags", platform::store::StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", platform::store::StoreValue::List(8, platform::store::StoreValue(true))},
                                               {"spo2", 97.0}}},
         {"a flag that is a number",
-         StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", StoreValue::List{1.0, false, false, false, false, false, false}},
+         platform::store::StoreValue::Dictionary{{"date", date}, {"hr", 72.0}, {"labels", platform::store::StoreValue::List{1.0, false, false, false, false, false, false}},
                                 {"spo2", 97.0}}},
-        {"no record at all", StoreValue("72 bpm")},
-        {"a grade of a later version", StoreValue::Dictionary{{"date", date}, {"grade", "excellent"}, {"hr", 72.0},
+        {"no record at all", platform::store::StoreValue("72 bpm")},
+        {"a grade of a later version", platform::store::StoreValue::Dictionary{{"date", date}, {"grade", "excellent"}, {"hr", 72.0},
                                                               {"labels", noFlags}, {"spo2", 97.0}}},
-        {"a grade that is a number", StoreValue::Dictionary{{"date", date}, {"grade", 1.0}, {"hr", 72.0},
+        {"a grade that is a number", platform::store::StoreValue::Dictionary{{"date", date}, {"grade", 1.0}, {"hr", 72.0},
                                                             {"labels", noFlags}, {"spo2", 97.0}}},
         {"a grade beside an entry of a later version",
-         StoreValue::Dictionary{{"date", date}, {"grade", "poor"}, {"hr", 72.0}, {"labels", noFlags}, {"rr", 16.0},
+         platform::store::StoreValue::Dictionary{{"date", date}, {"grade", "poor"}, {"hr", 72.0}, {"labels", noFlags}, {"rr", 16.0},
                                 {"spo2", 97.0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestDefaults defaults;
-        defaults->setObject(StoreValue(StoreValue::List{c.stored}), HistoryKey::kValues);
+        defaults->setObject(platform::store::StoreValue(platform::store::StoreValue::List{c.stored}), HistoryKey::kValues);
         const auto read = storedRecords(*defaults);
         ASSERT_EQ(read.size(), 1u);
         // Replacing the history with what was read writes the same bytes.
         ASSERT_TRUE(HistoryStore(*defaults).replaceAll(read));
-        EXPECT_EQ(storedBlobs(defaults.file()), std::vector<std::string>{hexOf(StoreValueCodec::encode(c.stored))});
+        EXPECT_EQ(storedBlobs(defaults.file()), std::vector<std::string>{hexOf(platform::store::StoreValueCodec::encode(c.stored))});
         EXPECT_EQ(storedRecords(*defaults), read);
     }
 }
@@ -149,22 +149,22 @@ TEST(MeasurementRecordBytesTest, EntriesOfAnotherFormReadAsAbsent)
 {
     const struct {
         const char* name;
-        StoreValue stored;
+        platform::store::StoreValue stored;
         double heartrate;
         bool dated;
         bool firstLabel;
     } cases[] = {
-        {"a float heart rate", StoreValue::Dictionary{{"hr", 72.5f}}, 72.5, false, false},
-        {"a heart rate as text", StoreValue::Dictionary{{"hr", "72"}}, 0, false, false},
-        {"a date as text", StoreValue::Dictionary{{"date", "2024-03-20"}, {"hr", 60.0}}, 60, false, false},
-        {"a flag as a number", StoreValue::Dictionary{{"labels", StoreValue::List{1.0}}}, 0, false, false},
-        {"a short flag list", StoreValue::Dictionary{{"labels", StoreValue::List{true}}}, 0, false, true},
-        {"a list", StoreValue::List{72.0}, 0, false, false},
+        {"a float heart rate", platform::store::StoreValue::Dictionary{{"hr", 72.5f}}, 72.5, false, false},
+        {"a heart rate as text", platform::store::StoreValue::Dictionary{{"hr", "72"}}, 0, false, false},
+        {"a date as text", platform::store::StoreValue::Dictionary{{"date", "2024-03-20"}, {"hr", 60.0}}, 60, false, false},
+        {"a flag as a number", platform::store::StoreValue::Dictionary{{"labels", platform::store::StoreValue::List{1.0}}}, 0, false, false},
+        {"a short flag list", platform::store::StoreValue::Dictionary{{"labels", platform::store::StoreValue::List{true}}}, 0, false, true},
+        {"a list", platform::store::StoreValue::List{72.0}, 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestDefaults defaults;
-        defaults->setObject(StoreValue(StoreValue::List{c.stored}), HistoryKey::kValues);
+        defaults->setObject(platform::store::StoreValue(platform::store::StoreValue::List{c.stored}), HistoryKey::kValues);
         const auto read = storedRecords(*defaults);
         ASSERT_EQ(read.size(), 1u);
         EXPECT_EQ(read[0].heartrate, c.heartrate);
@@ -179,7 +179,7 @@ TEST(MeasurementRecordBytesTest, EntriesOfAnotherFormReadAsAbsent)
 // without one, plus the entry "detail".
 TEST(MeasurementRecordDetailTest, ADetailIsOneEntryMoreBesideTheFourOlderVersionsRead)
 {
-    const MeasurementRecord plain = measurementRecord(72.4, 97.0, instantFromMicroseconds(1710945000000000), {3});
+    const MeasurementRecord plain = measurementRecord(72.4, 97.0, platform::foundation::instantFromMicroseconds(1710945000000000), {3});
     const struct {
         const char* name;
         MeasurementDetail detail;
@@ -207,12 +207,12 @@ TEST(MeasurementRecordDetailTest, ADetailIsOneEntryMoreBesideTheFourOlderVersion
         const auto blobs = storedBlobs(defaults.file());
         ASSERT_EQ(blobs.size(), 2u);
 
-        auto stored = StoreValueCodec::decode(StoreValueCodec::encode(MeasurementRecordCodec::encode(detailed)));
+        auto stored = platform::store::StoreValueCodec::decode(platform::store::StoreValueCodec::encode(MeasurementRecordCodec::encode(detailed)));
         ASSERT_TRUE(stored && stored->dictionary());
         EXPECT_EQ(stored->dictionary()->size(), 5u);
-        EXPECT_EQ(stored->find("detail")->kind(), StoreValue::Kind::Dictionary);
+        EXPECT_EQ(stored->find("detail")->kind(), platform::store::StoreValue::Kind::Dictionary);
         stored->dictionary()->erase("detail");
-        EXPECT_EQ(hexOf(StoreValueCodec::encode(*stored)), blobs[0]);
+        EXPECT_EQ(hexOf(platform::store::StoreValueCodec::encode(*stored)), blobs[0]);
 
         // Read back whole, as this version writes it, and not as a form of its own.
         const auto read = storedRecords(*defaults);
@@ -229,7 +229,7 @@ TEST(MeasurementRecordDetailTest, RelabellingAndReplacingKeepTheDetail)
 {
     TestDefaults defaults;
     const MeasurementRecord detailed =
-        withDetail(measurementRecord(72.0, 97.0, instantFromMicroseconds(1710945000000000)), steadyPulseDetail());
+        withDetail(measurementRecord(72.0, 97.0, platform::foundation::instantFromMicroseconds(1710945000000000)), steadyPulseDetail());
     ASSERT_TRUE(HistoryStore(*defaults).append(detailed));
     MeasurementLabels labels{};
     labels[1] = true;
@@ -241,9 +241,9 @@ TEST(MeasurementRecordDetailTest, RelabellingAndReplacingKeepTheDetail)
     EXPECT_EQ(*read[0].detail, steadyPulseDetail());
 
     // A stored form of its own (an entry of a later version) keeps it too.
-    StoreValue later = MeasurementRecordCodec::encode(detailed);
+    platform::store::StoreValue later = MeasurementRecordCodec::encode(detailed);
     later.dictionary()->emplace("rr", 16.0);
-    defaults->setObject(StoreValue(StoreValue::List{later}), HistoryKey::kValues);
+    defaults->setObject(platform::store::StoreValue(platform::store::StoreValue::List{later}), HistoryKey::kValues);
     read = storedRecords(*defaults);
     ASSERT_EQ(read.size(), 1u);
     ASSERT_TRUE(read[0].storedForm);
@@ -259,10 +259,10 @@ TEST(MeasurementRecordDetailTest, RelabellingAndReplacingKeepTheDetail)
 // What a record with a detail costs in the store, against the plain one.
 TEST(MeasurementRecordDetailTest, ADetailedRecordStaysUnderTwoKilobytes)
 {
-    const MeasurementRecord plain = measurementRecord(72.0, 97.0, instantFromMicroseconds(1710945000000000));
-    const auto plainBytes = StoreValueCodec::encode(MeasurementRecordCodec::encode(plain)).size();
+    const MeasurementRecord plain = measurementRecord(72.0, 97.0, platform::foundation::instantFromMicroseconds(1710945000000000));
+    const auto plainBytes = platform::store::StoreValueCodec::encode(MeasurementRecordCodec::encode(plain)).size();
     const auto detailedBytes =
-        StoreValueCodec::encode(MeasurementRecordCodec::encode(withDetail(plain, steadyPulseDetail()))).size();
+        platform::store::StoreValueCodec::encode(MeasurementRecordCodec::encode(withDetail(plain, steadyPulseDetail()))).size();
     EXPECT_EQ(plainBytes, 65u);
     EXPECT_LT(detailedBytes, 2048u);
     RecordProperty("detailedBytes", static_cast<int>(detailedBytes));
@@ -273,7 +273,7 @@ TEST(MeasurementRecordDetailTest, ADetailedRecordStaysUnderTwoKilobytes)
 TEST(MeasurementRecordBytesTest, TheWrittenFormIsReadAsAnyOtherValue)
 {
     const std::string written =
-        StoreValueCodec::encode(MeasurementRecordCodec::encode(measurementRecord(72.4, 97.6, instantFromMicroseconds(-5), {1, 6})));
+        platform::store::StoreValueCodec::encode(MeasurementRecordCodec::encode(measurementRecord(72.4, 97.6, platform::foundation::instantFromMicroseconds(-5), {1, 6})));
     const auto changed = [&](size_t at, char byte) {
         std::string bytes = written;
         bytes[at] = byte;
@@ -291,14 +291,14 @@ TEST(MeasurementRecordBytesTest, TheWrittenFormIsReadAsAnyOtherValue)
         {"one byte short", written.substr(0, written.size() - 1)},
         {"a byte more", written + '\0'},
         {"five entries", changed(1, 5)},
-        {"graded", StoreValueCodec::encode(MeasurementRecordCodec::encode(
-                       graded(measurementRecord(60.0, 0.0, instantFromMicroseconds(5)), ResultGrade::Good)))},
+        {"graded", platform::store::StoreValueCodec::encode(MeasurementRecordCodec::encode(
+                       graded(measurementRecord(60.0, 0.0, platform::foundation::instantFromMicroseconds(5)), ResultGrade::Good)))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string problem;
         const auto read = MeasurementRecordCodec::decode(c.bytes, problem);
-        auto value = StoreValueCodec::decode(c.bytes);
+        auto value = platform::store::StoreValueCodec::decode(c.bytes);
         ASSERT_EQ(read.has_value(), value.has_value()) << problem;
         if (read)
             EXPECT_EQ(*read, MeasurementRecordCodec::decode(std::move(*value)));
@@ -308,4 +308,4 @@ TEST(MeasurementRecordBytesTest, TheWrittenFormIsReadAsAnyOtherValue)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

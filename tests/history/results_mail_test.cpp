@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::history {
 namespace {
 
 using testing::measurementRecord;
@@ -16,7 +16,7 @@ using testing::localInstant;
 using testing::parseMimeWithPython;
 
 constexpr const char* kBerlin = "Europe/Berlin";
-const DeviceLocale kUsInBerlin{"en_US", kBerlin};
+const platform::foundation::DeviceLocale kUsInBerlin{"en_US", kBerlin};
 const std::string kStore = "https://example.org/app?id=1&mt=8";
 
 class ResultsMailTest : public ::testing::Test {
@@ -33,9 +33,9 @@ protected:
 TEST_F(ResultsMailTest, CsvMailCarriesTheExportLinesAsAnAttachment)
 {
     // 23:30 UTC is already the 21st in Berlin: the file is named by the local day.
-    const Instant today = localInstant(kBerlin, 2024, 3, 21, 0, 30);
-    const MailMessage mail = ResultsMail::csvMail(records, kStore, exportDates, today, kUsInBerlin);
-    const auto parsed = parseMimeWithPython(buildMimeMessage(mail));
+    const platform::foundation::Instant today = localInstant(kBerlin, 2024, 3, 21, 0, 30);
+    const platform::mail::MailMessage mail = ResultsMail::csvMail(records, kStore, exportDates, today, kUsInBerlin);
+    const auto parsed = parseMimeWithPython(platform::mail::buildMimeMessage(mail));
 
     EXPECT_EQ(parsed["subject"], "Lumitra data");
     EXPECT_TRUE(parsed["to"].is_null());
@@ -55,8 +55,8 @@ TEST_F(ResultsMailTest, CsvMailCarriesTheExportLinesAsAnAttachment)
 
 TEST_F(ResultsMailTest, TextMailHasTheLinesAsASecondParagraph)
 {
-    const MailMessage mail = ResultsMail::textMail(records, kStore, exportDates);
-    const auto parsed = parseMimeWithPython(buildMimeMessage(mail));
+    const platform::mail::MailMessage mail = ResultsMail::textMail(records, kStore, exportDates);
+    const auto parsed = parseMimeWithPython(platform::mail::buildMimeMessage(mail));
 
     EXPECT_EQ(parsed["subject"], "Lumitra data");
     EXPECT_EQ(parsed["content_type"], "text/html");
@@ -70,11 +70,11 @@ TEST_F(ResultsMailTest, TextMailHasTheLinesAsASecondParagraph)
 
 TEST_F(ResultsMailTest, AStoreAddressCannotBreakOutOfTheLink)
 {
-    const MailMessage mail =
+    const platform::mail::MailMessage mail =
         ResultsMail::textMail({}, "https://x.example/\"><script>alert(1)</script>", exportDates);
     EXPECT_EQ(mail.body.find("<script>"), std::string::npos);
     EXPECT_NE(mail.body.find("&quot;&gt;&lt;script&gt;"), std::string::npos);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::history

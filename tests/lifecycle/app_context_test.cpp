@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 namespace {
 
 TEST(AppContextTest, TheDefaultsOpenOnFirstUseInTheFolderChosenForTheRun)
@@ -22,7 +22,7 @@ TEST(AppContextTest, TheDefaultsOpenOnFirstUseInTheFolderChosenForTheRun)
     EXPECT_FALSE(std::filesystem::exists(chosen.path() / "data")) << "nothing is made before it is used";
     context.defaults().setBool(true, "pleaseNoteShown");
     EXPECT_EQ(context.defaults().file(), context.defaultsFile());
-    EXPECT_TRUE(UserDefaults::openIn(chosen.path() / "data")->hasValueForKey("pleaseNoteShown"));
+    EXPECT_TRUE(history::UserDefaults::openIn(chosen.path() / "data")->hasValueForKey("pleaseNoteShown"));
     EXPECT_FALSE(std::filesystem::exists(elsewhere.defaultsFile()));
 }
 
@@ -37,7 +37,7 @@ TEST(AppContextTest, ALaunchIsRecordedOncePerRun)
     } runs[] = {{"1.0", true, false}, {"1.0", false, false}, {"1.1", false, true}, {"1.1", false, false}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.version);
-        ApplicationInfo info = ApplicationInfo::ofThisBuild();
+        support::ApplicationInfo info = support::ApplicationInfo::ofThisBuild();
         info.shortVersion = run.version;
         AppContext context;
         context.setApplicationInfo(info);
@@ -50,4 +50,4 @@ TEST(AppContextTest, ALaunchIsRecordedOncePerRun)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::lifecycle

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 namespace {
 
 class AppDelegateLifecycleTest : public ::testing::Test {
@@ -27,7 +27,7 @@ protected:
 
 TEST_F(AppDelegateLifecycleTest, TripToTheBackgroundPostsBothNotificationsOnce)
 {
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     delegate_.applicationWillResignActive();
     delegate_.applicationDidEnterBackground();
     delegate_.applicationWillEnterForeground();
@@ -57,7 +57,7 @@ TEST_F(AppDelegateLifecycleTest, ActivationWithoutABackgroundTripPostsNothing)
 TEST(AppDelegateTest, TheDelegateConfiguresTheContextsRatingPrompt)
 {
     testing::TestContext context;
-    RatingPrompt& prompt = context.ratingPrompt();
+    support::RatingPrompt& prompt = context.ratingPrompt();
     prompt.setDaysUntilPrompt(10.0);
     prompt.setEventsUntilPrompt(10);
     prompt.setUsesUntilPrompt(10);
@@ -73,8 +73,8 @@ TEST(AppDelegateTest, LaunchKeepsTheFaqInTheContext)
     EXPECT_FALSE(context.faqList());
     AppDelegate delegate(context);
     ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
-    EXPECT_FALSE(faqEntriesOf(context.faqList()).empty());
+    EXPECT_FALSE(support::faqEntriesOf(context.faqList()).empty());
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::lifecycle

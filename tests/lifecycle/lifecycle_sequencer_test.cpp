@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 namespace {
 
 enum class Report { Focus, Blur, Minimise, Restore, Quit };
@@ -35,7 +35,7 @@ TEST_P(LifecycleSequencerTest, CallsTheDelegateInThePhonesOrder)
     int foregroundUses = 0;
     sequencer.setEnteredForegroundHandler([&] { ++foregroundUses; });
 
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     for (const Report report : GetParam().reports) {
         switch (report) {
         case Report::Focus: sequencer.setFocused(true); break;
@@ -103,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::lifecycle

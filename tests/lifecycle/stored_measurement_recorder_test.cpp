@@ -13,20 +13,20 @@
 #include <utility>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::lifecycle {
 namespace {
 
 // A machine with health data whose store cannot be opened.
-class UnopenableHealthPlatform final : public HealthPlatform {
+class UnopenableHealthPlatform final : public platform::health::HealthPlatform {
 public:
     bool isHealthDataAvailable() override { return true; }
-    std::shared_ptr<HealthStore> createHealthStore() override { return nullptr; }
+    std::shared_ptr<platform::health::HealthStore> createHealthStore() override { return nullptr; }
 };
 
 TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheCommandLine)
 {
     testing::TestContext context;
-    VirtualClockQueue queue;
+    platform::queue::VirtualClockQueue queue;
     context.healthWriter().setHealthPlatform(std::make_shared<UnopenableHealthPlatform>());
     context.healthWriter().askPermission();
 
@@ -40,9 +40,9 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
                                                          context.ratingPrompt(), queue, tell)
                              : StoredMeasurementRecorder(context.defaults(), context.healthWriter(),
                                                          context.ratingPrompt());
-        recorder.writeHeartrateToHealth(72);
-        recorder.writeSpo2ToHealth(97);
-        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, QualityGrade::Good, nullptr);
+        recorder.writeHeartrateToHealth(72, std::chrono::system_clock::now());
+        recorder.writeSpo2ToHealth(97, std::chrono::system_clock::now());
+        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), measurement::LabelFlags{}, processing::QualityGrade::Good, nullptr);
         queue.run();
         const std::string problems =
             "the heart rate was not written to the health store: the health store could not be opened; "
@@ -50,9 +50,9 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
         EXPECT_EQ(recorder.healthProblems(), problems);
         EXPECT_EQ(recorder.storeProblem(), ""); // the history has the record, with its grade
         std::string unread;
-        const auto stored = HistoryStore(context.defaults()).records(unread);
+        const auto stored = history::HistoryStore(context.defaults()).records(unread);
         ASSERT_TRUE(stored && !stored->empty());
-        EXPECT_EQ(stored->back().grade, ResultGrade::Good);
+        EXPECT_EQ(stored->back().grade, history::ResultGrade::Good);
         if (!told) {
             EXPECT_TRUE(tellings.empty());
             continue;
@@ -69,7 +69,7 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
 TEST(StoredMeasurementRecorderTest, TheRecordKeepsTheMeasurementsDetail)
 {
     testing::TestContext context;
-    SessionDetail given;
+    measurement::SessionDetail given;
     given.frameRate = 29.97;
     given.pulse = {250.5f, 249.25f, 250.0f};
     given.pulseSeconds = 0.2;
@@ -78,25 +78,25 @@ TEST(StoredMeasurementRecorderTest, TheRecordKeepsTheMeasurementsDetail)
     given.variability.sdnn = 40.5;
     given.variability.rmssd = 30.25;
     given.variability.intervals = 24;
-    given.variability.status = HrvStatus::Measured;
-    SessionDetail withoutFigures = given;
+    given.variability.status = processing::HrvStatus::Measured;
+    measurement::SessionDetail withoutFigures = given;
     withoutFigures.variability = {};
     withoutFigures.variability.intervals = 7;
 
     StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
-    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, std::nullopt, &given);
-    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), LabelFlags{}, std::nullopt, &withoutFigures);
-    recorder.saveHeartrate(72, 0, std::chrono::system_clock::now(), LabelFlags{}, std::nullopt, nullptr);
+    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), measurement::LabelFlags{}, std::nullopt, &given);
+    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), measurement::LabelFlags{}, std::nullopt, &withoutFigures);
+    recorder.saveHeartrate(72, 0, std::chrono::system_clock::now(), measurement::LabelFlags{}, std::nullopt, nullptr);
     const auto records = testing::storedRecords(context.defaults());
     ASSERT_EQ(records.size(), 3u);
 
     ASSERT_TRUE(records[0].detail);
-    const MeasurementDetail& kept = *records[0].detail;
+    const history::MeasurementDetail& kept = *records[0].detail;
     EXPECT_EQ(kept.frameRate, 29.97);
     EXPECT_EQ(kept.pulse, given.pulse);
     EXPECT_EQ(kept.pulseSeconds, 0.2);
     EXPECT_EQ(kept.beats, (std::vector<float>{0.05f, 0.15f}));
-    EXPECT_EQ(kept.heartrates, (std::vector<RatePoint>{{8.5f, 71.5f}, {9.0f, 72.0f}}));
+    EXPECT_EQ(kept.heartrates, (std::vector<history::RatePoint>{{8.5f, 71.5f}, {9.0f, 72.0f}}));
     EXPECT_EQ(kept.sdnn, 40.5);
     EXPECT_EQ(kept.rmssd, 30.25);
     EXPECT_EQ(kept.variabilityIntervals, 24);
@@ -108,4 +108,4 @@ TEST(StoredMeasurementRecorderTest, TheRecordKeepsTheMeasurementsDetail)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::lifecycle

@@ -13,10 +13,10 @@
 #include <string>
 #include <numbers>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
-TuningSettings runSettings(int neededHeartrates = 5, int neededSpo2 = 5)
+tuning::TuningSettings runSettings(int neededHeartrates = 5, int neededSpo2 = 5)
 {
     return testing::makeSettings({{"rawDataSize", 128},
                                   {"skipFramesBetweenMeasurements", 5},
@@ -34,15 +34,15 @@ TuningSettings runSettings(int neededHeartrates = 5, int neededSpo2 = 5)
 }
 
 // A 30 Hz trace of a clean 60 bpm pulse: the trace device thins it to 15 Hz.
-std::shared_ptr<CaptureDevice> pulseTrace(double seconds)
+std::shared_ptr<platform::camera::CaptureDevice> pulseTrace(double seconds)
 {
-    std::vector<MeanColour> samples;
+    std::vector<platform::media::MeanColour> samples;
     for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
         const double wave = std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / 30.0);
         samples.push_back({static_cast<float>(250.0 - 0.5 * wave), static_cast<float>(60.0 - 2.0 * wave),
                            static_cast<float>(10.0 - 3.0 * wave)});
     }
-    return std::make_shared<TraceCaptureDevice>("pulse", samples, 30.0);
+    return std::make_shared<platform::camera::TraceCaptureDevice>("pulse", samples, 30.0);
 }
 
 TEST(MeasurementRunTest, TraceRunsThroughCountdownToAStoredRecord)
@@ -188,10 +188,10 @@ TEST(MeasurementRunTest, SyntheticFingertipGivesItsRate)
 {
     const auto settings = runSettings();
     testing::FakeRecorder recorder;
-    FingertipParameters parameters;
+    platform::camera::FingertipParameters parameters;
     parameters.heartrateBpm = 84;
     MeasurementRunOptions options;
-    options.source = std::make_shared<SyntheticCaptureDevice>(parameters, 60.0);
+    options.source = std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 60.0);
     options.recorder = &recorder;
     options.deviceModelKey = "iphone6";
     const auto report = runMeasurement(options, settings);
@@ -201,9 +201,9 @@ TEST(MeasurementRunTest, SyntheticFingertipGivesItsRate)
 
 // A 30 Hz pulse whose rate wanders between 66 and 78 bpm, with its frames
 // either at the fixed rate or stamped with the same times.
-std::vector<MeanColour> wanderingPulse(double seconds)
+std::vector<platform::media::MeanColour> wanderingPulse(double seconds)
 {
-    std::vector<MeanColour> samples;
+    std::vector<platform::media::MeanColour> samples;
     double phase = 0.0;
     for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
         const double t = i / 30.0;
@@ -218,7 +218,7 @@ std::vector<MeanColour> wanderingPulse(double seconds)
 TEST(MeasurementRunTest, ATimedTraceWithRegularTimesMeasuresAsTheSameFramesAtAFixedRate)
 {
     const auto samples = wanderingPulse(60);
-    Trace timed{samples, {}};
+    platform::media::Trace timed{samples, {}};
     for (std::size_t i = 0; i < samples.size(); ++i)
         timed.timesMs.push_back(static_cast<double>(i) * 100.0 / 3.0);
     for (const bool newSpo2 : {false, true}) {
@@ -227,7 +227,7 @@ TEST(MeasurementRunTest, ATimedTraceWithRegularTimesMeasuresAsTheSameFramesAtAFi
         auto spo2 = settings.spo2();
         spo2.ratioOfRatios.useNewAlgorithm = newSpo2;
         settings.setSpo2(spo2);
-        const auto measure = [&](std::shared_ptr<CaptureDevice> source) {
+        const auto measure = [&](std::shared_ptr<platform::camera::CaptureDevice> source) {
             testing::FakeRecorder recorder;
             MeasurementRunOptions options;
             options.source = std::move(source);
@@ -235,8 +235,8 @@ TEST(MeasurementRunTest, ATimedTraceWithRegularTimesMeasuresAsTheSameFramesAtAFi
             options.deviceModelKey = "iphone6";
             return runMeasurement(options, settings);
         };
-        const auto fixed = measure(std::make_shared<TraceCaptureDevice>("fixed", samples, 30.0));
-        const auto stamped = measure(std::make_shared<TraceCaptureDevice>("timed", timed, 30.0));
+        const auto fixed = measure(std::make_shared<platform::camera::TraceCaptureDevice>("fixed", samples, 30.0));
+        const auto stamped = measure(std::make_shared<platform::camera::TraceCaptureDevice>("timed", timed, 30.0));
         ASSERT_TRUE(fixed.heartrate.finalValue && fixed.spo2.finalValue) << outcomeName(fixed.outcome);
         // Everything the estimators and the control decided is the same.
         auto withoutBeats = [](MeasurementReport report) {
@@ -369,16 +369,16 @@ TEST(MeasurementRunTest, ALongWindowIsStoredAsAtMost128Points)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 // A pulse with a steep dip and a slow return, sampled at the given frame
 // times (milliseconds).
-Trace pulseAt(const std::vector<double>& timesMs, double bpm)
+platform::media::Trace pulseAt(const std::vector<double>& timesMs, double bpm)
 {
-    Trace trace;
+    platform::media::Trace trace;
     for (const double time : timesMs) {
         const double phase = std::fmod(time / 1000.0 * bpm / 60.0, 1.0);
         const double dip = phase < 0.12 ? phase / 0.12 : std::exp(-(phase - 0.12) / 0.2);
@@ -410,7 +410,7 @@ TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepThePulseRate)
     for (const double bpm : {52.0, 75.0, 110.0}) {
         testing::FakeRecorder recorder;
         MeasurementRunOptions options;
-        options.source = std::make_shared<TraceCaptureDevice>("jitter", pulseAt(times, bpm));
+        options.source = std::make_shared<platform::camera::TraceCaptureDevice>("jitter", pulseAt(times, bpm));
         options.recorder = &recorder;
         options.runSpo2 = false;
         const auto report = runMeasurement(options, settings);
@@ -422,4 +422,4 @@ TEST(TimedTraceTest, JitterAndGapsInTheFrameTimesKeepThePulseRate)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 using testing::EventLog;
@@ -83,7 +83,7 @@ protected:
             session_.takeLevels({200.0f, 20.0f, 10.0f, 200.0f});
     }
 
-    TuningSettings settings_;
+    tuning::TuningSettings settings_;
     MeasurementTraces data_{settings_};
     ScriptedHeartrateEstimator heartrate_{settings_};
     ScriptedSpo2Estimator spo2_{settings_};
@@ -283,7 +283,7 @@ TEST_F(MeasurementSessionTest, FinalValuesAreMediansAndAreStored)
     for (int i = 0; i < 15; ++i)
         heartrate_.script.push_back({60.0f + static_cast<float>(i), 90.0f});
     heartrate_.script.erase(heartrate_.script.begin());
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     startMeasuring();
     frames(200);
 
@@ -323,18 +323,18 @@ TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
     const struct {
         const char* name;
         float heartrate;
-        std::vector<PulseCheck> checks;
-        QualityGrade grade;
-        QualityConcern concern;
+        std::vector<processing::PulseCheck> checks;
+        processing::QualityGrade grade;
+        processing::QualityConcern concern;
     } cases[] = {
-        {"the pulse's rate", 72.0f, {PulseCheck::Pulse}, QualityGrade::Good, QualityConcern::FewBeats},
-        {"twice the pulse's rate", 144.0f, {PulseCheck::Pulse}, QualityGrade::Poor, QualityConcern::RateDisagrees},
+        {"the pulse's rate", 72.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Good, processing::QualityConcern::FewBeats},
+        {"twice the pulse's rate", 144.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Poor, processing::QualityConcern::RateDisagrees},
         {"moved three times", 72.0f,
-         {PulseCheck::Pulse, PulseCheck::Moved, PulseCheck::Pulse, PulseCheck::Moved, PulseCheck::Pulse,
-          PulseCheck::Moved, PulseCheck::Pulse},
-         QualityGrade::Fair, QualityConcern::Moved},
+         {processing::PulseCheck::Pulse, processing::PulseCheck::Moved, processing::PulseCheck::Pulse, processing::PulseCheck::Moved, processing::PulseCheck::Pulse,
+          processing::PulseCheck::Moved, processing::PulseCheck::Pulse},
+         processing::QualityGrade::Fair, processing::QualityConcern::Moved},
     };
-    std::optional<ResultQuality> told;
+    std::optional<processing::ResultQuality> told;
     session_.addObserver([&](const MeasurementEvent& event) {
         if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event))
             told = ended->quality;
@@ -358,14 +358,14 @@ TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
         EXPECT_EQ(recorder_.records[0].grade, c.grade);
         EXPECT_EQ(told->grade, c.grade);
         const bool named = std::find(told->concerns.begin(), told->concerns.end(), c.concern) != told->concerns.end();
-        EXPECT_EQ(named, c.grade != QualityGrade::Good);
+        EXPECT_EQ(named, c.grade != processing::QualityGrade::Good);
     }
 }
 
 // Nothing stored, nothing graded.
 TEST_F(MeasurementSessionTest, AnEndThatStoresNothingHasNoGrade)
 {
-    std::optional<ResultQuality> told = ResultQuality{};
+    std::optional<processing::ResultQuality> told = processing::ResultQuality{};
     session_.addObserver([&](const MeasurementEvent& event) {
         if (const auto* ended = std::get_if<measurement_event::MeasurementEnded>(&event))
             told = ended->quality;
@@ -454,7 +454,7 @@ TEST_F(MeasurementSessionTest, LightWithoutSpo2KeepsTheHeartRate)
         spo2_.script = c.spo2Script;
         spo2_.lightUsable = c.lightUsable;
         session_.runHeartrate = c.runHeartrate;
-        testing::LogCapture log(LogLevel::Info);
+        testing::LogCapture log(platform::foundation::LogLevel::Info);
         startMeasuring();
         frames(100);
 
@@ -500,7 +500,7 @@ TEST_F(MeasurementSessionTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
         recorder_.records.clear();
         spo2_.calls = 0;
         spo2_.script = c.spo2Script;
-        testing::LogCapture log(LogLevel::Info);
+        testing::LogCapture log(platform::foundation::LogLevel::Info);
         startMeasuring();
         frames(300);
 
@@ -553,7 +553,7 @@ TEST_F(MeasurementSessionTest, BothSidesCompletingOnOneFrameFinishOnce)
     tuning.neededHeartrates = 2;
     tuning.neededSpo2 = 2;
     configure(tuning);
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     startMeasuring();
     frames(6);
     EXPECT_TRUE(session_.isHeartrateDone());
@@ -615,9 +615,9 @@ TEST_F(MeasurementSessionTest, ZeroNeededSpo2WithOnlyLowValuesDoesNotCrash)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 class MeasurementPulseCheckTest : public MeasurementSessionTest {
@@ -644,7 +644,7 @@ TEST_F(MeasurementPulseCheckTest, NoPulseEndsTheMeasurementWithItsAdvice)
 {
     configureStop();
     heartrate_.script = {{0.0f, 0.0f}};
-    heartrate_.checks = {PulseCheck::NoPulse};
+    heartrate_.checks = {processing::PulseCheck::NoPulse};
     startMeasuring();
     frames(10 + 14);
     EXPECT_FALSE(session_.isDone());
@@ -663,10 +663,10 @@ TEST_F(MeasurementPulseCheckTest, AdviceFollowsTheCheckAndAPulseRestartsTheCount
 {
     configureStop();
     heartrate_.script = {{0.0f, 0.0f}};
-    std::vector<PulseCheck> checks(10, PulseCheck::Moved);
-    checks.push_back(PulseCheck::Pulse);
-    checks.insert(checks.end(), 10, PulseCheck::Dark);
-    checks.push_back(PulseCheck::Pulse);
+    std::vector<processing::PulseCheck> checks(10, processing::PulseCheck::Moved);
+    checks.push_back(processing::PulseCheck::Pulse);
+    checks.insert(checks.end(), 10, processing::PulseCheck::Dark);
+    checks.push_back(processing::PulseCheck::Pulse);
     heartrate_.checks = checks;
     startMeasuring();
     frames(10 + 30);
@@ -680,7 +680,7 @@ TEST_F(MeasurementPulseCheckTest, AdviceFollowsTheCheckAndAPulseRestartsTheCount
 TEST_F(MeasurementSessionTest, WithoutTheStopSettingNoPulseNeverEndsIt)
 {
     heartrate_.script = {{0.0f, 0.0f}};
-    heartrate_.checks = {PulseCheck::NoPulse};
+    heartrate_.checks = {processing::PulseCheck::NoPulse};
     session_.runSpo2 = false;
     startMeasuring();
     frames(600);
@@ -701,9 +701,9 @@ TEST_F(MeasurementPulseCheckTest, AcceptanceThresholdIsARowSetting)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 // A screen closed between a tap and its delayed step leaves nothing behind
@@ -724,4 +724,4 @@ TEST_F(MeasurementSessionTest, DelayedStepsAfterTheSessionIsGoneDoNothing)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 TEST(DataTest, StartsEmptyAndKeepsFramesInOrder)
@@ -29,7 +29,7 @@ TEST(DataTest, StartsEmptyAndKeepsFramesInOrder)
         data.addSpo2Value(value);
     EXPECT_EQ(data.spo2Values().size(), 3u);
 
-    HeartrateEstimate estimate;
+    processing::HeartrateEstimate estimate;
     estimate.values.resize(205);
     data.addHeartrateEstimate(estimate);
     EXPECT_EQ(data.heartrateEstimates().size(), 1u);
@@ -42,7 +42,7 @@ TEST(DataTest, StartsEmptyAndKeepsFramesInOrder)
 
 TEST(DataTest, ResetWithoutSettingsGivesUsableLists)
 {
-    const TuningSettings none;
+    const tuning::TuningSettings none;
     MeasurementTraces data(none);
     data.reset();
     data.addHeartrateValue(70);
@@ -50,4 +50,4 @@ TEST(DataTest, ResetWithoutSettingsGivesUsableLists)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement

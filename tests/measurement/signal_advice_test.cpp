@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 using testing::LensScene;
 
 struct AdviceRun {
     MeasurementReport report;
-    std::vector<std::pair<double, PulseCheck>> advice; // clock seconds, check
+    std::vector<std::pair<double, processing::PulseCheck>> advice; // clock seconds, check
     std::optional<measurement_event::MeasurementEnded> ended;
     testing::FakeRecorder recorder;
 };
@@ -24,7 +24,7 @@ struct AdviceRun {
 void run(const std::vector<testing::LensSegment>& segments, AdviceRun& result, double noise = 0.3)
 {
     MeasurementRunOptions options;
-    options.source = std::make_shared<TraceCaptureDevice>("lens", testing::lensRecording(segments, 72.0, noise));
+    options.source = std::make_shared<platform::camera::TraceCaptureDevice>("lens", testing::lensRecording(segments, 72.0, noise));
     options.recorder = &result.recorder;
     options.deviceModelKey = "iphone6";
     options.onEvent = [&](double seconds, const MeasurementEvent& event) {
@@ -45,7 +45,7 @@ struct AdviceCase {
     std::string name;
     std::vector<testing::LensSegment> segments;
     double causeSeconds; // the clock time of the cause
-    PulseCheck expected;
+    processing::PulseCheck expected;
 };
 
 class SignalAdviceTest : public ::testing::TestWithParam<AdviceCase> {};
@@ -62,8 +62,8 @@ TEST_P(SignalAdviceTest, ArrivesWithinFiveSecondsOfItsCause)
             toldAt = seconds;
     std::string told;
     for (const auto& [seconds, check] : result.advice)
-        told += std::to_string(seconds) + " " + pulseCheckName(check) + "; ";
-    ASSERT_TRUE(toldAt.has_value()) << "never told " << pulseCheckName(param.expected) << "; told " << told;
+        told += std::to_string(seconds) + " " + processing::pulseCheckName(check) + "; ";
+    ASSERT_TRUE(toldAt.has_value()) << "never told " << processing::pulseCheckName(param.expected) << "; told " << told;
     EXPECT_LE(*toldAt - param.causeSeconds, 5.0) << told;
 }
 
@@ -71,16 +71,16 @@ std::vector<AdviceCase> adviceCases()
 {
     const double midway = kCameraStart + 20.0;
     return {
-        {"pulseFound", {{LensScene::Fingertip, 40}}, kMeasuringFrom, PulseCheck::Pulse},
+        {"pulseFound", {{LensScene::Fingertip, 40}}, kMeasuringFrom, processing::PulseCheck::Pulse},
         {"pulseFoundOnceTheFingerIsOn", {{LensScene::Dark, 10}, {LensScene::Fingertip, 40}}, kCameraStart + 10.0,
-         PulseCheck::Pulse},
-        {"tooDarkFromTheStart", {{LensScene::Dark, 40}}, kMeasuringFrom, PulseCheck::Dark},
-        {"tooDark", {{LensScene::Fingertip, 20}, {LensScene::Dark, 20}}, midway, PulseCheck::Dark},
-        {"noFinger", {{LensScene::Fingertip, 20}, {LensScene::Grey, 20}}, midway, PulseCheck::NoFinger},
-        {"bareLight", {{LensScene::Fingertip, 20}, {LensScene::BareLight, 20}}, midway, PulseCheck::Clipped},
-        {"pressedTooHard", {{LensScene::Fingertip, 20}, {LensScene::Pressed, 20}}, midway, PulseCheck::Clipped},
+         processing::PulseCheck::Pulse},
+        {"tooDarkFromTheStart", {{LensScene::Dark, 40}}, kMeasuringFrom, processing::PulseCheck::Dark},
+        {"tooDark", {{LensScene::Fingertip, 20}, {LensScene::Dark, 20}}, midway, processing::PulseCheck::Dark},
+        {"noFinger", {{LensScene::Fingertip, 20}, {LensScene::Grey, 20}}, midway, processing::PulseCheck::NoFinger},
+        {"bareLight", {{LensScene::Fingertip, 20}, {LensScene::BareLight, 20}}, midway, processing::PulseCheck::Clipped},
+        {"pressedTooHard", {{LensScene::Fingertip, 20}, {LensScene::Pressed, 20}}, midway, processing::PulseCheck::Clipped},
         {"moving", {{LensScene::Fingertip, 20}, {LensScene::Moving, 10}, {LensScene::Fingertip, 10}}, midway,
-         PulseCheck::Moved},
+         processing::PulseCheck::Moved},
     };
 }
 
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Recordings, SignalAdviceTest, ::testing::ValuesIn(advic
 struct RefusedCase {
     std::string name;
     LensScene scene;
-    PulseCheck advice;
+    processing::PulseCheck advice;
 };
 
 class NoFingertipTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -110,22 +110,22 @@ TEST_P(NoFingertipTest, GivesNoValueEndsWithItsAdviceAndStoresNothing)
     EXPECT_TRUE(result.recorder.records.empty());
     ASSERT_TRUE(result.ended.has_value());
     EXPECT_EQ(result.ended->reason, MeasurementEnd::NoPulse);
-    EXPECT_EQ(pulseCheckName(result.ended->check), std::string(pulseCheckName(param.advice)));
+    EXPECT_EQ(processing::pulseCheckName(result.ended->check), std::string(processing::pulseCheckName(param.advice)));
     for (const auto& [seconds, check] : result.advice)
-        EXPECT_NE(check, PulseCheck::Pulse) << "a pulse found at " << seconds << " s";
+        EXPECT_NE(check, processing::PulseCheck::Pulse) << "a pulse found at " << seconds << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NoFingertipTest,
-                         ::testing::Values(RefusedCase{"dark", LensScene::Dark, PulseCheck::Dark},
-                                           RefusedCase{"bareLight", LensScene::BareLight, PulseCheck::Clipped},
-                                           RefusedCase{"grey", LensScene::Grey, PulseCheck::NoFinger},
-                                           RefusedCase{"pressed", LensScene::Pressed, PulseCheck::Clipped}),
+                         ::testing::Values(RefusedCase{"dark", LensScene::Dark, processing::PulseCheck::Dark},
+                                           RefusedCase{"bareLight", LensScene::BareLight, processing::PulseCheck::Clipped},
+                                           RefusedCase{"grey", LensScene::Grey, processing::PulseCheck::NoFinger},
+                                           RefusedCase{"pressed", LensScene::Pressed, processing::PulseCheck::Clipped}),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 // Under a steady pulse in a noisy picture the advice stays "pulse found"
@@ -136,13 +136,13 @@ TEST(SignalAdviceTest, AClearPulseIsNeverCalledNoPulse)
     AdviceRun result;
     run({{testing::LensScene::Fingertip, 60}}, result, 4.0);
     ASSERT_FALSE(result.advice.empty());
-    EXPECT_EQ(result.advice.front().second, PulseCheck::Pulse);
+    EXPECT_EQ(result.advice.front().second, processing::PulseCheck::Pulse);
     for (const auto& [seconds, check] : result.advice)
-        EXPECT_EQ(check, PulseCheck::Pulse) << pulseCheckName(check) << " at " << seconds << " s";
+        EXPECT_EQ(check, processing::PulseCheck::Pulse) << processing::pulseCheckName(check) << " at " << seconds << " s";
     EXPECT_EQ(result.report.outcome, MeasurementOutcome::Finished);
     EXPECT_FALSE(result.report.check.has_value());
     EXPECT_EQ(result.recorder.records.size(), 1u);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement

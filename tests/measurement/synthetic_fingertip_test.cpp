@@ -15,20 +15,20 @@
 #include <cstring>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::measurement {
 namespace {
 
 TEST(FingertipModel, IsReproducibleForItsSeedAndDiffersForAnother)
 {
-    FingertipParameters parameters;
+    platform::camera::FingertipParameters parameters;
     parameters.seed = 7;
-    const FingertipModel model(parameters);
-    BgraImage first(192, 144), again(192, 144), otherSeed(192, 144);
+    const platform::camera::FingertipModel model(parameters);
+    platform::media::BgraImage first(192, 144), again(192, 144), otherSeed(192, 144);
     model.render(3.2, 48, true, first);
     model.render(1.0, 15, true, again); // order does not matter
     model.render(3.2, 48, true, again);
     parameters.seed = 8;
-    FingertipModel(parameters).render(3.2, 48, true, otherSeed);
+    platform::camera::FingertipModel(parameters).render(3.2, 48, true, otherSeed);
     const std::size_t bytes = first.bytesPerRow() * 144;
     EXPECT_EQ(std::memcmp(first.baseAddress(), again.baseAddress(), bytes), 0);
     EXPECT_NE(std::memcmp(first.baseAddress(), otherSeed.baseAddress(), bytes), 0);
@@ -36,11 +36,11 @@ TEST(FingertipModel, IsReproducibleForItsSeedAndDiffersForAnother)
 
 TEST(FingertipModel, PulsesAtItsRateWithADicroticNotch)
 {
-    FingertipParameters parameters;
+    platform::camera::FingertipParameters parameters;
     parameters.heartrateBpm = 60;
     parameters.breathingDepth = 0;
     parameters.settlingSeconds = 0;
-    const FingertipModel model(parameters);
+    const platform::camera::FingertipModel model(parameters);
     // One beat a second: the levels repeat after a second.
     for (double t = 0; t < 1; t += 0.05) {
         double r1, g1, b1, r2, g2, b2;
@@ -53,30 +53,30 @@ TEST(FingertipModel, PulsesAtItsRateWithADicroticNotch)
     // the smaller wave and falls again: two maxima with a minimum between.
     int maxima = 0;
     for (int i = 1; i < 999; ++i) {
-        const double before = FingertipModel::pulseShape((i - 1) / 1000.0);
-        const double here = FingertipModel::pulseShape(i / 1000.0);
-        const double after = FingertipModel::pulseShape((i + 1) / 1000.0);
+        const double before = platform::camera::FingertipModel::pulseShape((i - 1) / 1000.0);
+        const double here = platform::camera::FingertipModel::pulseShape(i / 1000.0);
+        const double after = platform::camera::FingertipModel::pulseShape((i + 1) / 1000.0);
         maxima += here > before && here > after;
     }
     EXPECT_EQ(maxima, 2);
 }
 
 // The camera path from a source to the heart-rate estimator.
-float heartrateThroughTheCamera(std::shared_ptr<CaptureDevice> device, std::size_t& frames)
+float heartrateThroughTheCamera(std::shared_ptr<platform::camera::CaptureDevice> device, std::size_t& frames)
 {
-    TuningSettings settings;
-    settings.setSpo2(spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
-    settings.setHeartrate(heartrateTuningFrom(
+    tuning::TuningSettings settings;
+    settings.setSpo2(tuning::spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
+    settings.setHeartrate(tuning::heartrateTuningFrom(
         nlohmann::json{{"rawDataSize", 256}, {"minimumBpm", 40}, {"TTValidPercent", 40}, {"TTMaxDistance", 5}}));
     MeasurementTraces data(settings);
-    FixedCameraPlatform cameras({device});
-    VirtualClockQueue queue;
-    VideoProcessing camera(cameras, settings, queue, "iphone6");
-    struct Store final : FrameLevelsSink {
+    platform::camera::FixedCameraPlatform cameras({device});
+    platform::queue::VirtualClockQueue queue;
+    capture::VideoProcessing camera(cameras, settings, queue, "iphone6");
+    struct Store final : capture::FrameLevelsSink {
         MeasurementTraces& data;
-        VideoProcessing& camera;
-        Store(MeasurementTraces& d, VideoProcessing& c) : data(d), camera(c) {}
-        void takeLevels(const FrameLevels& levels) override
+        capture::VideoProcessing& camera;
+        Store(MeasurementTraces& d, capture::VideoProcessing& c) : data(d), camera(c) {}
+        void takeLevels(const capture::FrameLevels& levels) override
         {
             camera.setCounter(camera.counter() + 1);
             data.addRedValue(levels.red);
@@ -89,38 +89,38 @@ float heartrateThroughTheCamera(std::shared_ptr<CaptureDevice> device, std::size
     if (!camera.startRecording())
         return 0;
     device->lockForConfiguration();
-    device->setTorchMode(TorchMode::On);
+    device->setTorchMode(platform::camera::TorchMode::On);
     device->unlockForConfiguration();
     queue.run();
     camera.stopRecording();
     frames = data.pulseValues().size();
-    HeartrateProcessing heartrate(settings.heartrate());
+    processing::HeartrateProcessing heartrate(settings.heartrate());
     return heartrate.calculateHeartrate(data.pulseValues()).heartrate;
 }
 
 TEST(FingertipModel, TheBundledSampleAndAFingertipTraceGiveTheirHeartRate)
 {
     std::size_t frames = 0;
-    const auto sample = Resources::directory() / "samples" / "fingertip-72bpm.mp4";
-    EXPECT_NEAR(heartrateThroughTheCamera(std::make_shared<RecordingCaptureDevice>(sample), frames), 72.0f, 3.0f);
+    const auto sample = platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4";
+    EXPECT_NEAR(heartrateThroughTheCamera(std::make_shared<platform::camera::RecordingCaptureDevice>(sample), frames), 72.0f, 3.0f);
     EXPECT_EQ(frames, 900u) << "60 s at 15 frames a second";
 
-    FingertipParameters parameters;
+    platform::camera::FingertipParameters parameters;
     parameters.heartrateBpm = 96;
-    const FingertipModel model(parameters);
-    std::vector<MeanColour> trace;
+    const platform::camera::FingertipModel model(parameters);
+    std::vector<platform::media::MeanColour> trace;
     for (int i = 0; i < 30 * 40; ++i) {
         double red, green, blue;
         model.levelsAt(i / 30.0, red, green, blue);
         trace.push_back({static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue)});
     }
-    EXPECT_NEAR(heartrateThroughTheCamera(std::make_shared<TraceCaptureDevice>("trace", trace), frames), 96.0f, 3.0f);
+    EXPECT_NEAR(heartrateThroughTheCamera(std::make_shared<platform::camera::TraceCaptureDevice>("trace", trace), frames), 96.0f, 3.0f);
     EXPECT_EQ(frames, 600u);
 
-    EXPECT_NEAR(heartrateThroughTheCamera(std::make_shared<SyntheticCaptureDevice>(parameters, 30.0), frames), 96.0f,
+    EXPECT_NEAR(heartrateThroughTheCamera(std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 30.0), frames), 96.0f,
                 3.0f);
     EXPECT_EQ(frames, 450u);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::measurement

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 // A fingertip's red level darkening with each beat: the blood volume rises
@@ -340,4 +340,4 @@ TEST(BeatTimerVariability, FiguresOfCleanIntervalsOnly)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

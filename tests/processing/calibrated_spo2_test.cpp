@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr double kRate = 15.0;
@@ -192,11 +192,11 @@ TEST(CalibratedSpo2Light, TellsWhetherTheLightCanGiveAValue)
 TEST(CalibratedSpo2Settings, ARowWithoutABlueLineUsesTheGreenOne)
 {
     const auto green =
-        calibratedSpo2SettingsFrom(spo2TuningFrom(nlohmann::json{{"calibrationA", 98}, {"calibrationB", 14}}));
+        calibratedSpo2SettingsFrom(tuning::spo2TuningFrom(nlohmann::json{{"calibrationA", 98}, {"calibrationB", 14}}));
     EXPECT_EQ(green.blueCalibrationA, 98.0);
     EXPECT_EQ(green.blueCalibrationB, 14.0);
 
-    const auto both = calibratedSpo2SettingsFrom(spo2TuningFrom(nlohmann::json{
+    const auto both = calibratedSpo2SettingsFrom(tuning::spo2TuningFrom(nlohmann::json{
         {"calibrationA", 98}, {"calibrationB", 14}, {"blueCalibrationA", 97}, {"blueCalibrationB", 0.5}}));
     EXPECT_EQ(both.calibrationA, 98.0);
     EXPECT_EQ(both.blueCalibrationA, 97.0);
@@ -205,7 +205,7 @@ TEST(CalibratedSpo2Settings, ARowWithoutABlueLineUsesTheGreenOne)
 
 TEST(CalibratedSpo2Settings, RedSwingByName)
 {
-    const auto swingOf = [](nlohmann::json row) { return calibratedSpo2SettingsFrom(spo2TuningFrom(row)).redSwing; };
+    const auto swingOf = [](nlohmann::json row) { return calibratedSpo2SettingsFrom(tuning::spo2TuningFrom(row)).redSwing; };
     EXPECT_EQ(swingOf(nlohmann::json::object()), RedSwing::Spread);
     EXPECT_EQ(swingOf({{"redSwing", "spread"}}), RedSwing::Spread);
     EXPECT_EQ(swingOf({{"redSwing", "alongPulse"}}), RedSwing::AlongPulse);
@@ -214,4 +214,4 @@ TEST(CalibratedSpo2Settings, RedSwingByName)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

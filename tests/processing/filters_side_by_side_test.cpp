@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 std::vector<std::vector<double>> noisyBuffers(const std::vector<std::size_t>& lengths)
@@ -74,4 +74,4 @@ TEST(FiltersSideBySideTest, EachBufferComesOutAsFilteredAlone)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <random>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 double cosineAtBin(double bin, int n) { return std::cos(2.0 * std::numbers::pi * bin * n / 1024.0); }
@@ -34,7 +34,7 @@ protected:
 
     HeartrateEstimate run() { return processing_.calculateHeartrate(pulse_); }
 
-    TuningSettings settings_;
+    tuning::TuningSettings settings_;
     std::vector<float> pulse_;
     HeartrateProcessing processing_{settings_.heartrate()};
 };
@@ -66,7 +66,7 @@ TEST_F(HeartrateProcessingTest, TwoSeparatePeaksStopTheWalkByDistance)
 {
     configure(1024);
     fill(1024, [](int n) { return cosineAtBin(60, n) + cosineAtBin(120, n); });
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     const auto estimate = run();
     EXPECT_TRUE(estimate.index == 60 || estimate.index == 120) << estimate.index;
     EXPECT_LT(estimate.diffPercent, 1.0f);
@@ -106,8 +106,8 @@ TEST_F(HeartrateProcessingTest, SpectrumValuesAreTheAbsoluteCosineSums)
     fill(400, [&](int n) { return 100.0 + 0.02 * n + noise(random); });
 
     // the window is the newest 300 values, detrended with the mean removed
-    const auto window = VectorUtils::lastObjectsOf(pulse_, 300);
-    const auto detrended = VectorUtils::detrend(window, true);
+    const auto window = lastObjectsOf(pulse_, 300);
+    const auto detrended = detrend(window, true);
     const auto estimate = run();
     ASSERT_EQ(estimate.values.size(), 205u);
     double largest = 0.0;
@@ -142,10 +142,10 @@ TEST_F(HeartrateProcessingTest, DebugWalkLinesAreNotWrittenWhenDebugIsOff)
 {
     configure(1024);
     fill(1024, [](int n) { return cosineAtBin(60, n) + cosineAtBin(120, n); });
-    testing::LogCapture log(LogLevel::Info);
+    testing::LogCapture log(platform::foundation::LogLevel::Info);
     run();
     EXPECT_EQ(log->countPrefix("diffPercent: "), 0u);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 // Each lag's sum in a loop of its own, in the order of i.
@@ -43,4 +43,4 @@ TEST(LagProductsTest, EveryLagAddsUpInTheOrderOfItsOwnLoop)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

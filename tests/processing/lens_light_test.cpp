@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 // Fingertips as cameras show them pass, however their colours are balanced
@@ -39,4 +39,4 @@ TEST(LensLightTest, NamesWhatIsNoFingertipsLight)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 struct Input {
@@ -103,4 +103,4 @@ TEST(NthElementTest, MedianIsTheUpperMiddleValue)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

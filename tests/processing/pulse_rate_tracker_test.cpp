@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 constexpr double kRate = 15.0;
@@ -283,4 +283,4 @@ TEST(PulseRateTrackerTest, ResetForgetsTheEstablishedRate)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

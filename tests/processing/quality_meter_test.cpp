@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 bool hasConcern(const ResultQuality& quality, QualityConcern concern)
@@ -179,4 +179,4 @@ TEST(QualityMeter, AResetForgetsTheFramesAndMovements)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

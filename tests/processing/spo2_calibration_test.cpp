@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 TEST(Spo2Calibration, TheLinePassesThroughTheReadingWithTheGivenSlope)
@@ -57,4 +57,4 @@ TEST(Spo2Calibration, BestSlopeIsTheCandidateNearestTheReferences)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
-class LabelText final : public TextSink {
+class LabelText final : public platform::foundation::TextSink {
 public:
     void setText(const std::string& value) override { text = value; }
     std::string text;
@@ -99,7 +99,7 @@ TEST(Spo2ProcessingTest, NewAlgorithmWorkedExampleAndLabel)
     fillSwings(data, 120, 100, 110, 80, 110, 50, 70);
     Spo2Processing processing(settings.spo2(), "iphone6");
     LabelText label;
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     EXPECT_NEAR(processing.calculateSpo2(data, &label), 75.0f, 1e-4);
     EXPECT_EQ(label.text, "ACR=10 DCR=100 ACG=30 DCG=80 ACB=20 DCB=50 old spo2=75.0, new spo2=75.0");
     EXPECT_EQ(log->count("Using new spo2 algorithm"), 1u);
@@ -131,7 +131,7 @@ TEST(Spo2ProcessingTest, NewAlgorithmDetrendsWhenAsked)
         data.addBlueValue((high ? 70.0f : 50.0f) + drift);
         data.addPulseValue(0);
     }
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     const float detrended = Spo2Processing(settings.spo2(), "iphone6").calculateSpo2(data, nullptr);
     EXPECT_EQ(log->count("Using spo2 raw values detrend"), 1u);
     EXPECT_NEAR(detrended, 75.0f, 6.0f);
@@ -157,4 +157,4 @@ TEST(Spo2ProcessingTest, EmptyTracesGiveNoValue)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

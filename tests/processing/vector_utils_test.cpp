@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 TEST(VectorUtilsTest, MedianTakesTheUpperMiddleElement)
@@ -17,7 +17,7 @@ TEST(VectorUtilsTest, MedianTakesTheUpperMiddleElement)
     };
     for (const auto& [values, median] : std::vector<Case>{
              {{5, 1, 3}, 3}, {{1, 2, 3, 4}, 3}, {{4, 3, 2, 1}, 3}, {{7}, 7}, {{2, 2, 1, 1}, 2}, {{10, 20, 30, 40}, 30}}) {
-        EXPECT_EQ(VectorUtils::medianOf(values), median);
+        EXPECT_EQ(medianOf(values), median);
         EXPECT_EQ(ArrayStatistics::median(values), median);
     }
 }
@@ -26,20 +26,20 @@ TEST(VectorUtilsTest, LastObjectsKeepTheirOrder)
 {
     const std::vector<float> values{1, 2, 3, 4, 5};
     const auto asVector = [](std::span<const float> s) { return std::vector<float>(s.begin(), s.end()); };
-    EXPECT_EQ(asVector(VectorUtils::lastObjectsOf(values, 2)), (std::vector<float>{4, 5}));
-    EXPECT_EQ(asVector(VectorUtils::lastObjectsOf(values, 9)), values);
-    EXPECT_TRUE(VectorUtils::lastObjectsOf(values, 0).empty());
+    EXPECT_EQ(asVector(lastObjectsOf(values, 2)), (std::vector<float>{4, 5}));
+    EXPECT_EQ(asVector(lastObjectsOf(values, 9)), values);
+    EXPECT_TRUE(lastObjectsOf(values, 0).empty());
 }
 
 TEST(VectorUtilsTest, SortAndExtremes)
 {
-    EXPECT_EQ(VectorUtils::sortArray(std::vector<int>{3, 1, 2}), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(VectorUtils::maxOf(std::vector<double>{1, -4, 9.5, 2}), 9.5f);
-    EXPECT_EQ(VectorUtils::minOf(std::vector<double>{1, -4, 9.5, 2}), -4.0f);
+    EXPECT_EQ(sortArray(std::vector<int>{3, 1, 2}), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(maxOf(std::vector<double>{1, -4, 9.5, 2}), 9.5f);
+    EXPECT_EQ(minOf(std::vector<double>{1, -4, 9.5, 2}), -4.0f);
     // values that differ only beyond single precision compare equal
     const std::vector<double> close{1.0 + 1e-12, 1.0, 1.0 + 2e-12};
-    EXPECT_EQ(VectorUtils::maxOf(close), 1.0f);
-    EXPECT_EQ(VectorUtils::minOf(close), 1.0f);
+    EXPECT_EQ(maxOf(close), 1.0f);
+    EXPECT_EQ(minOf(close), 1.0f);
 }
 
 TEST(VectorUtilsTest, DetrendRemovesTheFittedLine)
@@ -55,12 +55,12 @@ TEST(VectorUtilsTest, DetrendRemovesTheFittedLine)
              {{2, 4, 4, 8}, true, {0.2, 0.4, -1.4, 0.8}},
              {{2, 4, 4, 8}, false, {4.7, 4.9, 3.1, 5.3}},
          }) {
-        const auto output = VectorUtils::detrend(input, subtractMean);
+        const auto output = detrend(input, subtractMean);
         ASSERT_EQ(output.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i)
             EXPECT_NEAR(output[i], expected[i], 1e-9) << "element " << i;
     }
-    const auto fit = VectorUtils::linearFit(std::vector<double>{2, 4, 4, 8});
+    const auto fit = linearFit(std::vector<double>{2, 4, 4, 8});
     EXPECT_NEAR(fit.slope, 1.8, 1e-12);
     EXPECT_NEAR(fit.intersect, 0.0, 1e-12);
     EXPECT_NEAR(fit.mean, 4.5, 1e-12);
@@ -69,7 +69,7 @@ TEST(VectorUtilsTest, DetrendRemovesTheFittedLine)
 TEST(VectorUtilsTest, DetrendReadsElementsAtSinglePrecision)
 {
     // 0.1 is not a float: the residual keeps the float's rounding error
-    const auto output = VectorUtils::detrend(std::vector<double>{0.1, 0.1, 0.1}, true);
+    const auto output = detrend(std::vector<double>{0.1, 0.1, 0.1}, true);
     EXPECT_NEAR(output[0], static_cast<double>(0.1f) - 0.1, 1e-15);
     EXPECT_GT(output[0], 1e-9);
 }
@@ -82,18 +82,18 @@ TEST(ArrayStatisticsTest, AverageIsTheArithmeticMean)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing
 
-namespace lumitra {
+namespace lumitra::processing {
 namespace {
 
 TEST(VectorUtilsTest, EmptySequencesGiveZero)
 {
     const std::vector<float> none;
-    EXPECT_EQ(VectorUtils::medianOf(none), 0.0f);
-    EXPECT_EQ(VectorUtils::maxOf(none), 0.0f);
-    EXPECT_EQ(VectorUtils::minOf(none), 0.0f);
+    EXPECT_EQ(medianOf(none), 0.0f);
+    EXPECT_EQ(maxOf(none), 0.0f);
+    EXPECT_EQ(minOf(none), 0.0f);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::processing

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 TEST(ApplicationSettingsTest, BundledSettingsNameEveryAddress)
@@ -26,4 +26,4 @@ TEST(ApplicationSettingsTest, BrokenOrPartialSettingsReadAsEmpty)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 // Points the resources at a temporary folder holding one "Faq.json".
@@ -53,7 +53,7 @@ TEST(FaqListTest, BrokenResourcesLeaveTheListAbsent)
     };
     for (const auto& [contents, logsError] :
          {Case{nullptr, true}, Case{"{not json", false}, Case{R"({"entries": []})", false}, Case{"[]", false}}) {
-        testing::LogCapture log(LogLevel::Info);
+        testing::LogCapture log(platform::foundation::LogLevel::Info);
         FaqResource resource(contents);
         const auto list = FaqList::load();
         EXPECT_FALSE(list);
@@ -83,4 +83,4 @@ TEST(FaqListTest, BundledFaqAnswersTheCommonQuestions)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

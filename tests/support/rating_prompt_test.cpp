@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 using testing::TemporaryDataDirectory;
@@ -23,7 +23,7 @@ using testing::TemporaryDataDirectory;
 TEST(RatingPromptTest, LaunchesKeepTheFirstUseAndLaterStartsTheCountsAgain)
 {
     TemporaryDataDirectory directory;
-    UserDefaults store(directory.defaultsFile());
+    history::UserDefaults store(directory.defaultsFile());
     RatingPrompt prompt(store);
     prompt.appLaunched(false);
     const auto firstUse = store.valueForKey("ratingPromptFirstUseDate");
@@ -54,8 +54,8 @@ struct ChildCounts {
 // (one write under PIPE_BUF, so the records do not mix). Never returns.
 [[noreturn]] void countInChild(const std::filesystem::path& file, int count, int startSignal, int results)
 {
-    Log::setLevel(LogLevel::Off);
-    UserDefaults store(file);
+    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
+    history::UserDefaults store(file);
     RatingPrompt prompt(store);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
@@ -65,7 +65,7 @@ struct ChildCounts {
         const auto started = std::chrono::steady_clock::now();
         if (countOne())
             ++kept;
-        else if (std::chrono::steady_clock::now() - started < kSqliteStoreBusyTimeout)
+        else if (std::chrono::steady_clock::now() - started < platform::store::kSqliteStoreBusyTimeout)
             ++counts.refusedEarly;
     };
     for (int i = 0; i < count; ++i) {
@@ -119,7 +119,7 @@ TEST(RatingPromptTest, ProcessesCountingAtOnceLoseNoCount)
     }
     ::close(results[0]);
 
-    UserDefaults store(directory.defaultsFile());
+    history::UserDefaults store(directory.defaultsFile());
     RatingPrompt prompt(store);
     SCOPED_TRACE(::testing::Message() << "the store refused " << kProcesses * kEach - total.uses << " uses and "
                                       << kProcesses * kEach - total.events << " events");
@@ -129,4 +129,4 @@ TEST(RatingPromptTest, ProcessesCountingAtOnceLoseNoCount)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 TEST(ReleaseNotesLookupTest, ReadsTheFirstResultOrSaysWhatIsWrong)
@@ -73,4 +73,4 @@ TEST(ReleaseNotesFetchTest, TheNotesOrNoneOnceTheSourceAnswers)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

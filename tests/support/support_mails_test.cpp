@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 using testing::firstPartText;
@@ -56,7 +56,7 @@ TEST(FeedbackMailTest, BodyLeavesRoomAboveTheFactsAndEndsWithTheModel)
 
 TEST(FeedbackMailTest, ParsedByPythonAsPlainTextToSupport)
 {
-    const MailMessage mail = feedbackMail(factsFixture(), settingsFixture());
+    const platform::mail::MailMessage mail = feedbackMail(factsFixture(), settingsFixture());
     const auto parsed = parseMailWithPython(mail);
     EXPECT_EQ(parsed["subject"], "Lumitra Support");
     EXPECT_EQ(parsed["to"], "help@example.org");
@@ -68,7 +68,7 @@ TEST(FeedbackMailTest, ParsedByPythonAsPlainTextToSupport)
 
 TEST(InvitationMailTest, HtmlWithTheStoreLinkParsedByPython)
 {
-    const MailMessage mail = invitationMail(settingsFixture());
+    const platform::mail::MailMessage mail = invitationMail(settingsFixture());
     EXPECT_TRUE(mail.toRecipients.empty());
     const auto parsed = parseMailWithPython(mail);
     EXPECT_EQ(parsed["subject"], "Check out Kestrel Lumitra app");
@@ -114,4 +114,4 @@ TEST(ApplicationInfoTest, BuildNumberGrowsWithTheVersion)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

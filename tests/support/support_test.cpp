@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 using testing::TemporaryDataDirectory;
@@ -48,8 +48,8 @@ TEST(FirstTimeNoteTest, AnyStoredValueCountsAsShown)
     FirstTimeNote::setShown(*defaults);
     defaults.restart();
     EXPECT_TRUE(FirstTimeNote::wasShown(*defaults));
-    EXPECT_EQ(defaults->valueForKey("pleaseNoteShown"), StoreValue(true));
+    EXPECT_EQ(defaults->valueForKey("pleaseNoteShown"), platform::store::StoreValue(true));
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

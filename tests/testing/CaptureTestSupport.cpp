@@ -4,9 +4,9 @@
 
 namespace lumitra::testing {
 
-std::shared_ptr<BgraImage> uniformImage(int width, int height, std::uint8_t blue, std::uint8_t green, std::uint8_t red)
+std::shared_ptr<platform::media::BgraImage> uniformImage(int width, int height, std::uint8_t blue, std::uint8_t green, std::uint8_t red)
 {
-    auto image = std::make_shared<BgraImage>(width, height);
+    auto image = std::make_shared<platform::media::BgraImage>(width, height);
     image->fill(blue, green, red);
     return image;
 }
@@ -14,15 +14,15 @@ std::shared_ptr<BgraImage> uniformImage(int width, int height, std::uint8_t blue
 bool writeColourVideo(const std::filesystem::path& file, const std::vector<Colour>& colours, int framesEach,
                       int framesPerSecond, int width, int height, std::string& error)
 {
-    VideoFileEncoder::Settings settings;
+    platform::media::VideoFileEncoder::Settings settings;
     settings.width = width;
     settings.height = height;
     settings.framesPerSecond = framesPerSecond;
     settings.quality = 10;
-    auto encoder = VideoFileEncoder::create(file, settings, error);
+    auto encoder = platform::media::VideoFileEncoder::create(file, settings, error);
     if (!encoder)
         return false;
-    BgraImage image(width, height);
+    platform::media::BgraImage image(width, height);
     for (const Colour& colour : colours) {
         image.fill(colour.blue, colour.green, colour.red);
         for (int i = 0; i < framesEach; ++i)

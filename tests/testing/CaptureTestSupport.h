@@ -14,15 +14,15 @@ namespace lumitra::testing {
 
 // Keeps every frame's values with the queue time they arrived at, and
 // raises the camera's counter as the measurement control does.
-class RecordingLevelsSink final : public FrameLevelsSink {
+class RecordingLevelsSink final : public capture::FrameLevelsSink {
 public:
     struct Call {
         float red, green, blue, hr;
-        MainQueue::Duration time;
+        platform::queue::MainQueue::Duration time;
     };
 
-    RecordingLevelsSink(const MainQueue& queue, VideoProcessing* camera = nullptr) : queue_(queue), camera_(camera) {}
-    void takeLevels(const FrameLevels& levels) override
+    RecordingLevelsSink(const platform::queue::MainQueue& queue, capture::VideoProcessing* camera = nullptr) : queue_(queue), camera_(camera) {}
+    void takeLevels(const capture::FrameLevels& levels) override
     {
         if (camera_)
             camera_->setCounter(camera_->counter() + 1);
@@ -32,40 +32,40 @@ public:
     std::vector<Call> calls;
 
 private:
-    const MainQueue& queue_;
-    VideoProcessing* camera_;
+    const platform::queue::MainQueue& queue_;
+    capture::VideoProcessing* camera_;
 };
 
 // Collects what a device stream hands over, without VideoProcessing.
-class CollectingFrameSink final : public FrameStreamSink {
+class CollectingFrameSink final : public platform::camera::FrameStreamSink {
 public:
     struct Frame {
-        SampleBuffer sample;
-        MainQueue::Duration time;
+        platform::media::SampleBuffer sample;
+        platform::queue::MainQueue::Duration time;
     };
-    explicit CollectingFrameSink(const MainQueue& queue) : queue_(queue) {}
-    void frameDelivered(const SampleBuffer& sample) override { delivered.push_back({sample, queue_.now()}); }
-    void frameDropped(const SampleBuffer& sample) override { dropped.push_back({sample, queue_.now()}); }
+    explicit CollectingFrameSink(const platform::queue::MainQueue& queue) : queue_(queue) {}
+    void frameDelivered(const platform::media::SampleBuffer& sample) override { delivered.push_back({sample, queue_.now()}); }
+    void frameDropped(const platform::media::SampleBuffer& sample) override { dropped.push_back({sample, queue_.now()}); }
 
     std::vector<Frame> delivered;
     std::vector<Frame> dropped;
 
 private:
-    const MainQueue& queue_;
+    const platform::queue::MainQueue& queue_;
 };
 
 // A camera at the platform boundary that hands over a fixed script: each
 // step drops `dropsBefore` frames, then delivers its sample.
-class ScriptedCaptureDevice final : public PacedCaptureDevice {
+class ScriptedCaptureDevice final : public platform::camera::PacedCaptureDevice {
 public:
     struct Step {
         int dropsBefore = 0;
-        SampleBuffer sample;
+        platform::media::SampleBuffer sample;
     };
 
-    ScriptedCaptureDevice(std::string name, CaptureDeviceType type, CaptureCapabilities capabilities = {},
+    ScriptedCaptureDevice(std::string name, platform::camera::CaptureDeviceType type, platform::camera::CaptureCapabilities capabilities = {},
                           std::vector<Step> steps = {})
-        : PacedCaptureDevice(std::move(name), type, CaptureDevicePosition::Back, std::move(capabilities)),
+        : platform::camera::PacedCaptureDevice(std::move(name), type, platform::camera::CaptureDevicePosition::Back, std::move(capabilities)),
           steps_(std::move(steps))
     {
     }
@@ -81,7 +81,7 @@ public:
     std::string openError;
 
 protected:
-    bool rewind(FrameSize, std::string&) override
+    bool rewind(platform::media::FrameSize, std::string&) override
     {
         next_ = 0;
         return true;
@@ -92,10 +92,10 @@ protected:
             return false;
         const Step& step = steps_[next_++];
         for (int i = 0; i < step.dropsBefore; ++i)
-            dropped(SampleBuffer{});
+            dropped(platform::media::SampleBuffer{});
         return true;
     }
-    SampleBuffer currentFrame() override { return steps_[next_ - 1].sample; }
+    platform::media::SampleBuffer currentFrame() override { return steps_[next_ - 1].sample; }
 
 private:
     std::vector<Step> steps_;
@@ -103,7 +103,7 @@ private:
 };
 
 // A frame of one colour.
-std::shared_ptr<BgraImage> uniformImage(int width, int height, std::uint8_t blue, std::uint8_t green,
+std::shared_ptr<platform::media::BgraImage> uniformImage(int width, int height, std::uint8_t blue, std::uint8_t green,
                                         std::uint8_t red);
 
 struct Colour {

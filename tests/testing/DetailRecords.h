@@ -12,9 +12,9 @@ namespace lumitra::testing {
 // The detail a measurement of a steady 72 a minute at 30 frames a second
 // hands over: a 16-second window of 128 pulse points, its beats, a rate
 // settling from 75 to 72, and variability figures.
-inline MeasurementDetail steadyPulseDetail(double frameRate = 30.0)
+inline history::MeasurementDetail steadyPulseDetail(double frameRate = 30.0)
 {
-    MeasurementDetail detail;
+    history::MeasurementDetail detail;
     detail.frameRate = frameRate;
     detail.pulseSeconds = 16.0;
     constexpr int kPoints = 128;
@@ -32,9 +32,9 @@ inline MeasurementDetail steadyPulseDetail(double frameRate = 30.0)
     return detail;
 }
 
-inline MeasurementRecord withDetail(MeasurementRecord record, MeasurementDetail detail)
+inline history::MeasurementRecord withDetail(history::MeasurementRecord record, history::MeasurementDetail detail)
 {
-    record.detail = std::make_shared<const MeasurementDetail>(std::move(detail));
+    record.detail = std::make_shared<const history::MeasurementDetail>(std::move(detail));
     return record;
 }
 

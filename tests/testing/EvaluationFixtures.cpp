@@ -39,9 +39,9 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
         throw std::runtime_error("cannot write " + file.string());
 }
 
-std::vector<MeanColour> pulseTrace(double bpm, double seconds, double rate)
+std::vector<platform::media::MeanColour> pulseTrace(double bpm, double seconds, double rate)
 {
-    std::vector<MeanColour> trace;
+    std::vector<platform::media::MeanColour> trace;
     const auto count = static_cast<std::size_t>(seconds * rate);
     for (std::size_t i = 0; i < count; ++i) {
         const double pulse = std::sin(2.0 * std::numbers::pi * bpm / 60.0 * static_cast<double>(i) / rate);
@@ -51,7 +51,7 @@ std::vector<MeanColour> pulseTrace(double bpm, double seconds, double rate)
     return trace;
 }
 
-void writeTraceCsv(const std::filesystem::path& file, const std::vector<MeanColour>& trace)
+void writeTraceCsv(const std::filesystem::path& file, const std::vector<platform::media::MeanColour>& trace)
 {
     std::string text = "R,G,B\n";
     for (const auto& sample : trace)
@@ -59,7 +59,7 @@ void writeTraceCsv(const std::filesystem::path& file, const std::vector<MeanColo
     writeFile(file, text);
 }
 
-void writeTraceNpy(const std::filesystem::path& file, const std::vector<MeanColour>& trace)
+void writeTraceNpy(const std::filesystem::path& file, const std::vector<platform::media::MeanColour>& trace)
 {
     std::vector<double> values;
     for (const auto& sample : trace) {

@@ -8,17 +8,17 @@
 namespace lumitra::testing {
 
 // Keeps what the screens compose; the test answers each completion.
-class FakeMailComposer final : public MailComposer {
+class FakeMailComposer final : public platform::mail::MailComposer {
 public:
     bool canSendMail() const override { return canSend; }
-    void compose(MailMessage message, Completion completion) override
+    void compose(platform::mail::MailMessage message, Completion completion) override
     {
         composed.push_back(std::move(message));
         completions.push_back(std::move(completion));
     }
 
     bool canSend = true;
-    std::vector<MailMessage> composed;
+    std::vector<platform::mail::MailMessage> composed;
     std::vector<Completion> completions;
 };
 

@@ -10,7 +10,7 @@ namespace lumitra::testing {
 
 // Answers the file dialogs for the test: keeps what was asked and gives
 // `answer` (nullopt: the user cancelled).
-class FileChooserStandIn final : public FileChooser {
+class FileChooserStandIn final : public platform::ui::FileChooser {
 public:
     std::optional<std::string> choose(const Request& request) override
     {

@@ -11,10 +11,10 @@
 namespace lumitra::testing {
 
 // A record as a measurement stores it, with the flags of `labels` set.
-inline MeasurementRecord measurementRecord(double heartrate, double spo2, Instant date,
+inline history::MeasurementRecord measurementRecord(double heartrate, double spo2, platform::foundation::Instant date,
                                            std::initializer_list<int> labels = {})
 {
-    MeasurementRecord record;
+    history::MeasurementRecord record;
     record.heartrate = heartrate;
     record.spo2 = spo2;
     record.date = date;
@@ -25,13 +25,13 @@ inline MeasurementRecord measurementRecord(double heartrate, double spo2, Instan
 
 // The records stored in `defaults`, oldest first; none when the history
 // cannot be read.
-inline std::vector<MeasurementRecord> storedRecords(UserDefaults& defaults)
+inline std::vector<history::MeasurementRecord> storedRecords(history::UserDefaults& defaults)
 {
     std::string problem;
-    return HistoryStore(defaults).records(problem).value_or(std::vector<MeasurementRecord>{});
+    return history::HistoryStore(defaults).records(problem).value_or(std::vector<history::MeasurementRecord>{});
 }
 
-inline std::vector<double> heartratesOf(const std::vector<MeasurementRecord>& records)
+inline std::vector<double> heartratesOf(const std::vector<history::MeasurementRecord>& records)
 {
     std::vector<double> heartrates;
     for (const auto& record : records)

@@ -32,10 +32,10 @@ float level(double value) { return static_cast<float>(std::fmin(255.0, std::fmax
 
 } // namespace
 
-std::vector<MeanColour> lensRecording(const std::vector<LensSegment>& segments, double bpm, double noiseLevels,
+std::vector<platform::media::MeanColour> lensRecording(const std::vector<LensSegment>& segments, double bpm, double noiseLevels,
                                       double rate)
 {
-    std::vector<MeanColour> samples;
+    std::vector<platform::media::MeanColour> samples;
     Noise noise(noiseLevels);
     std::size_t i = 0;
     for (const auto& [scene, seconds] : segments) {
@@ -76,7 +76,7 @@ std::vector<MeanColour> lensRecording(const std::vector<LensSegment>& segments, 
 }
 
 // The shipped rows of a machine that is not a phone.
-TuningSettings shippedDesktopSettings()
+tuning::TuningSettings shippedDesktopSettings()
 {
     return makeSettings({{"estimator", "pulseRate"},
                         {"rawDataSize", 256},
@@ -111,7 +111,7 @@ TuningSettings shippedDesktopSettings()
                        {{"exposureMode", 2}, {"whiteBalanceMode", 2}, {"focusMode", 2}, {"flashMode", 1}});
 }
 
-void writeTrace(const std::filesystem::path& file, const std::vector<MeanColour>& samples)
+void writeTrace(const std::filesystem::path& file, const std::vector<platform::media::MeanColour>& samples)
 {
     std::ofstream out(file);
     out << "R,G,B\n";

@@ -26,14 +26,14 @@ struct LensSegment {
 // Mean colours at `rate` a second, the scenes one after another; the pulse
 // runs on at `bpm` through all of them, with sensor noise of up to `noise`
 // levels. The same arguments give the same samples.
-std::vector<MeanColour> lensRecording(const std::vector<LensSegment>& segments, double bpm = 72.0,
+std::vector<platform::media::MeanColour> lensRecording(const std::vector<LensSegment>& segments, double bpm = 72.0,
                                       double noise = 0.3, double rate = 30.0);
 
 // The tuning rows shipped for a machine that is not a phone, the pulse-rate
 // tracker and the calibrated SpO2 among them.
-TuningSettings shippedDesktopSettings();
+tuning::TuningSettings shippedDesktopSettings();
 
 // The samples as a trace file with the header R,G,B.
-void writeTrace(const std::filesystem::path& file, const std::vector<MeanColour>& samples);
+void writeTrace(const std::filesystem::path& file, const std::vector<platform::media::MeanColour>& samples);
 
 } // namespace lumitra::testing

@@ -8,7 +8,7 @@
 
 namespace lumitra::testing {
 
-Instant localInstant(const std::string& timeZoneId, int year, int month, int day, int hour, int minute, int second)
+platform::foundation::Instant localInstant(const std::string& timeZoneId, int year, int month, int day, int hour, int minute, int second)
 {
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZoneId)), status);
@@ -17,7 +17,7 @@ Instant localInstant(const std::string& timeZoneId, int year, int month, int day
     const UDate milliseconds = calendar.getTime(status);
     if (U_FAILURE(status))
         throw std::runtime_error("bad local time");
-    return instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
+    return platform::foundation::instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
 }
 
 } // namespace lumitra::testing

@@ -9,21 +9,21 @@
 namespace lumitra::testing {
 
 // The instant of a wall-clock time in a time zone (Gregorian calendar).
-Instant localInstant(const std::string& timeZoneId, int year, int month, int day, int hour, int minute,
+platform::foundation::Instant localInstant(const std::string& timeZoneId, int year, int month, int day, int hour, int minute,
                      int second = 0);
 
 // Fixes the clock and the user's locale and time zone for one test.
 class FixedTimeAndPlace {
 public:
-    FixedTimeAndPlace(Instant now, DeviceLocale locale)
+    FixedTimeAndPlace(platform::foundation::Instant now, platform::foundation::DeviceLocale locale)
     {
-        Clock::setFixed(now);
-        DeviceLocale::setOverride(std::move(locale));
+        platform::foundation::Clock::setFixed(now);
+        platform::foundation::DeviceLocale::setOverride(std::move(locale));
     }
     ~FixedTimeAndPlace()
     {
-        Clock::setFixed(std::nullopt);
-        DeviceLocale::setOverride(std::nullopt);
+        platform::foundation::Clock::setFixed(std::nullopt);
+        platform::foundation::DeviceLocale::setOverride(std::nullopt);
     }
     FixedTimeAndPlace(const FixedTimeAndPlace&) = delete;
     FixedTimeAndPlace& operator=(const FixedTimeAndPlace&) = delete;

@@ -10,25 +10,25 @@ namespace lumitra::testing {
 // Captures log lines for the lifetime of the object, at the given level.
 class LogCapture {
 public:
-    explicit LogCapture(LogLevel level = LogLevel::Debug)
-        : previousLevel_(Log::level()), sink_(std::make_shared<CapturingLogSink>()), id_(Log::addSink(sink_))
+    explicit LogCapture(platform::foundation::LogLevel level = platform::foundation::LogLevel::Debug)
+        : previousLevel_(platform::foundation::Log::level()), sink_(std::make_shared<platform::foundation::CapturingLogSink>()), id_(platform::foundation::Log::addSink(sink_))
     {
-        Log::setLevel(level);
+        platform::foundation::Log::setLevel(level);
     }
     ~LogCapture()
     {
-        Log::removeSink(id_);
-        Log::setLevel(previousLevel_);
+        platform::foundation::Log::removeSink(id_);
+        platform::foundation::Log::setLevel(previousLevel_);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    CapturingLogSink& sink() { return *sink_; }
-    CapturingLogSink* operator->() { return sink_.get(); }
+    platform::foundation::CapturingLogSink& sink() { return *sink_; }
+    platform::foundation::CapturingLogSink* operator->() { return sink_.get(); }
 
 private:
-    LogLevel previousLevel_;
-    std::shared_ptr<CapturingLogSink> sink_;
+    platform::foundation::LogLevel previousLevel_;
+    std::shared_ptr<platform::foundation::CapturingLogSink> sink_;
     int id_;
 };
 

@@ -7,19 +7,19 @@
 
 namespace lumitra::testing {
 
-ScriptedHeartrateEstimator::ScriptedHeartrateEstimator(const TuningSettings& settings)
+ScriptedHeartrateEstimator::ScriptedHeartrateEstimator(const tuning::TuningSettings& settings)
     : settings_(settings)
 {
 }
 
-HeartrateEstimate ScriptedHeartrateEstimator::calculateHeartrate(std::span<const float>)
+processing::HeartrateEstimate ScriptedHeartrateEstimator::calculateHeartrate(std::span<const float>)
 {
     const auto& [heartrate, diffPercent] = script[std::min(calls, script.size() - 1)];
     check = checks[std::min(calls, checks.size() - 1)];
     ++calls;
     if (frameOf)
         callFrames.push_back(frameOf());
-    HeartrateEstimate estimate;
+    processing::HeartrateEstimate estimate;
     estimate.heartrate = heartrate;
     estimate.diffPercent = diffPercent;
     return estimate;
@@ -31,12 +31,12 @@ bool ScriptedHeartrateEstimator::isDone(std::size_t acceptedEstimates) const
            static_cast<size_t>(settings_.heartrate().neededValidHeartrate);
 }
 
-ScriptedSpo2Estimator::ScriptedSpo2Estimator(const TuningSettings& settings)
+ScriptedSpo2Estimator::ScriptedSpo2Estimator(const tuning::TuningSettings& settings)
     : settings_(settings)
 {
 }
 
-float ScriptedSpo2Estimator::calculateSpo2(const ColourTraces&, TextSink* label)
+float ScriptedSpo2Estimator::calculateSpo2(const processing::ColourTraces&, platform::foundation::TextSink* label)
 {
     const float value = script[std::min(calls, script.size() - 1)];
     ++calls;
@@ -52,29 +52,29 @@ bool ScriptedSpo2Estimator::isDone(std::size_t acceptedValues) const
 
 namespace {
 
-const char* sideName(MeasuredSide side) { return side == MeasuredSide::Heartrate ? "hr" : "spo2"; }
+const char* sideName(measurement::MeasuredSide side) { return side == measurement::MeasuredSide::Heartrate ? "hr" : "spo2"; }
 
-const char* endName(MeasurementEnd end)
+const char* endName(measurement::MeasurementEnd end)
 {
     switch (end) {
-    case MeasurementEnd::Finished: return "finished";
-    case MeasurementEnd::Spo2Unmeasurable: return "spo2 unmeasurable";
-    case MeasurementEnd::Spo2TooLate: return "spo2 too late";
-    case MeasurementEnd::Stopped: return "stopped";
-    case MeasurementEnd::WeakSignal: return "weak signal";
-    case MeasurementEnd::NoPulse: return "no pulse";
-    case MeasurementEnd::SourceEnded: return "source ended";
-    case MeasurementEnd::CameraFailed: return "camera failed";
+    case measurement::MeasurementEnd::Finished: return "finished";
+    case measurement::MeasurementEnd::Spo2Unmeasurable: return "spo2 unmeasurable";
+    case measurement::MeasurementEnd::Spo2TooLate: return "spo2 too late";
+    case measurement::MeasurementEnd::Stopped: return "stopped";
+    case measurement::MeasurementEnd::WeakSignal: return "weak signal";
+    case measurement::MeasurementEnd::NoPulse: return "no pulse";
+    case measurement::MeasurementEnd::SourceEnded: return "source ended";
+    case measurement::MeasurementEnd::CameraFailed: return "camera failed";
     }
     return "?";
 }
 
-const char* refusalName(StartRefusal refusal)
+const char* refusalName(measurement::StartRefusal refusal)
 {
     switch (refusal) {
-    case StartRefusal::UnusableSettings: return "unusable settings";
-    case StartRefusal::NothingSelected: return "nothing selected";
-    case StartRefusal::NoCameraAccess: return "no camera access";
+    case measurement::StartRefusal::UnusableSettings: return "unusable settings";
+    case measurement::StartRefusal::NothingSelected: return "nothing selected";
+    case measurement::StartRefusal::NoCameraAccess: return "no camera access";
     }
     return "?";
 }
@@ -88,11 +88,11 @@ std::string number(double value)
 
 } // namespace
 
-std::string EventLog::describe(const MeasurementEvent& event)
+std::string EventLog::describe(const measurement::MeasurementEvent& event)
 {
-    using namespace measurement_event;
+    using namespace measurement::measurement_event;
     return std::visit(
-        EventHandlers{
+        measurement::EventHandlers{
             [](const StartRefused& e) { return std::string("refused ") + refusalName(e.reason); },
             [](const Started&) { return std::string("started"); },
             [](const CountdownStarted& e) { return "countdown " + number(e.seconds); },
@@ -108,21 +108,21 @@ std::string EventLog::describe(const MeasurementEvent& event)
                        std::to_string(e.frame);
             },
             [](const ValueLost& e) { return std::string("lost ") + sideName(e.side); },
-            [](const SignalAdvice& e) { return std::string("advice ") + pulseCheckName(e.check); },
+            [](const SignalAdvice& e) { return std::string("advice ") + processing::pulseCheckName(e.check); },
             [](const SideFinished& e) { return std::string("finished ") + sideName(e.side) + " " + number(e.value); },
             [](const MeasurementEnded& e) {
                 std::string text = std::string("ended ") + endName(e.reason);
-                if (isStored(e.reason))
+                if (measurement::isStored(e.reason))
                     text += " hr " + number(e.heartrate) + " spo2 " + number(e.spo2);
-                if (e.reason == MeasurementEnd::SourceEnded)
+                if (e.reason == measurement::MeasurementEnd::SourceEnded)
                     text += std::string(" missing") + (e.missingHeartrate ? " hr" : "") + (e.missingSpo2 ? " spo2" : "");
-                if (e.reason == MeasurementEnd::NoPulse)
-                    text += std::string(" ") + pulseCheckName(e.check);
-                if (e.cameraProblem == CameraStartProblem::NoCamera)
+                if (e.reason == measurement::MeasurementEnd::NoPulse)
+                    text += std::string(" ") + processing::pulseCheckName(e.check);
+                if (e.cameraProblem == capture::CameraStartProblem::NoCamera)
                     text += " (no camera)";
-                else if (e.cameraProblem == CameraStartProblem::NoTorch)
+                else if (e.cameraProblem == capture::CameraStartProblem::NoTorch)
                     text += " (no torch)";
-                else if (e.cameraProblem == CameraStartProblem::CannotOpen)
+                else if (e.cameraProblem == capture::CameraStartProblem::CannotOpen)
                     text += " (cannot open)";
                 return text;
             },

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::tuning {
 class TuningSettings;
-}
+} // namespace lumitra::tuning
 
 namespace lumitra::testing {
 
 // Delayed work kept until the test runs it.
 class ManualQueue {
 public:
-    RunAfter runAfter()
+    measurement::RunAfter runAfter()
     {
         return [this](double delay, std::function<void()> work) { pending.push_back({delay, std::move(work)}); };
     }
@@ -41,7 +41,7 @@ public:
     std::deque<Task> pending;
 };
 
-class FakeCamera final : public MeasurementCamera {
+class FakeCamera final : public capture::MeasurementCamera {
 public:
     bool startRecording() override
     {
@@ -50,9 +50,9 @@ public:
         recording = startSucceeds;
         return startSucceeds;
     }
-    CameraStartProblem startProblem() const override
+    capture::CameraStartProblem startProblem() const override
     {
-        return startSucceeds ? CameraStartProblem::None : CameraStartProblem::CannotOpen;
+        return startSucceeds ? capture::CameraStartProblem::None : capture::CameraStartProblem::CannotOpen;
     }
     void stopRecording() override
     {
@@ -80,21 +80,21 @@ public:
 // "ended finished hr 69 spo2 97"); measured frames are only counted.
 class EventLog {
 public:
-    MeasurementObserver observer()
+    measurement::MeasurementObserver observer()
     {
-        return [this](const MeasurementEvent& event) {
-            if (std::holds_alternative<measurement_event::FrameMeasured>(event)) {
+        return [this](const measurement::MeasurementEvent& event) {
+            if (std::holds_alternative<measurement::measurement_event::FrameMeasured>(event)) {
                 ++framesMeasured;
                 return;
             }
-            if (const auto* accepted = std::get_if<measurement_event::EstimateAccepted>(&event))
-                (accepted->side == MeasuredSide::Heartrate ? heartrateProgress : spo2Progress) = accepted->progress;
-            if (const auto* refused = std::get_if<measurement_event::StartRefused>(&event))
+            if (const auto* accepted = std::get_if<measurement::measurement_event::EstimateAccepted>(&event))
+                (accepted->side == measurement::MeasuredSide::Heartrate ? heartrateProgress : spo2Progress) = accepted->progress;
+            if (const auto* refused = std::get_if<measurement::measurement_event::StartRefused>(&event))
                 refusedProblem = refused->problem;
             events.push_back(describe(event));
         };
     }
-    static std::string describe(const MeasurementEvent& event);
+    static std::string describe(const measurement::MeasurementEvent& event);
 
     size_t count(const std::string& event) const;
     const std::string& last() const;
@@ -105,41 +105,56 @@ public:
     std::string refusedProblem;
 };
 
-class FakeRecorder final : public MeasurementRecorder {
+class FakeRecorder final : public measurement::MeasurementRecorder {
 public:
     struct Record {
         double heartrate, spo2;
-        LabelFlags labels;
-        std::optional<QualityGrade> grade;
-        std::optional<SessionDetail> detail;
+        measurement::LabelFlags labels;
+        std::optional<processing::QualityGrade> grade;
+        std::optional<measurement::SessionDetail> detail;
         std::chrono::system_clock::time_point date;
     };
     void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
-                       const LabelFlags& labels, std::optional<QualityGrade> grade, const SessionDetail* detail) override
+                       const measurement::LabelFlags& labels, std::optional<processing::QualityGrade> grade, const measurement::SessionDetail* detail) override
     {
         records.push_back({heartrate, spo2, labels, grade, detail ? std::optional(*detail) : std::nullopt, date});
     }
     void setLastHeartrate(float value) override { lastHeartrate.push_back(value); }
     void setLastSpo2(float value) override { lastSpo2.push_back(value); }
-    void writeHeartrateToHealth(double value) override { healthHeartrates.push_back(value); }
-    void writeSpo2ToHealth(double value) override { healthSpo2.push_back(value); }
+    void writeHeartrateToHealth(double value, std::chrono::system_clock::time_point date) override
+    {
+        healthHeartrates.push_back(value);
+        healthWrites.push_back({measurement::MeasuredSide::Heartrate, value, date});
+    }
+    void writeSpo2ToHealth(double value, std::chrono::system_clock::time_point date) override
+    {
+        healthSpo2.push_back(value);
+        healthWrites.push_back({measurement::MeasuredSide::Spo2, value, date});
+    }
     void recordSignificantEvent() override { ++significantEvents; }
 
     std::vector<Record> records;
     std::vector<float> lastHeartrate, lastSpo2;
     std::vector<double> healthHeartrates, healthSpo2;
+    struct HealthWrite {
+        measurement::MeasuredSide side;
+        double value;
+        std::chrono::system_clock::time_point date;
+        bool operator==(const HealthWrite&) const = default;
+    };
+    std::vector<HealthWrite> healthWrites; // both sides, in the order written
     int significantEvents = 0;
 };
 
 // Estimators that answer from a script; past its end they repeat the last
 // answer. The heart-rate script is (heartrate, diffPercent) pairs.
-class ScriptedHeartrateEstimator final : public HeartrateEstimator {
+class ScriptedHeartrateEstimator final : public processing::HeartrateEstimator {
 public:
-    explicit ScriptedHeartrateEstimator(const TuningSettings& settings);
+    explicit ScriptedHeartrateEstimator(const tuning::TuningSettings& settings);
     void reset() override { ++resets; }
-    HeartrateEstimate calculateHeartrate(std::span<const float> pulse) override;
+    processing::HeartrateEstimate calculateHeartrate(std::span<const float> pulse) override;
     bool isDone(std::size_t acceptedEstimates) const override;
-    PulseCheck pulseCheck() const override { return check; }
+    processing::PulseCheck pulseCheck() const override { return check; }
     std::size_t framesBeforeFirstEstimate(std::size_t windowFrames) const override
     {
         return firstEstimateFrames > 0 ? firstEstimateFrames : windowFrames;
@@ -148,22 +163,22 @@ public:
     std::vector<std::pair<float, float>> script{{70.0f, 90.0f}};
     std::size_t firstEstimateFrames = 0; // 0: the whole window
     // What each estimate finds on the lens, in turn; the last one repeats.
-    std::vector<PulseCheck> checks{PulseCheck::Collecting};
-    PulseCheck check = PulseCheck::Collecting;
+    std::vector<processing::PulseCheck> checks{processing::PulseCheck::Collecting};
+    processing::PulseCheck check = processing::PulseCheck::Collecting;
     size_t calls = 0;
     std::vector<int> callFrames;
     int resets = 0;
     std::function<int()> frameOf;
 
 private:
-    const TuningSettings& settings_;
+    const tuning::TuningSettings& settings_;
 };
 
-class ScriptedSpo2Estimator final : public Spo2Estimator {
+class ScriptedSpo2Estimator final : public processing::Spo2Estimator {
 public:
-    explicit ScriptedSpo2Estimator(const TuningSettings& settings);
+    explicit ScriptedSpo2Estimator(const tuning::TuningSettings& settings);
     void reset() override { ++resets; }
-    float calculateSpo2(const ColourTraces& traces, TextSink* label) override;
+    float calculateSpo2(const processing::ColourTraces& traces, platform::foundation::TextSink* label) override;
     bool isDone(std::size_t acceptedValues) const override;
     bool lightCanGiveSpo2() const override { return lightUsable; }
 
@@ -173,7 +188,7 @@ public:
     int resets = 0;
 
 private:
-    const TuningSettings& settings_;
+    const tuning::TuningSettings& settings_;
 };
 
 } // namespace lumitra::testing

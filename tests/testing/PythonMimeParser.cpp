@@ -27,7 +27,7 @@ nlohmann::json parseMimeWithPython(const std::string& message)
     return parsed.is_discarded() ? nlohmann::json::object() : parsed;
 }
 
-nlohmann::json parseMailWithPython(const MailMessage& mail) { return parseMimeWithPython(buildMimeMessage(mail)); }
+nlohmann::json parseMailWithPython(const platform::mail::MailMessage& mail) { return parseMimeWithPython(platform::mail::buildMimeMessage(mail)); }
 
 std::string firstPartText(const nlohmann::json& parsed)
 {

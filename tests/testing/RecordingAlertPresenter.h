@@ -8,7 +8,7 @@
 namespace lumitra::testing {
 
 // Keeps every alert it is asked to show, for tests to inspect and answer.
-class RecordingAlertPresenter final : public AlertPresenter {
+class RecordingAlertPresenter final : public platform::ui::AlertPresenter {
 public:
     struct OkAlert {
         std::string message;
@@ -19,10 +19,10 @@ public:
     {
         okAlerts.push_back({message, title});
     }
-    void showPopup(PopupRequest request) override { popups.push_back(std::move(request)); }
+    void showPopup(platform::ui::PopupRequest request) override { popups.push_back(std::move(request)); }
 
     std::vector<OkAlert> okAlerts;
-    std::vector<PopupRequest> popups;
+    std::vector<platform::ui::PopupRequest> popups;
 };
 
 } // namespace lumitra::testing

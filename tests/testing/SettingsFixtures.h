@@ -9,13 +9,13 @@ namespace lumitra::testing {
 
 // Tuning settings built from inline JSON rows, for tests that need a
 // particular configuration; a key the rows do not have throws.
-inline TuningSettings makeSettings(const nlohmann::json& heartrate, const nlohmann::json& spo2 = nlohmann::json::object(),
+inline tuning::TuningSettings makeSettings(const nlohmann::json& heartrate, const nlohmann::json& spo2 = nlohmann::json::object(),
                                    const nlohmann::json& camera = nlohmann::json::object())
 {
-    TuningSettings settings;
-    settings.setHeartrate(heartrateTuningFrom(heartrate));
-    settings.setSpo2(spo2TuningFrom(spo2));
-    settings.setCamera(cameraTuningFrom(camera));
+    tuning::TuningSettings settings;
+    settings.setHeartrate(tuning::heartrateTuningFrom(heartrate));
+    settings.setSpo2(tuning::spo2TuningFrom(spo2));
+    settings.setCamera(tuning::cameraTuningFrom(camera));
     return settings;
 }
 

@@ -14,14 +14,13 @@ struct TestDataFolder {
 // The run's context for one test: on a virtual clock unless given another
 // queue, with a fresh data directory of its own that outlives what is
 // opened in it.
-class TestContext : private TestDataFolder, public AppContext {
+class TestContext : private TestDataFolder, public lifecycle::AppContext {
 public:
-    explicit TestContext(std::shared_ptr<MainQueue> queue = nullptr) : AppContext(std::move(queue))
+    explicit TestContext(std::shared_ptr<platform::queue::MainQueue> queue = nullptr) : lifecycle::AppContext(std::move(queue))
     {
         setDataDirectory(data.path());
     }
 
-    const TemporaryDataDirectory& dataFolder() const { return data; }
 };
 
 } // namespace lumitra::testing

@@ -11,8 +11,8 @@ namespace lumitra::testing {
 // first use as the application opens them.
 class TestDefaults {
 public:
-    UserDefaults& operator*() const { return opened(); }
-    UserDefaults* operator->() const { return &opened(); }
+    history::UserDefaults& operator*() const { return opened(); }
+    history::UserDefaults* operator->() const { return &opened(); }
     const TemporaryDataDirectory& data() const { return data_; }
     std::filesystem::path file() const { return data_.defaultsFile(); }
 
@@ -20,15 +20,15 @@ public:
     void restart() { defaults_.reset(); }
 
 private:
-    UserDefaults& opened() const
+    history::UserDefaults& opened() const
     {
         if (!defaults_)
-            defaults_ = UserDefaults::openIn(data_.path());
+            defaults_ = history::UserDefaults::openIn(data_.path());
         return *defaults_;
     }
 
     TemporaryDataDirectory data_;
-    mutable std::unique_ptr<UserDefaults> defaults_;
+    mutable std::unique_ptr<history::UserDefaults> defaults_;
 };
 
 } // namespace lumitra::testing

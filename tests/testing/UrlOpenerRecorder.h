@@ -8,7 +8,7 @@
 namespace lumitra::testing {
 
 // Keeps the addresses the screens ask the system to open.
-class UrlOpenerRecorder final : public UrlOpener {
+class UrlOpenerRecorder final : public platform::ui::UrlOpener {
 public:
     void open(const std::string& address) override { opened.push_back(address); }
     std::vector<std::string> opened;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 // A heart-rate file of two rows; `second` is the second row's text, on line 3.
@@ -148,4 +148,4 @@ TEST(TuningFieldsTest, AppliedValuesChangeTheRowOnlyWhenAllFit)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::tuning

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::tuning {
 namespace {
 
 struct IdentifierCase {
@@ -53,7 +53,7 @@ TEST(DeviceModelTest, TheEnvironmentNamesThisMachine)
 
 TEST(SettingsRowTest, LastMatchingRowWinsAndEachMatchIsLogged)
 {
-    testing::LogCapture log(LogLevel::Debug);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
     const auto row = selectSettingsRow(R"({"results": [
         {"iPhoneModel": "iphone6", "rawDataSize": 100},
         {"iPhoneModel": "iphone7", "rawDataSize": 200},
@@ -83,13 +83,13 @@ TEST_F(BundledSettingsTest, EveryDeviceRowHasAWellFormedRowInEveryResource)
     for (const char* identifier : {"iPhone3,1", "iPhone4,1", "iPhone5,1", "iPhone6,1", "iPhone7,2", "iPhone7,1",
                                    "iPhone8,1", "iPhone8,2", "iPhone9,1", "iPhone9,2", "x86_64"}) {
         TuningSettings settings;
-        EXPECT_EQ(loadAllSettings(settings, Resources::directory(), deviceRowFor(identifier)), std::nullopt)
+        EXPECT_EQ(loadAllSettings(settings, platform::foundation::Resources::directory(), deviceRowFor(identifier)), std::nullopt)
             << identifier;
         EXPECT_TRUE(settings.spo2().present() && settings.heartrate().present() && settings.camera().present())
             << identifier;
         EXPECT_EQ(settings.heartrate().deviceRow, deviceRowFor(identifier));
     }
-    const auto text = Resources::readFile(Resources::path("Spo2Settings", "json"));
+    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::path("Spo2Settings", "json"));
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(selectSettingsRow(*text, "iphoneSE").has_value());
 }
@@ -127,7 +127,7 @@ TEST_F(BundledSettingsTest, BrokenOrEmptySettingsFilesAreNamedWithLineAndColumn)
     // The settings carry it, so that no measurement starts on them.
     EXPECT_EQ(settings.problem(), *problems);
     // the bundled files load without a problem, and the old one is gone
-    EXPECT_FALSE(loadAllSettings(settings, Resources::directory(), "iphone6"));
+    EXPECT_FALSE(loadAllSettings(settings, platform::foundation::Resources::directory(), "iphone6"));
     EXPECT_EQ(settings.problem(), "");
 }
 
@@ -144,4 +144,4 @@ TEST_F(BundledSettingsTest, SettingsFolderOverridesTheBundledRows)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::tuning

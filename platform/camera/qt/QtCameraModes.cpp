@@ -2,7 +2,7 @@
 
 #include <QCameraDevice>
 
-namespace lumitra::qt {
+namespace lumitra::platform::camera {
 
 std::optional<QCamera::ExposureMode> exposureModeFor(int mode)
 {
@@ -62,4 +62,4 @@ CaptureDevicePosition positionFor(QCameraDevice::Position position)
     return CaptureDevicePosition::Back;
 }
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::camera

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace lumitra::qt {
+namespace lumitra::platform::camera {
 
 // The platform's mode numbers in Qt's terms, where Qt has the mode:
 // 0 locked is Qt's manual mode, 2 continuous automatic is Qt's automatic
@@ -19,4 +19,4 @@ QCamera::TorchMode torchModeFor(TorchMode mode);
 QCamera::FlashMode flashModeFor(FlashMode mode);
 CaptureDevicePosition positionFor(QCameraDevice::Position position);
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::camera

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace lumitra::qt {
+namespace lumitra::platform::camera {
 
 AuthorizationStatus QtCameraPlatform::authorizationStatusForVideo() const
 {
@@ -40,4 +40,4 @@ std::shared_ptr<CaptureDevice> QtCameraPlatform::defaultVideoDevice() const
     return std::make_shared<QtCaptureDevice>(device, externalLight_);
 }
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::camera

@@ -2,7 +2,7 @@
 
 #include "platform/camera/CameraPlatform.h"
 
-namespace lumitra::qt {
+namespace lumitra::platform::camera {
 
 // The machine's cameras through Qt Multimedia. Desktop systems ask no
 // permission: access reads as authorized while a camera is connected, and
@@ -25,4 +25,4 @@ private:
     bool externalLight_;
 };
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::camera

@@ -8,7 +8,7 @@
 #include <QMediaDevices>
 #include <QMetaObject>
 
-namespace lumitra::qt {
+namespace lumitra::platform::camera {
 
 CaptureCapabilities QtCaptureDevice::capabilitiesOf(QCamera& camera, bool externalLight)
 {
@@ -58,7 +58,7 @@ bool QtCaptureDevice::openInput(std::string& error)
     return false;
 }
 
-bool QtCaptureDevice::startStream(FrameSize size, MainQueue&, FrameStreamSink& sink, std::string& error)
+bool QtCaptureDevice::startStream(media::FrameSize size, queue::MainQueue&, FrameStreamSink& sink, std::string& error)
 {
     stopStream();
     if (!openInput(error))
@@ -117,18 +117,18 @@ void QtCaptureDevice::deliver()
     auto delivery = mailbox_.take();
     if (!delivery || sink_ == nullptr)
         return;
-    const auto time = MainQueue::Duration(delivery->frame.startTime() > 0 ? delivery->frame.startTime() : 0);
+    const auto time = queue::MainQueue::Duration(delivery->frame.startTime() > 0 ? delivery->frame.startTime() : 0);
     for (std::int64_t i = 0; i < delivery->droppedBefore && sink_; ++i)
-        sink_->frameDropped(SampleBuffer{nullptr, time, std::nullopt});
+        sink_->frameDropped(media::SampleBuffer{nullptr, time, std::nullopt});
     if (sink_ == nullptr)
         return;
     if (!image_ || image_.use_count() > 1)
-        image_ = std::make_shared<BgraImage>();
+        image_ = std::make_shared<media::BgraImage>();
     if (!convertToBgra(delivery->frame, size_, *image_)) {
-        sink_->frameDropped(SampleBuffer{nullptr, time, std::nullopt});
+        sink_->frameDropped(media::SampleBuffer{nullptr, time, std::nullopt});
         return;
     }
-    sink_->frameDelivered(SampleBuffer{image_, time, std::nullopt});
+    sink_->frameDelivered(media::SampleBuffer{image_, time, std::nullopt});
 }
 
 void QtCaptureDevice::modesChanged()
@@ -145,4 +145,4 @@ void QtCaptureDevice::modesChanged()
         camera_->setFlashMode(flashModeFor(flashMode()));
 }
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::camera

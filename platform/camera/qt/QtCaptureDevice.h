@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace lumitra::qt {
+namespace lumitra::platform::camera {
 
 // A live camera through Qt Multimedia (QCamera, QVideoSink). Frames are
 // converted to BGRA at the session's size and delivered through the Qt event
@@ -29,10 +29,9 @@ public:
     explicit QtCaptureDevice(const QCameraDevice& device, bool externalLight = false);
     ~QtCaptureDevice() override;
 
-    const QCameraDevice& cameraDevice() const { return device_; }
 
     bool openInput(std::string& error) override;
-    bool startStream(FrameSize size, MainQueue& queue, FrameStreamSink& sink, std::string& error) override;
+    bool startStream(media::FrameSize size, queue::MainQueue& queue, FrameStreamSink& sink, std::string& error) override;
     void stopStream() override;
 
 protected:
@@ -50,10 +49,10 @@ private:
     std::unique_ptr<QVideoSink> videoSink_;
     QObject context_;
     bool realTorch_ = false;
-    FrameSize size_;
+    media::FrameSize size_;
     FrameStreamSink* sink_ = nullptr;
     LatestFrameMailbox<QVideoFrame> mailbox_;
-    std::shared_ptr<BgraImage> image_;
+    std::shared_ptr<media::BgraImage> image_;
 };
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::camera

@@ -5,13 +5,13 @@
 #include <bit>
 #include <cstring>
 
-namespace lumitra::qt {
+namespace lumitra::platform::camera {
 
 // QImage's ARGB32 holds each pixel as one 32-bit word: on a little-endian
 // machine its bytes are blue, green, red, alpha.
 static_assert(std::endian::native == std::endian::little, "BGRA from ARGB32 needs a little-endian machine");
 
-bool convertToBgra(const QVideoFrame& frame, FrameSize size, BgraImage& image)
+bool convertToBgra(const QVideoFrame& frame, media::FrameSize size, media::BgraImage& image)
 {
     QImage picture = frame.toImage();
     if (picture.isNull())
@@ -20,11 +20,11 @@ bool convertToBgra(const QVideoFrame& frame, FrameSize size, BgraImage& image)
         picture = picture.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture = picture.convertToFormat(QImage::Format_ARGB32);
     if (image.width() != size.width || image.height() != size.height)
-        image = BgraImage(size.width, size.height);
+        image = media::BgraImage(size.width, size.height);
     const std::size_t rowBytes = static_cast<std::size_t>(size.width) * 4;
     for (int y = 0; y < size.height; ++y)
         std::memcpy(image.row(y), picture.constScanLine(y), rowBytes);
     return true;
 }
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::camera

@@ -5,10 +5,10 @@
 
 #include <QVideoFrame>
 
-namespace lumitra::qt {
+namespace lumitra::platform::camera {
 
 // A Qt video frame as 32-bit BGRA of `size`, scaled to fill it; false when
 // the frame holds no picture.
-bool convertToBgra(const QVideoFrame& frame, FrameSize size, BgraImage& image);
+bool convertToBgra(const QVideoFrame& frame, media::FrameSize size, media::BgraImage& image);
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::camera

@@ -27,7 +27,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 namespace {
 
 // A client started by xdg-email may keep running (it was not running
@@ -81,8 +81,8 @@ void MailComposeWindow::build()
     setWindowTitle(message_.subject.empty() ? QStringLiteral("New Message") : fromUtf8(message_.subject));
     resize(460, 540);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, qColour(Palette::current().background));
-    palette.setColor(QPalette::WindowText, qColour(Palette::current().textPrimary));
+    palette.setColor(QPalette::Window, ui::qColour(ui::Palette::current().background));
+    palette.setColor(QPalette::WindowText, ui::qColour(ui::Palette::current().textPrimary));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -234,7 +234,7 @@ void MailComposeWindow::send()
         return;
     for (const QString& recipient : recipients()) {
         if (recipient.startsWith(QLatin1Char('-')) || !isEmailAddress(recipient.toStdString())) {
-            status_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Palette::current().brandText)));
+            status_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Palette::current().brandText)));
             status_->setText(QStringLiteral("\u201c%1\u201d is not an e-mail address.").arg(recipient));
             status_->show();
             to_->setFocus();
@@ -370,4 +370,4 @@ void MailComposeWindow::report(MailComposeResult result, const QString& error)
         completion(result, error.toStdString());
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::mail

@@ -14,7 +14,7 @@ class QProcess;
 class QPushButton;
 class QTextBrowser;
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 
 // Where the desktop's mail client is reached: `xdg-email` hands a mail to
 // the user's client, `xdg-mime` names the client that handles mailto:.
@@ -95,4 +95,4 @@ private:
     QPointer<QProcess> handOff_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::mail

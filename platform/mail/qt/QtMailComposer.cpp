@@ -4,11 +4,11 @@
 
 #include <QProcess>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 
 QtMailComposer::QtMailComposer(MailClientTools tools, std::function<QWidget*()> frontWindow)
     : tools_(std::move(tools)),
-      frontWindow_(frontWindow ? std::move(frontWindow) : std::function<QWidget*()>(&QtAlertPresenter::defaultFrontWindow))
+      frontWindow_(frontWindow ? std::move(frontWindow) : std::function<QWidget*()>(&ui::QtAlertPresenter::defaultFrontWindow))
 {
 }
 
@@ -47,4 +47,4 @@ void QtMailComposer::compose(MailMessage message, Completion completion)
     window->raise();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::mail

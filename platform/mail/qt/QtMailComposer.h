@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 
 // The desktop's mail composer: each mail opens a compose window over the
 // window in front; Send hands it to the user's mail client through
@@ -35,4 +35,4 @@ private:
     QPointer<MailComposeWindow> window_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::mail

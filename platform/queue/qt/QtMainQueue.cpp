@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
-namespace lumitra::qt {
+namespace lumitra::platform::queue {
 
 QtMainQueue::QtMainQueue() { clock_.start(); }
 QtMainQueue::~QtMainQueue() = default;
@@ -28,4 +28,4 @@ void QtMainQueue::stop() { loop_.quit(); }
 
 MainQueue::Duration QtMainQueue::now() const { return Duration(clock_.nsecsElapsed() / 1000); }
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::queue

@@ -6,7 +6,7 @@
 #include <QEventLoop>
 #include <QObject>
 
-namespace lumitra::qt {
+namespace lumitra::platform::queue {
 
 // The main queue on the Qt event loop of the main thread, in real time.
 // Timers are Qt's precise timers, rounded to whole milliseconds; events due
@@ -31,4 +31,4 @@ private:
     QElapsedTimer clock_;
 };
 
-} // namespace lumitra::qt
+} // namespace lumitra::platform::queue

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 constexpr int kMargin = 8;
@@ -224,4 +224,4 @@ bool ActionSheet::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

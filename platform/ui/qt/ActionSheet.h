@@ -11,7 +11,7 @@
 class QFrame;
 class QPushButton;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // A sheet of titled actions rising from the bottom of a window, over a
 // shaded background. Actions keep their order; a cancel-style action sits
@@ -72,4 +72,4 @@ private:
     bool closed_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

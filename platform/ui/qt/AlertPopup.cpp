@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 constexpr int kCardWidth = 290;
@@ -409,4 +409,4 @@ void AlertPopup::resizeEvent(QResizeEvent* event)
     placeCard();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

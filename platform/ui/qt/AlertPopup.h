@@ -14,7 +14,7 @@ class QPushButton;
 class QTimer;
 class QVariantAnimation;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // A styled pop-up over a window: a card with a round icon in the style's
 // colour, a title, a subtitle, an optional text field, the extra buttons
@@ -89,4 +89,4 @@ private:
     bool finished_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 struct Pose {
@@ -279,4 +279,4 @@ bool AnimatedElement::run(const QString& name, AnimationForm form, std::function
     return true;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -11,7 +11,7 @@ class QGraphicsOpacityEffect;
 class QVariantAnimation;
 class QWidget;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 class SnapshotOverlay;
 
@@ -77,4 +77,4 @@ private:
     bool running_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 constexpr int kFillMilliseconds = 400;
 
@@ -114,4 +114,4 @@ void CircularProgressBar::applyMeasurementLook()
     applySettings(s);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -9,7 +9,7 @@
 
 class QVariantAnimation;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // The look of a circular progress bar. The start angle is in degrees,
 // clockwise from the positive x axis, so 270 starts at the top.
@@ -64,4 +64,4 @@ private:
     QVariantAnimation* fill_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 // GNOME and most others serve the first path; older KDE only the second.
@@ -67,4 +67,4 @@ void DBusScreenSaverInhibitor::notAvailable(const QString& why)
     emit finished(false);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // Keeps the screen from dimming or locking while Lumitra runs, through the
 // desktop session's screen saver (org.freedesktop.ScreenSaver over D-Bus).
@@ -45,4 +45,4 @@ private:
     std::optional<std::uint32_t> cookie_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

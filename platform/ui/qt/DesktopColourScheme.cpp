@@ -10,7 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 bool parseColourSchemeChoice(std::string_view text, std::optional<ColourScheme>& choice)
 {
@@ -105,4 +105,4 @@ void useColourScheme(ColourScheme scheme)
     QApplication::setPalette(widgets);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // "light", "dark" or "auto" (nullopt: follow the desktop); false for
 // anything else.
@@ -20,4 +20,4 @@ ColourScheme desktopColourScheme();
 // before the screens are made: they take their colours when built.
 void useColourScheme(ColourScheme scheme);
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -8,7 +8,7 @@
 #include <QEvent>
 #include <QWindow>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 DesktopColourSchemeWatcher::DesktopColourSchemeWatcher(QObject* parent) : QObject(parent)
 {
@@ -44,4 +44,4 @@ void DesktopColourSchemeWatcher::portalSettingChanged(const QString& group, cons
         emit mayHaveChanged();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -4,7 +4,7 @@
 
 class QDBusVariant;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // Says when the desktop's light or dark preference may have changed while
 // the application runs: the desktop portal's appearance setting changed,
@@ -26,4 +26,4 @@ private slots:
     void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 void cycleFocus(const std::vector<QWidget*>& stops, bool next)
 {
@@ -15,4 +15,4 @@ void cycleFocus(const std::vector<QWidget*>& stops, bool next)
                                                                                              : Qt::BacktabFocusReason);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 constexpr int kSweepMilliseconds = 450;
@@ -232,4 +232,4 @@ void GaugeView::applyMeasurementLook(float minValue, float maxValue, float divis
     applySettings(s);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -8,7 +8,7 @@
 
 class QVariantAnimation;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // The look of a gauge. Lengths and font sizes are fractions of the gauge's
 // diameter; angles are in degrees, clockwise from straight down, so an arc
@@ -82,4 +82,4 @@ private:
     QVariantAnimation* sweep_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

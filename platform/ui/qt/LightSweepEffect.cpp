@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 LightSweepEffect* LightSweepEffect::of(QWidget* widget)
 {
@@ -89,4 +89,4 @@ void LightSweepEffect::draw(QPainter* painter)
     painter->drawPixmap(offset, lit);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

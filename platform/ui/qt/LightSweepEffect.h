@@ -9,7 +9,7 @@
 class QTimer;
 class QWidget;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 struct LightSweepSettings {
     QColor highlight = qColour(Palette::current().highlight);
@@ -51,4 +51,4 @@ private:
     bool held_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

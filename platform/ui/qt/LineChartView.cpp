@@ -16,7 +16,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 using Dependency = LineChartDataSet::AxisDependency;
@@ -527,4 +527,4 @@ void LineChartView::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -19,7 +19,7 @@ QT_BEGIN_NAMESPACE
 class QValueAxis;
 QT_END_NAMESPACE
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // One line of a line chart with its legend caption and look.
 struct LineChartDataSet {
@@ -165,4 +165,4 @@ private:
     std::pair<double, double> dragRange_{0, 1};
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 constexpr int kIndicatorHeight = 36;
 } // namespace
@@ -114,4 +114,4 @@ void PageContainer::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), qColour(Palette::current().background));
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

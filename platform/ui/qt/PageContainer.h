@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // A page container: shows one page (a screen) at a time, turns to the page
 // its data source gives before or after the current one on a swipe (a
@@ -64,4 +64,4 @@ private:
     SwipeGesture* swipe_ = nullptr;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 constexpr int kDotDiameter = 8;
 constexpr int kDotSpacing = 16;
@@ -50,4 +50,4 @@ void PageIndicator::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

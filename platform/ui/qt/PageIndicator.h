@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // A row of dots, one a page, the current one in its own tint.
 class PageIndicator : public QWidget {
@@ -34,4 +34,4 @@ private:
     QColor tint_ = qColour(Palette::current().pageDot);
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 QtAlertPresenter::QtAlertPresenter(std::function<QWidget*()> frontWindow)
     : frontWindow_(frontWindow ? std::move(frontWindow) : std::function<QWidget*()>(&QtAlertPresenter::defaultFrontWindow))
@@ -53,4 +53,4 @@ std::vector<AlertPopup*> QtAlertPresenter::openPopups() const
     return open;
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // Alerts on the desktop: the OK alert as the system's message dialog, the
 // styled pop-ups as AlertPopup over the window in front.
@@ -38,4 +38,4 @@ private:
     QPointer<AlertPopup> okAlert_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

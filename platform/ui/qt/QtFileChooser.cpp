@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 QtFileChooser::QtFileChooser(std::function<QWidget*()> frontWindow)
     : frontWindow_(frontWindow ? std::move(frontWindow)
@@ -28,4 +28,4 @@ std::optional<std::string> QtFileChooser::choose(const Request& request)
     return path.toStdString();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // The desktop's file dialogs, over the window in front (by default the one
 // alerts go over).
@@ -19,4 +19,4 @@ private:
     std::function<QWidget*()> frontWindow_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 QtLivePulseTraceView::QtLivePulseTraceView(QWidget* parent) : QWidget(parent)
 {
@@ -26,4 +26,4 @@ void QtLivePulseTraceView::paintEvent(QPaintEvent*)
     painter.drawPolyline(points_);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -6,7 +6,7 @@
 #include <QPolygonF>
 #include <QWidget>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 struct TraceLineStyle {
     double lineWidth = 2.0;
@@ -35,4 +35,4 @@ private:
     TraceLineStyle style_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

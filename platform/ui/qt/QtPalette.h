@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QString>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 inline QColor qColour(Colour c) { return QColor(c.red, c.green, c.blue, c.alpha); }
 
@@ -23,4 +23,4 @@ inline QString css(const QColor& c)
                       static_cast<std::uint8_t>(c.blue()), static_cast<std::uint8_t>(c.alpha())});
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -6,7 +6,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 bool QtUrlOpener::isOpenable(const std::string& address)
 {
@@ -30,4 +30,4 @@ void QtUrlOpener::open(const std::string& address)
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

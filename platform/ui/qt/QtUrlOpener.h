@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 class AlertPresenter;
 
@@ -21,4 +21,4 @@ private:
     std::shared_ptr<AlertPresenter> alerts_;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -3,7 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 ScreenController::ScreenController(QString identifier, QWidget* parent) : QWidget(parent), identifier_(std::move(identifier))
 {
@@ -35,4 +35,4 @@ void ScreenController::resizeEvent(QResizeEvent* event)
     childrenPlaced();
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 class ScreenNavigator;
 
@@ -50,4 +50,4 @@ private:
     bool built_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 QByteArray utf8(const QString& text) { return text.toUtf8(); }
@@ -308,4 +308,4 @@ void ScreenNavigator::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

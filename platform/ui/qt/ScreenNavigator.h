@@ -10,7 +10,7 @@
 
 class QStackedLayout;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 class ScreenController;
 
@@ -101,4 +101,4 @@ private:
     bool onScreen_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

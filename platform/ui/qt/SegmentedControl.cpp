@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 SegmentedControl::SegmentedControl(const QStringList& titles, QColor tint, QWidget* parent)
     : QWidget(parent), group_(new QButtonGroup(this)), tint_(tint)
@@ -61,4 +61,4 @@ void SegmentedControl::restyle()
     }
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -9,7 +9,7 @@
 class QButtonGroup;
 class QPushButton;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // A row of exclusive segments in the tint colour: the selected one filled,
 // the others outlined. Tapping a segment selects it and emits valueChanged.
@@ -36,4 +36,4 @@ private:
     int selected_ = 0;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

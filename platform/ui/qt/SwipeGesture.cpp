@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 SwipeGesture::SwipeGesture(QWidget* target, ArrowKeys arrows, std::function<void(Direction)> onSwipe)
     : QObject(target), target_(target), arrows_(arrows), onSwipe_(std::move(onSwipe))
@@ -85,4 +85,4 @@ bool SwipeGesture::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

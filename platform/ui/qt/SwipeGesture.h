@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // Horizontal swipes on a widget: a mouse drag or a touch that moves at
 // least kDistance points sideways and twice as far sideways as up or down,
@@ -42,4 +42,4 @@ private:
     bool pressing_ = false;
 };
 
-} // namespace lumitra
+} // namespace lumitra::platform::ui

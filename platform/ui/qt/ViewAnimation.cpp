@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace lumitra::ViewAnimation {
+namespace lumitra::platform::ui::ViewAnimation {
 namespace {
 constexpr const char* kEffectName = "lumitra_view_opacity";
 
@@ -83,4 +83,4 @@ void fadeOpacity(QWidget* widget, double to, double seconds, std::function<void(
         std::move(completion), "lumitra_view_fade");
 }
 
-} // namespace lumitra::ViewAnimation
+} // namespace lumitra::platform::ui::ViewAnimation

@@ -5,7 +5,7 @@
 class QObject;
 class QWidget;
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 
 // Timed changes of a view's properties, like the phone's block animations:
 // a step runs with the progress 0..1 and the completion once at the end.
@@ -25,4 +25,4 @@ double opacity(const QWidget* widget);
 void fadeOpacity(QWidget* widget, double to, double seconds, std::function<void()> completion = {});
 
 } // namespace ViewAnimation
-} // namespace lumitra
+} // namespace lumitra::platform::ui

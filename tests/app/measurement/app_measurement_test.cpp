@@ -39,7 +39,7 @@
 #include <string>
 #include <thread>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::storedRecords;
@@ -54,12 +54,12 @@ const QString kAnalyzing = QStringLiteral("Analyzing - hold steady ...");
 // the virtual clock: let them arrive before the picture is taken.
 bool needlesAndRingsArrived(const QWidget* screen)
 {
-    const auto gauges = screen->findChildren<GaugeView*>();
-    const auto rings = screen->findChildren<CircularProgressBar*>();
+    const auto gauges = screen->findChildren<platform::ui::GaugeView*>();
+    const auto rings = screen->findChildren<platform::ui::CircularProgressBar*>();
     return std::all_of(gauges.begin(), gauges.end(),
-                       [](const GaugeView* gauge) { return std::abs(gauge->needleValue() - gauge->value()) < 0.01f; }) &&
+                       [](const platform::ui::GaugeView* gauge) { return std::abs(gauge->needleValue() - gauge->value()) < 0.01f; }) &&
            std::all_of(rings.begin(), rings.end(),
-                       [](const CircularProgressBar* ring) { return std::abs(ring->drawnProgress() - ring->progress()) < 1e-4; });
+                       [](const platform::ui::CircularProgressBar* ring) { return std::abs(ring->drawnProgress() - ring->progress()) < 1e-4; });
 }
 
 void shoot(QWidget* screen, const char* state)
@@ -93,11 +93,11 @@ protected:
         });
         // The health store answers "allow" without asking.
         context_.healthWriter().setHealthPlatform(
-            std::make_shared<LocalHealthPlatform>(LocalHealthPlatform::fileIn(context_.dataDirectory()),
-                                                  std::make_shared<TerminalPermissionPrompt>(HealthChoice::Allow)));
-        FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
-        context_.setCameraChoice(CameraChoice{.recording = ownRecording()});
-        AppDelegate delegate(context_, {[this] { appearance_.apply(); }, {}});
+            std::make_shared<platform::health::LocalHealthPlatform>(platform::health::LocalHealthPlatform::fileIn(context_.dataDirectory()),
+                                                  std::make_shared<platform::health::TerminalPermissionPrompt>(platform::health::HealthChoice::Allow)));
+        support::FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
+        context_.setCameraChoice(platform::camera::CameraChoice{.recording = ownRecording()});
+        lifecycle::AppDelegate delegate(context_, {[this] { appearance_.apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
 
@@ -113,8 +113,23 @@ protected:
         return std::find(printed_.begin(), printed_.end(), line) != printed_.end();
     }
 
+    // START, then the virtual clock and the event loop in turns until the
+    // session is done or `limit` of virtual time has passed.
+    void measureUntilDone(MeasurementScreen& screen, platform::queue::MainQueue::Duration limit)
+    {
+        screen.beginButtonPush();
+        queue_->runFor(100ms);
+        settle(&screen);
+        const auto until = queue_->now() + limit;
+        while (!screen.session()->isDone() && queue_->now() < until) {
+            queue_->runFor(200ms);
+            QCoreApplication::processEvents();
+        }
+        settle(&screen);
+    }
+
     static testing::TemporaryDirectory* recordings_;
-    std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     testing::TestContext context_{queue_};
     Appearance appearance_;
     std::mutex printedMutex_;
@@ -126,7 +141,7 @@ testing::TemporaryDirectory* AppMeasurementTest::recordings_ = nullptr;
 TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
 {
     // The countdown pop-up closes itself on the virtual clock.
-    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
@@ -150,7 +165,7 @@ TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
     // Frames arrive at 15 a second of virtual time; the screen's own
     // animations run on the Qt event loop in between.
     std::set<std::string> shots;
-    std::optional<MainQueue::Duration> chartShownAt;
+    std::optional<platform::queue::MainQueue::Duration> chartShownAt;
     QElapsedTimer wall;
     wall.start();
     const auto limit = queue_->now() + 120s;
@@ -171,7 +186,7 @@ TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
         }
     }
     settle(&screen);
-    ASSERT_TRUE(screen.session()->isDone()) << "virtual seconds: " << durationToSeconds(queue_->now());
+    ASSERT_TRUE(screen.session()->isDone()) << "virtual seconds: " << platform::queue::durationToSeconds(queue_->now());
     EXPECT_TRUE(shots.count("chart")) << "the live trace was never shown";
     EXPECT_LT(wall.elapsed(), 60000) << "the virtual clock should outrun the recording";
 
@@ -195,11 +210,11 @@ TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
     // The medians themselves are stored; the screen shows them rounded.
     EXPECT_EQ(std::lround(records[0].heartrate), 72);
     EXPECT_EQ(std::lround(records[0].spo2), 97);
-    EXPECT_EQ(std::lround(HistoryStore(context_.defaults()).lastHeartrate().value_or(0)), 72);
+    EXPECT_EQ(std::lround(history::HistoryStore(context_.defaults()).lastHeartrate().value_or(0)), 72);
 
     // And both values in the health store, written on its own thread.
-    LocalHealthStore reader(context_.dataDirectory() / "health.sqlite", nullptr);
-    std::vector<HealthSample> samples;
+    platform::health::LocalHealthStore reader(context_.dataDirectory() / "health.sqlite", nullptr);
+    std::vector<platform::health::HealthSample> samples;
     for (int i = 0; i < 200 && samples.size() < 2; ++i) {
         std::this_thread::sleep_for(10ms);
         samples = reader.samples();
@@ -208,8 +223,8 @@ TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
     std::set<std::pair<std::string, double>> values;
     for (const auto& sample : samples)
         values.insert({sample.quantityType.identifier, sample.quantity.value});
-    const std::set<std::pair<std::string, double>> expected{{std::string(kHeartRateType), 72.0},
-                                                            {std::string(kOxygenSaturationType), 0.97}};
+    const std::set<std::pair<std::string, double>> expected{{std::string(platform::health::kHeartRateType), 72.0},
+                                                            {std::string(platform::health::kOxygenSaturationType), 0.97}};
     EXPECT_EQ(values, expected);
     EXPECT_TRUE(printed("User completed authorisation request."));
 }
@@ -218,8 +233,8 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 {
     const auto file = context_.dataDirectory() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
     std::filesystem::copy_file(ownRecording(), file);
-    context_.setCameraChoice(CameraChoice{.recording = file});
-    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    context_.setCameraChoice(platform::camera::CameraChoice{.recording = file});
+    platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
@@ -234,7 +249,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 
 TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
 {
-    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
@@ -254,8 +269,8 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     EXPECT_TRUE(screen.session()->isDone());
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
-    EXPECT_FALSE(context_.defaults().hasValueForKey(HistoryKey::kValues));
-    EXPECT_FALSE(HistoryStore(context_.defaults()).lastSpo2().has_value());
+    EXPECT_FALSE(context_.defaults().hasValueForKey(history::HistoryKey::kValues));
+    EXPECT_FALSE(history::HistoryStore(context_.defaults()).lastSpo2().has_value());
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());
@@ -267,23 +282,23 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
 // again.
 TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMeasurement)
 {
-    const Instant storedAt = testing::ScreenFixture::kStoredBefore;
-    HistoryStore history(context_.defaults());
+    const platform::foundation::Instant storedAt = testing::ScreenFixture::kStoredBefore;
+    history::HistoryStore history(context_.defaults());
     ASSERT_TRUE(history.append(testing::measurementRecord(64, 95, storedAt)));
     history.setLastHeartrate(64);
     history.setLastSpo2(95);
     const auto shortRecording = recordings_->path() / "ends-before-its-heart-rate.mp4";
     if (!std::filesystem::exists(shortRecording))
         testing::writeOwnRecording(shortRecording, 18);
-    context_.setCameraChoice(CameraChoice{.recording = shortRecording});
+    context_.setCameraChoice(platform::camera::CameraChoice{.recording = shortRecording});
     const QString caption = QStringLiteral("LAST MEASUREMENT \u00b7 ") +
-                            QString::fromStdString(DeviceDateFormatter::mediumDateShortTime().format(storedAt));
+                            QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime().format(storedAt));
     const auto expectStoredRecord = [&caption](const MeasurementScreen& screen) {
         EXPECT_EQ(screen.elements().labelLastHeartrate->text(), QStringLiteral("64"));
         EXPECT_EQ(screen.elements().labelLastSpo2->text(), QStringLiteral("95"));
         EXPECT_EQ(screen.elements().labelLastCaption->text(), caption);
     };
-    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     {
         MeasurementScreen screen(makeMainScreenServices(context_, alerts));
         screen.resize(375, 667);
@@ -292,15 +307,7 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
         screen.aboutToShow(false);
         settle(&screen);
         expectStoredRecord(screen);
-        screen.beginButtonPush();
-        queue_->runFor(100ms);
-        settle(&screen);
-        const auto limit = queue_->now() + 60s;
-        while (!screen.session()->isDone() && queue_->now() < limit) {
-            queue_->runFor(200ms);
-            QCoreApplication::processEvents();
-        }
-        settle(&screen);
+        measureUntilDone(screen, 60s);
         ASSERT_TRUE(screen.session()->isDone());
         EXPECT_TRUE(screen.session()->isSpo2Done());
         EXPECT_FALSE(screen.session()->isHeartrateDone());
@@ -323,8 +330,8 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
 // measurement and the health store stay as they were.
 TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
 {
-    context_.setCameraChoice(CameraChoice{.recording = Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
-    ConsoleAlertPresenter alerts(*queue_, nullptr);
+    context_.setCameraChoice(platform::camera::CameraChoice{.recording = platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
+    platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
     screen.buildIfNeeded();
@@ -332,15 +339,7 @@ TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
     screen.aboutToShow(false);
     settle(&screen);
     const auto& e = screen.elements();
-    screen.beginButtonPush();
-    queue_->runFor(100ms);
-    settle(&screen);
-    const auto limit = queue_->now() + 120s;
-    while (!screen.session()->isDone() && queue_->now() < limit) {
-        queue_->runFor(200ms);
-        QCoreApplication::processEvents();
-    }
-    settle(&screen);
+    measureUntilDone(screen, 120s);
     ASSERT_TRUE(screen.session()->isDone());
     EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("72"));
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("97"));
@@ -350,11 +349,11 @@ TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
     EXPECT_EQ(e.labelLastSpo2->text(), QStringLiteral("--"));
     shoot(&screen, "sample-done");
 
-    EXPECT_FALSE(context_.defaults().hasValueForKey(HistoryKey::kValues));
-    EXPECT_FALSE(HistoryStore(context_.defaults()).lastHeartrate().has_value());
+    EXPECT_FALSE(context_.defaults().hasValueForKey(history::HistoryKey::kValues));
+    EXPECT_FALSE(history::HistoryStore(context_.defaults()).lastHeartrate().has_value());
     context_.healthWriter().closeHealthStore(); // its writes, had there been any, are done
-    EXPECT_TRUE(LocalHealthStore(context_.dataDirectory() / "health.sqlite", nullptr).samples().empty());
+    EXPECT_TRUE(platform::health::LocalHealthStore(context_.dataDirectory() / "health.sqlite", nullptr).samples().empty());
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -5,13 +5,13 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
-using measurement_event::MeasurementEnded;
+using measurement::measurement_event::MeasurementEnded;
 
-MeasurementEnded endedBy(MeasurementEnd reason, bool missingHeartrate = false, bool missingSpo2 = false,
-                         PulseCheck check = PulseCheck::Collecting)
+MeasurementEnded endedBy(measurement::MeasurementEnd reason, bool missingHeartrate = false, bool missingSpo2 = false,
+                         processing::PulseCheck check = processing::PulseCheck::Collecting)
 {
     MeasurementEnded ended;
     ended.reason = reason;
@@ -24,8 +24,8 @@ MeasurementEnded endedBy(MeasurementEnd reason, bool missingHeartrate = false, b
 TEST(MeasurementPopupsTest, TheCountdownWaitsItsSecondsWithoutAWayToCloseIt)
 {
     int dismissed = 0;
-    const PopupRequest waiting = countdownPopup(2.0, [&] { ++dismissed; });
-    EXPECT_EQ(waiting.kind, PopupKind::Waiting);
+    const platform::ui::PopupRequest waiting = countdownPopup(2.0, [&] { ++dismissed; });
+    EXPECT_EQ(waiting.kind, platform::ui::PopupKind::Waiting);
     EXPECT_EQ(waiting.title, "Starting ...");
     EXPECT_EQ(waiting.subtitle, "Cover flash and camera lens with finger...");
     EXPECT_DOUBLE_EQ(waiting.durationSeconds, 2.0);
@@ -38,16 +38,16 @@ TEST(MeasurementPopupsTest, TheCountdownWaitsItsSecondsWithoutAWayToCloseIt)
 TEST(MeasurementPopupsTest, RefusedStartsSayWhy)
 {
     struct Case {
-        StartRefusal reason;
-        PopupKind kind;
+        measurement::StartRefusal reason;
+        platform::ui::PopupKind kind;
         const char* title;
         const char* says;
     };
-    for (const auto& c : {Case{StartRefusal::UnusableSettings, PopupKind::Error, "Measurements cannot start",
+    for (const auto& c : {Case{measurement::StartRefusal::UnusableSettings, platform::ui::PopupKind::Error, "Measurements cannot start",
                                "Spo2Settings.json: line 2, column 29"},
-                          Case{StartRefusal::NothingSelected, PopupKind::Warning, "Nothing to run", "Enable at least one"},
-                          Case{StartRefusal::NoCameraAccess, PopupKind::Warning, "No Camera Access", "privacy settings"}}) {
-        const PopupRequest popup = startRefusedPopup(c.reason, "/tmp/t/Spo2Settings.json: line 2, column 29: syntax error");
+                          Case{measurement::StartRefusal::NothingSelected, platform::ui::PopupKind::Warning, "Nothing to run", "Enable at least one"},
+                          Case{measurement::StartRefusal::NoCameraAccess, platform::ui::PopupKind::Warning, "No Camera Access", "privacy settings"}}) {
+        const platform::ui::PopupRequest popup = startRefusedPopup(c.reason, "/tmp/t/Spo2Settings.json: line 2, column 29: syntax error");
         EXPECT_EQ(popup.kind, c.kind) << c.title;
         EXPECT_EQ(popup.title, c.title);
         EXPECT_NE(popup.subtitle.find(c.says), std::string::npos) << popup.subtitle;
@@ -66,16 +66,16 @@ TEST(MeasurementPopupsTest, EndsWithoutAResultSayWhatHappened)
         bool readFaq;
     };
     const Case cases[] = {
-        {endedBy(MeasurementEnd::SourceEnded, true, true), "Recording ended", "before a heart rate or SpO2 value was found", false},
-        {endedBy(MeasurementEnd::SourceEnded, true, false), "Recording ended", "before a heart rate was found", false},
-        {endedBy(MeasurementEnd::SourceEnded, false, true), "Recording ended", "before an SpO2 value was found", false},
-        {endedBy(MeasurementEnd::WeakSignal), "Got problems?", "If you keep getting '--' spo2 values", true},
-        {endedBy(MeasurementEnd::NoPulse, false, false, PulseCheck::Moved), "Finger check", "Moving: Hold your finger still", true},
-        {endedBy(MeasurementEnd::NoPulse, false, false, PulseCheck::Dark), "Finger check", "Too dark: Switch the light on. Without a torch, hold a lamp", true},
-        {endedBy(MeasurementEnd::CameraFailed), "Error", "problem with the video camera", false},
-        {endedBy(MeasurementEnd::Finished), nullptr, "", false},
-        {endedBy(MeasurementEnd::Spo2Unmeasurable), nullptr, "", false},
-        {endedBy(MeasurementEnd::Stopped), nullptr, "", false},
+        {endedBy(measurement::MeasurementEnd::SourceEnded, true, true), "Recording ended", "before a heart rate or SpO2 value was found", false},
+        {endedBy(measurement::MeasurementEnd::SourceEnded, true, false), "Recording ended", "before a heart rate was found", false},
+        {endedBy(measurement::MeasurementEnd::SourceEnded, false, true), "Recording ended", "before an SpO2 value was found", false},
+        {endedBy(measurement::MeasurementEnd::WeakSignal), "Got problems?", "If you keep getting '--' spo2 values", true},
+        {endedBy(measurement::MeasurementEnd::NoPulse, false, false, processing::PulseCheck::Moved), "Finger check", "Moving: Hold your finger still", true},
+        {endedBy(measurement::MeasurementEnd::NoPulse, false, false, processing::PulseCheck::Dark), "Finger check", "Too dark: Switch the light on. Without a torch, hold a lamp", true},
+        {endedBy(measurement::MeasurementEnd::CameraFailed), "Error", "problem with the video camera", false},
+        {endedBy(measurement::MeasurementEnd::Finished), nullptr, "", false},
+        {endedBy(measurement::MeasurementEnd::Spo2Unmeasurable), nullptr, "", false},
+        {endedBy(measurement::MeasurementEnd::Stopped), nullptr, "", false},
     };
     for (const auto& c : cases) {
         int faqShown = 0;
@@ -94,15 +94,15 @@ TEST(MeasurementPopupsTest, EndsWithoutAResultSayWhatHappened)
             EXPECT_EQ(faqShown, 1);
         }
     }
-    EXPECT_EQ(endedPopup(endedBy(MeasurementEnd::CameraFailed), {})->kind, PopupKind::Error);
+    EXPECT_EQ(endedPopup(endedBy(measurement::MeasurementEnd::CameraFailed), {})->kind, platform::ui::PopupKind::Error);
 }
 
 TEST(MeasurementPopupsTest, WhatCouldNotBeStoredIsSaidInAnAlert)
 {
     testing::RecordingAlertPresenter alerts;
     const auto tell = recordProblemAlert(alerts);
-    tell(RecordProblem::NotInHistory, "the disk is full");
-    tell(RecordProblem::NotInHealthStore, "the heart rate was not written to the health store: no store; the SpO2 was not");
+    tell(lifecycle::RecordProblem::NotInHistory, "the disk is full");
+    tell(lifecycle::RecordProblem::NotInHealthStore, "the heart rate was not written to the health store: no store; the SpO2 was not");
     ASSERT_EQ(alerts.okAlerts.size(), 2u);
     EXPECT_EQ(alerts.okAlerts[0].title, "Not saved");
     EXPECT_EQ(alerts.okAlerts[0].message, "The measurement could not be saved in your history: the disk is full");
@@ -116,13 +116,13 @@ TEST(MeasurementPopupsTest, WhatCouldNotBeStoredIsSaidInAnAlert)
 TEST(MeasurementPopupsTest, TheCameraProblemHasItsOwnAlert)
 {
     const struct {
-        CameraStartProblem problem;
+        capture::CameraStartProblem problem;
         const char* title;
     } cases[] = {
-        {CameraStartProblem::NoCamera, "Camera not found"},
-        {CameraStartProblem::NoTorch, "Torch not found or not supported by this device."},
-        {CameraStartProblem::CannotOpen, nullptr},
-        {CameraStartProblem::None, nullptr},
+        {capture::CameraStartProblem::NoCamera, "Camera not found"},
+        {capture::CameraStartProblem::NoTorch, "Torch not found or not supported by this device."},
+        {capture::CameraStartProblem::CannotOpen, nullptr},
+        {capture::CameraStartProblem::None, nullptr},
     };
     for (const auto& c : cases) {
         const char* title = cameraProblemTitle(c.problem);
@@ -131,4 +131,4 @@ TEST(MeasurementPopupsTest, TheCameraProblemHasItsOwnAlert)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

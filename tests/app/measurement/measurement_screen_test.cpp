@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::alphaOf;
@@ -86,12 +86,12 @@ void apply(const Look& look, const MeasurementScreen::Elements& e)
     e.viewLastMeasurements->setVisible(look.lastPanelVisible);
     e.buttonCheckboxHeartrate->setVisible(look.checkboxesVisible);
     e.buttonCheckboxSpo2->setVisible(look.checkboxesVisible);
-    AnimatedElement::of(e.beginButton)->setAlpha(look.startAlpha);
-    AnimatedElement::of(e.stopButton)->setAlpha(look.stopAlpha);
+    platform::ui::AnimatedElement::of(e.beginButton)->setAlpha(look.startAlpha);
+    platform::ui::AnimatedElement::of(e.stopButton)->setAlpha(look.stopAlpha);
     e.labelGrey->setText(look.greyText);
-    AnimatedElement::of(e.labelGrey)->setAlpha(look.greyAlpha);
+    platform::ui::AnimatedElement::of(e.labelGrey)->setAlpha(look.greyAlpha);
     e.labelRed->setText(look.redText);
-    AnimatedElement::of(e.labelRed)->setAlpha(look.redAlpha);
+    platform::ui::AnimatedElement::of(e.labelRed)->setAlpha(look.redAlpha);
     e.gaugeHR->setValue(look.heartrateGauge, false);
     e.gaugeSpo2->setValue(look.spo2Gauge, false);
     e.circleprogressHeartrate->setProgress(look.heartrateProgress, false);
@@ -100,9 +100,9 @@ void apply(const Look& look, const MeasurementScreen::Elements& e)
     e.labelSpo2->setText(look.spo2Value);
     auto sweep = [](QWidget* label, bool on) {
         if (on)
-            LightSweepEffect::of(label)->start();
+            platform::ui::LightSweepEffect::of(label)->start();
         else
-            LightSweepEffect::of(label)->stop();
+            platform::ui::LightSweepEffect::of(label)->stop();
     };
     sweep(e.labelMeasuringHeartrate, look.heartrateSweep);
     sweep(e.labelMeasuringSpo2, look.spo2Sweep);
@@ -171,13 +171,13 @@ TEST_P(StateTableTest, SetsWhatTheTableSaysAndLeavesTheRestAlone)
         apply(before, e);
 
         std::vector<std::string> animations;
-        AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, AnimationForm form) {
+        platform::ui::AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, platform::ui::AnimationForm form) {
             animations.push_back(w->objectName().toStdString() + " " + name.toStdString() +
-                                 (form == AnimationForm::To ? " to" : " plain"));
+                                 (form == platform::ui::AnimationForm::To ? " to" : " plain"));
         });
         row.show(*f.screen);
         settle(f.screen.get());
-        AnimatedElement::setRunObserver({});
+        platform::ui::AnimatedElement::setRunObserver({});
         const Look after = lookOf(e);
 
         EXPECT_EQ(after.traceVisible, row.traceVisible.value_or(before.traceVisible));
@@ -225,7 +225,7 @@ TEST(MeasurementScreenTest, CompletionStepsRunAfterTheirAnimation)
 {
     ScreenFixture f;
     std::vector<std::string> order;
-    AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, AnimationForm) {
+    platform::ui::AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, platform::ui::AnimationForm) {
         order.push_back(w->objectName().toStdString() + " " + name.toStdString());
     });
     f.screen->showStarting();
@@ -240,7 +240,7 @@ TEST(MeasurementScreenTest, CompletionStepsRunAfterTheirAnimation)
     ASSERT_NE(stopAt, order.end());
     ASSERT_NE(startAt, order.end());
     EXPECT_LT(stopAt, startAt);
-    AnimatedElement::setRunObserver({});
+    platform::ui::AnimatedElement::setRunObserver({});
 }
 
 TEST(MeasurementScreenTest, InitialStateInterruptsALaterCompletion)
@@ -248,10 +248,10 @@ TEST(MeasurementScreenTest, InitialStateInterruptsALaterCompletion)
     // STOP must not fade in over the initial state when the screen resets
     // while START is still fading out.
     ScreenFixture f;
-    AnimatedElement::setDurationScale(1.0);
+    platform::ui::AnimatedElement::setDurationScale(1.0);
     f.screen->showStarting();
     f.screen->showReady();
-    AnimatedElement::setDurationScale(0.0);
+    platform::ui::AnimatedElement::setDurationScale(0.0);
     QTest::qWait(500);
     settle(f.screen.get());
     EXPECT_EQ(alphaOf(f.e().beginButton), 1.0);
@@ -273,7 +273,7 @@ struct CheckboxCase {
     QPushButton* MeasurementScreen::Elements::*button;
     QWidget* MeasurementScreen::Elements::*panel;
     bool (MeasurementScreen::*selected)() const;
-    bool MeasurementSession::*sessionFlag;
+    bool measurement::MeasurementSession::*sessionFlag;
     size_t logLines;
 };
 
@@ -289,9 +289,9 @@ TEST_P(CheckboxTest, TogglesSelectionImageAndGaugeZoom)
     EXPECT_EQ(button->property("imageName").toString(), QStringLiteral("checkbox_marked.png"));
 
     std::vector<std::string> runs;
-    AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, AnimationForm form) {
+    platform::ui::AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, platform::ui::AnimationForm form) {
         if (w == panel)
-            runs.push_back(name.toStdString() + (form == AnimationForm::To ? " to" : " plain"));
+            runs.push_back(name.toStdString() + (form == platform::ui::AnimationForm::To ? " to" : " plain"));
     });
     QTest::mouseClick(button, Qt::LeftButton);
     settle(f.screen.get());
@@ -308,7 +308,7 @@ TEST_P(CheckboxTest, TogglesSelectionImageAndGaugeZoom)
     EXPECT_EQ(alphaOf(panel), 1.0);
     EXPECT_EQ(runs, (std::vector<std::string>{"zoomOut plain", "zoomIn plain"}));
     EXPECT_EQ(log->count("hitting spo2 checkbox"), c.logLines);
-    AnimatedElement::setRunObserver({});
+    platform::ui::AnimatedElement::setRunObserver({});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,11 +316,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckboxCase{"Spo2", &MeasurementScreen::buttonCheckboxSpo2Tapped,
                                    &MeasurementScreen::Elements::buttonCheckboxSpo2,
                                    &MeasurementScreen::Elements::viewGaugeSpo2, &MeasurementScreen::runSpo2,
-                                   &MeasurementSession::runSpo2, 2},
+                                   &measurement::MeasurementSession::runSpo2, 2},
                       CheckboxCase{"Heartrate", &MeasurementScreen::buttonCheckboxHeartrateTapped,
                                    &MeasurementScreen::Elements::buttonCheckboxHeartrate,
                                    &MeasurementScreen::Elements::viewGaugeHeartrate,
-                                   &MeasurementScreen::runHeartrate, &MeasurementSession::runHeartrate, 0}),
+                                   &MeasurementScreen::runHeartrate, &measurement::MeasurementSession::runHeartrate, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeasurementScreenTest, BothCheckboxesClearedStartsNothing)
@@ -354,7 +354,7 @@ class FontSizeTest : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(FontSizeTest, ValueLabelsUseTheModelsSizeInLightAndFinalInMedium)
 {
-    ScreenFixture f(std::nullopt, std::nullopt, nullptr, deviceRowFor(GetParam().machine));
+    ScreenFixture f(std::nullopt, std::nullopt, nullptr, tuning::deviceRowFor(GetParam().machine));
     EXPECT_EQ(f.screen->labelValuesFontSize(), static_cast<float>(GetParam().size));
 
     f.screen->showHeartrate(72.0f);
@@ -393,10 +393,10 @@ TEST(MeasurementScreenTest, ValuesAreShownAsWholeNumbers)
     }
 }
 
-QString lastCaptionAt(Instant date)
+QString lastCaptionAt(platform::foundation::Instant date)
 {
     return QStringLiteral("LAST MEASUREMENT \u00b7 ") +
-           QString::fromStdString(DeviceDateFormatter::mediumDateShortTime().format(date));
+           QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime().format(date));
 }
 
 // The last-measurement panel shows one stored record, the newest, with its
@@ -482,7 +482,7 @@ TEST(MeasurementScreenTest, ProgressBarsAreRoundAfterLayout)
     ScreenFixture f;
     f.screen->resize(375, 668);
     settle(f.screen.get());
-    for (CircularProgressBar* bar : {f.e().circleprogressHeartrate, f.e().circleprogressSpo2})
+    for (platform::ui::CircularProgressBar* bar : {f.e().circleprogressHeartrate, f.e().circleprogressSpo2})
         EXPECT_DOUBLE_EQ(bar->cornerRadius(), bar->height() / 2.0);
 }
 
@@ -556,7 +556,7 @@ TEST(MeasurementScreenTest, WholeMeasurementEndsDoneWithTheRecordStored)
     EXPECT_FALSE(f.e().chartFourierView->isVisible());
     EXPECT_TRUE(f.e().buttonCheckboxHeartrate->isVisible());
     // Flat frames hold no beats: the result is shown, and said to be poor.
-    EXPECT_EQ(f.recorder->records[0].grade, QualityGrade::Poor);
+    EXPECT_EQ(f.recorder->records[0].grade, processing::QualityGrade::Poor);
     EXPECT_TRUE(f.e().labelGrade->isVisible());
     EXPECT_EQ(f.e().labelGrade->text(), QString::fromUtf8("Quality: poor \xC2\xB7 few beats seen"));
     EXPECT_LE(f.e().labelGrade->fontMetrics().horizontalAdvance(f.e().labelGrade->text()),
@@ -568,8 +568,8 @@ TEST(MeasurementScreenTest, WholeMeasurementEndsDoneWithTheRecordStored)
 
 TEST(MeasurementScreenTest, TheGradeSaysWhatKeptItFromGood)
 {
-    EXPECT_EQ(MeasurementScreen::gradeText({QualityGrade::Good, {}, {}}), QStringLiteral("Quality: good"));
-    EXPECT_EQ(MeasurementScreen::gradeText({QualityGrade::Fair, {}, {QualityConcern::Moved, QualityConcern::WeakPulse}}),
+    EXPECT_EQ(MeasurementScreen::gradeText({processing::QualityGrade::Good, {}, {}}), QStringLiteral("Quality: good"));
+    EXPECT_EQ(MeasurementScreen::gradeText({processing::QualityGrade::Fair, {}, {processing::QualityConcern::Moved, processing::QualityConcern::WeakPulse}}),
               QString::fromUtf8("Quality: fair \xC2\xB7 finger moved"));
 }
 
@@ -585,8 +585,8 @@ class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
 TEST_P(SwipeTest, LeadsToItsTransition)
 {
     testing::TestContext context;
-    FirstTimeNote::setShown(context.defaults());
-    ScreenNavigator navigator(MainLayout::layout(), applicationScreens().factoryFor(context));
+    support::FirstTimeNote::setShown(context.defaults());
+    platform::ui::ScreenNavigator navigator(MainLayout::layout(), applicationScreens().factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
     navigator.show();
@@ -641,9 +641,9 @@ TEST(MeasurementScreenTest, AShortOrVerticalDragIsNoSwipe)
 TEST(MeasurementScreenTest, LifecycleStepsLogInThePhonesOrder)
 {
     testing::TestContext context;
-    FirstTimeNote::setShown(context.defaults()); // not the first use: no introduction
-    LogCapture log(LogLevel::Debug);
-    ScreenNavigator navigator(MainLayout::layout(), applicationScreens().factoryFor(context));
+    support::FirstTimeNote::setShown(context.defaults()); // not the first use: no introduction
+    LogCapture log(platform::foundation::LogLevel::Debug);
+    platform::ui::ScreenNavigator navigator(MainLayout::layout(), applicationScreens().factoryFor(context));
     navigator.resize(375, 667);
     navigator.showInitialScreen();
     navigator.show();
@@ -669,7 +669,7 @@ TEST(MeasurementScreenTest, KeysStartAndStopAndTheBarButtonsNameThem)
     QTest::keyClick(f.screen.get(), Qt::Key_Return, Qt::ControlModifier);
     f.queue.runAll();
     ASSERT_FALSE(f.alerts.popups.empty());
-    EXPECT_EQ(f.alerts.popups.back().kind, PopupKind::Waiting);
+    EXPECT_EQ(f.alerts.popups.back().kind, platform::ui::PopupKind::Waiting);
     f.alerts.popups.back().onDismiss();
     settle(f.screen.get());
     QTest::keyClick(f.screen.get(), Qt::Key_Return, Qt::ControlModifier);
@@ -704,8 +704,8 @@ TEST(MeasurementScreenTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMeas
 {
     // The application's own services, with a chosen recording that is not
     // there.
-    testing::TestContext context(std::make_shared<qt::QtMainQueue>());
-    context.setCameraChoice(CameraChoice{.recording = "/nonexistent/lumitra-recording.mp4"});
+    testing::TestContext context(std::make_shared<platform::queue::QtMainQueue>());
+    context.setCameraChoice(platform::camera::CameraChoice{.recording = "/nonexistent/lumitra-recording.mp4"});
     testing::RecordingAlertPresenter alerts;
     MeasurementScreen screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
@@ -713,21 +713,21 @@ TEST(MeasurementScreenTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMeas
     EXPECT_TRUE(alerts.popups.empty()); // said once the screen is in front
     screen.shown(false);
     ASSERT_EQ(alerts.popups.size(), 1u);
-    EXPECT_EQ(alerts.popups[0].kind, PopupKind::Warning);
+    EXPECT_EQ(alerts.popups[0].kind, platform::ui::PopupKind::Warning);
     EXPECT_NE(alerts.popups[0].subtitle.find("/nonexistent/lumitra-recording.mp4"), std::string::npos);
     EXPECT_NE(alerts.popups[0].subtitle.find("instead"), std::string::npos);
     screen.show();
     screen.aboutToShow(false);
     screen.beginButtonPush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.popups.size() > 1; }, 2000));
-    EXPECT_EQ(alerts.popups[1].kind, PopupKind::Waiting);
+    EXPECT_EQ(alerts.popups[1].kind, platform::ui::PopupKind::Waiting);
     screen.stopButtonPush();
     settle(&screen);
 }
 
 TEST(MeasurementScreenTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsNothing)
 {
-    testing::TestContext context(std::make_shared<qt::QtMainQueue>());
+    testing::TestContext context(std::make_shared<platform::queue::QtMainQueue>());
     const std::string problem = "/tmp/lumitra/HeartrateSettings.json: line 3, column 7: syntax error";
     context.tuning().setProblem(problem);
     testing::RecordingAlertPresenter alerts;
@@ -738,7 +738,7 @@ TEST(MeasurementScreenTest, UnusableTuningSettingsAreNamedAtLaunchAndStartRunsNo
     EXPECT_TRUE(alerts.popups.empty()); // said once the screen is in front
     screen.shown(false);
     ASSERT_EQ(alerts.popups.size(), 1u);
-    EXPECT_EQ(alerts.popups[0].kind, PopupKind::Error);
+    EXPECT_EQ(alerts.popups[0].kind, platform::ui::PopupKind::Error);
     EXPECT_EQ(alerts.popups[0].title, "Measurements cannot start");
     EXPECT_NE(alerts.popups[0].subtitle.find(problem), std::string::npos);
     screen.shown(false);
@@ -764,7 +764,7 @@ TEST(MeasurementScreenTest, ACameraThatCannotStartLeavesTheScreenReadyForStart)
     f.camera->startSucceeds = false;
     f.queue.runAll();
     ASSERT_FALSE(f.alerts.popups.empty());
-    EXPECT_EQ(f.alerts.popups.back().kind, PopupKind::Error);
+    EXPECT_EQ(f.alerts.popups.back().kind, platform::ui::PopupKind::Error);
     settle(f.screen.get());
     const Look look = lookOf(f.e());
     EXPECT_EQ(look.redAlpha, 0.0); // no "Will begin ..." left behind
@@ -775,23 +775,23 @@ TEST(MeasurementScreenTest, ACameraThatCannotStartLeavesTheScreenReadyForStart)
 }
 
 struct CameraRequestCase {
-    AuthorizationStatus status;
+    platform::camera::AuthorizationStatus status;
     std::vector<std::string> lines;
 };
 
 TEST(MeasurementScreenTest, CameraRequestLogsEachStatus)
 {
     const CameraRequestCase cases[] = {
-        {AuthorizationStatus::NotDetermined,
+        {platform::camera::AuthorizationStatus::NotDetermined,
          {"video cam is not determined - trying to get access", "Granted access to video cam"}},
-        {AuthorizationStatus::Restricted, {"video cam is restricted"}},
-        {AuthorizationStatus::Denied, {"video cam is denied"}},
-        {AuthorizationStatus::Authorized, {"video cam is allowed"}},
-        {static_cast<AuthorizationStatus>(99), {"video cam is not allowed - unknown authorization denial"}},
+        {platform::camera::AuthorizationStatus::Restricted, {"video cam is restricted"}},
+        {platform::camera::AuthorizationStatus::Denied, {"video cam is denied"}},
+        {platform::camera::AuthorizationStatus::Authorized, {"video cam is allowed"}},
+        {static_cast<platform::camera::AuthorizationStatus>(99), {"video cam is not allowed - unknown authorization denial"}},
     };
     ScreenFixture f;
     for (const auto& c : cases) {
-        LogCapture log(LogLevel::Debug);
+        LogCapture log(platform::foundation::LogLevel::Debug);
         f.authorization = c.status;
         f.screen->cameraRequest();
         EXPECT_EQ(log->lines(), c.lines);
@@ -801,7 +801,7 @@ TEST(MeasurementScreenTest, CameraRequestLogsEachStatus)
 TEST(MeasurementScreenTest, StartWithoutCameraAccessShowsNoCameraAccess)
 {
     ScreenFixture f;
-    f.authorization = AuthorizationStatus::Denied;
+    f.authorization = platform::camera::AuthorizationStatus::Denied;
     f.screen->beginButtonPush();
     f.queue.runAll();
     ASSERT_EQ(f.alerts.popups.size(), 1u);
@@ -810,20 +810,20 @@ TEST(MeasurementScreenTest, StartWithoutCameraAccessShowsNoCameraAccess)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 TEST(MeasurementScreenTest, StopDuringTheChartZoomKeepsTheLastValues)
 {
     ScreenFixture f;
     f.startMeasuring();
-    AnimatedElement::setDurationScale(1.0);
+    platform::ui::AnimatedElement::setDurationScale(1.0);
     f.screen->showLiveTrace();
     f.session().stopRunning();
     f.screen->showStopped();
-    AnimatedElement::setDurationScale(0.0);
+    platform::ui::AnimatedElement::setDurationScale(0.0);
     QTest::qWait(600);
     settle(f.screen.get());
     EXPECT_FALSE(f.e().chartFourierView->isVisible());
@@ -832,4 +832,4 @@ TEST(MeasurementScreenTest, StopDuringTheChartZoomKeepsTheLastValues)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
@@ -72,4 +72,4 @@ INSTANTIATE_TEST_SUITE_P(Values, WholeValuesTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 class QtCaptureTest : public ::testing::Test {
@@ -36,22 +36,22 @@ protected:
 
 TEST_F(QtCaptureTest, ModesMapToQtWhereQtHasThem)
 {
-    EXPECT_EQ(qt::exposureModeFor(0), QCamera::ExposureManual);
-    EXPECT_EQ(qt::exposureModeFor(2), QCamera::ExposureAuto);
-    EXPECT_EQ(qt::whiteBalanceModeFor(0), QCamera::WhiteBalanceManual);
-    EXPECT_EQ(qt::whiteBalanceModeFor(2), QCamera::WhiteBalanceAuto);
-    EXPECT_EQ(qt::focusModeFor(0), QCamera::FocusModeManual);
-    EXPECT_EQ(qt::focusModeFor(2), QCamera::FocusModeAuto);
+    EXPECT_EQ(platform::camera::exposureModeFor(0), QCamera::ExposureManual);
+    EXPECT_EQ(platform::camera::exposureModeFor(2), QCamera::ExposureAuto);
+    EXPECT_EQ(platform::camera::whiteBalanceModeFor(0), QCamera::WhiteBalanceManual);
+    EXPECT_EQ(platform::camera::whiteBalanceModeFor(2), QCamera::WhiteBalanceAuto);
+    EXPECT_EQ(platform::camera::focusModeFor(0), QCamera::FocusModeManual);
+    EXPECT_EQ(platform::camera::focusModeFor(2), QCamera::FocusModeAuto);
     for (int unmapped : {1, 3, -1}) {
-        EXPECT_FALSE(qt::exposureModeFor(unmapped)) << unmapped;
-        EXPECT_FALSE(qt::whiteBalanceModeFor(unmapped)) << unmapped;
-        EXPECT_FALSE(qt::focusModeFor(unmapped)) << unmapped;
+        EXPECT_FALSE(platform::camera::exposureModeFor(unmapped)) << unmapped;
+        EXPECT_FALSE(platform::camera::whiteBalanceModeFor(unmapped)) << unmapped;
+        EXPECT_FALSE(platform::camera::focusModeFor(unmapped)) << unmapped;
     }
-    EXPECT_EQ(qt::torchModeFor(TorchMode::On), QCamera::TorchOn);
-    EXPECT_EQ(qt::torchModeFor(TorchMode::Off), QCamera::TorchOff);
-    EXPECT_EQ(qt::flashModeFor(FlashMode::On), QCamera::FlashOn);
-    EXPECT_EQ(qt::positionFor(QCameraDevice::FrontFace), CaptureDevicePosition::Front);
-    EXPECT_EQ(qt::positionFor(QCameraDevice::UnspecifiedPosition), CaptureDevicePosition::Back);
+    EXPECT_EQ(platform::camera::torchModeFor(platform::camera::TorchMode::On), QCamera::TorchOn);
+    EXPECT_EQ(platform::camera::torchModeFor(platform::camera::TorchMode::Off), QCamera::TorchOff);
+    EXPECT_EQ(platform::camera::flashModeFor(platform::camera::FlashMode::On), QCamera::FlashOn);
+    EXPECT_EQ(platform::camera::positionFor(QCameraDevice::FrontFace), platform::camera::CaptureDevicePosition::Front);
+    EXPECT_EQ(platform::camera::positionFor(QCameraDevice::UnspecifiedPosition), platform::camera::CaptureDevicePosition::Back);
 }
 
 TEST_F(QtCaptureTest, VideoFramesBecomeBgraOfThePresetSize)
@@ -68,8 +68,8 @@ TEST_F(QtCaptureTest, VideoFramesBecomeBgraOfThePresetSize)
         }
     }
     frame.unmap();
-    BgraImage image;
-    ASSERT_TRUE(qt::convertToBgra(frame, frameSizeOf(SessionPreset::Low), image));
+    platform::media::BgraImage image;
+    ASSERT_TRUE(platform::camera::convertToBgra(frame, platform::camera::frameSizeOf(platform::camera::SessionPreset::Low), image));
     ASSERT_EQ(image.width(), 192);
     ASSERT_EQ(image.height(), 144);
     for (int y = 0; y < 144; y += 13)
@@ -79,14 +79,14 @@ TEST_F(QtCaptureTest, VideoFramesBecomeBgraOfThePresetSize)
             ASSERT_EQ(pixel[1], 20);
             ASSERT_EQ(pixel[2], 200);
         }
-    EXPECT_FALSE(qt::convertToBgra(QVideoFrame(), frameSizeOf(SessionPreset::Low), image));
+    EXPECT_FALSE(platform::camera::convertToBgra(QVideoFrame(), platform::camera::frameSizeOf(platform::camera::SessionPreset::Low), image));
 }
 
 TEST_F(QtCaptureTest, TheEventLoopQueueRunsPostedAndDelayedTasksInTime)
 {
-    qt::QtMainQueue queue;
+    platform::queue::QtMainQueue queue;
     std::vector<int> order;
-    MainQueue::Duration firedAt{0};
+    platform::queue::MainQueue::Duration firedAt{0};
     queue.postAfter(std::chrono::milliseconds(30), [&] {
         order.push_back(3);
         firedAt = queue.now();
@@ -104,14 +104,14 @@ TEST_F(QtCaptureTest, WithoutACameraTheStartSaysCameraNotFound)
 {
     if (!QMediaDevices::videoInputs().isEmpty())
         GTEST_SKIP() << "this machine has a camera";
-    qt::QtCameraPlatform cameras;
-    EXPECT_EQ(cameras.authorizationStatusForVideo(), AuthorizationStatus::Denied);
-    TuningSettings settings;
-    qt::QtMainQueue queue;
-    VideoProcessing camera(cameras, settings, queue, "iphone6");
+    platform::camera::QtCameraPlatform cameras;
+    EXPECT_EQ(cameras.authorizationStatusForVideo(), platform::camera::AuthorizationStatus::Denied);
+    tuning::TuningSettings settings;
+    platform::queue::QtMainQueue queue;
+    capture::VideoProcessing camera(cameras, settings, queue, "iphone6");
     EXPECT_FALSE(camera.startRecording());
-    EXPECT_EQ(camera.startProblem(), CameraStartProblem::NoCamera);
+    EXPECT_EQ(camera.startProblem(), capture::CameraStartProblem::NoCamera);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

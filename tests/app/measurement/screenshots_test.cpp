@@ -17,7 +17,7 @@
 #include <cmath>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::ScreenFixture;
@@ -55,10 +55,10 @@ void measuringValues(ScreenFixture& f)
 }
 
 // Measuring, and the session tells what the frames show on the lens.
-void adviceShown(ScreenFixture& f, PulseCheck check)
+void adviceShown(ScreenFixture& f, processing::PulseCheck check)
 {
     f.startMeasuring();
-    f.screen->onMeasurementEvent(measurement_event::SignalAdvice{check});
+    f.screen->onMeasurementEvent(measurement::measurement_event::SignalAdvice{check});
 }
 
 class ScreenshotTest : public ::testing::TestWithParam<ShotCase> {};
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.session().stopRunning();
                      f.recorder->records.push_back({69, 97, {}, {}, {}, ScreenFixture::kStoredBefore + std::chrono::hours(1)});
                      f.screen->showFinished();
-                     f.screen->showGrade(ResultQuality{QualityGrade::Good, {}, {}});
+                     f.screen->showGrade(processing::ResultQuality{processing::QualityGrade::Good, {}, {}});
                  }},
         ShotCase{"doneWithoutSpo2",
                  [](ScreenFixture& f) {
@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showSpo2Default();
                      f.session().stopRunning();
                      f.recorder->records.push_back({69, 0, {}, {}, {}, ScreenFixture::kStoredBefore + std::chrono::hours(1)});
-                     f.screen->showFinishedWithoutSpo2(spo2GivenUpText(MeasurementEnd::Spo2Unmeasurable));
-                     f.screen->showGrade(ResultQuality{QualityGrade::Fair, {}, {QualityConcern::Moved}});
+                     f.screen->showFinishedWithoutSpo2(spo2GivenUpText(measurement::MeasurementEnd::Spo2Unmeasurable));
+                     f.screen->showGrade(processing::ResultQuality{processing::QualityGrade::Fair, {}, {processing::QualityConcern::Moved}});
                  }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {
@@ -129,21 +129,21 @@ INSTANTIATE_TEST_SUITE_P(
                      f.session().stopRunning();
                      f.screen->showStoppedForWeakSignal();
                  }},
-        ShotCase{"adviceTooDark", [](ScreenFixture& f) { adviceShown(f, PulseCheck::Dark); }},
-        ShotCase{"adviceNoFinger", [](ScreenFixture& f) { adviceShown(f, PulseCheck::NoFinger); }},
-        ShotCase{"adviceTooBright", [](ScreenFixture& f) { adviceShown(f, PulseCheck::Clipped); }},
-        ShotCase{"adviceMoving", [](ScreenFixture& f) { adviceShown(f, PulseCheck::Moved); }},
-        ShotCase{"adviceNoPulse", [](ScreenFixture& f) { adviceShown(f, PulseCheck::NoPulse); }},
+        ShotCase{"adviceTooDark", [](ScreenFixture& f) { adviceShown(f, processing::PulseCheck::Dark); }},
+        ShotCase{"adviceNoFinger", [](ScreenFixture& f) { adviceShown(f, processing::PulseCheck::NoFinger); }},
+        ShotCase{"adviceTooBright", [](ScreenFixture& f) { adviceShown(f, processing::PulseCheck::Clipped); }},
+        ShotCase{"adviceMoving", [](ScreenFixture& f) { adviceShown(f, processing::PulseCheck::Moved); }},
+        ShotCase{"adviceNoPulse", [](ScreenFixture& f) { adviceShown(f, processing::PulseCheck::NoPulse); }},
         ShotCase{"advicePulseFound",
                  [](ScreenFixture& f) {
-                     adviceShown(f, PulseCheck::Pulse);
+                     adviceShown(f, processing::PulseCheck::Pulse);
                      measuringValues(f);
                  }},
         ShotCase{"afterNoPulse",
                  [](ScreenFixture& f) {
                      f.startMeasuring();
                      f.session().stopRunning();
-                     f.screen->showNoPulse(PulseCheck::Dark);
+                     f.screen->showNoPulse(processing::PulseCheck::Dark);
                  }},
         ShotCase{"tappedStop",
                  [](ScreenFixture& f) {
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PopupShot {
     const char* name;
-    std::function<PopupRequest()> request;
+    std::function<platform::ui::PopupRequest()> request;
 };
 
 class PopupScreenshotTest : public ::testing::TestWithParam<PopupShot> {};
@@ -164,7 +164,7 @@ class PopupScreenshotTest : public ::testing::TestWithParam<PopupShot> {};
 TEST_P(PopupScreenshotTest, PopupOverTheMeasurementScreen)
 {
     ScreenFixture f(71.0f, 98.0f);
-    QtAlertPresenter presenter([&] { return f.screen.get(); });
+    platform::ui::QtAlertPresenter presenter([&] { return f.screen.get(); });
     presenter.showPopup(GetParam().request());
     settle(f.screen.get());
     QTest::qWait(300);
@@ -172,9 +172,9 @@ TEST_P(PopupScreenshotTest, PopupOverTheMeasurementScreen)
     save(f.screen.get(), QStringLiteral("popup-") + QString::fromLatin1(GetParam().name));
 }
 
-PopupRequest styled(PopupKind kind, const char* title, const char* text, const char* close = "Done")
+platform::ui::PopupRequest styled(platform::ui::PopupKind kind, const char* title, const char* text, const char* close = "Done")
 {
-    PopupRequest request;
+    platform::ui::PopupRequest request;
     request.kind = kind;
     request.title = title;
     request.subtitle = text;
@@ -188,17 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PopupShot{"warning",
                   [] {
-                      auto r = styled(PopupKind::Warning, "Got problems?",
+                      auto r = styled(platform::ui::PopupKind::Warning, "Got problems?",
                                       "If you keep getting '--' spo2 values, remove your finger, then tap START, and "
                                       "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
                       r.buttons.push_back({"Read FAQ", {}, {}});
                       return r;
                   }},
         PopupShot{"info",
-                  [] { return styled(PopupKind::Info, "Heads up", "Lumitra is a tool for sports users, not for medical use."); }},
+                  [] { return styled(platform::ui::PopupKind::Info, "Heads up", "Lumitra is a tool for sports users, not for medical use."); }},
         PopupShot{"error",
                   [] {
-                      return styled(PopupKind::Error, "Error",
+                      return styled(platform::ui::PopupKind::Error, "Error",
                                     "There seems to be a problem with the video camera. Check your camera settings.");
                   }},
         PopupShot{"unusableSettings",
@@ -207,17 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                           "/home/someone/lumitra-settings/HeartrateSettings.json: line 3, column 7: "
                           "syntax error while parsing object key");
                   }},
-        PopupShot{"notice", [] { return styled(PopupKind::Notice, "Saved", "Your e-mail address is kept on this device."); }},
+        PopupShot{"notice", [] { return styled(platform::ui::PopupKind::Notice, "Saved", "Your e-mail address is kept on this device."); }},
         PopupShot{"edit",
                   [] {
-                      auto r = styled(PopupKind::Edit, "Your e-mail", "Where should results be sent?", "Cancel");
+                      auto r = styled(platform::ui::PopupKind::Edit, "Your e-mail", "Where should results be sent?", "Cancel");
                       r.fieldPlaceholder = "name@example.com";
                       r.buttons.push_back({"Save", {}, [](const std::string& t) { return t.find('@') != std::string::npos; }});
                       return r;
                   }},
         PopupShot{"waiting",
                   [] {
-                      auto r = styled(PopupKind::Waiting, "Starting ...", "Cover flash and camera lens with finger...", "");
+                      auto r = styled(platform::ui::PopupKind::Waiting, "Starting ...", "Cover flash and camera lens with finger...", "");
                       r.durationSeconds = 30;
                       r.closeOnTapOutside = false;
                       return r;
@@ -229,7 +229,7 @@ TEST(OkAlertScreenshotTest, StyledLikeEveryPopup)
     QWidget window;
     window.resize(375, 667);
     window.show();
-    QtAlertPresenter presenter([&] { return &window; });
+    platform::ui::QtAlertPresenter presenter([&] { return &window; });
     presenter.showOkAlert("Your results were sent.", "Mail");
     ASSERT_NE(presenter.openOkAlert(), nullptr);
     QTest::qWait(50);
@@ -237,4 +237,4 @@ TEST(OkAlertScreenshotTest, StyledLikeEveryPopup)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::alphaOf;
@@ -16,19 +16,19 @@ using testing::ScreenFixture;
 using testing::settle;
 
 struct ScreenWords {
-    PulseCheck check;
+    processing::PulseCheck check;
     const char* status;      // the status line, word for word
     const char* instruction; // the start of the instruction under the gauges
 };
 
 const ScreenWords kWords[] = {
-    {PulseCheck::Pulse, "Pulse found - hold steady ...", "Keep your fingertip still"},
-    {PulseCheck::Dark, "Too dark", "Switch the light on. Without a torch, hold a lamp right behind your fingertip"},
-    {PulseCheck::Clipped, "Too bright", "Cover the light fully with your fingertip and press more lightly"},
-    {PulseCheck::NoFinger, "No finger on the lens", "Cover the camera and its light with your fingertip"},
-    {PulseCheck::NoPulse, "No pulse found", "Rest your fingertip lightly"},
-    {PulseCheck::Moved, "Moving", "Hold your finger still"},
-    {PulseCheck::Collecting, "Analyzing - hold steady ...", "Cover flash and camera lens with finger..."},
+    {processing::PulseCheck::Pulse, "Pulse found - hold steady ...", "Keep your fingertip still"},
+    {processing::PulseCheck::Dark, "Too dark", "Switch the light on. Without a torch, hold a lamp right behind your fingertip"},
+    {processing::PulseCheck::Clipped, "Too bright", "Cover the light fully with your fingertip and press more lightly"},
+    {processing::PulseCheck::NoFinger, "No finger on the lens", "Cover the camera and its light with your fingertip"},
+    {processing::PulseCheck::NoPulse, "No pulse found", "Rest your fingertip lightly"},
+    {processing::PulseCheck::Moved, "Moving", "Hold your finger still"},
+    {processing::PulseCheck::Collecting, "Analyzing - hold steady ...", "Cover flash and camera lens with finger..."},
 };
 
 // Each advice has its own words in the status line, and the instruction
@@ -38,7 +38,7 @@ TEST(SignalAdviceScreenTest, EachAdviceHasItsWordsAndTheInstructionFollows)
     ScreenFixture f;
     f.startMeasuring();
     for (const auto& [check, status, instruction] : kWords) {
-        f.screen->onMeasurementEvent(measurement_event::SignalAdvice{check});
+        f.screen->onMeasurementEvent(measurement::measurement_event::SignalAdvice{check});
         settle(f.screen.get());
         EXPECT_EQ(f.e().labelRed->text().toStdString(), status);
         EXPECT_EQ(f.e().labelGrey->text().toStdString().rfind(instruction, 0), 0u) << f.e().labelGrey->text().toStdString();
@@ -53,9 +53,9 @@ TEST(SignalAdviceScreenTest, ANoPulseEndKeepsItsAdvice)
 {
     ScreenFixture f;
     f.startMeasuring();
-    measurement_event::MeasurementEnded ended;
-    ended.reason = MeasurementEnd::NoPulse;
-    ended.check = PulseCheck::NoFinger;
+    measurement::measurement_event::MeasurementEnded ended;
+    ended.reason = measurement::MeasurementEnd::NoPulse;
+    ended.check = processing::PulseCheck::NoFinger;
     f.session().stopRunning();
     f.screen->onMeasurementEvent(ended);
     settle(f.screen.get());
@@ -73,14 +73,14 @@ public:
     {
         MainScreenServices services;
         services.settings = &settings_;
-        services.heartrateProcessing = makeHeartrateEstimator(settings_.heartrate());
-        services.spo2Processing = makeSpo2Estimator(settings_.spo2(), "iphone6");
+        services.heartrateProcessing = processing::makeHeartrateEstimator(settings_.heartrate());
+        services.spo2Processing = processing::makeSpo2Estimator(settings_.spo2(), "iphone6");
         services.alerts = &alerts_;
         services.notifications = &notifications_;
         services.runAfter = queue_.runAfter();
         services.makeCamera = [] { return std::make_unique<testing::FakeCamera>(); };
-        services.setLevelsSink = [this](MeasurementCamera&, FrameLevelsSink& delegate) { video_ = &delegate; };
-        services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
+        services.setLevelsSink = [this](capture::MeasurementCamera&, capture::FrameLevelsSink& delegate) { video_ = &delegate; };
+        services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };
         services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
         services.recorder = recorder_;
         services.newestRecord = [] { return std::nullopt; };
@@ -100,7 +100,7 @@ public:
     // Feeds the recording (30 a second, every other sample kept); the
     // seconds from the first frame at which the status line first shows
     // `status` at or after `fromSeconds`.
-    std::optional<double> statusShown(const std::vector<MeanColour>& samples, const std::string& status,
+    std::optional<double> statusShown(const std::vector<platform::media::MeanColour>& samples, const std::string& status,
                                       double fromSeconds)
     {
         for (std::size_t i = 0; i < samples.size(); i += 2) {
@@ -117,16 +117,18 @@ public:
     }
     const MeasurementScreen::Elements& elements() const { return screen->elements(); }
 
-    std::unique_ptr<MeasurementScreen> screen;
-    std::string instruction; // under the gauges when the status was first shown
-
 private:
-    TuningSettings settings_;
+    tuning::TuningSettings settings_;
     testing::RecordingAlertPresenter alerts_;
-    NotificationCenter notifications_;
+    platform::foundation::NotificationCenter notifications_;
     testing::ManualQueue queue_;
     std::shared_ptr<testing::FakeRecorder> recorder_ = std::make_shared<testing::FakeRecorder>();
-    FrameLevelsSink* video_ = nullptr;
+    capture::FrameLevelsSink* video_ = nullptr;
+
+public:
+    // Declared after what it is handed, so it goes first.
+    std::unique_ptr<MeasurementScreen> screen;
+    std::string instruction; // under the gauges when the status was first shown
 };
 
 struct ScreenCase {
@@ -168,4 +170,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

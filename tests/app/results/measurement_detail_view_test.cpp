@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
@@ -24,13 +24,13 @@ const MeasurementDetailView::Elements& detail(ResultsFixture& f) { return f.e().
 
 // Newest first in the list: a graded measurement at 30 frames a second, one
 // at 15, and one an older version stored.
-std::vector<MeasurementRecord> detailedHistory()
+std::vector<history::MeasurementRecord> detailedHistory()
 {
     auto graded = steadyPulseDetail();
-    graded.variabilityGrade = ResultGrade::Good;
+    graded.variabilityGrade = history::ResultGrade::Good;
     graded.gradeConcerns = {"weak-pulse"};
-    MeasurementRecord newest = withDetail(record(72, 97, daysBefore(0.1), {0}), graded);
-    newest.grade = ResultGrade::Fair;
+    history::MeasurementRecord newest = withDetail(record(72, 97, daysBefore(0.1), {0}), graded);
+    newest.grade = history::ResultGrade::Fair;
     auto slow = steadyPulseDetail(15.0);
     slow.sdnn.reset();
     slow.rmssd.reset();
@@ -133,4 +133,4 @@ TEST(MeasurementDetailTest, TheRowMenuOpensItAndItsLabelsOpenTheSheetForItsRecor
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

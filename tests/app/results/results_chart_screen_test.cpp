@@ -8,18 +8,18 @@
 
 #include <QPushButton>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
-using Axis = LineChartDataSet::AxisDependency;
+using Axis = platform::ui::LineChartDataSet::AxisDependency;
 
-std::vector<QPointF> pointsOf(const LineChartView* chart)
+std::vector<QPointF> pointsOf(const platform::ui::LineChartView* chart)
 {
     return chart->data() && !chart->data()->empty() ? chart->data()->front().entries : std::vector<QPointF>{};
 }
 
-std::vector<QString> captionTexts(const std::vector<LineChartView::Caption>& captions)
+std::vector<QString> captionTexts(const std::vector<platform::ui::LineChartView::Caption>& captions)
 {
     std::vector<QString> texts;
     for (const auto& caption : captions)
@@ -29,14 +29,14 @@ std::vector<QString> captionTexts(const std::vector<LineChartView::Caption>& cap
 
 struct ChartHistory {
     const char* name;
-    std::vector<MeasurementRecord> records;
+    std::vector<history::MeasurementRecord> records;
 };
 
 class ChartRangeTest : public ::testing::TestWithParam<ChartHistory> {};
 
 TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithFixedRanges)
 {
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     ChartsFixture f(GetParam().records);
     EXPECT_EQ(log->count("hertil"), 1u);
     EXPECT_EQ(f.screen->selectedPeriod(), 0);
@@ -79,7 +79,7 @@ TEST(ChartResultsTest, TheLabelSheetFiltersAndNoneShowsEverything)
                      record(80, 97, daysBefore(1), {6, 0}), record(90, 98, daysBefore(0))});
     const auto chooseFromSheet = [&](const char* title) {
         f.screen->tapButtonLabels();
-        ActionSheet* sheet = f.screen->labelSheet();
+        platform::ui::ActionSheet* sheet = f.screen->labelSheet();
         ASSERT_NE(sheet, nullptr);
         clickAction(*sheet, title);
         settle(f.screen.get());
@@ -87,14 +87,14 @@ TEST(ChartResultsTest, TheLabelSheetFiltersAndNoneShowsEverything)
     };
 
     f.screen->tapButtonLabels();
-    ActionSheet* sheet = f.screen->labelSheet();
+    platform::ui::ActionSheet* sheet = f.screen->labelSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->title(), QStringLiteral("Choose label"));
-    EXPECT_EQ(sheet->tint(), qColour(Palette::current().brandText));
+    EXPECT_EQ(sheet->tint(), platform::ui::qColour(platform::ui::Palette::current().brandText));
     std::vector<QString> titles;
     for (const auto& action : sheet->actions()) {
         titles.push_back(action.title);
-        EXPECT_NE(action.style, ActionSheet::Style::Cancel);
+        EXPECT_NE(action.style, platform::ui::ActionSheet::Style::Cancel);
     }
     EXPECT_EQ(titles, (std::vector<QString>{"Resting", "Active", "Working", "Training (Before)", "Training (After)",
                                              "Sleep (Before)", "Sleep (After)", "None"}));
@@ -127,7 +127,7 @@ TEST(ChartResultsTest, EscapeClosesTheLabelSheetAndKeepsTheFilter)
     f.screen->labelSheet()->choose(2);
     settle(f.screen.get());
     f.screen->tapButtonLabels();
-    ActionSheet* sheet = f.screen->labelSheet();
+    platform::ui::ActionSheet* sheet = f.screen->labelSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_FALSE(sheet->buttons().empty());
     QTest::keyClick(sheet->buttons().front(), Qt::Key_Escape);
@@ -161,7 +161,7 @@ TEST(ChartResultsTest, DrawsDailyMeansWithDateAndNumberCaptions)
     EXPECT_DOUBLE_EQ(hr[1].y(), 75);
     EXPECT_EQ(pointsOf(f.e().chartSpo2).size(), 2u);
 
-    const LineChartDataSet& set = f.e().chartHeartrate->data()->front();
+    const platform::ui::LineChartDataSet& set = f.e().chartHeartrate->data()->front();
     EXPECT_EQ(set.label, QStringLiteral("Heart rate in bpm, the mean of each day"));
     EXPECT_EQ(f.e().chartSpo2->data()->front().label, QStringLiteral("SpO2 in %, the mean of each day"));
     EXPECT_EQ(set.axisDependency, Axis::Right);
@@ -175,7 +175,7 @@ TEST(ChartResultsTest, DrawsDailyMeansWithDateAndNumberCaptions)
 
 TEST(ChartResultsTest, AWeekOfDailyPointsGetsADateCaptionEachDay)
 {
-    std::vector<MeasurementRecord> week;
+    std::vector<history::MeasurementRecord> week;
     for (int day = 6; day >= 0; --day)
         week.push_back(record(70 + day, 97, daysBefore(day)));
     ChartsFixture f(week);
@@ -200,19 +200,19 @@ TEST(ChartResultsTest, ASinglePointHasItsDateUnderIt)
 // clear of its edges and of one another, whatever the window's size.
 TEST(ChartResultsTest, EveryCaptionStaysInsideItsChartWithAMargin)
 {
-    const ColourScheme before = Palette::current().scheme;
-    std::vector<MeasurementRecord> week;
+    const platform::ui::ColourScheme before = platform::ui::Palette::current().scheme;
+    std::vector<history::MeasurementRecord> week;
     for (int day = 6; day >= 0; --day)
         week.push_back(record(70 + day, 90 + day, daysBefore(day)));
-    const std::vector<std::vector<MeasurementRecord>> histories{week, {record(60, 96, daysBefore(0))}};
-    for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark})
+    const std::vector<std::vector<history::MeasurementRecord>> histories{week, {record(60, 96, daysBefore(0))}};
+    for (const platform::ui::ColourScheme scheme : {platform::ui::ColourScheme::Light, platform::ui::ColourScheme::Dark})
         for (const QSize size : {QSize(375, 667), QSize(900, 1000)})
-            for (const std::vector<MeasurementRecord>& history : histories) {
-                useColourScheme(scheme);
+            for (const std::vector<history::MeasurementRecord>& history : histories) {
+                platform::ui::useColourScheme(scheme);
                 ChartsFixture f(history);
                 f.screen->resize(size);
                 settle(f.screen.get());
-                for (const LineChartView* chart : {f.e().chartHeartrate, f.e().chartSpo2}) {
+                for (const platform::ui::LineChartView* chart : {f.e().chartHeartrate, f.e().chartSpo2}) {
                     const QRectF inside = QRectF(chart->rect()).marginsRemoved(QMarginsF(4, 2, 4, 2));
                     const QRectF onScreen(chart->mapTo(f.screen.get(), QPoint(0, 0)), chart->size());
                     EXPECT_TRUE(QRectF(f.screen->rect()).contains(onScreen));
@@ -226,7 +226,7 @@ TEST(ChartResultsTest, EveryCaptionStaysInsideItsChartWithAMargin)
                     }
                 }
             }
-    useColourScheme(before);
+    platform::ui::useColourScheme(before);
 }
 
 TEST(ChartResultsTest, RedrawnOnEveryAppearance)
@@ -234,7 +234,7 @@ TEST(ChartResultsTest, RedrawnOnEveryAppearance)
     ChartsFixture f({record(60, 96, daysBefore(1))});
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 1u);
     f.e().segmentPeriod->segment(3)->click();
-    HistoryStore(f.defaults()).append(measurementRecord(90, 99, daysBefore(0)));
+    history::HistoryStore(f.defaults()).append(measurementRecord(90, 99, daysBefore(0)));
     f.screen->aboutToShow(false);
     EXPECT_EQ(f.screen->selectedPeriod(), 3); // the choice stays
     EXPECT_EQ(pointsOf(f.e().chartHeartrate).size(), 2u);
@@ -242,4 +242,4 @@ TEST(ChartResultsTest, RedrawnOnEveryAppearance)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

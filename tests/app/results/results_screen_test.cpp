@@ -27,7 +27,7 @@
 #include <fstream>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
@@ -52,7 +52,7 @@ void letTheUndoMomentPass(ResultsFixture& f)
 }
 
 // Three records A (oldest), B, C by their heart rates.
-std::vector<MeasurementRecord> abc()
+std::vector<history::MeasurementRecord> abc()
 {
     return {record(61, 95, daysBefore(3)), record(62, 96, daysBefore(2)), record(63, 97, daysBefore(1))};
 }
@@ -79,7 +79,7 @@ TEST(ResultsListTest, AnEmptyOrBrokenHistoryShowsNoRows)
     }
     {
         // A record that is not a dictionary still gets a row, with dashes.
-        ResultsFixture f(StoreValue(StoreValue::List{StoreValue("not a record")}));
+        ResultsFixture f(platform::store::StoreValue(platform::store::StoreValue::List{platform::store::StoreValue("not a record")}));
         ASSERT_EQ(f.e().resultsTableView->model()->rowCount(), 1);
         EXPECT_EQ(f.screen->rowAt(0).heartrateLabel, QStringLiteral("--"));
         f.screen->didSelectRow(0);
@@ -119,8 +119,8 @@ TEST(ResultsListTest, EditsKeepWhatAnotherProgramStoredMeanwhile)
 {
     ResultsFixture f(abc());
     // While the screen shows A, B and C, another program removes B and adds D.
-    ASSERT_EQ(HistoryStore(f.defaults()).remove({abc()[1]}), HistoryEdit::Done);
-    HistoryStore(f.defaults()).append(measurementRecord(64, 98, daysBefore(0.5)));
+    ASSERT_EQ(history::HistoryStore(f.defaults()).remove({abc()[1]}), history::HistoryEdit::Done);
+    history::HistoryStore(f.defaults()).append(measurementRecord(64, 98, daysBefore(0.5)));
 
     f.screen->didSelectRow(1); // B, as the screen still shows it
     f.screen->tapLabelRow(0);
@@ -147,7 +147,7 @@ class DeleteRowTest : public ::testing::TestWithParam<DeleteWay> {};
 TEST_P(DeleteRowTest, LeavesTheOthersInTheStore)
 {
     ResultsFixture f(abc());
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     GetParam().deleteRowOne(f);
     settle(f.screen.get());
     EXPECT_EQ(f.shownHeartrates(), (std::vector<double>{63, 61}));
@@ -260,9 +260,9 @@ TEST_P(LabelPopupTest, TogglesFlagsAndKeepsThePairsApart)
     for (int row : c.taps)
         QTest::mouseClick(f.e().resultsTableViewForLabels->cell(row), Qt::LeftButton);
 
-    const std::vector<MeasurementRecord> stored = f.stored();
+    const std::vector<history::MeasurementRecord> stored = f.stored();
     ASSERT_EQ(stored.size(), 2u);
-    for (int label = 0; label < kLabelCount; ++label) {
+    for (int label = 0; label < history::kLabelCount; ++label) {
         const bool expected = c.flags[static_cast<std::size_t>(label)];
         EXPECT_EQ(stored[1].hasLabel(label), expected) << "flag " << label;
         EXPECT_EQ(f.e().resultsTableViewForLabels->cell(label)->hasCheckmark(), expected) << "checkmark " << label;
@@ -308,7 +308,7 @@ TEST(ResultsListTest, TheLabelPopupClosesFromItsControlAndFromTheDimLayer)
 TEST(ResultsEditTest, AllNoneAndTheToolbar)
 {
     ResultsFixture f(abc());
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     const int h = f.screen->height();
     QTest::mouseClick(f.e().buttonEdit, Qt::LeftButton);
     EXPECT_TRUE(f.screen->isEditing());
@@ -372,9 +372,9 @@ TEST(ResultsEditTest, SelectingRowsByMouseShowsAndHidesTheToolbar)
 TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
 {
     // B and its twin have the same content; only the selected one goes.
-    const MeasurementRecord twin = record(62, 96, daysBefore(2));
+    const history::MeasurementRecord twin = record(62, 96, daysBefore(2));
     ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     f.screen->setEditing(true);
     f.screen->setRowSelected(1, true); // the newer twin
     f.screen->setRowSelected(3, true); // A
@@ -392,7 +392,7 @@ TEST(ResultsEditTest, TrashRemovesExactlyTheSelectedPositions)
 // Undoing several rows at once puts each back at its place, twins included.
 TEST(ResultsUndoTest, TrashThenCtrlZRestoresTheOrder)
 {
-    const MeasurementRecord twin = record(62, 96, daysBefore(2));
+    const history::MeasurementRecord twin = record(62, 96, daysBefore(2));
     ResultsFixture f({record(61, 95, daysBefore(3)), twin, twin, record(63, 97, daysBefore(1))});
     f.screen->setEditing(true);
     f.screen->setRowSelected(0, true);
@@ -450,7 +450,7 @@ TEST(ResultsUndoTest, AReloadKeepsTheWaitingDeletionOut)
 {
     ResultsFixture f(abc());
     f.screen->deleteFromSwipe(2); // A
-    ASSERT_EQ(HistoryStore(f.defaults()).remove({abc()[2]}), HistoryEdit::Done); // C, elsewhere
+    ASSERT_EQ(history::HistoryStore(f.defaults()).remove({abc()[2]}), history::HistoryEdit::Done); // C, elsewhere
     f.screen->didSelectRow(0);                                             // C, as shown
     f.screen->tapLabelRow(0);
     settle(f.screen.get());
@@ -473,7 +473,7 @@ protected:
     void choose(const char* title)
     {
         f.screen->clickShare();
-        ActionSheet* sheet = f.screen->shareSheet();
+        platform::ui::ActionSheet* sheet = f.screen->shareSheet();
         ASSERT_NE(sheet, nullptr);
         clickAction(*sheet, title);
         settle(f.screen.get());
@@ -485,11 +485,11 @@ protected:
 TEST_F(ResultsMailTest, TheSheetOffersCancelTheTwoMailsAndFhir)
 {
     f.screen->clickShare();
-    ActionSheet* sheet = f.screen->shareSheet();
+    platform::ui::ActionSheet* sheet = f.screen->shareSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->actions().size(), 4u);
     EXPECT_EQ(sheet->actions()[0].title, QStringLiteral("Cancel"));
-    EXPECT_EQ(sheet->actions()[0].style, ActionSheet::Style::Cancel);
+    EXPECT_EQ(sheet->actions()[0].style, platform::ui::ActionSheet::Style::Cancel);
     EXPECT_EQ(sheet->actions()[1].title, QStringLiteral("Email (text)"));
     EXPECT_EQ(sheet->actions()[2].title, QStringLiteral("Email (csv)"));
     EXPECT_EQ(sheet->actions()[3].title, QStringLiteral("FHIR (JSON)"));
@@ -504,7 +504,7 @@ TEST_F(ResultsMailTest, CsvMailOfTwoRowsHasThreeLines)
 {
     choose("Email (csv)");
     ASSERT_EQ(f.mail.composed.size(), 1u);
-    const auto parsed = parseMimeWithPython(buildMimeMessage(f.mail.composed[0]));
+    const auto parsed = parseMimeWithPython(platform::mail::buildMimeMessage(f.mail.composed[0]));
     EXPECT_EQ(parsed["subject"], "Lumitra data");
     ASSERT_EQ(parsed["parts"].size(), 2u);
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
@@ -522,7 +522,7 @@ protected:
     void chooseFhir(const char* title)
     {
         choose("FHIR (JSON)");
-        ActionSheet* sheet = f.screen->fhirSheet();
+        platform::ui::ActionSheet* sheet = f.screen->fhirSheet();
         ASSERT_NE(sheet, nullptr);
         clickAction(*sheet, title);
         settle(f.screen.get());
@@ -545,7 +545,7 @@ TEST_F(ResultsFhirTest, SavedToTheChosenFile)
     f.files.answer = file.string();
     chooseFhir("Save to a file");
     ASSERT_EQ(f.files.asked.size(), 1u);
-    EXPECT_EQ(f.files.asked[0].purpose, FileChooser::Request::Purpose::Save);
+    EXPECT_EQ(f.files.asked[0].purpose, platform::ui::FileChooser::Request::Purpose::Save);
     EXPECT_EQ(f.files.asked[0].suggestedName, "lumitra-data-20240320.fhir.json");
     std::ifstream in(file);
     ASSERT_TRUE(in) << "nothing saved";
@@ -571,7 +571,7 @@ TEST_F(ResultsFhirTest, AttachedToAMail)
 {
     chooseFhir("Attach to a mail");
     ASSERT_EQ(f.mail.composed.size(), 1u);
-    const MailMessage& mail = f.mail.composed[0];
+    const platform::mail::MailMessage& mail = f.mail.composed[0];
     EXPECT_EQ(mail.subject, "Lumitra data");
     ASSERT_EQ(mail.attachments.size(), 1u);
     EXPECT_EQ(mail.attachments[0].mimeType, "application/fhir+json");
@@ -584,7 +584,7 @@ TEST_F(ResultsMailTest, TextMailHasTheLinesInTheBody)
 {
     choose("Email (text)");
     ASSERT_EQ(f.mail.composed.size(), 1u);
-    const MailMessage& mail = f.mail.composed[0];
+    const platform::mail::MailMessage& mail = f.mail.composed[0];
     EXPECT_TRUE(mail.bodyIsHTML);
     EXPECT_TRUE(mail.attachments.empty());
     EXPECT_TRUE(mail.toRecipients.empty());
@@ -601,7 +601,7 @@ TEST_F(ResultsMailTest, WithoutMailOnTheMachineSavingIsOfferedAndNothingIsCompos
         f.alerts.popups.clear();
         choose(choice);
         ASSERT_EQ(f.alerts.popups.size(), 1u) << choice;
-        EXPECT_EQ(f.alerts.popups[0].kind, PopupKind::Warning);
+        EXPECT_EQ(f.alerts.popups[0].kind, platform::ui::PopupKind::Warning);
         EXPECT_EQ(f.alerts.popups[0].subtitle, MailFallback::kNoMailProgram);
         ASSERT_EQ(f.alerts.popups[0].buttons.size(), 1u) << "saving is offered instead";
     }
@@ -611,43 +611,43 @@ TEST_F(ResultsMailTest, WithoutMailOnTheMachineSavingIsOfferedAndNothingIsCompos
 TEST_F(ResultsMailTest, EveryResultIsLogged)
 {
     struct Case {
-        MailComposeResult result;
+        platform::mail::MailComposeResult result;
         const char* error;
         const char* line;
     };
-    for (const auto& c : {Case{MailComposeResult::Cancelled, "", "Mail cancelled"},
-                          Case{MailComposeResult::Saved, "", "Mail saved"}, Case{MailComposeResult::Sent, "", "Mail sent"},
-                          Case{MailComposeResult::Failed, "disk full", "Mail sent failure: disk full"}}) {
+    for (const auto& c : {Case{platform::mail::MailComposeResult::Cancelled, "", "Mail cancelled"},
+                          Case{platform::mail::MailComposeResult::Saved, "", "Mail saved"}, Case{platform::mail::MailComposeResult::Sent, "", "Mail sent"},
+                          Case{platform::mail::MailComposeResult::Failed, "disk full", "Mail sent failure: disk full"}}) {
         f.mail.completions.clear();
         choose("Email (csv)");
         ASSERT_EQ(f.mail.completions.size(), 1u);
-        LogCapture log(LogLevel::Debug);
+        LogCapture log(platform::foundation::LogLevel::Debug);
         f.mail.completions[0](c.result, c.error);
         EXPECT_EQ(log->lines(), std::vector<std::string>{c.line});
     }
 }
 
 // A screen that stands in for the measurement screen at the bottom.
-class RootScreen final : public ScreenController {
+class RootScreen final : public platform::ui::ScreenController {
 public:
-    RootScreen() : ScreenController(QStringLiteral("ResultsTestRoot")) {}
+    RootScreen() : platform::ui::ScreenController(QStringLiteral("ResultsTestRoot")) {}
 };
 
 TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
 {
     StoredHistory history(abc());
-    LogCapture log(LogLevel::Debug);
-    AppContext context;
+    LogCapture log(platform::foundation::LogLevel::Debug);
+    lifecycle::AppContext context;
     context.setDataDirectory(history.dataDirectory());
-    ScreenLayout layout = MainLayout::layout();
+    platform::ui::ScreenLayout layout = MainLayout::layout();
     layout.initialScreen = QStringLiteral("ResultsTestRoot");
-    ScreenNavigator window(layout, [&](const QString& identifier) -> ScreenController* {
+    platform::ui::ScreenNavigator window(layout, [&](const QString& identifier) -> platform::ui::ScreenController* {
         if (identifier == layout.initialScreen)
             return new RootScreen;
         return applicationScreens().instantiate(identifier, context);
     });
     window.resize(375, 667);
-    ScreenController* root = window.showInitialScreen();
+    platform::ui::ScreenController* root = window.showInitialScreen();
     ASSERT_NE(root, nullptr);
     window.show();
 
@@ -671,4 +671,4 @@ TEST(ResultsNavigationTest, TheLayoutsTransitionsReachBothScreens)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

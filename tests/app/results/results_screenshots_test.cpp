@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
@@ -22,13 +22,13 @@ using namespace testing;
 void save(QWidget* widget, const QString& name) { testing::saveScreenshot(widget, name); }
 
 // Two months of measurements, one or two a day, with a few labels.
-std::vector<MeasurementRecord> sampleHistory()
+std::vector<history::MeasurementRecord> sampleHistory()
 {
-    std::vector<MeasurementRecord> records;
+    std::vector<history::MeasurementRecord> records;
     for (int day = 75; day >= 0; --day) {
         const double wave = std::sin(day / 4.0);
         const int hour = 7 + (day * 5) % 12;
-        const Instant at = localInstant(kBerlin, 2024, 3, 20, hour, (day * 17) % 60) - std::chrono::hours(24 * day);
+        const platform::foundation::Instant at = localInstant(kBerlin, 2024, 3, 20, hour, (day * 17) % 60) - std::chrono::hours(24 * day);
         const std::vector<int> labels = day % 5 == 0   ? std::vector<int>{0}
                                         : day % 5 == 1 ? std::vector<int>{3}
                                         : day % 5 == 2 ? std::vector<int>{1, 4}
@@ -38,7 +38,7 @@ std::vector<MeasurementRecord> sampleHistory()
                                  at, labels));
         // The newest were graded; the older ones were stored before results were.
         if (day <= 4)
-            records.back().grade = day % 4 == 2 ? ResultGrade::Fair : day == 3 ? ResultGrade::Poor : ResultGrade::Good;
+            records.back().grade = day % 4 == 2 ? history::ResultGrade::Fair : day == 3 ? history::ResultGrade::Poor : history::ResultGrade::Good;
         if (day % 3 == 0)
             records.push_back(record(std::round(92 + 6 * wave), 0.0, at + std::chrono::hours(2), {2}));
     }
@@ -55,7 +55,7 @@ TEST(ResultsScreenshotTest, List)
 // list and in edit mode.
 TEST(ResultsScreenshotTest, WideValues)
 {
-    std::vector<MeasurementRecord> records = sampleHistory();
+    std::vector<history::MeasurementRecord> records = sampleHistory();
     records.push_back(record(116, 100, localInstant(kBerlin, 2024, 3, 20, 11, 39), {0, 2, 3, 5}));
     records.push_back(record(150, 97, localInstant(kBerlin, 2024, 3, 20, 12, 58)));
     ResultsFixture f(records);
@@ -117,9 +117,9 @@ TEST(ResultsScreenshotTest, ShareSheet)
 // record that has none.
 TEST(ResultsScreenshotTest, MeasurementDetail)
 {
-    std::vector<MeasurementRecord> records = sampleHistory();
+    std::vector<history::MeasurementRecord> records = sampleHistory();
     auto detail = testing::steadyPulseDetail();
-    detail.variabilityGrade = ResultGrade::Good;
+    detail.variabilityGrade = history::ResultGrade::Good;
     detail.gradeConcerns = {"weak-pulse"};
     // A pulse with a steep rise and a slow fall, as a fingertip gives.
     for (std::size_t i = 0; i < detail.pulse.size(); ++i) {
@@ -130,8 +130,8 @@ TEST(ResultsScreenshotTest, MeasurementDetail)
     detail.beats.clear();
     for (double beat = 0.2 / 1.2 * 60.0 / 72.0; beat < detail.pulseSeconds; beat += 60.0 / 72.0)
         detail.beats.push_back(static_cast<float>(beat));
-    MeasurementRecord measured = testing::withDetail(record(72, 97, localInstant(kBerlin, 2024, 3, 20, 15, 10), {0}), detail);
-    measured.grade = ResultGrade::Fair;
+    history::MeasurementRecord measured = testing::withDetail(record(72, 97, localInstant(kBerlin, 2024, 3, 20, 15, 10), {0}), detail);
+    measured.grade = history::ResultGrade::Fair;
     records.push_back(measured);
     ResultsFixture f(records);
     f.screen->openDetail(0);
@@ -189,4 +189,4 @@ TEST(ChartScreenshotTest, NoData)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -13,14 +13,14 @@
 #include <cmath>
 #include <set>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using namespace testing;
 
 // Three-digit rates, a full saturation, afternoon times with the longest
 // hours, and every label on one record.
-std::vector<MeasurementRecord> wideValues()
+std::vector<history::MeasurementRecord> wideValues()
 {
     return {record(116, 100, localInstant(kBerlin, 2024, 3, 17, 23, 39)),
             record(150, 97, localInstant(kBerlin, 2024, 3, 18, 12, 58), {0, 2, 3, 5}),
@@ -79,11 +79,11 @@ TEST_P(WholeRowTest, DatesAndValuesAreNeverCut)
 // cut and the grade is not.
 TEST(ResultsRowGrade, TheGradeFollowsTheLabelsAndStaysWhole)
 {
-    std::vector<MeasurementRecord> records = {record(150, 97, localInstant(kBerlin, 2024, 3, 18, 12, 58), {0, 1, 2, 3, 4, 5, 6}),
+    std::vector<history::MeasurementRecord> records = {record(150, 97, localInstant(kBerlin, 2024, 3, 18, 12, 58), {0, 1, 2, 3, 4, 5, 6}),
                                               record(72, 98, localInstant(kBerlin, 2024, 3, 19, 8, 0)),
                                               record(70, 97, localInstant(kBerlin, 2024, 3, 20, 9, 30), {0})};
-    records[0].grade = ResultGrade::Fair;
-    records[1].grade = ResultGrade::Good;
+    records[0].grade = history::ResultGrade::Fair;
+    records[1].grade = history::ResultGrade::Good;
     ResultsFixture f(records);
     QListView* list = f.e().resultsTableView;
     const auto sublineOf = [&](int row) {
@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(States, WholeRowTest,
 // from 85 to 100, each caption whole and clear of the others and the edges.
 TEST(WholeChartCaptionsTest, ThreeDigitRatesAreWholeInsideTheCharts)
 {
-    std::vector<MeasurementRecord> week;
+    std::vector<history::MeasurementRecord> week;
     for (int day = 6; day >= 0; --day)
         week.push_back(record(120 + 11 * day, 85 + 2.5 * day, daysBefore(day)));
     ChartsFixture f(week);
     ASSERT_EQ(f.screen->width(), 375);
-    for (const LineChartView* chart : {f.e().chartHeartrate, f.e().chartSpo2}) {
+    for (const platform::ui::LineChartView* chart : {f.e().chartHeartrate, f.e().chartSpo2}) {
         const QRectF inside = QRectF(chart->rect()).marginsRemoved(QMarginsF(4, 2, 4, 2));
         const auto boxes = chart->captionBoxes();
         ASSERT_GE(boxes.size(), 6u);
@@ -124,4 +124,4 @@ TEST(WholeChartCaptionsTest, ThreeDigitRatesAreWholeInsideTheCharts)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::LogCapture;
@@ -89,8 +89,8 @@ TEST_F(AppearanceTest, EveryLaterElementOfAKindTakesIt)
     EXPECT_GT(top.red(), 180);
     EXPECT_LT(top.green(), 40);
     EXPECT_EQ(back->palette().color(QPalette::ButtonText), QColor(Qt::white));
-    EXPECT_EQ(dots->dotColor, qColour(Palette::current().pageDot));
-    EXPECT_EQ(dots->currentDotColor, qColour(Palette::current().pageDotCurrent));
+    EXPECT_EQ(dots->dotColor, platform::ui::qColour(platform::ui::Palette::current().pageDot));
+    EXPECT_EQ(dots->currentDotColor, platform::ui::qColour(platform::ui::Palette::current().pageDotCurrent));
     EXPECT_EQ(table->palette().color(QPalette::Highlight), Appearance::destructive());
 }
 
@@ -127,7 +127,7 @@ TEST_F(AppearanceTest, BrokenOrMissingTopBarImageLeavesPlainRedBars)
         std::filesystem::remove(images / "topbar.png");
         if (c.contents)
             std::ofstream(images / "topbar.png") << c.contents;
-        LogCapture log(LogLevel::Info);
+        LogCapture log(platform::foundation::LogLevel::Info);
         appearance.apply();
         EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("background-color: rgb(200, 2, 0)")));
         EXPECT_FALSE(qApp->styleSheet().contains(QStringLiteral("topbar.png")));
@@ -138,6 +138,6 @@ TEST_F(AppearanceTest, BrokenOrMissingTopBarImageLeavesPlainRedBars)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app
 
 #include "appearance_test.moc"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::alphaOf;
@@ -48,17 +48,17 @@ protected:
 TEST_F(DesktopLifecycleTest, MinimiseAndRestoreEndTheMeasurementAndShowTheInitialState)
 {
     ScreenFixture f(70.0f, 98.0f, &context_.notifications());
-    AppDelegate delegate(context_);
-    LifecycleSequencer sequencer(delegate);
+    lifecycle::AppDelegate delegate(context_);
+    lifecycle::LifecycleSequencer sequencer(delegate);
     DesktopLifecycle lifecycle(sequencer, f.screen.get());
     f.screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.screen.get()));
     QCoreApplication::processEvents();
-    ASSERT_EQ(sequencer.phase(), LifecycleSequencer::Phase::Active);
+    ASSERT_EQ(sequencer.phase(), lifecycle::LifecycleSequencer::Phase::Active);
     f.startMeasuring();
     ASSERT_FALSE(f.session().isDone());
     posted_.clear();
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
 
     f.screen->showMinimized();
     waitForWindowState(f.screen.get(), true);
@@ -97,8 +97,8 @@ TEST_F(DesktopLifecycleTest, ApplicationStateFollowsTheFocusAndHiddenStates)
     QWidget window;
     window.resize(100, 100);
     window.show();
-    AppDelegate delegate(context_);
-    LifecycleSequencer sequencer(delegate);
+    lifecycle::AppDelegate delegate(context_);
+    lifecycle::LifecycleSequencer sequencer(delegate);
     DesktopLifecycle lifecycle(sequencer, &window);
     posted_.clear();
 
@@ -108,13 +108,13 @@ TEST_F(DesktopLifecycleTest, ApplicationStateFollowsTheFocusAndHiddenStates)
     lifecycle.applicationStateChanged(Qt::ApplicationActive);
     EXPECT_TRUE(posted_.empty());
     lifecycle.applicationStateChanged(Qt::ApplicationSuspended);
-    EXPECT_EQ(sequencer.phase(), LifecycleSequencer::Phase::Background);
+    EXPECT_EQ(sequencer.phase(), lifecycle::LifecycleSequencer::Phase::Background);
     lifecycle.applicationStateChanged(Qt::ApplicationHidden);
     lifecycle.applicationStateChanged(Qt::ApplicationInactive);
-    EXPECT_EQ(sequencer.phase(), LifecycleSequencer::Phase::Inactive);
+    EXPECT_EQ(sequencer.phase(), lifecycle::LifecycleSequencer::Phase::Inactive);
     lifecycle.applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(posted_, (std::vector<std::string>{"didEnterBackground", "didBecomeActive"}));
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

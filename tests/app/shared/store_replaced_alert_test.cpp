@@ -10,7 +10,7 @@
 #include <fstream>
 #include <functional>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 // A store file that is no store: opening it moves it aside, and the user
@@ -20,22 +20,22 @@ TEST(StoreReplacedAlertTest, NamesTheStoreAndWhereItsFileWent)
     const struct {
         const char* name;
         const char* file;
-        std::function<void(const std::filesystem::path& file, AlertPresenter* alerts)> open;
+        std::function<void(const std::filesystem::path& file, platform::ui::AlertPresenter* alerts)> open;
         const char* title;
         const char* message;
     } cases[] = {
         {"settings", "defaults.sqlite",
-         [](const std::filesystem::path& file, AlertPresenter* alerts) {
-             UserDefaults defaults(file, [alerts](const MovedAsideFile& moved) {
+         [](const std::filesystem::path& file, platform::ui::AlertPresenter* alerts) {
+             history::UserDefaults defaults(file, [alerts](const platform::store::MovedAsideFile& moved) {
                  StoreReplacedAlert::settingsStore(moved, alerts);
              });
          },
          "Settings store replaced", "The settings store "},
         {"health", "health.sqlite",
-         [](const std::filesystem::path& file, AlertPresenter* alerts) {
-             LocalHealthPlatform(
+         [](const std::filesystem::path& file, platform::ui::AlertPresenter* alerts) {
+             platform::health::LocalHealthPlatform(
                  file, nullptr,
-                 [alerts](const MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, alerts); })
+                 [alerts](const platform::store::MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, alerts); })
                  .createHealthStore();
          },
          "Health store replaced", "The health store "},
@@ -58,4 +58,4 @@ TEST(StoreReplacedAlertTest, NamesTheStoreAndWhereItsFileWent)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -8,6 +8,7 @@
 #include "app/shared/HealthQuestionTint.h"
 #include "app/shared/ToggleSwitch.h"
 #include "health/HealthStoreWriter.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/health/LocalHealthStore.h"
 #include "testing/LogCapture.h"
@@ -25,10 +26,10 @@
 #include <thread>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
-const std::vector<std::string> kTypes{std::string(kHeartRateType), std::string(kOxygenSaturationType)};
+const std::vector<std::string> kTypes{std::string(platform::health::kHeartRateType), std::string(platform::health::kOxygenSaturationType)};
 
 // The sheet is modal: it runs its own event loop until answered, so the
 // answer is given from within that loop, once the sheet is on the screen.
@@ -136,17 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
 {
     testing::TemporaryDataDirectory dataDirectory;
-    const auto healthFile = LocalHealthPlatform::fileIn(dataDirectory.path());
+    const auto healthFile = platform::health::LocalHealthPlatform::fileIn(dataDirectory.path());
     std::mutex printedMutex;
     std::vector<std::string> printed;
-    Console console;
+    platform::foundation::Console console;
     console.setOutput([&](std::string_view line) {
         std::lock_guard lock(printedMutex);
         printed.emplace_back(line);
     });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    HealthStoreWriter writer(console);
-    writer.setHealthPlatform(std::make_shared<LocalHealthPlatform>(healthFile, prompt));
+    health::HealthStoreWriter writer(console);
+    writer.setHealthPlatform(std::make_shared<platform::health::LocalHealthPlatform>(healthFile, prompt));
     Appearance appearance;
     auto tint = std::make_shared<HealthQuestionTint>(appearance);
     writer.setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
@@ -156,7 +157,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     SheetResponder responder(*prompt, [&appearance](HealthPermissionSheet& sheet) {
         // The sheet comes in the system's colours.
         EXPECT_EQ(appearance.navigationBarTint(), std::nullopt);
-        EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: ") + css(Palette::current().accent)));
+        EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: ") + platform::ui::css(platform::ui::Palette::current().accent)));
         click(sheet.toggle(0));
         testing::saveScreenshot(&sheet, QStringLiteral("dialog-health-access"));
         click(sheet.allowButton());
@@ -167,15 +168,15 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     EXPECT_TRUE(responder.responded());
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(255, 255, 255)")));
 
-    testing::LogCapture log(LogLevel::Debug);
-    writer.writeHeartrate(72.4);
-    writer.writeSpo2(97.0);
+    testing::LogCapture log(platform::foundation::LogLevel::Debug);
+    writer.writeHeartrate(72.4, platform::foundation::Clock::now());
+    writer.writeSpo2(97.0, platform::foundation::Clock::now());
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
-    LocalHealthStore reader(healthFile, nullptr);
-    std::vector<HealthSample> samples;
+    platform::health::LocalHealthStore reader(healthFile, nullptr);
+    std::vector<platform::health::HealthSample> samples;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(samples = reader.samples()).empty(); }, 3000));
     ASSERT_EQ(samples.size(), 1u);
-    EXPECT_EQ(samples[0].quantityType.identifier, kHeartRateType);
+    EXPECT_EQ(samples[0].quantityType.identifier, platform::health::kHeartRateType);
     EXPECT_EQ(samples[0].quantity.value, 72.0);
 
     // Decided types are not asked about again.
@@ -191,4 +192,4 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

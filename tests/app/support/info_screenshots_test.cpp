@@ -21,7 +21,7 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::settle;
@@ -33,17 +33,17 @@ protected:
     void SetUp() override
     {
         context.setAlertPresenter(presenter);
-        context.setFaqList(FaqList::load());
+        context.setFaqList(support::FaqList::load());
         navigator.resize(375, 667);
-        base = new ScreenController(QStringLiteral("base"));
+        base = new platform::ui::ScreenController(QStringLiteral("base"));
         base->setStyleSheet(QStringLiteral("background: white;"));
         navigator.push(base, false);
         navigator.show();
     }
 
-    ScreenController* push(const char* identifier)
+    platform::ui::ScreenController* push(const char* identifier)
     {
-        ScreenController* screen = navigator.instantiate(QString::fromLatin1(identifier));
+        platform::ui::ScreenController* screen = navigator.instantiate(QString::fromLatin1(identifier));
         EXPECT_NE(screen, nullptr) << identifier;
         navigator.push(screen, false);
         settle(&navigator);
@@ -58,9 +58,9 @@ protected:
     }
 
     testing::TestContext context;
-    std::shared_ptr<QtAlertPresenter> presenter = std::make_shared<QtAlertPresenter>([this] { return &navigator; });
-    ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
-    ScreenController* base = nullptr;
+    std::shared_ptr<platform::ui::QtAlertPresenter> presenter = std::make_shared<platform::ui::QtAlertPresenter>([this] { return &navigator; });
+    platform::ui::ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
+    platform::ui::ScreenController* base = nullptr;
 };
 
 TEST_F(InfoScreenshotTest, Options)
@@ -121,4 +121,4 @@ TEST_F(InfoScreenshotTest, DocumentsAboutAndFaq)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

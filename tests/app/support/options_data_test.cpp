@@ -12,14 +12,14 @@
 
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::measurementRecord;
 using testing::storedRecords;
 
 constexpr int kDataSection = 4;
-const Instant kDate = instantFromMicroseconds(1710945000000000);
+const platform::foundation::Instant kDate = platform::foundation::instantFromMicroseconds(1710945000000000);
 
 // The options screen's rows for the user's data, with the file dialogs answered by the test.
 class OptionsDataTest : public testing::InfoScreenTest {
@@ -44,7 +44,7 @@ protected:
     OptionsScreen screen{context};
     testing::TemporaryDirectory folder;
     std::shared_ptr<testing::FileChooserStandIn> files = std::make_shared<testing::FileChooserStandIn>();
-    const std::vector<FileChooser::Request>& asked = files->asked;
+    const std::vector<platform::ui::FileChooser::Request>& asked = files->asked;
 };
 
 TEST_F(OptionsDataTest, TheRowsAreThere)
@@ -59,14 +59,14 @@ TEST_F(OptionsDataTest, TheRowsAreThere)
 
 TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 {
-    HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate - std::chrono::hours(24)));
+    history::HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate - std::chrono::hours(24)));
     const auto file = folder.path() / "export.json";
-    std::ofstream(file) << historyJsonExport({measurementRecord(72, 97, kDate)},
-                                             DeviceLocale{"en_US", "UTC"});
+    std::ofstream(file) << exchange::historyJsonExport({measurementRecord(72, 97, kDate)},
+                                             platform::foundation::DeviceLocale{"en_US", "UTC"});
     answerWith(file);
     tapRow(0);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].purpose, FileChooser::Request::Purpose::Open);
+    EXPECT_EQ(asked[0].purpose, platform::ui::FileChooser::Request::Purpose::Open);
     ASSERT_EQ(alerts->okAlerts.size(), 1u);
     EXPECT_EQ(alerts->okAlerts[0].title, "Imported");
     EXPECT_EQ(alerts->okAlerts[0].message, "1 measurement added, 0 already in your history.");
@@ -89,21 +89,21 @@ TEST_F(OptionsDataTest, ImportSaysWhatWasAddedOrWhyNothingWas)
 
 TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
 {
-    HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate));
+    history::HistoryStore(context.defaults()).append(measurementRecord(70, 98, kDate));
     const auto backup = folder.path() / "mine.backup";
     answerWith(backup);
     tapRow(1);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].purpose, FileChooser::Request::Purpose::Save);
+    EXPECT_EQ(asked[0].purpose, platform::ui::FileChooser::Request::Purpose::Save);
     EXPECT_TRUE(asked[0].suggestedName.ends_with(".backup"));
     ASSERT_EQ(alerts->okAlerts.size(), 1u);
     EXPECT_EQ(alerts->okAlerts[0].title, "Backed up");
     EXPECT_TRUE(std::filesystem::exists(backup));
 
-    HistoryStore(context.defaults()).append(measurementRecord(99, 99, kDate));
+    history::HistoryStore(context.defaults()).append(measurementRecord(99, 99, kDate));
     tapRow(2);
     ASSERT_EQ(alerts->popups.size(), 1u);
-    const PopupRequest confirm = alerts->popups[0];
+    const platform::ui::PopupRequest confirm = alerts->popups[0];
     EXPECT_EQ(confirm.title, "Restore");
     EXPECT_EQ(confirm.closeButtonTitle, "Cancel");
     EXPECT_EQ(heartrates(), (std::vector<double>{70, 99})) << "nothing before the confirmation";
@@ -129,11 +129,11 @@ TEST_F(OptionsDataTest, TheBackupIsNamedForTheUsersDayNotUtcs)
 {
     // Half past midnight in Berlin is still the day before in UTC.
     const testing::FixedTimeAndPlace time(testing::localInstant("Europe/Berlin", 2024, 3, 21, 0, 30),
-                                          DeviceLocale{"en_US", "Europe/Berlin"});
+                                          platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
     tapRow(1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].suggestedName, "lumitra-2024-03-21.backup");
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -27,7 +27,7 @@
 
 #include <QLineEdit>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 using testing::LogCapture;
@@ -42,15 +42,15 @@ protected:
     }
 
     // Opens the e-mail dialog and returns what it asks the presenter to show.
-    PopupRequest openDialog()
+    platform::ui::PopupRequest openDialog()
     {
         alerts->popups.clear();
         screen.askForEmail();
         EXPECT_EQ(alerts->popups.size(), 1u);
-        return alerts->popups.empty() ? PopupRequest{} : alerts->popups.back();
+        return alerts->popups.empty() ? platform::ui::PopupRequest{} : alerts->popups.back();
     }
 
-    static std::vector<std::string> buttonTitles(const PopupRequest& request)
+    static std::vector<std::string> buttonTitles(const platform::ui::PopupRequest& request)
     {
         std::vector<std::string> titles;
         for (const auto& button : request.buttons)
@@ -74,8 +74,8 @@ TEST_F(OptionsScreenTest, EditButtonSitsOnTheEmailRow)
 
 TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
 {
-    PopupRequest fresh = openDialog();
-    EXPECT_EQ(fresh.kind, PopupKind::Edit);
+    platform::ui::PopupRequest fresh = openDialog();
+    EXPECT_EQ(fresh.kind, platform::ui::PopupKind::Edit);
     EXPECT_EQ(fresh.title, "Email");
     EXPECT_EQ(fresh.subtitle,
               "By supplying us with your email address, we will be better equipped to provide you with proper support");
@@ -86,8 +86,8 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
     EXPECT_EQ(fresh.durationSeconds, 0.0);
     EXPECT_EQ(buttonTitles(fresh), std::vector<std::string>{"Save"});
 
-    UserEmail::set(context.defaults(), "anna@example.org");
-    PopupRequest stored = openDialog();
+    support::UserEmail::set(context.defaults(), "anna@example.org");
+    platform::ui::PopupRequest stored = openDialog();
     EXPECT_EQ(stored.fieldText, "anna@example.org");
     EXPECT_EQ(buttonTitles(stored), (std::vector<std::string>{"Remove", "Save"}));
 }
@@ -95,7 +95,7 @@ TEST_F(OptionsScreenTest, DialogWithoutAndWithAStoredAddress)
 TEST_F(OptionsScreenTest, SaveKeepsTheAddressTrimmedWithItsCapitals)
 {
     ASSERT_TRUE(tap(openDialog(), "Save", " \tAnna.Berg@Example.ORG  "));
-    EXPECT_EQ(UserEmail::get(context.defaults()), std::optional<std::string>("Anna.Berg@Example.ORG"));
+    EXPECT_EQ(support::UserEmail::get(context.defaults()), std::optional<std::string>("Anna.Berg@Example.ORG"));
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Change your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("Anna.Berg@Example.ORG"));
     EXPECT_TRUE(alerts->okAlerts.empty());
@@ -113,10 +113,10 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        UserEmail::remove(context.defaults());
+        support::UserEmail::remove(context.defaults());
         alerts->okAlerts.clear();
         EXPECT_EQ(tap(openDialog(), "Save", c.typed), c.accepted);
-        EXPECT_EQ(UserEmail::has(context.defaults()), c.accepted);
+        EXPECT_EQ(support::UserEmail::has(context.defaults()), c.accepted);
         if (c.accepted) {
             EXPECT_TRUE(alerts->okAlerts.empty());
         } else {
@@ -129,9 +129,9 @@ TEST_F(OptionsScreenTest, SaveChecksTheAddress)
 
 TEST_F(OptionsScreenTest, RemoveForgetsTheAddress)
 {
-    UserEmail::set(context.defaults(), "anna@example.org");
+    support::UserEmail::set(context.defaults(), "anna@example.org");
     ASSERT_TRUE(tap(openDialog(), "Remove", "anna@example.org"));
-    EXPECT_FALSE(UserEmail::has(context.defaults()));
+    EXPECT_FALSE(support::UserEmail::has(context.defaults()));
     EXPECT_EQ(screen.labelEmailTitle()->text(), QStringLiteral("Please provide us your email"));
     EXPECT_EQ(screen.labelEmailSubTitle()->text(), QStringLiteral("For better support"));
     ASSERT_EQ(alerts->okAlerts.size(), 1u);
@@ -141,12 +141,12 @@ TEST_F(OptionsScreenTest, RemoveForgetsTheAddress)
 
 // The dialog as the user sees it: a refused address keeps it open with the
 // focus back in the field.
-class PopupsOnScreen final : public AlertPresenter {
+class PopupsOnScreen final : public platform::ui::AlertPresenter {
 public:
     explicit PopupsOnScreen(QWidget* window) : qt([window] { return window; }) {}
     void showOkAlert(const std::string& message, const std::string& title) override { ok.push_back({message, title}); }
-    void showPopup(PopupRequest request) override { qt.showPopup(std::move(request)); }
-    QtAlertPresenter qt;
+    void showPopup(platform::ui::PopupRequest request) override { qt.showPopup(std::move(request)); }
+    platform::ui::QtAlertPresenter qt;
     std::vector<testing::RecordingAlertPresenter::OkAlert> ok;
 };
 
@@ -158,7 +158,7 @@ TEST_F(OptionsScreenTest, RefusedAddressKeepsTheDialogOpen)
     screen.askForEmail();
     testing::settle(&screen);
     ASSERT_EQ(presenter->qt.openPopups().size(), 1u);
-    AlertPopup* popup = presenter->qt.openPopups()[0];
+    platform::ui::AlertPopup* popup = presenter->qt.openPopups()[0];
     ASSERT_NE(popup->textField(), nullptr);
     ASSERT_EQ(popup->buttons().size(), 1u);
     QPushButton* save = popup->buttons()[0];
@@ -171,12 +171,12 @@ TEST_F(OptionsScreenTest, RefusedAddressKeepsTheDialogOpen)
     EXPECT_EQ(presenter->ok[0].title, "Whoops!");
     EXPECT_FALSE(popup->isDismissing());
     EXPECT_EQ(screen.window()->focusWidget(), popup->textField());
-    EXPECT_FALSE(UserEmail::has(context.defaults()));
+    EXPECT_FALSE(support::UserEmail::has(context.defaults()));
 
     popup->textField()->setText(QStringLiteral("anna@example.org"));
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_TRUE(popup->isDismissing());
-    EXPECT_EQ(UserEmail::get(context.defaults()), std::optional<std::string>("anna@example.org"));
+    EXPECT_EQ(support::UserEmail::get(context.defaults()), std::optional<std::string>("anna@example.org"));
     testing::settle(&screen);
 }
 
@@ -192,10 +192,10 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
         context.setMachineIdentifier(std::string(c.machine));
         screen.selectRow(0, 0);
         ASSERT_EQ(composer->mails.size(), 1u);
-        const MailMessage& mail = composer->mails[0];
+        const platform::mail::MailMessage& mail = composer->mails[0];
         EXPECT_EQ(mail.subject, "Lumitra Support");
         EXPECT_FALSE(mail.bodyIsHTML);
-        EXPECT_EQ(mail.toRecipients, std::vector<std::string>{ApplicationSettings::bundled().supportAddress});
+        EXPECT_EQ(mail.toRecipients, std::vector<std::string>{support::ApplicationSettings::bundled().supportAddress});
         EXPECT_EQ(mail.body.rfind("\n\n\n## Please type your feedback above this line ##\n", 0), 0u);
         const std::string last = mail.body.substr(mail.body.rfind('\n') + 1);
         EXPECT_EQ(last, std::string("Model: ") + c.model);
@@ -204,7 +204,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
                   std::string::npos);
 
         const auto parsed = testing::parseMailWithPython(mail);
-        EXPECT_EQ(parsed["to"], ApplicationSettings::bundled().supportAddress);
+        EXPECT_EQ(parsed["to"], support::ApplicationSettings::bundled().supportAddress);
         EXPECT_EQ(parsed["parts"][0]["content_type"], "text/plain");
         EXPECT_EQ(testing::firstPartText(parsed), mail.body);
     }
@@ -214,15 +214,15 @@ TEST_F(OptionsScreenTest, InvitationMailLinksTheStore)
 {
     screen.selectRow(1, 4);
     ASSERT_EQ(composer->mails.size(), 1u);
-    const MailMessage& mail = composer->mails[0];
+    const platform::mail::MailMessage& mail = composer->mails[0];
     EXPECT_TRUE(mail.bodyIsHTML);
     EXPECT_TRUE(mail.toRecipients.empty());
     const auto parsed = testing::parseMailWithPython(mail);
     EXPECT_EQ(parsed["subject"], "Check out Kestrel Lumitra app");
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
-    const std::string link = storeLinkAddress(ApplicationSettings::bundled());
+    const std::string link = support::storeLinkAddress(support::ApplicationSettings::bundled());
     EXPECT_NE(testing::firstPartText(parsed).find("?ls=1&amp;mt=8\">the Lumitra download page</a>"), std::string::npos);
-    EXPECT_NE(link.find("/us/app/lumitra/id" + ApplicationSettings::bundled().storeIdentifier + "?ls=1&mt=8"),
+    EXPECT_NE(link.find("/us/app/lumitra/id" + support::ApplicationSettings::bundled().storeIdentifier + "?ls=1&mt=8"),
               std::string::npos);
 }
 
@@ -240,8 +240,8 @@ TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
             screen.selectRow(section, row);
         EXPECT_TRUE(composer->mails.empty());
         ASSERT_EQ(alerts->popups.size(), 2u);
-        for (const PopupRequest& popup : alerts->popups) {
-            EXPECT_EQ(popup.kind, PopupKind::Warning);
+        for (const platform::ui::PopupRequest& popup : alerts->popups) {
+            EXPECT_EQ(popup.kind, platform::ui::PopupKind::Warning);
             EXPECT_EQ(popup.subtitle, MailFallback::kNoMailProgram);
             ASSERT_EQ(popup.buttons.size(), 1u);
             EXPECT_EQ(popup.buttons[0].title, "Save as a file\u2026");
@@ -263,17 +263,17 @@ TEST_F(OptionsScreenTest, WithoutAComposerThatCanSendTheMessageCanBeSaved)
 
 TEST_F(OptionsScreenTest, MailResultsAreLogged)
 {
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(platform::foundation::LogLevel::Debug);
     screen.feedback();
     ASSERT_EQ(composer->completions.size(), 1u);
     const struct {
-        MailComposeResult result;
+        platform::mail::MailComposeResult result;
         const char* error;
         const char* line;
-    } cases[] = {{MailComposeResult::Cancelled, "", "Mail cancelled"},
-                 {MailComposeResult::Saved, "", "Mail saved"},
-                 {MailComposeResult::Sent, "", "Mail sent"},
-                 {MailComposeResult::Failed, "The mail server refused the message.",
+    } cases[] = {{platform::mail::MailComposeResult::Cancelled, "", "Mail cancelled"},
+                 {platform::mail::MailComposeResult::Saved, "", "Mail saved"},
+                 {platform::mail::MailComposeResult::Sent, "", "Mail sent"},
+                 {platform::mail::MailComposeResult::Failed, "The mail server refused the message.",
                   "Mail sent failure: The mail server refused the message."}};
     for (const auto& c : cases) {
         composer->completions[0](c.result, c.error);
@@ -286,12 +286,12 @@ TEST_F(OptionsScreenTest, RatingAndSocialRowsOpenTheirAddresses)
     screen.selectRow(1, 3);
     screen.selectRow(1, 6);
     ASSERT_EQ(opener->opened.size(), 2u);
-    EXPECT_EQ(opener->opened[0], reviewPageAddress(ApplicationSettings::bundled()));
+    EXPECT_EQ(opener->opened[0], support::reviewPageAddress(support::ApplicationSettings::bundled()));
     EXPECT_NE(opener->opened[0].find("/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=" +
-                                     ApplicationSettings::bundled().storeIdentifier +
+                                     support::ApplicationSettings::bundled().storeIdentifier +
                                      "&onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software"),
               std::string::npos);
-    EXPECT_EQ(opener->opened[1], ApplicationSettings::bundled().socialPageAddress);
+    EXPECT_EQ(opener->opened[1], support::ApplicationSettings::bundled().socialPageAddress);
 }
 
 // The options screen on a navigator of the application's layout.
@@ -301,14 +301,14 @@ protected:
     {
         InfoScreenTest::SetUp();
         navigator.resize(375, 667);
-        auto* start = new ScreenController(QStringLiteral("start"));
+        auto* start = new platform::ui::ScreenController(QStringLiteral("start"));
         navigator.push(start, false);
         navigator.show();
         navigator.runTransition(QStringLiteral("settings"), start);
         options = qobject_cast<OptionsScreen*>(navigator.topScreen());
     }
 
-    ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
+    platform::ui::ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     OptionsScreen* options = nullptr;
 };
 
@@ -387,4 +387,4 @@ TEST_F(OptionsScreenTest, DiagnosticsOptionIsOffUntilTurnedOn)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

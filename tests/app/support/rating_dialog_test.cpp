@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 struct RatingCase {
@@ -31,8 +31,8 @@ TEST_P(RatingDialogTest, AnswerReachesThePrompt)
 {
     const RatingCase& c = GetParam();
     testing::TestDefaults defaults;
-    testing::LogCapture log(LogLevel::Info);
-    RatingPrompt prompt(*defaults);
+    testing::LogCapture log(platform::foundation::LogLevel::Info);
+    support::RatingPrompt prompt(*defaults);
     prompt.setDaysUntilPrompt(0.0);
     prompt.setEventsUntilPrompt(0);
     prompt.setUsesUntilPrompt(1);
@@ -56,7 +56,7 @@ TEST_P(RatingDialogTest, AnswerReachesThePrompt)
 
     if (c.opensReviewPage) {
         ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].toString().toStdString(), ApplicationSettings::bundled().reviewPageAddress);
+        EXPECT_EQ(opened[0].toString().toStdString(), support::ApplicationSettings::bundled().reviewPageAddress);
     } else {
         EXPECT_TRUE(opened.empty());
     }
@@ -71,17 +71,17 @@ TEST_P(RatingDialogTest, AnswerReachesThePrompt)
     prompt.setAsker({});
 }
 
-void click(RatingDialog& dialog, RatingPrompt::Answer answer) { QTest::mouseClick(dialog.button(answer), Qt::LeftButton); }
+void click(RatingDialog& dialog, support::RatingPrompt::Answer answer) { QTest::mouseClick(dialog.button(answer), Qt::LeftButton); }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RatingDialogTest,
     ::testing::Values(
-        RatingCase{"Rate", [](RatingDialog& d) { click(d, RatingPrompt::Answer::Rate); }, true, true, false},
+        RatingCase{"Rate", [](RatingDialog& d) { click(d, support::RatingPrompt::Answer::Rate); }, true, true, false},
         // The user wanted to rate but the page did not open: ask again.
-        RatingCase{"RateWithoutABrowser", [](RatingDialog& d) { click(d, RatingPrompt::Answer::Rate); }, false, true,
+        RatingCase{"RateWithoutABrowser", [](RatingDialog& d) { click(d, support::RatingPrompt::Answer::Rate); }, false, true,
                    true},
-        RatingCase{"Later", [](RatingDialog& d) { click(d, RatingPrompt::Answer::Later); }, true, false, true},
-        RatingCase{"Never", [](RatingDialog& d) { click(d, RatingPrompt::Answer::Never); }, true, false, false},
+        RatingCase{"Later", [](RatingDialog& d) { click(d, support::RatingPrompt::Answer::Later); }, true, false, true},
+        RatingCase{"Never", [](RatingDialog& d) { click(d, support::RatingPrompt::Answer::Never); }, true, false, false},
         RatingCase{"Closed", [](RatingDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -94,4 +94,4 @@ TEST(RatingDialogScreenshotTest, Dialog)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

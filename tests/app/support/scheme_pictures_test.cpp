@@ -8,41 +8,41 @@
 
 #include <QTextBrowser>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
 // Draws in `scheme` for one test, then goes back to the scheme in use.
 class InScheme {
 public:
-    explicit InScheme(ColourScheme scheme) : before_(Palette::current().scheme) { Palette::use(scheme); }
-    ~InScheme() { Palette::use(before_); }
+    explicit InScheme(platform::ui::ColourScheme scheme) : before_(platform::ui::Palette::current().scheme) { platform::ui::Palette::use(scheme); }
+    ~InScheme() { platform::ui::Palette::use(before_); }
 
 private:
-    ColourScheme before_;
+    platform::ui::ColourScheme before_;
 };
 
 TEST(SchemePicturesTest, EachSchemeGetsPicturesOnItsOwnBackground)
 {
-    for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark}) {
+    for (const platform::ui::ColourScheme scheme : {platform::ui::ColourScheme::Light, platform::ui::ColourScheme::Dark}) {
         InScheme drawing(scheme);
         for (const char* name : {"dummyimg1.png", "hkhowto_page2.png"}) {
             const QImage picture = ImageResources::image(QString::fromLatin1(name), 100).toImage();
             ASSERT_FALSE(picture.isNull()) << name;
             // The corner is the picture's background, the screen's own.
-            EXPECT_EQ(picture.pixelColor(1, 1).rgb(), qColour(Palette::current().background).rgb())
-                << name << (scheme == ColourScheme::Dark ? " dark" : " light");
+            EXPECT_EQ(picture.pixelColor(1, 1).rgb(), platform::ui::qColour(platform::ui::Palette::current().background).rgb())
+                << name << (scheme == platform::ui::ColourScheme::Dark ? " dark" : " light");
         }
     }
 }
 
 TEST(SchemePicturesTest, TheHowItWorksPageShowsTheFiguresOfTheScheme)
 {
-    for (const ColourScheme scheme : {ColourScheme::Light, ColourScheme::Dark}) {
+    for (const platform::ui::ColourScheme scheme : {platform::ui::ColourScheme::Light, platform::ui::ColourScheme::Dark}) {
         InScheme drawing(scheme);
         DocumentScreen page(DocumentScreen::kHowItWorks, nullptr);
         page.buildIfNeeded();
         const QString html = page.webView()->toHtml();
-        const bool dark = scheme == ColourScheme::Dark;
+        const bool dark = scheme == platform::ui::ColourScheme::Dark;
         EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_light-dark.png")), dark);
         EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_trace-dark.png")), dark);
         EXPECT_EQ(html.contains(QStringLiteral("images/howitworks_light.png")), !dark);
@@ -54,4 +54,4 @@ TEST(SchemePicturesTest, TheHowItWorksPageShowsTheFiguresOfTheScheme)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

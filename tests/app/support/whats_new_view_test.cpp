@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::app {
 namespace {
 
-class ScriptedReleaseNotes final : public ReleaseNotesSource {
+class ScriptedReleaseNotes final : public support::ReleaseNotesSource {
 public:
     void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) override
     {
@@ -24,9 +24,9 @@ TEST(WhatsNewViewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
     const struct {
         std::optional<std::string> notes;
         std::string shown;
-        PopupKind kind; // no success tick on a failure
-    } cases[] = {{std::string("Faster start."), "Faster start.", PopupKind::Notice},
-                 {std::nullopt, WhatsNewView::kOfflineText, PopupKind::Warning}};
+        platform::ui::PopupKind kind; // no success tick on a failure
+    } cases[] = {{std::string("Faster start."), "Faster start.", platform::ui::PopupKind::Notice},
+                 {std::nullopt, WhatsNewView::kOfflineText, platform::ui::PopupKind::Warning}};
     for (const auto& c : cases) {
         testing::RecordingAlertPresenter alerts;
         ScriptedReleaseNotes source;
@@ -35,7 +35,7 @@ TEST(WhatsNewViewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
         EXPECT_TRUE(alerts.popups.empty()); // nothing before the answer
         source.answers[0](c.notes, c.notes ? "" : "The Internet connection appears to be offline.");
         ASSERT_EQ(alerts.popups.size(), 1u);
-        const PopupRequest& popup = alerts.popups[0];
+        const platform::ui::PopupRequest& popup = alerts.popups[0];
         EXPECT_EQ(popup.kind, c.kind);
         EXPECT_EQ(popup.title, "What's new in v2.1:");
         EXPECT_EQ(popup.subtitle, c.shown);
@@ -47,8 +47,8 @@ TEST(WhatsNewViewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
     WhatsNewView::show(nullptr, "2.1", "1234567", &alerts);
     ASSERT_EQ(alerts.popups.size(), 1u);
     EXPECT_EQ(alerts.popups[0].subtitle, WhatsNewView::kOfflineText);
-    EXPECT_EQ(alerts.popups[0].kind, PopupKind::Warning);
+    EXPECT_EQ(alerts.popups[0].kind, platform::ui::PopupKind::Warning);
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::app

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 namespace {
 
 TEST(LatestFrameMailbox, KeepsTheNewestFrameAndCountsTheReplacedOnesAsDropped)
@@ -73,4 +73,4 @@ TEST(CaptureFormatChoice, PicksTheSmallestFormatCoveringTheLowPresetAtFifteenFps
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::camera

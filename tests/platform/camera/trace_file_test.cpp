@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::camera {
 namespace {
 
 // A .npy file's bytes: version 1 header padded to 64 bytes, then the data.
@@ -44,7 +44,7 @@ std::string npy(const std::string& descr, const std::string& shape, const std::v
     return bytes;
 }
 
-void expectSamples(const std::optional<std::vector<MeanColour>>& samples, const std::vector<MeanColour>& expected,
+void expectSamples(const std::optional<std::vector<media::MeanColour>>& samples, const std::vector<media::MeanColour>& expected,
                    const std::string& error)
 {
     ASSERT_TRUE(samples) << error;
@@ -56,7 +56,7 @@ void expectSamples(const std::optional<std::vector<MeanColour>>& samples, const 
     }
 }
 
-void expectSamples(const std::optional<Trace>& trace, const std::vector<MeanColour>& expected, const std::string& error)
+void expectSamples(const std::optional<media::Trace>& trace, const std::vector<media::MeanColour>& expected, const std::string& error)
 {
     ASSERT_TRUE(trace) << error;
     EXPECT_FALSE(trace->hasTimes());
@@ -65,14 +65,14 @@ void expectSamples(const std::optional<Trace>& trace, const std::vector<MeanColo
 
 TEST(TraceFile, ReadsCsvWithItsHeader)
 {
-    const std::vector<MeanColour> expected = {{250.5f, 30.25f, 12.0f}, {249.0f, 31.0f, 1e-3f}};
+    const std::vector<media::MeanColour> expected = {{250.5f, 30.25f, 12.0f}, {249.0f, 31.0f, 1e-3f}};
     for (const std::string text : {
              "R,G,B\n250.5,30.25,12\n249,31,0.001\n",
              "R, G, B\r\n250.5, 30.25, 12\r\n249,31,1e-3\r\n\r\n",
              "\xEF\xBB\xBFR,G,B\n250.5,30.25,12\n\n249,31,0.001",
          }) {
         std::string error;
-        expectSamples(parseTraceCsv(text, "trace.csv", error), expected, error);
+        expectSamples(media::parseTraceCsv(text, "trace.csv", error), expected, error);
     }
 }
 
@@ -109,7 +109,7 @@ TEST(TraceFile, RefusesMalformedCsvNamingFileAndLine)
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(parseTraceCsv(c.text, "trace.csv", error)) << c.text;
+        EXPECT_FALSE(media::parseTraceCsv(c.text, "trace.csv", error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
 }
@@ -117,7 +117,7 @@ TEST(TraceFile, RefusesMalformedCsvNamingFileAndLine)
 TEST(TraceFile, ReadsTheTimeColumnFromTheFirstFrame)
 {
     std::string error;
-    const auto trace = parseTraceCsv("time, R, G, B\r\n1000,250.5,0,12\r\n1039,249,0.5,1e-3\r\n1062.5,248,0,3\r\n",
+    const auto trace = media::parseTraceCsv("time, R, G, B\r\n1000,250.5,0,12\r\n1039,249,0.5,1e-3\r\n1062.5,248,0,3\r\n",
                                      "phone.csv", error);
     ASSERT_TRUE(trace) << error;
     ASSERT_TRUE(trace->hasTimes());
@@ -127,13 +127,13 @@ TEST(TraceFile, ReadsTheTimeColumnFromTheFirstFrame)
 
 TEST(TraceFile, ReadsNpyInEitherOrderAndVersion)
 {
-    const std::vector<MeanColour> expected = {{250, 30, 12}, {249, 31, 13}};
+    const std::vector<media::MeanColour> expected = {{250, 30, 12}, {249, 31, 13}};
     std::string error;
-    expectSamples(parseTraceNpy(npy("<f8", "(2, 3)", {250, 30, 12, 249, 31, 13}), "s.npy", error), expected, error);
-    expectSamples(parseTraceNpy(npy("<f8", "(2, 3)", {250, 249, 30, 31, 12, 13}, true), "s.npy", error), expected, error);
-    expectSamples(parseTraceNpy(npy("<f8", "(2, 3)", {250, 30, 12, 249, 31, 13}, false, 2), "s.npy", error), expected,
+    expectSamples(media::parseTraceNpy(npy("<f8", "(2, 3)", {250, 30, 12, 249, 31, 13}), "s.npy", error), expected, error);
+    expectSamples(media::parseTraceNpy(npy("<f8", "(2, 3)", {250, 249, 30, 31, 12, 13}, true), "s.npy", error), expected, error);
+    expectSamples(media::parseTraceNpy(npy("<f8", "(2, 3)", {250, 30, 12, 249, 31, 13}, false, 2), "s.npy", error), expected,
                   error);
-    expectSamples(parseTraceNpy(npy("<f8", "(0, 3)", {}), "s.npy", error), {}, error);
+    expectSamples(media::parseTraceNpy(npy("<f8", "(0, 3)", {}), "s.npy", error), {}, error);
 }
 
 TEST(TraceFile, RefusesNpyOfTheWrongShapeOrTypeOrLength)
@@ -161,7 +161,7 @@ TEST(TraceFile, RefusesNpyOfTheWrongShapeOrTypeOrLength)
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(parseTraceNpy(c.bytes, "s.npy", error)) << c.error;
+        EXPECT_FALSE(media::parseTraceNpy(c.bytes, "s.npy", error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
 }
@@ -180,11 +180,11 @@ TEST(NpyMatrix, RefusesShapesWhoseDataCannotBeThere)
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(parseNpyMatrix(c.bytes, "m.npy", error)) << c.error;
+        EXPECT_FALSE(media::parseNpyMatrix(c.bytes, "m.npy", error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
     std::string error;
-    const auto empty = parseNpyMatrix(npy("<f8", "(0, 0)", {}), "m.npy", error);
+    const auto empty = media::parseNpyMatrix(npy("<f8", "(0, 0)", {}), "m.npy", error);
     ASSERT_TRUE(empty) << error;
     EXPECT_EQ(empty->values.size(), 0u);
 }
@@ -195,11 +195,11 @@ TEST(TraceFile, ReadsFilesByTheirKindAndNamesMissingOnes)
     std::ofstream(directory / "trace.csv") << "R,G,B\n1,2,3\n";
     std::ofstream(directory / "signal.npy", std::ios::binary) << npy("<f8", "(1, 3)", {4, 5, 6});
     std::string error;
-    expectSamples(readTraceFile(directory / "trace.csv", error), {{1, 2, 3}}, error);
-    expectSamples(readTraceFile(directory / "signal.npy", error), {{4, 5, 6}}, error);
-    EXPECT_FALSE(readTraceFile(directory / "none.csv", error));
+    expectSamples(media::readTraceFile(directory / "trace.csv", error), {{1, 2, 3}}, error);
+    expectSamples(media::readTraceFile(directory / "signal.npy", error), {{4, 5, 6}}, error);
+    EXPECT_FALSE(media::readTraceFile(directory / "none.csv", error));
     EXPECT_EQ(error, (directory / "none.csv").string() + ": no such file");
-    EXPECT_FALSE(readTraceFile(directory.path(), error));
+    EXPECT_FALSE(media::readTraceFile(directory.path(), error));
     EXPECT_EQ(error, directory.path().string() + ": not a regular file");
 
     // The device reports the same problems when it is opened.
@@ -211,4 +211,4 @@ TEST(TraceFile, ReadsFilesByTheirKindAndNamesMissingOnes)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::camera

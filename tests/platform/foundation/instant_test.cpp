@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 TEST(InstantTest, DescriptionsAreUtcToTheSecondForEveryYear)
@@ -25,4 +25,4 @@ TEST(InstantTest, DescriptionsAreUtcToTheSecondForEveryYear)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 std::string nested(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
@@ -63,4 +63,4 @@ TEST(PrintableText, EscapesEveryControlCharacter)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 TEST(LogTest, LinesBelowTheLevelAreNotEvenFormatted)
@@ -41,4 +41,4 @@ TEST(LogTest, LevelNamesRoundTrip)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::foundation {
 namespace {
 
 TEST(NotificationCenterTest, DeliversByNameInOrderUntilRemoved)
@@ -41,4 +41,4 @@ TEST(NotificationCenterTest, ObserverMayRemoveItselfWhileNotified)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::foundation

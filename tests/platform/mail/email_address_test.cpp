@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 namespace {
 
 TEST(EmailAddressTest, AcceptsOnlyAWholeWellFormedAddress)
@@ -32,4 +32,4 @@ TEST(EmailAddressTest, AcceptsOnlyAWholeWellFormedAddress)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::mail

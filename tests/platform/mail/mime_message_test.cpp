@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 namespace {
 
 // What Python's email package makes of a message.
@@ -127,4 +127,4 @@ TEST(MimeMessageTest, LineBreaksCannotInjectHeaders)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::mail

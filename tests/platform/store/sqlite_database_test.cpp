@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::store {
 namespace {
 
 // The connection keeps what it compiled; each use must still start afresh.
@@ -56,4 +56,4 @@ TEST(SqliteDatabaseTest, AKeptStatementStartsAfreshAndTheSameTextInUseGetsItsOwn
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::store

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 constexpr double kDay = 86400;
@@ -57,4 +57,4 @@ TEST(ChartAxisValuesTest, NothingForAnEmptyOrBrokenRange)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 // Collects what the presenter prints.
@@ -33,10 +33,10 @@ private:
 
 TEST(ConsoleAlertPresenterTest, WaitingPopupCountsDownThenRunsItsAction)
 {
-    VirtualClockQueue queue;
+    queue::VirtualClockQueue queue;
     PrintedText printed;
     ConsoleAlertPresenter presenter(queue, printed.stream());
-    MainQueue::Duration closedAt{-1};
+    queue::MainQueue::Duration closedAt{-1};
     PopupRequest waiting;
     waiting.kind = PopupKind::Waiting;
     waiting.title = "Starting ...";
@@ -45,16 +45,16 @@ TEST(ConsoleAlertPresenterTest, WaitingPopupCountsDownThenRunsItsAction)
     waiting.onDismiss = [&] { closedAt = queue.now(); };
     presenter.showPopup(std::move(waiting));
 
-    queue.runUntil(secondsToDuration(1.99));
+    queue.runUntil(queue::secondsToDuration(1.99));
     EXPECT_EQ(closedAt.count(), -1);
     queue.run();
-    EXPECT_EQ(closedAt, secondsToDuration(2.0));
+    EXPECT_EQ(closedAt, queue::secondsToDuration(2.0));
     EXPECT_EQ(printed.text(), "Starting ...: Cover flash and camera lens with finger...\n  2 ...\n  1 ...\n");
 }
 
 TEST(ConsoleAlertPresenterTest, QuietPresenterStillClosesWaitingPopups)
 {
-    VirtualClockQueue queue;
+    queue::VirtualClockQueue queue;
     ConsoleAlertPresenter presenter(queue, nullptr);
     bool closed = false;
     PopupRequest waiting;
@@ -68,7 +68,7 @@ TEST(ConsoleAlertPresenterTest, QuietPresenterStillClosesWaitingPopups)
 
 TEST(ConsoleAlertPresenterTest, OtherAlertsPrintTitleAndText)
 {
-    VirtualClockQueue queue;
+    queue::VirtualClockQueue queue;
     PrintedText printed;
     ConsoleAlertPresenter presenter(queue, printed.stream());
     presenter.showOkAlert("Torch not found or not supported by this device.", "");
@@ -81,4 +81,4 @@ TEST(ConsoleAlertPresenterTest, OtherAlertsPrintTitleAndText)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::ui

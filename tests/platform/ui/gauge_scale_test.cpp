@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 struct ScaleCase {
@@ -28,4 +28,4 @@ TEST(GaugeScaleTest, TheDialHoldsTheValue)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::ui

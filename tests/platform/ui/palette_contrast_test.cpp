@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 TEST(ContrastRatio, MatchesKnownPairs)
@@ -45,4 +45,4 @@ TEST(Palette, CurrentFollowsTheChosenScheme)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::ui

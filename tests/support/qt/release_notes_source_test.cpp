@@ -7,7 +7,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-namespace lumitra {
+namespace lumitra::support {
 namespace {
 
 // The network as the lookup service would answer: one canned reply a request.
@@ -138,8 +138,8 @@ TEST(QtUrlOpenerTest, OnlyWebAndMailAddressesAreOpened)
                  {"file:///etc/passwd", false},        {"javascript:alert(1)", false},
                  {"", false}};
     for (const auto& c : cases)
-        EXPECT_EQ(QtUrlOpener::isOpenable(c.address), c.openable) << c.address;
+        EXPECT_EQ(platform::ui::QtUrlOpener::isOpenable(c.address), c.openable) << c.address;
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::support

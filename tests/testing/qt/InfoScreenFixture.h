@@ -31,9 +31,9 @@ protected:
     // Taps a button of a recorded pop-up as the pop-up does: its checks on
     // the text, the text handed over, the action, then the pop-up closes.
     // False when the checks keep the pop-up open.
-    static bool tap(const PopupRequest& request, const std::string& title, const std::string& text)
+    static bool tap(const platform::ui::PopupRequest& request, const std::string& title, const std::string& text)
     {
-        for (const PopupButton& button : request.buttons) {
+        for (const platform::ui::PopupButton& button : request.buttons) {
             if (button.title != title)
                 continue;
             if (button.validation && !button.validation(text))

@@ -30,10 +30,10 @@ public:
         // Kept to the very end: pixmaps in static caches outlive the tests.
         if (!QApplication::instance())
             new QApplication(argc, argv);
-        AnimatedElement::setDurationScale(0.0);
+        platform::ui::AnimatedElement::setDurationScale(0.0);
         // `make screenshots` draws every screen in both schemes.
         if (qgetenv("LUMITRA_COLOUR_SCHEME") == "dark")
-            useColourScheme(ColourScheme::Dark);
+            platform::ui::useColourScheme(platform::ui::ColourScheme::Dark);
     }
 };
 
@@ -53,13 +53,13 @@ inline void settle(QWidget* root, int timeoutMilliseconds = 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         bool busy = false;
-        for (auto* element : root->findChildren<AnimatedElement*>())
+        for (auto* element : root->findChildren<platform::ui::AnimatedElement*>())
             busy = busy || element->isAnimating();
         quietPasses = busy ? 0 : quietPasses + 1;
     }
 }
 
-inline double alphaOf(QWidget* widget) { return AnimatedElement::of(widget)->alpha(); }
-inline bool sweeping(QWidget* widget) { return LightSweepEffect::of(widget)->isRunning(); }
+inline double alphaOf(QWidget* widget) { return platform::ui::AnimatedElement::of(widget)->alpha(); }
+inline bool sweeping(QWidget* widget) { return platform::ui::LightSweepEffect::of(widget)->isRunning(); }
 
 } // namespace lumitra::testing

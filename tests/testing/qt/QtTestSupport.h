@@ -29,12 +29,12 @@ namespace lumitra::testing {
 class ScreenFixture {
 public:
     // When the record given as the last one was stored: 20 March 2024, 14:30 UTC.
-    static constexpr Instant kStoredBefore{std::chrono::microseconds(1710945000LL * 1000000)};
+    static constexpr platform::foundation::Instant kStoredBefore{std::chrono::microseconds(1710945000LL * 1000000)};
 
     // The lifecycle notifications come from `center`, else from the
     // fixture's own.
     explicit ScreenFixture(std::optional<float> lastHeartrate = std::nullopt,
-                           std::optional<float> lastSpo2 = std::nullopt, NotificationCenter* center = nullptr,
+                           std::optional<float> lastSpo2 = std::nullopt, platform::foundation::NotificationCenter* center = nullptr,
                            std::string deviceRow = "iphone6")
         : settings(makeSettings({{"rawDataSize", 10},
                                  {"skipFramesBetweenMeasurements", 1},
@@ -48,7 +48,7 @@ public:
           spo2(std::make_shared<ScriptedSpo2Estimator>(settings)),
           recorder(std::make_shared<FakeRecorder>())
     {
-        MainScreenServices services;
+        app::MainScreenServices services;
         services.settings = &settings;
         services.deviceRow = std::move(deviceRow);
         services.heartrateProcessing = heartrate;
@@ -62,23 +62,23 @@ public:
             camera = made.get();
             return made;
         };
-        services.setLevelsSink = [this](MeasurementCamera&, FrameLevelsSink& delegate) { video = &delegate; };
+        services.setLevelsSink = [this](capture::MeasurementCamera&, capture::FrameLevelsSink& delegate) { video = &delegate; };
         services.cameraAccess.authorizationStatus = [this] { return authorization; };
         services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
         services.recorder = recorder;
         // The newest record the fake recorder saved, else the one stored
         // before the screen came up (if any value of it was given).
-        std::optional<MeasurementRecord> stored;
+        std::optional<history::MeasurementRecord> stored;
         if (lastHeartrate || lastSpo2) {
             stored.emplace();
             stored->heartrate = lastHeartrate.value_or(0.0f);
             stored->spo2 = lastSpo2.value_or(0.0f);
             stored->date = kStoredBefore;
         }
-        services.newestRecord = [this, stored]() -> std::optional<MeasurementRecord> {
+        services.newestRecord = [this, stored]() -> std::optional<history::MeasurementRecord> {
             if (recorder->records.empty())
                 return stored;
-            MeasurementRecord newest;
+            history::MeasurementRecord newest;
             newest.heartrate = recorder->records.back().heartrate;
             newest.spo2 = recorder->records.back().spo2;
             newest.date = std::chrono::time_point_cast<std::chrono::microseconds>(recorder->records.back().date);
@@ -86,7 +86,7 @@ public:
         };
         services.hasFirstTimeNotePopup = [] { return true; };
         services.setupHK = [this] { ++healthSetups; };
-        screen = std::make_unique<MeasurementScreen>(std::move(services));
+        screen = std::make_unique<app::MeasurementScreen>(std::move(services));
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -94,8 +94,8 @@ public:
         settle(screen.get());
     }
 
-    const MeasurementScreen::Elements& e() const { return screen->elements(); }
-    MeasurementSession& session() { return *screen->session(); }
+    const app::MeasurementScreen::Elements& e() const { return screen->elements(); }
+    measurement::MeasurementSession& session() { return *screen->session(); }
 
     // START through to the measuring state.
     void startMeasuring()
@@ -103,26 +103,26 @@ public:
         screen->beginButtonPush();
         queue.runAll();
         ASSERT_FALSE(alerts.popups.empty());
-        ASSERT_EQ(alerts.popups.back().kind, PopupKind::Waiting);
+        ASSERT_EQ(alerts.popups.back().kind, platform::ui::PopupKind::Waiting);
         alerts.popups.back().onDismiss();
         settle(screen.get());
     }
 
-    NotificationCenter notifications;
+    platform::foundation::NotificationCenter notifications;
     TestDefaults defaults;
-    DiagnosticsOption diagnostics{*defaults};
-    TuningSettings settings;
+    support::DiagnosticsOption diagnostics{*defaults};
+    tuning::TuningSettings settings;
     std::shared_ptr<ScriptedHeartrateEstimator> heartrate;
     std::shared_ptr<ScriptedSpo2Estimator> spo2;
     std::shared_ptr<FakeRecorder> recorder;
     RecordingAlertPresenter alerts;
     ManualQueue queue;
     FakeCamera* camera = nullptr;
-    FrameLevelsSink* video = nullptr;
+    capture::FrameLevelsSink* video = nullptr;
     void frames(float red, float green, float blue, float hr) { video->takeLevels({red, green, blue, hr}); }
-    AuthorizationStatus authorization = AuthorizationStatus::Authorized;
+    platform::camera::AuthorizationStatus authorization = platform::camera::AuthorizationStatus::Authorized;
     int healthSetups = 0;
-    std::unique_ptr<MeasurementScreen> screen;
+    std::unique_ptr<app::MeasurementScreen> screen;
 };
 
 } // namespace lumitra::testing

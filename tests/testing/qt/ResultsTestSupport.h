@@ -19,25 +19,25 @@
 namespace lumitra::testing {
 
 inline constexpr const char* kBerlin = "Europe/Berlin";
-inline const DeviceLocale kUsInBerlin{"en_US", kBerlin};
+inline const platform::foundation::DeviceLocale kUsInBerlin{"en_US", kBerlin};
 // Wednesday 20 March 2024, 15:30 in Berlin.
-inline const Instant kNow = localInstant(kBerlin, 2024, 3, 20, 15, 30);
+inline const platform::foundation::Instant kNow = localInstant(kBerlin, 2024, 3, 20, 15, 30);
 
-inline Instant daysBefore(double days, Instant from = kNow)
+inline platform::foundation::Instant daysBefore(double days, platform::foundation::Instant from = kNow)
 {
     return from - std::chrono::microseconds(static_cast<std::int64_t>(days * 86400e6));
 }
 
-inline MeasurementRecord record(double heartrate, double spo2, Instant date, const std::vector<int>& labels = {})
+inline history::MeasurementRecord record(double heartrate, double spo2, platform::foundation::Instant date, const std::vector<int>& labels = {})
 {
-    MeasurementRecord stored = measurementRecord(heartrate, spo2, date);
+    history::MeasurementRecord stored = measurementRecord(heartrate, spo2, date);
     for (int label : labels)
         stored.labels[static_cast<std::size_t>(label)] = true;
     return stored;
 }
 
 // Clicks the sheet's action of that title.
-inline void clickAction(const ActionSheet& sheet, const char* title)
+inline void clickAction(const platform::ui::ActionSheet& sheet, const char* title)
 {
     for (std::size_t i = 0; i < sheet.actions().size(); ++i)
         if (sheet.actions()[i].title == QLatin1String(title))
@@ -47,14 +47,14 @@ inline void clickAction(const ActionSheet& sheet, const char* title)
 // A store holding `oldestFirst` at a fixed time and place.
 class StoredHistory {
 public:
-    explicit StoredHistory(const std::vector<MeasurementRecord>& oldestFirst)
+    explicit StoredHistory(const std::vector<history::MeasurementRecord>& oldestFirst)
     {
-        HistoryStore(*defaults_).replaceAll(oldestFirst);
+        history::HistoryStore(*defaults_).replaceAll(oldestFirst);
     }
     // "values" holding exactly `stored`, for items no measurement writes.
-    explicit StoredHistory(const StoreValue& stored) { defaults_->setObject(stored, HistoryKey::kValues); }
-    std::vector<MeasurementRecord> stored() const { return storedRecords(*defaults_); }
-    UserDefaults& defaults() const { return *defaults_; }
+    explicit StoredHistory(const platform::store::StoreValue& stored) { defaults_->setObject(stored, history::HistoryKey::kValues); }
+    std::vector<history::MeasurementRecord> stored() const { return storedRecords(*defaults_); }
+    history::UserDefaults& defaults() const { return *defaults_; }
     const std::filesystem::path& dataDirectory() const { return defaults_.data().path(); }
 
 private:
@@ -65,9 +65,9 @@ private:
 // The results screen, built and shown over a stored history.
 class ResultsFixture : public StoredHistory {
 public:
-    explicit ResultsFixture(const std::vector<MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst) { show(); }
-    explicit ResultsFixture(const StoreValue& stored) : StoredHistory(stored) { show(); }
-    const ResultsScreen::Elements& e() const { return screen->elements(); }
+    explicit ResultsFixture(const std::vector<history::MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst) { show(); }
+    explicit ResultsFixture(const platform::store::StoreValue& stored) : StoredHistory(stored) { show(); }
+    const app::ResultsScreen::Elements& e() const { return screen->elements(); }
     std::vector<double> shownHeartrates() const
     {
         return heartratesOf(screen->data());
@@ -76,12 +76,12 @@ public:
     RecordingAlertPresenter alerts;
     FakeMailComposer mail;
     FileChooserStandIn files;
-    std::unique_ptr<ResultsScreen> screen;
+    std::unique_ptr<app::ResultsScreen> screen;
 
 private:
     void show()
     {
-        screen = std::make_unique<ResultsScreen>(defaults(), &mail, &alerts, &files);
+        screen = std::make_unique<app::ResultsScreen>(defaults(), &mail, &alerts, &files);
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -95,9 +95,9 @@ private:
 // The charts screen, built and shown over a stored history.
 class ChartsFixture : public StoredHistory {
 public:
-    explicit ChartsFixture(const std::vector<MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst)
+    explicit ChartsFixture(const std::vector<history::MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst)
     {
-        screen = std::make_unique<ResultsChartScreen>(defaults());
+        screen = std::make_unique<app::ResultsChartScreen>(defaults());
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -106,9 +106,9 @@ public:
         screen->aboutToShow(false);
         settle(screen.get());
     }
-    const ResultsChartScreen::Elements& e() const { return screen->elements(); }
+    const app::ResultsChartScreen::Elements& e() const { return screen->elements(); }
 
-    std::unique_ptr<ResultsChartScreen> screen;
+    std::unique_ptr<app::ResultsChartScreen> screen;
 };
 
 } // namespace lumitra::testing

@@ -30,14 +30,14 @@ inline QString screenshotDirectory()
 // rest, as a user sees the captions between sweeps.
 inline QPixmap grabAtRest(QWidget* widget)
 {
-    std::vector<LightSweepEffect*> sweeps;
+    std::vector<platform::ui::LightSweepEffect*> sweeps;
     for (QWidget* shown : widget->findChildren<QWidget*>())
-        if (auto* sweep = qobject_cast<LightSweepEffect*>(shown->graphicsEffect()))
+        if (auto* sweep = qobject_cast<platform::ui::LightSweepEffect*>(shown->graphicsEffect()))
             sweeps.push_back(sweep);
-    for (LightSweepEffect* sweep : sweeps)
+    for (platform::ui::LightSweepEffect* sweep : sweeps)
         sweep->holdAtRest(true);
     const QPixmap shot = widget->grab();
-    for (LightSweepEffect* sweep : sweeps)
+    for (platform::ui::LightSweepEffect* sweep : sweeps)
         sweep->holdAtRest(false);
     return shot;
 }
@@ -46,7 +46,7 @@ inline void saveScreenshot(QWidget* widget, const QString& name)
 {
     const QPixmap shot = grabAtRest(widget);
     ASSERT_FALSE(shot.isNull()) << name.toStdString();
-    const QString suffix = Palette::current().scheme == ColourScheme::Dark ? QStringLiteral("-dark") : QString();
+    const QString suffix = platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Dark ? QStringLiteral("-dark") : QString();
     const QString path = screenshotDirectory() + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
 }

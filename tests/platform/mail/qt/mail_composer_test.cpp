@@ -17,7 +17,7 @@
 #include <fstream>
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::platform::mail {
 namespace {
 
 struct Report {
@@ -274,4 +274,4 @@ TEST(MailComposeWindowTest, FileNamesStayInsideTheirFolder)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::mail

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 class AlertPopupTest : public ::testing::Test {
@@ -224,4 +224,4 @@ TEST_F(AlertPopupTest, OkAlertIsAStyledPopupWithOneOkButton)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::ui

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 using testing::settle;
@@ -277,4 +277,4 @@ TEST(QtLivePulseTraceViewTest, StrokesTheGivenPolylineInTheTraceStyle)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::ui

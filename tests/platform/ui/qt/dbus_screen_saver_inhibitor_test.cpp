@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 using testing::LogCapture;
@@ -92,7 +92,7 @@ TEST_P(ScreenSaverInhibitorTest, AsksTheSessionsScreenSaverOrSaysItCannot)
             ASSERT_TRUE(service.registerService(QString::fromLatin1(DBusScreenSaverInhibitor::kService)));
         }
     }
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(foundation::LogLevel::Debug);
     DBusScreenSaverInhibitor inhibitor(bus.connect(clientName));
     QSignalSpy finished(&inhibitor, &DBusScreenSaverInhibitor::finished);
     inhibitor.inhibit(QStringLiteral("Lumitra"), QStringLiteral("Measuring heart rate and SpO2"));
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScreenSaverInhibitorWithoutBusTest, SaysSoInTheLog)
 {
-    LogCapture log(LogLevel::Debug);
+    LogCapture log(foundation::LogLevel::Debug);
     DBusScreenSaverInhibitor inhibitor(
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/lumitra-bus"), QStringLiteral("nobus")));
     QSignalSpy finished(&inhibitor, &DBusScreenSaverInhibitor::finished);
@@ -137,6 +137,6 @@ TEST(ScreenSaverInhibitorWithoutBusTest, SaysSoInTheLog)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::ui
 
 #include "dbus_screen_saver_inhibitor_test.moc"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::platform::ui {
 namespace {
 
 using testing::LogCapture;
@@ -164,4 +164,4 @@ TEST_F(ScreenNavigatorTest, MissingTransitionsAndScreensLogAndDoNothing)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::platform::ui
