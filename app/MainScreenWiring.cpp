@@ -29,7 +29,8 @@
 
 
 namespace lumitra {
-MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts)
+MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& alerts,
+                                          std::shared_ptr<ShownWarnings> shownWarnings)
 {
     MainScreenServices services;
     services.settings = &context.tuning();
@@ -55,8 +56,7 @@ MainScreenServices makeMainScreenServices(AppContext& context, AlertPresenter& a
         return static_cast<const AppCamera&>(camera).isDemonstration();
     };
     services.cameraProblem = [](const MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
-    static const auto shownWarnings = std::make_shared<ShownWarnings>();
-    services.shownWarnings = shownWarnings;
+    services.shownWarnings = std::move(shownWarnings);
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
