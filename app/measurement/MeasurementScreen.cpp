@@ -38,11 +38,16 @@
 #include <QTimer>
 #include <QTouchEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace lumitra {
 namespace {
+
+constexpr int kHairlineY = 300;
+constexpr int kGradeGap = 6; // between the grade and the hairline on either side
 
 const char* const kInstructionIdle = "Tap START to begin - don't cover camera";
 const char* const kInstructionCover = "Cover flash and camera lens with finger...";
@@ -293,6 +298,8 @@ void MeasurementScreen::buildStatusLines()
     e_.labelRed->setWordWrap(true);
     e_.labelRed->setText(QString());
     anim(e_.labelRed)->setAlpha(0.0);
+    e_.labelGrade = makeLabel(this, QStringLiteral("labelGrade"), AppFonts::regular(13), grey);
+    e_.labelGrade->hide();
 }
 
 // START and STOP in one place; STOP hidden until a measurement starts.
@@ -344,6 +351,7 @@ void MeasurementScreen::placeChildren()
     e_.chartFourierView->setGeometry((335 - 270) / 2, 0, 270, 100);
     e_.labelGrey->setGeometry(ox + 20, 432, 335, 40);
     e_.labelRed->setGeometry(ox + 20, 472, 335, 42);
+    placeGrade();
     e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
     e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
     e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
@@ -353,8 +361,63 @@ void MeasurementScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qColour(Palette::current().background));
-    // A hairline between the gauges and the centre area.
-    painter.fillRect(QRect((width() - kCanvasWidth) / 2 + 30, 300, kCanvasWidth - 60, 1), qColour(Palette::current().divider));
+    // A hairline between the gauges and the centre area, with a gap for
+    // the grade when it is shown.
+    const QRect hairline((width() - kCanvasWidth) / 2 + 30, kHairlineY, kCanvasWidth - 60, 1);
+    const QColor divider = qColour(Palette::current().divider);
+    if (!e_.labelGrade->isVisible()) {
+        painter.fillRect(hairline, divider);
+        return;
+    }
+    const QRect grade = e_.labelGrade->geometry();
+    painter.fillRect(QRect(QPoint(hairline.left(), kHairlineY), QPoint(grade.left() - kGradeGap, kHairlineY)), divider);
+    painter.fillRect(QRect(QPoint(grade.right() + kGradeGap, kHairlineY), QPoint(hairline.right(), kHairlineY)), divider);
+}
+
+QString MeasurementScreen::gradeText(const ResultQuality& quality)
+{
+    static constexpr std::pair<QualityConcern, const char*> kConcernWords[] = {
+        {QualityConcern::FewBeats, "few beats seen"},   {QualityConcern::IrregularBeats, "irregular beats"},
+        {QualityConcern::RateDisagrees, "beats off the rate"}, {QualityConcern::RateChanged, "pulse changed"},
+        {QualityConcern::WeakPulse, "weak pulse"},      {QualityConcern::Moved, "finger moved"},
+        {QualityConcern::Clipped, "light clipped"},
+    };
+    const char* grade = quality.grade == QualityGrade::Good   ? "good"
+                        : quality.grade == QualityGrade::Fair ? "fair"
+                                                              : "poor";
+    QString text = QStringLiteral("Quality: ") + QLatin1String(grade);
+    // The first concern is enough to say why; the detail view has the rest.
+    if (!quality.concerns.empty())
+        for (const auto& [concern, words] : kConcernWords)
+            if (concern == quality.concerns.front())
+                text += QString::fromUtf8(" \xC2\xB7 ") + QLatin1String(words);
+    return text;
+}
+
+void MeasurementScreen::showGrade(const ResultQuality& quality)
+{
+    e_.labelGrade->setText(gradeText(quality));
+    QPalette palette = e_.labelGrade->palette();
+    palette.setColor(QPalette::WindowText, qColour(quality.grade == QualityGrade::Poor ? Palette::current().brandText
+                                                                                       : Palette::current().textSecondary));
+    e_.labelGrade->setPalette(palette);
+    placeGrade();
+    e_.labelGrade->show();
+    update();
+}
+
+void MeasurementScreen::hideGrade()
+{
+    e_.labelGrade->hide();
+    update();
+}
+
+// Centred on the hairline, as wide as its text.
+void MeasurementScreen::placeGrade()
+{
+    const int textWidth = e_.labelGrade->fontMetrics().horizontalAdvance(e_.labelGrade->text()) + 2;
+    const int labelWidth = std::min(textWidth, kCanvasWidth - 60 - 2 * kGradeGap);
+    e_.labelGrade->setGeometry((width() - labelWidth) / 2, kHairlineY - 9, labelWidth, 18);
 }
 
 void MeasurementScreen::setText(const std::string& text) { e_.testLabel->setText(QString::fromStdString(text)); }
@@ -665,6 +728,7 @@ void MeasurementScreen::showReady()
 
 void MeasurementScreen::showStarting()
 {
+    hideGrade();
     e_.chartFourierView->hide();
     e_.viewLastMeasurements->show();
     e_.buttonCheckboxHeartrate->hide();
@@ -881,6 +945,8 @@ void MeasurementScreen::showEnd(const measurement_event::MeasurementEnded& ended
     }
     if (nothingStored)
         e_.labelRed->setText(QString::fromLatin1(kStatusDemonstration));
+    if (ended.quality && isStored(ended.reason))
+        showGrade(*ended.quality);
     if (auto popup = endedPopup(ended, showFaq))
         services_.alerts->showPopup(std::move(*popup));
 }

@@ -62,6 +62,7 @@ public:
         QLabel* labelMeasuringHeartrate = nullptr;
         QLabel* labelMeasuringSpo2 = nullptr;
         QLabel* testLabel = nullptr;
+        QLabel* labelGrade = nullptr; // a finished result's grade, in a gap of the hairline
         QPushButton* buttonOptions = nullptr;
         QPushButton* buttonHistory = nullptr;
     };
@@ -121,6 +122,12 @@ public:
     void setSpo2Progress(double progress, bool animated);
     void showFinalHeartrate(float value);
     void showFinalSpo2(float value);
+    // The grade of the result shown, and what kept it from good; hidden
+    // again when a measurement starts.
+    void showGrade(const ResultQuality& quality);
+    void hideGrade();
+    // "Quality: good", "Quality: fair · finger moved".
+    static QString gradeText(const ResultQuality& quality);
     void stopMeasuringEffects();
 
     // "%.0f" of a value, as every value label shows it.
@@ -131,6 +138,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeGrade();
     bool showsDiagnostics() const;
     void handOverFocus(QPushButton* from, QPushButton* to);
     void sayPendingWarnings();

@@ -23,7 +23,10 @@ QVariant ResultsListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         const ResultsRow cell = rowAt(index.row());
-        return QStringList{cell.dateLabel, cell.heartrateLabel, cell.spo2Label, cell.labelNames}.join(QStringLiteral("  "));
+        QStringList texts{cell.dateLabel, cell.heartrateLabel, cell.spo2Label, cell.labelNames};
+        if (!cell.gradeLabel.isEmpty())
+            texts.push_back(cell.gradeLabel);
+        return texts.join(QStringLiteral("  "));
     }
     return {};
 }
@@ -32,7 +35,10 @@ ResultsRow ResultsListModel::rowAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return ResultsRow(historyRowTexts(records_[static_cast<std::size_t>(row)], rowDates_));
+    const MeasurementRecord& record = records_[static_cast<std::size_t>(row)];
+    ResultsRow shown(historyRowTexts(record, rowDates_));
+    shown.gradeLabel = ResultsRow::gradeText(record.grade);
+    return shown;
 }
 
 const QString& ResultsListModel::widestDate() const

@@ -33,6 +33,14 @@ ResultsRow::ResultsRow(const HistoryRowTexts& texts)
 {
 }
 
+QString ResultsRow::gradeText(std::optional<ResultGrade> grade)
+{
+    if (!grade)
+        return QString();
+    return QStringLiteral("Quality: ") + QString::fromUtf8(resultGradeKey(*grade).data(),
+                                                           static_cast<qsizetype>(resultGradeKey(*grade).size()));
+}
+
 ResultsRow::Layout ResultsRow::layout(const QRect& rect, const State& state) const
 {
     QRect content = rect;
@@ -68,13 +76,24 @@ ResultsRow::Layout ResultsRow::layout(const QRect& rect, const State& state) con
     const QString date = advance(dateFont, dateLabel) <= textWidth
                              ? dateLabel
                              : QFontMetrics(dateFont).elidedText(dateLabel, Qt::ElideRight, textWidth);
-    if (labelNames.isEmpty()) {
+    const QString subline = labelNames.isEmpty() || gradeLabel.isEmpty()
+                                ? labelNames + gradeLabel
+                                : labelNames + QString::fromUtf8(" \xC2\xB7 ") + gradeLabel;
+    if (subline.isEmpty()) {
         placed.date = {date, dateFont, QRect(left, top, textWidth, height)};
         return placed;
     }
     placed.date = {date, dateFont, QRect(left, top + 7, textWidth, 20)};
     const QFont namesFont = AppFonts::regular(kLabelNamesSize);
-    placed.labelNames = {QFontMetrics(namesFont).elidedText(labelNames, Qt::ElideRight, textWidth), namesFont,
+    // The grade goes last, so a long list of labels is cut before it is.
+    QString shown = subline;
+    if (advance(namesFont, subline) > textWidth && !gradeLabel.isEmpty() && !labelNames.isEmpty()) {
+        const QString tail = QString::fromUtf8(" \xC2\xB7 ") + gradeLabel;
+        shown = QFontMetrics(namesFont).elidedText(labelNames, Qt::ElideRight,
+                                                   std::max(0, textWidth - advance(namesFont, tail))) +
+                tail;
+    }
+    placed.labelNames = {QFontMetrics(namesFont).elidedText(shown, Qt::ElideRight, textWidth), namesFont,
                          QRect(left, top + 27, textWidth, 16)};
     return placed;
 }

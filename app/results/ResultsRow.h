@@ -1,9 +1,12 @@
 #pragma once
 
+#include "history/ResultGrade.h"
+
 #include <QFont>
 #include <QRect>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -13,7 +16,8 @@ namespace lumitra {
 struct HistoryRowTexts;
 
 // One row of the results list (row kind "cell", 50 points high): the
-// record's date, heart rate, SpO2 and label names. It only shows them.
+// record's date, heart rate, SpO2, and under the date its label names and
+// grade. It only shows them.
 class ResultsRow {
 public:
     static constexpr int kHeight = 50;
@@ -27,6 +31,10 @@ public:
     QString heartrateLabel;
     QString spo2Label;
     QString labelNames;
+    QString gradeLabel; // "Quality: good"; empty for a record stored before results were graded
+
+    // The words of a grade as the list shows them; empty for none.
+    static QString gradeText(std::optional<ResultGrade> grade);
 
     struct State {
         bool editing = false;  // selection marks shown
@@ -50,7 +58,7 @@ public:
     // left, the date in a smaller type rather than cut where it must.
     struct Layout {
         TextBox date;
-        TextBox labelNames; // empty text when the record has no labels
+        TextBox labelNames; // the label names and the grade; empty text when the record has neither
         TextBox heartrate;
         TextBox spo2;
     };

@@ -557,6 +557,22 @@ TEST(MeasurementScreenTest, WholeMeasurementEndsDoneWithTheRecordStored)
     EXPECT_DOUBLE_EQ(f.e().circleprogressSpo2->progress(), 1.0);
     EXPECT_FALSE(f.e().chartFourierView->isVisible());
     EXPECT_TRUE(f.e().buttonCheckboxHeartrate->isVisible());
+    // Flat frames hold no beats: the result is shown, and said to be poor.
+    EXPECT_EQ(f.recorder->records[0].grade, QualityGrade::Poor);
+    EXPECT_TRUE(f.e().labelGrade->isVisible());
+    EXPECT_EQ(f.e().labelGrade->text(), QString::fromUtf8("Quality: poor \xC2\xB7 few beats seen"));
+    EXPECT_LE(f.e().labelGrade->fontMetrics().horizontalAdvance(f.e().labelGrade->text()),
+              f.e().labelGrade->width());
+    // The next measurement's result is not this one's.
+    f.screen->showStarting();
+    EXPECT_FALSE(f.e().labelGrade->isVisible());
+}
+
+TEST(MeasurementScreenTest, TheGradeSaysWhatKeptItFromGood)
+{
+    EXPECT_EQ(MeasurementScreen::gradeText({QualityGrade::Good, {}, {}}), QStringLiteral("Quality: good"));
+    EXPECT_EQ(MeasurementScreen::gradeText({QualityGrade::Fair, {}, {QualityConcern::Moved, QualityConcern::WeakPulse}}),
+              QString::fromUtf8("Quality: fair \xC2\xB7 finger moved"));
 }
 
 struct SwipeCase {

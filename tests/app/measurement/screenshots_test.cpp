@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.session().stopRunning();
                      f.recorder->records.push_back({69, 97, {}, {}, {}, ScreenFixture::kStoredBefore + std::chrono::hours(1)});
                      f.screen->showFinished();
+                     f.screen->showGrade(ResultQuality{QualityGrade::Good, {}, {}});
                  }},
         ShotCase{"doneWithoutSpo2",
                  [](ScreenFixture& f) {
@@ -116,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.session().stopRunning();
                      f.recorder->records.push_back({69, 0, {}, {}, {}, ScreenFixture::kStoredBefore + std::chrono::hours(1)});
                      f.screen->showFinishedWithoutSpo2(spo2GivenUpText(MeasurementEnd::Spo2Unmeasurable));
+                     f.screen->showGrade(ResultQuality{QualityGrade::Fair, {}, {QualityConcern::Moved}});
                  }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {

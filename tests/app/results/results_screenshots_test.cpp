@@ -36,6 +36,9 @@ std::vector<MeasurementRecord> sampleHistory()
                                                        : std::vector<int>{};
         records.push_back(record(std::round(68 + 9 * wave + day % 3), day % 9 == 4 ? 0.0 : std::round(96.5 + 1.5 * wave),
                                  at, labels));
+        // The newest were graded; the older ones were stored before results were.
+        if (day <= 4)
+            records.back().grade = day % 4 == 2 ? ResultGrade::Fair : day == 3 ? ResultGrade::Poor : ResultGrade::Good;
         if (day % 3 == 0)
             records.push_back(record(std::round(92 + 6 * wave), 0.0, at + std::chrono::hours(2), {2}));
     }

@@ -73,6 +73,29 @@ TEST_P(WholeRowTest, DatesAndValuesAreNeverCut)
     EXPECT_EQ(f.screen->rowAt(3).dateLabel, QStringLiteral("Mar 17, 2024, 11:39\u202fPM"));
 }
 
+// The grade stands after the label names; when they do not fit, they are
+// cut and the grade is not.
+TEST(ResultsRowGrade, TheGradeFollowsTheLabelsAndStaysWhole)
+{
+    std::vector<MeasurementRecord> records = {record(150, 97, localInstant(kBerlin, 2024, 3, 18, 12, 58), {0, 1, 2, 3, 4, 5, 6}),
+                                              record(72, 98, localInstant(kBerlin, 2024, 3, 19, 8, 0)),
+                                              record(70, 97, localInstant(kBerlin, 2024, 3, 20, 9, 30), {0})};
+    records[0].grade = ResultGrade::Fair;
+    records[1].grade = ResultGrade::Good;
+    ResultsFixture f(records);
+    QListView* list = f.e().resultsTableView;
+    const auto sublineOf = [&](int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        return f.screen->rowAt(row).layout(rect, {}).labelNames.text;
+    };
+    // Newest first.
+    EXPECT_EQ(sublineOf(0), QStringLiteral("Resting")) << "stored before results were graded";
+    EXPECT_EQ(sublineOf(1), QStringLiteral("Quality: good"));
+    const QString all = sublineOf(2);
+    EXPECT_TRUE(all.endsWith(QString::fromUtf8("\xE2\x80\xA6 \xC2\xB7 Quality: fair"))) << all.toStdString();
+    EXPECT_TRUE(all.startsWith(QStringLiteral("Resting, Active"))) << all.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(States, WholeRowTest,
                          ::testing::Values(RowState{"plain", {}}, RowState{"editing", {true, true, false, false, {}}}),
                          [](const auto& info) { return std::string(info.param.name); });
