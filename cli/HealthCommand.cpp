@@ -1,4 +1,5 @@
 // `lumitra health`: the health store's samples, exported for other health software.
+#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/OptionTable.h"
 #include "cli/PeriodOption.h"
@@ -49,6 +50,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (path.empty())
         return usageError("export needs --fhir FILE");
     shared.apply(context);
+    if (const auto refused = refuseStoreFiles(context, "health", {path}))
+        return *refused;
 
     std::vector<platform::health::HealthSample> samples;
     const auto file = platform::health::LocalHealthPlatform::fileIn(context.dataDirectory());

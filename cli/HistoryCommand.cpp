@@ -1,4 +1,5 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
+#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/HistoryDetailText.h"
 #include "cli/NumberArguments.h"
@@ -563,6 +564,16 @@ int exportRecords(history::UserDefaults& defaults, const std::vector<std::string
     return kExitOk;
 }
 
+// The files an export's arguments name: the value of each of its file options.
+std::vector<std::filesystem::path> exportFiles(const std::vector<std::string>& args)
+{
+    std::vector<std::filesystem::path> files;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--csv" || args[i] == "--eml" || args[i] == "--fhir" || args[i] == "--json")
+            files.emplace_back(args[i + 1]);
+    return files;
+}
+
 int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     for (const auto& arg : args) {
@@ -586,8 +597,11 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return label(context.defaults(), rest);
     if (action == "delete")
         return remove(context.defaults(), rest);
-    if (action == "export")
+    if (action == "export") {
+        if (const auto refused = refuseStoreFiles(context, "history", exportFiles(rest)))
+            return *refused;
         return exportRecords(context.defaults(), rest);
+    }
     if (action == "import")
         return importRecords(context.defaults(), rest);
     return usageError("unknown action '" + action + "'");

@@ -1,4 +1,5 @@
 #include "exchange/StoreBackup.h"
+#include "exchange/StoreOverwrite.h"
 
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
@@ -168,14 +169,6 @@ std::string imageOf(const StoreFile& store)
     return serialized(memory.handle);
 }
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
-{
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error))
-        return true;
-    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error) && !error;
-}
-
 // A new, empty file beside `file` named "<stem>-before-restore-<stamp>[-n]<ext>",
 // never one that exists.
 std::filesystem::path newAsideFile(const std::filesystem::path& file)
@@ -207,14 +200,9 @@ std::vector<StoreFile> storeFilesIn(const std::filesystem::path& dataDirectory)
 BackupResult backupStores(const std::vector<StoreFile>& stores, const std::filesystem::path& target)
 {
     BackupResult result;
-    for (const auto& store : stores) {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-            if (sameFile(target, store.path.string() + suffix)) {
-                result.error = target.string() + " is the " + store.format->description +
-                               " itself; choose a file outside the data folder";
-                return result;
-            }
-        }
+    if (const auto overwritten = storeOverwrittenBy(stores, target)) {
+        result.error = storeOverwriteMessage(target, *overwritten);
+        return result;
     }
     const auto partial = std::filesystem::path(target.string() + ".partial");
     std::error_code ignored;
