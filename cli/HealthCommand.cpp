@@ -5,6 +5,7 @@
 #include "cli/PeriodOption.h"
 #include "cli/SharedOptions.h"
 #include "exchange/ExportFile.h"
+#include "platform/store/StoreFilePresence.h"
 #include "exchange/FhirExport.h"
 #include "history/ChartPeriod.h"
 #include "history/DeviceCalendar.h"
@@ -55,16 +56,14 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 
     std::vector<platform::health::HealthSample> samples;
     const auto file = platform::health::LocalHealthPlatform::fileIn(context.dataDirectory());
-    std::error_code missing;
-    if (std::filesystem::exists(file, missing)) {
-        try {
+    try {
+        if (platform::store::storeFileExists(file)) {
             platform::health::LocalHealthStore store(file, nullptr);
             samples = store.samples();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "lumitra health: the health store %s cannot be read: %s\n", file.c_str(),
-                         error.what());
-            return kExitFailure;
         }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "lumitra health: the health store %s cannot be read: %s\n", file.c_str(), error.what());
+        return kExitFailure;
     }
     const int days = history::chartPeriodDays(period);
     if (days >= 0) {

@@ -6,6 +6,7 @@
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStoreFile.h"
+#include "platform/store/StoreFilePresence.h"
 
 #include <sqlite3.h>
 
@@ -146,8 +147,7 @@ std::string imageOf(const StoreFile& store)
 {
     Connection memory;
     open(memory, ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    std::error_code ignored;
-    if (std::filesystem::exists(store.path, ignored)) {
+    if (platform::store::storeFileExists(store.path)) {
         Connection live;
         open(live, store.path.string(), SQLITE_OPEN_READONLY);
         copyDatabase(live.handle, memory.handle, "copying " + store.path.string());
