@@ -6,6 +6,7 @@
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStoreFile.h"
+#include "platform/store/PrivateFiles.h"
 #include "platform/store/StoreFilePresence.h"
 
 #include <sqlite3.h>
@@ -294,7 +295,7 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
     std::vector<std::string> restored;
     for (const auto& store : stores) {
         try {
-            std::filesystem::create_directories(store.path.parent_path());
+            platform::store::makePrivateFolder(store.path.parent_path());
             const bool existed = std::filesystem::exists(store.path);
             // Checked like any opening: a damaged store is moved aside here.
             auto opened = platform::store::openSqliteStore(store.path, *store.format, platform::store::PageCheck::Always);
