@@ -2,6 +2,7 @@
 #include "cli/Command.h"
 #include "lifecycle/AppContext.h"
 #include "cli/OptionTable.h"
+#include "cli/OutputFileRule.h"
 #include "cli/SharedOptions.h"
 #include "exchange/StoreBackup.h"
 
@@ -50,6 +51,8 @@ int backup(lifecycle::AppContext& context, const std::vector<std::string>& args)
     std::string file;
     if (const auto done = takeFile(context, args, "backup", kBackupUsage, file))
         return *done;
+    if (const auto refused = refuseStoreFiles(context, "backup", {file}))
+        return *refused;
     const auto result = exchange::backupStores(exchange::storeFilesIn(context.dataDirectory()), file);
     if (!result.succeeded) {
         std::fprintf(stderr, "lumitra backup: %s; no backup was written\n", result.error.c_str());

@@ -1,4 +1,5 @@
 // `lumitra chart`: the daily points the charts screen draws.
+#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/DrawModule.h"
 #include "cli/Modules.h"
@@ -53,6 +54,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
     shared.apply(context);
+    if (const auto refused = refuseStoreFiles(context, "chart", {picture}))
+        return *refused;
 
     if (!picture.empty()) {
         std::string problem;

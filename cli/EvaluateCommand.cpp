@@ -1,6 +1,7 @@
 // `lumitra evaluate`: every recording under the given paths replayed through
 // the whole measurement and compared with its reference; `--sweep` searches
 // the tuning values with held-out folds.
+#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "lifecycle/AppContext.h"
 #include "cli/EvaluateProgress.h"
@@ -339,6 +340,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
+    if (const auto refused = refuseStoreFiles(context, "evaluate", {options.csvFile.value_or("")}))
+        return *refused;
     quietLog(context, options.shared.verbose);
     options.planning.limitSeconds = options.evaluation.limitSeconds;
     options.finder.readers = static_cast<int>(options.jobs);

@@ -2,6 +2,7 @@
 // per delivered frame.
 #include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
+#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
@@ -177,6 +178,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
+    if (const auto refused = refuseStoreFiles(context, "frames", {options.plot.value_or(""), options.output.value_or("")}))
+        return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("frames", options.plot, draw))
         return *refused;

@@ -1,9 +1,11 @@
 // `lumitra health`: the health store's samples, exported for other health software.
+#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/OptionTable.h"
 #include "cli/PeriodOption.h"
 #include "cli/SharedOptions.h"
 #include "exchange/ExportFile.h"
+#include "platform/store/StoreFilePresence.h"
 #include "exchange/FhirExport.h"
 #include "history/ChartPeriod.h"
 #include "history/DeviceCalendar.h"
@@ -49,19 +51,19 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (path.empty())
         return usageError("export needs --fhir FILE");
     shared.apply(context);
+    if (const auto refused = refuseStoreFiles(context, "health", {path}))
+        return *refused;
 
     std::vector<platform::health::HealthSample> samples;
     const auto file = platform::health::LocalHealthPlatform::fileIn(context.dataDirectory());
-    std::error_code missing;
-    if (std::filesystem::exists(file, missing)) {
-        try {
+    try {
+        if (platform::store::storeFileExists(file)) {
             platform::health::LocalHealthStore store(file, nullptr);
             samples = store.samples();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "lumitra health: the health store %s cannot be read: %s\n", file.c_str(),
-                         error.what());
-            return kExitFailure;
         }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "lumitra health: the health store %s cannot be read: %s\n", file.c_str(), error.what());
+        return kExitFailure;
     }
     const int days = history::chartPeriodDays(period);
     if (days >= 0) {

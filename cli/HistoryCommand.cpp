@@ -1,4 +1,5 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
+#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/HistoryDetailText.h"
 #include "cli/NumberArguments.h"
@@ -427,11 +428,9 @@ int exportMail(history::UserDefaults& defaults, const std::vector<std::string>& 
     platform::mail::MimeEnvelope envelope;
     envelope.boundarySeed = path + std::to_string(platform::foundation::microsecondsSince1970(platform::foundation::Clock::now()));
     const std::string message = platform::mail::buildMimeMessage(mail, envelope);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << message;
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "lumitra history: cannot write %s\n", path.c_str());
+    std::string problem;
+    if (!exchange::writeExportFile(path, message, problem)) {
+        std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
     std::printf("%zu records written to %s as a %s mail\n", records.size(), path.c_str(), format.c_str());
@@ -548,19 +547,29 @@ int exportRecords(history::UserDefaults& defaults, const std::vector<std::string
     for (auto it = values.rbegin(); it != values.rend(); ++it)
         records.push_back(&*it);
     auto lines = history::exportLines(records, history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));
-    std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
+    exchange::ExportFile file(args[1]);
     for (const auto& line : lines) {
         // the date is the one field that could ever need quoting
         const auto comma = line.find(',');
-        file << csvField(line.substr(0, comma)) << line.substr(comma) << "\n";
+        file.write(csvField(line.substr(0, comma)) + line.substr(comma) + "\n");
     }
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "lumitra history: cannot write %s\n", args[1].c_str());
+    std::string problem;
+    if (!file.commit(problem)) {
+        std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
     std::printf("%zu records written to %s\n", records.size(), args[1].c_str());
     return kExitOk;
+}
+
+// The files an export's arguments name: the value of each of its file options.
+std::vector<std::filesystem::path> exportFiles(const std::vector<std::string>& args)
+{
+    std::vector<std::filesystem::path> files;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--csv" || args[i] == "--eml" || args[i] == "--fhir" || args[i] == "--json")
+            files.emplace_back(args[i + 1]);
+    return files;
 }
 
 int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
@@ -586,8 +595,11 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return label(context.defaults(), rest);
     if (action == "delete")
         return remove(context.defaults(), rest);
-    if (action == "export")
+    if (action == "export") {
+        if (const auto refused = refuseStoreFiles(context, "history", exportFiles(rest)))
+            return *refused;
         return exportRecords(context.defaults(), rest);
+    }
     if (action == "import")
         return importRecords(context.defaults(), rest);
     return usageError("unknown action '" + action + "'");

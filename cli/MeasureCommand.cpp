@@ -1,5 +1,6 @@
 // `lumitra measure`: one whole measurement from a recording, a trace, the
 // synthetic fingertip or the bundled sample, on the virtual clock.
+#include "cli/OutputFileRule.h"
 #include "cli/GradeWords.h"
 #include "cli/Command.h"
 #include "lifecycle/AppContext.h"
@@ -388,6 +389,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
+    if (const auto refused = refuseStoreFiles(context, "measure", {options.plot.value_or("")}))
+        return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("measure", options.plot, draw))
         return *refused;

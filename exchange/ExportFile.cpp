@@ -3,36 +3,75 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumitra::exchange {
 
-bool writeExportFile(const std::filesystem::path& file, std::string_view contents, std::string& error)
+ExportFile::ExportFile(std::filesystem::path file) : file_(std::move(file)), partial_(file_.string() + ".partial")
 {
-    const std::filesystem::path partial = file.string() + ".partial";
-    const int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        error = "cannot write " + file.string() + ": " + std::strerror(errno);
-        return false;
+    descriptor_ = ::open(partial_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (descriptor_ < 0) {
+        fail(errno);
+        return;
     }
-    size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t result = ::write(descriptor, contents.data() + written, contents.size() - written);
+    // Also when a companion file left behind by another run had a wider mode.
+    ::fchmod(descriptor_, 0600);
+}
+
+ExportFile::~ExportFile()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+    if (!committed_)
+        ::unlink(partial_.c_str());
+}
+
+void ExportFile::fail(int number)
+{
+    if (errno_ == 0)
+        errno_ = number == 0 ? EIO : number;
+}
+
+bool ExportFile::write(std::string_view piece)
+{
+    if (errno_ != 0)
+        return false;
+    while (!piece.empty()) {
+        const ssize_t result = ::write(descriptor_, piece.data(), piece.size());
         if (result < 0 && errno == EINTR)
             continue;
-        if (result <= 0)
-            break;
-        written += static_cast<size_t>(result);
-    }
-    const int writeErrno = errno;
-    const bool complete = written == contents.size() && ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    if (!complete || ::rename(partial.c_str(), file.c_str()) != 0) {
-        error = "cannot write " + file.string() + ": " + std::strerror(complete ? errno : writeErrno);
-        ::unlink(partial.c_str());
-        return false;
+        if (result <= 0) {
+            fail(result < 0 ? errno : ENOSPC);
+            return false;
+        }
+        piece.remove_prefix(static_cast<size_t>(result));
     }
     return true;
+}
+
+bool ExportFile::commit(std::string& error)
+{
+    if (errno_ == 0 && ::fsync(descriptor_) != 0)
+        fail(errno);
+    if (descriptor_ >= 0 && ::close(descriptor_) != 0)
+        fail(errno);
+    descriptor_ = -1;
+    if (errno_ == 0 && ::rename(partial_.c_str(), file_.c_str()) != 0)
+        fail(errno);
+    if (errno_ != 0) {
+        error = "cannot write " + file_.string() + ": " + std::strerror(errno_);
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
+bool writeExportFile(const std::filesystem::path& file, std::string_view contents, std::string& error)
+{
+    ExportFile exported(file);
+    exported.write(contents);
+    return exported.commit(error);
 }
 
 } // namespace lumitra::exchange

@@ -6,9 +6,35 @@
 
 namespace lumitra::exchange {
 
-// Writes the file whole or not at all: into a companion file first, then
-// renamed over `file`, so a failed write never leaves half an export behind.
-// False with `error` naming the file and the problem.
+// An export written whole or not at all: into a companion file first, synced
+// and then renamed over the target, so a failed or cut write never leaves
+// half an export behind. Written piece by piece, so an export need not be
+// held in memory whole. Mode 0600: an export holds health data.
+class ExportFile {
+public:
+    explicit ExportFile(std::filesystem::path file);
+    ~ExportFile(); // without commit(), the companion file is removed
+    ExportFile(const ExportFile&) = delete;
+    ExportFile& operator=(const ExportFile&) = delete;
+
+    // False once anything failed; the first problem is kept for commit().
+    bool write(std::string_view piece);
+    // Syncs and renames over the target; false with `error` naming the file
+    // and the problem.
+    bool commit(std::string& error);
+
+private:
+    void fail(int number);
+
+    std::filesystem::path file_;
+    std::filesystem::path partial_;
+    int descriptor_ = -1;
+    int errno_ = 0;
+    bool committed_ = false;
+};
+
+// Writes `contents` as an ExportFile. False with `error` naming the file and
+// the problem.
 bool writeExportFile(const std::filesystem::path& file, std::string_view contents, std::string& error);
 
 } // namespace lumitra::exchange

@@ -1,10 +1,13 @@
 #include "exchange/StoreBackup.h"
+#include "exchange/StoreOverwrite.h"
 
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStoreFile.h"
+#include "platform/store/PrivateFiles.h"
+#include "platform/store/StoreFilePresence.h"
 
 #include <sqlite3.h>
 
@@ -145,8 +148,7 @@ std::string imageOf(const StoreFile& store)
 {
     Connection memory;
     open(memory, ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    std::error_code ignored;
-    if (std::filesystem::exists(store.path, ignored)) {
+    if (platform::store::storeFileExists(store.path)) {
         Connection live;
         open(live, store.path.string(), SQLITE_OPEN_READONLY);
         copyDatabase(live.handle, memory.handle, "copying " + store.path.string());
@@ -166,14 +168,6 @@ std::string imageOf(const StoreFile& store)
         throw platform::store::SqliteError(SQLITE_CORRUPT, "the " + store.format->description + " " + store.path.string() +
                                               " cannot be backed up: " + problem);
     return serialized(memory.handle);
-}
-
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
-{
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error))
-        return true;
-    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error) && !error;
 }
 
 // A new, empty file beside `file` named "<stem>-before-restore-<stamp>[-n]<ext>",
@@ -207,14 +201,9 @@ std::vector<StoreFile> storeFilesIn(const std::filesystem::path& dataDirectory)
 BackupResult backupStores(const std::vector<StoreFile>& stores, const std::filesystem::path& target)
 {
     BackupResult result;
-    for (const auto& store : stores) {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-            if (sameFile(target, store.path.string() + suffix)) {
-                result.error = target.string() + " is the " + store.format->description +
-                               " itself; choose a file outside the data folder";
-                return result;
-            }
-        }
+    if (const auto overwritten = storeOverwrittenBy(stores, target)) {
+        result.error = storeOverwriteMessage(target, *overwritten);
+        return result;
     }
     const auto partial = std::filesystem::path(target.string() + ".partial");
     std::error_code ignored;
@@ -306,7 +295,7 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
     std::vector<std::string> restored;
     for (const auto& store : stores) {
         try {
-            std::filesystem::create_directories(store.path.parent_path());
+            platform::store::makePrivateFolder(store.path.parent_path());
             const bool existed = std::filesystem::exists(store.path);
             // Checked like any opening: a damaged store is moved aside here.
             auto opened = platform::store::openSqliteStore(store.path, *store.format, platform::store::PageCheck::Always);

@@ -1,6 +1,7 @@
 #include "history/UserDefaults.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/store/PrivateFiles.h"
 
 namespace lumitra::history {
 namespace {
@@ -18,7 +19,7 @@ std::unique_ptr<UserDefaults> UserDefaults::openIn(const std::filesystem::path& 
                                                    MovedAsideHandler onMovedAside)
 {
     try {
-        std::filesystem::create_directories(dataDirectory);
+        platform::store::makePrivateFolder(dataDirectory);
     } catch (const std::filesystem::filesystem_error& error) {
         LUMITRA_ERROR("The data folder %s cannot be made: %s", dataDirectory.c_str(), error.what());
     }

@@ -1,4 +1,5 @@
 #include "platform/health/LocalHealthStore.h"
+#include "platform/store/PrivateFiles.h"
 
 #include "platform/foundation/Log.h"
 
@@ -218,7 +219,7 @@ std::filesystem::path LocalHealthPlatform::fileIn(const std::filesystem::path& d
 std::shared_ptr<HealthStore> LocalHealthPlatform::createHealthStore()
 {
     try {
-        std::filesystem::create_directories(file_.parent_path());
+        store::makePrivateFolder(file_.parent_path());
         // A handler even when none was given, so that a store moved aside on
         // opening is logged.
         const auto tell = [handler = onMovedAside_](const store::MovedAsideFile& moved) {

@@ -1,4 +1,5 @@
 #include "platform/store/SqliteDatabase.h"
+#include "platform/store/PrivateFiles.h"
 
 #include <sqlite3.h>
 
@@ -113,6 +114,8 @@ double SqliteStatement::columnReal(int column) const { return sqlite3_column_dou
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file)
 {
+    if (file != ":memory:")
+        makePrivateFile(file);
     const int result = sqlite3_open_v2(file.c_str(), &handle_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (result != SQLITE_OK) {

@@ -1,4 +1,5 @@
 #include "platform/store/StoreSession.h"
+#include "platform/store/PrivateFiles.h"
 
 #include "platform/store/FolderLock.h"
 
@@ -48,6 +49,7 @@ void writeRecord(const std::filesystem::path& store, const std::string& state)
     const auto partial = std::filesystem::path(record.string() + "." + std::to_string(::getpid()));
     std::error_code failed;
     {
+        makePrivateFile(partial);
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << state;
         if (!out.flush()) {

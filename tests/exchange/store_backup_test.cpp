@@ -157,6 +157,22 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
         EXPECT_EQ(entry.path().filename().string().find("-damaged-"), std::string::npos) << "no file set aside";
 }
 
+// Only "does not exist" means "not made yet": a store that cannot even be
+// looked at (here a symlink loop; for another user, a folder without read
+// permission) is not backed up as an empty one.
+TEST_F(StoreBackupTest, AStoreThatCannotBeLookedAtIsNotBackedUpAsEmpty)
+{
+    const auto data = elsewhere.path() / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink("loop", data / "defaults.sqlite");
+    std::filesystem::create_symlink("defaults.sqlite", data / "loop");
+    const auto target = elsewhere.path() / "file.backup";
+    const auto result = backupStores(storeFilesIn(data), target);
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_NE(result.error.find("defaults.sqlite"), std::string::npos) << result.error;
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
 {
     TestDefaults stores;
@@ -164,7 +180,8 @@ TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
     for (const auto& target : {stores.file(), std::filesystem::path(stores.file().string() + "-wal")}) {
         const auto result = backupStores(storeFilesIn(stores.data().path()), target);
         EXPECT_FALSE(result.succeeded) << target;
-        EXPECT_NE(result.error.find("itself"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("settings store"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("choose a file outside the data folder"), std::string::npos) << result.error;
     }
     EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{50}));
     const auto unwritable =
