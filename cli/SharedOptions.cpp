@@ -33,6 +33,11 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
         std::fprintf(stderr, "lumitra: %s needs a value\n", arg.c_str());
         return kError;
     }
+    if (args[index + 1].empty() && target != &machine) {
+        // An empty folder would be the working folder: never what was meant.
+        std::fprintf(stderr, "lumitra: %s needs a folder, not an empty text\n", arg.c_str());
+        return kError;
+    }
     *target = args[index + 1];
     return 2;
 }

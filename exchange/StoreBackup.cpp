@@ -6,7 +6,11 @@
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStoreFile.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/PrivateFiles.h"
+#include "platform/store/SqliteCopy.h"
+#include "platform/store/SqliteSchema.h"
+#include "platform/store/StoreSwitch.h"
 #include "platform/store/StoreFilePresence.h"
 
 #include <sqlite3.h>
@@ -26,7 +30,6 @@ namespace {
 
 constexpr std::int32_t kBackupApplicationId = 0x4c554d42; // "LUMB"
 constexpr int kBackupVersion = 1;
-constexpr auto kBusyPatience = std::chrono::seconds(10);
 
 constexpr const char* kBackupSchema = R"sql(
 CREATE TABLE stores (
@@ -54,7 +57,7 @@ void open(Connection& connection, const std::string& file, int flags)
     const int result = sqlite3_open_v2(file.c_str(), &connection.handle, flags, nullptr);
     if (result != SQLITE_OK)
         throw platform::store::SqliteError(result, "opening " + file + ": " + errorOf(connection.handle, result));
-    sqlite3_busy_timeout(connection.handle, static_cast<int>(std::chrono::milliseconds(kBusyPatience).count()));
+    sqlite3_busy_timeout(connection.handle, static_cast<int>(std::chrono::milliseconds(platform::store::kSqliteCopyPatience).count()));
 }
 
 std::int64_t queryInteger(sqlite3* handle, const char* sql)
@@ -67,27 +70,6 @@ std::string queryText(sqlite3* handle, const char* sql)
 {
     platform::store::SqliteStatement statement(handle, sql);
     return statement.step() ? std::string(statement.columnText(0)) : std::string();
-}
-
-// Copies the whole database `from` into `to`, waiting while another
-// connection holds a lock.
-void copyDatabase(sqlite3* from, sqlite3* to, const std::string& what)
-{
-    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-    if (!backup)
-        throw platform::store::SqliteError(sqlite3_errcode(to), what + ": " + sqlite3_errmsg(to));
-    const auto deadline = std::chrono::steady_clock::now() + kBusyPatience;
-    int result = SQLITE_OK;
-    do {
-        result = sqlite3_backup_step(backup, -1);
-        if ((result == SQLITE_BUSY || result == SQLITE_LOCKED) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        else if (result != SQLITE_OK)
-            break;
-    } while (true);
-    sqlite3_backup_finish(backup);
-    if (result != SQLITE_DONE)
-        throw platform::store::SqliteError(result, what + ": " + sqlite3_errstr(result));
 }
 
 // The bytes of an in-memory database, as a rollback-journal file: a copy of
@@ -107,6 +89,8 @@ std::string serialized(sqlite3* memory)
 
 void loadImage(Connection& memory, const std::string& image)
 {
+    if (image.empty())
+        throw platform::store::SqliteError(SQLITE_NOTADB, "its copy is empty");
     open(memory, ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
     if (!bytes)
@@ -131,12 +115,8 @@ std::string problemOfCopy(sqlite3* handle, const platform::store::SqliteStoreFor
         const std::string check = queryText(handle, "PRAGMA integrity_check");
         if (check != "ok")
             return "it is damaged (" + check + ")";
-        for (const auto& table : format.tables) {
-            platform::store::SqliteStatement statement(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-            statement.bindText(1, table);
-            if (!statement.step())
-                return "it is damaged (table " + table + " missing)";
-        }
+        if (const auto difference = platform::store::schemaDifference(handle, format))
+            return "its tables are not those of a Lumitra " + format.description + " (" + *difference + ")";
     } catch (const platform::store::SqliteError& error) {
         return std::string("it is damaged or not a database (") + error.what() + ")";
     }
@@ -151,7 +131,7 @@ std::string imageOf(const StoreFile& store)
     if (platform::store::storeFileExists(store.path)) {
         Connection live;
         open(live, store.path.string(), SQLITE_OPEN_READONLY);
-        copyDatabase(live.handle, memory.handle, "copying " + store.path.string());
+        platform::store::copySqliteDatabase(live.handle, memory.handle, "copying " + store.path.string());
     } else {
         char* message = nullptr;
         const std::string setup = std::string(store.format->schema) +
@@ -258,8 +238,10 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
         try {
             if (static_cast<std::int32_t>(queryInteger(backup.handle, "PRAGMA application_id")) != kBackupApplicationId)
                 problem = "it is not a Lumitra backup";
-            else if (queryInteger(backup.handle, "PRAGMA user_version") > kBackupVersion)
+            else if (const auto version = queryInteger(backup.handle, "PRAGMA user_version"); version > kBackupVersion)
                 problem = "it is a backup of a newer Lumitra";
+            else if (version < 1)
+                problem = "it is a backup of no known version (" + std::to_string(version) + ")";
             else if (const auto check = queryText(backup.handle, "PRAGMA integrity_check"); check != "ok")
                 problem = "it is damaged (" + check + ")";
         } catch (const platform::store::SqliteError& error) {
@@ -292,31 +274,56 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
     }
 
     result.badBackup = false;
-    std::vector<std::string> restored;
-    for (const auto& store : stores) {
-        try {
-            platform::store::makePrivateFolder(store.path.parent_path());
-            const bool existed = std::filesystem::exists(store.path);
-            // Checked like any opening: a damaged store is moved aside here.
+    const std::filesystem::path folder = stores.front().path.parent_path();
+    std::vector<std::filesystem::path> switching;
+    try {
+        platform::store::makePrivateFolder(folder);
+        // Opened and checked like any opening (a damaged store is moved
+        // aside here) and copied aside, all before anything is staged.
+        for (const auto& store : stores) {
+            const bool existed = platform::store::storeFileExists(store.path);
             auto opened = platform::store::openSqliteStore(store.path, *store.format, platform::store::PageCheck::Always);
-            if (opened.movedAside)
+            if (opened.movedAside) {
                 result.keptAside.push_back(opened.movedAside->movedTo);
-            else if (existed) {
+            } else if (existed) {
                 const auto aside = newAsideFile(store.path);
-                platform::store::SqliteDatabase asideFile(aside);
-                copyDatabase(opened.database->handle(), asideFile.handle(), "keeping " + store.path.string() + " aside");
+                try {
+                    platform::store::SqliteDatabase asideFile(aside);
+                    platform::store::copySqliteDatabase(opened.database->handle(), asideFile.handle(),
+                                                        "keeping " + store.path.string() + " aside");
+                } catch (...) {
+                    // An empty or partial copy must not pass for the store as it was.
+                    std::error_code ignored;
+                    std::filesystem::remove(aside, ignored);
+                    throw;
+                }
                 result.keptAside.push_back(aside);
             }
-            copyDatabase(copies[store.name]->handle, opened.database->handle(), "restoring " + store.path.string());
-            if (opened.database->queryText("PRAGMA quick_check") != "ok")
-                throw platform::store::SqliteError(SQLITE_CORRUPT, store.path.string() + " fails its check after the restore");
-            restored.push_back(store.format->description);
-        } catch (const std::exception& error) {
-            result.error = "restoring the " + store.format->description + " failed: " + error.what();
-            if (!restored.empty())
-                result.error += " (restored before that: " + restored.front() + ")";
-            return result;
         }
+        platform::store::FolderLock lock(folder);
+        for (const auto& store : stores) {
+            const auto staged = platform::store::stagedFileOf(store.path);
+            std::filesystem::remove(staged);
+            platform::store::SqliteDatabase stagedFile(staged);
+            platform::store::copySqliteDatabase(copies[store.name]->handle, stagedFile.handle(),
+                                                "staging the " + store.format->description);
+            if (stagedFile.queryText("PRAGMA quick_check") != "ok")
+                throw platform::store::SqliteError(SQLITE_CORRUPT, "the staged " + store.format->description + " fails its check");
+            switching.push_back(store.path);
+        }
+        platform::store::switchStores(folder, switching);
+    } catch (const std::exception& error) {
+        if (platform::store::switchIsPending(folder)) {
+            result.error = "the restore was cut while switching the stores (" + std::string(error.what()) +
+                           "); it is completed the next time the data folder is opened";
+        } else {
+            for (const auto& store : switching) {
+                std::error_code ignored;
+                std::filesystem::remove(platform::store::stagedFileOf(store), ignored);
+            }
+            result.error = std::string("restoring failed: ") + error.what() + "; the stores are as they were";
+        }
+        return result;
     }
     result.succeeded = true;
     return result;

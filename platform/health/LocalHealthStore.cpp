@@ -39,8 +39,7 @@ SharingPermission readStatus(store::SqliteDatabase& database, const std::string&
 
 const store::SqliteStoreFormat& LocalHealthStore::format()
 {
-    static const store::SqliteStoreFormat value{"health store", 0x4c554d48 /* "LUMH" */, 1, kSchema,
-                                         {"quantity_samples", "sharing_authorization"}};
+    static const store::SqliteStoreFormat value{"health store", 0x4c554d48 /* "LUMH" */, 1, kSchema};
     return value;
 }
 

@@ -119,8 +119,7 @@ void removeKey(SqliteDatabase& database, std::string_view key)
 
 const SqliteStoreFormat& KeyValueStore::format()
 {
-    static const SqliteStoreFormat value{"settings store", 0x4c554d44 /* "LUMD" */, 1, kSchema,
-                                         {"entries", "list_items"}};
+    static const SqliteStoreFormat value{"settings store", 0x4c554d44 /* "LUMD" */, 1, kSchema};
     return value;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/store/FolderLock.h"
+#include "platform/store/SqliteSchema.h"
+#include "platform/store/StoreSwitch.h"
 
 #include <sqlite3.h>
 
@@ -49,13 +51,9 @@ Inspection inspect(SqliteDatabase& database, const SqliteStoreFormat& format, bo
                 return result;
             }
         }
-        for (const auto& table : format.tables) {
-            auto statement = database.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-            statement.bindText(1, table);
-            if (!statement.step()) {
-                result.problem = "it is damaged (table " + table + " missing)";
-                return result;
-            }
+        if (const auto difference = schemaDifference(database.handle(), format)) {
+            result.problem = "its tables are not those of a Lumitra " + format.description + " (" + *difference + ")";
+            return result;
         }
     } catch (const SqliteError& error) {
         if (!isStoreDamage(error))
@@ -214,6 +212,7 @@ OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const Sqlit
                                   PageCheck pageCheck)
 {
     FolderLock lock(folderOf(file));
+    finishCutSwitch(folderOf(file));
     return openLocked(file, format, std::nullopt, pageCheck == PageCheck::Always);
 }
 

@@ -22,8 +22,7 @@ struct SqliteStoreFormat {
     std::string description;      // "settings store", for messages
     std::int32_t applicationId;   // written into the file header
     int version;                  // PRAGMA user_version
-    const char* schema;           // run once on a new file
-    std::vector<std::string> tables;
+    const char* schema;           // run once on a new file; what every opening compares the tables with
 };
 
 // A file that could not be used and was renamed, never overwritten or deleted.

@@ -132,6 +132,35 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
     }
     const auto text = elsewhere.path() / "notes.txt";
     std::ofstream(text) << "not a backup\n";
+    // The backup with its settings copy replaced by `image`, or its version by `version`.
+    const auto withImage = [&](const char* name, const std::string& image) {
+        const auto file = elsewhere.path() / name;
+        std::filesystem::copy_file(backupFile, file);
+        platform::store::SqliteDatabase backup(file);
+        backup.prepare("UPDATE stores SET image = ?1 WHERE name = 'defaults.sqlite'").bindBlob(1, image).step();
+        return file;
+    };
+    const auto withVersion = [&](const char* name, int version) {
+        const auto file = elsewhere.path() / name;
+        std::filesystem::copy_file(backupFile, file);
+        platform::store::SqliteDatabase(file).execute(("PRAGMA user_version = " + std::to_string(version)).c_str());
+        return file;
+    };
+    // The right id, version and table names, other columns.
+    {
+        platform::store::SqliteDatabase lookalike(elsewhere.path() / "lookalike.sqlite");
+        lookalike.execute("CREATE TABLE entries (name TEXT); CREATE TABLE list_items (what TEXT);"
+                          "PRAGMA application_id = 1280658756; PRAGMA user_version = 1;");
+    }
+    std::string lookalikeImage;
+    {
+        std::ifstream in(elsewhere.path() / "lookalike.sqlite", std::ios::binary);
+        lookalikeImage.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto otherColumns = withImage("other-columns.backup", lookalikeImage);
+    const auto emptyCopy = withImage("empty-copy.backup", "");
+    const auto versionZero = withVersion("version-0.backup", 0);
+    const auto versionNegative = withVersion("version-minus-5.backup", -5);
 
     TestDefaults stores;
     history::HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
@@ -144,6 +173,10 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
         {text, "not a Lumitra backup"},
         {elsewhere.path() / "missing.backup", "does not exist"},
         {stores.file(), "not a Lumitra backup"},
+        {otherColumns, "its tables are not those of a Lumitra settings store (table entries lacks the column key)"},
+        {emptyCopy, "its copy is empty"},
+        {versionZero, "no known version (0)"},
+        {versionNegative, "no known version (-5)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.filename().string());

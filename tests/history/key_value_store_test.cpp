@@ -402,6 +402,13 @@ const UnusableFile kUnusableFiles[] = {
          platform::store::SqliteDatabase(file).execute("PRAGMA user_version = 7");
      },
      "it is a Lumitra settings store of unknown version 7"},
+    {"the right id, version and table names with other columns",
+     [](const std::filesystem::path& file) {
+         platform::store::SqliteDatabase(file).execute(
+             "CREATE TABLE entries (name TEXT); CREATE TABLE list_items (what TEXT);"
+             "PRAGMA application_id = 1280658756; PRAGMA user_version = 1;");
+     },
+     "its tables are not those of a Lumitra settings store (table entries lacks the column key)"},
     {"a store with damaged pages",
      [](const std::filesystem::path& file) {
          {

@@ -62,5 +62,29 @@ TEST(PrintableText, EscapesEveryControlCharacter)
     EXPECT_EQ(printable(std::string("\0z", 2)), "\\x00z");
 }
 
+// What a terminal would act on or a reader could not see, beyond ASCII:
+// C1 controls, bytes that are not UTF-8, invisible marks.
+TEST(PrintableText, EscapesC1ControlsInvalidUtf8AndInvisibleMarks)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"CSI", "a\xc2\x9b" "2Jb", "a\\u009b2Jb"},
+        {"OSC", "\xc2\x9d" "0;title\xc2\x9c", "\\u009d0;title\\u009c"},
+        {"byte order mark", "\xef\xbb\xbf" "1e18", "\\ufeff1e18"},
+        {"right-to-left override", "a\xe2\x80\xae" "b", "a\\u202eb"},
+        {"stray continuation byte", "a\x80z", "a\\x80z"},
+        {"cut sequence at the end", "a\xe2\x82", "a\\xe2\\x82"},
+        {"overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
+        {"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"Latin-1 byte", "caf\xe9", "caf\\xe9"},
+        {"euro sign and emoji kept", "\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80"},
+    };
+    for (const auto& [what, text, shown] : cases)
+        EXPECT_EQ(printable(text), shown) << what;
+}
+
 } // namespace
 } // namespace lumitra::platform::foundation
