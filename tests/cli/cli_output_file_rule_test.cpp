@@ -122,3 +122,22 @@ TEST_F(OutputFileRuleTest, AFileBesideTheStoresIsWritten)
 
 } // namespace
 } // namespace lumitra
+
+namespace lumitra {
+namespace {
+
+// An empty folder would be the working folder, where the stores would land
+// beside whatever the user keeps there.
+TEST(DataFolderOptionTest, AnEmptyFolderIsRefusedBeforeAnythingIsWritten)
+{
+    testing::TemporaryDirectory folder;
+    for (const char* option : {"--data-dir", "--settings"}) {
+        const auto result = testing::runProcess({LUMITRA_CLI_BINARY, "history", "list", option, ""});
+        EXPECT_EQ(result.exitCode, 2) << option;
+        EXPECT_NE(result.errors.find(std::string(option) + " needs a folder"), std::string::npos) << result.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists("defaults.sqlite"));
+}
+
+} // namespace
+} // namespace lumitra
