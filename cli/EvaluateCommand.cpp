@@ -288,7 +288,9 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     }
     const auto plan = evaluation::planMeasurements(found.recordings, options.planning);
     EvaluateProgress progress("measuring");
-    const auto measured = evaluation::evaluatePlan(found.recordings, plan, settings, options.evaluation,
+    auto evaluationOptions = options.evaluation;
+    evaluationOptions.independentRate = true;
+    const auto measured = evaluation::evaluatePlan(found.recordings, plan, settings, evaluationOptions,
                                       static_cast<int>(options.jobs), progress.callback());
     progress.finish();
     const evaluation::SubjectFolds folds(static_cast<int>(options.folds), found.recordings.size());
