@@ -228,7 +228,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     run.deviceModelKey = options.deviceModelKey;
     run.beatTimer = options.beatTimer;
     if (options.limitSeconds > 0)
-        run.stopAfterSeconds = options.limitSeconds;
+        run.timeLimitSeconds = options.limitSeconds;
 
     measurement::MeasurementReport report;
     try {
