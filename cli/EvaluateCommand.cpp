@@ -87,11 +87,11 @@ bool parseCount(const std::string& text, long long least, long long& value)
 
 // The terminal shows warnings and errors only; each of thousands of
 // measurements would otherwise fill the system log.
-void quietLog(bool verbose)
+void quietLog(lifecycle::AppContext& context, bool verbose)
 {
-    platform::foundation::Log::removeAllSinks();
-    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning));
-    platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning);
+    using platform::foundation::LogLevel;
+    const LogLevel least = verbose ? LogLevel::Debug : LogLevel::Warning;
+    context.routeLog(platform::foundation::makeStandardErrorSink(least), least);
 }
 
 struct Options {
@@ -341,7 +341,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    quietLog(options.shared.verbose);
+    quietLog(context, options.shared.verbose);
     options.planning.limitSeconds = options.evaluation.limitSeconds;
     options.finder.readers = static_cast<int>(options.jobs);
     // The transform is planned while the recordings are read, not after.

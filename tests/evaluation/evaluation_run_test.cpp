@@ -54,8 +54,6 @@ std::vector<platform::media::MeanColour> weakTrace(double bpm, double seconds)
 
 class EvaluationRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning); }
-    void TearDown() override { platform::foundation::Log::setLevel(platform::foundation::LogLevel::Info); }
     testing::DefaultDataDirectory usersData;
 };
 
