@@ -10,7 +10,7 @@
 #include <fstream>
 #include <numbers>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 class EvaluateCalibrationTest : public ::testing::Test {
@@ -89,4 +89,4 @@ TEST_F(EvaluateCalibrationTest, TheSummarySaysWhichCalibrationItReplayedBesideTh
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli
