@@ -288,7 +288,9 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     }
     const auto plan = evaluation::planMeasurements(found.recordings, options.planning);
     EvaluateProgress progress("measuring");
-    const auto measured = evaluation::evaluatePlan(found.recordings, plan, settings, options.evaluation,
+    auto evaluationOptions = options.evaluation;
+    evaluationOptions.independentRate = true;
+    const auto measured = evaluation::evaluatePlan(found.recordings, plan, settings, evaluationOptions,
                                       static_cast<int>(options.jobs), progress.callback());
     progress.finish();
     const evaluation::SubjectFolds folds(static_cast<int>(options.folds), found.recordings.size());
@@ -307,8 +309,13 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     }
     auto summary = evaluation::summarize(results);
     summary.lagged = std::move(lagged);
-    if (options.evaluation.runSpo2)
+    if (options.evaluation.runSpo2) {
         summary.spo2HeldOut = evaluation::heldOutSpo2Scores(plan, results, folds);
+        // The values scored are the estimator's own; this says what the
+        // measurement shows of them without a calibration.
+        summary.spo2Uncalibrated = evaluation::UncalibratedSpo2::of(
+            processing::ShownSpo2::forRow(settings.spo2(), std::nullopt), *summary.spo2HeldOut);
+    }
     if (options.calibrateFirst)
         summary.spo2Calibration =
             evaluation::simulateSpo2Calibration(found.recordings, plan, results, folds, *options.calibrateFirst);

@@ -4,6 +4,7 @@
 #include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementTimeline.h"
 #include "processing/BeatTimer.h"
+#include "processing/ShownSpo2.h"
 
 #include <cstdio>
 #include <functional>
@@ -56,6 +57,9 @@ struct MeasurementRunOptions {
     // time waits between events.
     std::function<void(double seconds)> onClock;
     processing::BeatTimerSettings beatTimer;
+    // Which SpO2 the measurement shows (with the camera's calibration); none:
+    // the SpO2 row's rule without a calibration.
+    std::optional<processing::ShownSpo2> shownSpo2;
     MeasurementTimeline* timeline = nullptr; // filled when given
 };
 
