@@ -12,7 +12,8 @@ import unittest
 
 LAYER_MAP = ("history qt-free lumitra_history : history\n"
              "platform/ui/qt qt lumitra_ui_qt : platform/ui/qt\n"
-             "app/results qt lumitra_app_results : app/results\n")
+             "app/results qt lumitra_app_results : app/results\n"
+             "tools/beat-count qt-free lumitra_beat_count : tools/beat-count\n")
 
 
 class CheckNamespacesTest(unittest.TestCase):
@@ -38,6 +39,7 @@ class CheckNamespacesTest(unittest.TestCase):
             ("platform/ui/qt/Palette.h", "namespace lumitra::platform::ui {\n}\n", None),
             ("app/results/Screen.h", "namespace lumitra::app {\n}\n", None),
             ("tests/history/store_test.cpp", "namespace lumitra::history {\n}\n", None),
+            ("tools/beat-count/Beats.h", "namespace lumitra::tools::beat_count {\n}\n", None),
             ("tests/testing/Kit.h", "namespace lumitra::testing {\n}\n", None),
             ("history/main.cpp", "int main() { return 0; }\n", None),
             ("tools/Other.h", "namespace elsewhere {\n}\n", None),
