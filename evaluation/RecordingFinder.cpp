@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 namespace lumitra::evaluation {
@@ -264,6 +265,10 @@ private:
 
     void folder(const fs::path& directory)
     {
+        struct stat status {};
+        if (::stat(directory.c_str(), &status) == 0 &&
+            !visitedFolders_.emplace(static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)).second)
+            return;
         if (isUwFolder(directory)) {
             uwFolder(directory);
             return;
@@ -474,6 +479,7 @@ private:
     const RecordingFinderOptions& options_;
     std::vector<Outcome> outcomes_;
     std::set<fs::path> seen_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> visitedFolders_; // device and inode
 };
 
 } // namespace

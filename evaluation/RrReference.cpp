@@ -25,6 +25,14 @@ std::optional<std::vector<double>> parseRrIntervals(const std::string& text, con
                     "\", expected a positive number of milliseconds";
             return std::nullopt;
         }
+        // Longer than any heartbeat: a unit mix-up or a damaged file, and a
+        // time line of such intervals would not fit in memory.
+        constexpr double kLongestIntervalMs = 10000;
+        if (value > kLongestIntervalMs) {
+            error = name + ": interval " + std::to_string(intervals.size() + 1) + " is \"" + platform::foundation::printable(word) +
+                    "\" ms, longer than any heartbeat (over 10 s)";
+            return std::nullopt;
+        }
         intervals.push_back(value);
     }
     if (intervals.empty()) {

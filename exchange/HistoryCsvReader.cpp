@@ -3,6 +3,7 @@
 #include "exchange/HistoryCsvExport.h"
 #include "exchange/IsoDateTime.h"
 
+#include "platform/foundation/ProlepticGregorian.h"
 #include "platform/foundation/Instant.h"
 
 #include <unicode/smpdtfmt.h>
@@ -71,22 +72,56 @@ public:
         }
         format_->adoptTimeZone(locale.icuTimeZone().release());
         format_->setLenient(false);
+        platform::foundation::useProlepticGregorian(*format_);
+        savings_ = format_->getTimeZone().getDSTSavings();
     }
 
-    std::optional<platform::foundation::Instant> parse(const std::string& text) const
+    struct Reading {
+        platform::foundation::Instant instant;
+        // A local time the zone's fall-back hour gives twice names two
+        // instants; the export wrote one of them.
+        std::optional<platform::foundation::Instant> otherInstant;
+    };
+
+    std::optional<Reading> parse(const std::string& text) const
     {
-        if (!format_)
+        if (!format_ || !hasExportShape(text))
             return std::nullopt;
         const auto unicode = icu::UnicodeString::fromUTF8(text);
         icu::ParsePosition position(0);
         const UDate date = format_->parse(unicode, position);
         if (position.getErrorIndex() >= 0 || position.getIndex() != unicode.length())
             return std::nullopt;
-        return platform::foundation::instantFromMicroseconds(static_cast<std::int64_t>(date) * 1000);
+        Reading reading{instantOf(date), std::nullopt};
+        for (const UDate other : {date - savings_, date + savings_}) {
+            icu::UnicodeString written;
+            if (savings_ != 0 && format_->format(other, written) == unicode)
+                reading.otherInstant = instantOf(other);
+        }
+        return reading;
     }
 
 private:
+    // "yyyy-MM-dd HH:mm:ss" with a year of four digits from 0001: ICU would
+    // read more digits, and year 0.
+    static bool hasExportShape(const std::string& text)
+    {
+        static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+        if (text.size() != kShape.size() || text.starts_with("0000"))
+            return false;
+        for (size_t i = 0; i < kShape.size(); ++i)
+            if (kShape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != kShape[i])
+                return false;
+        return true;
+    }
+
+    static platform::foundation::Instant instantOf(UDate date)
+    {
+        return platform::foundation::instantFromMicroseconds(static_cast<std::int64_t>(date) * 1000);
+    }
+
     std::unique_ptr<icu::SimpleDateFormat> format_;
+    double savings_ = 0; // milliseconds
 };
 
 // Where each field of the full export is, by the names of its first line;
@@ -212,7 +247,8 @@ std::optional<ImportedRecord> mailRecord(const std::vector<std::string>& values,
     if (problem = recordValueProblem(*heartrate, *spo2); !problem.empty())
         return std::nullopt;
     ImportedRecord record;
-    record.date = *date;
+    record.date = date->instant;
+    record.otherDate = date->otherInstant;
     record.heartrate = *heartrate;
     record.spo2 = *spo2;
     record.rounded = true;

@@ -10,6 +10,8 @@ namespace {
 
 // Deeper nesting than any export has: refused before it costs anything.
 constexpr int kMaxJsonDepth = 64;
+// About 100,000 records of a FHIR export; parsed, about 1 GB at most.
+constexpr std::size_t kMaxJsonValues = 12'000'000;
 
 std::string_view withoutByteOrderMark(std::string_view text)
 {
@@ -64,7 +66,7 @@ HistoryFileContents readHistoryFile(std::string_view contents, const platform::f
     HistoryFileContents failed;
     std::string error;
     // The import has checked the file's size already; only the nesting is bounded here.
-    const auto parsed = platform::foundation::parseJsonDocument(contents, "JSON", error, platform::foundation::JsonLimits{contents.size(), kMaxJsonDepth});
+    const auto parsed = platform::foundation::parseJsonDocument(contents, "JSON", error, platform::foundation::JsonLimits{contents.size(), kMaxJsonDepth, kMaxJsonValues});
     if (!parsed) {
         // "JSON: line 3, column 7: ...", or what else is wrong.
         failed.problems.push_back("not valid " + error);

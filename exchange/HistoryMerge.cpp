@@ -79,7 +79,15 @@ MergedHistory mergeIntoHistory(const std::vector<std::optional<history::Measurem
     MergedHistory merged;
     std::vector<const ImportedRecord*> added;
     for (const auto& record : incoming) {
-        const bool present = record.rounded ? rounded.count(roundedKey(record)) > 0 : exact.count(exactKey(record)) > 0;
+        const auto presentAt = [&](const ImportedRecord& candidate) {
+            return candidate.rounded ? rounded.count(roundedKey(candidate)) > 0 : exact.count(exactKey(candidate)) > 0;
+        };
+        bool present = presentAt(record);
+        if (!present && record.otherDate) {
+            ImportedRecord other = record;
+            other.date = *record.otherDate;
+            present = presentAt(other);
+        }
         if (present) {
             ++merged.alreadyPresent;
             continue;

@@ -4,6 +4,7 @@
 #include "platform/foundation/Instant.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace lumitra::exchange {
@@ -19,6 +20,9 @@ struct ImportedRecord {
     // Our CSV keeps whole seconds, whole numbers and no labels: such a record
     // is already present when a stored one rounds to it, whatever its labels.
     bool rounded = false;
+    // The other instant a local date names when the zone's fall-back hour
+    // gives it twice: the record is present when a stored one is at either.
+    std::optional<platform::foundation::Instant> otherDate;
     std::string source; // "line 3", "entry 5", for messages
 };
 

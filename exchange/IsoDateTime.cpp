@@ -80,7 +80,7 @@ std::optional<platform::foundation::Instant> parseIsoDateTime(std::string_view t
     const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                               std::chrono::day(static_cast<unsigned>(day))};
     // A leap second (:60) is allowed by the format; it is taken as the next second.
-    if (!date.ok() || hour > 23 || minute > 59 || second > 60)
+    if (!date.ok() || year < 1 || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
     size_t at = 19;
     std::int64_t micros = 0;
@@ -112,6 +112,11 @@ std::optional<platform::foundation::Instant> parseIsoDateTime(std::string_view t
     if (at != text.size())
         return std::nullopt;
     const auto local = sys_days(date) + hours(hour) + minutes(minute) + seconds(second) + microseconds(micros);
+    // A leap second at the very end of 9999 would be year 10000.
+    if (year_month_day(floor<days>(local)).year() > std::chrono::year(9999)) {
+        problem = "a date after the year 9999";
+        return std::nullopt;
+    }
     problem.clear();
     return platform::foundation::Instant(local - seconds(offset));
 }

@@ -1,5 +1,6 @@
 #include "history/ChartDateCaptions.h"
 
+#include "platform/foundation/ProlepticGregorian.h"
 #include "platform/foundation/Log.h"
 
 #include <unicode/locid.h>
@@ -20,6 +21,7 @@ ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& l
         return;
     }
     formatter_->adoptTimeZone(locale.icuTimeZone().release());
+    platform::foundation::useProlepticGregorian(*formatter_);
 }
 
 ChartDateCaptions::~ChartDateCaptions() = default;

@@ -1,6 +1,7 @@
 #include "history/DeviceDateFormatter.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProlepticGregorian.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
@@ -25,6 +26,7 @@ DeviceDateFormatter DeviceDateFormatter::withPattern(const std::string& pattern,
         return DeviceDateFormatter(nullptr);
     }
     format->adoptTimeZone(locale.icuTimeZone().release());
+    platform::foundation::useProlepticGregorian(*format);
     return DeviceDateFormatter(std::move(format));
 }
 
@@ -32,9 +34,10 @@ DeviceDateFormatter DeviceDateFormatter::mediumDateShortTime(const platform::fou
 {
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, locale.icuLocale()));
-    if (format)
+    if (format) {
         format->adoptTimeZone(locale.icuTimeZone().release());
-    else
+        platform::foundation::useProlepticGregorian(*format);
+    } else
         LUMITRA_WARNING("No medium date style for locale %s", locale.localeId.c_str());
     return DeviceDateFormatter(std::move(format));
 }

@@ -3,6 +3,8 @@
 #include "platform/foundation/PrintableText.h"
 #include "platform/foundation/TextFile.h"
 
+#include <new>
+
 namespace lumitra::platform::foundation {
 namespace {
 
@@ -12,10 +14,17 @@ std::string at(const std::string& name, std::string_view text, std::size_t offse
     return name + ": line " + std::to_string(position.line) + ", column " + std::to_string(position.column) + ": ";
 }
 
-// The offset of the first bracket that opens one level too many, outside strings.
-std::optional<std::size_t> tooDeep(std::string_view text, int maximumDepth)
+struct StructureProblem {
+    std::size_t offset;
+    std::string reason;
+};
+
+// Outside strings: the first bracket that opens one level too many, or the
+// separator past the most values the document may hold.
+std::optional<StructureProblem> structureProblem(std::string_view text, const JsonLimits& limits)
 {
     int depth = 0;
+    std::size_t values = 1;
     bool inString = false;
     bool escaped = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -30,11 +39,17 @@ std::optional<std::size_t> tooDeep(std::string_view text, int maximumDepth)
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > maximumDepth)
-                return i;
+            if (++depth > limits.maximumDepth)
+                return StructureProblem{i, "nested more than " + std::to_string(limits.maximumDepth) + " levels deep"};
+            ++values;
         } else if (c == ']' || c == '}') {
             --depth;
+        } else if (c == ',') {
+            ++values;
         }
+        if (values > limits.maximumValues)
+            return StructureProblem{i, "more than " + std::to_string(limits.maximumValues) +
+                                           " values, more than can be read at once"};
     }
     return std::nullopt;
 }
@@ -77,8 +92,8 @@ std::optional<nlohmann::json> parseJsonDocument(std::string_view text, const std
         error = name + ": empty file, expected a JSON document";
         return std::nullopt;
     }
-    if (const auto offset = tooDeep(text, limits.maximumDepth)) {
-        error = at(name, text, *offset) + "nested more than " + std::to_string(limits.maximumDepth) + " levels deep";
+    if (const auto problem = structureProblem(text, limits)) {
+        error = at(name, text, problem->offset) + problem->reason;
         return std::nullopt;
     }
     try {
@@ -90,6 +105,9 @@ std::optional<nlohmann::json> parseJsonDocument(std::string_view text, const std
         return std::nullopt;
     } catch (const nlohmann::json::exception& other) {
         error = name + ": " + printable(other.what());
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        error = name + ": too large to read in the memory there is";
         return std::nullopt;
     }
 }

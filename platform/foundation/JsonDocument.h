@@ -15,6 +15,8 @@ namespace lumitra::platform::foundation {
 struct JsonLimits {
     std::size_t maximumBytes = 16u << 20;
     int maximumDepth = 64;
+    // Values (counted by their separators); a parsed value costs 50-100 bytes.
+    std::size_t maximumValues = 8u << 20;
 };
 
 // The 1-based line and column (in bytes) of an offset into a text.

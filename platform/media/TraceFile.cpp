@@ -16,6 +16,8 @@
 namespace lumitra::platform::media {
 namespace {
 
+constexpr double kLongestFrameGapMs = 10000;
+
 std::string_view trimmed(std::string_view text) { return lumitra::platform::foundation::trimmed(text, " \t\r"); }
 
 
@@ -112,6 +114,13 @@ std::optional<Trace> parseTraceCsv(const std::string& text, const std::string& n
                 std::snprintf(text, sizeof text, " has the time %g ms, not after the previous frame's %g ms",
                               time, previousTime);
                 error = where() + text + " (times must increase)";
+                return std::nullopt;
+            }
+            if (!trace.timesMs.empty() && time - previousTime > kLongestFrameGapMs) {
+                char text[160];
+                std::snprintf(text, sizeof text, " comes %g s after the previous frame; a gap over %g s is no recording of a pulse",
+                              (time - previousTime) / 1000.0, kLongestFrameGapMs / 1000.0);
+                error = where() + text;
                 return std::nullopt;
             }
             previousTime = time;

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 std::string contentsOf(const std::filesystem::path& file)
@@ -121,9 +121,9 @@ TEST_F(OutputFileRuleTest, AFileBesideTheStoresIsWritten)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 // An empty folder would be the working folder, where the stores would land
@@ -140,4 +140,4 @@ TEST(DataFolderOptionTest, AnEmptyFolderIsRefusedBeforeAnythingIsWritten)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

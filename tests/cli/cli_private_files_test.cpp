@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 mode_t modeOf(const std::filesystem::path& file)
@@ -75,4 +75,4 @@ TEST_F(PrivateFilesTest, AnOpenDataFolderIsTightenedAndSaidOnce)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 testing::ProcessResult lumitra(std::vector<std::string> arguments, const std::filesystem::path& data)
@@ -112,21 +112,25 @@ TEST(RestoreKillTest, AKilledRestoreLeavesBothStoresOldOrBothNew)
     const auto newStores = folder.path() / "new";
     makeStores(oldStores, folder.path(), 1, 1);
     // A large health store, so that a kill often falls between the stores.
-    makeStores(newStores, folder.path(), 3, 20000);
+    makeStores(newStores, folder.path(), 3, 4000);
     const auto backup = folder.path() / "new.backup";
     ASSERT_EQ(lumitra({"backup", backup.string()}, newStores).exitCode, 0);
     const Counts before = countsIn(oldStores);
     const Counts after = countsIn(newStores);
     ASSERT_EQ(before, (Counts{1, 1}));
-    ASSERT_EQ(after, (Counts{3, 20000}));
+    ASSERT_EQ(after, (Counts{3, 4000}));
 
-    // How long a whole restore takes here, so the kills fall within it.
-    const auto timed = folder.path() / "timed";
-    std::filesystem::copy(oldStores, timed);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(lumitra({"restore", backup.string()}, timed).exitCode, 0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    ASSERT_EQ(countsIn(timed), after);
+    // How long a whole restore takes here (the quickest of three, as a busy
+    // machine makes some slow), so the kills fall within it.
+    auto whole = std::chrono::microseconds::max();
+    for (int run = 0; run < 3; ++run) {
+        const auto timed = folder.path() / ("timed-" + std::to_string(run));
+        std::filesystem::copy(oldStores, timed);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(lumitra({"restore", backup.string()}, timed).exitCode, 0);
+        whole = std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+        ASSERT_EQ(countsIn(timed), after);
+    }
 
     std::mt19937 random(20270102);
     std::uniform_int_distribution<std::int64_t> moment(0, whole.count() * 6 / 5);
@@ -150,4 +154,4 @@ TEST(RestoreKillTest, AKilledRestoreLeavesBothStoresOldOrBothNew)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -87,6 +87,19 @@ TEST_F(RecordingFinderTest, TakesSingleFilesOfEachLayoutAndEachRecordingOnce)
     EXPECT_EQ(names(found), (std::vector<std::string>{"signal_3.npy", "100001.csv", "run.csv", "signal_11.npy"}));
 }
 
+// Links back up made the walk recurse exponentially: each folder is entered
+// once, by device and inode, whatever the number of ways into it.
+TEST_F(RecordingFinderTest, LinksBackUpTheTreeAreWalkedOnce)
+{
+    const auto& root = folder.path();
+    const auto before = names(findRecordings({root}));
+    std::filesystem::create_directory_symlink("..", root / "mine" / "back");
+    std::filesystem::create_directory_symlink("..", root / "mine" / "again");
+    std::filesystem::create_directory_symlink("../..", root / "uw" / "ppg" / "top");
+    const auto found = findRecordings({root});
+    EXPECT_EQ(names(found), before);
+}
+
 TEST_F(RecordingFinderTest, OtherReferenceColumnsComeFromTheOption)
 {
     RecordingFinderOptions options;

@@ -55,6 +55,9 @@ TEST(RrReference, ReadsStrapIntervalsAndNamesWhatIsWrong)
              {"800 -5", "RR.txt: interval 2 is \"-5\", expected a positive number of milliseconds"},
              {"0", "RR.txt: interval 1 is \"0\", expected a positive number of milliseconds"},
              {"800,810", "RR.txt: interval 1 is \"800,810\", expected a positive number of milliseconds"},
+             {"800 1e18", "RR.txt: interval 2 is \"1e18\" ms, longer than any heartbeat (over 10 s)"},
+             {"1e300", "RR.txt: interval 1 is \"1e300\" ms, longer than any heartbeat (over 10 s)"},
+             {"\xef\xbb\xbf" "800", "RR.txt: interval 1 is \"\\ufeff800\", expected a positive number of milliseconds"},
          }) {
         EXPECT_FALSE(parseRrIntervals(c.text, "RR.txt", error)) << c.text;
         EXPECT_EQ(error, c.error);

@@ -201,6 +201,43 @@ TEST_F(HistoryImportTest, ACsvOfTheHistoryAddsNothingToIt)
     EXPECT_EQ(history(), before);
 }
 
+// 02:30 on 2026-10-25 happens twice in Berlin: the mail CSV's row is the
+// record stored at either instant, so re-importing one's own CSV adds nothing.
+TEST_F(HistoryImportTest, ACsvRowInTheFallBackHourMatchesARecordAtEitherInstant)
+{
+    const auto firstHalfPastTwo = platform::foundation::instantFromMicroseconds(1792888200000000);  // 00:30 UTC, +02:00
+    const auto secondHalfPastTwo = platform::foundation::instantFromMicroseconds(1792891800000000); // 01:30 UTC, +01:00
+    for (const auto instant : {firstHalfPastTwo, secondHalfPastTwo}) {
+        TestDefaults fresh;
+        history::HistoryStore(*fresh).append(measurementRecord(64, 97, instant));
+        const auto before = storedRecords(*fresh);
+        const auto file = fresh.data().path() / "own.csv";
+        std::ofstream(file, std::ios::binary) << csvOf(before);
+        const auto result = importHistoryFile(*fresh, file, HistoryImportOptions{}, kBerlin);
+        ASSERT_TRUE(result.succeeded) << result.error;
+        EXPECT_EQ(result.added, 0u);
+        EXPECT_EQ(storedRecords(*fresh), before);
+    }
+}
+
+// The mail CSV's dates: four-digit years from 1, in the proleptic Gregorian
+// calendar (ICU would read year 1 as Julian, two days off).
+TEST_F(HistoryImportTest, MailCsvDatesAreYearsOneToNineThousandProlepticGregorian)
+{
+    const platform::foundation::DeviceLocale utc{"en_US", "UTC"};
+    const auto file = write("years.csv", "Date,Heart Rate,Saturation\n0001-03-01 12:00:00,60,97\n");
+    ASSERT_TRUE(importHistoryFile(*defaults, file, HistoryImportOptions{}, utc).succeeded);
+    ASSERT_EQ(history().size(), 1u);
+    EXPECT_EQ(*history()[0].date, platform::foundation::Instant(
+                                      std::chrono::sys_days(std::chrono::year(1) / 3 / 1).time_since_epoch() + std::chrono::hours(12)));
+    for (const char* row : {"99999-01-01 00:00:00,60,97", "0000-01-01 00:00:00,60,97"}) {
+        const auto bad = write("bad-year.csv", std::string("Date,Heart Rate,Saturation\n") + row + "\n");
+        const auto result = importHistoryFile(*defaults, bad, HistoryImportOptions{}, utc);
+        EXPECT_FALSE(result.succeeded) << row;
+        EXPECT_EQ(history().size(), 1u) << row;
+    }
+}
+
 TEST_F(HistoryImportTest, ABadEntryImportsNothingUnlessToldToSkipIt)
 {
     history::HistoryStore(*defaults).append(measurementRecord(70, 98, at(10, 8)));

@@ -28,6 +28,13 @@ TEST(IsoDateTimeTest, WritesTheWallClockOfTheZoneWithItsOffset)
         {"every microsecond digit", "UTC", platform::foundation::instantFromMicroseconds(1710945000000001),
          "2024-03-20T14:30:00.000001+00:00"},
         {"before 1970", "UTC", platform::foundation::instantFromMicroseconds(-1500000), "1969-12-31T23:59:58.5+00:00"},
+        {"the first day of year 1, proleptic Gregorian", "UTC",
+         platform::foundation::Instant(std::chrono::sys_days(std::chrono::year(1) / 1 / 1).time_since_epoch()),
+         "0001-01-01T00:00:00+00:00"},
+        {"the last second of 9999", "UTC",
+         platform::foundation::Instant(std::chrono::sys_days(std::chrono::year(9999) / 12 / 31).time_since_epoch() +
+                                       std::chrono::seconds(86399)),
+         "9999-12-31T23:59:59+00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,11 +68,22 @@ TEST(IsoDateTimeTest, RefusesWhatIsNoInstant)
 {
     for (const char* text : {"", "2024-03-20", "2024-03-20T12:00", "2024-03-20T12:00:00", "2024-03-20 12:00:00Z",
                              "2024-02-30T12:00:00Z", "2024-03-20T24:00:00Z", "2024-03-20T12:00:00+1:00",
-                             "2024-03-20T12:00:00.Z", "2024-03-20T12:00:00Zjunk", "20240320T120000Z"}) {
+                             "2024-03-20T12:00:00.Z", "2024-03-20T12:00:00Zjunk", "20240320T120000Z",
+                             "0000-12-31T12:00:00Z", "99999-01-01T00:00:00Z"}) {
         std::string problem;
         EXPECT_FALSE(parseIsoDateTime(text, problem)) << text;
         EXPECT_NE(problem.find("not a date and time with an offset"), std::string::npos) << text;
     }
+}
+
+// Years 1 to 9999 in the zone of the file: a leap second at the very end
+// of 9999 would be year 10000, which no export could write back.
+TEST(IsoDateTimeTest, ALeapSecondIntoYear10000IsRefused)
+{
+    std::string problem;
+    EXPECT_FALSE(parseIsoDateTime("9999-12-31T23:59:60-23:59", problem));
+    EXPECT_NE(problem.find("after the year 9999"), std::string::npos) << problem;
+    EXPECT_TRUE(parseIsoDateTime("9999-12-31T23:59:59-23:59", problem)) << problem;
 }
 
 } // namespace

@@ -97,6 +97,8 @@ TEST(TraceFile, RefusesMalformedCsvNamingFileAndLine)
          "trace.csv: line 4 has the time 33 ms, not after the previous frame's 33 ms (times must increase)"},
         {"time,R,G,B\n0,1,2,3\n40,4,5,6\n39.5,7,8,9\n",
          "trace.csv: line 4 has the time 39.5 ms, not after the previous frame's 40 ms (times must increase)"},
+        {"time,R,G,B\n0,1,2,3\n3600000,4,5,6\n",
+         "trace.csv: line 3 comes 3600 s after the previous frame; a gap over 10 s is no recording of a pulse"},
         {"R,G,B\n1,2,3\n4,5\n", "trace.csv: line 3 has 2 values, expected 3 (R,G,B)"},
         {"R,G,B\n1,2,3,4\n", "trace.csv: line 2 has 4 values, expected 3 (R,G,B)"},
         // blank lines count, and so does a last line without its newline

@@ -27,6 +27,14 @@ TEST(JsonDocument, RefusesWhatCannotBeUsedNamingLineAndColumn)
         {"{\"deep\":\n" + nested(70), "t.json: line 2, column 64: nested more than 64 levels deep"},
         {"\"\x1b[31mred\"", "t.json: line 1, column 2: "},
     };
+    // More values than a parse may hold: found by the separators, before parsing.
+    std::string zeros = "{\"entry\": [0";
+    for (int i = 0; i < 20; ++i)
+        zeros += ",0";
+    zeros += "]}";
+    std::string error;
+    EXPECT_FALSE(parseJsonDocument(zeros, "t.json", error, JsonLimits{1u << 20, 64, 16}));
+    EXPECT_EQ(error, "t.json: line 1, column 39: more than 16 values, more than can be read at once");
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(parseJsonDocument(c.text, "t.json", error)) << c.text.substr(0, 40);
