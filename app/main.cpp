@@ -3,6 +3,7 @@
 #include "app/measurement/MainScreenServices.h"
 #include "app/shared/ImageResources.h"
 #include "app/DesktopApplication.h"
+#include "app/SingleInstance.h"
 #include "lifecycle/AppContext.h"
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
@@ -66,7 +67,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lumitra-app: unknown log level \"%s\"\n", parser.value(logLevel).toUtf8().constData());
         return 2;
     }
-    platform::foundation::Log::setLevel(level);
     std::optional<platform::ui::ColourScheme> scheme;
     if (!platform::ui::parseColourSchemeChoice(parser.value(colourScheme).toStdString(), scheme)) {
         std::fprintf(stderr, "lumitra-app: --colour-scheme takes light, dark or auto, not \"%s\"\n",
@@ -74,10 +74,11 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::ui::useColourScheme(scheme.value_or(platform::ui::desktopColourScheme()));
-    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink());
-    platform::foundation::Log::addSink(platform::foundation::makeSystemLogSink());
     // Everything runs on the Qt event loop, frames and timers alike.
     lifecycle::AppContext context(std::make_shared<platform::queue::QtMainQueue>());
+    context.routeLog(platform::foundation::makeLogSinks({platform::foundation::makeStandardErrorSink(),
+                                                         platform::foundation::makeSystemLogSink()}),
+                     level);
     // The platform's own prints are for developers: debug lines of the log.
     context.console().setOutput([](std::string_view line) {
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
@@ -86,6 +87,14 @@ int main(int argc, char** argv)
         context.setMachineIdentifier(parser.value(machine).toStdString());
     if (parser.isSet(dataDir))
         context.setDataDirectory(parser.value(dataDir).toStdString());
+
+    // One window on one data folder: a second start brings the first to the front.
+    app::SingleInstance instance(context.dataDirectory());
+    if (instance.handOverToRunningInstance()) {
+        std::fprintf(stderr, "lumitra-app: Lumitra is already open on %s; its window was brought to the front\n",
+                     context.dataDirectory().string().c_str());
+        return 0;
+    }
 
     platform::camera::CameraChoice camera;
     if (parser.isSet(video))
@@ -102,6 +111,7 @@ int main(int argc, char** argv)
     app::DesktopApplication lumitra(context, scheme);
     // Opens the defaults, once the application says what it moves aside.
     context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));
+    instance.listen([&lumitra] { lumitra.bringToFront(); });
     if (!lumitra.launch())
         return 1;
     return app.exec();

@@ -87,11 +87,11 @@ bool parseCount(const std::string& text, long long least, long long& value)
 
 // The terminal shows warnings and errors only; each of thousands of
 // measurements would otherwise fill the system log.
-void quietLog(bool verbose)
+void quietLog(lifecycle::AppContext& context, bool verbose)
 {
-    platform::foundation::Log::removeAllSinks();
-    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning));
-    platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning);
+    using platform::foundation::LogLevel;
+    const LogLevel least = verbose ? LogLevel::Debug : LogLevel::Warning;
+    context.routeLog(platform::foundation::makeStandardErrorSink(least), least);
 }
 
 struct Options {
@@ -161,7 +161,9 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
                  return usageError("--only takes hr or spo2, not '" + which + "'");
              return std::nullopt;
          }},
-        {"--limit", "SECONDS", "tap STOP this long after START (default 60; 0: no limit)",
+        {"--limit", "SECONDS",
+         "the time allowed after START (default 60; 0: no limit); a heart\n"
+         "rate with the 11 estimates of its median then finishes with them",
          [&](const std::string& seconds) -> Outcome {
              if (!parseNumberWithin(seconds, 0, kLongestSeconds, options.evaluation.limitSeconds))
                  return usageError(std::string("--limit needs a number of seconds ") + kSecondsRange + " (0: no limit)");
@@ -288,7 +290,9 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     }
     const auto plan = evaluation::planMeasurements(found.recordings, options.planning);
     EvaluateProgress progress("measuring");
-    const auto measured = evaluation::evaluatePlan(found.recordings, plan, settings, options.evaluation,
+    auto evaluationOptions = options.evaluation;
+    evaluationOptions.independentRate = true;
+    const auto measured = evaluation::evaluatePlan(found.recordings, plan, settings, evaluationOptions,
                                       static_cast<int>(options.jobs), progress.callback());
     progress.finish();
     const evaluation::SubjectFolds folds(static_cast<int>(options.folds), found.recordings.size());
@@ -307,8 +311,13 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     }
     auto summary = evaluation::summarize(results);
     summary.lagged = std::move(lagged);
-    if (options.evaluation.runSpo2)
+    if (options.evaluation.runSpo2) {
         summary.spo2HeldOut = evaluation::heldOutSpo2Scores(plan, results, folds);
+        // The values scored are the estimator's own; this says what the
+        // measurement shows of them without a calibration.
+        summary.spo2Uncalibrated = evaluation::UncalibratedSpo2::of(
+            processing::ShownSpo2::forRow(settings.spo2(), std::nullopt), *summary.spo2HeldOut);
+    }
     if (options.calibrateFirst)
         summary.spo2Calibration =
             evaluation::simulateSpo2Calibration(found.recordings, plan, results, folds, *options.calibrateFirst);
@@ -339,7 +348,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    quietLog(options.shared.verbose);
+    quietLog(context, options.shared.verbose);
     options.planning.limitSeconds = options.evaluation.limitSeconds;
     options.finder.readers = static_cast<int>(options.jobs);
     // The transform is planned while the recordings are read, not after.

@@ -165,6 +165,8 @@ const std::vector<TuningField<HeartrateTuning>>& heartrateFields()
         {"minimumAsymmetry", &pulseRate<&P::minimumAsymmetry>, 0, 10},
         {"agreeingEstimates", &pulseRate<&P::agreeingEstimates>, 1, 100},
         {"agreementPercent", &pulseRate<&P::agreementPercent>, 0, 100},
+        {"beatCountTolerance", &pulseRate<&P::beatCountTolerance>, 0, 1},
+        {"movementFactor", &pulseRate<&P::movementFactor>, 0, 100},
     };
     return fields;
 }
@@ -181,6 +183,7 @@ const std::vector<TuningField<Spo2Tuning>>& spo2Fields()
         {"grids", &spo2<&S::grids>, 1, 16, {}, true},
         {"secondsAfterHeartrate", &spo2<&S::secondsAfterHeartrate>, 0, 3600},
         {"acceptanceThreshold", &spo2<&S::acceptanceThreshold>, 0, 100},
+        {"needsCalibration", &spo2<&S::needsCalibration>},
         {"useNewAlgorithm", &ratioOfRatios<&R::useNewAlgorithm>},
         {"useTrend", &ratioOfRatios<&R::useTrend>},
         {"calibrationA", &calibrated<&C::calibrationA>, -1000, 1000},

@@ -107,12 +107,10 @@ class WelltoryLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
         const auto recording = phoneRecording(45);
         testing::writeFile(folder.path() / "subject_01" / "PPG.csv", recording.ppg);
         testing::writeFile(folder.path() / "subject_01" / "RR.txt", recording.rr);
     }
-    void TearDown() override { platform::foundation::Log::setLevel(platform::foundation::LogLevel::Info); }
 
     TemporaryDirectory folder;
     testing::DefaultDataDirectory usersData;
@@ -162,9 +160,11 @@ TEST_F(WelltoryLayoutTest, MeasuresAtTheFramesOwnTimesAgainstTheStrap)
     options.limitSeconds = 40;
     options.runSpo2 = false;
     const auto result = evaluateMeasurement(found.recordings[0], 0, settings, options);
-    ASSERT_EQ(result.outcome, "stopped") << result.problem;
+    // The time allowed ends at 40 s; the heart rate finishes with the
+    // estimates it has.
+    ASSERT_EQ(result.outcome, "finished") << result.problem;
     // The slow stretch leaves a third of its slots empty, so the 600 frames
-    // delivered by STOP reach a second further into the recording than
+    // delivered by then reach a second further into the recording than
     // their count says; the reference follows the frames' own times.
     EXPECT_GT(result.heartrate.toSeconds, 40.9);
     EXPECT_LT(result.heartrate.toSeconds, 41.5);
