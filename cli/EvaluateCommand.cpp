@@ -161,7 +161,9 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
                  return usageError("--only takes hr or spo2, not '" + which + "'");
              return std::nullopt;
          }},
-        {"--limit", "SECONDS", "tap STOP this long after START (default 60; 0: no limit)",
+        {"--limit", "SECONDS",
+         "the time allowed after START (default 60; 0: no limit); a heart\n"
+         "rate with the 11 estimates of its median then finishes with them",
          [&](const std::string& seconds) -> Outcome {
              if (!parseNumberWithin(seconds, 0, kLongestSeconds, options.evaluation.limitSeconds))
                  return usageError(std::string("--limit needs a number of seconds ") + kSecondsRange + " (0: no limit)");
@@ -309,8 +311,13 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     }
     auto summary = evaluation::summarize(results);
     summary.lagged = std::move(lagged);
-    if (options.evaluation.runSpo2)
+    if (options.evaluation.runSpo2) {
         summary.spo2HeldOut = evaluation::heldOutSpo2Scores(plan, results, folds);
+        // The values scored are the estimator's own; this says what the
+        // measurement shows of them without a calibration.
+        summary.spo2Uncalibrated = evaluation::UncalibratedSpo2::of(
+            processing::ShownSpo2::forRow(settings.spo2(), std::nullopt), *summary.spo2HeldOut);
+    }
     if (options.calibrateFirst)
         summary.spo2Calibration =
             evaluation::simulateSpo2Calibration(found.recordings, plan, results, folds, *options.calibrateFirst);

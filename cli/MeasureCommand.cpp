@@ -26,6 +26,7 @@
 #include "platform/camera/SyntheticCaptureDevice.h"
 #include "platform/health/TerminalPermissionPrompt.h"
 #include "platform/camera/TraceCaptureDevice.h"
+#include "processing/ShownSpo2.h"
 
 #include <cmath>
 #include <cstdio>
@@ -144,10 +145,16 @@ const char* outcomeWords(measurement::MeasurementOutcome outcome)
     return "stopped";
 }
 
+constexpr const char* kSpo2NeedsCalibration =
+    "SpO2 needs a calibration on this camera: measure once while wearing a clip oximeter, with "
+    "lumitra calibrate --spo2 VALUE (its reading)";
+
 // What the report ends on: why a stored result has no SpO2, or the finger
 // check of a measurement without a result; empty for nothing.
 std::string reportAdvice(const measurement::MeasurementReport& report)
 {
+    if (report.spo2.withheld && measurement::isStored(report.end))
+        return kSpo2NeedsCalibration;
     switch (report.end) {
     case measurement::MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
     case measurement::MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
@@ -169,8 +176,11 @@ void printSummary(const measurement::MeasurementReport& report)
     const auto line = [](const char* name, const measurement::MeasurementSide& side, const char* unit) {
         if (!side.selected)
             return;
-        if (side.finalValue)
-            std::printf("%s: %.0f%s\n", name, static_cast<double>(*side.finalValue), unit);
+        if (side.shown)
+            std::printf("%s: %.0f%s%s\n", name, static_cast<double>(*side.shown), unit,
+                        side.calibrated ? " (calibrated)" : "");
+        else if (side.withheld)
+            std::printf("%s: -- (not measured: it needs a calibration on this camera)\n", name);
         else if (side.unmeasurable)
             std::printf("%s: -- (not measured: the light cannot give one)\n", name);
         else
@@ -321,7 +331,7 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, const measurem
 {
     char title[200];
     const auto value = [](const measurement::MeasurementSide& side) {
-        return side.finalValue ? std::to_string(static_cast<int>(std::lround(*side.finalValue))) : std::string("--");
+        return side.shown ? std::to_string(static_cast<int>(std::lround(*side.shown))) : std::string("--");
     };
     std::snprintf(title, sizeof title, "Heart rate %s bpm, SpO2 %s %%: %s after %.1f s", value(report.heartrate).c_str(),
                   value(report.spo2).c_str(), outcomeWords(report.outcome), report.seconds);
@@ -407,6 +417,12 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     }
     if (const auto failed = loadTuningSettings(context, "measure"))
         return *failed;
+    const auto shownSpo2 = processing::ShownSpo2::forRow(context.tuning().spo2(), std::nullopt);
+    if (!options.runHeartrate && shownSpo2.withheld()) {
+        std::fprintf(stderr, "lumitra measure: --only spo2 measures nothing: %s; --only hr measures the heart rate alone\n",
+                     kSpo2NeedsCalibration);
+        return kExitUsage;
+    }
     lifecycle::AppDelegate delegate(context);
     startLikeTheApp(context, delegate, options);
 
@@ -419,6 +435,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     run.realtime = options.realtime;
     run.recorder = &recorder;
     run.deviceModelKey = context.deviceRow();
+    run.shownSpo2 = shownSpo2;
     const char* demonstration = demonstrationName(options);
     run.demonstration = demonstration != nullptr;
     measurement::MeasurementTimeline timeline;

@@ -96,11 +96,15 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
     const auto heartrateProcessing = processing::makeHeartrateEstimator(settings.heartrate());
     const auto spo2Processing = processing::makeSpo2Estimator(settings.spo2(), modelKey);
 
-    MeasurementSession session({settings, data, *heartrateProcessing, *spo2Processing, camera,
-                                [&queue](double delay, std::function<void()> work) {
-                                    queue.postAfter(platform::queue::secondsToDuration(delay), std::move(work));
-                                },
-                                [&cameras] { return isCameraAllowed(cameras.authorizationStatusForVideo()); }});
+    const processing::ShownSpo2 shownSpo2 =
+        options.shownSpo2.value_or(processing::ShownSpo2::forRow(settings.spo2(), std::nullopt));
+    MeasurementSession::Parts parts{settings, data, *heartrateProcessing, *spo2Processing, camera,
+                                    [&queue](double delay, std::function<void()> work) {
+                                        queue.postAfter(platform::queue::secondsToDuration(delay), std::move(work));
+                                    },
+                                    [&cameras] { return isCameraAllowed(cameras.authorizationStatusForVideo()); }};
+    parts.shownSpo2 = [&shownSpo2] { return shownSpo2; };
+    MeasurementSession session(std::move(parts));
     session.runHeartrate = options.runHeartrate;
     session.runSpo2 = options.runSpo2;
     camera.setLevelsSink(&session);
@@ -180,6 +184,12 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
                 session.stop();
         });
     }
+    if (options.timeLimitSeconds) {
+        queue.postAfter(platform::queue::secondsToDuration(*options.timeLimitSeconds), [&] {
+            if (!session.isDone())
+                session.timeUp();
+        });
+    }
     const auto tellClock = [&] {
         if (!endTime && options.onClock)
             options.onClock(clock());
@@ -223,6 +233,12 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
         report.heartrate.finalValue = session.finalHeartrate();
     if (session.isSpo2Done())
         report.spo2.finalValue = session.finalSpo2();
+    report.heartrate.shown = report.heartrate.finalValue;
+    if (report.spo2.selected) {
+        report.spo2.shown = report.spo2.finalValue ? shownSpo2.of(*report.spo2.finalValue) : std::nullopt;
+        report.spo2.calibrated = shownSpo2.calibrated() && report.spo2.shown;
+        report.spo2.withheld = shownSpo2.withheld();
+    }
     timeBeats(report, beatTimer, settings);
     if (options.timeline && report.hrv)
         options.timeline->beats = beatTimer.beats(report.hrv->fromSeconds, report.hrv->toSeconds);

@@ -4,6 +4,7 @@
 #include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementTimeline.h"
 #include "processing/BeatTimer.h"
+#include "processing/ShownSpo2.h"
 
 #include <cstdio>
 #include <functional>
@@ -41,6 +42,7 @@ struct MeasurementRunOptions {
     bool runHeartrate = true;
     bool runSpo2 = true;
     std::optional<double> stopAfterSeconds; // STOP tapped at this clock time
+    std::optional<double> timeLimitSeconds; // the time allowed ends at this clock time (MeasurementSession::timeUp)
     bool realtime = false;                  // pace the virtual clock against the wall clock
     std::string deviceModelKey;             // empty: this machine's (see hostMachineIdentifier)
     MeasurementRecorder* recorder = nullptr; // required unless `demonstration`
@@ -56,6 +58,9 @@ struct MeasurementRunOptions {
     // time waits between events.
     std::function<void(double seconds)> onClock;
     processing::BeatTimerSettings beatTimer;
+    // Which SpO2 the measurement shows (with the camera's calibration); none:
+    // the SpO2 row's rule without a calibration.
+    std::optional<processing::ShownSpo2> shownSpo2;
     MeasurementTimeline* timeline = nullptr; // filled when given
 };
 

@@ -75,6 +75,12 @@ void MeasurementSession::start()
         publish(measurement_event::StartRefused{StartRefusal::NothingSelected, {}});
         return;
     }
+    shownSpo2_ = parts_.shownSpo2 ? parts_.shownSpo2() : processing::ShownSpo2::forRow(parts_.settings.spo2(), std::nullopt);
+    // Nothing would be shown or stored.
+    if (!runHeartrate && shownSpo2_.withheld()) {
+        publish(measurement_event::StartRefused{StartRefusal::Spo2NeedsCalibration, {}});
+        return;
+    }
     parts_.runAfter(kTapDelaySeconds, [this, alive = std::weak_ptr<int>(lifetime_)] {
         if (!alive.expired())
             startAfterTap();
@@ -108,7 +114,7 @@ void MeasurementSession::startAfterTap()
     parts_.traces.reset();
     detail_.reset();
 
-    publish(measurement_event::Started{});
+    publish(measurement_event::Started{runSpo2 ? shownSpo2_.withheld() : std::nullopt});
 
     if (!parts_.camera.startRecording()) {
         // Back to START rather than waiting for frames that will not come.
@@ -187,7 +193,7 @@ void MeasurementSession::takeLevels(const capture::FrameLevels& levels)
         return;
 
     const auto& spo2 = parts_.settings.spo2();
-    if (runSpo2 && isHeartrateDone_ && !isSpo2Done_ && spo2.secondsAfterHeartrate &&
+    if (measuresSpo2() && isHeartrateDone_ && !isSpo2Done_ && spo2.secondsAfterHeartrate &&
         counter - heartrateDoneFrame_ >= static_cast<std::int32_t>(*spo2.secondsAfterHeartrate * 15.0)) {
         giveUpSpo2(MeasurementEnd::Spo2TooLate);
         return;
@@ -200,7 +206,7 @@ void MeasurementSession::takeLevels(const capture::FrameLevels& levels)
         return;
     }
     LUMITRA_DEBUG("not skipping spo2 frame %i", counter);
-    if (runSpo2 &&
+    if (measuresSpo2() &&
         static_cast<long long>(data.rawRedValues().size()) >=
             static_cast<long long>(spo2Window) + framesBeforeBeginning &&
         !isSpo2Done_)
@@ -298,9 +304,9 @@ void MeasurementSession::manageSpo2()
             MeasurementTraces& data = parts_.traces;
             data.addSpo2Value(spo2);
             failedSpo2Counter_ = 0;
+            const float median = medianOfNewest(data.spo2Values(), kDisplayedMedianCount);
             publish(measurement_event::EstimateAccepted{
-                MeasuredSide::Spo2, spo2, parts_.camera.counter(), 0.0f,
-                medianOfNewest(data.spo2Values(), kDisplayedMedianCount),
+                MeasuredSide::Spo2, spo2, parts_.camera.counter(), 0.0f, shownSpo2_.of(median).value_or(median),
                 progressOf(data.spo2Values().size(), spo2Row.neededValidSpo2)});
         } else {
             ++framesWhereLowSignal_;
@@ -339,7 +345,7 @@ void MeasurementSession::doneHeartrate()
     heartrateDoneFrame_ = parts_.camera.counter();
     finalHeartrate_ = medianOfNewest(parts_.traces.heartrateValues(), kDisplayedMedianCount);
     publish(measurement_event::SideFinished{MeasuredSide::Heartrate, finalHeartrate_});
-    if (isSpo2Done_ || !runSpo2)
+    if (isSpo2Done_ || !measuresSpo2())
         done();
     else if (spo2Unmeasurable_)
         giveUpSpo2(MeasurementEnd::Spo2Unmeasurable);
@@ -367,7 +373,7 @@ void MeasurementSession::doneSpo2()
     const auto& values = parts_.traces.spo2Values();
     LUMITRA_DEBUG("spo2 values: %s", describeValues(values).c_str());
     finalSpo2_ = processing::medianOf(values);
-    publish(measurement_event::SideFinished{MeasuredSide::Spo2, finalSpo2_});
+    publish(measurement_event::SideFinished{MeasuredSide::Spo2, shownSpo2_.of(finalSpo2_).value_or(finalSpo2_)});
     if (isHeartrateDone_ || !runHeartrate)
         done();
 }
@@ -378,7 +384,11 @@ void MeasurementSession::done()
     stopRunning();
     auto event = ended(storedEnd_);
     event.heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
-    event.spo2 = runSpo2 ? static_cast<double>(finalSpo2_) : 0.0;
+    if (runSpo2) {
+        event.spo2 = static_cast<double>(shownSpo2_.of(finalSpo2_).value_or(0.0f));
+        event.spo2Calibrated = shownSpo2_.calibrated() && event.spo2 > 0;
+        event.spo2Withheld = shownSpo2_.withheld();
+    }
     event.at = parts_.now();
     event.quality = gradeResult();
     if (runHeartrate) {
@@ -415,6 +425,28 @@ void MeasurementSession::stop()
     });
 }
 
+void MeasurementSession::timeUp()
+{
+    if (isDone_ || finishWithTheEstimatesThere())
+        return;
+    stopRunning();
+    end(ended(MeasurementEnd::Stopped));
+}
+
+// A heart rate that has the estimates its shown median needs is what the
+// frames support: it is finished with them (the SpO2 side, if it has no
+// value yet, is given up as too late), and its grade says how clear it was.
+bool MeasurementSession::finishWithTheEstimatesThere()
+{
+    if (!runHeartrate || isHeartrateDone_ || parts_.traces.heartrateValues().size() < kDisplayedMedianCount)
+        return false;
+    LUMITRA_INFO("Finishing the heart rate with the %zu estimates accepted", parts_.traces.heartrateValues().size());
+    doneHeartrate();
+    if (!isDone_)
+        giveUpSpo2(MeasurementEnd::Spo2TooLate);
+    return true;
+}
+
 void MeasurementSession::stopRunning()
 {
     parts_.camera.stopRecording();
@@ -425,15 +457,16 @@ void MeasurementSession::stopRunning()
 void MeasurementSession::end(measurement_event::MeasurementEnded event) { publish(event); }
 
 // A recording has no more frames: waiting on would never end, so the
-// measurement stops and says what is missing.
+// measurement finishes with what its frames support, or stops and says what
+// is missing.
 void MeasurementSession::sourceEnded()
 {
-    if (isDone_)
+    if (isDone_ || finishWithTheEstimatesThere())
         return;
     stopRunning();
     auto event = ended(MeasurementEnd::SourceEnded);
     event.missingHeartrate = runHeartrate && !isHeartrateDone_;
-    event.missingSpo2 = runSpo2 && !isSpo2Done_;
+    event.missingSpo2 = measuresSpo2() && !isSpo2Done_;
     LUMITRA_INFO("Recording ended before %s was found", event.missingHeartrate && event.missingSpo2 ? "a heart rate or SpO2 value"
                                                         : event.missingHeartrate                  ? "a heart rate"
                                                                                                   : "an SpO2 value");

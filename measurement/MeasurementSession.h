@@ -6,6 +6,7 @@
 #include "measurement/SessionDetailCollector.h"
 #include "processing/PulseCheck.h"
 #include "processing/QualityMeter.h"
+#include "processing/ShownSpo2.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,10 @@ public:
         std::function<bool()> isCameraAllowed;
         std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
         platform::foundation::TextSink* diagnostics = nullptr; // the SpO2 estimator's diagnostic line
+        // Asked at each START: which SpO2 the measurement shows, with the
+        // calibration of the camera about to measure. Missing: the SpO2
+        // row's rule without a calibration.
+        std::function<processing::ShownSpo2()> shownSpo2 = nullptr;
     };
 
     explicit MeasurementSession(Parts parts);
@@ -57,6 +62,10 @@ public:
     // START and STOP, each after the tap delay.
     void start();
     void stop();
+    // The time allowed is over (a time limit, not the user's STOP): a heart
+    // rate with estimates enough for the median it shows finishes with them,
+    // graded, as when a recording runs out; otherwise it ends as STOP does.
+    void timeUp();
     // Whoever shows the countdown ends it; frames are measured from then on.
     void countdownFinished();
     void takeLevels(const capture::FrameLevels& levels) override;
@@ -67,7 +76,7 @@ public:
     void stopRunning();
 
     bool runHeartrate = true;
-    bool runSpo2 = true;
+    bool runSpo2 = true; // selected; measured unless the measurement's SpO2 is withheld
 
     bool isDone() const { return isDone_; }
     bool isHeartrateDone() const { return isHeartrateDone_; }
@@ -90,6 +99,7 @@ private:
     void manageHeartrate();
     void manageSpo2();
     void doneHeartrate();
+    bool finishWithTheEstimatesThere();
     void doneSpo2();
     void giveUpSpo2(MeasurementEnd reason);
     void done();
@@ -98,12 +108,14 @@ private:
     void startTorch();
     void notePulseCheck(processing::PulseCheck check, std::int32_t counter);
     bool pulseBehindSpo2() const;
+    bool measuresSpo2() const { return runSpo2 && !shownSpo2_.withheld(); }
     void publish(const MeasurementEvent& event);
     void end(measurement_event::MeasurementEnded event);
     processing::ResultQuality gradeResult() const;
 
     Parts parts_;
     std::vector<MeasurementObserver> observers_;
+    processing::ShownSpo2 shownSpo2_ = processing::ShownSpo2::estimates(); // the current measurement's, from START
     bool isDone_ = false;
     bool canBegin_ = false;
     bool isHeartrateDone_ = false;

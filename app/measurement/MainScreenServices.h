@@ -78,6 +78,11 @@ struct MainScreenServices {
     std::shared_ptr<ShownWarnings> shownWarnings;
     measurement::CameraAccess cameraAccess;
 
+    // Asked at each START: which SpO2 the measurement shows, with the
+    // calibration of the camera about to measure. Missing: the SpO2 row's
+    // rule without a calibration.
+    std::function<processing::ShownSpo2()> shownSpo2;
+
     std::shared_ptr<measurement::MeasurementRecorder> recorder;
     // The newest stored record, for the last-measurement panel: read at
     // start and after each measurement, so that it shows one stored record

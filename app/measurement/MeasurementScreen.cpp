@@ -488,6 +488,7 @@ void MeasurementScreen::build()
             },
             services_.now,
             this,
+            services_.shownSpo2,
         });
         session_->runHeartrate = runHeartrate_;
         session_->runSpo2 = runSpo2_;

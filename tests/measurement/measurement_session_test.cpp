@@ -29,6 +29,7 @@ struct Tuning {
     int spo2Skip = 1;
     int neededSpo2 = 3;
     double spo2SecondsAfterHeartrate = 0; // 0: the row has no such key
+    bool needsCalibration = false;
 };
 
 class MeasurementSessionTest : public ::testing::Test {
@@ -41,6 +42,8 @@ protected:
                             {"neededValidSpo2", tuning.neededSpo2}};
         if (tuning.spo2SecondsAfterHeartrate > 0)
             spo2["secondsAfterHeartrate"] = tuning.spo2SecondsAfterHeartrate;
+        if (tuning.needsCalibration)
+            spo2["needsCalibration"] = true;
         settings_ = testing::makeSettings({{"rawDataSize", tuning.heartrateWindow},
                                            {"skipFramesBetweenMeasurements", tuning.heartrateSkip},
                                            {"TTValidPercent", 40},
@@ -387,6 +390,7 @@ TEST_F(MeasurementSessionTest, RecordingEndingEndsTheMeasurement)
     tuning.neededHeartrates = 1000;
     configure(tuning);
     spo2_.script = {96.0f, 99.0f, 97.0f};
+    heartrate_.script = {{70.0f, 10.0f}}; // none accepted: nothing to finish the heart rate with
     startMeasuring();
     frames(40);
     ASSERT_TRUE(session_.isSpo2Done());
@@ -520,6 +524,56 @@ TEST_F(MeasurementSessionTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
     }
 }
 
+// When the time allowed is over or the recording runs out, a heart rate
+// with the 11 estimates its median needs is finished with them and stored
+// (SpO2 given up if it has no value); with fewer it ends as before. The
+// user's STOP stores nothing, however many there are.
+TEST_F(MeasurementSessionTest, TheTimeLimitOrTheRecordingsEndFinishesWhatTheFramesSupport)
+{
+    enum class End { TimeUp, SourceEnded, Stop };
+    struct Case {
+        const char* name;
+        End end;
+        int frames; // estimates from frame 10 on, one a frame
+        std::vector<float> spo2Script;
+        const char* lastEvent;
+        std::size_t records;
+    };
+    for (const auto& c :
+         {Case{"time up with 11 estimates", End::TimeUp, 20, {0.0f}, "ended spo2 too late hr 70 spo2 0", 1},
+          Case{"time up with 10", End::TimeUp, 19, {0.0f}, "ended stopped", 0},
+          Case{"time up, SpO2 already final", End::TimeUp, 20, {97.0f}, "ended finished hr 70 spo2 97", 1},
+          Case{"recording ended with 11", End::SourceEnded, 20, {0.0f}, "ended spo2 too late hr 70 spo2 0", 1},
+          Case{"recording ended with 10", End::SourceEnded, 19, {0.0f}, "ended source ended missing hr spo2", 0},
+          Case{"the user's STOP", End::Stop, 20, {0.0f}, "ended stopped", 0}}) {
+        SCOPED_TRACE(c.name);
+        Tuning tuning;
+        tuning.neededHeartrates = 1000;
+        configure(tuning);
+        recorder_.records.clear();
+        spo2_.calls = 0;
+        spo2_.script = c.spo2Script;
+        startMeasuring();
+        frames(c.frames);
+        ASSERT_FALSE(session_.isDone());
+        switch (c.end) {
+        case End::TimeUp: session_.timeUp(); break;
+        case End::SourceEnded: session_.sourceEnded(); break;
+        case End::Stop:
+            session_.stop();
+            queue_.runAll();
+            break;
+        }
+        EXPECT_TRUE(session_.isDone());
+        EXPECT_FALSE(camera_.recording);
+        EXPECT_EQ(events_.last(), c.lastEvent);
+        ASSERT_EQ(recorder_.records.size(), c.records);
+        if (c.records > 0) {
+            EXPECT_EQ(recorder_.records[0].heartrate, 70.0);
+        }
+    }
+}
+
 TEST_F(MeasurementSessionTest, ProgressIsTheShareOfTheNeededCount)
 {
     Tuning tuning;
@@ -586,6 +640,92 @@ TEST_F(MeasurementSessionTest, StartRefusals)
     EXPECT_TRUE(session_.isDone());
     EXPECT_EQ(events_.events, (std::vector<std::string>{"refused nothing selected", "refused no camera access",
                                                         "started", "ended camera failed (cannot open)"}));
+}
+
+// Which SpO2 a measurement shows is asked at START: a row that needs a
+// calibration measures no SpO2 without one (the heart rate is stored alone,
+// and the end says why), and with one every value shown, stored and written
+// is the calibrated one; the camera's own estimates stay in `value`.
+TEST_F(MeasurementSessionTest, TheShownSpo2IsTheCalibratedOneOrNone)
+{
+    const auto calibration = processing::Spo2Calibration::from(95, 97); // the clip read 95 where the camera read 97
+    struct Case {
+        const char* name;
+        bool needsCalibration;
+        std::optional<processing::Spo2Calibration> calibration;
+        int spo2Calls;        // estimates asked for
+        double stored;        // the record's SpO2
+        const char* finished; // the SpO2 side's final event, or none
+        const char* ended;
+    };
+    for (const auto& c : {
+             Case{"a row shown as it is", false, std::nullopt, 3, 97.0, "finished spo2 97", "ended finished hr 70 spo2 97"},
+             Case{"a row that needs a calibration, without one", true, std::nullopt, 0, 0.0, nullptr,
+                  "ended finished hr 70 spo2 0 spo2 withheld: needs-calibration"},
+             Case{"a row that needs a calibration, with one", true, calibration, 3, 95.0, "finished spo2 95",
+                  "ended finished hr 70 spo2 95 (calibrated)"},
+             Case{"a calibration on a row shown as it is", false, calibration, 3, 95.0, "finished spo2 95",
+                  "ended finished hr 70 spo2 95 (calibrated)"},
+         }) {
+        SCOPED_TRACE(c.name);
+        Tuning tuning;
+        tuning.needsCalibration = c.needsCalibration;
+        tuning.neededHeartrates = 6; // the heart rate finishes after the SpO2
+        configure(tuning);
+        ScriptedSpo2Estimator spo2{settings_};
+        spo2.script = {97.0f};
+        FakeRecorder recorder;
+        EventLog events;
+        std::vector<float> shownMedians;
+        MeasurementSession::Parts parts{settings_, data_, heartrate_, spo2, camera_, queue_.runAfter(), [] { return true; }};
+        parts.shownSpo2 = [&] { return processing::ShownSpo2::forRow(settings_.spo2(), c.calibration); };
+        MeasurementSession session(std::move(parts));
+        session.addObserver(recordingObserver(recorder));
+        session.addObserver(events.observer());
+        session.addObserver([&](const MeasurementEvent& event) {
+            if (const auto* accepted = std::get_if<measurement_event::EstimateAccepted>(&event);
+                accepted && accepted->side == MeasuredSide::Spo2) {
+                EXPECT_EQ(accepted->value, 97.0f); // the estimate itself
+                shownMedians.push_back(accepted->median);
+            }
+        });
+        heartrate_.calls = 0;
+        session.start();
+        queue_.runAll();
+        EXPECT_EQ(events.events[0], c.spo2Calls == 0 ? "started (spo2 withheld: needs-calibration)" : "started");
+        session.countdownFinished();
+        for (int i = 0; i < 100 && !session.isDone(); ++i)
+            session.takeLevels({200.0f, 20.0f, 10.0f, 200.0f});
+
+        ASSERT_TRUE(session.isDone());
+        EXPECT_EQ(spo2.calls, static_cast<std::size_t>(c.spo2Calls));
+        EXPECT_EQ(shownMedians, std::vector<float>(static_cast<std::size_t>(c.spo2Calls), static_cast<float>(c.stored)));
+        EXPECT_EQ(events.count(c.finished ? c.finished : "finished spo2 97"), c.finished ? 1u : 0u);
+        EXPECT_EQ(events.last(), c.ended);
+        ASSERT_EQ(recorder.records.size(), 1u);
+        EXPECT_EQ(recorder.records[0].heartrate, 70.0);
+        EXPECT_EQ(recorder.records[0].spo2, c.stored);
+        EXPECT_EQ(recorder.healthSpo2, c.stored > 0 ? std::vector<double>{c.stored} : std::vector<double>{});
+        EXPECT_EQ(recorder.lastSpo2, c.stored > 0 ? std::vector<float>{static_cast<float>(c.stored)} : std::vector<float>{});
+        EXPECT_EQ(session.isSpo2Done(), c.spo2Calls > 0);
+    }
+}
+
+// SpO2 alone, where it is not measured without a calibration, would show
+// and store nothing: START says so instead of running.
+TEST_F(MeasurementSessionTest, Spo2AloneWithoutTheCalibrationItNeedsIsRefused)
+{
+    Tuning tuning;
+    tuning.needsCalibration = true;
+    configure(tuning);
+    session_.runHeartrate = false;
+    session_.start();
+    queue_.runAll();
+    EXPECT_EQ(camera_.starts, 0);
+    EXPECT_EQ(events_.events, (std::vector<std::string>{"refused spo2 needs calibration"}));
+    session_.runHeartrate = true;
+    tapStart();
+    EXPECT_EQ(camera_.starts, 1);
 }
 
 TEST_F(MeasurementSessionTest, UnusableSettingsRefuseStartAndNameTheFile)
