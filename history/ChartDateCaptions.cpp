@@ -20,19 +20,37 @@ ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& l
         return;
     }
     formatter_->adoptTimeZone(locale.icuTimeZone().release());
+    withYear_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"dd MMM yyyy"), locale.icuLocale(), status);
+    year_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"yyyy"), locale.icuLocale(), status);
+    if (U_FAILURE(status)) {
+        withYear_.reset();
+        year_.reset();
+        return;
+    }
+    withYear_->adoptTimeZone(locale.icuTimeZone().release());
+    year_->adoptTimeZone(locale.icuTimeZone().release());
 }
 
 ChartDateCaptions::~ChartDateCaptions() = default;
 
-std::string ChartDateCaptions::caption(double seconds) const
+std::string ChartDateCaptions::formatted(const icu::SimpleDateFormat* formatter, double seconds) const
 {
-    if (!formatter_)
+    if (!formatter)
         return {};
     icu::UnicodeString caption;
-    formatter_->format(seconds * 1000.0, caption);
+    formatter->format(seconds * 1000.0, caption);
     std::string text;
     caption.toUTF8String(text);
     return text;
+}
+
+std::string ChartDateCaptions::caption(double seconds) const { return formatted(formatter_.get(), seconds); }
+
+std::string ChartDateCaptions::captionWithOtherYear(double seconds, double nowSeconds) const
+{
+    if (!year_ || formatted(year_.get(), seconds) == formatted(year_.get(), nowSeconds))
+        return caption(seconds);
+    return formatted(withYear_.get(), seconds);
 }
 
 } // namespace lumitra::history

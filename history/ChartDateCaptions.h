@@ -25,9 +25,16 @@ public:
 
     // The caption of `seconds` since 1970.
     std::string caption(double seconds) const;
+    // The same with the year after it ("01 Dec 2025") when the day is not in
+    // the year of `nowSeconds`, for a list that may span years.
+    std::string captionWithOtherYear(double seconds, double nowSeconds) const;
 
 private:
+    std::string formatted(const icu::SimpleDateFormat* formatter, double seconds) const;
+
     std::unique_ptr<icu::SimpleDateFormat> formatter_;
+    std::unique_ptr<icu::SimpleDateFormat> withYear_;
+    std::unique_ptr<icu::SimpleDateFormat> year_;
 };
 
 } // namespace lumitra::history

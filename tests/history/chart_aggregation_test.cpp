@@ -169,5 +169,18 @@ TEST(ChartDateCaptionsTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
     }
 }
 
+TEST(ChartDateCaptionsTest, ADayOfAnotherYearThanNowCarriesItsYear)
+{
+    const ChartDateCaptions captions(platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
+    constexpr double kDay = 86400;
+    const double newYear2026 = 1767222000; // 2026-01-01 00:00 in Berlin
+    EXPECT_EQ(captions.captionWithOtherYear(newYear2026 - 31 * kDay, newYear2026 + 3600), "01 Dec 2025");
+    EXPECT_EQ(captions.captionWithOtherYear(newYear2026 + kDay, newYear2026 + 3600), "02 Jan");
+    // The year is the user's zone's: the last evening of 2025 in Berlin is
+    // already 2026 in UTC.
+    EXPECT_EQ(captions.captionWithOtherYear(newYear2026 - 1800, newYear2026 + 3600), "31 Dec 2025");
+    EXPECT_EQ(captions.captionWithOtherYear(newYear2026 - 1800, newYear2026 - 3600), "31 Dec");
+}
+
 } // namespace
 } // namespace lumitra::history
