@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lumitra::cli {
@@ -24,8 +25,8 @@ constexpr const char* kUsage =
     "\n"
     "Prints one point a day for heart rate and SpO2: the mean of the day's\n"
     "measurements over the period (default: the last week), optionally only\n"
-    "those with a label (see 'lumitra history --help' for the names). A day of\n"
-    "another year than this one carries its year.\n"
+    "those with a label (see 'lumitra history --help' for the names). When a\n"
+    "day is not of this year, every date carries its year.\n"
     "--json prints the points as {\"heartrate\": [{\"date\", \"bpm\"}...],\n"
     "\"spo2\": [{\"date\", \"percent\"}...]}, each date as yyyy-MM-dd.\n"
     "--png FILE draws the app's charts screen for that choice into a picture.\n";
@@ -99,14 +100,19 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         std::printf("%s\n", points.dump(2).c_str());
         return kExitOk;
     }
-    const history::ChartDateCaptions captions;
-    const double now = platform::foundation::secondsSince1970(platform::foundation::Clock::now());
+    // Dates carry their years when any is not this year's.
+    double first = platform::foundation::secondsSince1970(platform::foundation::Clock::now());
+    const double now = first;
+    for (const auto* points : {&series.hr, &series.spo2})
+        if (!points->empty())
+            first = std::min(first, points->front().x);
+    const history::ChartDateCaptions captions(first, now);
     const auto print = [&](const char* name, const std::vector<history::ChartDataEntry>& points, const char* unit) {
         std::printf("%s (data points are averaged for each day):\n", name);
         if (points.empty())
             std::printf("  no data\n");
         for (const auto& point : points)
-            std::printf("  %-11s %6.1f%s\n", captions.captionWithOtherYear(point.x, now).c_str(), point.y, unit);
+            std::printf("  %-11s %6.1f%s\n", captions.caption(point.x).c_str(), point.y, unit);
     };
     print("heartrate", series.hr, " bpm");
     print("spo2", series.spo2, "%");

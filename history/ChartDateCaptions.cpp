@@ -10,47 +10,45 @@ namespace lumitra::history {
 
 ChartDateCaptions::ChartDateCaptions() : ChartDateCaptions(platform::foundation::DeviceLocale::current()) {}
 
-ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale)
+ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale) { open(locale, u"dd MMM"); }
+
+ChartDateCaptions::ChartDateCaptions(double from, double to)
+    : ChartDateCaptions(platform::foundation::DeviceLocale::current(), from, to)
+{
+}
+
+ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale, double from, double to)
+{
+    open(locale, u"yyyy");
+    withYears_ = formatter_ && caption(from) != caption(to);
+    open(locale, withYears_ ? u"dd MMM yyyy" : u"dd MMM");
+}
+
+void ChartDateCaptions::open(const platform::foundation::DeviceLocale& locale, const char16_t* pattern)
 {
     UErrorCode status = U_ZERO_ERROR;
-    formatter_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"dd MMM"), locale.icuLocale(), status);
+    formatter_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(pattern), locale.icuLocale(), status);
     if (U_FAILURE(status)) {
-        LUMITRA_WARNING("No \"dd MMM\" date format for locale %s (%s)", locale.localeId.c_str(), u_errorName(status));
+        std::string text;
+        icu::UnicodeString(pattern).toUTF8String(text);
+        LUMITRA_WARNING("No \"%s\" date format for locale %s (%s)", text.c_str(), locale.localeId.c_str(), u_errorName(status));
         formatter_.reset();
         return;
     }
     formatter_->adoptTimeZone(locale.icuTimeZone().release());
-    withYear_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"dd MMM yyyy"), locale.icuLocale(), status);
-    year_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"yyyy"), locale.icuLocale(), status);
-    if (U_FAILURE(status)) {
-        withYear_.reset();
-        year_.reset();
-        return;
-    }
-    withYear_->adoptTimeZone(locale.icuTimeZone().release());
-    year_->adoptTimeZone(locale.icuTimeZone().release());
 }
 
 ChartDateCaptions::~ChartDateCaptions() = default;
 
-std::string ChartDateCaptions::formatted(const icu::SimpleDateFormat* formatter, double seconds) const
+std::string ChartDateCaptions::caption(double seconds) const
 {
-    if (!formatter)
+    if (!formatter_)
         return {};
     icu::UnicodeString caption;
-    formatter->format(seconds * 1000.0, caption);
+    formatter_->format(seconds * 1000.0, caption);
     std::string text;
     caption.toUTF8String(text);
     return text;
-}
-
-std::string ChartDateCaptions::caption(double seconds) const { return formatted(formatter_.get(), seconds); }
-
-std::string ChartDateCaptions::captionWithOtherYear(double seconds, double nowSeconds) const
-{
-    if (!year_ || formatted(year_.get(), seconds) == formatted(year_.get(), nowSeconds))
-        return caption(seconds);
-    return formatted(withYear_.get(), seconds);
 }
 
 } // namespace lumitra::history

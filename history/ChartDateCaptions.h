@@ -14,27 +14,30 @@ U_NAMESPACE_END
 namespace lumitra::history {
 
 // Axis captions for chart x values: "dd MMM" (two-digit day, abbreviated
-// month) in the user's locale and time zone.
+// month) in the user's locale and time zone; "dd MMM yyyy" for an axis
+// whose span crosses the turn of a year, so that no caption hides which
+// year it is.
 class ChartDateCaptions {
 public:
     ChartDateCaptions(); // the current DeviceLocale
     explicit ChartDateCaptions(const platform::foundation::DeviceLocale& locale);
+    // For an axis from `from` to `to` seconds since 1970.
+    ChartDateCaptions(double from, double to); // the current DeviceLocale
+    ChartDateCaptions(const platform::foundation::DeviceLocale& locale, double from, double to);
     ~ChartDateCaptions();
     ChartDateCaptions(const ChartDateCaptions&) = delete;
     ChartDateCaptions& operator=(const ChartDateCaptions&) = delete;
 
     // The caption of `seconds` since 1970.
     std::string caption(double seconds) const;
-    // The same with the year after it ("01 Dec 2025") when the day is not in
-    // the year of `nowSeconds`, for a list that may span years.
-    std::string captionWithOtherYear(double seconds, double nowSeconds) const;
+
+    bool showsYears() const { return withYears_; }
 
 private:
-    std::string formatted(const icu::SimpleDateFormat* formatter, double seconds) const;
+    void open(const platform::foundation::DeviceLocale& locale, const char16_t* pattern);
 
     std::unique_ptr<icu::SimpleDateFormat> formatter_;
-    std::unique_ptr<icu::SimpleDateFormat> withYear_;
-    std::unique_ptr<icu::SimpleDateFormat> year_;
+    bool withYears_ = false;
 };
 
 } // namespace lumitra::history
