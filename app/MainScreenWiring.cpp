@@ -13,6 +13,7 @@
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "lifecycle/AppContext.h"
+#include "lifecycle/CameraCalibration.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
 #include "platform/ui/AlertPresenter.h"
@@ -57,6 +58,9 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
         return static_cast<const AppCamera&>(camera).isDemonstration();
     };
     services.cameraProblem = [](const capture::MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
+    services.spo2Calibration = [&context](const capture::MeasurementCamera& camera) {
+        return lifecycle::spo2CalibrationFor(context.defaults(), static_cast<const AppCamera&>(camera).calibrationSource());
+    };
     static const auto shownWarnings = std::make_shared<ShownWarnings>();
     services.shownWarnings = shownWarnings;
     // Qt 6.4 on the desktop has no camera permission: access is granted.

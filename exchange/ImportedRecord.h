@@ -14,6 +14,7 @@ struct ImportedRecord {
     double spo2 = 0;      // 0: none
     history::MeasurementLabels labels{};
     std::optional<history::ResultGrade> grade; // none when the export had none
+    bool spo2Calibrated = false;               // the export said its SpO2 was calibrated
     // Our CSV keeps whole seconds, whole numbers and no labels: such a record
     // is already present when a stored one rounds to it, whatever its labels.
     bool rounded = false;

@@ -102,6 +102,7 @@ struct MeasurementEnded {
     MeasurementEnd reason;
     double heartrate = 0.0;
     double spo2 = 0.0;
+    bool spo2Calibrated = false; // `spo2` was mapped by the camera's calibration
     std::chrono::system_clock::time_point at{};
     bool missingHeartrate = false;
     bool missingSpo2 = false;

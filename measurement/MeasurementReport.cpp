@@ -150,6 +150,8 @@ nlohmann::ordered_json MeasurementReport::toJson(const std::string& advice) cons
 {
     auto spo2Json = sideToJson(spo2, false);
     spo2Json["unmeasurable"] = spo2.unmeasurable;
+    spo2Json["calibrated"] = spo2.calibrated;
+    spo2Json["camera"] = spo2.cameraValue ? number(*spo2.cameraValue) : nlohmann::ordered_json(nullptr);
     return {{"outcome", outcomeName(outcome)},
             {"seconds", seconds},
             {"frames", {{"delivered", framesDelivered}, {"stored", framesStored}, {"dropped", framesDropped}}},

@@ -38,7 +38,11 @@ struct MeasurementSide {
     bool selected = false;
     bool done = false;
     bool unmeasurable = false; // SpO2: the light could not give a value, so the measurement went on without it
-    std::optional<float> finalValue;
+    std::optional<float> finalValue; // as shown and stored
+    // SpO2: the final value mapped by the camera's calibration; the camera's
+    // own value before it (what a calibration is fitted to).
+    bool calibrated = false;
+    std::optional<float> cameraValue;
     std::vector<AcceptedValue> accepted;
 };
 
@@ -46,7 +50,8 @@ struct MeasurementSide {
 // evaluation reads it. The JSON layout is a stable interface:
 // {"outcome", "seconds", "frames": {"delivered", "stored", "dropped"},
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
-//  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable"},
+//  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable",
+//           "calibrated" (final and accepted mapped by the camera's calibration), "camera" (the camera's own final)},
 //  "advice": text or null (the caller's words for `end` and `check`), "check": name or null,
 //  "demonstration": true when nothing was stored because the frames were not the user's (the bundled
 //  sample, the synthetic fingertip),

@@ -100,7 +100,9 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
                                 [&queue](double delay, std::function<void()> work) {
                                     queue.postAfter(platform::queue::secondsToDuration(delay), std::move(work));
                                 },
-                                [&cameras] { return isCameraAllowed(cameras.authorizationStatusForVideo()); }});
+                                [&cameras] { return isCameraAllowed(cameras.authorizationStatusForVideo()); },
+                                [] { return std::chrono::system_clock::now(); }, nullptr,
+                                [&options] { return options.spo2Calibration; }});
     session.runHeartrate = options.runHeartrate;
     session.runSpo2 = options.runSpo2;
     camera.setLevelsSink(&session);
@@ -221,8 +223,11 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
     report.spo2.unmeasurable = session.spo2Unmeasurable();
     if (session.isHeartrateDone())
         report.heartrate.finalValue = session.finalHeartrate();
-    if (session.isSpo2Done())
+    if (session.isSpo2Done()) {
         report.spo2.finalValue = session.finalSpo2();
+        report.spo2.cameraValue = session.cameraSpo2();
+        report.spo2.calibrated = session.isSpo2Calibrated();
+    }
     timeBeats(report, beatTimer, settings);
     if (options.timeline && report.hrv)
         options.timeline->beats = beatTimer.beats(report.hrv->fromSeconds, report.hrv->toSeconds);

@@ -4,6 +4,7 @@
 #include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementTimeline.h"
 #include "processing/BeatTimer.h"
+#include "processing/Spo2Calibration.h"
 
 #include <cstdio>
 #include <functional>
@@ -56,6 +57,8 @@ struct MeasurementRunOptions {
     // time waits between events.
     std::function<void(double seconds)> onClock;
     processing::BeatTimerSettings beatTimer;
+    // The source's calibration, applied to its SpO2; none: the camera's own values.
+    std::optional<processing::Spo2Calibration> spo2Calibration;
     MeasurementTimeline* timeline = nullptr; // filled when given
 };
 

@@ -102,6 +102,7 @@ void MeasurementSession::startAfterTap()
     pulseCheck_ = processing::PulseCheck::Collecting;
     qualityMeter_.reset();
     acceptedHeartrateFrames_.clear();
+    spo2Calibration_.reset();
 
     parts_.heartrateProcessing.reset();
     parts_.spo2Processing.reset();
@@ -118,6 +119,8 @@ void MeasurementSession::startAfterTap()
         end(event);
         return;
     }
+    if (parts_.spo2Calibration)
+        spo2Calibration_ = parts_.spo2Calibration();
     publish(measurement_event::CountdownStarted{static_cast<double>(kCountDownSeconds)});
 }
 
@@ -299,12 +302,12 @@ void MeasurementSession::manageSpo2()
             data.addSpo2Value(spo2);
             failedSpo2Counter_ = 0;
             publish(measurement_event::EstimateAccepted{
-                MeasuredSide::Spo2, spo2, parts_.camera.counter(), 0.0f,
-                medianOfNewest(data.spo2Values(), kDisplayedMedianCount),
+                MeasuredSide::Spo2, shownSpo2(spo2), parts_.camera.counter(), 0.0f,
+                shownSpo2(medianOfNewest(data.spo2Values(), kDisplayedMedianCount)),
                 progressOf(data.spo2Values().size(), spo2Row.neededValidSpo2)});
         } else {
             ++framesWhereLowSignal_;
-            publish(measurement_event::EstimateRejected{MeasuredSide::Spo2, spo2, parts_.camera.counter()});
+            publish(measurement_event::EstimateRejected{MeasuredSide::Spo2, shownSpo2(spo2), parts_.camera.counter()});
             publish(measurement_event::ValueLost{MeasuredSide::Spo2});
             if (framesWhereLowSignal_ >= kLowSignalStopCount)
                 stopForWeakSignal();
@@ -367,7 +370,7 @@ void MeasurementSession::doneSpo2()
     const auto& values = parts_.traces.spo2Values();
     LUMITRA_DEBUG("spo2 values: %s", describeValues(values).c_str());
     finalSpo2_ = processing::medianOf(values);
-    publish(measurement_event::SideFinished{MeasuredSide::Spo2, finalSpo2_});
+    publish(measurement_event::SideFinished{MeasuredSide::Spo2, shownSpo2(finalSpo2_)});
     if (isHeartrateDone_ || !runHeartrate)
         done();
 }
@@ -378,7 +381,8 @@ void MeasurementSession::done()
     stopRunning();
     auto event = ended(storedEnd_);
     event.heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
-    event.spo2 = runSpo2 ? static_cast<double>(finalSpo2_) : 0.0;
+    event.spo2 = runSpo2 ? static_cast<double>(finalSpo2()) : 0.0;
+    event.spo2Calibrated = event.spo2 > 0.0 && isSpo2Calibrated();
     event.at = parts_.now();
     event.quality = gradeResult();
     if (runHeartrate) {
@@ -403,6 +407,16 @@ processing::ResultQuality MeasurementSession::gradeResult() const
     const double from = frameSeconds(firstEstimate - window + 1) - 0.5 / 15.0;
     const double to = frameSeconds(acceptedHeartrateFrames_.back()) + 0.5 / 15.0;
     return qualityMeter_.grade(static_cast<double>(finalHeartrate_), from, to);
+}
+
+// The map is linear and rising up to its clipping, so the median of mapped
+// values is the mapped median: values are accepted and kept on the camera's
+// scale, and mapped only where they are told.
+float MeasurementSession::shownSpo2(float cameraValue) const
+{
+    if (!spo2Calibration_ || cameraValue <= 0.0f)
+        return cameraValue;
+    return static_cast<float>(spo2Calibration_->apply(cameraValue));
 }
 
 void MeasurementSession::stop()

@@ -6,6 +6,7 @@
 #include "measurement/SessionDetailCollector.h"
 #include "processing/PulseCheck.h"
 #include "processing/QualityMeter.h"
+#include "processing/Spo2Calibration.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,11 @@ public:
         std::function<bool()> isCameraAllowed;
         std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
         platform::foundation::TextSink* diagnostics = nullptr; // the SpO2 estimator's diagnostic line
+        // The calibration of the camera a measurement films with, asked
+        // once its camera has started: every SpO2 value the session tells
+        // and stores is then mapped by it and marked calibrated. Missing, or
+        // none: the camera's own values.
+        std::function<std::optional<processing::Spo2Calibration>()> spo2Calibration = {};
     };
 
     explicit MeasurementSession(Parts parts);
@@ -73,7 +79,12 @@ public:
     bool isHeartrateDone() const { return isHeartrateDone_; }
     bool isSpo2Done() const { return isSpo2Done_; }
     float finalHeartrate() const { return finalHeartrate_; }
-    float finalSpo2() const { return finalSpo2_; }
+    // As told and stored: calibrated when the session has a calibration.
+    float finalSpo2() const { return shownSpo2(finalSpo2_); }
+    // The camera's own final SpO2, before any calibration: what a new
+    // calibration is fitted to.
+    float cameraSpo2() const { return finalSpo2_; }
+    bool isSpo2Calibrated() const { return spo2Calibration_.has_value(); }
     // No SpO2 value accepted and the newest window's light could not give one.
     bool spo2Unmeasurable() const { return spo2Unmeasurable_; }
     std::int32_t failedSpo2Counter() const { return failedSpo2Counter_; }
@@ -99,6 +110,7 @@ private:
     void notePulseCheck(processing::PulseCheck check, std::int32_t counter);
     bool pulseBehindSpo2() const;
     void publish(const MeasurementEvent& event);
+    float shownSpo2(float cameraValue) const;
     void end(measurement_event::MeasurementEnded event);
     processing::ResultQuality gradeResult() const;
 
@@ -124,6 +136,7 @@ private:
     processing::QualityMeter qualityMeter_;         // every measured frame, at its frame counter's time
     std::vector<std::int32_t> acceptedHeartrateFrames_;
     SessionDetailCollector detail_;
+    std::optional<processing::Spo2Calibration> spo2Calibration_; // of this measurement's camera
 };
 
 } // namespace lumitra::measurement

@@ -5,6 +5,7 @@
 #include "measurement/MeasurementSession.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementServices.h"
+#include "processing/Spo2Calibration.h"
 
 #include <chrono>
 #include <functional>
@@ -71,6 +72,9 @@ struct MainScreenServices {
     // True when the camera shows how a measurement goes (the bundled
     // sample): its values are shown, and nothing is stored. Missing: false.
     std::function<bool(const capture::MeasurementCamera&)> cameraIsDemonstration;
+    // The calibration of the camera's SpO2, asked at each START; missing or
+    // none: the camera's own values.
+    std::function<std::optional<processing::Spo2Calibration>(const capture::MeasurementCamera&)> spo2Calibration;
     // Why the camera asked for could not be used; empty: no problem.
     std::function<std::string(const capture::MeasurementCamera&)> cameraProblem;
     // The warnings already said this run, shared by every rebuilt screen;

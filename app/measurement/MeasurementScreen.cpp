@@ -488,6 +488,10 @@ void MeasurementScreen::build()
             },
             services_.now,
             this,
+            [this] {
+                return services_.spo2Calibration && camera_ ? services_.spo2Calibration(*camera_)
+                                                            : std::optional<processing::Spo2Calibration>();
+            },
         });
         session_->runHeartrate = runHeartrate_;
         session_->runSpo2 = runSpo2_;

@@ -92,9 +92,59 @@ protected:
     FakeRecorder recorder_;
     ManualQueue queue_;
     bool cameraAllowed_ = true;
-    MeasurementSession session_{
-        {settings_, data_, heartrate_, spo2_, camera_, queue_.runAfter(), [this] { return cameraAllowed_; }}};
+    std::optional<processing::Spo2Calibration> calibration_; // the camera's, asked at each START
+    MeasurementSession session_{{settings_, data_, heartrate_, spo2_, camera_, queue_.runAfter(),
+                                 [this] { return cameraAllowed_; }, [] { return std::chrono::system_clock::now(); },
+                                 nullptr, [this] { return calibration_; }}};
 };
+
+// A camera's calibration maps every SpO2 value the session tells and
+// stores, and marks the stored one; acceptance stays on the camera's own
+// scale. It is asked at each START, so a calibration made meanwhile applies
+// to the next measurement.
+TEST_F(MeasurementSessionTest, ACalibrationMapsTheSpo2ItTellsAndStoresAndIsAskedAtEachStart)
+{
+    Tuning tuning;
+    tuning.neededHeartrates = 3;
+    tuning.neededSpo2 = 3;
+    configure(tuning);
+    // The SpO2 values accepted, as told.
+    const auto measure = [this] {
+        events_.events.clear();
+        spo2_.calls = heartrate_.calls = 0;
+        spo2_.script = {95.0f, 98.0f, 96.0f};
+        heartrate_.script = {{70.0f, 90.0f}};
+        startMeasuring();
+        frames(60);
+        EXPECT_TRUE(session_.isDone());
+        std::vector<std::string> told;
+        for (const auto& event : events_.events)
+            if (event.starts_with("accepted spo2") || event.starts_with("finished spo2") || event.starts_with("ended"))
+                told.push_back(event.substr(0, event.find(" @")));
+        return told;
+    };
+    EXPECT_EQ(measure(), (std::vector<std::string>{"accepted spo2 95", "accepted spo2 98", "accepted spo2 96",
+                                                   "finished spo2 96", "ended finished hr 70 spo2 96"}));
+    EXPECT_FALSE(session_.isSpo2Calibrated());
+
+    calibration_ = processing::Spo2Calibration::from(99.0, 96.0); // the oximeter read 3 points more
+    EXPECT_EQ(measure(), (std::vector<std::string>{"accepted spo2 98", "accepted spo2 100", "accepted spo2 99",
+                                                   "finished spo2 99", "ended finished hr 70 spo2 99"}));
+    EXPECT_EQ(session_.finalSpo2(), 99.0f);
+    EXPECT_EQ(session_.cameraSpo2(), 96.0f);
+    EXPECT_TRUE(session_.isSpo2Calibrated());
+    ASSERT_EQ(recorder_.records.size(), 2u);
+    EXPECT_FALSE(recorder_.records[0].spo2Calibrated);
+    EXPECT_EQ(recorder_.records[1].spo2, 99.0);
+    EXPECT_TRUE(recorder_.records[1].spo2Calibrated);
+    EXPECT_EQ(recorder_.healthSpo2, (std::vector<double>{96.0, 99.0}));
+
+    calibration_.reset(); // removed
+    measure();
+    EXPECT_EQ(session_.finalSpo2(), 96.0f);
+    ASSERT_EQ(recorder_.records.size(), 3u);
+    EXPECT_FALSE(recorder_.records[2].spo2Calibrated);
+}
 
 TEST_F(MeasurementSessionTest, StartWaitsForTheTapDelayAndTheCountdown)
 {
