@@ -4,6 +4,7 @@
 
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MeasurementScreen.h"
+#include "app/measurement/ShownWarnings.h"
 #include "app/results/ResultsChartScreen.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
@@ -25,11 +26,14 @@ ScreenRegistry applicationScreens()
 {
     auto name = [](const char* identifier) { return QString::fromLatin1(identifier); };
     ScreenRegistry screens;
-    screens.add(name(MeasurementScreen::kIdentifier), [](lifecycle::AppContext& context) {
-        if (!context.alertPresenter())
-            context.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
-        return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter()));
-    });
+    // What the measurement screen has said is said for every screen built
+    // again from this table (after a colour scheme change, say).
+    screens.add(name(MeasurementScreen::kIdentifier),
+                [shown = std::make_shared<ShownWarnings>()](lifecycle::AppContext& context) {
+                    if (!context.alertPresenter())
+                        context.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
+                    return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter(), shown));
+                });
     screens.add(name(MainLayout::kResultsScreen), [](lifecycle::AppContext& context) {
         return new ResultsScreen(context.defaults(), context.mailComposer(), context.alertPresenter(),
                                  context.fileChooser());

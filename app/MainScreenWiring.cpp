@@ -30,7 +30,8 @@
 
 
 namespace lumitra::app {
-MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platform::ui::AlertPresenter& alerts)
+MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platform::ui::AlertPresenter& alerts,
+                                          std::shared_ptr<ShownWarnings> shownWarnings)
 {
     MainScreenServices services;
     services.settings = &context.tuning();
@@ -61,8 +62,7 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
     services.spo2Calibration = [&context](const capture::MeasurementCamera& camera) {
         return lifecycle::spo2CalibrationFor(context.defaults(), static_cast<const AppCamera&>(camera).calibrationSource());
     };
-    static const auto shownWarnings = std::make_shared<ShownWarnings>();
-    services.shownWarnings = shownWarnings;
+    services.shownWarnings = std::move(shownWarnings);
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };

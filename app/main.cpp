@@ -80,12 +80,12 @@ int main(int argc, char** argv)
     platform::ui::useColourScheme(scheme.value_or(platform::ui::desktopColourScheme()));
     platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink());
     platform::foundation::Log::addSink(platform::foundation::makeSystemLogSink());
-    // The platform's own prints are for developers: debug lines of the log.
-    platform::foundation::Console::setOutput([](std::string_view line) {
-        LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
-    });
     // Everything runs on the Qt event loop, frames and timers alike.
     lifecycle::AppContext context(std::make_shared<platform::queue::QtMainQueue>());
+    // The platform's own prints are for developers: debug lines of the log.
+    context.console().setOutput([](std::string_view line) {
+        LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
+    });
     if (parser.isSet(machine))
         context.setMachineIdentifier(parser.value(machine).toStdString());
     if (parser.isSet(dataDir))

@@ -16,6 +16,7 @@
 #include "evaluation/HeldOutSpo2.h"
 #include "evaluation/HrvFolds.h"
 #include "evaluation/RecordingFinder.h"
+#include "evaluation/ReferenceLag.h"
 #include "evaluation/WorkerPool.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
@@ -33,7 +34,7 @@ constexpr const char* kUsage =
     "usage: lumitra evaluate PATH... [--json] [--csv FILE] [--reference SPO2COL,PULSECOL]\n"
     "                        [--only hr|spo2] [--limit SECONDS] [--every SECONDS]\n"
     "                        [--rate HZ] [--jobs N] [--folds K] [--calibrate-first SECONDS]\n"
-    "                        [shared options]\n"
+    "                        [--reference-lag SECONDS|folds] [shared options]\n"
     "       lumitra evaluate --sweep PATH... [--folds K] [--grid FILE] [--jobs N] [--json]\n"
     "       lumitra evaluate --hrv-folds PATH... [--folds K] [--every SECONDS] [--json]\n"
     "\n"
@@ -102,6 +103,9 @@ struct Options {
     evaluation::MeasurementPlanOptions planning;
     long long jobs = evaluation::WorkerPool::defaultJobs(), folds = 5;
     std::optional<double> calibrateFirst;
+    // The reference moved this much later; "folds": chosen on the other folds.
+    std::optional<double> referenceLag;
+    bool referenceLagOnFolds = false;
     SharedOptions shared;
 };
 
@@ -127,6 +131,8 @@ Outcome checkTogether(const Options& options)
         if (*options.calibrateFirst > options.evaluation.limitSeconds)
             return usageError("--calibrate-first needs at most --limit seconds: the first measurement must cover them");
     }
+    if ((options.referenceLag || options.referenceLagOnFolds) && (sweep || hrvFolds))
+        return usageError("--reference-lag goes with the plain evaluation, not --sweep or --hrv-folds");
     if (hrvFolds && options.csvFile)
         return usageError("--hrv-folds prints its own report; --csv does not apply");
     if (sweep && (options.csvFile || !options.evaluation.runHeartrate || !options.evaluation.runSpo2))
@@ -202,6 +208,21 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
              options.calibrateFirst = value;
              return std::nullopt;
          }},
+        {"--reference-lag", "SECONDS|folds",
+         "also score against the reference moved SECONDS later (an oximeter\n"
+         "trails the camera); folds: each fold's lag (0-10 s) chosen on the\n"
+         "other folds' heart rates",
+         [&](const std::string& text) -> Outcome {
+             if (text == "folds") {
+                 options.referenceLagOnFolds = true;
+                 return std::nullopt;
+             }
+             double value = 0;
+             if (!parseNumberWithin(text, -60, 60, value))
+                 return usageError("--reference-lag needs a number of seconds from -60 to 60, or \"folds\"");
+             options.referenceLag = value;
+             return std::nullopt;
+         }},
         {"--grid", "FILE", "the sweep's candidate values as JSON (default: built in)", keep(options.gridFile)},
         {"--hrv-folds", "",
          "choose the beat timer's way on held-out folds, against the\n"
@@ -267,11 +288,25 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     }
     const auto plan = evaluation::planMeasurements(found.recordings, options.planning);
     EvaluateProgress progress("measuring");
-    const auto results = evaluation::evaluatePlan(found.recordings, plan, settings, options.evaluation,
+    const auto measured = evaluation::evaluatePlan(found.recordings, plan, settings, options.evaluation,
                                       static_cast<int>(options.jobs), progress.callback());
     progress.finish();
-    auto summary = evaluation::summarize(results);
     const evaluation::SubjectFolds folds(static_cast<int>(options.folds), found.recordings.size());
+    auto results = measured;
+    std::optional<evaluation::LaggedSummary> lagged;
+    if (options.referenceLagOnFolds) {
+        const auto choice = evaluation::chooseReferenceLag(found.recordings, plan, results, folds,
+                                                           evaluation::defaultLagCandidates());
+        evaluation::applyReferenceLag(found.recordings, plan, results,
+                                      [&](std::size_t m) { return choice.byFold[static_cast<std::size_t>(folds.of(plan[m].recording))]; });
+        lagged = evaluation::summarizeLagged(results, choice.byFold);
+        lagged->chosenOnAll = choice.onAll;
+    } else if (options.referenceLag) {
+        evaluation::applyReferenceLag(found.recordings, plan, results, [&](std::size_t) { return *options.referenceLag; });
+        lagged = evaluation::summarizeLagged(results, {*options.referenceLag});
+    }
+    auto summary = evaluation::summarize(results);
+    summary.lagged = std::move(lagged);
     if (options.evaluation.runSpo2)
         summary.spo2HeldOut = evaluation::heldOutSpo2Scores(plan, results, folds);
     if (options.calibrateFirst)

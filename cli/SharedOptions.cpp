@@ -57,7 +57,7 @@ void SharedOptions::apply(lifecycle::AppContext& context) const
     platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Info);
     // Standard output carries the commands' results; the platform's own
     // prints go to the log with the rest.
-    platform::foundation::Console::setOutput([](std::string_view line) {
+    context.console().setOutput([](std::string_view line) {
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
     if (settingsDirectory)

@@ -36,37 +36,50 @@ std::string csvText(const std::string& text)
     return quoted + "\"";
 }
 
-std::string sideLine(const char* name, const SideSummary& side, const char* unit)
+std::optional<double> percent(const std::optional<double>& share)
+{
+    return share ? std::optional<double>(*share * 100) : std::nullopt;
+}
+
+std::string sideLine(const std::string& name, const SideSummary& side, const char* unit)
 {
     if (side.selected == 0)
         return "";
-    std::string line = std::string(name) + ": completed " + std::to_string(side.completed) + " of " +
-                       std::to_string(side.selected);
+    std::string line = name + ": completed " + std::to_string(side.completed) + " of " + std::to_string(side.selected);
     if (side.compared == 0)
         return line + "; no final value with a reference to compare\n";
     line += "; against the reference (" + std::to_string(side.compared) + "): MAE " +
-            cell(side.meanAbsoluteError, "%.2f") + " " + unit + ", RMSE " + cell(side.rootMeanSquareError, "%.2f") +
-            ", bias " + cell(side.meanError, "%+.2f") + ", within 5 " + unit + " " +
-            cell(side.shareWithin5 ? std::optional<double>(*side.shareWithin5 * 100) : std::nullopt, "%.0f%%") +
-            ", off by more than 10 " + unit + ": " + std::to_string(side.grossErrors);
+            cell(side.meanAbsoluteError, "%.2f") + " " + unit + ", median " + cell(side.medianAbsoluteError, "%.2f") +
+            ", RMSE " + cell(side.rootMeanSquareError, "%.2f") + ", bias " + cell(side.meanError, "%+.2f") +
+            ", within 5 " + unit + " " + cell(percent(side.shareWithin5), "%.0f%%") + ", off by more than 10 " + unit +
+            ": " + std::to_string(side.grossErrors);
     return line + "\n";
 }
 
 // The heart-rate error of each grade: whether "good" can be trusted.
-std::string gradesLine(const EvaluationSummary& summary)
+std::string gradesLine(const std::map<std::string, GradeSummary>& grades, const std::string& title)
 {
     std::string line;
     for (const char* name : {"good", "fair", "poor", "none"}) {
-        const auto found = summary.grades.find(name);
-        if (found == summary.grades.end() || found->second.measurements == 0)
+        const auto found = grades.find(name);
+        if (found == grades.end() || found->second.measurements == 0)
             continue;
         const GradeSummary& grade = found->second;
         line += std::string(line.empty() ? "" : "; ") + name + " " + std::to_string(grade.measurements);
         if (grade.compared > 0)
-            line += " (MAE " + cell(grade.meanAbsoluteError, "%.2f") + " bpm, largest " +
-                    cell(grade.largestError, "%.1f") + ")";
+            line += " (MAE " + cell(grade.meanAbsoluteError, "%.2f") + " bpm, median " +
+                    cell(grade.medianAbsoluteError, "%.2f") + ", within 5 " + cell(percent(grade.shareWithin5), "%.0f%%") +
+                    ", largest " + cell(grade.largestError, "%.1f") + ")";
     }
-    return line.empty() ? "" : "heart rate by grade: " + line + "\n";
+    return line.empty() ? "" : title + ": " + line + "\n";
+}
+
+std::string lagText(const LaggedSummary& lagged)
+{
+    std::string text;
+    for (const double seconds : lagged.seconds)
+        text += (text.empty() ? "" : ", ") + format("%g", seconds);
+    return lagged.seconds.size() == 1 ? text + " s" : text + " s by fold";
 }
 
 } // namespace
@@ -112,7 +125,13 @@ std::string summaryText(const EvaluationSummary& summary)
     if (summary.spo2Calibration)
         text += summary.spo2Calibration->text();
     text += hrvLine(summary.hrv);
-    text += gradesLine(summary);
+    text += gradesLine(summary.grades, "heart rate by grade");
+    if (summary.lagged) {
+        const std::string lag = lagText(*summary.lagged);
+        text += sideLine("heart rate, reference lagged " + lag, summary.lagged->heartrate, "bpm");
+        text += sideLine("SpO2, reference lagged " + lag, summary.lagged->spo2, "points");
+        text += gradesLine(summary.lagged->grades, "heart rate by grade, reference lagged");
+    }
     return text;
 }
 

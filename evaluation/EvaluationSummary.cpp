@@ -1,5 +1,6 @@
 #include "evaluation/EvaluationSummary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumitra::evaluation {
@@ -10,11 +11,21 @@ nlohmann::ordered_json optionalNumber(const std::optional<double>& value)
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
+std::optional<double> medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
 SideSummary summarizeSide(const std::vector<const EvaluatedSide*>& sides)
 {
     SideSummary summary;
     double absolute = 0, squared = 0, signedSum = 0;
     int within = 0;
+    std::vector<double> absoluteErrors;
     for (const auto* side : sides) {
         if (!side->selected)
             continue;
@@ -26,6 +37,7 @@ SideSummary summarizeSide(const std::vector<const EvaluatedSide*>& sides)
             continue;
         ++summary.compared;
         absolute += std::abs(*error);
+        absoluteErrors.push_back(std::abs(*error));
         squared += *error * *error;
         signedSum += *error;
         if (std::abs(*error) <= 5.0)
@@ -36,6 +48,7 @@ SideSummary summarizeSide(const std::vector<const EvaluatedSide*>& sides)
     if (summary.compared > 0) {
         const double count = summary.compared;
         summary.meanAbsoluteError = absolute / count;
+        summary.medianAbsoluteError = medianOf(std::move(absoluteErrors));
         summary.rootMeanSquareError = std::sqrt(squared / count);
         summary.meanError = signedSum / count;
         summary.shareWithin5 = within / count;
@@ -49,6 +62,7 @@ nlohmann::ordered_json sideToJson(const SideSummary& side)
             {"completed", side.completed},
             {"compared", side.compared},
             {"mae", optionalNumber(side.meanAbsoluteError)},
+            {"medianAbsoluteError", optionalNumber(side.medianAbsoluteError)},
             {"rmse", optionalNumber(side.rootMeanSquareError)},
             {"bias", optionalNumber(side.meanError)},
             {"within5", optionalNumber(side.shareWithin5)},
@@ -100,7 +114,7 @@ HrvSummary summarizeHrv(const std::vector<RecordingResult>& results, const std::
 std::map<std::string, GradeSummary> summarizeGrades(const std::vector<RecordingResult>& results)
 {
     std::map<std::string, GradeSummary> grades{{"good", {}}, {"fair", {}}, {"poor", {}}, {"none", {}}};
-    std::map<std::string, double> absolute;
+    std::map<std::string, std::vector<double>> absolute;
     for (const auto& result : results) {
         if (result.outcome == "error")
             continue;
@@ -111,12 +125,22 @@ std::map<std::string, GradeSummary> summarizeGrades(const std::vector<RecordingR
         if (!error)
             continue;
         ++grade.compared;
-        absolute[name] += std::abs(*error);
+        absolute[name].push_back(std::abs(*error));
         grade.largestError = std::max(grade.largestError.value_or(0.0), std::abs(*error));
     }
-    for (auto& [name, grade] : grades)
-        if (grade.compared > 0)
-            grade.meanAbsoluteError = absolute[name] / grade.compared;
+    for (auto& [name, grade] : grades) {
+        if (grade.compared == 0)
+            continue;
+        const auto& errors = absolute[name];
+        double sum = 0;
+        for (const double error : errors)
+            sum += error;
+        grade.meanAbsoluteError = sum / grade.compared;
+        grade.shareWithin5 = static_cast<double>(std::count_if(errors.begin(), errors.end(),
+                                                               [](double error) { return error <= 5.0; })) /
+                             grade.compared;
+        grade.medianAbsoluteError = medianOf(errors);
+    }
     return grades;
 }
 
@@ -133,6 +157,8 @@ nlohmann::ordered_json gradesToJson(const std::map<std::string, GradeSummary>& g
                       {"heartrate",
                        {{"compared", grade.compared},
                         {"mae", optionalNumber(grade.meanAbsoluteError)},
+                        {"medianAbsoluteError", optionalNumber(grade.medianAbsoluteError)},
+                        {"within5", optionalNumber(grade.shareWithin5)},
                         {"largestError", optionalNumber(grade.largestError)}}}};
     }
     return json;
@@ -190,6 +216,39 @@ nlohmann::ordered_json EvaluationSummary::toJson() const
                                 {"grades", gradesToJson(grades, measurements)}};
     if (spo2Calibration)
         json["spo2Calibration"] = spo2Calibration->toJson();
+    if (lagged)
+        json["lagged"] = lagged->toJson();
+    return json;
+}
+
+LaggedSummary summarizeLagged(const std::vector<RecordingResult>& results, std::vector<double> seconds)
+{
+    std::vector<RecordingResult> lagged = results;
+    for (auto& result : lagged) {
+        result.heartrate.reference = result.heartrate.laggedReference;
+        result.spo2.reference = result.spo2.laggedReference;
+    }
+    auto figures = summarize(lagged);
+    LaggedSummary summary;
+    summary.seconds = std::move(seconds);
+    summary.heartrate = figures.heartrate;
+    summary.spo2 = figures.spo2;
+    summary.grades = std::move(figures.grades);
+    return summary;
+}
+
+nlohmann::ordered_json LaggedSummary::toJson() const
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["seconds"] = seconds.size() == 1 ? nlohmann::ordered_json(seconds.front()) : nlohmann::ordered_json(seconds);
+    if (chosenOnAll)
+        json["chosenOnAll"] = *chosenOnAll;
+    json["heartrate"] = sideToJson(heartrate);
+    json["spo2"] = sideToJson(spo2);
+    int measurements = 0;
+    for (const auto& [name, grade] : grades)
+        measurements += grade.measurements;
+    json["grades"] = gradesToJson(grades, measurements);
     return json;
 }
 

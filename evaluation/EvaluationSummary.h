@@ -18,6 +18,8 @@ struct SideSummary {
     int completed = 0; // ... and completed
     int compared = 0;  // ... with a final value and a reference
     std::optional<double> meanAbsoluteError;
+    // One bad reference moves the mean far; the median and the share within 5 hardly.
+    std::optional<double> medianAbsoluteError;
     std::optional<double> rootMeanSquareError;
     std::optional<double> meanError; // final minus reference: the bias
     std::optional<double> shareWithin5; // |error| at most 5 (bpm or percentage points)
@@ -51,7 +53,20 @@ struct GradeSummary {
     int measurements = 0; // measurements with this grade
     int compared = 0;     // ... whose heart rate has a reference
     std::optional<double> meanAbsoluteError;
+    std::optional<double> medianAbsoluteError;
+    std::optional<double> shareWithin5;
     std::optional<double> largestError; // |error|
+};
+
+// The heart-rate and SpO2 figures against the references moved by a lag.
+struct LaggedSummary {
+    std::vector<double> seconds; // the lag; with folds, each fold's (chosen on the others)
+    std::optional<double> chosenOnAll; // with folds, the lag chosen on every measurement
+    SideSummary heartrate;
+    SideSummary spo2;
+    std::map<std::string, GradeSummary> grades;
+
+    nlohmann::ordered_json toJson() const;
 };
 
 struct EvaluationSummary {
@@ -72,10 +87,15 @@ struct EvaluationSummary {
     // replayed calibration ("spo2Calibration").
     std::optional<Spo2Scores> spo2HeldOut;
     std::optional<Spo2CalibrationRun> spo2Calibration;
+    // When the evaluation lags the references ("lagged").
+    std::optional<LaggedSummary> lagged;
 
     nlohmann::ordered_json toJson() const;
 };
 
 EvaluationSummary summarize(const std::vector<RecordingResult>& results);
+
+// The figures of the results against their lagged references.
+LaggedSummary summarizeLagged(const std::vector<RecordingResult>& results, std::vector<double> seconds);
 
 } // namespace lumitra::evaluation

@@ -149,11 +149,14 @@ RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
 
 nlohmann::ordered_json RecordingResult::toReportJson() const
 {
-    const auto side = [](const EvaluatedSide& value) {
-        auto json = objectWith(3);
+    const bool lagged = referenceLagSeconds.has_value();
+    const auto side = [lagged](const EvaluatedSide& value) {
+        auto json = objectWith(4);
         json["final"] = optionalNumber(value.finalValue);
         json["reference"] = optionalNumber(value.reference);
         json["noResult"] = value.noResult.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value.noResult);
+        if (lagged)
+            json["laggedReference"] = optionalNumber(value.laggedReference);
         return json;
     };
     auto json = objectWith(7);
@@ -164,6 +167,8 @@ nlohmann::ordered_json RecordingResult::toReportJson() const
     json["spo2"] = side(spo2);
     json["hrv"] = hrvToJson(hrv);
     json["quality"] = measurement::qualityToJson(quality);
+    if (lagged)
+        json["referenceLag"] = *referenceLagSeconds;
     return json;
 }
 

@@ -21,6 +21,9 @@ struct EvaluatedSide {
     double fromSeconds = 0.0; // the stretch of recording the reference covers
     double toSeconds = 0.0;
     std::string noResult = {}; // why a selected side gave no final value; empty when it gave one
+    // The reference over the same seconds moved by the evaluation's lag; set
+    // in the evaluating process, never handed between processes.
+    std::optional<double> laggedReference = {};
 
     std::optional<double> error() const
     {
@@ -61,6 +64,9 @@ struct RecordingResult {
     std::optional<EvaluatedHrv> hrv; // when the heart rate was measured
     // The stored result's grade and its evidence; none when nothing was stored.
     std::optional<processing::ResultQuality> quality;
+    // The seconds the references were moved by for `laggedReference`; none
+    // when the evaluation lags nothing.
+    std::optional<double> referenceLagSeconds;
 
     bool finished() const { return outcome == "finished"; }
     // "good", "fair" or "poor"; empty without a grade.

@@ -22,6 +22,12 @@ double roundedToWhole(double value) { return std::round(value); }
 
 } // namespace
 
+void HealthStoreWriter::print(std::string_view line) const
+{
+    if (console_)
+        console_->print(line);
+}
+
 bool HealthStoreWriter::healthDataAvailable() const { return platform_ && platform_->isHealthDataAvailable(); }
 
 void HealthStoreWriter::write(std::string_view identifier, const platform::health::HealthUnit& unit, double value,
@@ -45,12 +51,18 @@ void HealthStoreWriter::write(std::string_view identifier, const platform::healt
     }
     const platform::health::HealthQuantity quantity = platform::health::HealthQuantity::of(unit, value);
     const platform::health::HealthSample sample = platform::health::HealthSample::of(*type, quantity, at, at);
-    healthStore->save(sample, [onFailure](bool success, const std::optional<platform::health::HealthStoreError>& error) {
+    // The store answers on its own thread; it is gone before the console.
+    healthStore->save(sample, [console = console_, onFailure](
+                                  bool success, const std::optional<platform::health::HealthStoreError>& error) {
+        const auto print = [console](std::string_view line) {
+            if (console)
+                console->print(line);
+        };
         if (success) {
-            platform::foundation::Console::print("success....");
+            print("success....");
             return;
         }
-        platform::foundation::Console::print("error....");
+        print("error....");
         const std::string why = error ? error->description : std::string("the health store gave no reason");
         if (onFailure)
             onFailure(why);
@@ -62,7 +74,7 @@ void HealthStoreWriter::write(std::string_view identifier, const platform::healt
 void HealthStoreWriter::askPermission()
 {
     if (!healthDataAvailable()) {
-        platform::foundation::Console::print("HK not available.");
+        print("HK not available.");
         return;
     }
     const PermissionQuestionListener listener = questionListener_;
@@ -73,13 +85,16 @@ void HealthStoreWriter::askPermission()
     if (!healthStore_)
         return;
     healthStore_->requestSharing(
-        writeSet(), {}, [listener](bool success, const std::optional<platform::health::HealthStoreError>& error) {
+        writeSet(), {},
+        [console = console_, listener](bool success, const std::optional<platform::health::HealthStoreError>& error) {
             if (listener)
                 listener(PermissionQuestion::Answered);
+            if (!console)
+                return;
             if (success)
-                platform::foundation::Console::print("User completed authorisation request.");
+                console->print("User completed authorisation request.");
             else
-                platform::foundation::Console::print("The user cancelled the authorisation request. " +
+                console->print("The user cancelled the authorisation request. " +
                                (error ? error->description : std::string("(null)")));
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Console.h"
 #include "platform/health/HealthStore.h"
 
 #include <functional>
@@ -25,7 +26,10 @@ public:
     // thread, or at once when there is no store to write to.
     using WriteFailure = std::function<void(const std::string& why)>;
 
+    // What the platform's own messages say goes to `console`; without one
+    // (a writer that never asks) they go nowhere.
     HealthStoreWriter() = default;
+    explicit HealthStoreWriter(platform::foundation::Console& console) : console_(&console) {}
     HealthStoreWriter(const HealthStoreWriter&) = delete;
     HealthStoreWriter& operator=(const HealthStoreWriter&) = delete;
 
@@ -51,6 +55,9 @@ private:
                platform::foundation::Instant at, const char* refusal,
                const WriteFailure& onFailure);
 
+    void print(std::string_view line) const;
+
+    platform::foundation::Console* console_ = nullptr;
     std::shared_ptr<platform::health::HealthPlatform> platform_;
     PermissionQuestionListener questionListener_;
     std::shared_ptr<platform::health::HealthStore> healthStore_;

@@ -145,7 +145,30 @@ bool UserDefaults::writeTogether(const std::function<void(platform::store::KeyVa
             *error = openProblem_;
         return false;
     }
-    return store_->write(changes, error);
+    if (!store_->write(changes, error))
+        return false;
+    std::vector<std::function<void()>> observers;
+    {
+        const std::lock_guard<std::mutex> lock(observersMutex_);
+        for (const auto& entry : writeObservers_)
+            observers.push_back(entry.second);
+    }
+    for (const auto& observer : observers)
+        observer();
+    return true;
+}
+
+int UserDefaults::addWriteObserver(std::function<void()> observer)
+{
+    const std::lock_guard<std::mutex> lock(observersMutex_);
+    writeObservers_.emplace_back(nextObserverToken_, std::move(observer));
+    return nextObserverToken_++;
+}
+
+void UserDefaults::removeWriteObserver(int token)
+{
+    const std::lock_guard<std::mutex> lock(observersMutex_);
+    std::erase_if(writeObservers_, [token](const auto& entry) { return entry.first == token; });
 }
 
 } // namespace lumitra::history

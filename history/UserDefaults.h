@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lumitra::history {
 
@@ -72,6 +75,12 @@ public:
     // the write failed.
     bool clear();
 
+    // Called after each write that reached the disk, on the writing thread:
+    // how another part of the window learns that what it shows may be stale.
+    // Returns a token that removes the observer again.
+    int addWriteObserver(std::function<void()> observer);
+    void removeWriteObserver(int token);
+
     // Where the data lives; empty when the store could not be opened.
     std::filesystem::path file() const;
 
@@ -80,6 +89,9 @@ private:
 
     std::unique_ptr<platform::store::KeyValueStore> store_;
     std::string openProblem_; // why the store is not open
+    mutable std::mutex observersMutex_;
+    std::vector<std::pair<int, std::function<void()>>> writeObservers_;
+    int nextObserverToken_ = 1;
 };
 
 } // namespace lumitra::history

@@ -2,6 +2,7 @@
 
 #include "health/HealthStoreWriter.h"
 #include "platform/camera/CameraChoice.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
 #include "support/ApplicationInfo.h"
@@ -73,6 +74,8 @@ public:
     // Where finished values go in the health store: none until a health
     // platform is installed in it.
     health::HealthStoreWriter& healthWriter() { return healthWriter_; }
+    // The run's standard output for the platform's own messages.
+    platform::foundation::Console& console() { return console_; }
 
     // The folder of the user's data: the one chosen for this run (--data-dir),
     // else the default place (see DataDirectory). Chosen before anything
@@ -128,8 +131,10 @@ private:
     std::shared_ptr<platform::queue::MainQueue> queue_;
     platform::foundation::NotificationCenter notifications_;
     tuning::TuningSettings tuning_;
-    // After the queue: the store's last saves may still post there.
-    health::HealthStoreWriter healthWriter_;
+    platform::foundation::Console console_;
+    // After the queue and the console: the store's last saves may still
+    // post to the one and print to the other.
+    health::HealthStoreWriter healthWriter_{console_};
     std::optional<std::filesystem::path> tuningDirectory_;
     std::optional<std::string> machineIdentifier_;
     std::optional<std::filesystem::path> dataDirectory_;

@@ -99,6 +99,8 @@ struct MainScreenServices {
 };
 
 // The application's services for the measurement screen, on the run's
-// context, saying what goes wrong with `alerts`.
-MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platform::ui::AlertPresenter& alerts);
+// context, saying what goes wrong with `alerts` and keeping what was said
+// in `shownWarnings` (none: the screen keeps its own).
+MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platform::ui::AlertPresenter& alerts,
+                                          std::shared_ptr<ShownWarnings> shownWarnings = nullptr);
 } // namespace lumitra::app

@@ -630,6 +630,17 @@ void MeasurementScreen::toggleSelection(bool& selected, QPushButton* checkbox, Q
     anim(gaugePanel)->run(selected ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
 }
 
+void MeasurementScreen::navigationChanged()
+{
+    e_.buttonHistory->setVisible(!navigator() || !navigator()->isRedirected(QStringLiteral("results")));
+}
+
+void MeasurementScreen::storeChanged()
+{
+    if (!session_)
+        showLastValues();
+}
+
 void MeasurementScreen::swipeLeft()
 {
     LUMITRA_DEBUG("swipeLeft");

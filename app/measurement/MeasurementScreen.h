@@ -90,6 +90,10 @@ public:
     void prepareTransition(const QString& identifier, platform::ui::ScreenController* destination) override;
     // While a measurement runs.
     bool isBusy() const override;
+    // The History button only where the history is not shown beside.
+    void navigationChanged() override;
+    // The last measurement as stored now, between measurements.
+    void storeChanged() override;
     void didEnterBackground();
     void didBecomeActive();
     void cameraRequest();

@@ -124,6 +124,18 @@ void ResultsChartScreen::aboutToShow(bool)
     showChartData();
 }
 
+void ResultsChartScreen::navigationChanged()
+{
+    e_.buttonBack->setVisible(!isBottomScreen());
+    e_.navigationBar->relayout();
+}
+
+void ResultsChartScreen::storeChanged()
+{
+    if (isVisible())
+        showChartData();
+}
+
 void ResultsChartScreen::placeChildren()
 {
     const int w = width();

@@ -55,6 +55,9 @@ public:
 
     void build() override;
     void aboutToShow(bool animated) override;
+    // Back only where there is a screen to go back to.
+    void navigationChanged() override;
+    void storeChanged() override;
 
     void tapSegmentPeriod();
     void tapButtonLabels();

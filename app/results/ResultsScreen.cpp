@@ -308,6 +308,24 @@ void ResultsScreen::buttonCloseTap()
         navigator()->pop();
 }
 
+void ResultsScreen::navigationChanged()
+{
+    e_.buttonClose->setVisible(!editing_ && !isBottomScreen());
+    e_.buttonChart->setVisible(!navigator() || !navigator()->isRedirected(QStringLiteral("chart")));
+    e_.navigationBar->relayout();
+}
+
+void ResultsScreen::storeChanged()
+{
+    if (isBusy() || editing_)
+        return;
+    std::string unread;
+    std::vector<history::MeasurementRecord> stored = history().records(unread).value_or(std::vector<history::MeasurementRecord>{});
+    if (std::equal(stored.rbegin(), stored.rend(), data_.begin(), data_.end()))
+        return;
+    showStored();
+}
+
 void ResultsScreen::showChart()
 {
     // The charts read the store.
@@ -703,7 +721,7 @@ void ResultsScreen::setEditing(bool editing, bool)
         e_.buttonClose->hide();
     } else {
         e_.buttonResultsEditAllOrNone->hide();
-        e_.buttonClose->show();
+        e_.buttonClose->setVisible(!isBottomScreen());
     }
     e_.buttonEdit->setText(editing ? QStringLiteral("Done") : QStringLiteral("Edit"));
     e_.navigationBar->relayout();

@@ -148,6 +148,11 @@ public:
     bool isUndoOffered() const { return !pendingDeletion_.empty(); }
     // While the label sheet is open or a deletion can still be undone.
     bool isBusy() const override { return labelPopupOpen_ || isUndoOffered(); }
+    // Close only where there is a screen to go back to; Chart only where
+    // the charts are not shown beside.
+    void navigationChanged() override;
+    // What is stored now, unless the user is in the middle of something here.
+    void storeChanged() override;
     const QTimer* undoTimer() const { return undoTimer_; }
     // Puts the deleted rows back where they were; the store never lost them.
     void undoDeletion();

@@ -59,10 +59,23 @@ void ColourSchemeFollower::lookAtTheDesktop()
     applyWhenIdle();
 }
 
+std::vector<platform::ui::ScreenNavigator*> ColourSchemeFollower::navigators() const
+{
+    // The window may show screens beside these, in navigators of their own.
+    std::vector<platform::ui::ScreenNavigator*> all{&screens_};
+    for (platform::ui::ScreenNavigator* other : screens_.window()->findChildren<platform::ui::ScreenNavigator*>())
+        if (other != &screens_)
+            all.push_back(other);
+    return all;
+}
+
 bool ColourSchemeFollower::busy() const
 {
     const QWidget* window = screens_.window();
-    return screens_.hasBusyScreen() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+    const auto navigators = this->navigators();
+    const bool busyScreen = std::any_of(navigators.begin(), navigators.end(),
+                                        [](const platform::ui::ScreenNavigator* screens) { return screens->hasBusyScreen(); });
+    return busyScreen || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
            showsAny<platform::ui::AlertPopup>(window) || showsAny<platform::ui::ActionSheet>(window);
 }
 
@@ -79,7 +92,8 @@ void ColourSchemeFollower::applyWhenIdle()
     applying_ = true;
     platform::ui::useColourScheme(scheme);
     appearance_.reapply();
-    screens_.rebuildScreens();
+    for (platform::ui::ScreenNavigator* screens : navigators())
+        screens->rebuildScreens();
     applying_ = false;
 }
 

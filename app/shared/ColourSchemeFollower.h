@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace lumitra::platform::ui {
 class ScreenNavigator;
@@ -38,6 +39,7 @@ public:
 private:
     void lookAtTheDesktop();
     bool busy() const;
+    std::vector<platform::ui::ScreenNavigator*> navigators() const;
     void applyWhenIdle();
 
     platform::ui::ScreenNavigator& screens_;

@@ -1,31 +1,14 @@
 #include "platform/foundation/Console.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace lumitra::platform::foundation {
-namespace {
-
-struct ConsoleState {
-    std::mutex mutex;
-    std::function<void(std::string_view)> output;
-};
-
-ConsoleState& state()
-{
-    // Never destroyed: worker threads may still print while the process exits.
-    static ConsoleState* instance = new ConsoleState;
-    return *instance;
-}
-
-} // namespace
 
 void Console::print(std::string_view line)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.output) {
-        s.output(line);
+    std::lock_guard lock(mutex_);
+    if (output_) {
+        output_(line);
         return;
     }
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -35,9 +18,8 @@ void Console::print(std::string_view line)
 
 void Console::setOutput(std::function<void(std::string_view line)> output)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    s.output = std::move(output);
+    std::lock_guard lock(mutex_);
+    output_ = std::move(output);
 }
 
 } // namespace lumitra::platform::foundation

@@ -1,4 +1,5 @@
 #include "evaluation/GroundTruthCsv.h"
+#include "evaluation/ReferenceLag.h"
 #include "platform/media/NpyMatrix.h"
 #include "evaluation/ReferenceSeries.h"
 #include "testing/EvaluationFixtures.h"
@@ -44,6 +45,83 @@ TEST(ReferenceMedian, SkipsSecondsWithoutAReading)
     ASSERT_EQ(later.size(), 3u);
     EXPECT_EQ(later[0], 90.0);
     EXPECT_TRUE(readingsFrom(readings, 10).empty());
+}
+
+// A reference that steps from 60 to 90 at second 10 of the recording.
+EvaluationRecording steppedRecording(double stepSecond = 10)
+{
+    EvaluationRecording recording;
+    recording.name = "stepped";
+    for (int second = 0; second < 40; ++second) {
+        recording.reference.heartrate.push_back(second < stepSecond ? 60 : 90);
+        recording.reference.spo2.push_back(second < stepSecond ? 99 : 95);
+    }
+    return recording;
+}
+
+RecordingResult measuredOver(double from, double to, std::optional<double> heartrate = std::nullopt)
+{
+    RecordingResult result;
+    result.outcome = "finished";
+    result.heartrate = {true, true, heartrate, std::nullopt};
+    result.heartrate.fromSeconds = from;
+    result.heartrate.toSeconds = to;
+    result.spo2 = result.heartrate;
+    return result;
+}
+
+TEST(ReferenceLag, MovesTheReferenceSecondsLater)
+{
+    const std::vector<EvaluationRecording> recordings = {steppedRecording()};
+    struct Case {
+        const char* name;
+        int startSecond;
+        double from, to, lag;
+        std::optional<double> heartrate, spo2;
+    } cases[] = {
+        {"no lag: seconds 5-9", 0, 5, 10, 0, 60, 99},
+        {"4 s later: seconds 9-13, mostly after the step", 0, 5, 10, 4, 90, 95},
+        {"2 s later: seconds 7-11, 3 before and 2 after", 0, 5, 10, 2, 60, 99},
+        {"a measurement started 8 s in: its seconds 0-1 are 8-9, lagged 10-11", 8, 0, 2, 2, 90, 95},
+        {"an earlier reference before the start clips at it", 0, 1, 3, -2, 60, 99},
+        {"past the end of the readings", 0, 30, 35, 10, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RecordingResult> results = {measuredOver(c.from, c.to)};
+        applyReferenceLag(recordings, {{0, c.startSecond}}, results, [&](std::size_t) { return c.lag; });
+        EXPECT_EQ(results[0].heartrate.laggedReference, c.heartrate);
+        EXPECT_EQ(results[0].spo2.laggedReference, c.spo2);
+        EXPECT_EQ(results[0].referenceLagSeconds, c.lag);
+        EXPECT_EQ(results[0].heartrate.reference, std::nullopt); // the plain reference stays as it was
+    }
+    // A side that was not measured has no reference, lagged or not.
+    std::vector<RecordingResult> results = {measuredOver(5, 10)};
+    results[0].spo2.selected = false;
+    applyReferenceLag(recordings, {{0, 0}}, results, [](std::size_t) { return 4.0; });
+    EXPECT_EQ(results[0].spo2.laggedReference, std::nullopt);
+}
+
+TEST(ReferenceLag, ChoosesEachFoldsLagOnTheOtherFolds)
+{
+    // Five recordings whose camera sees a step at 10 s that the reference
+    // shows 3 s later (fold 4's 6 s later); each measures 8-12 s and shows
+    // the camera's 90.
+    std::vector<EvaluationRecording> recordings;
+    std::vector<PlannedMeasurement> plan;
+    std::vector<RecordingResult> results;
+    for (std::size_t r = 0; r < 5; ++r) {
+        recordings.push_back(steppedRecording(r == 4 ? 16 : 13));
+        plan.push_back({r, 0});
+        results.push_back(measuredOver(10, 12, 90));
+    }
+    const auto choice = chooseReferenceLag(recordings, plan, results, SubjectFolds(5, recordings.size()),
+                                           defaultLagCandidates());
+    // Without recording 4, 3 s is the smallest lag that fits every one; with
+    // it in the other folds only 6 s and more fit them all, and the smallest
+    // wins the tie.
+    EXPECT_EQ(choice.byFold, (std::vector<double>{6, 6, 6, 6, 3}));
+    EXPECT_EQ(choice.onAll, 6.0);
 }
 
 TEST(ReferenceSeries, KnowsWhichSideHasReadings)

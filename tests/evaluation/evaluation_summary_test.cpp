@@ -161,7 +161,8 @@ TEST(EvaluationOutput, CsvAndTableCarryEveryMeasurement)
     EXPECT_NE(table.find("signal_5.npy"), std::string::npos);
     EXPECT_NE(table.find("+2.0"), std::string::npos);
     EXPECT_NE(table.find("2 measurements: 1 finished (50%)"), std::string::npos);
-    EXPECT_NE(table.find("heart rate by grade: fair 1 (MAE 2.00 bpm, largest 2.0); none 1\n"), std::string::npos)
+    EXPECT_NE(table.find("heart rate by grade: fair 1 (MAE 2.00 bpm, median 2.00, within 5 100%, largest 2.0); none 1\n"),
+              std::string::npos)
         << table;
 }
 
@@ -188,7 +189,81 @@ TEST(EvaluationSummary, HeartRateErrorsByGrade)
     EXPECT_EQ(json["fair"]["measurements"], 1);
     EXPECT_EQ(json["fair"]["heartrate"]["compared"], 0);
     EXPECT_TRUE(json["fair"]["heartrate"]["mae"].is_null());
+    EXPECT_TRUE(json["fair"]["heartrate"]["medianAbsoluteError"].is_null());
     EXPECT_EQ(json["none"]["measurements"], 1);
+    // The median and the share within 5 of each grade, beside its MAE.
+    EXPECT_DOUBLE_EQ(json["good"]["heartrate"]["medianAbsoluteError"].get<double>(), 1.5);
+    EXPECT_DOUBLE_EQ(json["good"]["heartrate"]["within5"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(json["poor"]["heartrate"]["within5"].get<double>(), 0.0);
+}
+
+// One bad reference moves the MAE far and the median and the share within 5
+// hardly; both are over the same values as the MAE.
+TEST(EvaluationSummary, MedianErrorAndShareWithin5)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> errors; // final minus reference of each measurement with one
+        double median, within5;
+    } cases[] = {
+        {"one", {-3}, 3, 1},
+        {"odd count: the middle", {1, -2, 40}, 2, 2.0 / 3},
+        {"even count: the mean of the middle two", {1, -2, 4, 40}, 3, 0.75},
+        {"exactly 5 is within", {5, -5, 5.5, -6}, 5.25, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RecordingResult> results;
+        for (const double error : c.errors)
+            results.push_back(result("r", "finished", 20, 70 + error, 70));
+        results.push_back(result("no reference", "finished", 20, 90, {}));
+        results.push_back(result("no value", "no-pulse", 20, {}, 70));
+        const auto summary = summarize(results);
+        ASSERT_EQ(summary.heartrate.compared, static_cast<int>(c.errors.size()));
+        EXPECT_DOUBLE_EQ(*summary.heartrate.medianAbsoluteError, c.median);
+        EXPECT_DOUBLE_EQ(*summary.heartrate.shareWithin5, c.within5);
+        EXPECT_DOUBLE_EQ(summary.toJson()["heartrate"]["medianAbsoluteError"].get<double>(), c.median);
+    }
+    EXPECT_TRUE(summarize({result("none", "no-pulse", 20, {}, 70)}).toJson()["heartrate"]["medianAbsoluteError"].is_null());
+}
+
+TEST(EvaluationSummary, LaggedFiguresBesideThePlainOnes)
+{
+    auto first = result("a", "finished", 20, 72, 80, 97, 99);
+    first.heartrate.laggedReference = 71;
+    first.spo2.laggedReference = 98;
+    auto second = result("b", "finished", 20, 60, 58);
+    second.heartrate.laggedReference = std::nullopt; // the lagged seconds hold no reading
+    std::vector<RecordingResult> results = {first, second};
+    for (auto& r : results)
+        r.referenceLagSeconds = 6;
+    auto summary = summarize(results);
+    summary.lagged = summarizeLagged(results, {6});
+    // The plain figures are untouched by the lag.
+    EXPECT_EQ(summary.heartrate.compared, 2);
+    EXPECT_DOUBLE_EQ(*summary.heartrate.meanAbsoluteError, 5.0);
+    EXPECT_EQ(summary.lagged->heartrate.compared, 1);
+    EXPECT_DOUBLE_EQ(*summary.lagged->heartrate.meanAbsoluteError, 1.0);
+    EXPECT_DOUBLE_EQ(*summary.lagged->spo2.meanAbsoluteError, 1.0);
+    const auto json = evaluationJson(summary, results);
+    EXPECT_EQ(json["summary"]["lagged"]["seconds"], 6.0);
+    EXPECT_EQ(json["summary"]["lagged"]["heartrate"]["mae"], 1.0);
+    EXPECT_EQ(json["recordings"][0]["heartrate"]["reference"], 80.0);
+    EXPECT_EQ(json["recordings"][0]["heartrate"]["laggedReference"], 71.0);
+    EXPECT_TRUE(json["recordings"][1]["heartrate"]["laggedReference"].is_null());
+    EXPECT_EQ(json["recordings"][0]["referenceLag"], 6.0);
+    EXPECT_NE(summaryText(summary).find("heart rate, reference lagged 6 s: completed 2 of 2; against the reference (1): "
+                                        "MAE 1.00 bpm"),
+              std::string::npos)
+        << summaryText(summary);
+    // By fold, each fold's lag.
+    summary.lagged = summarizeLagged(results, {6, 5});
+    EXPECT_EQ(summary.toJson()["lagged"]["seconds"], (nlohmann::json{6.0, 5.0}));
+    // Without a lag nothing of it is written.
+    const auto plain = evaluationJson(summarize({first}), {result("a", "finished", 20, 72, 80)});
+    EXPECT_FALSE(plain["summary"].contains("lagged"));
+    EXPECT_FALSE(plain["recordings"][0]["heartrate"].contains("laggedReference"));
+    EXPECT_FALSE(plain["recordings"][0].contains("referenceLag"));
 }
 
 TEST(RecordingResult, SurvivesTheTripBetweenProcesses)

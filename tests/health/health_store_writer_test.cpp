@@ -108,7 +108,7 @@ protected:
         writer.setHealthPlatform(platform);
         writer.setPermissionQuestionListener(
             [this](PermissionQuestion question) { (*questions)(question); });
-        platform::foundation::Console::setOutput([this](std::string_view line) {
+        console.setOutput([this](std::string_view line) {
             std::lock_guard lock(printedMutex);
             printed.emplace_back(line);
         });
@@ -118,7 +118,7 @@ protected:
     {
         fakeStore->finish();
         platform::foundation::Log::removeSink(logId);
-        platform::foundation::Console::setOutput(nullptr);
+        console.setOutput(nullptr);
         writer.closeHealthStore();
         platform::foundation::Clock::setFixed(std::nullopt);
     }
@@ -135,7 +135,8 @@ protected:
         platform->store->statuses[std::string(identifier)] = status;
     }
 
-    HealthStoreWriter writer;
+    platform::foundation::Console console;
+    HealthStoreWriter writer{console};
     std::shared_ptr<FakeHealthPlatform> platform = std::make_shared<FakeHealthPlatform>();
     std::shared_ptr<FakeHealthStore> fakeStore = platform->store;
     std::shared_ptr<RecordingQuestions> questions = std::make_shared<RecordingQuestions>();

@@ -20,6 +20,11 @@ void ScreenController::runTransition(const QString& identifier)
     navigator_->runTransition(identifier, this);
 }
 
+bool ScreenController::isBottomScreen() const
+{
+    return navigator_ && !navigator_->stack().empty() && navigator_->stack().front() == this;
+}
+
 void ScreenController::buildIfNeeded()
 {
     if (built_)

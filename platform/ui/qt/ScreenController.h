@@ -35,6 +35,16 @@ public:
     // True while the screen holds work that making it anew would cut short.
     virtual bool isBusy() const { return false; }
 
+    // The screen came to the front of its navigator, or the navigator's
+    // redirected transitions changed: buttons that lead elsewhere show or hide.
+    virtual void navigationChanged() {}
+    // What the user has stored changed elsewhere in the window; a screen
+    // that shows it shows it anew, unless that would cut work short.
+    virtual void storeChanged() {}
+    // Whether this screen is the bottom one of its navigator's stack, from
+    // which there is no going back.
+    bool isBottomScreen() const;
+
     // Calls build the first time.
     void buildIfNeeded();
     bool isBuilt() const { return built_; }

@@ -73,6 +73,7 @@ void ScreenNavigator::swap(ScreenController* outgoing, ScreenController* incomin
         incoming->aboutToShow(animated);
 
     if (incoming) {
+        incoming->navigationChanged();
         incoming->setGeometry(rect());
         incoming->show();
         incoming->raise();
@@ -161,6 +162,12 @@ void ScreenNavigator::dismiss(bool animated)
 
 void ScreenNavigator::runTransition(const QString& identifier, ScreenController* source)
 {
+    if (const auto redirected = redirections_.find(identifier); redirected != redirections_.end()) {
+        // A copy: showing may end the redirection.
+        const std::function<void()> show = redirected->second;
+        show();
+        return;
+    }
     const auto found = layout_.transitions.find(identifier);
     if (found == layout_.transitions.end()) {
         LUMITRA_WARNING("%s: no transition named \"%s\"", utf8(layout_.name).constData(), utf8(identifier).constData());
@@ -175,6 +182,24 @@ void ScreenNavigator::runTransition(const QString& identifier, ScreenController*
         present(destination);
     else
         push(destination);
+}
+
+void ScreenNavigator::redirectTransition(const QString& identifier, std::function<void()> show)
+{
+    if (show)
+        redirections_[identifier] = std::move(show);
+    else if (redirections_.erase(identifier) == 0)
+        return;
+    for (const auto* screens : {&stack_, &modals_})
+        for (ScreenController* screen : *screens)
+            screen->navigationChanged();
+}
+
+void ScreenNavigator::tellStoreChanged()
+{
+    for (const auto* screens : {&stack_, &modals_})
+        for (ScreenController* screen : std::vector<ScreenController*>(*screens))
+            screen->storeChanged();
 }
 
 bool ScreenNavigator::hasBusyScreen() const

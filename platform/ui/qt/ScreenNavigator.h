@@ -61,6 +61,15 @@ public:
 
     void runTransition(const QString& identifier, ScreenController* source);
 
+    // A transition that another part of the window shows instead (the
+    // history beside the measurement): running it calls `show` rather than
+    // making its screen. An empty `show` ends the redirection.
+    void redirectTransition(const QString& identifier, std::function<void()> show);
+    bool isRedirected(const QString& identifier) const { return redirections_.count(identifier) > 0; }
+    // Tells every screen of the stack and every modal one that the stored
+    // data changed elsewhere.
+    void tellStoreChanged();
+
     // Makes every screen of the stack and every modal one anew, in the
     // same order, and shows the front one: the screens take their colours
     // when built, so this is how a change of colour scheme reaches them.
@@ -97,6 +106,7 @@ private:
     QStackedLayout* stackLayout_;
     std::vector<ScreenController*> stack_;
     std::vector<ScreenController*> modals_;
+    std::map<QString, std::function<void()>> redirections_;
     bool mouseBackPops_ = true;
     bool onScreen_ = false;
 };

@@ -87,7 +87,7 @@ protected:
 
     void SetUp() override
     {
-        platform::foundation::Console::setOutput([this](std::string_view line) {
+        context_.console().setOutput([this](std::string_view line) {
             std::lock_guard lock(printedMutex_);
             printed_.emplace_back(line);
         });
@@ -104,7 +104,7 @@ protected:
     void TearDown() override
     {
         context_.healthWriter().closeHealthStore();
-        platform::foundation::Console::setOutput(nullptr);
+        context_.console().setOutput(nullptr);
     }
 
     bool printed(const std::string& line)

@@ -140,12 +140,13 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     const auto healthFile = platform::health::LocalHealthPlatform::fileIn(dataDirectory.path());
     std::mutex printedMutex;
     std::vector<std::string> printed;
-    platform::foundation::Console::setOutput([&](std::string_view line) {
+    platform::foundation::Console console;
+    console.setOutput([&](std::string_view line) {
         std::lock_guard lock(printedMutex);
         printed.emplace_back(line);
     });
     auto prompt = std::make_shared<QtHealthPermissionPrompt>();
-    health::HealthStoreWriter writer;
+    health::HealthStoreWriter writer(console);
     writer.setHealthPlatform(std::make_shared<platform::health::LocalHealthPlatform>(healthFile, prompt));
     Appearance appearance;
     auto tint = std::make_shared<HealthQuestionTint>(appearance);
@@ -187,7 +188,7 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
         EXPECT_EQ(std::count(printed.begin(), printed.end(), "User completed authorisation request."), 2);
     }
     writer.closeHealthStore();
-    platform::foundation::Console::setOutput(nullptr);
+    console.setOutput(nullptr);
 }
 
 } // namespace
