@@ -1,5 +1,6 @@
 #include "processing/PulseRateTracker.h"
 
+#include "processing/BeatCount.h"
 #include "processing/FourLanes.h"
 #include "processing/LensLight.h"
 #include "processing/NthElement.h"
@@ -29,6 +30,8 @@ constexpr double kWanderBelowBpm = 75.0;
 constexpr double kTrackCorrelationShare = 0.6;
 constexpr int kDeparturesBeforeNewTrack = 15;
 constexpr double kEdgeShare = 0.4; // of a typical beat's edge, for an edge to count
+constexpr std::size_t kMovementBlock = 15; // frames: the levels' movement is judged a second at a time
+constexpr std::size_t kFewestMovementBlocks = 4;
 
 fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
 
@@ -550,8 +553,7 @@ PulseRateTracker::RateChoice PulseRateTracker::chooseRate(std::span<const double
         slopes_[i] = pulse[i + 1] - pulse[i];
     RateChoice chosen;
     const auto consider = [&](double hz, double minimumCorrelation) {
-        const double lag = settings_.framesPerSecond / hz;
-        const double r = std::max(correlationAt(slopes_, lag), correlationAt(pulse, lag));
+        const double r = likenessAt(pulse, hz);
         LUMITRA_DEBUG("pulse candidate %.1f bpm correlation %.2f", hz * 60.0, r);
         if (r < minimumCorrelation)
             return false;
@@ -581,6 +583,106 @@ PulseRateTracker::RateChoice PulseRateTracker::chooseRate(std::span<const double
         consider(hz, settings_.minimumCorrelation);
     }
     return chosen;
+}
+
+// The pulse's likeness to itself one period of `hz` later, of its slopes
+// (which chooseRate has just taken) or of the trace itself.
+double PulseRateTracker::likenessAt(std::span<const double> pulse, double hz) const
+{
+    const double lag = settings_.framesPerSecond / hz;
+    return std::max(correlationAt(slopes_, lag), correlationAt(pulse, lag));
+}
+
+// The spectral choice against the window's beat count. Where they agree the
+// spectrum's finer rate stands. Where the count is half the choice, the
+// choice was the pulse's harmonic and half of it is tried (no rate if it
+// fails). Where every beat is there to count (none missed or doubled) and
+// the count's rate repeats itself, the count is the rate: a breath that
+// swings the beat intervals puts the spectrum's peak on a sideband, and
+// makes the intervals too uneven for the regularity test, so a window
+// refused for that is counted too; a complete count that does not repeat
+// itself gives no rate. Beats missed or doubled are no evidence against a
+// regular choice.
+PulseRateTracker::RateChoice PulseRateTracker::checkAgainstBeats(const RateChoice& chosen,
+                                                                 std::span<const double> pulse, double peakHz,
+                                                                 std::size_t first)
+{
+    const double tolerance = settings_.beatCountTolerance;
+    if (!(tolerance > 0.0))
+        return chosen;
+    const double lowestHz = settings_.lowestBpm / 60.0, highestHz = settings_.highestBpm / 60.0;
+    if (chosen.hz <= 0.0) {
+        // No candidate was regular: the beats at the peak's own period.
+        if (!(peakHz >= lowestHz && peakHz <= highestHz) || beatRegularity(pulse, settings_.framesPerSecond / peakHz, first) <= 0.0)
+            return {};
+    }
+    const BeatCount count = countBeats(beats_, settings_.framesPerSecond);
+    if (count.bpm <= 0.0)
+        return chosen;
+    const double spectralBpm = (chosen.hz > 0.0 ? chosen.hz : peakHz) * 60.0;
+    const auto near = [&](double bpm, double target) { return std::fabs(bpm - target) <= tolerance * target; };
+    LUMITRA_DEBUG("pulse beat count %.1f bpm (%s) against %.1f", count.bpm, count.complete ? "complete" : "gaps",
+                  spectralBpm);
+    if (chosen.hz > 0.0 && near(count.bpm, spectralBpm))
+        return chosen;
+    if (chosen.hz > 0.0 && near(count.bpm, spectralBpm / 2.0)) {
+        const double half = chosen.hz / 2.0;
+        const double r = likenessAt(pulse, half);
+        const double regular = half >= lowestHz ? beatRegularity(pulse, settings_.framesPerSecond / half, first) : 0.0;
+        if (r >= settings_.minimumCorrelation && regular >= settings_.minimumRegularity)
+            return {half, r, regular};
+        return {};
+    }
+    // A count with beats missing or doubled says nothing against a choice
+    // the regularity test passed.
+    if (!count.complete)
+        return chosen;
+    const double countHz = count.bpm / 60.0;
+    if (countHz < lowestHz || countHz > highestHz)
+        return {};
+    // Every interval is one beat; the count's rate must repeat itself too,
+    // as far as intervals that swing let it (as much as a held rate must).
+    const double r = likenessAt(pulse, countHz);
+    if (r < kTrackCorrelationShare * settings_.minimumCorrelation)
+        return {};
+    return {countHz, r, 1.0};
+}
+
+// The newest second in which the levels of every usable channel moved far
+// more than in the window's typical second: a finger that moves without a
+// jump of its level. `endsAt` is the frame after it.
+bool PulseRateTracker::findMovement(const Channels& usable, std::size_t first, std::size_t& endsAt) const
+{
+    if (usable.count == 0)
+        return false;
+    const std::size_t size = filtered_[usable.channel[0]].size();
+    const std::size_t edge = edgeFrames(size);
+    const std::size_t blocks = (size - 2 * edge) / kMovementBlock;
+    if (blocks < kFewestMovementBlocks)
+        return false;
+    std::vector<double> moved(blocks, 0.0);
+    std::vector<double> spreads(blocks);
+    for (std::size_t k = 0; k < usable.count; ++k) {
+        const std::vector<double>& values = filtered_[usable.channel[k]];
+        for (std::size_t b = 0; b < blocks; ++b) {
+            double squares = 0.0;
+            for (std::size_t i = edge + b * kMovementBlock; i < edge + (b + 1) * kMovementBlock; ++i)
+                squares += values[i] * values[i];
+            spreads[b] = std::sqrt(squares / kMovementBlock);
+        }
+        std::vector<double> sorted = spreads;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(blocks / 2), sorted.end());
+        const double typical = sorted[blocks / 2];
+        for (std::size_t b = 0; b < blocks; ++b)
+            moved[b] += typical > 0.0 ? spreads[b] / typical / static_cast<double>(usable.count) : 0.0;
+    }
+    for (std::size_t b = blocks; b-- > 0;) {
+        if (moved[b] > settings_.movementFactor) {
+            endsAt = first + edge + (b + 1) * kMovementBlock;
+            return true;
+        }
+    }
+    return false;
 }
 
 // A rate away from the established one must hold for a few seconds before
@@ -647,7 +749,17 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     if (const auto problem = lensLightProblem(means))
         return refuse(*problem);
 
-    const ChannelPulse best = clearestChannel(filterUsableChannels(traces, first, means, preparedFrom));
+    const Channels usable = filterUsableChannels(traces, first, means, preparedFrom);
+    std::size_t movedUntil = 0;
+    if (settings_.movementFactor > 0.0 && findMovement(usable, first, movedUntil) && movedUntil > segmentStart_) {
+        LUMITRA_DEBUG("pulse movement until frame %zu", movedUntil);
+        segmentStart_ = movedUntil;
+        skewCount_ = 0;
+        track_ = 0.0;
+        departures_ = 0;
+        return refuse(PulseCheck::Moved);
+    }
+    const ChannelPulse best = clearestChannel(usable);
     if (best.channel < 0)
         return refuse(PulseCheck::Clipped);
     LUMITRA_DEBUG("pulse channel %d share %.2f peak %.1f bpm", best.channel, best.peakShare, best.peakHz * 60.0);
@@ -656,7 +768,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
 
     const std::vector<double>& pulse = filtered_[static_cast<std::size_t>(best.channel)];
     power_ = powers_[static_cast<std::size_t>(best.channel)]; // for the candidates and the chart
-    const RateChoice chosen = chooseRate(pulse, best.peakHz, first);
+    const RateChoice chosen = checkAgainstBeats(chooseRate(pulse, best.peakHz, first), pulse, best.peakHz, first);
     if (chosen.hz <= 0.0 || !holdsAgainstTrack(chosen.hz))
         return refuse(PulseCheck::NoPulse);
     return estimateFor(chosen);

@@ -26,6 +26,14 @@ struct PulseRateSettings {
     int agreeingEstimates = 5;       // newest estimates that must agree before one is good
     double agreementPercent = 6.0;
     bool followsTrack = true; // false: each window judged alone, no rate held against the others
+    // How far (a share of the rate) the spectral rate may lie from the
+    // window's beat count; beyond it the beats decide or the window is
+    // refused. 0: the beats are not counted.
+    double beatCountTolerance = 0.0;
+    // A second of the levels that moves this many times more than the
+    // window's typical second is the finger moving: the estimate restarts
+    // after it. 0: no such rule.
+    double movementFactor = 0.0;
 };
 
 // A heart rate from the newest frames of the three colour traces, for one
@@ -88,6 +96,9 @@ private:
                                   const PreparedStarts& preparedFrom);
     ChannelPulse clearestChannel(const Channels& usable);
     RateChoice chooseRate(std::span<const double> pulse, double peakHz, std::size_t first);
+    RateChoice checkAgainstBeats(const RateChoice& chosen, std::span<const double> pulse, double peakHz,
+                                 std::size_t first);
+    bool findMovement(const Channels& present, std::size_t first, std::size_t& endsAt) const;
     bool holdsAgainstTrack(double hz);
     HeartrateEstimate estimateFor(const RateChoice& chosen);
 
@@ -97,6 +108,7 @@ private:
     double analyseSpectrum(std::span<const double> filtered, std::size_t channel, double& peakHz);
     double powerNear(double hz) const;
     double correlationAt(std::span<const double> filtered, double lagFrames) const;
+    double likenessAt(std::span<const double> pulse, double hz) const;
     double typicalEdge(std::span<const double> filtered, std::size_t edge, std::size_t end, double sign,
                        std::size_t beats);
     double beatRegularity(std::span<const double> filtered, double periodFrames, std::size_t first);

@@ -25,6 +25,8 @@ PulseRateSettings pulseRateSettingsFrom(const tuning::HeartrateTuning& row)
     settings.minimumAsymmetry = own.minimumAsymmetry.value_or(settings.minimumAsymmetry);
     settings.agreeingEstimates = own.agreeingEstimates.value_or(settings.agreeingEstimates);
     settings.agreementPercent = own.agreementPercent.value_or(settings.agreementPercent);
+    settings.beatCountTolerance = own.beatCountTolerance.value_or(settings.beatCountTolerance);
+    settings.movementFactor = own.movementFactor.value_or(settings.movementFactor);
     return settings;
 }
 

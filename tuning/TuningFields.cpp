@@ -165,6 +165,8 @@ const std::vector<TuningField<HeartrateTuning>>& heartrateFields()
         {"minimumAsymmetry", &pulseRate<&P::minimumAsymmetry>, 0, 10},
         {"agreeingEstimates", &pulseRate<&P::agreeingEstimates>, 1, 100},
         {"agreementPercent", &pulseRate<&P::agreementPercent>, 0, 100},
+        {"beatCountTolerance", &pulseRate<&P::beatCountTolerance>, 0, 1},
+        {"movementFactor", &pulseRate<&P::movementFactor>, 0, 100},
     };
     return fields;
 }

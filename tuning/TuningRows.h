@@ -26,6 +26,8 @@ struct PulseRateRow {
     std::optional<double> minimumAsymmetry;
     std::optional<int> agreeingEstimates;
     std::optional<double> agreementPercent;
+    std::optional<double> beatCountTolerance;
+    std::optional<double> movementFactor;
 };
 
 // One row of the heart-rate settings, for the device row it names. Keys

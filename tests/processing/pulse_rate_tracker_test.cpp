@@ -52,6 +52,11 @@ struct TraceSpec {
     double tremor = 0.0;             // a fast shake (3.1 Hz), pulse heights
     double level = 1.0;              // 0.02 for a dark lens
     bool saturated = false;
+    double arrhythmia = 0.0;         // the beat rate swings by this share with each breath (sinus arrhythmia)
+    double burstAtSeconds = -1.0;    // the finger shakes for 2 s: every level wobbles, no jump
+    double burst = 0.0;              // how far, levels
+    double redCeiling = 1e9;         // red clipped at this level (255: a saturated red)
+    double redLevel = 230.0;
 };
 
 Trace makeTrace(const TraceSpec& spec)
@@ -71,7 +76,7 @@ Trace makeTrace(const TraceSpec& spec)
     int beat = 0;
     for (int i = 0; i < frames; ++i) {
         const double t = i / kRate;
-        phase += spec.bpm / 60.0 / kRate;
+        phase += spec.bpm * (1.0 + spec.arrhythmia * std::sin(2 * kPi * 0.25 * t)) / 60.0 / kRate;
         if (phase >= 1.0) {
             phase -= 1.0;
             ++beat;
@@ -85,13 +90,18 @@ Trace makeTrace(const TraceSpec& spec)
             wander += spec.wander / 3.0 * std::sin(2 * kPi * hz * t + offset);
         const double step = spec.stepAtSeconds >= 0 && t >= spec.stepAtSeconds ? -25.0 : 0.0;
         const double spike = spec.spikeEverySecond > 0 && i % 15 == 0 ? spec.spikeEverySecond : 0.0;
+        const double sinceBurst = t - spec.burstAtSeconds;
+        const double burst = spec.burstAtSeconds >= 0 && sinceBurst >= 0 && sinceBurst < 2.0
+                                 ? spec.burst * std::sin(kPi * sinceBurst / 2.0) * std::sin(2 * kPi * 1.1 * sinceBurst)
+                                 : 0.0;
         if (spec.saturated) {
             trace.push(255, 255, 255);
             continue;
         }
-        trace.push(spec.level * (230 + step - 1.0 * dip + wander + spike) + noise(random),
-                   spec.level * (60 + step / 2 - 4.0 * dip + wander + spike) + noise(random),
-                   spec.level * (30 + step / 4 - 2.5 * dip + wander / 2 + spike) + noise(random));
+        const double red = spec.level * (spec.redLevel + step - 1.0 * dip + wander + spike + burst) + noise(random);
+        trace.push(std::min(red, spec.redCeiling),
+                   spec.level * (60 + step / 2 - 4.0 * dip + wander + spike + burst) + noise(random),
+                   spec.level * (30 + step / 4 - 2.5 * dip + wander / 2 + spike + burst / 2) + noise(random));
     }
     return trace;
 }
@@ -280,6 +290,114 @@ TEST(PulseRateTrackerTest, ResetForgetsTheEstablishedRate)
     EXPECT_NEAR(run(makeTrace(slow)), 60.0, 2.0);
     tracker.reset();
     EXPECT_NEAR(run(makeTrace(fast)), 120.0, 2.0);
+}
+
+// The shipped rows' settings, with the beats counted against the spectrum
+// and the levels watched for movement.
+PulseRateSettings checkedSettings()
+{
+    PulseRateSettings settings;
+    settings.windowFrames = 256;
+    settings.minimumCorrelation = 0.5;
+    settings.intervalTolerance = 0.2;
+    settings.minimumAsymmetry = 0.1;
+    settings.agreeingEstimates = 3;
+    settings.beatCountTolerance = 0.02;
+    settings.movementFactor = 3.0;
+    return settings;
+}
+
+struct EvidenceCase {
+    std::string name;
+    TraceSpec spec;
+    double each = 2.0; // how far one estimate may be from the mean rate
+};
+
+class PulseRateTrackerEvidence : public ::testing::TestWithParam<EvidenceCase> {};
+
+// Where the spectrum alone misleads or gives up, the beats and the levels
+// decide: every accepted estimate is the true rate, and enough are accepted
+// for a measurement to finish.
+TEST_P(PulseRateTrackerEvidence, AcceptedEstimatesAreTheTrueRate)
+{
+    const auto& param = GetParam();
+    const Replay result = replay(makeTrace(param.spec), checkedSettings());
+    ASSERT_GE(result.accepted.size(), 30u) << "too few estimates accepted; last check "
+                                           << pulseCheckName(result.checks.back());
+    for (std::size_t i = 0; i < result.accepted.size(); ++i)
+        EXPECT_NEAR(result.accepted[i], param.spec.bpm, param.each) << "at " << result.acceptedAtSeconds[i] << " s";
+    EXPECT_NEAR(median(result.accepted), param.spec.bpm, 1.0);
+}
+
+std::vector<EvidenceCase> evidenceCases()
+{
+    std::vector<EvidenceCase> cases;
+    // Each breath swings the intervals by a quarter (0.63-1.05 s): the
+    // spectrum's peak is a sideband and the intervals fail the regularity
+    // test, but every beat is there to count. The first, short windows hold
+    // a breath or two, whose own mean rate is a few beats off the whole's.
+    TraceSpec arrhythmia;
+    arrhythmia.bpm = 76;
+    arrhythmia.arrhythmia = 0.25;
+    arrhythmia.seconds = 60;
+    cases.push_back({"sinusArrhythmia76", arrhythmia, 4.0});
+    arrhythmia.bpm = 60;
+    arrhythmia.breathing = 0.3;
+    cases.push_back({"sinusArrhythmiaAndBreathing60", arrhythmia, 4.0});
+    // A peak at half the rate (every second beat small) or a strong second
+    // harmonic (a deep dicrotic wave): the count does not pull them astray.
+    TraceSpec halfRate;
+    halfRate.bpm = 100;
+    halfRate.alternate = 0.45;
+    halfRate.seconds = 60;
+    cases.push_back({"halfRatePeak100", halfRate});
+    TraceSpec notch;
+    notch.bpm = 48;
+    notch.notch = 0.8;
+    notch.seconds = 60;
+    cases.push_back({"strongDicroticNotch48", notch});
+    // Red at the top of its range, only its dips below it; green beats clearly.
+    TraceSpec saturatedRed;
+    saturatedRed.bpm = 80;
+    saturatedRed.redLevel = 255.3;
+    saturatedRed.redCeiling = 255.0;
+    saturatedRed.seconds = 60;
+    cases.push_back({"saturatedRedGreenPulse80", saturatedRed});
+    // The finger shakes for 2 s over a weak pulse, without a jump of the
+    // level: windows holding the shake are dropped and the estimate starts
+    // again after it.
+    TraceSpec shake;
+    shake.bpm = 72;
+    shake.pulse = 0.3;
+    shake.burstAtSeconds = 25;
+    shake.burst = 6;
+    shake.seconds = 60;
+    cases.push_back({"movementBurstOverWeakPulse72", shake});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, PulseRateTrackerEvidence, ::testing::ValuesIn(evidenceCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// After the shake nothing is accepted until a whole minimum of frames has
+// come since it: no window averages across it.
+TEST(PulseRateTrackerTest, RestartsAfterAMovementBurst)
+{
+    TraceSpec shake;
+    shake.bpm = 72;
+    shake.pulse = 0.3;
+    shake.burstAtSeconds = 25;
+    shake.burst = 6;
+    shake.seconds = 60;
+    const Replay result = replay(makeTrace(shake), checkedSettings());
+    const double minimum = checkedSettings().minimumFrames / kRate;
+    int after = 0;
+    for (const double at : result.acceptedAtSeconds) {
+        EXPECT_FALSE(at > 25.0 && at < 25.0 + minimum) << "accepted at " << at << " s, with the shake in the window";
+        after += at > 27.0 ? 1 : 0;
+    }
+    EXPECT_GE(after, 20);
+    EXPECT_NE(std::find(result.checks.begin(), result.checks.end(), PulseCheck::Moved), result.checks.end());
 }
 
 } // namespace
