@@ -63,7 +63,7 @@ DesktopApplication::DesktopApplication(lifecycle::AppContext& context, std::opti
         new ColourSchemeFollower(*screens_, desktop_.globalAppearance());
     window_.setCentralWidget(workspace_);
     window_.setWindowTitle(QStringLiteral("Lumitra"));
-    installApplicationMenu(*window_.menuBar(), *screens_);
+    installApplicationMenu(*window_.menuBar(), *screens_, context_);
 }
 
 DesktopApplication::~DesktopApplication() { rememberWindowSize(context_.defaults(), window_.size()); }

@@ -70,7 +70,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lumitra-app: unknown log level \"%s\"\n", parser.value(logLevel).toUtf8().constData());
         return 2;
     }
-    platform::foundation::Log::setLevel(level);
     std::optional<platform::ui::ColourScheme> scheme;
     if (!platform::ui::parseColourSchemeChoice(parser.value(colourScheme).toStdString(), scheme)) {
         std::fprintf(stderr, "lumitra-app: --colour-scheme takes light, dark or auto, not \"%s\"\n",
@@ -78,10 +77,11 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::ui::useColourScheme(scheme.value_or(platform::ui::desktopColourScheme()));
-    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink());
-    platform::foundation::Log::addSink(platform::foundation::makeSystemLogSink());
     // Everything runs on the Qt event loop, frames and timers alike.
     lifecycle::AppContext context(std::make_shared<platform::queue::QtMainQueue>());
+    context.routeLog(platform::foundation::makeLogSinks({platform::foundation::makeStandardErrorSink(),
+                                                         platform::foundation::makeSystemLogSink()}),
+                     level);
     // The platform's own prints are for developers: debug lines of the log.
     context.console().setOutput([](std::string_view line) {
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());

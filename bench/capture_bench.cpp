@@ -81,8 +81,6 @@ void BM_DecodeAndReduceSample(benchmark::State& state)
             ++frames;
         }
     } sum;
-    const platform::foundation::LogLevel level = platform::foundation::Log::level();
-    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning); // the start and stop lines are not what is measured
     for (auto _ : state) {
         platform::camera::FixedCameraPlatform cameras({std::make_shared<platform::camera::RecordingCaptureDevice>(sample())});
         platform::queue::VirtualClockQueue queue;
@@ -95,7 +93,6 @@ void BM_DecodeAndReduceSample(benchmark::State& state)
         queue.run();
         camera.stopRecording();
     }
-    platform::foundation::Log::setLevel(level);
     benchmark::DoNotOptimize(sum.red);
     state.counters["frames"] = benchmark::Counter(static_cast<double>(sum.frames), benchmark::Counter::kAvgIterations);
 }

@@ -17,7 +17,6 @@ using namespace lumitra;
 // clock seconds measured per wall-clock second.
 void BM_measureBundledSample(benchmark::State& state)
 {
-    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
     tuning::TuningSettings settings;
     tuning::loadAllSettings(settings, platform::foundation::Resources::directory(), tuning::deviceRowFor(tuning::hostMachineIdentifier()));
     // Keeps the stores out of the timing: only the measurement itself runs.

@@ -87,11 +87,11 @@ bool parseCount(const std::string& text, long long least, long long& value)
 
 // The terminal shows warnings and errors only; each of thousands of
 // measurements would otherwise fill the system log.
-void quietLog(bool verbose)
+void quietLog(lifecycle::AppContext& context, bool verbose)
 {
-    platform::foundation::Log::removeAllSinks();
-    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning));
-    platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning);
+    using platform::foundation::LogLevel;
+    const LogLevel least = verbose ? LogLevel::Debug : LogLevel::Warning;
+    context.routeLog(platform::foundation::makeStandardErrorSink(least), least);
 }
 
 struct Options {
@@ -288,7 +288,9 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     }
     const auto plan = evaluation::planMeasurements(found.recordings, options.planning);
     EvaluateProgress progress("measuring");
-    const auto measured = evaluation::evaluatePlan(found.recordings, plan, settings, options.evaluation,
+    auto evaluationOptions = options.evaluation;
+    evaluationOptions.independentRate = true;
+    const auto measured = evaluation::evaluatePlan(found.recordings, plan, settings, evaluationOptions,
                                       static_cast<int>(options.jobs), progress.callback());
     progress.finish();
     const evaluation::SubjectFolds folds(static_cast<int>(options.folds), found.recordings.size());
@@ -339,7 +341,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    quietLog(options.shared.verbose);
+    quietLog(context, options.shared.verbose);
     options.planning.limitSeconds = options.evaluation.limitSeconds;
     options.finder.readers = static_cast<int>(options.jobs);
     // The transform is planned while the recordings are read, not after.

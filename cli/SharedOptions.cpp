@@ -51,10 +51,11 @@ void SharedOptions::apply(lifecycle::AppContext& context) const
 {
     // The log goes to the system log; the terminal shows only warnings and
     // errors, or everything with --verbose.
-    platform::foundation::Log::removeAllSinks();
-    platform::foundation::Log::addSink(platform::foundation::makeSystemLogSink());
-    platform::foundation::Log::addSink(platform::foundation::makeStandardErrorSink(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Warning));
-    platform::foundation::Log::setLevel(verbose ? platform::foundation::LogLevel::Debug : platform::foundation::LogLevel::Info);
+    using platform::foundation::LogLevel;
+    context.routeLog(platform::foundation::makeLogSinks(
+                         {platform::foundation::makeSystemLogSink(),
+                          platform::foundation::makeStandardErrorSink(verbose ? LogLevel::Debug : LogLevel::Warning)}),
+                     verbose ? LogLevel::Debug : LogLevel::Info);
     // Standard output carries the commands' results; the platform's own
     // prints go to the log with the rest.
     context.console().setOutput([](std::string_view line) {

@@ -1,5 +1,6 @@
 #include "evaluation/EvaluationOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -74,6 +75,19 @@ std::string gradesLine(const std::map<std::string, GradeSummary>& grades, const 
     return line.empty() ? "" : title + ": " + line + "\n";
 }
 
+// The independent rate beside the heart rate shown, on the same measurements.
+std::string independentLine(const IndependentSummary& independent, const std::string& title)
+{
+    const auto figures = [](const SideSummary& side) {
+        return "MAE " + cell(side.meanAbsoluteError, "%.2f") + ", median " + cell(side.medianAbsoluteError, "%.2f") +
+               ", within 5 " + cell(percent(side.shareWithin5), "%.0f%%") + ", off > 10: " +
+               std::to_string(side.grossErrors) + " (" + std::to_string(side.compared) + ")";
+    };
+    return title + " on the " + std::to_string(independent.shown) + " heart rates shown: spectrum " +
+           figures(independent.spectrum) + "; beat count " + figures(independent.beatCount) + "; shown " +
+           figures(independent.shipped) + "\n";
+}
+
 std::string lagText(const LaggedSummary& lagged)
 {
     std::string text;
@@ -126,23 +140,30 @@ std::string summaryText(const EvaluationSummary& summary)
         text += summary.spo2Calibration->text();
     text += hrvLine(summary.hrv);
     text += gradesLine(summary.grades, "heart rate by grade");
+    if (summary.independent)
+        text += independentLine(*summary.independent, "independent rate (bpm)");
     if (summary.lagged) {
         const std::string lag = lagText(*summary.lagged);
         text += sideLine("heart rate, reference lagged " + lag, summary.lagged->heartrate, "bpm");
         text += sideLine("SpO2, reference lagged " + lag, summary.lagged->spo2, "points");
         text += gradesLine(summary.lagged->grades, "heart rate by grade, reference lagged");
+        if (summary.lagged->independent)
+            text += independentLine(*summary.lagged->independent, "independent rate (bpm), reference lagged");
     }
     return text;
 }
 
 std::string evaluationTable(const EvaluationSummary& summary, const std::vector<RecordingResult>& results)
 {
+    const bool independent = std::any_of(results.begin(), results.end(),
+                                         [](const RecordingResult& result) { return result.independent.has_value(); });
     std::size_t nameWidth = 9;
     for (const auto& result : results)
         nameWidth = std::max(nameWidth, result.recording.size());
     std::string text = padded("recording", nameWidth) + "  " + padded("outcome", 12) + padded("seconds", 8, true) +
                        padded("HR", 8, true) + padded("ref", 7, true) + padded("error", 7, true) +
-                       padded("SpO2", 7, true) + padded("ref", 7, true) + padded("error", 7, true) + "  grade\n";
+                       padded("SpO2", 7, true) + padded("ref", 7, true) + padded("error", 7, true) + "  grade" +
+                       (independent ? "   indep  beats" : "") + "\n";
     for (const auto& result : results) {
         text += padded(result.recording, nameWidth) + "  " + padded(result.outcome, 12) +
                 padded(result.outcome == "error" ? "--" : format("%.1f", result.seconds), 8, true) +
@@ -152,7 +173,12 @@ std::string evaluationTable(const EvaluationSummary& summary, const std::vector<
                 padded(cell(result.spo2.finalValue, "%.1f"), 7, true) +
                 padded(cell(result.spo2.reference, "%.1f"), 7, true) +
                 padded(cell(result.spo2.error(), "%+.1f"), 7, true) + "  " +
-                (result.grade().empty() ? "--" : result.grade()) + "\n";
+                padded(result.grade().empty() ? "--" : result.grade(), independent ? 4 : 0);
+        if (independent) {
+            const auto rates = result.independent.value_or(EvaluatedIndependent{});
+            text += padded(cell(rates.rate, "%.1f"), 8, true) + padded(cell(rates.beatRate, "%.1f"), 7, true);
+        }
+        text += "\n";
         if (result.outcome == "error")
             text += "    " + result.problem + "\n";
         else if (!result.heartrate.noResult.empty())

@@ -164,6 +164,46 @@ nlohmann::ordered_json gradesToJson(const std::map<std::string, GradeSummary>& g
     return json;
 }
 
+// A side whose final is the independent rate's (or its beat count's),
+// scored against the heart rate's reference.
+EvaluatedSide independentSide(const RecordingResult& result, bool beats)
+{
+    EvaluatedSide side = result.heartrate;
+    side.finalValue = beats ? result.independent->beatRate : result.independent->rate;
+    return side;
+}
+
+std::optional<IndependentSummary> summarizeIndependent(const std::vector<RecordingResult>& results)
+{
+    std::vector<EvaluatedSide> spectrum, beats, shipped;
+    bool any = false;
+    for (const auto& result : results) {
+        if (result.outcome == "error" || !result.independent)
+            continue;
+        any = true;
+        if (!result.heartrate.error())
+            continue;
+        spectrum.push_back(independentSide(result, false));
+        beats.push_back(independentSide(result, true));
+        if (result.independent->rate)
+            shipped.push_back(result.heartrate);
+    }
+    if (!any)
+        return std::nullopt;
+    const auto pointers = [](const std::vector<EvaluatedSide>& sides) {
+        std::vector<const EvaluatedSide*> all;
+        for (const auto& side : sides)
+            all.push_back(&side);
+        return all;
+    };
+    IndependentSummary summary;
+    summary.shown = static_cast<int>(spectrum.size());
+    summary.spectrum = summarizeSide(pointers(spectrum));
+    summary.beatCount = summarizeSide(pointers(beats));
+    summary.shipped = summarizeSide(pointers(shipped));
+    return summary;
+}
+
 } // namespace
 
 EvaluationSummary summarize(const std::vector<RecordingResult>& results)
@@ -193,6 +233,7 @@ EvaluationSummary summarize(const std::vector<RecordingResult>& results)
     summary.spo2 = summarizeSide(spo2s);
     summary.hrv = summarizeHrv(results);
     summary.grades = summarizeGrades(results);
+    summary.independent = summarizeIndependent(results);
     return summary;
 }
 
@@ -216,8 +257,20 @@ nlohmann::ordered_json EvaluationSummary::toJson() const
                                 {"grades", gradesToJson(grades, measurements)}};
     if (spo2Calibration)
         json["spo2Calibration"] = spo2Calibration->toJson();
+    if (independent)
+        json["independent"] = independent->toJson();
     if (lagged)
         json["lagged"] = lagged->toJson();
+    return json;
+}
+
+nlohmann::ordered_json IndependentSummary::toJson() const
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["shown"] = shown;
+    json["spectrum"] = sideToJson(spectrum);
+    json["beatCount"] = sideToJson(beatCount);
+    json["shipped"] = sideToJson(shipped);
     return json;
 }
 
@@ -234,6 +287,7 @@ LaggedSummary summarizeLagged(const std::vector<RecordingResult>& results, std::
     summary.heartrate = figures.heartrate;
     summary.spo2 = figures.spo2;
     summary.grades = std::move(figures.grades);
+    summary.independent = std::move(figures.independent);
     return summary;
 }
 
@@ -249,6 +303,8 @@ nlohmann::ordered_json LaggedSummary::toJson() const
     for (const auto& [name, grade] : grades)
         measurements += grade.measurements;
     json["grades"] = gradesToJson(grades, measurements);
+    if (independent)
+        json["independent"] = independent->toJson();
     return json;
 }
 

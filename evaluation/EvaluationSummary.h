@@ -58,6 +58,17 @@ struct GradeSummary {
     std::optional<double> largestError; // |error|
 };
 
+// The independent rate held against the heart rate shown: both on the
+// measurements whose heart rate is shown and has a reference.
+struct IndependentSummary {
+    int shown = 0;        // measurements with a heart rate shown and a reference
+    SideSummary spectrum; // the independent rate on those (compared: where it has one)
+    SideSummary beatCount;
+    SideSummary shipped;  // the heart rate shown, on those where the independent rate has one
+
+    nlohmann::ordered_json toJson() const;
+};
+
 // The heart-rate and SpO2 figures against the references moved by a lag.
 struct LaggedSummary {
     std::vector<double> seconds; // the lag; with folds, each fold's (chosen on the others)
@@ -65,6 +76,7 @@ struct LaggedSummary {
     SideSummary heartrate;
     SideSummary spo2;
     std::map<std::string, GradeSummary> grades;
+    std::optional<IndependentSummary> independent;
 
     nlohmann::ordered_json toJson() const;
 };
@@ -82,6 +94,8 @@ struct EvaluationSummary {
     // By grade: "good", "fair", "poor", and "none" for the measurements
     // that stored no result.
     std::map<std::string, GradeSummary> grades;
+    // When the measurements carry the independent rate.
+    std::optional<IndependentSummary> independent;
     // Added by the evaluation when it knows the folds: the SpO2 side's
     // baseline, false alarms and hypoxaemia figures (in "spo2"), and a
     // replayed calibration ("spo2Calibration").

@@ -10,6 +10,7 @@
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/TraceCaptureDevice.h"
+#include "tools/independent-rate/IndependentRate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,31 @@ std::string noResultReason(const EvaluatedSide& side, const measurement::Measure
     return reason;
 }
 
+// The independent rate over the recording's levels of [fromSeconds,
+// toSeconds) from START, START being `startSecond` into the recording.
+std::optional<EvaluatedIndependent> independentOver(const EvaluationRecording& recording, int startSecond,
+                                                    double fromSeconds, double toSeconds)
+{
+    if (recording.isVideo || !recording.samples)
+        return std::nullopt;
+    const bool timed = recording.timesMs && recording.timesMs->size() == recording.samples->size();
+    tools::independent_rate::ColourLevels levels;
+    for (std::size_t i = 0; i < recording.samples->size(); ++i) {
+        const double seconds = (timed ? (*recording.timesMs)[i] / 1000.0 : static_cast<double>(i) / recording.sampleRate) -
+                               startSecond;
+        if (seconds < fromSeconds)
+            continue;
+        if (seconds >= toSeconds)
+            break;
+        const auto& colour = (*recording.samples)[i];
+        levels.seconds.push_back(seconds);
+        levels.green.push_back(colour.green);
+        levels.red.push_back(colour.red);
+    }
+    const auto rate = tools::independent_rate::independentRate(levels);
+    return EvaluatedIndependent{rate.rate, rate.beatRate, rate.colour};
+}
+
 } // namespace
 
 RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int startSecond,
@@ -268,6 +294,9 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     result.spo2 = evaluateSide(report.spo2, report, report.spo2.accepted.size(),
                                spo2WindowFrames(settings, options.deviceModelKey), spo2Readings, clock);
     result.spo2.noResult = noResultReason(result.spo2, report, "the weak-signal stop");
+    if (options.independentRate && options.runHeartrate)
+        result.independent =
+            independentOver(recording, startSecond, result.heartrate.fromSeconds, result.heartrate.toSeconds);
     result.hrv = evaluateHrv(report, recording.reference.beats, startSecond);
     result.quality = report.quality;
     return result;

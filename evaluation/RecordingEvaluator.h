@@ -47,6 +47,9 @@ struct EvaluationOptions {
     DefaultsRecycler* defaultsRecycler = nullptr;
     // The beat timer's; the strap's intervals are always judged by the defaults.
     processing::BeatTimerSettings beatTimer;
+    // Also measure the heart rate's seconds of a trace with the independent
+    // rate (tools/independent-rate), to hold the estimator against.
+    bool independentRate = false;
     // How video recordings are replayed; without it they cannot be measured.
     VideoOpener openVideo;
 };

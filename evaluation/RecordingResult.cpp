@@ -105,6 +105,29 @@ std::optional<EvaluatedHrv> hrvFromJson(const nlohmann::json& json)
     return hrv;
 }
 
+nlohmann::ordered_json independentToJson(const std::optional<EvaluatedIndependent>& independent)
+{
+    if (!independent)
+        return nullptr;
+    auto json = objectWith(3);
+    json["rate"] = optionalNumber(independent->rate);
+    json["beatRate"] = optionalNumber(independent->beatRate);
+    json["colour"] = independent->colour.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(independent->colour);
+    return json;
+}
+
+std::optional<EvaluatedIndependent> independentFromJson(const nlohmann::json& json)
+{
+    if (!json.is_object())
+        return std::nullopt;
+    EvaluatedIndependent independent;
+    independent.rate = readOptional(json, "rate");
+    independent.beatRate = readOptional(json, "beatRate");
+    if (const auto colour = json.find("colour"); colour != json.end() && colour->is_string())
+        independent.colour = colour->get<std::string>();
+    return independent;
+}
+
 } // namespace
 
 nlohmann::ordered_json RecordingResult::toJson() const
@@ -122,6 +145,8 @@ nlohmann::ordered_json RecordingResult::toJson() const
     json["spo2"] = sideToJson(spo2);
     json["hrv"] = hrvToJson(hrv);
     json["quality"] = measurement::qualityToJson(quality);
+    if (independent)
+        json["independent"] = independentToJson(independent);
     return json;
 }
 
@@ -144,6 +169,8 @@ RecordingResult RecordingResult::fromJson(const nlohmann::json& json)
         result.hrv = hrvFromJson(json["hrv"]);
     if (json.contains("quality"))
         result.quality = measurement::qualityFromJson(json["quality"]);
+    if (json.contains("independent"))
+        result.independent = independentFromJson(json["independent"]);
     return result;
 }
 
@@ -167,6 +194,8 @@ nlohmann::ordered_json RecordingResult::toReportJson() const
     json["spo2"] = side(spo2);
     json["hrv"] = hrvToJson(hrv);
     json["quality"] = measurement::qualityToJson(quality);
+    if (independent)
+        json["independent"] = independentToJson(independent);
     if (lagged)
         json["referenceLag"] = *referenceLagSeconds;
     return json;

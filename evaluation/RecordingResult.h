@@ -49,6 +49,14 @@ struct EvaluatedHrv {
     std::string grade = {};  // likewise; empty without figures
 };
 
+// The independent rate (tools/independent-rate) over the seconds the heart
+// rate's reference covers, from the recording's own levels.
+struct EvaluatedIndependent {
+    std::optional<double> rate;     // from the spectrum
+    std::optional<double> beatRate; // from the beats counted
+    std::string colour = {};        // the colour it read; empty without a rate
+};
+
 // What the evaluation of one measurement of a recording gave.
 struct RecordingResult {
     std::string recording; // file name, with "@Ns" for a measurement started N s in
@@ -64,6 +72,8 @@ struct RecordingResult {
     std::optional<EvaluatedHrv> hrv; // when the heart rate was measured
     // The stored result's grade and its evidence; none when nothing was stored.
     std::optional<processing::ResultQuality> quality;
+    // When the evaluation asked for it and the recording is a trace.
+    std::optional<EvaluatedIndependent> independent;
     // The seconds the references were moved by for `laggedReference`; none
     // when the evaluation lags nothing.
     std::optional<double> referenceLagSeconds;

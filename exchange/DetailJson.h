@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
+
 namespace lumitra::exchange {
 
 // A record's detail as the JSON export and `history show --json` write it:
@@ -14,5 +17,10 @@ namespace lumitra::exchange {
 // clean intervals enough). Stored floats are written in their shortest
 // form (0.2, not 0.20000000298023224).
 nlohmann::ordered_json measurementDetailJson(const history::MeasurementDetail& detail);
+
+// The detail back from what measurementDetailJson wrote; none, with
+// `problem` naming the field, for anything else. A grade or concern this
+// version does not know is passed over, not a fault.
+std::optional<history::MeasurementDetail> measurementDetailFromJson(const nlohmann::json& json, std::string& problem);
 
 } // namespace lumitra::exchange

@@ -1,5 +1,6 @@
 #include "exchange/HistoryFileReader.h"
 
+#include "exchange/DetailJson.h"
 #include "exchange/HistoryJsonExport.h"
 #include "exchange/IsoDateTime.h"
 
@@ -83,6 +84,15 @@ HistoryFileContents readHistoryJsonExport(const nlohmann::json& document)
         if (const auto valueProblem = recordValueProblem(record.heartrate, record.spo2); !valueProblem.empty()) {
             fail(valueProblem);
             continue;
+        }
+        if (const auto detail = entry.find("detail"); detail != entry.end() && !detail->is_null()) {
+            std::string detailProblem;
+            auto read = measurementDetailFromJson(*detail, detailProblem);
+            if (!read) {
+                fail(detailProblem);
+                continue;
+            }
+            record.detail = std::make_shared<const history::MeasurementDetail>(std::move(*read));
         }
         contents.records.push_back(std::move(record));
     }

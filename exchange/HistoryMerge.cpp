@@ -56,6 +56,7 @@ history::MeasurementRecord measurementRecord(const ImportedRecord& imported)
     record.date = imported.date;
     record.labels = imported.labels;
     record.grade = imported.grade;
+    record.detail = imported.detail;
     record.spo2Calibrated = imported.spo2Calibrated;
     return record;
 }

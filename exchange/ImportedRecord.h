@@ -3,6 +3,7 @@
 #include "history/MeasurementRecord.h"
 #include "platform/foundation/Instant.h"
 
+#include <memory>
 #include <string>
 
 namespace lumitra::exchange {
@@ -14,7 +15,8 @@ struct ImportedRecord {
     double spo2 = 0;      // 0: none
     history::MeasurementLabels labels{};
     std::optional<history::ResultGrade> grade; // none when the export had none
-    bool spo2Calibrated = false;               // the export said its SpO2 was calibrated
+    std::shared_ptr<const history::MeasurementDetail> detail; // our JSON export's, when it had one
+    bool spo2Calibrated = false;                              // the export said its SpO2 was calibrated
     // Our CSV keeps whole seconds, whole numbers and no labels: such a record
     // is already present when a stored one rounds to it, whatever its labels.
     bool rounded = false;

@@ -20,6 +20,13 @@ AppContext::AppContext(std::shared_ptr<platform::queue::MainQueue> queue)
 
 AppContext::~AppContext() = default;
 
+void AppContext::routeLog(std::shared_ptr<platform::foundation::LogSink> sink, platform::foundation::LogLevel least)
+{
+    // The route replaced is ended first, so the new one does not bring it back.
+    logRoute_.reset();
+    logRoute_.emplace(std::move(sink), least);
+}
+
 void AppContext::setTuningDirectory(std::optional<std::filesystem::path> directory)
 {
     tuningDirectory_ = std::move(directory);

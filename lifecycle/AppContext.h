@@ -3,6 +3,7 @@
 #include "health/HealthStoreWriter.h"
 #include "platform/camera/CameraChoice.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
 #include "support/ApplicationInfo.h"
@@ -76,6 +77,9 @@ public:
     health::HealthStoreWriter& healthWriter() { return healthWriter_; }
     // The run's standard output for the platform's own messages.
     platform::foundation::Console& console() { return console_; }
+    // Where the run's log lines go from now on, while the context lives
+    // (see LogRoute); nowhere until the run's wiring says.
+    void routeLog(std::shared_ptr<platform::foundation::LogSink> sink, platform::foundation::LogLevel least);
 
     // The folder of the user's data: the one chosen for this run (--data-dir),
     // else the default place (see DataDirectory). Chosen before anything
@@ -128,6 +132,8 @@ public:
     platform::ui::FileChooser* fileChooser() const { return fileChooser_.get(); }
 
 private:
+    // First, so gone last: what the others say as they close is still logged.
+    std::optional<platform::foundation::LogRoute> logRoute_;
     std::shared_ptr<platform::queue::MainQueue> queue_;
     platform::foundation::NotificationCenter notifications_;
     tuning::TuningSettings tuning_;

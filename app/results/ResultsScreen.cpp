@@ -704,6 +704,40 @@ bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)
     return platform::ui::ScreenController::eventFilter(watched, event);
 }
 
+int ResultsScreen::chosenRow() const
+{
+    if (editing_)
+        return -1;
+    if (isDetailOpen())
+        return detailRow_;
+    const QModelIndex current = e_.resultsTableView ? e_.resultsTableView->currentIndex() : QModelIndex();
+    return current.isValid() && current.row() < static_cast<int>(data_.size()) ? current.row() : -1;
+}
+
+bool ResultsScreen::canDeleteChosen() const { return editing_ ? !selectedRows().empty() : chosenRow() >= 0; }
+
+void ResultsScreen::deleteChosen()
+{
+    if (editing_) {
+        if (!selectedRows().empty())
+            clickTrash();
+        return;
+    }
+    const int row = chosenRow();
+    if (row < 0)
+        return;
+    if (isDetailOpen())
+        closeDetail();
+    deleteFromSwipe(row);
+}
+
+void ResultsScreen::labelChosen()
+{
+    const int row = chosenRow();
+    if (row >= 0)
+        didSelectRow(row);
+}
+
 // ---- edit mode ----
 
 void ResultsScreen::setEditing(bool editing, bool)
@@ -841,19 +875,20 @@ void ResultsScreen::saveFhirResults()
     request.title = "Save as FHIR";
     request.suggestedName = exchange::fhirFileName(platform::foundation::Clock::now(), locale);
     request.filter = "FHIR JSON (*.json)";
-    const auto path = platform::ui::chooseFile(files_, request);
-    if (!path)
+    const auto chosen = platform::ui::chooseFile(files_, request);
+    if (!chosen)
         return;
+    const std::string& path = chosen->path;
     const std::vector<history::MeasurementRecord> records = selectedRecordCopies();
     const exchange::FhirExport exported = exchange::fhirExportOfRecords(records, locale);
     std::string problem;
-    if (!exchange::writeExportFile(*path, exported.bundle.dump(2) + "\n", problem)) {
+    if (!exchange::writeExportFile(path, exported.bundle.dump(2) + "\n", problem)) {
         LUMITRA_ERROR("%s", problem.c_str());
         platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
         return;
     }
     platform::ui::showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
-                    " saved to " + *path,
+                    " saved to " + path,
                 "Saved", alerts_);
 }
 

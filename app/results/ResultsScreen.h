@@ -123,6 +123,15 @@ public:
     void clickCloseResultsLabelsView();
     void closeResultsLabelsView();
 
+    // What the Edit menu acts on: the open detail's row, else the list's
+    // current one; -1 for none (and in edit mode, where the selection counts).
+    int chosenRow() const;
+    bool canDeleteChosen() const;
+    // Deletes the selected rows in edit mode, else the chosen row.
+    void deleteChosen();
+    // The label pop-up for the chosen row.
+    void labelChosen();
+
     // Deleting one row as its swipe action does.
     void swipeRow(int row);
     void deleteFromSwipe(int row);

@@ -34,15 +34,16 @@ void save(const platform::mail::MailMessage& message, platform::ui::AlertPresent
     request.title = "Save the message";
     request.suggestedName = fileNameFor(message.subject);
     request.filter = "E-mail message (*.eml)";
-    const auto path = platform::ui::chooseFile(files, request);
-    if (!path)
+    const auto chosen = platform::ui::chooseFile(files, request);
+    if (!chosen)
         return;
+    const std::string& path = chosen->path;
     std::string problem;
-    if (!exchange::writeExportFile(*path, platform::mail::buildMimeMessage(message), problem)) {
+    if (!exchange::writeExportFile(path, platform::mail::buildMimeMessage(message), problem)) {
         platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
         return;
     }
-    platform::ui::showOkAlert("The message was saved to " + *path + ". Open it in your mail program to send it.",
+    platform::ui::showOkAlert("The message was saved to " + path + ". Open it in your mail program to send it.",
                 "Saved", alerts);
 }
 

@@ -2,10 +2,6 @@
 
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
-#include "exchange/HistoryImport.h"
-#include "exchange/StoreBackup.h"
-#include "history/DeviceDateFormatter.h"
-#include "platform/foundation/Clock.h"
 #include "app/shared/ImageResources.h"
 #include "app/shared/MailFallback.h"
 #include "app/support/FaqScreen.h"
@@ -13,11 +9,11 @@
 #include "app/support/IntroScreen.h"
 #include "app/shared/NavigationBar.h"
 #include "app/support/OptionsRowView.h"
+#include "app/support/UserDataActions.h"
 #include "app/shared/ScreenPresentation.h"
 #include "app/shared/ToggleSwitch.h"
 #include "app/support/WhatsNewView.h"
 #include "platform/ui/AlertHelpers.h"
-#include "platform/ui/FileChooser.h"
 #include "tuning/DeviceModel.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertPresenter.h"
@@ -300,89 +296,11 @@ void OptionsScreen::selectRow(int section, int row)
         restore();
 }
 
-void OptionsScreen::importHistory()
-{
-    platform::ui::FileChooser::Request request;
-    request.title = "Import measurements";
-    request.filter = "Lumitra exports (*.csv *.json);;All files (*)";
-    const auto path = platform::ui::chooseFile(context_.fileChooser(), request);
-    if (!path)
-        return;
-    const exchange::HistoryImportResult result = exchange::importHistoryFile(context_.defaults(), *path, exchange::HistoryImportOptions{});
-    if (!result.succeeded) {
-        std::string message = result.error;
-        for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
-            message += "\n" + result.problems[i];
-        if (result.problems.size() > 3)
-            message += "\n... and " + std::to_string(result.problems.size() - 3) + " more";
-        LUMITRA_ERROR("Import: %s", message.c_str());
-        platform::ui::showOkAlert(message, "Nothing imported", context_.alertPresenter());
-        return;
-    }
-    std::string summary = std::to_string(result.added) + (result.added == 1 ? " measurement" : " measurements") +
-                          " added, " + std::to_string(result.alreadyPresent) + " already in your history.";
-    if (result.ignored > 0)
-        summary += " " + std::to_string(result.ignored) + " other observations were not for Lumitra.";
-    LUMITRA_INFO("Import of %s (%s): %s", path->c_str(), result.format.c_str(), summary.c_str());
-    platform::ui::showOkAlert(summary, "Imported", context_.alertPresenter());
-}
+void OptionsScreen::importHistory() { UserDataActions(context_).importHistory(); }
 
-void OptionsScreen::backUp()
-{
-    platform::ui::FileChooser::Request request;
-    request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
-    request.title = "Back up";
-    // Today where the user is, not in UTC.
-    const std::string today = history::DeviceDateFormatter::withPattern("yyyy-MM-dd").format(platform::foundation::Clock::now());
-    request.suggestedName = "lumitra-" + today + ".backup";
-    request.filter = "Lumitra backups (*.backup);;All files (*)";
-    const auto path = platform::ui::chooseFile(context_.fileChooser(), request);
-    if (!path)
-        return;
-    const exchange::BackupResult result = exchange::backupStores(exchange::storeFilesIn(context_.dataDirectory()), *path);
-    if (!result.succeeded) {
-        LUMITRA_ERROR("Backup: %s", result.error.c_str());
-        platform::ui::showOkAlert(result.error + "; no backup was written.", "Not backed up", context_.alertPresenter());
-        return;
-    }
-    platform::ui::showOkAlert("Your history, settings and health data are in " + *path + ".", "Backed up",
-                context_.alertPresenter());
-}
+void OptionsScreen::backUp() { UserDataActions(context_).backUp(); }
 
-void OptionsScreen::restore()
-{
-    platform::ui::FileChooser::Request request;
-    request.title = "Restore a backup";
-    request.filter = "Lumitra backups (*.backup);;All files (*)";
-    const auto path = platform::ui::chooseFile(context_.fileChooser(), request);
-    if (!path)
-        return;
-    platform::ui::PopupRequest confirm;
-    confirm.kind = platform::ui::PopupKind::Warning;
-    confirm.title = "Restore";
-    confirm.subtitle = "Your history, settings and health data will be replaced by those in the backup. "
-                       "The current ones are kept beside them.";
-    confirm.closeButtonTitle = "Cancel";
-    confirm.durationSeconds = 0.0;
-    const std::string file = *path;
-    confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory(), &context = context_] {
-                                   const exchange::RestoreResult result = exchange::restoreStores(exchange::storeFilesIn(dataDirectory), file);
-                                   if (!result.succeeded) {
-                                       LUMITRA_ERROR("Restore: %s", result.error.c_str());
-                                       platform::ui::showOkAlert(result.error, "Not restored", context.alertPresenter());
-                                       return;
-                                   }
-                                   std::string kept;
-                                   for (const auto& aside : result.keptAside)
-                                       kept += "\n" + aside.string();
-                                   platform::ui::showOkAlert("Restored from " + file + "." +
-                                                   (kept.empty() ? "" : " What was there before is kept in:" + kept),
-                                               "Restored", context.alertPresenter());
-                               },
-                               {}});
-    if (platform::ui::AlertPresenter* presenter = context_.alertPresenter())
-        presenter->showPopup(std::move(confirm));
-}
+void OptionsScreen::restore() { UserDataActions(context_).restore(); }
 
 void OptionsScreen::tapRow(int section, int row)
 {

@@ -11,19 +11,20 @@
 namespace lumitra::platform::foundation {
 namespace {
 
-std::atomic<LogLevel> g_level{LogLevel::Info};
+// The route's level, read by every macro without the lock; Off while there
+// is no route.
+std::atomic<LogLevel> g_level{LogLevel::Off};
 
-struct SinkRegistry {
+struct Route {
     std::mutex mutex;
-    std::vector<std::pair<int, std::shared_ptr<LogSink>>> sinks;
-    int nextId = 1;
-    bool defaultInstalled = false;
+    std::shared_ptr<LogSink> sink;
 };
 
-SinkRegistry& registry()
+Route& route()
 {
-    static SinkRegistry instance;
-    return instance;
+    // Never destroyed: worker threads may still log while the process exits.
+    static Route* instance = new Route;
+    return *instance;
 }
 
 class StandardErrorSink final : public LogSink {
@@ -61,34 +62,37 @@ public:
     }
 };
 
+class LogSinks final : public LogSink {
+public:
+    explicit LogSinks(std::vector<std::shared_ptr<LogSink>> sinks) : sinks_(std::move(sinks)) {}
+    void write(LogLevel level, std::string_view line) override
+    {
+        for (const auto& sink : sinks_)
+            sink->write(level, line);
+    }
+
+private:
+    std::vector<std::shared_ptr<LogSink>> sinks_;
+};
+
 } // namespace
 
-void Log::setLevel(LogLevel level) { g_level.store(level, std::memory_order_relaxed); }
-LogLevel Log::level() { return currentLevel(); }
 LogLevel Log::currentLevel() { return g_level.load(std::memory_order_relaxed); }
 
-int Log::addSink(std::shared_ptr<LogSink> sink)
+LogRoute::LogRoute(std::shared_ptr<LogSink> sink, LogLevel least)
 {
-    auto& r = registry();
+    auto& r = route();
     std::lock_guard lock(r.mutex);
-    r.defaultInstalled = true; // an explicit sink replaces the implicit default
-    r.sinks.emplace_back(r.nextId, std::move(sink));
-    return r.nextId++;
+    previousSink_ = std::exchange(r.sink, std::move(sink));
+    previousLevel_ = g_level.exchange(r.sink ? least : LogLevel::Off, std::memory_order_relaxed);
 }
 
-void Log::removeSink(int id)
+LogRoute::~LogRoute()
 {
-    auto& r = registry();
+    auto& r = route();
     std::lock_guard lock(r.mutex);
-    std::erase_if(r.sinks, [id](const auto& entry) { return entry.first == id; });
-}
-
-void Log::removeAllSinks()
-{
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.defaultInstalled = true;
-    r.sinks.clear();
+    r.sink = std::move(previousSink_);
+    g_level.store(previousLevel_, std::memory_order_relaxed);
 }
 
 void Log::write(LogLevel level, const char* format, ...)
@@ -119,19 +123,18 @@ void Log::writeLine(LogLevel level, std::string_view line)
 {
     if (!enabled(level))
         return;
-    auto& r = registry();
+    auto& r = route();
     std::lock_guard lock(r.mutex);
-    // Until someone installs sinks, lines go to standard error.
-    if (!r.defaultInstalled) {
-        r.defaultInstalled = true;
-        r.sinks.emplace_back(r.nextId++, makeStandardErrorSink(LogLevel::Debug));
-    }
-    for (auto& [id, sink] : r.sinks)
-        sink->write(level, line);
+    if (r.sink)
+        r.sink->write(level, line);
 }
 
 std::shared_ptr<LogSink> makeStandardErrorSink(LogLevel least) { return std::make_shared<StandardErrorSink>(least); }
 std::shared_ptr<LogSink> makeSystemLogSink() { return std::make_shared<SystemLogSink>(); }
+std::shared_ptr<LogSink> makeLogSinks(std::vector<std::shared_ptr<LogSink>> sinks)
+{
+    return std::make_shared<LogSinks>(std::move(sinks));
+}
 
 std::string_view logLevelName(LogLevel level)
 {

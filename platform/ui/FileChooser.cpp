@@ -4,7 +4,7 @@
 
 namespace lumitra::platform::ui {
 
-std::optional<std::string> chooseFile(FileChooser* chooser, const FileChooser::Request& request)
+std::optional<FileChooser::Choice> chooseFile(FileChooser* chooser, const FileChooser::Request& request)
 {
     if (chooser)
         return chooser->choose(request);

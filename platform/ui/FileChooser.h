@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,15 +14,21 @@ public:
         enum class Purpose { Open, Save } purpose = Purpose::Open;
         std::string title;
         std::string suggestedName; // for Save: the file name offered, in the home folder
-        std::string filter;        // "FHIR (*.json)"; empty: every file
+        // "FHIR (*.json)", several joined by ";;" (the first is offered); empty: every file
+        std::string filter;
+    };
+    struct Choice {
+        std::string path;
+        // Which of the request's filters the user chose the file under.
+        std::size_t filterIndex = 0;
     };
 
     virtual ~FileChooser() = default;
-    // The chosen file's path; nullopt when the user cancelled.
-    virtual std::optional<std::string> choose(const Request& request) = 0;
+    // The chosen file; nullopt when the user cancelled.
+    virtual std::optional<Choice> choose(const Request& request) = 0;
 };
 
 // Asks `chooser`; without one nothing is chosen (and that is logged).
-std::optional<std::string> chooseFile(FileChooser* chooser, const FileChooser::Request& request);
+std::optional<FileChooser::Choice> chooseFile(FileChooser* chooser, const FileChooser::Request& request);
 
 } // namespace lumitra::platform::ui

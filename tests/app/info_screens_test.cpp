@@ -360,7 +360,7 @@ TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
 TEST_F(OnNavigatorTest, TheHelpMenuOpensTheFaqAndAboutOverTheFrontScreenOnceEach)
 {
     QMenuBar bar;
-    installApplicationMenu(bar, navigator);
+    installApplicationMenu(bar, navigator, context);
     const auto item = [&bar](const QString& menuTitle, const QString& text) -> QAction* {
         for (QAction* menu : bar.actions())
             if (menu->text() == menuTitle && menu->menu())
@@ -388,7 +388,7 @@ TEST_F(OnNavigatorTest, TheHelpMenuOpensTheFaqAndAboutOverTheFrontScreenOnceEach
         EXPECT_EQ(navigator.modals().size(), opened);
     }
     EXPECT_EQ(item(QStringLiteral("&Help"), QStringLiteral("&FAQ"))->shortcut(), QKeySequence(Qt::Key_F1));
-    QAction* quit = item(QStringLiteral("&Lumitra"), QStringLiteral("&Quit"));
+    QAction* quit = item(QStringLiteral("&File"), QStringLiteral("&Quit"));
     ASSERT_NE(quit, nullptr);
     EXPECT_FALSE(quit->shortcut().isEmpty());
 

@@ -1,5 +1,5 @@
 // A first launch from an empty data directory, a measurement of the user's
-// own recording, labelling it, the charts, the options and the FAQ, and
+// own recording, labelling it, the charts, the options, the FAQ, the menus and
 // quitting, all by keys on whatever has the keyboard focus, as a user
 // without a mouse would. The recording plays on a virtual clock.
 #include "testing/HistoryRecords.h"
@@ -37,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -95,10 +96,11 @@ protected:
                (text.isEmpty() ? QString() : QStringLiteral(" \"") + text + QLatin1Char('"'));
     }
 
-    // A key on the widget with the keyboard focus, as the keyboard sends it.
+    // A key on the widget with the keyboard focus (an open menu has it), as
+    // the keyboard sends it.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = focus();
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focus();
         ASSERT_NE(target, nullptr) << "no widget has the keyboard focus";
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
         settle(&window());
@@ -269,6 +271,29 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     EXPECT_GT(answers->verticalScrollBar()->value(), 0) << "the focus is on " << describe(focus()).toStdString();
     press(Qt::Key_Escape);
     ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MeasurementScreen::kIdentifier).toStdString());
+
+    // The menus: by their letters with Alt, and the View menu's keys.
+    press(Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "Alt+V opens no menu";
+    press(Qt::Key_H);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
+    press(Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kChartScreen).toStdString());
+    press(Qt::Key_1, Qt::ControlModifier);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MeasurementScreen::kIdentifier).toStdString());
+    press(Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "Alt+H opens no menu";
+    press(Qt::Key_H);
+    EXPECT_EQ(frontScreen().toStdString(), InfoScreenNames::kHowItWorks);
+    press(Qt::Key_Escape);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MeasurementScreen::kIdentifier).toStdString());
+    // The File menu opens and Escape closes it again, with nothing done.
+    press(Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "Alt+F opens no menu";
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(frontScreen().toStdString(), QString::fromLatin1(MeasurementScreen::kIdentifier).toStdString());
 
     // Ctrl+Q ends the application's event loop.
     QTimer::singleShot(0, [this] { press(Qt::Key_Q, Qt::ControlModifier); });

@@ -1,5 +1,6 @@
 #include "capture/FrameReduction.h"
 #include "platform/foundation/CapturingLogSink.h"
+#include "testing/LogCapture.h"
 #include "platform/camera/FingertipModel.h"
 #include "platform/media/VideoFileEncoder.h"
 #include "platform/media/FrameTiming.h"
@@ -42,9 +43,6 @@ Replay replay(platform::camera::RecordingCaptureDevice& device)
 
 class RecordingDeviceTest : public ::testing::Test {
 protected:
-    RecordingDeviceTest() { logId = platform::foundation::Log::addSink(log); }
-    ~RecordingDeviceTest() override { platform::foundation::Log::removeSink(logId); }
-
     std::filesystem::path writeVideo(const std::string& name, const std::vector<Colour>& colours, int framesEach,
                                      int fps, int width = 192, int height = 144)
     {
@@ -55,8 +53,7 @@ protected:
     }
 
     TemporaryDirectory directory;
-    std::shared_ptr<platform::foundation::CapturingLogSink> log = std::make_shared<platform::foundation::CapturingLogSink>();
-    int logId = 0;
+    testing::LogCapture log{platform::foundation::LogLevel::Info};
 };
 
 TEST_F(RecordingDeviceTest, AGeneratedFileDecodesBackToItsColoursAtTheLowPresetSize)

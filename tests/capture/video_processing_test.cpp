@@ -2,6 +2,7 @@
 #include "tuning/TuningFields.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/foundation/CapturingLogSink.h"
+#include "testing/LogCapture.h"
 #include "platform/media/FrameTiming.h"
 #include "platform/camera/RecordingCaptureDevice.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
@@ -38,13 +39,6 @@ protected:
     {
         settings.setSpo2(tuning::spo2TuningFrom(nlohmann::json{{"grids", {6, 7, 10, 11}}}));
         settings.setCamera(cameraRow(2, 2, 2, 1, true));
-        logId = platform::foundation::Log::addSink(log);
-        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Debug);
-    }
-    ~VideoProcessingTest() override
-    {
-        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Info);
-        platform::foundation::Log::removeSink(logId);
     }
 
     std::unique_ptr<VideoProcessing> makeCamera(std::string modelKey = "iphone6")
@@ -70,8 +64,7 @@ protected:
     tuning::TuningSettings settings;
     platform::camera::FixedCameraPlatform cameras;
     platform::queue::VirtualClockQueue queue;
-    std::shared_ptr<platform::foundation::CapturingLogSink> log = std::make_shared<platform::foundation::CapturingLogSink>();
-    int logId = 0;
+    testing::LogCapture log{platform::foundation::LogLevel::Debug};
     std::unique_ptr<RecordingLevelsSink> delegate;
 };
 
@@ -411,7 +404,7 @@ TEST_F(VideoProcessingTest, TheSyntheticFingertipIsDarkUntilTheTorchGoesOn)
 TEST(ConfigurableCaptureDevice, ModesChangeOnlyInsideALock)
 {
     auto log = std::make_shared<platform::foundation::CapturingLogSink>();
-    const int id = platform::foundation::Log::addSink(log);
+    const platform::foundation::LogRoute route(log, platform::foundation::LogLevel::Info);
     platform::camera::SyntheticCaptureDevice device(platform::camera::FingertipParameters{});
     device.setTorchMode(platform::camera::TorchMode::On);
     device.setExposureMode(0);
@@ -426,7 +419,6 @@ TEST(ConfigurableCaptureDevice, ModesChangeOnlyInsideALock)
     EXPECT_EQ(device.torchMode(), platform::camera::TorchMode::On);
     EXPECT_EQ(device.exposureMode(), 0);
     EXPECT_EQ(device.autoFocusRangeRestriction(), platform::camera::FocusRangeRestriction::kNone);
-    platform::foundation::Log::removeSink(id);
 }
 
 } // namespace

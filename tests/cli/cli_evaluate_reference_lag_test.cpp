@@ -1,5 +1,5 @@
 // `lumitra evaluate --reference-lag`: what it refuses, and the lagged figures
-// beside the plain ones in its JSON.
+// beside the plain ones in its JSON, the independent rate's among them.
 #include "testing/LensRecordings.h"
 #include "testing/ProcessRunner.h"
 #include "testing/TemporaryDirectory.h"
@@ -69,6 +69,10 @@ TEST_F(EvaluateReferenceLagTest, ScoresAgainstTheLaggedReferenceBesideThePlainOn
     EXPECT_EQ(json["summary"]["lagged"]["seconds"], 40.0);
     EXPECT_LT(json["summary"]["lagged"]["heartrate"]["mae"].get<double>(), 2.0);
     EXPECT_GT(json["summary"]["heartrate"]["mae"].get<double>(), 2.0);
+    // The independent rate beside it, over the same seconds, plain and lagged.
+    EXPECT_NEAR(json["recordings"][0]["independent"]["rate"].get<double>(), 72.0, 2.0);
+    EXPECT_EQ(json["summary"]["independent"]["shown"], 1);
+    EXPECT_LT(json["summary"]["lagged"]["independent"]["spectrum"]["mae"].get<double>(), 2.0);
 }
 
 } // namespace

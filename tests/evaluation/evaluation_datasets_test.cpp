@@ -25,7 +25,6 @@ std::filesystem::path dataSets()
 
 EvaluationSummary evaluateShipped(const std::filesystem::path& folder, int everySeconds)
 {
-    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
     const auto found = findRecordings({folder});
     EXPECT_TRUE(found.problems.empty());
     tuning::TuningSettings settings;

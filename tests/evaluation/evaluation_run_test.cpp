@@ -54,8 +54,6 @@ std::vector<platform::media::MeanColour> weakTrace(double bpm, double seconds)
 
 class EvaluationRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning); }
-    void TearDown() override { platform::foundation::Log::setLevel(platform::foundation::LogLevel::Info); }
     testing::DefaultDataDirectory usersData;
 };
 
@@ -79,6 +77,27 @@ TEST_F(EvaluationRunTest, MeasuresARecordingAndStoresOnlyInItsOwnDataDirectory)
     // Nothing was stored in the user's data directory.
     EXPECT_FALSE(std::filesystem::exists(usersData.defaultsFile()));
     EXPECT_FALSE(history::UserDefaults::openIn(usersData.path())->hasValueForKey(history::HistoryKey::kValues));
+}
+
+TEST_F(EvaluationRunTest, TheIndependentRateReadsTheSecondsOfTheHeartRateWhenAskedFor)
+{
+    // 72 bpm until 40 s, 96 after: a measurement started at 40 s has its
+    // heart rate's seconds in the faster part.
+    auto trace = testing::pulseTrace(72, 40);
+    const auto faster = testing::pulseTrace(96, 100);
+    trace.insert(trace.end(), faster.begin() + 40 * 30, faster.end());
+    const auto recording =
+        recordingOf("signal_4.npy", trace, std::vector<double>(100, 72.0), std::vector<double>(100, 97.0));
+    EvaluationOptions options;
+    EXPECT_FALSE(evaluateMeasurement(recording, 0, fixedSettings(), options).independent);
+    options.independentRate = true;
+    const auto fromStart = evaluateMeasurement(recording, 0, fixedSettings(), options);
+    ASSERT_TRUE(fromStart.independent && fromStart.independent->rate);
+    ASSERT_LE(fromStart.heartrate.toSeconds, 40.0);
+    EXPECT_NEAR(*fromStart.independent->rate, 72, 1.0);
+    const auto later = evaluateMeasurement(recording, 40, fixedSettings(), options);
+    ASSERT_TRUE(later.independent && later.independent->rate);
+    EXPECT_NEAR(*later.independent->rate, 96, 1.0);
 }
 
 TEST_F(EvaluationRunTest, ReferencesFollowTheStretchOfRecordingMeasured)

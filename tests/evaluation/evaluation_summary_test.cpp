@@ -266,6 +266,52 @@ TEST(EvaluationSummary, LaggedFiguresBesideThePlainOnes)
     EXPECT_FALSE(plain["recordings"][0].contains("referenceLag"));
 }
 
+// The independent rate is scored on exactly the heart rates shown with a
+// reference, and the heart rate shown on those it has a value for.
+TEST(EvaluationSummary, TheIndependentRateOnTheMeasurementsShown)
+{
+    const auto with = [](RecordingResult r, std::optional<double> rate, std::optional<double> beats) {
+        r.independent = EvaluatedIndependent{rate, beats, rate ? "green" : ""};
+        return r;
+    };
+    std::vector<RecordingResult> results = {
+        with(result("a", "finished", 20, 72, 70), 75, 70),    // shown +2; independent +5, beats 0
+        with(result("b", "finished", 20, 60, 66), 54, {}),    // shown -6; independent -12, no beats
+        with(result("c", "finished", 20, 90, 91), {}, {}),    // shown -1; no independent rate
+        with(result("d", "no-pulse", 20, {}, 80), 80, 80),    // nothing shown: not scored
+        with(result("e", "finished", 20, 72, {}), 72, 72),    // no reference: not scored
+        result("f", "finished", 20, 72, 40),                 // the independent rate not asked for
+    };
+    const auto summary = summarize(results);
+    ASSERT_TRUE(summary.independent);
+    EXPECT_EQ(summary.independent->shown, 3);
+    EXPECT_EQ(summary.independent->spectrum.compared, 2);
+    EXPECT_DOUBLE_EQ(*summary.independent->spectrum.meanAbsoluteError, 8.5);
+    EXPECT_EQ(summary.independent->spectrum.grossErrors, 1);
+    EXPECT_EQ(summary.independent->beatCount.compared, 1);
+    EXPECT_DOUBLE_EQ(*summary.independent->beatCount.meanAbsoluteError, 0.0);
+    EXPECT_EQ(summary.independent->shipped.compared, 2);
+    EXPECT_DOUBLE_EQ(*summary.independent->shipped.meanAbsoluteError, 4.0);
+    const auto json = evaluationJson(summary, results);
+    EXPECT_EQ(json["summary"]["independent"]["spectrum"]["mae"], 8.5);
+    EXPECT_EQ(json["summary"]["independent"]["shipped"]["medianAbsoluteError"], 4.0);
+    EXPECT_EQ(json["recordings"][0]["independent"]["rate"], 75.0);
+    EXPECT_EQ(json["recordings"][0]["independent"]["colour"], "green");
+    EXPECT_TRUE(json["recordings"][2]["independent"]["rate"].is_null());
+    EXPECT_FALSE(json["recordings"][5].contains("independent"));
+    // Against the lagged references too.
+    results[0].heartrate.laggedReference = 75;
+    results[1].heartrate.laggedReference = 54;
+    EXPECT_DOUBLE_EQ(*summarizeLagged(results, {5}).independent->spectrum.meanAbsoluteError, 0.0);
+    const auto table = evaluationTable(summary, results);
+    EXPECT_NE(table.find("grade   indep  beats\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("independent rate (bpm) on the 3 heart rates shown: spectrum MAE 8.50"), std::string::npos)
+        << table;
+    // Without it, neither.
+    EXPECT_FALSE(summarize({results.back()}).independent);
+    EXPECT_FALSE(summarize({results.back()}).toJson().contains("independent"));
+}
+
 TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
 {
     auto original = result("signal_3.npy@60s", "finished", 33.25, 70.3125, 71.5, 97.25, 98);
@@ -282,6 +328,13 @@ TEST(RecordingResult, SurvivesTheTripBetweenProcesses)
     original.quality->evidence.movements = 1;
     const auto copy = RecordingResult::fromJson(nlohmann::json::parse(original.toJson().dump()));
     EXPECT_EQ(copy.toJson(), original.toJson());
+    EXPECT_FALSE(copy.independent);
+    original.independent = EvaluatedIndependent{71.25, std::nullopt, "red"};
+    const auto withIndependent = RecordingResult::fromJson(nlohmann::json::parse(original.toJson().dump()));
+    ASSERT_TRUE(withIndependent.independent);
+    EXPECT_EQ(withIndependent.independent->rate, 71.25);
+    EXPECT_EQ(withIndependent.independent->beatRate, std::nullopt);
+    EXPECT_EQ(withIndependent.independent->colour, "red");
 }
 
 SideRun side(SideRun::End end, float seconds, std::optional<float> value = {}, std::optional<float> reference = {})

@@ -107,12 +107,10 @@ class WelltoryLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Warning);
         const auto recording = phoneRecording(45);
         testing::writeFile(folder.path() / "subject_01" / "PPG.csv", recording.ppg);
         testing::writeFile(folder.path() / "subject_01" / "RR.txt", recording.rr);
     }
-    void TearDown() override { platform::foundation::Log::setLevel(platform::foundation::LogLevel::Info); }
 
     TemporaryDirectory folder;
     testing::DefaultDataDirectory usersData;

@@ -11,8 +11,10 @@
 #include "testing/TestDefaults.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <memory>
 
 namespace lumitra::exchange {
 namespace {
@@ -118,6 +120,74 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
         const auto again =
             importHistoryFile(*fresh, write(std::string("export.") + e.format, e.contents), {}, kBerlin);
         EXPECT_EQ(again.added, 0u);
+    }
+}
+
+// A measurement's detail as it ends: its pulse, beats, rates, concerns and,
+// with `variability`, figures fast frames can carry.
+std::shared_ptr<const history::MeasurementDetail> detailOf(bool variability)
+{
+    history::MeasurementDetail detail;
+    detail.frameRate = variability ? 30.0 : 15.0;
+    detail.pulse = {0.2f, -1.5f, 3.25f, 0.1f};
+    detail.pulseSeconds = 9.6;
+    detail.beats = {0.35f, 1.2f};
+    detail.heartrates = {{12.5f, 71.3f}, {14.0f, 72.0f}};
+    detail.gradeConcerns = {"moved"};
+    if (variability) {
+        detail.sdnn = 41.25;
+        detail.rmssd = 38.5;
+        detail.variabilityIntervals = 33;
+        detail.variabilityGrade = history::ResultGrade::Fair;
+    }
+    return std::make_shared<const history::MeasurementDetail>(std::move(detail));
+}
+
+TEST_F(HistoryImportTest, AJsonExportBringsEachRecordsDetailBack)
+{
+    std::vector<history::MeasurementRecord> measured = {record(72, 97, at(20, 15)), record(64, 98, at(21, 6)),
+                                                        record(58, 96, at(22, 22))};
+    measured[0].detail = detailOf(true);
+    measured[1].detail = detailOf(false);
+    const auto result = import(jsonOf(measured));
+    ASSERT_TRUE(result.succeeded) << result.error;
+    EXPECT_EQ(result.added, 3u);
+    const auto imported = history();
+    ASSERT_EQ(imported.size(), 3u);
+    EXPECT_EQ(imported, measured);
+    ASSERT_TRUE(imported[0].detail && imported[0].detail->variability());
+    EXPECT_EQ(imported[0].detail->variability()->grade, history::ResultGrade::Fair);
+    EXPECT_FALSE(imported[2].detail) << "a record without detail gets none";
+
+    // A detail that is not what the export writes names the field, and the
+    // record is refused like any bad entry.
+    const struct {
+        const char* name;
+        const char* field;
+        nlohmann::json value;
+    } bad[] = {
+        {"detail", "detail: not an object", 7},
+        {"pulse", "\"pulse\"", "flat"},
+        {"beats", "\"beats\"", nlohmann::json::array({1, "two"})},
+        {"framesPerSecond", "\"framesPerSecond\"", -30},
+        {"heartrates", "\"heartrates\"", nlohmann::json::array({12})},
+        {"hrv", "\"hrv\"", nlohmann::json::object({{"sdnn", 40}})},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        TestDefaults fresh;
+        auto document = nlohmann::json::parse(jsonOf({measured[0]}));
+        auto& entry = document["records"][0];
+        if (std::string(c.name) == "detail")
+            entry["detail"] = c.value;
+        else
+            entry["detail"][c.name] = c.value;
+        const auto refused =
+            importHistoryFile(*fresh, write("bad-detail.json", document.dump()), {}, kBerlin);
+        EXPECT_FALSE(refused.succeeded);
+        ASSERT_EQ(refused.problems.size(), 1u);
+        EXPECT_NE(refused.problems[0].find(c.field), std::string::npos) << refused.problems[0];
+        EXPECT_TRUE(storedRecords(*fresh).empty());
     }
 }
 

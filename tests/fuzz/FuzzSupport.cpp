@@ -1,23 +1,12 @@
 #include "FuzzSupport.h"
 
 #include "history/UserDefaults.h"
-#include "platform/foundation/Log.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace lumitra::fuzz {
-
-void quiet()
-{
-    static const bool done = [] {
-        platform::foundation::Log::removeAllSinks();
-        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
-        return true;
-    }();
-    (void)done;
-}
 
 void fail(const char* what, std::string_view detail)
 {

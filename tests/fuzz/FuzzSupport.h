@@ -12,9 +12,6 @@ class UserDefaults;
 
 namespace lumitra::fuzz {
 
-// Once per process: the log off, so that a million inputs print nothing.
-void quiet();
-
 // A broken invariant: says which and aborts, so both libFuzzer and the replay test report the input.
 [[noreturn]] void fail(const char* what, std::string_view detail = {});
 

@@ -12,7 +12,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace lumitra;
-    fuzz::quiet();
     static const platform::foundation::DeviceLocale locale{"en_US", "Europe/Berlin"};
     const auto read = exchange::readHistoryFile(fuzz::bytesOf(data, size), locale);
     for (const auto& problem : read.problems)

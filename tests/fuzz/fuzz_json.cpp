@@ -13,7 +13,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace lumitra;
-    fuzz::quiet();
     const std::string text = fuzz::bytesOf(data, size);
     std::string error;
     const auto document = platform::foundation::parseJsonDocument(text, "f.json", error);

@@ -42,7 +42,6 @@ lumitra::platform::store::StoreValue entriesFromLines(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace lumitra;
-    fuzz::quiet();
     const std::string bytes = fuzz::bytesOf(data, size);
     const auto decoded = platform::store::StoreValueCodec::decode(bytes);
     const platform::store::StoreValue legacy = decoded ? *decoded : entriesFromLines(bytes);

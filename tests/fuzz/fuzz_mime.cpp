@@ -12,7 +12,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace lumitra;
-    fuzz::quiet();
     const std::string bytes = fuzz::bytesOf(data, size);
     std::vector<std::string> fields;
     std::size_t at = 0;

@@ -9,7 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace lumitra;
-    fuzz::quiet();
     const std::string bytes = fuzz::bytesOf(data, size);
     std::string error;
     if (const auto matrix = platform::media::parseNpyMatrix(bytes, "f.npy", error)) {

@@ -11,7 +11,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace lumitra;
-    fuzz::quiet();
     const auto tree = fuzz::scratchDirectory() / "tree";
     std::filesystem::remove_all(tree);
     std::filesystem::create_directories(tree);

@@ -6,7 +6,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace lumitra;
-    fuzz::quiet();
     const std::string text = fuzz::bytesOf(data, size);
     for (const evaluation::ReferenceColumns& columns : {evaluation::ReferenceColumns{"SpO2 2", "Pulse 2"}, evaluation::ReferenceColumns{"SpO2", "Pulse"}}) {
         for (const bool bothRequired : {true, false}) {

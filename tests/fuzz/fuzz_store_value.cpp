@@ -6,7 +6,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace lumitra;
-    fuzz::quiet();
     std::string problem;
     const auto value = platform::store::StoreValueCodec::decode(fuzz::bytesOf(data, size), &problem);
     if (!value) {

@@ -8,7 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace lumitra;
-    fuzz::quiet();
     std::string error;
     if (const auto trace = platform::media::parseTraceCsv(fuzz::bytesOf(data, size), "t.csv", error)) {
         for (const auto& sample : trace->samples)

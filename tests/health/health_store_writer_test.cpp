@@ -1,5 +1,6 @@
 #include "health/HealthStoreWriter.h"
 #include "platform/foundation/CapturingLogSink.h"
+#include "testing/LogCapture.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/health/LocalHealthStore.h"
@@ -112,12 +113,10 @@ protected:
             std::lock_guard lock(printedMutex);
             printed.emplace_back(line);
         });
-        logId = platform::foundation::Log::addSink(log);
     }
     ~HealthStoreWriterTest() override
     {
         fakeStore->finish();
-        platform::foundation::Log::removeSink(logId);
         console.setOutput(nullptr);
         writer.closeHealthStore();
         platform::foundation::Clock::setFixed(std::nullopt);
@@ -140,8 +139,7 @@ protected:
     std::shared_ptr<FakeHealthPlatform> platform = std::make_shared<FakeHealthPlatform>();
     std::shared_ptr<FakeHealthStore> fakeStore = platform->store;
     std::shared_ptr<RecordingQuestions> questions = std::make_shared<RecordingQuestions>();
-    std::shared_ptr<platform::foundation::CapturingLogSink> log = std::make_shared<platform::foundation::CapturingLogSink>();
-    int logId = 0;
+    testing::LogCapture log{platform::foundation::LogLevel::Info};
     std::mutex printedMutex;
     std::vector<std::string> printed;
 };

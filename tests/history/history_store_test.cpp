@@ -404,9 +404,9 @@ TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
     defaults->setObject(platform::store::StoreValue::List{tooShort, otherLocale, notAList, good, trailingText},
                                                    HistoryKey::kLegacyHistory);
     auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
-    const int id = platform::foundation::Log::addSink(capture);
+    auto route = std::make_unique<platform::foundation::LogRoute>(capture, platform::foundation::LogLevel::Info);
     migrateLegacyHistory(*defaults);
-    platform::foundation::Log::removeSink(id);
+    route.reset();
 
     EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{61});
     EXPECT_EQ(capture->countPrefix("Legacy history entry "), 4u);

@@ -35,7 +35,6 @@ using testing::TemporaryDataDirectory;
 // its append has returned. Never returns.
 [[noreturn]] void appendForever(const std::filesystem::path& folder, int acknowledgements)
 {
-    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
     const auto defaults = UserDefaults::openIn(folder);
     auto next = static_cast<std::int64_t>(storedRecords(*defaults).size());
     for (;;) {
@@ -48,7 +47,6 @@ using testing::TemporaryDataDirectory;
 
 [[noreturn]] void appendNumbered(const std::filesystem::path& folder, std::int64_t first, int count, int startSignal)
 {
-    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
     // Both writers open their store, then wait to start together.
     const auto defaults = UserDefaults::openIn(folder);
     storedRecords(*defaults);
@@ -69,7 +67,6 @@ using testing::TemporaryDataDirectory;
 // as `history delete` and `history label` do it: read, then edit by contents.
 [[noreturn]] void deleteAndLabel(const std::filesystem::path& folder, std::int64_t first, int startSignal)
 {
-    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
     const auto defaults = UserDefaults::openIn(folder);
     storedRecords(*defaults);
     char ignored = 0;
@@ -245,7 +242,6 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
     platform::store::StoreValue::List legacy(kEntries, platform::store::StoreValue(platform::store::StoreValue::List{"not a date", "72 bpm", "97%"}));
     UserDefaults::openIn(directory.path())->setObject(legacy, HistoryKey::kLegacyHistory);
     const auto migrate = [folder = directory.path()](int start) {
-        platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
         const auto defaults = UserDefaults::openIn(folder);
         storedRecords(*defaults);
         char ignored = 0;

@@ -174,13 +174,13 @@ TEST_F(KeyValueStoreTest, AFailedBatchChangesNothing)
     platform::foundation::CapturingLogSink* sink = nullptr;
     auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
     sink = capture.get();
-    const int id = platform::foundation::Log::addSink(capture);
+    auto route = std::make_unique<platform::foundation::LogRoute>(capture, platform::foundation::LogLevel::Info);
     EXPECT_FALSE(store->write([](platform::store::KeyValueStore::Batch& batch) {
         batch.set("kept", 2.0);
         batch.remove("kept");
         throw platform::store::SqliteError(1, "disk on fire");
     }));
-    platform::foundation::Log::removeSink(id);
+    route.reset();
     EXPECT_EQ(store->value("kept"), platform::store::StoreValue(1.0));
     EXPECT_EQ(sink->countPrefix("Writing to "), 1u);
 }
@@ -196,7 +196,7 @@ TEST_F(KeyValueStoreTest, AnUnreadableListItemIsLeftOutAndLogged)
         database.execute("UPDATE list_items SET value = x'ff' WHERE position = 1");
     }
     auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
-    const int id = platform::foundation::Log::addSink(capture);
+    auto route = std::make_unique<platform::foundation::LogRoute>(capture, platform::foundation::LogLevel::Info);
     auto store = open();
     EXPECT_EQ(store->value("values"), platform::store::StoreValue(platform::store::StoreValue::List{1.0, 3.0}));
     platform::store::StoreValue::List visited;
@@ -205,7 +205,7 @@ TEST_F(KeyValueStoreTest, AnUnreadableListItemIsLeftOutAndLogged)
         return true;
     }));
     EXPECT_EQ(visited, (platform::store::StoreValue::List{3.0, 1.0})); // the same items, the last first
-    platform::foundation::Log::removeSink(id);
+    route.reset();
     EXPECT_EQ(capture->countPrefix("Item 1 of \"values\""), 2u);
 }
 
@@ -577,13 +577,13 @@ TEST_F(KeyValueStoreTest, TheOwnerIsToldWhereTheOldFileIs)
     writeFile(directory.defaultsFile(), std::string(3000, 'z'));
     std::vector<platform::store::MovedAsideFile> told;
     auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
-    const int id = platform::foundation::Log::addSink(capture);
+    auto route = std::make_unique<platform::foundation::LogRoute>(capture, platform::foundation::LogLevel::Info);
 
     const auto defaults =
         UserDefaults::openIn(directory.path(), [&](const platform::store::MovedAsideFile& moved) { told.push_back(moved); });
     defaults->setBool(true, "pleaseNoteShown");
 
-    platform::foundation::Log::removeSink(id);
+    route.reset();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].original, directory.defaultsFile());
     EXPECT_TRUE(told[0].movedTo.filename().string().starts_with("defaults-damaged-")) << told[0].movedTo;
@@ -597,12 +597,12 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheStoreChangesNothingAndDoesNotC
     // A folder where the store file should be: neither usable nor to be moved.
     std::filesystem::create_directory(directory.defaultsFile());
     auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
-    const int id = platform::foundation::Log::addSink(capture);
+    auto route = std::make_unique<platform::foundation::LogRoute>(capture, platform::foundation::LogLevel::Info);
     UserDefaults defaults(directory.defaultsFile());
     defaults.setFloat(1.0f, "last_spo2");
     EXPECT_EQ(defaults.floatForKey("last_spo2"), 0.0f);
     EXPECT_FALSE(defaults.arrayForKey("values"));
-    platform::foundation::Log::removeSink(id);
+    route.reset();
     EXPECT_EQ(capture->countPrefix("The settings store " + directory.defaultsFile().string() + " cannot be opened"), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(directory.defaultsFile()));
     // and every write says that it failed, and why

@@ -54,7 +54,6 @@ struct ChildCounts {
 // (one write under PIPE_BUF, so the records do not mix). Never returns.
 [[noreturn]] void countInChild(const std::filesystem::path& file, int count, int startSignal, int results)
 {
-    platform::foundation::Log::setLevel(platform::foundation::LogLevel::Off);
     history::UserDefaults store(file);
     RatingPrompt prompt(store);
     char ignored = 0;

@@ -27,13 +27,16 @@ class CheckLayersTest(unittest.TestCase):
             "capture/Climbs.cpp:3 includes history/HistoryStore.h: layer capture may not use history",
             # a Qt backend beside a folder the layer links
             "capture/UsesQt.cpp:2 includes platform/ui/qt/QtPalette.h: layer capture may not use platform/ui/qt",
+            # the evaluation's yardstick is the evaluation's alone, though the command line links it
+            "cli/UsesTool.cpp:2 includes tools/independent-rate/IndependentRate.h: "
+            "layer cli may not use tools/independent-rate",
             # a qt/ folder that is no layer of its own is still Qt
             "processing/LeaksQt.h:3 includes tuning/qt/TuningWindow.h: layer processing may not use tuning/qt",
             # a test is held to the layer it mirrors; the kit (tests/testing) is not checked
             "tests/processing/Climbs.cpp:3 includes measurement/MeasurementRun.h: "
             "layer processing may not use measurement",
         ])
-        self.assertIn("4 includes reach outside their layer", result.stderr)
+        self.assertIn("5 includes reach outside their layer", result.stderr)
 
     def test_the_table_of_layers_lists_each_layer_after_those_it_uses(self):
         small_map = ("base qt-free lumitra_base : base\n"

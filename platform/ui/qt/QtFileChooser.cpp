@@ -13,19 +13,22 @@ QtFileChooser::QtFileChooser(std::function<QWidget*()> frontWindow)
 {
 }
 
-std::optional<std::string> QtFileChooser::choose(const Request& request)
+std::optional<FileChooser::Choice> QtFileChooser::choose(const Request& request)
 {
     QWidget* parent = frontWindow_();
     const QString title = QString::fromStdString(request.title);
     const QString filter = QString::fromStdString(request.filter);
+    QString chosenFilter;
     const QString path =
         request.purpose == Request::Purpose::Save
             ? QFileDialog::getSaveFileName(parent, title,
-                                           QDir::home().filePath(QString::fromStdString(request.suggestedName)), filter)
-            : QFileDialog::getOpenFileName(parent, title, QDir::homePath(), filter);
+                                           QDir::home().filePath(QString::fromStdString(request.suggestedName)), filter,
+                                           &chosenFilter)
+            : QFileDialog::getOpenFileName(parent, title, QDir::homePath(), filter, &chosenFilter);
     if (path.isEmpty())
         return std::nullopt;
-    return path.toStdString();
+    const qsizetype index = filter.split(QStringLiteral(";;")).indexOf(chosenFilter);
+    return Choice{path.toStdString(), index < 0 ? 0 : static_cast<std::size_t>(index)};
 }
 
 } // namespace lumitra::platform::ui

@@ -13,7 +13,7 @@ namespace lumitra::platform::ui {
 class QtFileChooser final : public FileChooser {
 public:
     explicit QtFileChooser(std::function<QWidget*()> frontWindow = {});
-    std::optional<std::string> choose(const Request& request) override;
+    std::optional<Choice> choose(const Request& request) override;
 
 private:
     std::function<QWidget*()> frontWindow_;

@@ -28,6 +28,31 @@ TEST(LogTest, LongLinesAreKeptWhole)
     EXPECT_EQ(log->lines()[0], "spo2 values: " + longText);
 }
 
+TEST(LogTest, WithoutARouteNothingIsFormatted)
+{
+    int evaluated = 0;
+    LUMITRA_ERROR("write failed %i", ++evaluated);
+    EXPECT_EQ(evaluated, 0);
+}
+
+// A route lasts as long as it lives; the one it replaced then gets the lines
+// again, each of a route's sinks in turn.
+TEST(LogTest, AnEndedRouteGivesTheLinesBackToTheOneBefore)
+{
+    testing::LogCapture outer(LogLevel::Warning);
+    {
+        auto first = std::make_shared<CapturingLogSink>();
+        auto second = std::make_shared<CapturingLogSink>();
+        const LogRoute inner(makeLogSinks({first, second}), LogLevel::Debug);
+        LUMITRA_DEBUG("inner %i", 1);
+        EXPECT_EQ(first->lines(), std::vector<std::string>{"inner 1"});
+        EXPECT_EQ(second->lines(), std::vector<std::string>{"inner 1"});
+    }
+    LUMITRA_DEBUG("below the outer level");
+    LUMITRA_WARNING("outer %i", 2);
+    EXPECT_EQ(outer->lines(), std::vector<std::string>{"outer 2"});
+}
+
 TEST(LogTest, LevelNamesRoundTrip)
 {
     for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error, LogLevel::Off}) {

@@ -1,0 +1,170 @@
+#include "app/support/UserDataActions.h"
+
+#include "exchange/ExportFile.h"
+#include "exchange/FhirExport.h"
+#include "exchange/HistoryCsvExport.h"
+#include "exchange/HistoryImport.h"
+#include "exchange/HistoryJsonExport.h"
+#include "exchange/StoreBackup.h"
+#include "history/DeviceDateFormatter.h"
+#include "history/HistoryStore.h"
+#include "lifecycle/AppContext.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/AlertHelpers.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/ui/FileChooser.h"
+
+#include <array>
+
+namespace lumitra::app {
+namespace {
+
+constexpr const char* kBackupFilter = "Lumitra backups (*.backup);;All files (*)";
+
+// The export's file types, in the order the dialog offers them.
+enum class ExportFormat { Csv, Json, Fhir };
+constexpr std::array<ExportFormat, 3> kExportFormats = {ExportFormat::Csv, ExportFormat::Json, ExportFormat::Fhir};
+constexpr const char* kExportFilter =
+    "CSV for spreadsheets (*.csv);;Lumitra JSON, every detail (*.json);;FHIR R4 for health software (*.json)";
+
+std::string measurements(size_t count) { return std::to_string(count) + (count == 1 ? " measurement" : " measurements"); }
+
+// Today where the user is, not in UTC.
+std::string today() { return history::DeviceDateFormatter::withPattern("yyyy-MM-dd").format(platform::foundation::Clock::now()); }
+
+} // namespace
+
+void UserDataActions::exportHistory()
+{
+    std::string unread;
+    const auto records = history::HistoryStore(context_.defaults()).records(unread);
+    if (!records) {
+        platform::ui::showOkAlert("Your history cannot be read: " + unread + ". Nothing was exported.", "Not exported",
+                                  context_.alertPresenter());
+        return;
+    }
+    if (records->empty()) {
+        platform::ui::showOkAlert("There are no measurements to export yet.", "Nothing to export",
+                                  context_.alertPresenter());
+        return;
+    }
+    platform::ui::FileChooser::Request request;
+    request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
+    request.title = "Export measurements";
+    request.suggestedName = "lumitra-" + today() + ".csv";
+    request.filter = kExportFilter;
+    const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
+    if (!chosen)
+        return;
+    const ExportFormat format = kExportFormats[std::min(chosen->filterIndex, kExportFormats.size() - 1)];
+    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    size_t leftOut = 0;
+    std::string contents;
+    switch (format) {
+    case ExportFormat::Csv: contents = exchange::historyCsvExport(*records, locale, &leftOut); break;
+    case ExportFormat::Json: contents = exchange::historyJsonExport(*records, locale, &leftOut); break;
+    case ExportFormat::Fhir: {
+        const exchange::FhirExport exported = exchange::fhirExportOfRecords(*records, locale);
+        contents = exported.bundle.dump(2) + "\n";
+        leftOut = exported.leftOut;
+        break;
+    }
+    }
+    std::string problem;
+    if (!exchange::writeExportFile(chosen->path, contents, problem)) {
+        LUMITRA_ERROR("Export: %s", problem.c_str());
+        platform::ui::showOkAlert(problem + "; nothing was exported.", "Not exported", context_.alertPresenter());
+        return;
+    }
+    std::string summary = measurements(records->size() - leftOut) + " exported to " + chosen->path + ".";
+    if (leftOut > 0)
+        summary += " " + measurements(leftOut) + " without a readable date were left out.";
+    LUMITRA_INFO("Export: %s", summary.c_str());
+    platform::ui::showOkAlert(summary, "Exported", context_.alertPresenter());
+}
+
+void UserDataActions::importHistory()
+{
+    platform::ui::FileChooser::Request request;
+    request.title = "Import measurements";
+    request.filter = "Lumitra exports (*.csv *.json);;All files (*)";
+    const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
+    if (!chosen)
+        return;
+    const std::string& path = chosen->path;
+    const exchange::HistoryImportResult result = exchange::importHistoryFile(context_.defaults(), path, exchange::HistoryImportOptions{});
+    if (!result.succeeded) {
+        std::string message = result.error;
+        for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
+            message += "\n" + result.problems[i];
+        if (result.problems.size() > 3)
+            message += "\n... and " + std::to_string(result.problems.size() - 3) + " more";
+        LUMITRA_ERROR("Import: %s", message.c_str());
+        platform::ui::showOkAlert(message, "Nothing imported", context_.alertPresenter());
+        return;
+    }
+    std::string summary = measurements(result.added) + " added, " + std::to_string(result.alreadyPresent) +
+                          " already in your history.";
+    if (result.ignored > 0)
+        summary += " " + std::to_string(result.ignored) + " other observations were not for Lumitra.";
+    LUMITRA_INFO("Import of %s (%s): %s", path.c_str(), result.format.c_str(), summary.c_str());
+    platform::ui::showOkAlert(summary, "Imported", context_.alertPresenter());
+}
+
+void UserDataActions::backUp()
+{
+    platform::ui::FileChooser::Request request;
+    request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
+    request.title = "Back up";
+    request.suggestedName = "lumitra-" + today() + ".backup";
+    request.filter = kBackupFilter;
+    const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
+    if (!chosen)
+        return;
+    const exchange::BackupResult result = exchange::backupStores(exchange::storeFilesIn(context_.dataDirectory()), chosen->path);
+    if (!result.succeeded) {
+        LUMITRA_ERROR("Backup: %s", result.error.c_str());
+        platform::ui::showOkAlert(result.error + "; no backup was written.", "Not backed up", context_.alertPresenter());
+        return;
+    }
+    platform::ui::showOkAlert("Your history, settings and health data are in " + chosen->path + ".", "Backed up",
+                              context_.alertPresenter());
+}
+
+void UserDataActions::restore()
+{
+    platform::ui::FileChooser::Request request;
+    request.title = "Restore a backup";
+    request.filter = kBackupFilter;
+    const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
+    if (!chosen)
+        return;
+    platform::ui::PopupRequest confirm;
+    confirm.kind = platform::ui::PopupKind::Warning;
+    confirm.title = "Restore";
+    confirm.subtitle = "Your history, settings and health data will be replaced by those in the backup. "
+                       "The current ones are kept beside them.";
+    confirm.closeButtonTitle = "Cancel";
+    confirm.durationSeconds = 0.0;
+    const std::string file = chosen->path;
+    confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory(), &context = context_] {
+                                   const exchange::RestoreResult result = exchange::restoreStores(exchange::storeFilesIn(dataDirectory), file);
+                                   if (!result.succeeded) {
+                                       LUMITRA_ERROR("Restore: %s", result.error.c_str());
+                                       platform::ui::showOkAlert(result.error, "Not restored", context.alertPresenter());
+                                       return;
+                                   }
+                                   std::string kept;
+                                   for (const auto& aside : result.keptAside)
+                                       kept += "\n" + aside.string();
+                                   platform::ui::showOkAlert("Restored from " + file + "." +
+                                                                 (kept.empty() ? "" : " What was there before is kept in:" + kept),
+                                                             "Restored", context.alertPresenter());
+                               },
+                               {}});
+    if (platform::ui::AlertPresenter* presenter = context_.alertPresenter())
+        presenter->showPopup(std::move(confirm));
+}
+
+} // namespace lumitra::app

@@ -1,0 +1,2 @@
+#include "evaluation/BatchEvaluation.h"
+#include "tools/independent-rate/IndependentRate.h"

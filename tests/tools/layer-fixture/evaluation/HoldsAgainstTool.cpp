@@ -1,0 +1,1 @@
+#include "tools/independent-rate/IndependentRate.h"
