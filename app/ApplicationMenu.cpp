@@ -1,5 +1,6 @@
 #include "app/ApplicationMenu.h"
 
+#include "app/DesktopWorkspace.h"
 #include "app/results/ResultsChartScreen.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
@@ -23,9 +24,9 @@ namespace {
 using platform::ui::ScreenController;
 using platform::ui::ScreenNavigator;
 
-bool inFront(const ScreenNavigator& screens, const char* identifier)
+bool inFront(const ScreenNavigator* screens, const char* identifier)
 {
-    const ScreenController* front = screens.topScreen();
+    const ScreenController* front = screens ? screens->topScreen() : nullptr;
     return front && front->identifier() == QLatin1String(identifier);
 }
 
@@ -33,13 +34,13 @@ bool inFront(const ScreenNavigator& screens, const char* identifier)
 void openOnce(ScreenNavigator& screens, const char* identifier)
 {
     ScreenController* front = screens.topScreen();
-    if (!front || inFront(screens, identifier))
+    if (!front || inFront(&screens, identifier))
         return;
     ScreenPresentation::presentModally(*front, identifier);
 }
 
 // The introduction asks its questions before anything else is reached.
-bool canLeaveFront(const ScreenNavigator& screens) { return !inFront(screens, IntroScreen::kIdentifier); }
+bool canLeaveFront(const ScreenNavigator& screens) { return !inFront(&screens, IntroScreen::kIdentifier); }
 
 // Back to the measurement screen: the pages over it closed, the screens on it popped.
 ScreenController& measurementInFront(ScreenNavigator& screens)
@@ -51,25 +52,44 @@ ScreenController& measurementInFront(ScreenNavigator& screens)
     return *screens.stack().front();
 }
 
-ResultsScreen* resultsInFront(ScreenNavigator& screens) { return qobject_cast<ResultsScreen*>(screens.topScreen()); }
-
-void showHistory(ScreenNavigator& screens)
+// A pane beside the measurement, while the window shows it.
+ScreenNavigator* shownBeside(DesktopWorkspace& workspace, ScreenNavigator* pane)
 {
-    if (resultsInFront(screens))
+    return workspace.arrangement() != DesktopWorkspace::Arrangement::OnePane && pane && pane->isVisibleTo(&workspace)
+               ? pane
+               : nullptr;
+}
+
+// The results list the user sees: in its pane, or in front of the main screens.
+ResultsScreen* shownResults(DesktopWorkspace& workspace)
+{
+    if (ScreenNavigator* pane = shownBeside(workspace, workspace.historyScreens()))
+        return pane->stack().empty() ? nullptr : qobject_cast<ResultsScreen*>(pane->stack().front());
+    return qobject_cast<ResultsScreen*>(workspace.screens().topScreen());
+}
+
+// The history as its button shows it: in front, or its pane beside with the keyboard.
+void showHistory(DesktopWorkspace& workspace)
+{
+    ScreenNavigator& screens = workspace.screens();
+    if (ScreenNavigator* pane = shownBeside(workspace, workspace.historyScreens())) {
+        while (pane->stack().size() > 1)
+            pane->pop(false);
+    } else if (qobject_cast<ResultsScreen*>(screens.topScreen())) {
         return;
-    if (screens.modals().empty() && screens.stack().size() > 1 && inFront(screens, MainLayout::kChartScreen)) {
+    } else if (screens.modals().empty() && screens.stack().size() > 1 && inFront(&screens, MainLayout::kChartScreen)) {
         screens.pop(false);
         return;
     }
     screens.runTransition(QStringLiteral("results"), &measurementInFront(screens));
 }
 
-void showCharts(ScreenNavigator& screens)
+void showCharts(DesktopWorkspace& workspace)
 {
-    if (inFront(screens, MainLayout::kChartScreen))
+    if (inFront(&workspace.screens(), MainLayout::kChartScreen))
         return;
-    showHistory(screens);
-    if (ResultsScreen* results = resultsInFront(screens))
+    showHistory(workspace);
+    if (ResultsScreen* results = shownResults(workspace))
         results->showChart();
 }
 
@@ -109,47 +129,48 @@ void installFileMenu(QMenuBar& bar, lifecycle::AppContext& context)
 
 // The history's edits, on the record in front: the open detail's, else the
 // list's current row (in edit mode: the selected rows).
-void installEditMenu(QMenuBar& bar, ScreenNavigator& screens)
+void installEditMenu(QMenuBar& bar, DesktopWorkspace& workspace)
 {
     QMenu* edit = bar.addMenu(QStringLiteral("&Edit"));
     QAction* undo = addAction(*edit, QStringLiteral("&Undo"), QStringLiteral("actionUndo"),
-                              QKeySequence(QKeySequence::Undo), [&screens] {
-                                  if (ResultsScreen* results = resultsInFront(screens))
+                              QKeySequence(QKeySequence::Undo), [&workspace] {
+                                  if (ResultsScreen* results = shownResults(workspace))
                                       results->undoDeletion();
                               });
     showOnly(undo);
     edit->addSeparator();
     QAction* remove = addAction(*edit, QStringLiteral("&Delete"), QStringLiteral("actionDelete"),
-                                QKeySequence(QKeySequence::Delete), [&screens] {
-                                    if (ResultsScreen* results = resultsInFront(screens))
+                                QKeySequence(QKeySequence::Delete), [&workspace] {
+                                    if (ResultsScreen* results = shownResults(workspace))
                                         results->deleteChosen();
                                 });
     showOnly(remove);
     QAction* labels = addAction(*edit, QStringLiteral("&Labels…"), QStringLiteral("actionLabels"), QKeySequence(),
-                                [&screens] {
-                                    if (ResultsScreen* results = resultsInFront(screens))
+                                [&workspace] {
+                                    if (ResultsScreen* results = shownResults(workspace))
                                         results->labelChosen();
                                 });
-    QObject::connect(edit, &QMenu::aboutToShow, edit, [&screens, undo, remove, labels] {
-        const ResultsScreen* results = resultsInFront(screens);
+    QObject::connect(edit, &QMenu::aboutToShow, edit, [&workspace, undo, remove, labels] {
+        const ResultsScreen* results = shownResults(workspace);
         undo->setEnabled(results && results->isUndoOffered());
         remove->setEnabled(results && results->canDeleteChosen());
         labels->setEnabled(results && results->chosenRow() >= 0);
     });
 }
 
-void installViewMenu(QMenuBar& bar, ScreenNavigator& screens)
+void installViewMenu(QMenuBar& bar, DesktopWorkspace& workspace)
 {
     QMenu* view = bar.addMenu(QStringLiteral("&View"));
-    const auto onlyAfterIntro = [&screens](void (*show)(ScreenNavigator&)) {
-        return [&screens, show] {
-            if (canLeaveFront(screens))
-                show(screens);
+    ScreenNavigator& screens = workspace.screens();
+    const auto onlyAfterIntro = [&workspace](void (*show)(DesktopWorkspace&)) {
+        return [&workspace, show] {
+            if (canLeaveFront(workspace.screens()))
+                show(workspace);
         };
     };
     QAction* measure = addAction(*view, QStringLiteral("&Measure"), QStringLiteral("actionMeasure"),
                                  QKeySequence(Qt::CTRL | Qt::Key_1),
-                                 onlyAfterIntro([](ScreenNavigator& s) { measurementInFront(s); }));
+                                 onlyAfterIntro([](DesktopWorkspace& w) { measurementInFront(w.screens()); }));
     QAction* history = addAction(*view, QStringLiteral("&History"), QStringLiteral("actionHistory"),
                                  QKeySequence(Qt::CTRL | Qt::Key_2), onlyAfterIntro(&showHistory));
     QAction* charts = addAction(*view, QStringLiteral("&Charts"), QStringLiteral("actionCharts"),
@@ -176,12 +197,12 @@ void installHelpMenu(QMenuBar& bar, ScreenNavigator& screens)
 
 } // namespace
 
-void installApplicationMenu(QMenuBar& bar, ScreenNavigator& screens, lifecycle::AppContext& context)
+void installApplicationMenu(QMenuBar& bar, DesktopWorkspace& workspace, lifecycle::AppContext& context)
 {
     installFileMenu(bar, context);
-    installEditMenu(bar, screens);
-    installViewMenu(bar, screens);
-    installHelpMenu(bar, screens);
+    installEditMenu(bar, workspace);
+    installViewMenu(bar, workspace);
+    installHelpMenu(bar, workspace.screens());
 }
 
 } // namespace lumitra::app

@@ -63,10 +63,19 @@ DesktopApplication::DesktopApplication(lifecycle::AppContext& context, std::opti
         new ColourSchemeFollower(*screens_, desktop_.globalAppearance());
     window_.setCentralWidget(workspace_);
     window_.setWindowTitle(QStringLiteral("Lumitra"));
-    installApplicationMenu(*window_.menuBar(), *screens_, context_);
+    installApplicationMenu(*window_.menuBar(), *workspace_, context_);
 }
 
 DesktopApplication::~DesktopApplication() { rememberWindowSize(context_.defaults(), window_.size()); }
+
+void DesktopApplication::bringToFront()
+{
+    if (!window_.isVisible())
+        return;
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    window_.raise();
+    window_.activateWindow();
+}
 
 void DesktopApplication::keepInsideScreen()
 {

@@ -35,6 +35,9 @@ public:
     // line on standard error) when the build has no first screen.
     bool launch();
 
+    // The window raised and given the keyboard, once it is shown.
+    void bringToFront();
+
     QMainWindow& window() { return window_; }
     // The main screens, in the first pane.
     platform::ui::ScreenNavigator& screens() { return *screens_; }

@@ -26,6 +26,7 @@
 #include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "processing/SelectedEstimators.h"
+#include "processing/ShownSpo2.h"
 
 
 
@@ -59,8 +60,10 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
         return static_cast<const AppCamera&>(camera).isDemonstration();
     };
     services.cameraProblem = [](const capture::MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
-    services.spo2Calibration = [&context](const capture::MeasurementCamera& camera) {
-        return lifecycle::spo2CalibrationFor(context.defaults(), static_cast<const AppCamera&>(camera).calibrationSource());
+    services.shownSpo2 = [&context](const capture::MeasurementCamera& camera) {
+        return processing::ShownSpo2::forRow(
+            context.tuning().spo2(),
+            lifecycle::spo2CalibrationFor(context.defaults(), static_cast<const AppCamera&>(camera).calibrationSource()));
     };
     services.shownWarnings = std::move(shownWarnings);
     // Qt 6.4 on the desktop has no camera permission: access is granted.

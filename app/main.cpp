@@ -3,6 +3,7 @@
 #include "app/measurement/MainScreenServices.h"
 #include "app/shared/ImageResources.h"
 #include "app/DesktopApplication.h"
+#include "app/SingleInstance.h"
 #include "lifecycle/AppContext.h"
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
@@ -91,6 +92,14 @@ int main(int argc, char** argv)
     if (parser.isSet(dataDir))
         context.setDataDirectory(parser.value(dataDir).toStdString());
 
+    // One window on one data folder: a second start brings the first to the front.
+    app::SingleInstance instance(context.dataDirectory());
+    if (instance.handOverToRunningInstance()) {
+        std::fprintf(stderr, "lumitra-app: Lumitra is already open on %s; its window was brought to the front\n",
+                     context.dataDirectory().string().c_str());
+        return 0;
+    }
+
     platform::camera::CameraChoice camera;
     if (parser.isSet(video))
         camera.recording = parser.value(video).toStdString();
@@ -108,6 +117,7 @@ int main(int argc, char** argv)
     app::DesktopApplication lumitra(context, scheme);
     // Opens the defaults, once the application says what it moves aside.
     context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));
+    instance.listen([&lumitra] { lumitra.bringToFront(); });
     if (!lumitra.launch())
         return 1;
     return app.exec();

@@ -19,6 +19,7 @@
 #include "lifecycle/CameraCalibration.h"
 #include "measurement/MeasurementRun.h"
 #include "platform/foundation/Instant.h"
+#include "processing/ShownSpo2.h"
 
 #include <nlohmann/json.hpp>
 
@@ -261,6 +262,7 @@ int calibrate(lifecycle::AppContext& context, const Options& options)
     run.stopAfterSeconds = options.stopAfter;
     run.recorder = &recorder;
     run.deviceModelKey = context.deviceRow();
+    run.shownSpo2 = processing::ShownSpo2::estimates();
     std::optional<LiveLine> progressLine;
     if (!options.json && isatty(STDERR_FILENO))
         progressLine.emplace(stderr);
@@ -286,7 +288,7 @@ int calibrate(lifecycle::AppContext& context, const Options& options)
     const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
     const lifecycle::CalibrationOutcome outcome =
         lifecycle::calibrateSpo2(context.defaults(), *source, *options.reading,
-                                 report.outcome == measurement::MeasurementOutcome::Finished ? report.spo2.cameraValue
+                                 report.outcome == measurement::MeasurementOutcome::Finished ? report.spo2.finalValue
                                                                                              : std::nullopt,
                                  now);
     if (outcome.failure == lifecycle::CalibrationFailure::NoCameraSpo2) {

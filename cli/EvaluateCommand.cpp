@@ -309,8 +309,13 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     }
     auto summary = evaluation::summarize(results);
     summary.lagged = std::move(lagged);
-    if (options.evaluation.runSpo2)
+    if (options.evaluation.runSpo2) {
         summary.spo2HeldOut = evaluation::heldOutSpo2Scores(plan, results, folds);
+        // The values scored are the estimator's own; this says what the
+        // measurement shows of them without a calibration.
+        summary.spo2Uncalibrated = evaluation::UncalibratedSpo2::of(
+            processing::ShownSpo2::forRow(settings.spo2(), std::nullopt), *summary.spo2HeldOut);
+    }
     if (options.calibrateFirst)
         summary.spo2Calibration =
             evaluation::simulateSpo2Calibration(found.recordings, plan, results, folds, *options.calibrateFirst);

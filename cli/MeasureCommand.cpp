@@ -25,6 +25,7 @@
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
 #include "platform/health/TerminalPermissionPrompt.h"
+#include "processing/ShownSpo2.h"
 
 #include <cmath>
 #include <cstdio>
@@ -89,10 +90,16 @@ const char* outcomeWords(measurement::MeasurementOutcome outcome)
     return "stopped";
 }
 
+constexpr const char* kSpo2NeedsCalibration =
+    "SpO2 needs a calibration on this camera: measure once while wearing a clip oximeter, with "
+    "lumitra calibrate --spo2 VALUE (its reading)";
+
 // What the report ends on: why a stored result has no SpO2, or the finger
 // check of a measurement without a result; empty for nothing.
 std::string reportAdvice(const measurement::MeasurementReport& report)
 {
+    if (report.spo2.withheld && measurement::isStored(report.end))
+        return kSpo2NeedsCalibration;
     switch (report.end) {
     case measurement::MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
     case measurement::MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
@@ -114,9 +121,11 @@ void printSummary(const measurement::MeasurementReport& report)
     const auto line = [](const char* name, const measurement::MeasurementSide& side, const char* unit) {
         if (!side.selected)
             return;
-        if (side.finalValue)
-            std::printf("%s: %.0f%s%s\n", name, static_cast<double>(*side.finalValue), unit,
+        if (side.shown)
+            std::printf("%s: %.0f%s%s\n", name, static_cast<double>(*side.shown), unit,
                         side.calibrated ? " (calibrated for this camera)" : "");
+        else if (side.withheld)
+            std::printf("%s: -- (not measured: it needs a calibration on this camera)\n", name);
         else if (side.unmeasurable)
             std::printf("%s: -- (not measured: the light cannot give one)\n", name);
         else
@@ -207,7 +216,7 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, const measurem
 {
     char title[200];
     const auto value = [](const measurement::MeasurementSide& side) {
-        return side.finalValue ? std::to_string(static_cast<int>(std::lround(*side.finalValue))) : std::string("--");
+        return side.shown ? std::to_string(static_cast<int>(std::lround(*side.shown))) : std::string("--");
     };
     std::snprintf(title, sizeof title, "Heart rate %s bpm, SpO2 %s %%: %s after %.1f s", value(report.heartrate).c_str(),
                   value(report.spo2).c_str(), outcomeWords(report.outcome), report.seconds);
@@ -292,6 +301,21 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     }
     if (const auto failed = loadTuningSettings(context, "measure"))
         return *failed;
+    // Which SpO2 is shown, with the calibration of the camera: a recording's
+    // is known before anything runs, the machine's camera's once it is open.
+    const auto shownSpo2For = [&](const platform::camera::CameraPlatform* liveCameras) {
+        return processing::ShownSpo2::forRow(
+            context.tuning().spo2(), lifecycle::spo2CalibrationFor(context.defaults(), options.source.calibrationSource(liveCameras)));
+    };
+    const auto measuresNothing = [&](const processing::ShownSpo2& shown) {
+        if (options.runHeartrate || !shown.withheld())
+            return false;
+        std::fprintf(stderr, "lumitra measure: --only spo2 measures nothing: %s; --only hr measures the heart rate alone\n",
+                     kSpo2NeedsCalibration);
+        return true;
+    };
+    if (!liveCamera && measuresNothing(shownSpo2For(nullptr)))
+        return kExitUsage;
     lifecycle::AppDelegate delegate(context);
     startLikeTheApp(context, delegate, options);
 
@@ -320,8 +344,9 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (liveCamera)
         if (const auto failed = openCamera(*draw, options, camera, run))
             return *failed;
-    run.spo2Calibration =
-        lifecycle::spo2CalibrationFor(context.defaults(), options.source.calibrationSource(camera ? &camera->cameras() : nullptr));
+    run.shownSpo2 = shownSpo2For(camera ? &camera->cameras() : nullptr);
+    if (measuresNothing(*run.shownSpo2))
+        return kExitUsage;
     const measurement::MeasurementReport report = measurement::runMeasurement(run, context.tuning());
     if (progressLine)
         progressLine->finish();

@@ -31,6 +31,11 @@ void sayRefusal(std::FILE* stream, const measurement::measurement_event::StartRe
         say(stream, "Nothing to run", "You have disabled both heartrate and spo2 measurements. Enable at least one "
                                       "of them before tapping START.");
         return;
+    case measurement::StartRefusal::Spo2NeedsCalibration:
+        say(stream, "SpO2 needs a calibration",
+            "SpO2 is not measured on this camera until it is calibrated: measure once while wearing a clip oximeter, "
+            "with lumitra calibrate --spo2 VALUE (its reading). --only hr measures the heart rate alone.");
+        return;
     case measurement::StartRefusal::NoCameraAccess:
         say(stream, "No Camera Access",
             "Without camera access this app won't work. It's essential for Lumitra to have access to the Camera. "

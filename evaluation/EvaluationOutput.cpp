@@ -136,6 +136,8 @@ std::string summaryText(const EvaluationSummary& summary)
     text += sideLine("SpO2", summary.spo2, "points");
     if (summary.spo2HeldOut && summary.spo2HeldOut->compared > 0)
         text += summary.spo2HeldOut->text("SpO2 held out");
+    if (summary.spo2Uncalibrated)
+        text += summary.spo2Uncalibrated->text();
     if (summary.spo2Calibration)
         text += summary.spo2Calibration->text();
     text += hrvLine(summary.hrv);

@@ -245,6 +245,8 @@ nlohmann::ordered_json EvaluationSummary::toJson() const
     auto spo2Json = sideToJson(spo2);
     if (spo2HeldOut)
         spo2HeldOut->addTo(spo2Json);
+    if (spo2Uncalibrated)
+        spo2Uncalibrated->addTo(spo2Json);
     nlohmann::ordered_json json{{"measurements", measurements},
                                 {"errors", errors},
                                 {"finished", finished},

@@ -3,6 +3,7 @@
 #include "evaluation/RecordingResult.h"
 #include "evaluation/Spo2CalibrationRun.h"
 #include "evaluation/Spo2Scores.h"
+#include "evaluation/UncalibratedSpo2.h"
 
 #include <map>
 #include <optional>
@@ -100,6 +101,8 @@ struct EvaluationSummary {
     // baseline, false alarms and hypoxaemia figures (in "spo2"), and a
     // replayed calibration ("spo2Calibration").
     std::optional<Spo2Scores> spo2HeldOut;
+    // What a measurement without a calibration shows of them ("spo2": "shownUncalibrated").
+    std::optional<UncalibratedSpo2> spo2Uncalibrated;
     std::optional<Spo2CalibrationRun> spo2Calibration;
     // When the evaluation lags the references ("lagged").
     std::optional<LaggedSummary> lagged;

@@ -253,6 +253,9 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     run.runSpo2 = options.runSpo2;
     run.deviceModelKey = options.deviceModelKey;
     run.beatTimer = options.beatTimer;
+    // The estimator's own values are scored, whether the row shows them
+    // without a calibration or not: the figures stay those of the estimator.
+    run.shownSpo2 = processing::ShownSpo2::estimates();
     if (options.limitSeconds > 0)
         run.stopAfterSeconds = options.limitSeconds;
 

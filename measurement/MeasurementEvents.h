@@ -4,6 +4,7 @@
 #include "measurement/SessionDetail.h"
 #include "processing/PulseCheck.h"
 #include "processing/QualityGrade.h"
+#include "processing/ShownSpo2.h"
 
 #include <chrono>
 #include <functional>
@@ -22,6 +23,7 @@ enum class StartRefusal {
     UnusableSettings, // the tuning settings could not be loaded
     NothingSelected,  // neither side is selected
     NoCameraAccess,   // the platform denies the camera
+    Spo2NeedsCalibration, // SpO2 alone is selected, and it is not measured without a calibration for this camera
 };
 
 // How a measurement that had started came to its end.
@@ -50,8 +52,11 @@ struct StartRefused {
     std::string problem; // UnusableSettings: what is wrong with which file
 };
 // START went through: values, traces and estimators are reset and the
-// camera is starting.
-struct Started {};
+// camera is starting. `spo2Withheld`: why this measurement takes no SpO2
+// although it was selected.
+struct Started {
+    std::optional<processing::Spo2Withheld> spo2Withheld;
+};
 // The finger goes on the lens now; frames count but are not measured until
 // countdownFinished().
 struct CountdownStarted {
@@ -65,7 +70,9 @@ struct FrameMeasured {
 // The heart rate has measured enough frames for the live trace to mean something.
 struct TraceReady {};
 // A side's estimate was accepted; `median` is the median of the newest
-// accepted values, as shown, and `progress` the share of the needed count.
+// accepted values as shown (an SpO2 calibrated where the camera has a
+// calibration; `value` is the estimate itself), and `progress` the share of
+// the needed count.
 struct EstimateAccepted {
     MeasuredSide side;
     float value;
@@ -87,7 +94,8 @@ struct ValueLost {
 struct SignalAdvice {
     processing::PulseCheck check;
 };
-// A side has its final value.
+// A side has its final value, as shown (an SpO2 calibrated where the camera
+// has a calibration).
 struct SideFinished {
     MeasuredSide side;
     float value;
@@ -97,12 +105,15 @@ struct SideFinished {
 // recording that ran out had not found yet; `check` is the finger check
 // that ended it on NoPulse, `cameraProblem` why the camera did not start;
 // `quality` grades a stored result; `detail`, for a stored end with a heart
-// rate, what its detail view shows.
+// rate, what its detail view shows. `spo2` is the value shown and stored
+// (calibrated when `spo2Calibrated`); `spo2Withheld` says why an SpO2 that
+// was selected was not measured.
 struct MeasurementEnded {
     MeasurementEnd reason;
     double heartrate = 0.0;
     double spo2 = 0.0;
-    bool spo2Calibrated = false; // `spo2` was mapped by the camera's calibration
+    bool spo2Calibrated = false;
+    std::optional<processing::Spo2Withheld> spo2Withheld;
     std::chrono::system_clock::time_point at{};
     bool missingHeartrate = false;
     bool missingSpo2 = false;

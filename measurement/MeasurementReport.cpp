@@ -44,7 +44,7 @@ nlohmann::ordered_json sideToJson(const MeasurementSide& side, bool withDiffPerc
     }
     return {{"selected", side.selected},
             {"done", side.done},
-            {"final", side.finalValue ? number(*side.finalValue) : nlohmann::ordered_json(nullptr)},
+            {"final", side.shown ? number(*side.shown) : nlohmann::ordered_json(nullptr)},
             {"accepted", std::move(accepted)}};
 }
 
@@ -150,8 +150,10 @@ nlohmann::ordered_json MeasurementReport::toJson(const std::string& advice) cons
 {
     auto spo2Json = sideToJson(spo2, false);
     spo2Json["unmeasurable"] = spo2.unmeasurable;
+    spo2Json["estimate"] = spo2.finalValue ? number(*spo2.finalValue) : nlohmann::ordered_json(nullptr);
     spo2Json["calibrated"] = spo2.calibrated;
-    spo2Json["camera"] = spo2.cameraValue ? number(*spo2.cameraValue) : nlohmann::ordered_json(nullptr);
+    spo2Json["withheld"] =
+        spo2.withheld ? nlohmann::ordered_json(processing::spo2WithheldName(*spo2.withheld)) : nlohmann::ordered_json(nullptr);
     return {{"outcome", outcomeName(outcome)},
             {"seconds", seconds},
             {"frames", {{"delivered", framesDelivered}, {"stored", framesStored}, {"dropped", framesDropped}}},

@@ -3,6 +3,7 @@
 #include "measurement/MeasurementEvents.h"
 #include "processing/BeatTimer.h"
 #include "processing/QualityGrade.h"
+#include "processing/ShownSpo2.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,11 +39,12 @@ struct MeasurementSide {
     bool selected = false;
     bool done = false;
     bool unmeasurable = false; // SpO2: the light could not give a value, so the measurement went on without it
-    std::optional<float> finalValue; // as shown and stored
-    // SpO2: the final value mapped by the camera's calibration; the camera's
-    // own value before it (what a calibration is fitted to).
+    std::optional<float> finalValue; // the estimators' own final value, which the evaluation scores
+    // The final value as shown and stored: an SpO2 calibrated when
+    // `calibrated`, none while `withheld`.
+    std::optional<float> shown;
     bool calibrated = false;
-    std::optional<float> cameraValue;
+    std::optional<processing::Spo2Withheld> withheld; // SpO2: why it was not measured although selected
     std::vector<AcceptedValue> accepted;
 };
 
@@ -51,7 +53,9 @@ struct MeasurementSide {
 // {"outcome", "seconds", "frames": {"delivered", "stored", "dropped"},
 //  "heartrate": {"selected", "done", "final", "accepted": [{"frame", "value", "diffPercent"}]},
 //  "spo2": {"selected", "done", "final", "accepted": [{"frame", "value"}], "unmeasurable",
-//           "calibrated" (final and accepted mapped by the camera's calibration), "camera" (the camera's own final)},
+//           "estimate", "calibrated", "withheld": "needs-calibration" or null},
+//  ("final" is the value shown and stored, null when none is; an SpO2's "estimate" is the estimator's own
+//  final value and "accepted" its own values, which a calibration maps to what is shown),
 //  "advice": text or null (the caller's words for `end` and `check`), "check": name or null,
 //  "demonstration": true when nothing was stored because the frames were not the user's (the bundled
 //  sample, the synthetic fingertip),

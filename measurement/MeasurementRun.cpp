@@ -96,13 +96,15 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
     const auto heartrateProcessing = processing::makeHeartrateEstimator(settings.heartrate());
     const auto spo2Processing = processing::makeSpo2Estimator(settings.spo2(), modelKey);
 
-    MeasurementSession session({settings, data, *heartrateProcessing, *spo2Processing, camera,
-                                [&queue](double delay, std::function<void()> work) {
-                                    queue.postAfter(platform::queue::secondsToDuration(delay), std::move(work));
-                                },
-                                [&cameras] { return isCameraAllowed(cameras.authorizationStatusForVideo()); },
-                                [] { return std::chrono::system_clock::now(); }, nullptr,
-                                [&options] { return options.spo2Calibration; }});
+    const processing::ShownSpo2 shownSpo2 =
+        options.shownSpo2.value_or(processing::ShownSpo2::forRow(settings.spo2(), std::nullopt));
+    MeasurementSession::Parts parts{settings, data, *heartrateProcessing, *spo2Processing, camera,
+                                    [&queue](double delay, std::function<void()> work) {
+                                        queue.postAfter(platform::queue::secondsToDuration(delay), std::move(work));
+                                    },
+                                    [&cameras] { return isCameraAllowed(cameras.authorizationStatusForVideo()); }};
+    parts.shownSpo2 = [&shownSpo2] { return shownSpo2; };
+    MeasurementSession session(std::move(parts));
     session.runHeartrate = options.runHeartrate;
     session.runSpo2 = options.runSpo2;
     camera.setLevelsSink(&session);
@@ -223,10 +225,13 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
     report.spo2.unmeasurable = session.spo2Unmeasurable();
     if (session.isHeartrateDone())
         report.heartrate.finalValue = session.finalHeartrate();
-    if (session.isSpo2Done()) {
+    if (session.isSpo2Done())
         report.spo2.finalValue = session.finalSpo2();
-        report.spo2.cameraValue = session.cameraSpo2();
-        report.spo2.calibrated = session.isSpo2Calibrated();
+    report.heartrate.shown = report.heartrate.finalValue;
+    if (report.spo2.selected) {
+        report.spo2.shown = report.spo2.finalValue ? shownSpo2.of(*report.spo2.finalValue) : std::nullopt;
+        report.spo2.calibrated = shownSpo2.calibrated() && report.spo2.shown;
+        report.spo2.withheld = shownSpo2.withheld();
     }
     timeBeats(report, beatTimer, settings);
     if (options.timeline && report.hrv)

@@ -4,7 +4,7 @@
 #include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementTimeline.h"
 #include "processing/BeatTimer.h"
-#include "processing/Spo2Calibration.h"
+#include "processing/ShownSpo2.h"
 
 #include <cstdio>
 #include <functional>
@@ -57,8 +57,9 @@ struct MeasurementRunOptions {
     // time waits between events.
     std::function<void(double seconds)> onClock;
     processing::BeatTimerSettings beatTimer;
-    // The source's calibration, applied to its SpO2; none: the camera's own values.
-    std::optional<processing::Spo2Calibration> spo2Calibration;
+    // Which SpO2 the measurement shows (with the camera's calibration); none:
+    // the SpO2 row's rule without a calibration.
+    std::optional<processing::ShownSpo2> shownSpo2;
     MeasurementTimeline* timeline = nullptr; // filled when given
 };
 

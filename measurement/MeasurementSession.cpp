@@ -75,6 +75,12 @@ void MeasurementSession::start()
         publish(measurement_event::StartRefused{StartRefusal::NothingSelected, {}});
         return;
     }
+    shownSpo2_ = parts_.shownSpo2 ? parts_.shownSpo2() : processing::ShownSpo2::forRow(parts_.settings.spo2(), std::nullopt);
+    // Nothing would be shown or stored.
+    if (!runHeartrate && shownSpo2_.withheld()) {
+        publish(measurement_event::StartRefused{StartRefusal::Spo2NeedsCalibration, {}});
+        return;
+    }
     parts_.runAfter(kTapDelaySeconds, [this, alive = std::weak_ptr<int>(lifetime_)] {
         if (!alive.expired())
             startAfterTap();
@@ -102,14 +108,13 @@ void MeasurementSession::startAfterTap()
     pulseCheck_ = processing::PulseCheck::Collecting;
     qualityMeter_.reset();
     acceptedHeartrateFrames_.clear();
-    spo2Calibration_.reset();
 
     parts_.heartrateProcessing.reset();
     parts_.spo2Processing.reset();
     parts_.traces.reset();
     detail_.reset();
 
-    publish(measurement_event::Started{});
+    publish(measurement_event::Started{runSpo2 ? shownSpo2_.withheld() : std::nullopt});
 
     if (!parts_.camera.startRecording()) {
         // Back to START rather than waiting for frames that will not come.
@@ -119,8 +124,6 @@ void MeasurementSession::startAfterTap()
         end(event);
         return;
     }
-    if (parts_.spo2Calibration)
-        spo2Calibration_ = parts_.spo2Calibration();
     publish(measurement_event::CountdownStarted{static_cast<double>(kCountDownSeconds)});
 }
 
@@ -190,7 +193,7 @@ void MeasurementSession::takeLevels(const capture::FrameLevels& levels)
         return;
 
     const auto& spo2 = parts_.settings.spo2();
-    if (runSpo2 && isHeartrateDone_ && !isSpo2Done_ && spo2.secondsAfterHeartrate &&
+    if (measuresSpo2() && isHeartrateDone_ && !isSpo2Done_ && spo2.secondsAfterHeartrate &&
         counter - heartrateDoneFrame_ >= static_cast<std::int32_t>(*spo2.secondsAfterHeartrate * 15.0)) {
         giveUpSpo2(MeasurementEnd::Spo2TooLate);
         return;
@@ -203,7 +206,7 @@ void MeasurementSession::takeLevels(const capture::FrameLevels& levels)
         return;
     }
     LUMITRA_DEBUG("not skipping spo2 frame %i", counter);
-    if (runSpo2 &&
+    if (measuresSpo2() &&
         static_cast<long long>(data.rawRedValues().size()) >=
             static_cast<long long>(spo2Window) + framesBeforeBeginning &&
         !isSpo2Done_)
@@ -301,13 +304,13 @@ void MeasurementSession::manageSpo2()
             MeasurementTraces& data = parts_.traces;
             data.addSpo2Value(spo2);
             failedSpo2Counter_ = 0;
+            const float median = medianOfNewest(data.spo2Values(), kDisplayedMedianCount);
             publish(measurement_event::EstimateAccepted{
-                MeasuredSide::Spo2, shownSpo2(spo2), parts_.camera.counter(), 0.0f,
-                shownSpo2(medianOfNewest(data.spo2Values(), kDisplayedMedianCount)),
+                MeasuredSide::Spo2, spo2, parts_.camera.counter(), 0.0f, shownSpo2_.of(median).value_or(median),
                 progressOf(data.spo2Values().size(), spo2Row.neededValidSpo2)});
         } else {
             ++framesWhereLowSignal_;
-            publish(measurement_event::EstimateRejected{MeasuredSide::Spo2, shownSpo2(spo2), parts_.camera.counter()});
+            publish(measurement_event::EstimateRejected{MeasuredSide::Spo2, spo2, parts_.camera.counter()});
             publish(measurement_event::ValueLost{MeasuredSide::Spo2});
             if (framesWhereLowSignal_ >= kLowSignalStopCount)
                 stopForWeakSignal();
@@ -342,7 +345,7 @@ void MeasurementSession::doneHeartrate()
     heartrateDoneFrame_ = parts_.camera.counter();
     finalHeartrate_ = medianOfNewest(parts_.traces.heartrateValues(), kDisplayedMedianCount);
     publish(measurement_event::SideFinished{MeasuredSide::Heartrate, finalHeartrate_});
-    if (isSpo2Done_ || !runSpo2)
+    if (isSpo2Done_ || !measuresSpo2())
         done();
     else if (spo2Unmeasurable_)
         giveUpSpo2(MeasurementEnd::Spo2Unmeasurable);
@@ -370,7 +373,7 @@ void MeasurementSession::doneSpo2()
     const auto& values = parts_.traces.spo2Values();
     LUMITRA_DEBUG("spo2 values: %s", describeValues(values).c_str());
     finalSpo2_ = processing::medianOf(values);
-    publish(measurement_event::SideFinished{MeasuredSide::Spo2, shownSpo2(finalSpo2_)});
+    publish(measurement_event::SideFinished{MeasuredSide::Spo2, shownSpo2_.of(finalSpo2_).value_or(finalSpo2_)});
     if (isHeartrateDone_ || !runHeartrate)
         done();
 }
@@ -381,8 +384,11 @@ void MeasurementSession::done()
     stopRunning();
     auto event = ended(storedEnd_);
     event.heartrate = runHeartrate ? static_cast<double>(finalHeartrate_) : 0.0;
-    event.spo2 = runSpo2 ? static_cast<double>(finalSpo2()) : 0.0;
-    event.spo2Calibrated = event.spo2 > 0.0 && isSpo2Calibrated();
+    if (runSpo2) {
+        event.spo2 = static_cast<double>(shownSpo2_.of(finalSpo2_).value_or(0.0f));
+        event.spo2Calibrated = shownSpo2_.calibrated() && event.spo2 > 0;
+        event.spo2Withheld = shownSpo2_.withheld();
+    }
     event.at = parts_.now();
     event.quality = gradeResult();
     if (runHeartrate) {
@@ -407,16 +413,6 @@ processing::ResultQuality MeasurementSession::gradeResult() const
     const double from = frameSeconds(firstEstimate - window + 1) - 0.5 / 15.0;
     const double to = frameSeconds(acceptedHeartrateFrames_.back()) + 0.5 / 15.0;
     return qualityMeter_.grade(static_cast<double>(finalHeartrate_), from, to);
-}
-
-// The map is linear and rising up to its clipping, so the median of mapped
-// values is the mapped median: values are accepted and kept on the camera's
-// scale, and mapped only where they are told.
-float MeasurementSession::shownSpo2(float cameraValue) const
-{
-    if (!spo2Calibration_ || cameraValue <= 0.0f)
-        return cameraValue;
-    return static_cast<float>(spo2Calibration_->apply(cameraValue));
 }
 
 void MeasurementSession::stop()
@@ -447,7 +443,7 @@ void MeasurementSession::sourceEnded()
     stopRunning();
     auto event = ended(MeasurementEnd::SourceEnded);
     event.missingHeartrate = runHeartrate && !isHeartrateDone_;
-    event.missingSpo2 = runSpo2 && !isSpo2Done_;
+    event.missingSpo2 = measuresSpo2() && !isSpo2Done_;
     LUMITRA_INFO("Recording ended before %s was found", event.missingHeartrate && event.missingSpo2 ? "a heart rate or SpO2 value"
                                                         : event.missingHeartrate                  ? "a heart rate"
                                                                                                   : "an SpO2 value");

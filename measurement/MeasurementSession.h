@@ -6,7 +6,7 @@
 #include "measurement/SessionDetailCollector.h"
 #include "processing/PulseCheck.h"
 #include "processing/QualityMeter.h"
-#include "processing/Spo2Calibration.h"
+#include "processing/ShownSpo2.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,11 +48,10 @@ public:
         std::function<bool()> isCameraAllowed;
         std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
         platform::foundation::TextSink* diagnostics = nullptr; // the SpO2 estimator's diagnostic line
-        // The calibration of the camera a measurement films with, asked
-        // once its camera has started: every SpO2 value the session tells
-        // and stores is then mapped by it and marked calibrated. Missing, or
-        // none: the camera's own values.
-        std::function<std::optional<processing::Spo2Calibration>()> spo2Calibration = {};
+        // Asked at each START: which SpO2 the measurement shows, with the
+        // calibration of the camera about to measure. Missing: the SpO2
+        // row's rule without a calibration.
+        std::function<processing::ShownSpo2()> shownSpo2 = nullptr;
     };
 
     explicit MeasurementSession(Parts parts);
@@ -73,18 +72,13 @@ public:
     void stopRunning();
 
     bool runHeartrate = true;
-    bool runSpo2 = true;
+    bool runSpo2 = true; // selected; measured unless the measurement's SpO2 is withheld
 
     bool isDone() const { return isDone_; }
     bool isHeartrateDone() const { return isHeartrateDone_; }
     bool isSpo2Done() const { return isSpo2Done_; }
     float finalHeartrate() const { return finalHeartrate_; }
-    // As told and stored: calibrated when the session has a calibration.
-    float finalSpo2() const { return shownSpo2(finalSpo2_); }
-    // The camera's own final SpO2, before any calibration: what a new
-    // calibration is fitted to.
-    float cameraSpo2() const { return finalSpo2_; }
-    bool isSpo2Calibrated() const { return spo2Calibration_.has_value(); }
+    float finalSpo2() const { return finalSpo2_; }
     // No SpO2 value accepted and the newest window's light could not give one.
     bool spo2Unmeasurable() const { return spo2Unmeasurable_; }
     std::int32_t failedSpo2Counter() const { return failedSpo2Counter_; }
@@ -109,13 +103,14 @@ private:
     void startTorch();
     void notePulseCheck(processing::PulseCheck check, std::int32_t counter);
     bool pulseBehindSpo2() const;
+    bool measuresSpo2() const { return runSpo2 && !shownSpo2_.withheld(); }
     void publish(const MeasurementEvent& event);
-    float shownSpo2(float cameraValue) const;
     void end(measurement_event::MeasurementEnded event);
     processing::ResultQuality gradeResult() const;
 
     Parts parts_;
     std::vector<MeasurementObserver> observers_;
+    processing::ShownSpo2 shownSpo2_ = processing::ShownSpo2::estimates(); // the current measurement's, from START
     bool isDone_ = false;
     bool canBegin_ = false;
     bool isHeartrateDone_ = false;
@@ -136,7 +131,6 @@ private:
     processing::QualityMeter qualityMeter_;         // every measured frame, at its frame counter's time
     std::vector<std::int32_t> acceptedHeartrateFrames_;
     SessionDetailCollector detail_;
-    std::optional<processing::Spo2Calibration> spo2Calibration_; // of this measurement's camera
 };
 
 } // namespace lumitra::measurement

@@ -183,6 +183,7 @@ const std::vector<TuningField<Spo2Tuning>>& spo2Fields()
         {"grids", &spo2<&S::grids>, 1, 16, {}, true},
         {"secondsAfterHeartrate", &spo2<&S::secondsAfterHeartrate>, 0, 3600},
         {"acceptanceThreshold", &spo2<&S::acceptanceThreshold>, 0, 100},
+        {"needsCalibration", &spo2<&S::needsCalibration>},
         {"useNewAlgorithm", &ratioOfRatios<&R::useNewAlgorithm>},
         {"useTrend", &ratioOfRatios<&R::useTrend>},
         {"calibrationA", &calibrated<&C::calibrationA>, -1000, 1000},

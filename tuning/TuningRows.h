@@ -82,6 +82,10 @@ struct Spo2Tuning {
     std::vector<int> grids; // the camera grid cells the colour levels come from
     std::optional<double> secondsAfterHeartrate; // absent: no limit
     std::optional<double> acceptanceThreshold;
+    // The estimate is shown only through a calibration for the camera: it
+    // has not beaten the population mean without one (docs/accuracy.md).
+    // Absent: shown as it is, as the original rows always were.
+    bool needsCalibration = false;
     RatioOfRatiosRow ratioOfRatios;
     CalibratedRow calibrated;
 

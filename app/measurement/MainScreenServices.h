@@ -5,7 +5,6 @@
 #include "measurement/MeasurementSession.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementServices.h"
-#include "processing/Spo2Calibration.h"
 
 #include <chrono>
 #include <functional>
@@ -72,15 +71,17 @@ struct MainScreenServices {
     // True when the camera shows how a measurement goes (the bundled
     // sample): its values are shown, and nothing is stored. Missing: false.
     std::function<bool(const capture::MeasurementCamera&)> cameraIsDemonstration;
-    // The calibration of the camera's SpO2, asked at each START; missing or
-    // none: the camera's own values.
-    std::function<std::optional<processing::Spo2Calibration>(const capture::MeasurementCamera&)> spo2Calibration;
     // Why the camera asked for could not be used; empty: no problem.
     std::function<std::string(const capture::MeasurementCamera&)> cameraProblem;
     // The warnings already said this run, shared by every rebuilt screen;
     // missing: the screen keeps its own.
     std::shared_ptr<ShownWarnings> shownWarnings;
     measurement::CameraAccess cameraAccess;
+
+    // Asked at each START: which SpO2 the measurement shows, with the
+    // calibration of the camera about to measure (the screen's camera).
+    // Missing: the SpO2 row's rule without a calibration.
+    std::function<processing::ShownSpo2(const capture::MeasurementCamera&)> shownSpo2;
 
     std::shared_ptr<measurement::MeasurementRecorder> recorder;
     // The newest stored record, for the last-measurement panel: read at

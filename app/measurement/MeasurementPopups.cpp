@@ -44,6 +44,10 @@ platform::ui::PopupRequest startRefusedPopup(measurement::StartRefusal reason, c
     case measurement::StartRefusal::NothingSelected:
         return warning("Nothing to run", "You have disabled both heartrate and spo2 measurements. "
                                          "Enable at least one of them before tapping START.");
+    case measurement::StartRefusal::Spo2NeedsCalibration:
+        return warning("SpO2 needs a calibration",
+                       "SpO2 is not measured on this camera until it is calibrated: choose Options \u203a Calibrate "
+                       "SpO2 and measure once while wearing a clip oximeter. Select Heart rate to measure it alone.");
     case measurement::StartRefusal::NoCameraAccess: break;
     }
     return warning("No Camera Access",

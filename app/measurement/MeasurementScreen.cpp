@@ -488,9 +488,10 @@ void MeasurementScreen::build()
             },
             services_.now,
             this,
-            [this] {
-                return services_.spo2Calibration && camera_ ? services_.spo2Calibration(*camera_)
-                                                            : std::optional<processing::Spo2Calibration>();
+            [this]() -> processing::ShownSpo2 {
+                if (services_.shownSpo2 && camera_)
+                    return services_.shownSpo2(*camera_);
+                return processing::ShownSpo2::forRow(services_.settings->spo2(), std::nullopt);
             },
         });
         session_->runHeartrate = runHeartrate_;

@@ -3,6 +3,8 @@
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/ApplicationMenu.h"
+#include "app/DesktopWorkspace.h"
+#include "app/measurement/MeasurementScreen.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenRegistry.h"
@@ -42,10 +44,10 @@ protected:
     {
         InfoScreenTest::SetUp();
         context.setFileChooser(files);
-        navigator.resize(375, 667);
-        navigator.push(new platform::ui::ScreenController(QStringLiteral("base")), false);
-        navigator.show();
-        installApplicationMenu(bar, navigator, context);
+        workspace.resize(375, 667);
+        ASSERT_NE(workspace.start(context.defaults()), nullptr);
+        workspace.show();
+        installApplicationMenu(bar, workspace, context);
     }
 
     QMenu* menu(const QString& title)
@@ -82,6 +84,11 @@ protected:
         return screen ? screen->identifier().toStdString() : std::string();
     }
     ResultsScreen* results() { return qobject_cast<ResultsScreen*>(navigator.topScreen()); }
+    void widen(int width)
+    {
+        workspace.resize(width, 800);
+        settle(&workspace);
+    }
     void store(std::initializer_list<double> heartrates)
     {
         int day = 0;
@@ -89,7 +96,14 @@ protected:
             history::HistoryStore(context.defaults()).append(measurementRecord(heartrate, 97, kDate + std::chrono::hours(24 * day++)));
     }
 
-    platform::ui::ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
+    // The application's screens, with a plain one for the measurement's.
+    ScreenRegistry registry = applicationScreens();
+    DesktopWorkspace workspace{[this](const QString& identifier) -> platform::ui::ScreenController* {
+        if (identifier == QLatin1String(MeasurementScreen::kIdentifier))
+            return new platform::ui::ScreenController(identifier);
+        return registry.instantiate(identifier, context);
+    }};
+    platform::ui::ScreenNavigator& navigator = workspace.screens();
     QMenuBar bar;
     std::shared_ptr<testing::FileChooserStandIn> files = std::make_shared<testing::FileChooserStandIn>();
     testing::TemporaryDirectory folder;
@@ -137,7 +151,7 @@ TEST_F(ApplicationMenuTest, EachMenuHasItsEntriesInOrder)
 
 TEST_F(ApplicationMenuTest, ViewReachesEachScreenFromWhereverTheUserIs)
 {
-    const std::string measure = "base";
+    const std::string measure = MeasurementScreen::kIdentifier;
     const std::string history = MainLayout::kResultsScreen;
     const std::string charts = MainLayout::kChartScreen;
     const struct {
@@ -162,6 +176,37 @@ TEST_F(ApplicationMenuTest, ViewReachesEachScreenFromWhereverTheUserIs)
     ASSERT_TRUE(trigger(QStringLiteral("&View"), "actionHistory"));
     EXPECT_EQ(front(), history);
     EXPECT_TRUE(navigator.modals().empty());
+}
+
+TEST_F(ApplicationMenuTest, OnAWideWindowViewAndEditReachThePanesBeside)
+{
+    store({60, 70});
+    widen(DesktopWorkspace::kHistoryBesideWidth);
+    ASSERT_EQ(workspace.arrangement(), DesktopWorkspace::Arrangement::HistoryBeside);
+    platform::ui::ScreenNavigator* history = workspace.historyScreens();
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(trigger(QStringLiteral("&View"), "actionCharts"));
+    EXPECT_EQ(history->topScreen()->identifier().toStdString(), MainLayout::kChartScreen) << "in the history's pane";
+    EXPECT_EQ(front(), MeasurementScreen::kIdentifier) << "the measurement stays beside";
+    ASSERT_TRUE(trigger(QStringLiteral("&View"), "actionHistory"));
+    EXPECT_EQ(history->topScreen()->identifier().toStdString(), MainLayout::kResultsScreen);
+    EXPECT_EQ(navigator.stack().size(), 1u);
+
+    // Edit works on the list beside the measurement.
+    auto* list = qobject_cast<ResultsScreen*>(history->topScreen());
+    ASSERT_NE(list, nullptr);
+    QListView* rows = list->elements().resultsTableView;
+    rows->setCurrentIndex(rows->model()->index(0, 0));
+    ASSERT_TRUE(trigger(QStringLiteral("&Edit"), "actionDelete"));
+    EXPECT_EQ(testing::heartratesOf(list->data()), std::vector<double>{60});
+    ASSERT_TRUE(trigger(QStringLiteral("&Edit"), "actionUndo"));
+    EXPECT_EQ(testing::heartratesOf(list->data()), (std::vector<double>{70, 60}));
+
+    widen(DesktopWorkspace::kChartsBesideWidth);
+    ASSERT_EQ(workspace.arrangement(), DesktopWorkspace::Arrangement::HistoryAndChartsBeside);
+    ASSERT_TRUE(trigger(QStringLiteral("&View"), "actionCharts"));
+    EXPECT_EQ(history->topScreen()->identifier().toStdString(), MainLayout::kResultsScreen) << "the charts have their own pane";
+    EXPECT_EQ(front(), MeasurementScreen::kIdentifier);
 }
 
 TEST_F(ApplicationMenuTest, TheIntroductionIsNotLeftByTheViewMenu)

@@ -3,6 +3,8 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/ApplicationMenu.h"
+#include "app/DesktopWorkspace.h"
+#include "app/measurement/MeasurementScreen.h"
 #include "app/support/AboutScreen.h"
 #include "app/support/DocumentScreen.h"
 #include "app/support/FaqRow.h"
@@ -360,7 +362,16 @@ TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
 TEST_F(OnNavigatorTest, TheHelpMenuOpensTheFaqAndAboutOverTheFrontScreenOnceEach)
 {
     QMenuBar bar;
-    installApplicationMenu(bar, navigator, context);
+    DesktopWorkspace workspace([this](const QString& identifier) -> platform::ui::ScreenController* {
+        if (identifier == QLatin1String(MeasurementScreen::kIdentifier))
+            return new platform::ui::ScreenController(identifier);
+        return applicationScreens().instantiate(identifier, context);
+    });
+    workspace.resize(375, 667);
+    ASSERT_NE(workspace.start(context.defaults()), nullptr);
+    workspace.show();
+    platform::ui::ScreenNavigator& navigator = workspace.screens();
+    installApplicationMenu(bar, workspace, context);
     const auto item = [&bar](const QString& menuTitle, const QString& text) -> QAction* {
         for (QAction* menu : bar.actions())
             if (menu->text() == menuTitle && menu->menu())

@@ -111,30 +111,34 @@ TEST_F(CalibrateCommandTest, RefusesWhatCannotCalibrateAndStoresNothing)
 // redone calibration replaces the earlier one.
 TEST_F(CalibrateCommandTest, ACalibrationAppliesToItsCameraAloneUntilRedoneOrRemoved)
 {
+    // Without a calibration the shipped rows show no SpO2; the estimate is in the report.
     const auto own = measured({"--video", video()});
-    ASSERT_TRUE(own["final"].is_number());
-    const double camera = own["camera"];
-    EXPECT_EQ(own["final"], own["camera"]);
-    EXPECT_FALSE(own["calibrated"]);
+    EXPECT_TRUE(own["final"].is_null());
+    EXPECT_EQ(own["withheld"], "needs-calibration");
+    EXPECT_TRUE(own["estimate"].is_null()); // not measured at all
 
     const auto calibrated = lumitra({"calibrate", "--spo2", "90", "--video", video(), "--camera-name", "phone", "--json"});
     ASSERT_EQ(calibrated.exitCode, 0) << calibrated.errors;
     const auto stored = nlohmann::json::parse(calibrated.output);
     EXPECT_EQ(stored["source"], (nlohmann::json{{"kind", "named"}, {"name", "phone"}}));
     EXPECT_EQ(stored["reading"], 90.0);
-    EXPECT_NEAR(stored["cameraEstimate"].get<double>(), camera, 1e-4);
+    const double camera = stored["cameraEstimate"]; // the camera's own SpO2, measured without a calibration
+    EXPECT_GT(camera, 70.0);
+    EXPECT_NEAR(stored["offset"].get<double>(), 90.0 - camera, 1e-9);
     EXPECT_EQ(stored["slope"], 1.0);
     EXPECT_EQ(calibrations(), nlohmann::json::array({stored}));
 
     const auto withIt = measured({"--video", video(), "--camera-name", "phone"});
     EXPECT_TRUE(withIt["calibrated"]);
     EXPECT_NEAR(withIt["final"].get<double>(), 90.0, 1e-4); // the same frames: the reading itself
-    EXPECT_NEAR(withIt["camera"].get<double>(), camera, 1e-4);
+    EXPECT_NEAR(withIt["estimate"].get<double>(), camera, 1e-4);
+    EXPECT_TRUE(withIt["withheld"].is_null());
     for (const auto& other : {std::vector<std::string>{"--video", video(), "--camera-name", "Phone"},
                               std::vector<std::string>{"--video", video()}}) {
         const auto without = measured(other);
         EXPECT_FALSE(without["calibrated"]) << ::testing::PrintToString(other);
-        EXPECT_EQ(without["final"], without["camera"]);
+        EXPECT_TRUE(without["final"].is_null());
+        EXPECT_EQ(without["withheld"], "needs-calibration");
     }
 
     // Redone with another reading: it replaces the first.
@@ -187,9 +191,8 @@ TEST_F(CalibrateCommandTest, ACalibratedSpo2IsMarkedInTheHistoryAndItsExports)
         if (resource["resourceType"] == "Observation" && resource["code"]["text"] == "Oxygen saturation")
             methods.push_back(resource.value("method", nlohmann::json()));
     }
-    ASSERT_EQ(methods.size(), 2u);
-    EXPECT_TRUE(methods[0].is_null());
-    EXPECT_EQ(methods[1]["coding"][0]["code"], "calibrated-spo2");
+    ASSERT_EQ(methods.size(), 1u); // the uncalibrated record has no SpO2
+    EXPECT_EQ(methods[0]["coding"][0]["code"], "calibrated-spo2");
 
     // Into an empty history, the mark comes along.
     std::filesystem::remove_all(folder_.path() / "data");

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 
@@ -86,6 +87,43 @@ TEST_F(EvaluateCalibrationTest, TheSummarySaysWhichCalibrationItReplayedBesideTh
     const auto plain = lumitra({"evaluate", folder.path().string(), "--json"});
     ASSERT_EQ(plain.exitCode, 0) << plain.errors;
     EXPECT_FALSE(nlohmann::json::parse(plain.output)["summary"].contains("spo2Calibration"));
+}
+
+// The values scored are the estimator's own whatever the row shows; the
+// summary says what a measurement without a calibration shows of them: none
+// with the shipped rows, all of them with rows that show their estimates.
+TEST_F(EvaluateCalibrationTest, TheSummarySaysWhatIsShownWithoutACalibration)
+{
+    const auto shipped = lumitra({"evaluate", ownTrace(), "--every", "60", "--folds", "2", "--json"});
+    ASSERT_EQ(shipped.exitCode, 0) << shipped.errors;
+    const auto spo2 = nlohmann::json::parse(shipped.output)["summary"]["spo2"];
+    EXPECT_EQ(spo2["compared"], 2) << spo2; // at 0 and 60 s
+    EXPECT_EQ(spo2["shownUncalibrated"],
+              (nlohmann::json{{"values", 0}, {"falseAlarms", 0}, {"withheld", "needs-calibration"}}));
+    const auto text = lumitra({"evaluate", folder.path().string(), "--every", "60", "--folds", "2"});
+    EXPECT_NE(text.output.find("SpO2 shown without a calibration: none (the row needs a calibration on the camera"),
+              std::string::npos)
+        << text.output;
+
+    // The same rows, shown as they are.
+    const auto settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    const auto resources = std::filesystem::path(LUMITRA_TEST_SOURCE_DIR) / ".." / "resources";
+    for (const char* name : {"HeartrateSettings.json", "CameraSettings.json", "Spo2Settings.json"}) {
+        std::ifstream in(resources / name);
+        std::string rows((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::size_t at; (at = rows.find("\"needsCalibration\": true, ")) != std::string::npos;)
+            rows.erase(at, std::string_view("\"needsCalibration\": true, ").size());
+        std::ofstream(settings / name) << rows;
+    }
+    const auto shown = lumitra(
+        {"evaluate", folder.path().string(), "--every", "60", "--folds", "2", "--json", "--settings", settings.string()});
+    ASSERT_EQ(shown.exitCode, 0) << shown.errors;
+    const auto shownSpo2 = nlohmann::json::parse(shown.output)["summary"]["spo2"];
+    EXPECT_EQ(shownSpo2["mae"], spo2["mae"]); // the same values scored
+    EXPECT_EQ(shownSpo2["shownUncalibrated"]["values"], 2);
+    EXPECT_EQ(shownSpo2["shownUncalibrated"]["falseAlarms"], spo2["falseAlarms"]);
+    EXPECT_TRUE(shownSpo2["shownUncalibrated"]["withheld"].is_null());
 }
 
 } // namespace

@@ -48,12 +48,32 @@ protected:
         return video;
     }
 
+    // The shipped tuning rows, but with SpO2 shown without a calibration, as
+    // a developer's settings folder may choose: for what a stored SpO2 does.
+    std::string spo2ShownSettings()
+    {
+        const auto folder = dataDirectory_ / "spo2-shown-settings";
+        if (!std::filesystem::exists(folder)) {
+            std::filesystem::create_directories(folder);
+            const auto shipped = std::filesystem::path(LUMITRA_TEST_SOURCE_DIR) / ".." / "resources";
+            for (const char* name : {"HeartrateSettings.json", "CameraSettings.json", "Spo2Settings.json"}) {
+                std::ifstream in(shipped / name);
+                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                for (std::size_t at; (at = text.find("\"needsCalibration\": true, ")) != std::string::npos;)
+                    text.erase(at, std::string_view("\"needsCalibration\": true, ").size());
+                std::ofstream(folder / name) << text;
+            }
+        }
+        return folder.string();
+    }
+
     std::filesystem::path dataDirectory_;
 };
 
 TEST_F(CommandLineTest, MeasuresTheUsersOwnVideoAndStoresTheRecord)
 {
-    const auto measured = lumitra({"measure", "--video", ownVideo().string(), "--json", "--health", "allow"});
+    const auto measured = lumitra(
+        {"measure", "--video", ownVideo().string(), "--json", "--health", "allow", "--settings", spo2ShownSettings()});
     ASSERT_EQ(measured.exitCode, 0) << measured.errors;
     const auto report = nlohmann::json::parse(measured.output);
     EXPECT_EQ(report["outcome"], "finished");
@@ -77,6 +97,70 @@ TEST_F(CommandLineTest, MeasuresTheUsersOwnVideoAndStoresTheRecord)
     EXPECT_DOUBLE_EQ(records[0]["spo2"].get<double>(), spo2);
     EXPECT_TRUE(records[0]["labels"].empty());
     EXPECT_TRUE(std::filesystem::exists(dataDirectory_ / "health.sqlite"));
+}
+
+// With the shipped rows and no calibration for the camera, SpO2 is not
+// measured: the heart rate is stored alone, and the report, the summary and
+// every view of the record say the SpO2 is missing and why, never 0 %.
+TEST_F(CommandLineTest, WithoutACalibrationTheHeartRateIsStoredAloneAndTheReportSaysWhy)
+{
+    const auto measured = lumitra({"measure", "--video", ownVideo().string(), "--json", "--health", "allow"});
+    ASSERT_EQ(measured.exitCode, 0) << measured.errors;
+    const auto report = nlohmann::json::parse(measured.output);
+    EXPECT_EQ(report["outcome"], "finished");
+    EXPECT_NEAR(report["heartrate"]["final"].get<double>(), 72.0, 2.0);
+    const auto& spo2 = report["spo2"];
+    EXPECT_EQ(spo2["selected"], true);
+    EXPECT_EQ(spo2["done"], false);
+    EXPECT_TRUE(spo2["final"].is_null()) << spo2;
+    EXPECT_TRUE(spo2["estimate"].is_null()) << spo2;
+    EXPECT_TRUE(spo2["accepted"].empty()) << spo2;
+    EXPECT_EQ(spo2["calibrated"], false);
+    EXPECT_EQ(spo2["withheld"], "needs-calibration");
+    EXPECT_NE(report["advice"].get<std::string>().find("lumitra calibrate --spo2 VALUE"), std::string::npos)
+        << report["advice"];
+
+    const auto summary = lumitra({"measure", "--video", ownVideo().string(), "--health", "deny"});
+    ASSERT_EQ(summary.exitCode, 0) << summary.errors;
+    EXPECT_NE(summary.output.find("SpO2: -- (not measured: it needs a calibration on this camera)\n"),
+              std::string::npos)
+        << summary.output;
+    EXPECT_NE(summary.output.find("SpO2 needs a calibration on this camera: measure once while wearing a clip "
+                                  "oximeter, with lumitra calibrate --spo2 VALUE"),
+              std::string::npos)
+        << summary.output;
+
+    const auto listed = lumitra({"history"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors;
+    EXPECT_NE(listed.output.find(" bpm    --  good\n"), std::string::npos) << listed.output;
+    EXPECT_EQ(listed.output.find("0%"), std::string::npos) << listed.output;
+    const auto chart = lumitra({"chart", "--period", "all"});
+    ASSERT_EQ(chart.exitCode, 0) << chart.errors;
+    EXPECT_NE(chart.output.find("spo2 (data points are averaged for each day):\n  no data\n"), std::string::npos)
+        << chart.output;
+    // The health store and the history's FHIR export hold heart rates alone.
+    const auto observedCodes = [&](std::vector<std::string> command) {
+        const auto file = dataDirectory_ / (command[0] + ".json");
+        command.insert(command.end(), {"export", "--fhir", file.string()});
+        EXPECT_EQ(lumitra(command).exitCode, 0);
+        std::ifstream in(file);
+        const auto bundle = nlohmann::json::parse(in);
+        std::vector<std::string> codes;
+        for (const auto& entry : bundle["entry"])
+            if (entry["resource"]["resourceType"] == "Observation")
+                codes.push_back(entry["resource"]["code"]["coding"][0]["code"]);
+        return codes;
+    };
+    EXPECT_EQ(observedCodes({"health"}), (std::vector<std::string>{"8867-4", "8867-4"}));
+    EXPECT_EQ(observedCodes({"history"}), (std::vector<std::string>{"8867-4", "8867-4"}));
+
+    // SpO2 alone would measure nothing: refused before anything runs.
+    const auto alone = lumitra({"measure", "--video", ownVideo().string(), "--only", "spo2"});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_NE(alone.errors.find("--only spo2 measures nothing: SpO2 needs a calibration on this camera"),
+              std::string::npos)
+        << alone.errors;
+    EXPECT_EQ(nlohmann::json::parse(lumitra({"history", "--json"}).output).size(), 2u);
 }
 
 // The bundled sample, under any name, and the synthetic fingertip show how
@@ -168,7 +252,10 @@ TEST_F(CommandLineTest, BadInputIsNamed)
 TEST_F(CommandLineTest, HistoryLabelsDeletesAndExports)
 {
     ASSERT_EQ(lumitra({"measure", "--video", ownVideo().string(), "--only", "hr", "--health", "deny"}).exitCode, 0);
-    ASSERT_EQ(lumitra({"measure", "--video", ownVideo().string(), "--only", "spo2", "--health", "deny"}).exitCode, 0);
+    ASSERT_EQ(lumitra({"measure", "--video", ownVideo().string(), "--only", "spo2", "--health", "deny", "--settings",
+                       spo2ShownSettings()})
+                  .exitCode,
+              0);
     // Each edit says which record it reached, as the list shows it.
     const auto labelled = lumitra({"history", "label", "1", "resting", "Sleep (After)"});
     ASSERT_EQ(labelled.exitCode, 0);
@@ -366,13 +453,13 @@ TEST_F(CommandLineTest, AFinishedMeasurementEndsWithoutAnAdviceAgainstItsResult)
     testing::writeTrace(trace, testing::lensRecording({{testing::LensScene::Fingertip, 10},
                                                        {testing::LensScene::Moving, 3},
                                                        {testing::LensScene::Fingertip, 60}}));
-    const auto measured = lumitra({"measure", "--trace", trace.string(), "--json"});
+    const auto measured = lumitra({"measure", "--trace", trace.string(), "--json", "--settings", spo2ShownSettings()});
     ASSERT_EQ(measured.exitCode, 0) << measured.errors;
     const auto report = nlohmann::json::parse(measured.output);
     ASSERT_EQ(report["outcome"], "finished");
     EXPECT_TRUE(report["advice"].is_null()) << report["advice"];
     EXPECT_TRUE(report["check"].is_null()) << report["check"];
-    const auto summary = lumitra({"measure", "--trace", trace.string()});
+    const auto summary = lumitra({"measure", "--trace", trace.string(), "--settings", spo2ShownSettings()});
     for (const char* advice : {"Pulse found", "Too dark", "Too bright", "No finger", "No pulse", "Moving"})
         EXPECT_EQ(summary.output.find(advice), std::string::npos) << summary.output;
 }
@@ -523,7 +610,7 @@ TEST_F(CommandLineTest, TheTerminalSaysWhatTheScreenShowsAsPopUps)
                           Case{shortVideo.string(), 4,
                                "Recording ended: The recording ended before a heart rate or SpO2 value was found, so "
                                "nothing was stored."}}) {
-        const auto result = lumitra({"measure", "--video", c.video});
+        const auto result = lumitra({"measure", "--video", c.video, "--settings", spo2ShownSettings()});
         EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
         EXPECT_NE(result.errors.find("Starting ...: Cover flash and camera lens with finger...\n  2 ...\n  1 ...\n"),
                   std::string::npos)

@@ -29,6 +29,7 @@ struct Tuning {
     int spo2Skip = 1;
     int neededSpo2 = 3;
     double spo2SecondsAfterHeartrate = 0; // 0: the row has no such key
+    bool needsCalibration = false;
 };
 
 class MeasurementSessionTest : public ::testing::Test {
@@ -41,6 +42,8 @@ protected:
                             {"neededValidSpo2", tuning.neededSpo2}};
         if (tuning.spo2SecondsAfterHeartrate > 0)
             spo2["secondsAfterHeartrate"] = tuning.spo2SecondsAfterHeartrate;
+        if (tuning.needsCalibration)
+            spo2["needsCalibration"] = true;
         settings_ = testing::makeSettings({{"rawDataSize", tuning.heartrateWindow},
                                            {"skipFramesBetweenMeasurements", tuning.heartrateSkip},
                                            {"TTValidPercent", 40},
@@ -92,59 +95,9 @@ protected:
     FakeRecorder recorder_;
     ManualQueue queue_;
     bool cameraAllowed_ = true;
-    std::optional<processing::Spo2Calibration> calibration_; // the camera's, asked at each START
-    MeasurementSession session_{{settings_, data_, heartrate_, spo2_, camera_, queue_.runAfter(),
-                                 [this] { return cameraAllowed_; }, [] { return std::chrono::system_clock::now(); },
-                                 nullptr, [this] { return calibration_; }}};
+    MeasurementSession session_{
+        {settings_, data_, heartrate_, spo2_, camera_, queue_.runAfter(), [this] { return cameraAllowed_; }}};
 };
-
-// A camera's calibration maps every SpO2 value the session tells and
-// stores, and marks the stored one; acceptance stays on the camera's own
-// scale. It is asked at each START, so a calibration made meanwhile applies
-// to the next measurement.
-TEST_F(MeasurementSessionTest, ACalibrationMapsTheSpo2ItTellsAndStoresAndIsAskedAtEachStart)
-{
-    Tuning tuning;
-    tuning.neededHeartrates = 3;
-    tuning.neededSpo2 = 3;
-    configure(tuning);
-    // The SpO2 values accepted, as told.
-    const auto measure = [this] {
-        events_.events.clear();
-        spo2_.calls = heartrate_.calls = 0;
-        spo2_.script = {95.0f, 98.0f, 96.0f};
-        heartrate_.script = {{70.0f, 90.0f}};
-        startMeasuring();
-        frames(60);
-        EXPECT_TRUE(session_.isDone());
-        std::vector<std::string> told;
-        for (const auto& event : events_.events)
-            if (event.starts_with("accepted spo2") || event.starts_with("finished spo2") || event.starts_with("ended"))
-                told.push_back(event.substr(0, event.find(" @")));
-        return told;
-    };
-    EXPECT_EQ(measure(), (std::vector<std::string>{"accepted spo2 95", "accepted spo2 98", "accepted spo2 96",
-                                                   "finished spo2 96", "ended finished hr 70 spo2 96"}));
-    EXPECT_FALSE(session_.isSpo2Calibrated());
-
-    calibration_ = processing::Spo2Calibration::from(99.0, 96.0); // the oximeter read 3 points more
-    EXPECT_EQ(measure(), (std::vector<std::string>{"accepted spo2 98", "accepted spo2 100", "accepted spo2 99",
-                                                   "finished spo2 99", "ended finished hr 70 spo2 99"}));
-    EXPECT_EQ(session_.finalSpo2(), 99.0f);
-    EXPECT_EQ(session_.cameraSpo2(), 96.0f);
-    EXPECT_TRUE(session_.isSpo2Calibrated());
-    ASSERT_EQ(recorder_.records.size(), 2u);
-    EXPECT_FALSE(recorder_.records[0].spo2Calibrated);
-    EXPECT_EQ(recorder_.records[1].spo2, 99.0);
-    EXPECT_TRUE(recorder_.records[1].spo2Calibrated);
-    EXPECT_EQ(recorder_.healthSpo2, (std::vector<double>{96.0, 99.0}));
-
-    calibration_.reset(); // removed
-    measure();
-    EXPECT_EQ(session_.finalSpo2(), 96.0f);
-    ASSERT_EQ(recorder_.records.size(), 3u);
-    EXPECT_FALSE(recorder_.records[2].spo2Calibrated);
-}
 
 TEST_F(MeasurementSessionTest, StartWaitsForTheTapDelayAndTheCountdown)
 {
@@ -636,6 +589,93 @@ TEST_F(MeasurementSessionTest, StartRefusals)
     EXPECT_TRUE(session_.isDone());
     EXPECT_EQ(events_.events, (std::vector<std::string>{"refused nothing selected", "refused no camera access",
                                                         "started", "ended camera failed (cannot open)"}));
+}
+
+// Which SpO2 a measurement shows is asked at START: a row that needs a
+// calibration measures no SpO2 without one (the heart rate is stored alone,
+// and the end says why), and with one every value shown, stored and written
+// is the calibrated one; the camera's own estimates stay in `value`.
+TEST_F(MeasurementSessionTest, TheShownSpo2IsTheCalibratedOneOrNone)
+{
+    const auto calibration = processing::Spo2Calibration::from(95, 97); // the clip read 95 where the camera read 97
+    struct Case {
+        const char* name;
+        bool needsCalibration;
+        std::optional<processing::Spo2Calibration> calibration;
+        int spo2Calls;        // estimates asked for
+        double stored;        // the record's SpO2
+        const char* finished; // the SpO2 side's final event, or none
+        const char* ended;
+    };
+    for (const auto& c : {
+             Case{"a row shown as it is", false, std::nullopt, 3, 97.0, "finished spo2 97", "ended finished hr 70 spo2 97"},
+             Case{"a row that needs a calibration, without one", true, std::nullopt, 0, 0.0, nullptr,
+                  "ended finished hr 70 spo2 0 spo2 withheld: needs-calibration"},
+             Case{"a row that needs a calibration, with one", true, calibration, 3, 95.0, "finished spo2 95",
+                  "ended finished hr 70 spo2 95 (calibrated)"},
+             Case{"a calibration on a row shown as it is", false, calibration, 3, 95.0, "finished spo2 95",
+                  "ended finished hr 70 spo2 95 (calibrated)"},
+         }) {
+        SCOPED_TRACE(c.name);
+        Tuning tuning;
+        tuning.needsCalibration = c.needsCalibration;
+        tuning.neededHeartrates = 6; // the heart rate finishes after the SpO2
+        configure(tuning);
+        ScriptedSpo2Estimator spo2{settings_};
+        spo2.script = {97.0f};
+        FakeRecorder recorder;
+        EventLog events;
+        std::vector<float> shownMedians;
+        MeasurementSession::Parts parts{settings_, data_, heartrate_, spo2, camera_, queue_.runAfter(), [] { return true; }};
+        parts.shownSpo2 = [&] { return processing::ShownSpo2::forRow(settings_.spo2(), c.calibration); };
+        MeasurementSession session(std::move(parts));
+        session.addObserver(recordingObserver(recorder));
+        session.addObserver(events.observer());
+        session.addObserver([&](const MeasurementEvent& event) {
+            if (const auto* accepted = std::get_if<measurement_event::EstimateAccepted>(&event);
+                accepted && accepted->side == MeasuredSide::Spo2) {
+                EXPECT_EQ(accepted->value, 97.0f); // the estimate itself
+                shownMedians.push_back(accepted->median);
+            }
+        });
+        heartrate_.calls = 0;
+        session.start();
+        queue_.runAll();
+        EXPECT_EQ(events.events[0], c.spo2Calls == 0 ? "started (spo2 withheld: needs-calibration)" : "started");
+        session.countdownFinished();
+        for (int i = 0; i < 100 && !session.isDone(); ++i)
+            session.takeLevels({200.0f, 20.0f, 10.0f, 200.0f});
+
+        ASSERT_TRUE(session.isDone());
+        EXPECT_EQ(spo2.calls, static_cast<std::size_t>(c.spo2Calls));
+        EXPECT_EQ(shownMedians, std::vector<float>(static_cast<std::size_t>(c.spo2Calls), static_cast<float>(c.stored)));
+        EXPECT_EQ(events.count(c.finished ? c.finished : "finished spo2 97"), c.finished ? 1u : 0u);
+        EXPECT_EQ(events.last(), c.ended);
+        ASSERT_EQ(recorder.records.size(), 1u);
+        EXPECT_EQ(recorder.records[0].heartrate, 70.0);
+        EXPECT_EQ(recorder.records[0].spo2, c.stored);
+        EXPECT_EQ(recorder.records[0].spo2Calibrated, c.calibration && c.stored > 0); // the record is marked
+        EXPECT_EQ(recorder.healthSpo2, c.stored > 0 ? std::vector<double>{c.stored} : std::vector<double>{});
+        EXPECT_EQ(recorder.lastSpo2, c.stored > 0 ? std::vector<float>{static_cast<float>(c.stored)} : std::vector<float>{});
+        EXPECT_EQ(session.isSpo2Done(), c.spo2Calls > 0);
+    }
+}
+
+// SpO2 alone, where it is not measured without a calibration, would show
+// and store nothing: START says so instead of running.
+TEST_F(MeasurementSessionTest, Spo2AloneWithoutTheCalibrationItNeedsIsRefused)
+{
+    Tuning tuning;
+    tuning.needsCalibration = true;
+    configure(tuning);
+    session_.runHeartrate = false;
+    session_.start();
+    queue_.runAll();
+    EXPECT_EQ(camera_.starts, 0);
+    EXPECT_EQ(events_.events, (std::vector<std::string>{"refused spo2 needs calibration"}));
+    session_.runHeartrate = true;
+    tapStart();
+    EXPECT_EQ(camera_.starts, 1);
 }
 
 TEST_F(MeasurementSessionTest, UnusableSettingsRefuseStartAndNameTheFile)

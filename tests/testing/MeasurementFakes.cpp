@@ -75,6 +75,7 @@ const char* refusalName(measurement::StartRefusal refusal)
     case measurement::StartRefusal::UnusableSettings: return "unusable settings";
     case measurement::StartRefusal::NothingSelected: return "nothing selected";
     case measurement::StartRefusal::NoCameraAccess: return "no camera access";
+    case measurement::StartRefusal::Spo2NeedsCalibration: return "spo2 needs calibration";
     }
     return "?";
 }
@@ -94,7 +95,11 @@ std::string EventLog::describe(const measurement::MeasurementEvent& event)
     return std::visit(
         measurement::EventHandlers{
             [](const StartRefused& e) { return std::string("refused ") + refusalName(e.reason); },
-            [](const Started&) { return std::string("started"); },
+            [](const Started& e) {
+                return std::string("started") +
+                       (e.spo2Withheld ? std::string(" (spo2 withheld: ") + processing::spo2WithheldName(*e.spo2Withheld) + ")"
+                                       : std::string());
+            },
             [](const CountdownStarted& e) { return "countdown " + number(e.seconds); },
             [](const MeasuringStarted&) { return std::string("measuring"); },
             [](const FrameMeasured&) { return std::string("frame"); },
@@ -114,6 +119,10 @@ std::string EventLog::describe(const measurement::MeasurementEvent& event)
                 std::string text = std::string("ended ") + endName(e.reason);
                 if (measurement::isStored(e.reason))
                     text += " hr " + number(e.heartrate) + " spo2 " + number(e.spo2);
+                if (e.spo2Calibrated)
+                    text += " (calibrated)";
+                if (e.spo2Withheld)
+                    text += std::string(" spo2 withheld: ") + processing::spo2WithheldName(*e.spo2Withheld);
                 if (e.reason == measurement::MeasurementEnd::SourceEnded)
                     text += std::string(" missing") + (e.missingHeartrate ? " hr" : "") + (e.missingSpo2 ? " spo2" : "");
                 if (e.reason == measurement::MeasurementEnd::NoPulse)

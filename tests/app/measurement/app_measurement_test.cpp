@@ -107,6 +107,25 @@ protected:
         context_.console().setOutput(nullptr);
     }
 
+    // The health store's samples, written on its own thread, as (type, value).
+    void expectHealthSamples(const std::set<std::pair<std::string, double>>& expected)
+    {
+        platform::health::LocalHealthStore reader(context_.dataDirectory() / "health.sqlite", nullptr);
+        std::vector<platform::health::HealthSample> samples;
+        for (int i = 0; i < 200 && samples.size() < expected.size(); ++i) {
+            std::this_thread::sleep_for(10ms);
+            samples = reader.samples();
+        }
+        // A value written late would show up here.
+        std::this_thread::sleep_for(50ms);
+        samples = reader.samples();
+        std::set<std::pair<std::string, double>> values;
+        for (const auto& sample : samples)
+            values.insert({sample.quantityType.identifier, std::round(sample.quantity.value * 1e6) / 1e6});
+        EXPECT_EQ(values, expected);
+        EXPECT_EQ(samples.size(), expected.size());
+    }
+
     bool printed(const std::string& line)
     {
         std::lock_guard lock(printedMutex_);
@@ -172,7 +191,7 @@ TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
     while (!screen.session()->isDone() && queue_->now() < limit) {
         queue_->runFor(200ms);
         QCoreApplication::processEvents();
-        if (!shots.count("measuring") && e.labelRed->text() == kAnalyzing && e.labelSpo2->text() != "--") {
+        if (!shots.count("measuring") && e.labelRed->text() == kAnalyzing && e.labelHeartrate->text() != "--") {
             shoot(&screen, "measuring");
             shots.insert("measuring");
         }
@@ -194,39 +213,57 @@ TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
     EXPECT_FALSE(e.chartFourierView->isVisible());
     EXPECT_TRUE(e.viewLastMeasurements->isVisible());
     EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("72"));
-    // The sample's colours carry no modelled saturation; the calibrated
-    // estimator reads them as 97.
-    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("97"));
+    // No calibration for this camera: no SpO2 is measured or shown.
+    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(e.labelHeartrate->font().weight(), QFont::Medium);
     EXPECT_EQ(e.labelLastHeartrate->text(), QStringLiteral("72"));
+    EXPECT_EQ(e.labelLastSpo2->text(), QStringLiteral("--"));
     EXPECT_DOUBLE_EQ(e.circleprogressHeartrate->progress(), 1.0);
-    EXPECT_DOUBLE_EQ(e.circleprogressSpo2->progress(), 1.0);
+    EXPECT_DOUBLE_EQ(e.circleprogressSpo2->progress(), 0.0);
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
     shoot(&screen, "done");
 
-    // The record, in the temporary data directory.
+    // The record, in the temporary data directory: the heart rate alone.
     const auto records = storedRecords(context_.defaults());
     ASSERT_EQ(records.size(), 1u);
-    // The medians themselves are stored; the screen shows them rounded.
+    // The median itself is stored; the screen shows it rounded.
     EXPECT_EQ(std::lround(records[0].heartrate), 72);
-    EXPECT_EQ(std::lround(records[0].spo2), 97);
+    EXPECT_EQ(records[0].spo2, 0.0);
     EXPECT_EQ(std::lround(history::HistoryStore(context_.defaults()).lastHeartrate().value_or(0)), 72);
-
-    // And both values in the health store, written on its own thread.
-    platform::health::LocalHealthStore reader(context_.dataDirectory() / "health.sqlite", nullptr);
-    std::vector<platform::health::HealthSample> samples;
-    for (int i = 0; i < 200 && samples.size() < 2; ++i) {
-        std::this_thread::sleep_for(10ms);
-        samples = reader.samples();
-    }
-    ASSERT_EQ(samples.size(), 2u);
-    std::set<std::pair<std::string, double>> values;
-    for (const auto& sample : samples)
-        values.insert({sample.quantityType.identifier, sample.quantity.value});
-    const std::set<std::pair<std::string, double>> expected{{std::string(platform::health::kHeartRateType), 72.0},
-                                                            {std::string(platform::health::kOxygenSaturationType), 0.97}};
-    EXPECT_EQ(values, expected);
+    EXPECT_FALSE(history::HistoryStore(context_.defaults()).lastSpo2().has_value());
+    expectHealthSamples({{std::string(platform::health::kHeartRateType), 72.0}});
     EXPECT_TRUE(printed("User completed authorisation request."));
+}
+
+// With a calibration for the camera the SpO2 is measured, and its
+// calibrated value is what the screen, the record and the health store get.
+TEST_F(AppMeasurementTest, WithACalibrationTheCalibratedSpo2IsShownAndStored)
+{
+    platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
+    MainScreenServices services = makeMainScreenServices(context_, alerts);
+    // The recording reads 97 without one; the clip read 95 at the calibration.
+    const auto calibration = processing::Spo2Calibration::from(95, 97);
+    services.shownSpo2 = [this, calibration](const capture::MeasurementCamera&) {
+        return processing::ShownSpo2::forRow(context_.tuning().spo2(), calibration);
+    };
+    MeasurementScreen screen(std::move(services));
+    screen.resize(375, 667);
+    screen.buildIfNeeded();
+    screen.show();
+    screen.aboutToShow(false);
+    measureUntilDone(screen, 120s);
+    ASSERT_TRUE(screen.session()->isDone());
+    const auto& e = screen.elements();
+    EXPECT_EQ(e.labelRed->text(), QStringLiteral("FINISHED"));
+    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("95"));
+    EXPECT_EQ(e.labelLastSpo2->text(), QStringLiteral("95"));
+    EXPECT_DOUBLE_EQ(e.circleprogressSpo2->progress(), 1.0);
+    const auto records = storedRecords(context_.defaults());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(std::lround(records[0].spo2), 95);
+    EXPECT_EQ(std::lround(history::HistoryStore(context_.defaults()).lastSpo2().value_or(0)), 95);
+    expectHealthSamples({{std::string(platform::health::kHeartRateType), 72.0},
+                         {std::string(platform::health::kOxygenSaturationType), 0.95}});
 }
 
 TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
@@ -258,19 +295,19 @@ TEST_F(AppMeasurementTest, StopDuringARealMeasurementStoresNothing)
     const auto& e = screen.elements();
     screen.beginButtonPush();
     const auto limit = queue_->now() + 60s;
-    while (e.labelSpo2->text() == QStringLiteral("--") && queue_->now() < limit) {
+    while (e.labelHeartrate->text() == QStringLiteral("--") && queue_->now() < limit) {
         queue_->runFor(200ms);
         QCoreApplication::processEvents();
     }
-    ASSERT_NE(e.labelSpo2->text(), QStringLiteral("--"));
+    ASSERT_NE(e.labelHeartrate->text(), QStringLiteral("--"));
     QTest::mouseClick(e.stopButton, Qt::LeftButton);
     queue_->runFor(1s);
     shoot(&screen, "tappedStop");
     EXPECT_TRUE(screen.session()->isDone());
-    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
+    EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("--"));
     EXPECT_EQ(testing::alphaOf(e.beginButton), 1.0);
     EXPECT_FALSE(context_.defaults().hasValueForKey(history::HistoryKey::kValues));
-    EXPECT_FALSE(history::HistoryStore(context_.defaults()).lastSpo2().has_value());
+    EXPECT_FALSE(history::HistoryStore(context_.defaults()).lastHeartrate().has_value());
     // The recording stopped with the measurement: nothing is left to run.
     queue_->runFor(5s);
     EXPECT_TRUE(queue_->empty());
@@ -300,7 +337,12 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
     };
     platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     {
-        MeasurementScreen screen(makeMainScreenServices(context_, alerts));
+        // A calibration, so that the SpO2 is measured (and done) before the heart rate.
+        MainScreenServices services = makeMainScreenServices(context_, alerts);
+        services.shownSpo2 = [this](const capture::MeasurementCamera&) {
+            return processing::ShownSpo2::forRow(context_.tuning().spo2(), processing::Spo2Calibration::from(97, 97));
+        };
+        MeasurementScreen screen(std::move(services));
         screen.resize(375, 667);
         screen.buildIfNeeded();
         screen.show();
@@ -342,7 +384,7 @@ TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
     measureUntilDone(screen, 120s);
     ASSERT_TRUE(screen.session()->isDone());
     EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("72"));
-    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("97"));
+    EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--")); // no calibration for the sample either
     EXPECT_EQ(e.labelRed->text(),
               QStringLiteral("This was the sample recording, not your own measurement, so nothing was stored"));
     EXPECT_EQ(e.labelLastHeartrate->text(), QStringLiteral("--"));
