@@ -161,7 +161,9 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
                  return usageError("--only takes hr or spo2, not '" + which + "'");
              return std::nullopt;
          }},
-        {"--limit", "SECONDS", "tap STOP this long after START (default 60; 0: no limit)",
+        {"--limit", "SECONDS",
+         "the time allowed after START (default 60; 0: no limit); a heart\n"
+         "rate with the 11 estimates of its median then finishes with them",
          [&](const std::string& seconds) -> Outcome {
              if (!parseNumberWithin(seconds, 0, kLongestSeconds, options.evaluation.limitSeconds))
                  return usageError(std::string("--limit needs a number of seconds ") + kSecondsRange + " (0: no limit)");

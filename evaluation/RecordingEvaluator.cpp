@@ -257,7 +257,7 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     // without a calibration or not: the figures stay those of the estimator.
     run.shownSpo2 = processing::ShownSpo2::estimates();
     if (options.limitSeconds > 0)
-        run.stopAfterSeconds = options.limitSeconds;
+        run.timeLimitSeconds = options.limitSeconds;
 
     measurement::MeasurementReport report;
     try {

@@ -184,6 +184,12 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
                 session.stop();
         });
     }
+    if (options.timeLimitSeconds) {
+        queue.postAfter(platform::queue::secondsToDuration(*options.timeLimitSeconds), [&] {
+            if (!session.isDone())
+                session.timeUp();
+        });
+    }
     const auto tellClock = [&] {
         if (!endTime && options.onClock)
             options.onClock(clock());

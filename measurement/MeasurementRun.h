@@ -42,6 +42,7 @@ struct MeasurementRunOptions {
     bool runHeartrate = true;
     bool runSpo2 = true;
     std::optional<double> stopAfterSeconds; // STOP tapped at this clock time
+    std::optional<double> timeLimitSeconds; // the time allowed ends at this clock time (MeasurementSession::timeUp)
     bool realtime = false;                  // pace the virtual clock against the wall clock
     std::string deviceModelKey;             // empty: this machine's (see hostMachineIdentifier)
     MeasurementRecorder* recorder = nullptr; // required unless `demonstration`

@@ -425,6 +425,28 @@ void MeasurementSession::stop()
     });
 }
 
+void MeasurementSession::timeUp()
+{
+    if (isDone_ || finishWithTheEstimatesThere())
+        return;
+    stopRunning();
+    end(ended(MeasurementEnd::Stopped));
+}
+
+// A heart rate that has the estimates its shown median needs is what the
+// frames support: it is finished with them (the SpO2 side, if it has no
+// value yet, is given up as too late), and its grade says how clear it was.
+bool MeasurementSession::finishWithTheEstimatesThere()
+{
+    if (!runHeartrate || isHeartrateDone_ || parts_.traces.heartrateValues().size() < kDisplayedMedianCount)
+        return false;
+    LUMITRA_INFO("Finishing the heart rate with the %zu estimates accepted", parts_.traces.heartrateValues().size());
+    doneHeartrate();
+    if (!isDone_)
+        giveUpSpo2(MeasurementEnd::Spo2TooLate);
+    return true;
+}
+
 void MeasurementSession::stopRunning()
 {
     parts_.camera.stopRecording();
@@ -435,10 +457,11 @@ void MeasurementSession::stopRunning()
 void MeasurementSession::end(measurement_event::MeasurementEnded event) { publish(event); }
 
 // A recording has no more frames: waiting on would never end, so the
-// measurement stops and says what is missing.
+// measurement finishes with what its frames support, or stops and says what
+// is missing.
 void MeasurementSession::sourceEnded()
 {
-    if (isDone_)
+    if (isDone_ || finishWithTheEstimatesThere())
         return;
     stopRunning();
     auto event = ended(MeasurementEnd::SourceEnded);

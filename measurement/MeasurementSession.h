@@ -62,6 +62,10 @@ public:
     // START and STOP, each after the tap delay.
     void start();
     void stop();
+    // The time allowed is over (a time limit, not the user's STOP): a heart
+    // rate with estimates enough for the median it shows finishes with them,
+    // graded, as when a recording runs out; otherwise it ends as STOP does.
+    void timeUp();
     // Whoever shows the countdown ends it; frames are measured from then on.
     void countdownFinished();
     void takeLevels(const capture::FrameLevels& levels) override;
@@ -95,6 +99,7 @@ private:
     void manageHeartrate();
     void manageSpo2();
     void doneHeartrate();
+    bool finishWithTheEstimatesThere();
     void doneSpo2();
     void giveUpSpo2(MeasurementEnd reason);
     void done();

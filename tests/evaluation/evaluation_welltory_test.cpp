@@ -160,9 +160,11 @@ TEST_F(WelltoryLayoutTest, MeasuresAtTheFramesOwnTimesAgainstTheStrap)
     options.limitSeconds = 40;
     options.runSpo2 = false;
     const auto result = evaluateMeasurement(found.recordings[0], 0, settings, options);
-    ASSERT_EQ(result.outcome, "stopped") << result.problem;
+    // The time allowed ends at 40 s; the heart rate finishes with the
+    // estimates it has.
+    ASSERT_EQ(result.outcome, "finished") << result.problem;
     // The slow stretch leaves a third of its slots empty, so the 600 frames
-    // delivered by STOP reach a second further into the recording than
+    // delivered by then reach a second further into the recording than
     // their count says; the reference follows the frames' own times.
     EXPECT_GT(result.heartrate.toSeconds, 40.9);
     EXPECT_LT(result.heartrate.toSeconds, 41.5);

@@ -151,7 +151,7 @@ TEST(MeasurementRunTest, SourceEndingEarlyAndStopAreReported)
     const auto settings = runSettings(1000, 1000);
     testing::FakeRecorder recorder;
     MeasurementRunOptions options;
-    options.source = pulseTrace(20);
+    options.source = pulseTrace(12);
     options.recorder = &recorder;
     options.deviceModelKey = "iphone6";
     testing::EventLog events;
@@ -163,13 +163,26 @@ TEST(MeasurementRunTest, SourceEndingEarlyAndStopAreReported)
     // It ends with the recording's last frame, and says what is missing.
     EXPECT_NEAR(ended.seconds, 0.02 + static_cast<double>(ended.framesDelivered) / 15.0, 1e-5);
     EXPECT_EQ(events.last(), "ended source ended missing hr spo2");
+    EXPECT_TRUE(recorder.records.empty());
 
+    // A recording long enough for the 11 estimates of a shown median gives
+    // the heart rate its frames support, graded, and stores it alone.
     options.source = pulseTrace(20);
-    options.stopAfterSeconds = 5.0;
+    const auto shortOne = runMeasurement(options, settings);
+    EXPECT_EQ(shortOne.outcome, MeasurementOutcome::Finished);
+    EXPECT_EQ(shortOne.end, MeasurementEnd::Spo2TooLate);
+    ASSERT_TRUE(shortOne.heartrate.finalValue.has_value());
+    EXPECT_NEAR(*shortOne.heartrate.finalValue, 60.0f, 1.5f);
+    EXPECT_TRUE(shortOne.quality.has_value());
+    ASSERT_EQ(recorder.records.size(), 1u);
+
+    // STOP is the user's: nothing is stored, whatever the estimates.
+    options.source = pulseTrace(20);
+    options.stopAfterSeconds = 19.0;
     const auto stopped = runMeasurement(options, settings);
     EXPECT_EQ(stopped.outcome, MeasurementOutcome::Stopped);
-    EXPECT_NEAR(stopped.seconds, 5.02, 1e-6);
-    EXPECT_TRUE(recorder.records.empty());
+    EXPECT_NEAR(stopped.seconds, 19.02, 1e-6);
+    EXPECT_EQ(recorder.records.size(), 1u);
 }
 
 TEST(MeasurementRunTest, NoCameraIsACameraError)

@@ -390,6 +390,7 @@ TEST_F(MeasurementSessionTest, RecordingEndingEndsTheMeasurement)
     tuning.neededHeartrates = 1000;
     configure(tuning);
     spo2_.script = {96.0f, 99.0f, 97.0f};
+    heartrate_.script = {{70.0f, 10.0f}}; // none accepted: nothing to finish the heart rate with
     startMeasuring();
     frames(40);
     ASSERT_TRUE(session_.isSpo2Done());
@@ -520,6 +521,56 @@ TEST_F(MeasurementSessionTest, Spo2WaitsOnlySoLongAfterTheHeartRate)
                   late ? 1u : 0u);
         EXPECT_EQ(camera_.counter(), late ? 12 + 30 : 35);
         EXPECT_EQ(events_.last(), late ? "ended spo2 too late hr 70 spo2 0" : "ended finished hr 70 spo2 97");
+    }
+}
+
+// When the time allowed is over or the recording runs out, a heart rate
+// with the 11 estimates its median needs is finished with them and stored
+// (SpO2 given up if it has no value); with fewer it ends as before. The
+// user's STOP stores nothing, however many there are.
+TEST_F(MeasurementSessionTest, TheTimeLimitOrTheRecordingsEndFinishesWhatTheFramesSupport)
+{
+    enum class End { TimeUp, SourceEnded, Stop };
+    struct Case {
+        const char* name;
+        End end;
+        int frames; // estimates from frame 10 on, one a frame
+        std::vector<float> spo2Script;
+        const char* lastEvent;
+        std::size_t records;
+    };
+    for (const auto& c :
+         {Case{"time up with 11 estimates", End::TimeUp, 20, {0.0f}, "ended spo2 too late hr 70 spo2 0", 1},
+          Case{"time up with 10", End::TimeUp, 19, {0.0f}, "ended stopped", 0},
+          Case{"time up, SpO2 already final", End::TimeUp, 20, {97.0f}, "ended finished hr 70 spo2 97", 1},
+          Case{"recording ended with 11", End::SourceEnded, 20, {0.0f}, "ended spo2 too late hr 70 spo2 0", 1},
+          Case{"recording ended with 10", End::SourceEnded, 19, {0.0f}, "ended source ended missing hr spo2", 0},
+          Case{"the user's STOP", End::Stop, 20, {0.0f}, "ended stopped", 0}}) {
+        SCOPED_TRACE(c.name);
+        Tuning tuning;
+        tuning.neededHeartrates = 1000;
+        configure(tuning);
+        recorder_.records.clear();
+        spo2_.calls = 0;
+        spo2_.script = c.spo2Script;
+        startMeasuring();
+        frames(c.frames);
+        ASSERT_FALSE(session_.isDone());
+        switch (c.end) {
+        case End::TimeUp: session_.timeUp(); break;
+        case End::SourceEnded: session_.sourceEnded(); break;
+        case End::Stop:
+            session_.stop();
+            queue_.runAll();
+            break;
+        }
+        EXPECT_TRUE(session_.isDone());
+        EXPECT_FALSE(camera_.recording);
+        EXPECT_EQ(events_.last(), c.lastEvent);
+        ASSERT_EQ(recorder_.records.size(), c.records);
+        if (c.records > 0) {
+            EXPECT_EQ(recorder_.records[0].heartrate, 70.0);
+        }
     }
 }
 
