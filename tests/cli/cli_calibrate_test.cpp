@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 class CalibrateCommandTest : public ::testing::Test {
@@ -219,4 +219,4 @@ TEST_F(CalibrateCommandTest, CalibrationsGoWithABackupAndComeBackWithARestore)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli
