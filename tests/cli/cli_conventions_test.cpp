@@ -69,8 +69,8 @@ TEST_F(CliConventionsTest, MistakesAreSaidWithWhatWasMeant)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
-        // The data folder goes last, so it is no option's missing value.
-        std::vector<std::string> command{"env", LUMITRA_CLI_BINARY};
+        // The data folder comes from the environment, so it is no option's missing value.
+        std::vector<std::string> command{"env", "LUMITRA_DATA_DIR=" + data.string(), LUMITRA_CLI_BINARY};
         command.insert(command.end(), c.arguments.begin(), c.arguments.end());
         const auto result = testing::runProcess(command);
         EXPECT_EQ(result.exitCode, 2);
