@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 // Blood volume over one beat: the systolic wave and the smaller wave after
@@ -52,4 +52,4 @@ ColourTrace builtInPulseTrace(double heartrateBpm, double seconds)
     return trace;
 }
 
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::cli {
 
 // A short fingertip trace built into the command, for trying the
 // estimators without a recording: mean red, green and blue per frame at 15
@@ -13,4 +13,4 @@ struct ColourTrace {
 
 ColourTrace builtInPulseTrace(double heartrateBpm, double seconds);
 
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <numbers>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 class EvaluateCalibrationTest : public ::testing::Test {
@@ -127,4 +127,4 @@ TEST_F(EvaluateCalibrationTest, TheSummarySaysWhatIsShownWithoutACalibration)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 class EvaluateReferenceLagTest : public ::testing::Test {
@@ -76,4 +76,4 @@ TEST_F(EvaluateReferenceLagTest, ScoresAgainstTheLaggedReferenceBesideThePlainOn
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 using testing::ProcessResult;
@@ -145,4 +145,4 @@ TEST_F(CliExchangeTest, ExportsTakeThePeriodAndLabelOfTheCharts)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 using testing::measurementRecord;
@@ -126,4 +126,4 @@ TEST_F(CliHistoryShowTest, APositionThatIsNoRecordIsAUsageError)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 std::string npyHeader(const std::string& shape)
@@ -192,4 +192,4 @@ TEST_F(HostileInputTest, AReadOnlyStoreLosesNothingAndSaysSo)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

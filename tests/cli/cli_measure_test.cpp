@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 // Runs `lumitra` in its own fresh data directory.
@@ -519,9 +519,9 @@ TEST_F(CommandLineTest, FramesWritesTheRawTrace)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 class SynthesizedVideoTest : public CommandLineTest, public ::testing::WithParamInterface<int> {};
@@ -679,4 +679,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 using testing::measurementRecord;
@@ -176,4 +176,4 @@ TEST_F(CliResultsTest, ChartPictureIsAPhoneSizedPng)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

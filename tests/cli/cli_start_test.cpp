@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace lumitra {
+namespace lumitra::cli {
 namespace {
 
 // Runs `lumitra` with the dynamic loader naming every library it loads
@@ -167,4 +167,4 @@ TEST(CliStart, AMissingModuleIsNamedAndNothingRuns)
 }
 
 } // namespace
-} // namespace lumitra
+} // namespace lumitra::cli

@@ -18,6 +18,7 @@ constexpr double kShortestSeconds = 5.0;
 constexpr double kStepHz = 0.005;       // 0.3 bpm between the spectrum's frequencies
 constexpr double kPeakHalfWidthHz = 0.1;
 constexpr double kHalfPowerShare = 0.5; // of the peak's, for half its frequency to win
+constexpr double kShortestBeatShare = 0.6; // of the spectrum's period, between two beats
 
 // The colour at `kRate` a second from the first sample's time to the last,
 // joining neighbours by straight lines.
@@ -131,7 +132,10 @@ IndependentRate independentRate(const ColourLevels& levels)
     }
     result.rate = 60.0 * frequency;
     result.peakShare = chosen->share;
-    result.beatRate = countBeats(chosen->pulse, kRate, 1.0 / kHighHz).rate;
+    // A pulse with a strong harmonic has a second maximum within each beat;
+    // beats closer than 0.6 of the spectrum's period are not counted apart.
+    const double shortestBeat = std::max(1.0 / kHighHz, kShortestBeatShare * 60.0 / *result.rate);
+    result.beatRate = countBeats(chosen->pulse, kRate, shortestBeat).rate;
     return result;
 }
 

@@ -28,7 +28,9 @@ struct IndependentRate {
 // holds the larger share of its band's power gives the rate. A peak at half
 // the frequency with at least half the power wins (the pulse's second
 // harmonic is often the stronger). The beats of that colour's band-passed
-// level, counted over the same samples, give a second rate to check it by.
+// level (no two closer than 0.6 of the spectrum's period), counted over the
+// same samples, give a second rate to check it by: a spectrum's peak can be a
+// sideband of an irregular pulse where the beats are not.
 // No rate with under 5 s of samples or without a colour that moves.
 IndependentRate independentRate(const ColourLevels& levels);
 

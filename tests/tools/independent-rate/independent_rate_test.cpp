@@ -75,6 +75,9 @@ TEST(IndependentRate, TheHarmonicCheckHalvesAStrongSecondHarmonicAndNothingElse)
         ASSERT_TRUE(rate.rate);
         EXPECT_NEAR(*rate.rate, c.expected, 0.5);
         EXPECT_EQ(rate.halved, c.halved);
+        // The harmonic's own maximum between two beats is no beat.
+        ASSERT_TRUE(rate.beatRate);
+        EXPECT_NEAR(*rate.beatRate, c.expected, 1.5);
     }
 }
 
