@@ -3,7 +3,6 @@
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "lifecycle/AppContext.h"
-#include "support/ApplicationSettings.h"
 #include "support/ReleaseNotesSource.h"
 
 namespace lumitra::app::WhatsNewView {
@@ -27,10 +26,10 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
 
 std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
 
-void show(const lifecycle::AppContext& context)
+void show(lifecycle::AppContext& context)
 {
     show(context.releaseNotesSource(), context.applicationInfo().shortVersion,
-         support::ApplicationSettings::bundled().storeIdentifier, context.alertPresenter());
+         context.applicationSettings().storeIdentifier, context.alertPresenter());
 }
 
 void show(support::ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,

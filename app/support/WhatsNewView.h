@@ -29,7 +29,7 @@ std::string title(const std::string& shortVersion);
 
 // The pop-up for the context's version, from its release-notes source (none:
 // the offline text), with its presenter.
-void show(const lifecycle::AppContext& context);
+void show(lifecycle::AppContext& context);
 
 // Asks the source and shows its answer: the notes as a notice, or the offline
 // text as a warning (no success tick on a failure). Without a presenter the

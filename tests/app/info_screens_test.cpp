@@ -353,7 +353,7 @@ TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("Version 2.1"));
     QTest::mouseClick(about->linkButton(), Qt::LeftButton);
-    EXPECT_EQ(opener->opened, std::vector<std::string>{support::ApplicationSettings::bundled().webSiteAddress});
+    EXPECT_EQ(opener->opened, std::vector<std::string>{support::ApplicationSettings::readBundled().webSiteAddress});
     delete about;
 }
 
@@ -443,7 +443,7 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
                         : "Internet access is required to see version updates. Please try again when this computer is "
                           "online.");
     }
-    EXPECT_EQ(source->asked.back(), support::ApplicationSettings::bundled().storeIdentifier);
+    EXPECT_EQ(source->asked.back(), support::ApplicationSettings::readBundled().storeIdentifier);
 }
 
 // ---- FAQ ----
