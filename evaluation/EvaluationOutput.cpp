@@ -193,7 +193,8 @@ std::string evaluationCsv(const std::vector<RecordingResult>& results)
 {
     std::string text = "recording,file,layout,start,outcome,seconds,heartrate_final,heartrate_reference,"
                        "heartrate_error,spo2_final,spo2_reference,spo2_error,problem,"
-                       "sdnn,sdnn_reference,rmssd,rmssd_reference,grade\n";
+                       "sdnn,sdnn_reference,rmssd,rmssd_reference,grade,"
+                       "independent,independent_beats,heartrate_lagged_reference,spo2_lagged_reference\n";
     for (const auto& result : results) {
         text += csvText(result.recording) + "," + csvText(result.file) + "," + result.layout + "," +
                 std::to_string(result.startSecond) + "," + result.outcome + "," + format("%.3f", result.seconds) +
@@ -203,7 +204,11 @@ std::string evaluationCsv(const std::vector<RecordingResult>& results)
                 "," + cell(result.spo2.error(), "%.4f", "") + "," + csvText(result.problem);
         const auto hrv = result.hrv.value_or(EvaluatedHrv{});
         text += "," + cell(hrv.sdnn, "%.2f", "") + "," + cell(hrv.referenceSdnn, "%.2f", "") + "," +
-                cell(hrv.rmssd, "%.2f", "") + "," + cell(hrv.referenceRmssd, "%.2f", "") + "," + result.grade() + "\n";
+                cell(hrv.rmssd, "%.2f", "") + "," + cell(hrv.referenceRmssd, "%.2f", "") + "," + result.grade();
+        const auto independent = result.independent.value_or(EvaluatedIndependent{});
+        text += "," + cell(independent.rate, "%.4f", "") + "," + cell(independent.beatRate, "%.4f", "") + "," +
+                cell(result.heartrate.laggedReference, "%.4f", "") + "," + cell(result.spo2.laggedReference, "%.4f", "") +
+                "\n";
     }
     return text;
 }

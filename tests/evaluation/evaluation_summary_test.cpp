@@ -155,8 +155,10 @@ TEST(EvaluationOutput, CsvAndTableCarryEveryMeasurement)
     EXPECT_TRUE(csv.starts_with("recording,file,layout,start,outcome,seconds,heartrate_final,"));
     EXPECT_NE(csv.find("\"a,b \"\"c\"\".csv\""), std::string::npos);
     EXPECT_NE(csv.find("signal_5.npy,,,0,weak-signal,30.700,,80.0000,,"), std::string::npos);
-    EXPECT_NE(csv.find(",sdnn,sdnn_reference,rmssd,rmssd_reference,grade\n"), std::string::npos);
-    EXPECT_NE(csv.find(",48.25,46.00,36.50,,fair\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",sdnn,sdnn_reference,rmssd,rmssd_reference,grade,independent,independent_beats,"
+                       "heartrate_lagged_reference,spo2_lagged_reference\n"),
+              std::string::npos);
+    EXPECT_NE(csv.find(",48.25,46.00,36.50,,fair,,,,\n"), std::string::npos) << csv;
     const auto table = evaluationTable(summarize(results), results);
     EXPECT_NE(table.find("signal_5.npy"), std::string::npos);
     EXPECT_NE(table.find("+2.0"), std::string::npos);
@@ -303,6 +305,7 @@ TEST(EvaluationSummary, TheIndependentRateOnTheMeasurementsShown)
     results[0].heartrate.laggedReference = 75;
     results[1].heartrate.laggedReference = 54;
     EXPECT_DOUBLE_EQ(*summarizeLagged(results, {5}).independent->spectrum.meanAbsoluteError, 0.0);
+    EXPECT_NE(evaluationCsv(results).find(",75.0000,70.0000,75.0000,\n"), std::string::npos) << evaluationCsv(results);
     const auto table = evaluationTable(summary, results);
     EXPECT_NE(table.find("grade   indep  beats\n"), std::string::npos) << table;
     EXPECT_NE(table.find("independent rate (bpm) on the 3 heart rates shown: spectrum MAE 8.50"), std::string::npos)
