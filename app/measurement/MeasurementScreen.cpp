@@ -61,6 +61,10 @@ const char* const kLastCaption = "LAST MEASUREMENT";
 // The dials as most measurements see them.
 constexpr platform::ui::GaugeScale kHeartrateDial{50, 100, 10};
 constexpr platform::ui::GaugeScale kSpo2Dial{93, 100, 7};
+// Past the usual dial the heart rate's stretches in steps of 25 bpm, to 200
+// at least: a rate after training reads on the same dial as one at rest.
+constexpr float kHeartrateDialStep = 25.0f;
+constexpr float kHeartrateDialReach = 200.0f;
 const char* const kStatusDemonstration = "This was the sample recording, not your own measurement, so nothing was stored";
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
@@ -637,7 +641,8 @@ void MeasurementScreen::navigationChanged()
 
 void MeasurementScreen::storeChanged()
 {
-    if (!session_)
+    // A measurement shows its own end as it comes.
+    if (!isBusy())
         showLastValues();
 }
 
@@ -1008,7 +1013,8 @@ void MeasurementScreen::showSpo2Default()
 
 void MeasurementScreen::setHeartrateGauge(float value, bool animated)
 {
-    showOnDial(*e_.gaugeHR, platform::ui::scaleShowing(value, kHeartrateDial), value, animated);
+    showOnDial(*e_.gaugeHR, platform::ui::scaleReaching(value, kHeartrateDial, kHeartrateDialStep, kHeartrateDialReach),
+               value, animated);
 }
 
 void MeasurementScreen::setSpo2Gauge(float value, bool animated)
