@@ -50,6 +50,10 @@ int main(int argc, char** argv)
     const QCommandLineOption video(QStringLiteral("video"),
                                    QStringLiteral("Measure from this recording instead of the camera."),
                                    QStringLiteral("FILE"));
+    const QCommandLineOption cameraName(
+        QStringLiteral("camera-name"),
+        QStringLiteral("With --video: the camera that made the recording, whose SpO2 calibration applies."),
+        QStringLiteral("NAME"));
     const QCommandLineOption externalLight(
         QStringLiteral("external-light"),
         QStringLiteral("The finger is lit by a lamp: use cameras that have no torch of their own."));
@@ -59,7 +63,7 @@ int main(int argc, char** argv)
     const QCommandLineOption colourScheme(QStringLiteral("colour-scheme"),
                                           QStringLiteral("light, dark or auto: follow the desktop (default)."),
                                           QStringLiteral("SCHEME"), QStringLiteral("auto"));
-    parser.addOptions({logLevel, machine, dataDir, video, externalLight, diagnostics, colourScheme});
+    parser.addOptions({logLevel, machine, dataDir, video, cameraName, externalLight, diagnostics, colourScheme});
     parser.process(app);
 
     platform::foundation::LogLevel level = platform::foundation::LogLevel::Info;
@@ -99,6 +103,8 @@ int main(int argc, char** argv)
     platform::camera::CameraChoice camera;
     if (parser.isSet(video))
         camera.recording = parser.value(video).toStdString();
+    if (parser.isSet(cameraName) && !parser.value(cameraName).isEmpty())
+        camera.recordingCameraName = parser.value(cameraName).toStdString();
     camera.externalLight = parser.isSet(externalLight);
     context.setCameraChoice(std::move(camera));
 

@@ -48,7 +48,8 @@ constexpr const char* kUsage =
     "Positions count from 1, newest first, as 'history list' shows them.\n"
     "Beside the values, the list shows each result's grade (good, fair or poor: how\n"
     "far its frames let it be trusted); a record stored before results were graded\n"
-    "has none.\n"
+    "has none. An SpO2 of a calibrated camera (see 'lumitra calibrate') says\n"
+    "\"calibrated\" after it.\n"
     "Label names: Resting, Active, Working, \"Training (Before)\", \"Training (After)\",\n"
     "\"Sleep (Before)\", \"Sleep (After)\" (case, blanks and brackets do not matter:\n"
     "training-after works). 'label POSITION' without names clears the labels.\n"
@@ -96,13 +97,19 @@ std::string gradeWord(const history::MeasurementRecord& record)
     return record.grade ? std::string(history::resultGradeKey(*record.grade)) : std::string();
 }
 
+// After the SpO2 of a calibrated record; empty for any other.
+std::string calibratedMark(const history::MeasurementRecord& record)
+{
+    return record.spo2Calibrated ? " calibrated" : "";
+}
+
 // What an edit did, as an exit code.
 // Which record an edit reached, as `history list` shows it: positions count
 // from the newest, so the user sees it was the one they meant.
 std::string describedRecord(const history::MeasurementRecord& record)
 {
     const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
-    std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2;
+    std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2 + calibratedMark(record);
     if (record.grade)
         text += "  " + gradeWord(record);
     if (!texts.labelNames.empty())
@@ -184,7 +191,7 @@ std::string listedRecordJson(size_t position, const history::MeasurementRecord& 
     std::string text = "  {\n    \"position\": " + std::to_string(position) + ",\n    \"date\": \"" +
                        (record.date ? platform::foundation::describeInstant(*record.date) : std::string()) + "\",\n    \"hr\": " +
                        jsonNumber(record.heartrate) + ",\n    \"spo2\": " + jsonNumber(record.spo2) +
-                       ",\n    \"labels\": [";
+                       (record.spo2Calibrated ? ",\n    \"spo2Calibrated\": true" : "") + ",\n    \"labels\": [";
     bool any = false;
     for (int flag = 0; flag < history::kLabelCount; ++flag) {
         if (!record.hasLabel(flag))
@@ -250,7 +257,8 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
                 ++listed;
                 return true;
             }
-            const auto texts = history::historyRowTexts(record, rowDates);
+            auto texts = history::historyRowTexts(record, rowDates);
+            texts.spo2 += calibratedMark(record);
             const std::string grade = gradeWord(record);
             if (texts.labelNames.empty())
                 std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),

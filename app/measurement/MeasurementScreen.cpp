@@ -495,7 +495,11 @@ void MeasurementScreen::build()
             },
             services_.now,
             this,
-            services_.shownSpo2,
+            [this]() -> processing::ShownSpo2 {
+                if (services_.shownSpo2 && camera_)
+                    return services_.shownSpo2(*camera_);
+                return processing::ShownSpo2::forRow(services_.settings->spo2(), std::nullopt);
+            },
         });
         session_->runHeartrate = runHeartrate_;
         session_->runSpo2 = runSpo2_;
