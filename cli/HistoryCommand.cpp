@@ -1,10 +1,13 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
 #include "cli/Command.h"
+#include "cli/CountedWords.h"
 #include "cli/HistoryDetailText.h"
+#include "cli/NearMiss.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
 #include "cli/PeriodOption.h"
 #include "cli/SharedOptions.h"
+#include "cli/StandardStreams.h"
 #include "history/ChartPeriod.h"
 #include "history/DeviceCalendar.h"
 #include "history/DeviceDateFormatter.h"
@@ -518,22 +521,32 @@ int importRecords(history::UserDefaults& defaults, const std::vector<std::string
         return *done;
     if (path.empty())
         return usageError("import needs a FILE");
-    const exchange::HistoryImportResult result = exchange::importHistoryFile(defaults, path, options);
+    exchange::HistoryImportResult result;
+    if (isStandardStream(path)) {
+        std::string problem;
+        const auto contents = readStandardInput(exchange::kMaxImportBytes, problem);
+        if (!contents)
+            return usageError(problem + "; nothing was imported");
+        result = exchange::importHistoryText(defaults, *contents, inputName(path), options);
+    } else {
+        result = exchange::importHistoryFile(defaults, path, options);
+    }
+    const std::string source = inputName(path);
     constexpr size_t kShownProblems = 20;
     for (size_t i = 0; i < result.problems.size() && i < kShownProblems; ++i)
-        std::fprintf(stderr, "lumitra history: %s: %s\n", path.c_str(), result.problems[i].c_str());
+        std::fprintf(stderr, "lumitra history: %s: %s\n", source.c_str(), result.problems[i].c_str());
     if (result.problems.size() > kShownProblems)
         std::fprintf(stderr, "lumitra history: ... and %zu more\n", result.problems.size() - kShownProblems);
     if (!result.succeeded) {
         std::fprintf(stderr, "lumitra history: %s\n", result.error.c_str());
         return result.badFile ? kExitUsage : kExitFailure;
     }
-    std::printf("%s: %zu records read from %s, %zu added, %zu already in the history", result.format.c_str(),
-                result.read, path.c_str(), result.added, result.alreadyPresent);
+    std::printf("%s: %s read from %s, %zu added, %zu already in the history", result.format.c_str(),
+                counted(result.read, "record").c_str(), source.c_str(), result.added, result.alreadyPresent);
     if (!result.problems.empty())
-        std::printf(", %zu entries that cannot be read left out", result.problems.size());
+        std::printf(", %s that cannot be read left out", counted(result.problems.size(), "entry", "entries").c_str());
     if (result.ignored > 0)
-        std::printf(", %zu other observations ignored", result.ignored);
+        std::printf(", %s ignored", counted(result.ignored, "other observation").c_str());
     std::printf("\n");
     return kExitOk;
 }
@@ -598,7 +611,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return exportRecords(context.defaults(), rest);
     if (action == "import")
         return importRecords(context.defaults(), rest);
-    return usageError("unknown action '" + action + "'");
+    return usageError("unknown action '" + action + "'" +
+                      didYouMean(action, {"list", "show", "label", "delete", "export", "import"}));
 }
 
 const CommandRegistration registration{{"history", "list, show, label, delete, export and import the stored measurements", run}};

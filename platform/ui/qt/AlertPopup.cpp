@@ -140,7 +140,8 @@ QColor iconColour(PopupKind kind, const QColor& own)
     return own;
 }
 
-// Beside an action, closing is the quiet choice: outlined, not a second coloured button.
+// Beside an action, closing is the quiet choice: outlined, not a second coloured
+// button, in the colour that reads on the card in either scheme.
 QString quietButtonSheet(const QColor& colour)
 {
     return QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 4px;"
@@ -264,7 +265,7 @@ void AlertPopup::build()
 
     if (request_.kind != PopupKind::Waiting && !request_.closeButtonTitle.empty()) {
         close_ = new QPushButton(QString::fromStdString(request_.closeButtonTitle), card_);
-        close_->setStyleSheet(request_.buttons.empty() ? styledButtonSheet(colour) : quietButtonSheet(colour));
+        close_->setStyleSheet(request_.buttons.empty() ? styledButtonSheet(colour) : quietButtonSheet(qColour(Palette::current().brandText)));
         close_->setCursor(Qt::PointingHandCursor);
         close_->setAutoDefault(true);
         connect(close_, &QPushButton::clicked, this, [this] {
