@@ -37,7 +37,7 @@ ScreenRegistry applicationScreens()
                 });
     screens.add(name(MainLayout::kResultsScreen), [](lifecycle::AppContext& context) {
         return new ResultsScreen(context.defaults(), context.mailComposer(), context.alertPresenter(),
-                                 context.fileChooser());
+                                 context.fileChooser(), context.applicationSettings().storePageAddress);
     });
     screens.add(name(MainLayout::kChartScreen),
                 [](lifecycle::AppContext& context) { return new ResultsChartScreen(context.defaults()); });
@@ -50,7 +50,8 @@ ScreenRegistry applicationScreens()
     });
     screens.add(name(FaqScreen::kIdentifier), [](lifecycle::AppContext& context) { return new FaqScreen(context.faqList()); });
     screens.add(name(AboutScreen::kIdentifier), [](lifecycle::AppContext& context) {
-        return new AboutScreen(context.urlOpener(), context.applicationInfo().shortVersion);
+        return new AboutScreen(context.urlOpener(), context.applicationInfo().shortVersion,
+                               context.applicationSettings().webSiteAddress);
     });
     screens.add(name(InfoScreenNames::kHowItWorks), [](lifecycle::AppContext& context) {
         return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener());

@@ -22,7 +22,6 @@
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/ApplicationInfo.h"
-#include "support/ApplicationSettings.h"
 #include "support/DeviceModelName.h"
 #include "support/DiagnosticsOption.h"
 #include "lifecycle/AppContext.h"
@@ -289,7 +288,7 @@ void OptionsScreen::selectRow(int section, int row)
     else if (section == 1 && row == 5)
         FaqScreen::present(*this);
     else if (section == 1 && row == 6)
-        platform::ui::openUrl(context_.urlOpener(), support::ApplicationSettings::bundled().socialPageAddress);
+        platform::ui::openUrl(context_.urlOpener(), context_.applicationSettings().socialPageAddress);
     else if (section == kDataSection && row == 0)
         importHistory();
     else if (section == kDataSection && row == 1)
@@ -341,18 +340,18 @@ void OptionsScreen::feedback()
     facts.build = info.build;
     facts.systemVersion = QSysInfo::prettyProductName().toStdString();
     facts.modelName = support::modelNameForMachineIdentifier(context_.machineIdentifier());
-    compose(support::feedbackMail(facts, support::ApplicationSettings::bundled()));
+    compose(support::feedbackMail(facts, context_.applicationSettings()));
 }
 
 void OptionsScreen::inviteFriends()
 {
-    compose(support::invitationMail(support::ApplicationSettings::bundled()));
+    compose(support::invitationMail(context_.applicationSettings()));
 }
 
 void OptionsScreen::rateMyApp()
 {
     // The project's own review page, as the rating question opens it: no phone store on a desktop.
-    platform::ui::openUrl(context_.urlOpener(), support::ApplicationSettings::bundled().reviewPageAddress);
+    platform::ui::openUrl(context_.urlOpener(), context_.applicationSettings().reviewPageAddress);
 }
 
 void OptionsScreen::tellMailOutcome(platform::mail::MailComposeResult result, const std::string& error)
