@@ -5,6 +5,7 @@
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MeasurementScreen.h"
 #include "app/measurement/ShownWarnings.h"
+#include "app/measurement/Spo2CalibrationScreen.h"
 #include "app/results/ResultsChartScreen.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
@@ -40,6 +41,8 @@ ScreenRegistry applicationScreens()
     });
     screens.add(name(MainLayout::kChartScreen),
                 [](lifecycle::AppContext& context) { return new ResultsChartScreen(context.defaults()); });
+    screens.add(name(Spo2CalibrationScreen::kIdentifier),
+                [](lifecycle::AppContext& context) { return new Spo2CalibrationScreen(spo2CalibrationServices(context)); });
     screens.add(name(OptionsScreen::kIdentifier), [](lifecycle::AppContext& context) { return new OptionsScreen(context); });
     screens.add(name(IntroScreen::kIdentifier), [](lifecycle::AppContext& context) {
         return new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(),

@@ -7,6 +7,7 @@
 #include "app/support/FaqScreen.h"
 #include "app/support/InfoScreenNames.h"
 #include "app/support/IntroScreen.h"
+#include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
 #include "app/support/OptionsRowView.h"
 #include "app/support/UserDataActions.h"
@@ -85,7 +86,9 @@ const std::vector<OptionsScreen::Section>& OptionsScreen::sections()
           {QStringLiteral("Terms of use"), QString(), InfoScreenNames::kTerms},
           {QStringLiteral("About"), QString(), InfoScreenNames::kAbout}}},
         {QStringLiteral("MEASUREMENT"),
-         {{QStringLiteral("Show diagnostics"), QStringLiteral("The SpO2 estimator's figures below START"), nullptr}}},
+         {{QStringLiteral("Show diagnostics"), QStringLiteral("The SpO2 estimator's figures below START"), nullptr},
+          {QStringLiteral("Calibrate SpO2"), QStringLiteral("One reading from a clip oximeter, for this camera"),
+           MainLayout::kSpo2CalibrationScreen}}},
         {QStringLiteral("YOUR DATA"),
          {{QStringLiteral("Import"), QStringLiteral("Measurements from a CSV, JSON or FHIR export"), nullptr},
           {QStringLiteral("Back up"), QStringLiteral("History, settings and health data in one file"), nullptr},
