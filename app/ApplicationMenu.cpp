@@ -9,6 +9,7 @@
 #include "app/support/FaqScreen.h"
 #include "app/support/InfoScreenNames.h"
 #include "app/support/IntroScreen.h"
+#include "app/support/PreferencesWindow.h"
 #include "app/support/UserDataActions.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
@@ -129,7 +130,7 @@ void installFileMenu(QMenuBar& bar, lifecycle::AppContext& context)
 
 // The history's edits, on the record in front: the open detail's, else the
 // list's current row (in edit mode: the selected rows).
-void installEditMenu(QMenuBar& bar, DesktopWorkspace& workspace)
+void installEditMenu(QMenuBar& bar, DesktopWorkspace& workspace, lifecycle::AppContext& context)
 {
     QMenu* edit = bar.addMenu(QStringLiteral("&Edit"));
     QAction* undo = addAction(*edit, QStringLiteral("&Undo"), QStringLiteral("actionUndo"),
@@ -150,6 +151,10 @@ void installEditMenu(QMenuBar& bar, DesktopWorkspace& workspace)
                                     if (ResultsScreen* results = shownResults(workspace))
                                         results->labelChosen();
                                 });
+    edit->addSeparator();
+    addAction(*edit, QStringLiteral("&Preferences…"), QStringLiteral("actionPreferences"), QKeySequence(),
+              [&workspace, &context] { PreferencesWindow::open(context, workspace.window()); })
+        ->setMenuRole(QAction::PreferencesRole);
     QObject::connect(edit, &QMenu::aboutToShow, edit, [&workspace, undo, remove, labels] {
         const ResultsScreen* results = shownResults(workspace);
         undo->setEnabled(results && results->isUndoOffered());
@@ -200,7 +205,7 @@ void installHelpMenu(QMenuBar& bar, ScreenNavigator& screens)
 void installApplicationMenu(QMenuBar& bar, DesktopWorkspace& workspace, lifecycle::AppContext& context)
 {
     installFileMenu(bar, context);
-    installEditMenu(bar, workspace);
+    installEditMenu(bar, workspace, context);
     installViewMenu(bar, workspace);
     installHelpMenu(bar, workspace.screens());
 }

@@ -12,7 +12,7 @@ class DesktopWorkspace;
 
 // The window's menus, as desktop applications have them: File (Export…,
 // Import…, Back up…, Restore…, Quit), Edit (Undo, Delete, Labels… on the
-// history), View (Measure, History, Charts) and Help (FAQ, How it works,
+// history, Preferences…), View (Measure, History, Charts) and Help (FAQ, How it works,
 // About), on the screens wherever the window shows them. Each action is named "action" and its title without the dots
 // ("actionBackUp"), for the tests. The keys a screen owns itself (F1,
 // Delete, Ctrl+Z) are shown here but stay with the screen.

@@ -12,20 +12,26 @@ std::vector<BeatTimerCandidate> builtInBeatTimerCandidates()
         for (const double share : {2.0 / 3.0, 0.0})
             for (const double tolerance : {0.15, 0.2, 0.3})
                 for (const double rival : {0.0, 0.9})
-                    for (const double gapSteps : {0.0, 2.0}) {
-                        processing::BeatTimerSettings settings;
-                        settings.everyColour = everyColour;
-                        settings.minimumCleanShare = share;
-                        settings.neighbourTolerance = tolerance;
-                        settings.rivalShare = rival;
-                        settings.beatGapSteps = gapSteps;
-                        char name[160];
-                        std::snprintf(name, sizeof name, "%s, clean share %s, tolerance %.0f %%, rivals %s, gaps %s",
-                                      everyColour ? "every colour" : "red", share > 0 ? "2/3" : "any", tolerance * 100,
-                                      rival > 0 ? "refused at 90 %" : "kept",
-                                      gapSteps > 0 ? "beside beats too" : "inside intervals");
-                        candidates.push_back({name, settings});
-                    }
+                    for (const double gapSteps : {0.0, 2.0})
+                        for (const int steady : {0, 15}) {
+                            processing::BeatTimerSettings settings;
+                            settings.everyColour = everyColour;
+                            settings.minimumCleanShare = share;
+                            settings.neighbourTolerance = tolerance;
+                            settings.rivalShare = rival;
+                            settings.beatGapSteps = gapSteps;
+                            settings.steadyClockFrames = steady;
+                            char times[48] = "frame stamps";
+                            if (steady > 0)
+                                std::snprintf(times, sizeof times, "steady times of %d frames", 2 * steady);
+                            char name[200];
+                            std::snprintf(name, sizeof name,
+                                          "%s, clean share %s, tolerance %.0f %%, rivals %s, gaps %s, %s",
+                                          everyColour ? "every colour" : "red", share > 0 ? "2/3" : "any", tolerance * 100,
+                                          rival > 0 ? "refused at 90 %" : "kept",
+                                          gapSteps > 0 ? "beside beats too" : "inside intervals", times);
+                            candidates.push_back({name, settings});
+                        }
     return candidates;
 }
 

@@ -19,7 +19,8 @@ struct BeatTimerCandidate {
 
 // Every colour or red alone, with and without the clean-share rule, three
 // neighbour tolerances, with and without refusing rivalled beats and beats
-// beside a gap in the frames.
+// beside a gap in the frames, frames read at their stamps or at steady times
+// where those fit the colours better.
 std::vector<BeatTimerCandidate> builtInBeatTimerCandidates();
 
 // What a measurement's variability costs against the strap: the absolute

@@ -111,6 +111,34 @@ void HealthStoreWriter::writeSpo2(double spo2, platform::foundation::Instant at,
           "I'm sorry. Not authorized to write spo2.", onFailure);
 }
 
+platform::health::HealthStore* HealthStoreWriter::openedStore()
+{
+    if (!healthDataAvailable())
+        return nullptr;
+    if (!healthStore_) {
+        healthStore_ = platform_->createHealthStore();
+        openFailed_ = !healthStore_;
+    }
+    return healthStore_.get();
+}
+
+std::optional<platform::health::SharingPermission> HealthStoreWriter::permission(std::string_view identifier)
+{
+    const auto type = platform::health::HealthQuantityType::forIdentifier(identifier);
+    platform::health::HealthStore* store = type ? openedStore() : nullptr;
+    if (!store)
+        return std::nullopt;
+    return store->sharingPermission(*type);
+}
+
+bool HealthStoreWriter::setPermission(std::string_view identifier, bool allowed)
+{
+    const auto type = platform::health::HealthQuantityType::forIdentifier(identifier);
+    platform::health::HealthStore* store = type ? openedStore() : nullptr;
+    return store && store->setSharingPermission(*type, allowed ? platform::health::SharingPermission::Allowed
+                                                               : platform::health::SharingPermission::Denied);
+}
+
 void HealthStoreWriter::setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform) { platform_ = std::move(platform); }
 void HealthStoreWriter::setPermissionQuestionListener(PermissionQuestionListener listener)
 {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,14 @@ public:
     // SpO2 in percent, rounded to a whole percent, written as a fraction.
     void writeSpo2(double spo2, platform::foundation::Instant at, WriteFailure onFailure = {});
 
+    // The user's answer for one of the types written (kHeartRateType,
+    // kOxygenSaturationType), as it stands in the store; nullopt without
+    // health data or a store that opens.
+    std::optional<platform::health::SharingPermission> permission(std::string_view identifier);
+    // Changes that answer; writes from now on follow it. False when there is
+    // no store or it cannot keep the change.
+    bool setPermission(std::string_view identifier, bool allowed);
+
     // The health platform of this machine; none installed: no health data.
     void setHealthPlatform(std::shared_ptr<platform::health::HealthPlatform> platform);
     // Told when the permission question is asked and when it is answered.
@@ -51,6 +60,8 @@ public:
 
 private:
     bool healthDataAvailable() const;
+    // The connection, made now when none was made yet; null when there is none.
+    platform::health::HealthStore* openedStore();
     void write(std::string_view identifier, const platform::health::HealthUnit& unit, double value,
                platform::foundation::Instant at, const char* refusal,
                const WriteFailure& onFailure);

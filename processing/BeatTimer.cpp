@@ -2,6 +2,7 @@
 
 #include "processing/ButterworthSection.h"
 #include "processing/LagProducts.h"
+#include "processing/SteadyFrameClock.h"
 
 #include <algorithm>
 #include <array>
@@ -92,9 +93,9 @@ std::vector<double> BeatTimer::beats(double fromSeconds, double toSeconds, int* 
         *channel = -1;
     const std::size_t colours = settings_.everyColour ? colours_.size() : 1;
     std::array<std::vector<double>, 3> pulses;
-    const bool longEnough = gridPulses(begin, end, std::span(pulses.data(), colours));
+    const auto gridStart = gridPulses(begin, end, std::span(pulses.data(), colours));
     for (std::size_t c = 0; c < colours; ++c) {
-        auto found = longEnough ? channelBeats(seconds_[begin], pulses[c]) : std::vector<double>{};
+        auto found = gridStart ? channelBeats(*gridStart, pulses[c]) : std::vector<double>{};
         const auto figures = judged(found);
         const std::pair<bool, int> score{figures.sdnn.has_value(), figures.intervals - figures.rejected};
         if (score > bestScore && score.second > 0) {
@@ -121,16 +122,40 @@ std::vector<double> BeatTimer::pulse(double fromSeconds, double toSeconds, int c
     return std::move(pulses[static_cast<std::size_t>(channel)]);
 }
 
-bool BeatTimer::gridPulses(std::size_t begin, std::size_t end, std::span<std::vector<double>> pulses) const
+std::vector<double> BeatTimer::frameTimes(std::size_t begin, std::size_t end) const
+{
+    const auto stamps = std::span(seconds_).subspan(begin, end - begin);
+    // Stamps as steady as a camera's clock are taken as they are.
+    const auto jitter = frameJitter(stamps.front(), std::nextafter(stamps.back(), stamps.back() + 1.0));
+    if (settings_.steadyClockFrames <= 0 || !jitter || *jitter <= settings_.steadyFrameJitter)
+        return {stamps.begin(), stamps.end()};
+    auto steady = steadyFrameTimes(stamps, settings_.steadyClockFrames);
+    double atStamps = 0.0, atSteady = 0.0;
+    // Judged on the colours the beats are looked for in, so that the pulse
+    // of one of them is at the times of its beats.
+    const std::size_t colours = settings_.everyColour ? colours_.size() : 1;
+    for (std::size_t c = 0; c < colours; ++c) {
+        const auto trace = std::span(colours_[c]).subspan(begin, end - begin);
+        atStamps += roughness(stamps, trace);
+        atSteady += roughness(steady, trace);
+    }
+    if (atSteady < atStamps)
+        return steady;
+    return {stamps.begin(), stamps.end()};
+}
+
+std::optional<double> BeatTimer::gridPulses(std::size_t begin, std::size_t end,
+                                            std::span<std::vector<double>> pulses) const
 {
     if (end < begin + 3)
-        return false;
+        return std::nullopt;
     const double fs = settings_.gridHz;
-    const double t0 = seconds_[begin];
-    const double span = seconds_[end - 1] - t0;
+    const std::vector<double> times = frameTimes(begin, end);
+    const double t0 = times.front();
+    const double span = times.back() - t0;
     const auto steps = static_cast<std::size_t>(std::floor(span * fs)) + 1;
     if (span < 2.0 * 60.0 / settings_.lowestBpm)
-        return false;
+        return std::nullopt;
 
     // Blood arriving darkens the finger: the pulse is the trace upside down.
     for (auto& x : pulses)
@@ -138,9 +163,9 @@ bool BeatTimer::gridPulses(std::size_t begin, std::size_t end, std::span<std::ve
     std::size_t frame = begin;
     for (std::size_t k = 0; k < steps; ++k) {
         const double t = t0 + static_cast<double>(k) / fs;
-        while (frame + 2 < end && seconds_[frame + 1] <= t)
+        while (frame + 2 < end && times[frame + 1 - begin] <= t)
             ++frame;
-        const double a = seconds_[frame], b = seconds_[frame + 1];
+        const double a = times[frame - begin], b = times[frame + 1 - begin];
         const double share = std::clamp((t - a) / (b - a), 0.0, 1.0);
         for (std::size_t c = 0; c < pulses.size(); ++c) {
             const std::vector<float>& trace = colours_[c];
@@ -156,7 +181,7 @@ bool BeatTimer::gridPulses(std::size_t begin, std::size_t end, std::span<std::ve
         section.runFromFirstValue(buffers, false);
         section.runFromFirstValue(buffers, true);
     }
-    return true;
+    return t0;
 }
 
 std::vector<double> BeatTimer::channelBeats(double t0, const std::vector<double>& x) const
@@ -240,34 +265,31 @@ TimedBeats BeatTimer::timeBeats(double fromSeconds, double toSeconds) const
     return timed;
 }
 
-std::vector<double> BeatTimer::frameSteps(double fromSeconds, double toSeconds) const
+std::span<const double> BeatTimer::framesIn(double fromSeconds, double toSeconds) const
 {
     const auto first = std::lower_bound(seconds_.begin(), seconds_.end(), fromSeconds);
     const auto last = std::lower_bound(seconds_.begin(), seconds_.end(), toSeconds);
-    std::vector<double> steps;
-    // Never step past `last`: with no frames there, even it + 1 is out of range.
-    for (auto it = first; it != last && std::next(it) != last; ++it)
-        steps.push_back(*std::next(it) - *it);
-    return steps;
+    return {first, last < first ? first : last};
 }
 
 std::optional<double> BeatTimer::framesPerSecond(double fromSeconds, double toSeconds) const
 {
-    auto steps = frameSteps(fromSeconds, toSeconds);
-    if (steps.empty())
+    const auto frames = framesIn(fromSeconds, toSeconds);
+    if (frames.size() < 2)
         return std::nullopt;
-    return 1.0 / median(std::move(steps));
+    return 1.0 / typicalFrameStep(frames);
 }
 
 std::optional<double> BeatTimer::frameJitter(double fromSeconds, double toSeconds) const
 {
-    auto steps = frameSteps(fromSeconds, toSeconds);
-    if (steps.empty())
+    const auto frames = framesIn(fromSeconds, toSeconds);
+    if (frames.size() < 2)
         return std::nullopt;
-    const double typical = median(steps);
-    for (double& step : steps)
-        step = std::fabs(step - typical);
-    return median(std::move(steps)) / typical;
+    const double typical = typicalFrameStep(frames);
+    std::vector<double> deviations;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i)
+        deviations.push_back(std::fabs(frames[i + 1] - frames[i] - typical));
+    return median(std::move(deviations)) / typical;
 }
 
 HeartrateVariability BeatTimer::judged(std::span<const double> beats) const

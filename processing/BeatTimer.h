@@ -28,6 +28,11 @@ struct BeatTimerSettings {
     // typical steps is timed from too few frames: its intervals are
     // artefacts. 0: no such rule.
     double beatGapSteps = 0.0;
+    // Frames whose stamps jitter more than a camera's clock (steadyFrameJitter
+    // below; stamped when delivered, see SteadyFrameClock.h) are read at
+    // steady times from this many neighbours on each side, when the colours
+    // are smoother at those than at the stamps. 0: always at the stamps.
+    int steadyClockFrames = 15;
     // The grade's two pieces of evidence: the share of the intervals that is
     // clean, and frame times as steady as a camera's clock (the median
     // deviation of the steps from their median, as a share of it), whose
@@ -75,8 +80,9 @@ struct TimedBeats {
 };
 
 // Finds the beats in the colour traces of frames at irregular times: the
-// frames a camera delivered, each with its time. Each trace is resampled onto
-// an even grid, band-passed both ways (no delay), and each beat is timed at
+// frames a camera delivered, each with its time (or, for stamps that jitter
+// more than the pulse's smoothness allows, at steady times). Each trace is
+// resampled onto an even grid, band-passed both ways (no delay), and each beat is timed at
 // the steepest darkening (blood arriving), interpolated between grid points.
 // Beats closer than the pulse's own period allows are the weaker one of a
 // pair. The colour whose beats give the most clean intervals, net of the
@@ -100,12 +106,13 @@ public:
     // The beats of the frames in [from, to) and their variability, which
     // frames slower than the settings allow do not give.
     TimedBeats timeBeats(double fromSeconds, double toSeconds) const;
-    // The typical frame rate of the frames in [from, to): one over the
-    // median step, so that a few dropped frames do not lower it; none for
-    // fewer than two frames.
+    // The typical frame rate of the frames in [from, to): one over their
+    // typical step (see typicalFrameStep), so that neither a few dropped
+    // frames nor frames delivered in pairs change it; none for fewer than
+    // two frames.
     std::optional<double> framesPerSecond(double fromSeconds, double toSeconds) const;
-    // The median deviation of those frames' steps from their median step, as
-    // a share of it; none for fewer than two steps.
+    // The median deviation of those frames' steps from their typical step,
+    // as a share of it; none for fewer than two frames.
     std::optional<double> frameJitter(double fromSeconds, double toSeconds) const;
 
     // For each beat, whether a step between frames near it is longer than
@@ -134,14 +141,18 @@ public:
 
 private:
     // Each of the first pulses.size() colours over the frames [begin, end),
-    // resampled onto the grid and band-passed; false for too short a stretch.
-    bool gridPulses(std::size_t begin, std::size_t end, std::span<std::vector<double>> pulses) const;
+    // resampled onto the grid and band-passed; the grid's first time, none
+    // for too short a stretch.
+    std::optional<double> gridPulses(std::size_t begin, std::size_t end, std::span<std::vector<double>> pulses) const;
+    // The times to read the frames [begin, end) at: their stamps, or steady
+    // times where the settings allow and the colours are smoother at those.
+    std::vector<double> frameTimes(std::size_t begin, std::size_t end) const;
     // The beats of one colour's pulse on the grid from t0 on.
     std::vector<double> channelBeats(double t0, const std::vector<double>& x) const;
     // Their variability by every rule, the frames' included.
     HeartrateVariability judged(std::span<const double> beats) const;
-    // The steps between the frames in [from, to), in order.
-    std::vector<double> frameSteps(double fromSeconds, double toSeconds) const;
+    // The times of the frames in [from, to).
+    std::span<const double> framesIn(double fromSeconds, double toSeconds) const;
 
     BeatTimerSettings settings_;
     std::vector<double> seconds_;

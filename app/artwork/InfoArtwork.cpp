@@ -452,31 +452,40 @@ void howtoDataFolder(QPainter& p)
          font(AppFonts::regular(10), 21), ink.grey, Qt::AlignLeft | Qt::AlignTop);
 }
 
-void toggle(QPainter& p, const QPointF& centre, bool on)
+// A ticked box, as the preferences window shows it.
+void checkBox(QPainter& p, const QPointF& centre)
 {
-    const QRectF track(centre.x() - 36, centre.y() - 21, 72, 42);
-    p.setPen(on ? Qt::NoPen : QPen(ink.line, 2));
-    p.setBrush(on ? ink.red : ink.page);
-    p.drawRoundedRect(track, 21, 21);
-    p.setPen(QPen(QColor(0, 0, 0, 30), 1.5));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(on ? track.right() - 21 : track.left() + 21, centre.y()), 18, 18);
+    const QRectF box(centre.x() - 15, centre.y() - 15, 30, 30);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.red);
+    p.drawRoundedRect(box, 5, 5);
+    p.setPen(QPen(ink.onRed, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath tick;
+    tick.moveTo(box.left() + 7, box.center().y() + 1);
+    tick.lineTo(box.left() + 13, box.bottom() - 8);
+    tick.lineTo(box.right() - 6, box.top() + 8);
+    p.drawPath(tick);
 }
 
+// The preferences window where the permission is changed; the page shows
+// where it is, the switches themselves are in the application.
 void howtoAllow(QPainter& p)
 {
-    const QRectF area = howtoWindow(p, 2, QStringLiteral("Allow Lumitra to write Heart Rate and Oxygen Saturation"),
-                                    QStringLiteral("Lumitra"));
-    sectionHeading(p, area, 24, QStringLiteral("ALLOW LUMITRA TO WRITE DATA"));
-    const QString kinds[] = {QStringLiteral("Heart Rate"), QStringLiteral("Oxygen Saturation")};
+    const QRectF area = howtoWindow(p, 2, QStringLiteral("Allow it in Edit \u203A Preferences\u2026"),
+                                    QStringLiteral("Preferences"));
+    sectionHeading(p, area, 24, QStringLiteral("HEALTH DATA"));
+    const QString kinds[] = {QStringLiteral("Write each heart rate"), QStringLiteral("Write each SpO2 value")};
     for (int i = 0; i < 2; ++i) {
         const QRectF row(area.left(), area.top() + 64 + i * 84, area.width(), 84);
-        listRow(p, row, kinds[i], i == 1);
-        toggle(p, QPointF(row.right() - 62, row.center().y()), true);
+        listRow(p, row, QString(), i == 1);
+        checkBox(p, QPointF(row.left() + 48, row.center().y()));
+        text(p, row.adjusted(84, 0, -28, 0), kinds[i], font(AppFonts::regular(10), 24), ink.primary,
+             Qt::AlignLeft | Qt::AlignVCenter);
     }
     text(p, QRectF(area.left() + 28, area.top() + 250, area.width() - 56, 200),
-         QStringLiteral("Lumitra asks before it writes anything. It writes each finished heart rate and SpO2 "
-                        "value. It reads nothing."),
+         QStringLiteral("Lumitra asks at the first measurement and writes nothing before you allow it. "
+                        "Change your answer here at any time; it reads nothing."),
          font(AppFonts::regular(10), 21), ink.grey, Qt::AlignLeft | Qt::AlignTop);
 }
 

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 namespace lumitra::app {
@@ -54,6 +55,7 @@ const char* const kInstructionIdle = "Tap START to begin - don't cover camera";
 const char* const kInstructionCover = "Cover flash and camera lens with finger...";
 const char* const kStatusStarting = "Will begin in a couple of seconds ...";
 const char* const kStatusFinished = "FINISHED";
+const char* const kSpo2Unit = "% SpO2";
 const char* const kStatusRecordingEnded = "RECORDING ENDED";
 const char* const kLastCaption = "LAST MEASUREMENT";
 // The dials as most measurements see them.
@@ -249,12 +251,13 @@ void MeasurementScreen::buildGauges()
         auto* unitLabel = makeLabel(panel, name + QStringLiteral("Unit"), AppFonts::regular(12), grey);
         unitLabel->setText(unit);
         unitLabel->setGeometry(0, 156, 160, 18);
-        return panel;
+        return std::pair(panel, unitLabel);
     };
     e_.viewGaugeHeartrate = makeGaugePanel(QStringLiteral("viewGaugeHeartrate"), e_.gaugeHR,
-                                           e_.circleprogressHeartrate, e_.labelHeartrate, QStringLiteral("bpm"));
-    e_.viewGaugeSpo2 = makeGaugePanel(QStringLiteral("viewGaugeSpo2"), e_.gaugeSpo2, e_.circleprogressSpo2,
-                                      e_.labelSpo2, QStringLiteral("% SpO2"));
+                                           e_.circleprogressHeartrate, e_.labelHeartrate, QStringLiteral("bpm"))
+                                .first;
+    std::tie(e_.viewGaugeSpo2, e_.labelSpo2Unit) = makeGaugePanel(
+        QStringLiteral("viewGaugeSpo2"), e_.gaugeSpo2, e_.circleprogressSpo2, e_.labelSpo2, QString::fromLatin1(kSpo2Unit));
     e_.labelHeartrate->setObjectName(QStringLiteral("labelHeartrate"));
     e_.labelSpo2->setObjectName(QStringLiteral("labelSpo2"));
 }
@@ -686,7 +689,7 @@ void MeasurementScreen::startLightSweeps()
 {
     if (runHeartrate_)
         platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->start();
-    if (runSpo2_)
+    if (runSpo2_ && !spo2Withheld_)
         platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->start();
 }
 
@@ -818,6 +821,12 @@ void MeasurementScreen::showFinishedWithoutSpo2(const std::string& reason)
     e_.labelRed->setText(QString::fromStdString(reason));
 }
 
+void MeasurementScreen::showSpo2Withheld(std::optional<processing::Spo2Withheld> reason)
+{
+    spo2Withheld_ = reason.has_value();
+    e_.labelSpo2Unit->setText(reason ? QString::fromUtf8(spo2WithheldText(*reason).gauge) : QString::fromLatin1(kSpo2Unit));
+}
+
 void MeasurementScreen::showStoppedForWeakSignal()
 {
     showIdleControls();
@@ -883,9 +892,10 @@ void MeasurementScreen::onMeasurementEvent(const measurement::MeasurementEvent& 
                    [&](const StartRefused& refused) {
                        services_.alerts->showPopup(startRefusedPopup(refused.reason, refused.problem));
                    },
-                   [&](const Started&) {
+                   [&](const Started& started) {
                        trace_.reset();
                        advice_ = processing::PulseCheck::Collecting;
+                       showSpo2Withheld(started.spo2Withheld);
                        showStarting();
                    },
                    [&](const CountdownStarted& countdown) {
@@ -948,7 +958,12 @@ void MeasurementScreen::showEnd(const measurement::measurement_event::Measuremen
     stopMeasuringEffects();
     const bool nothingStored = demonstration_ && measurement::isStored(ended.reason);
     switch (ended.reason) {
-    case measurement::MeasurementEnd::Finished: showFinished(); break;
+    case measurement::MeasurementEnd::Finished:
+        if (ended.spo2Withheld)
+            showFinishedWithoutSpo2(spo2WithheldText(*ended.spo2Withheld).status);
+        else
+            showFinished();
+        break;
     case measurement::MeasurementEnd::Spo2Unmeasurable:
     case measurement::MeasurementEnd::Spo2TooLate: showFinishedWithoutSpo2(spo2GivenUpText(ended.reason)); break;
     case measurement::MeasurementEnd::Stopped: showStopped(); break;

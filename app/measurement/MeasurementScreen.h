@@ -58,6 +58,7 @@ public:
         platform::ui::CircularProgressBar* circleprogressSpo2 = nullptr;
         QLabel* labelHeartrate = nullptr;
         QLabel* labelSpo2 = nullptr;
+        QLabel* labelSpo2Unit = nullptr; // "% SpO2", or why this measurement takes none
         QLabel* labelLastCaption = nullptr; // "LAST MEASUREMENT" and the record's date
         QLabel* labelLastHeartrate = nullptr;
         QLabel* labelLastSpo2 = nullptr;
@@ -113,6 +114,8 @@ public:
     void showLiveTrace();
     void showFinished();
     void showFinishedWithoutSpo2(const std::string& reason);
+    // Under the SpO2 gauge: "% SpO2", or why this measurement takes no SpO2.
+    void showSpo2Withheld(std::optional<processing::Spo2Withheld> reason);
     void showStoppedForWeakSignal();
     void showStopped();
     void showNoPulse(processing::PulseCheck check);
@@ -193,6 +196,7 @@ private:
     float labelValuesFontSize_ = 25.0f;
     bool runHeartrate_ = true;
     bool runSpo2_ = true;
+    bool spo2Withheld_ = false; // the current measurement takes no SpO2 although it is selected
     int backgroundToken_ = 0;
     int activeToken_ = 0;
 };

@@ -26,4 +26,13 @@ const char* spo2GivenUpText(measurement::MeasurementEnd end)
     }
 }
 
+Spo2WithheldText spo2WithheldText(processing::Spo2Withheld reason)
+{
+    switch (reason) {
+    case processing::Spo2Withheld::NeedsCalibration:
+        return {"SpO2 needs calibration", "SpO2 needs a calibration on this camera: Options \u203a Calibrate SpO2"};
+    }
+    return {"", ""};
+}
+
 } // namespace lumitra::app

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lumitra::app {
 namespace {
 
@@ -150,9 +152,11 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     root->addWidget(explanation);
     root->addStretch(1);
 
+    // "Turn On All", or "Turn Off All" once they are all on.
     connect(allOn_, &QPushButton::clicked, this, [this] {
+        const bool on = !allOn();
         for (ToggleSwitch* toggle : toggles_)
-            toggle->setChecked(true);
+            toggle->setChecked(on);
     });
     connect(allow_, &QPushButton::clicked, this, [this] {
         std::vector<bool> answers;
@@ -168,12 +172,16 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     updateAllowButton();
 }
 
+bool HealthPermissionSheet::allOn() const
+{
+    return std::all_of(toggles_.begin(), toggles_.end(), [](const ToggleSwitch* toggle) { return toggle->isChecked(); });
+}
+
 void HealthPermissionSheet::updateAllowButton()
 {
-    bool any = false;
-    for (ToggleSwitch* toggle : toggles_)
-        any = any || toggle->isChecked();
+    const bool any = std::any_of(toggles_.begin(), toggles_.end(), [](const ToggleSwitch* toggle) { return toggle->isChecked(); });
     allow_->setEnabled(any);
+    allOn_->setText(allOn() ? QStringLiteral("Turn Off All") : QStringLiteral("Turn On All"));
 }
 
 } // namespace lumitra::app

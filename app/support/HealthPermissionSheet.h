@@ -29,6 +29,7 @@ public:
     QPushButton* turnAllOnButton() const { return allOn_; }
 
 private:
+    bool allOn() const;
     void updateAllowButton();
 
     std::vector<ToggleSwitch*> toggles_;

@@ -63,6 +63,9 @@ public:
     virtual void requestSharing(const std::vector<HealthQuantityType>& shareTypes,
                                 const std::vector<HealthQuantityType>& readTypes, HealthStoreCompletion completion) = 0;
     virtual SharingPermission sharingPermission(const HealthQuantityType& type) = 0;
+    // The user's own change of an answer, as the platform's settings make it;
+    // false when it cannot be kept.
+    virtual bool setSharingPermission(const HealthQuantityType& type, SharingPermission permission) = 0;
     virtual void save(const HealthSample& sample, HealthStoreCompletion completion) = 0;
 };
 

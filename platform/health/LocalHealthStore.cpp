@@ -152,6 +152,22 @@ SharingPermission LocalHealthStore::sharingPermission(const HealthQuantityType& 
     }
 }
 
+bool LocalHealthStore::setSharingPermission(const HealthQuantityType& type, SharingPermission permission)
+{
+    try {
+        std::lock_guard lock(mutex_);
+        auto statement = database().prepare(
+            "INSERT OR REPLACE INTO sharing_authorization (type_identifier, status) VALUES (?1, ?2)");
+        statement.bindText(1, type.identifier).bindInteger(2, static_cast<int>(permission));
+        statement.step();
+        return true;
+    } catch (const store::SqliteError& error) {
+        LUMITRA_ERROR("Changing the health store permission in %s failed: %s", file_.c_str(), error.what());
+        replaceIfDamaged(error);
+        return false;
+    }
+}
+
 void LocalHealthStore::save(const HealthSample& sample, HealthStoreCompletion completion)
 {
     worker_.post([this, sample, completion = std::move(completion)] { store(sample, completion); });

@@ -34,6 +34,7 @@ public:
     void requestSharing(const std::vector<HealthQuantityType>& shareTypes,
                         const std::vector<HealthQuantityType>& readTypes, HealthStoreCompletion completion) override;
     SharingPermission sharingPermission(const HealthQuantityType& type) override;
+    bool setSharingPermission(const HealthQuantityType& type, SharingPermission permission) override;
     void save(const HealthSample& sample, HealthStoreCompletion completion) override;
 
     // Every stored sample, oldest first.

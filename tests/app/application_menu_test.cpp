@@ -116,7 +116,7 @@ TEST_F(ApplicationMenuTest, EachMenuHasItsEntriesInOrder)
         std::vector<const char*> entries;
     } cases[] = {
         {"&File", {"&Export…", "&Import…", "", "&Back up…", "&Restore…", "", "&Quit"}},
-        {"&Edit", {"&Undo", "", "&Delete", "&Labels…"}},
+        {"&Edit", {"&Undo", "", "&Delete", "&Labels…", "", "&Preferences…"}},
         {"&View", {"&Measure", "&History", "&Charts"}},
         {"&Help", {"&FAQ", "&How it works", "", "&About Lumitra"}},
     };

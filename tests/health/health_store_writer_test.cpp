@@ -43,6 +43,13 @@ public:
         return found == statuses.end() ? platform::health::SharingPermission::Undecided : found->second;
     }
 
+    bool setSharingPermission(const platform::health::HealthQuantityType& type,
+                              platform::health::SharingPermission permission) override
+    {
+        statuses[type.identifier] = permission;
+        return true;
+    }
+
     void save(const platform::health::HealthSample& sample, platform::health::HealthStoreCompletion completion) override
     {
         saved.push_back(sample);
@@ -392,6 +399,41 @@ TEST_F(LocalHealthStoreTest, OnlyUndecidedTypesAreAskedAbout)
     EXPECT_EQ(outcomes[2], std::make_pair(true, std::string()));
     EXPECT_FALSE(outcomes[3].first); // the denied type is not saved
     EXPECT_TRUE(store.samples().empty());
+}
+
+TEST_F(LocalHealthStoreTest, AChangedPermissionIsKeptAndTheNextWritesFollowIt)
+{
+    writer.setHealthPlatform(std::make_shared<platform::health::LocalHealthPlatform>(
+        platform::health::LocalHealthPlatform::fileIn(directory.path()), nullptr));
+    const std::string heartrate(platform::health::kHeartRateType);
+    const std::string spo2(platform::health::kOxygenSaturationType);
+    EXPECT_EQ(writer.permission(heartrate), platform::health::SharingPermission::Undecided) << "never asked";
+    EXPECT_FALSE(writer.permission("HKQuantityTypeIdentifierStepCount")) << "not a type Lumitra writes";
+
+    const struct {
+        bool heartrateAllowed;
+        bool spo2Allowed;
+        size_t samples; // in the store after one write of each
+    } steps[] = {{true, false, 1}, {true, true, 3}, {false, false, 3}, {false, true, 4}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.heartrateAllowed) + std::to_string(step.spo2Allowed));
+        ASSERT_TRUE(writer.setPermission(heartrate, step.heartrateAllowed));
+        ASSERT_TRUE(writer.setPermission(spo2, step.spo2Allowed));
+        EXPECT_EQ(writer.permission(heartrate), step.heartrateAllowed ? platform::health::SharingPermission::Allowed
+                                                                      : platform::health::SharingPermission::Denied);
+        writer.writeHeartrate(70, platform::foundation::Clock::now());
+        writer.writeSpo2(97, platform::foundation::Clock::now());
+        writer.closeHealthStore(); // finishes the queued saves
+        EXPECT_EQ(open(platform::health::HealthChoice::Deny)->samples().size(), step.samples);
+    }
+    // Kept for the next run, and the question is not asked again.
+    auto store = open(platform::health::HealthChoice::Allow);
+    EXPECT_EQ(store->sharingPermission({spo2}), platform::health::SharingPermission::Allowed);
+    EXPECT_EQ(store->sharingPermission({heartrate}), platform::health::SharingPermission::Denied);
+
+    health::HealthStoreWriter without;
+    EXPECT_FALSE(without.permission(heartrate));
+    EXPECT_FALSE(without.setPermission(heartrate, true)) << "no health data on this machine";
 }
 
 TEST(TerminalPermissionPromptTest, AnswersComeFromTheTerminalOrAFixedChoice)

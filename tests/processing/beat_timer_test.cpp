@@ -105,6 +105,47 @@ TEST(BeatTimer, TimesEveryBeatOfIrregularFrames)
     }
 }
 
+TEST(BeatTimer, FramesStampedWhenDeliveredAreReadAtTheSteadyTimesTheyWereTakenAt)
+{
+    // Taken at 30 a second, stamped on delivery up to 30 ms later. Read at
+    // the stamps, each beat is off by up to a step.
+    const auto truth = beatsFrom(restingIntervals(40));
+    auto frames = framesOf(truth, 0, 0);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> lateness(0.0, 0.030);
+    for (double& stamp : frames.seconds)
+        stamp += lateness(random);
+    for (std::size_t i = 1; i < frames.seconds.size(); ++i)
+        frames.seconds[i] = std::max(frames.seconds[i], frames.seconds[i - 1] + 0.001);
+    BeatTimerSettings atStamps;
+    atStamps.steadyClockFrames = 0;
+    BeatTimer steady, stamped(atStamps); // the shipped settings read steady times
+    for (std::size_t i = 0; i < frames.seconds.size(); ++i) {
+        steady.addFrame(frames.seconds[i], frames.red[i], 0.0f, 40.0f);
+        stamped.addFrame(frames.seconds[i], frames.red[i], 0.0f, 40.0f);
+    }
+    // How far each interval is from the true one, beats matched to the nearest true beat.
+    const auto intervalError = [&](const std::vector<double>& beats) {
+        double squares = 0.0;
+        for (std::size_t i = 1; i < beats.size(); ++i) {
+            const auto nearest = [&](double beat) {
+                return *std::min_element(truth.begin(), truth.end(), [&](double x, double y) {
+                    return std::fabs(x - beat) < std::fabs(y - beat);
+                });
+            };
+            const double error = (beats[i] - beats[i - 1]) - (nearest(beats[i]) - nearest(beats[i - 1]));
+            squares += error * error;
+        }
+        return 1000.0 * std::sqrt(squares / static_cast<double>(beats.size() - 1));
+    };
+    const auto fromSteady = steady.timeBeats(0.0, 100.0), fromStamps = stamped.timeBeats(0.0, 100.0);
+    ASSERT_GE(fromSteady.seconds.size(), truth.size() - 2);
+    ASSERT_GE(fromStamps.seconds.size(), truth.size() - 2);
+    EXPECT_LT(intervalError(fromSteady.seconds), 4.0);
+    EXPECT_LT(intervalError(fromSteady.seconds), 0.5 * intervalError(fromStamps.seconds));
+    EXPECT_EQ(fromSteady.variability.status, HrvStatus::Measured);
+}
+
 TEST(BeatTimer, AnEctopicBeatIsFoundAndItsIntervalsRejected)
 {
     // A premature beat 55 % into an interval, then the pause that makes up for it.

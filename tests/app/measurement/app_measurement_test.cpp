@@ -209,11 +209,13 @@ TEST_F(AppMeasurementTest, OwnRecordingRunsToTheDoneStateAndIsStored)
     EXPECT_TRUE(shots.count("chart")) << "the live trace was never shown";
     EXPECT_LT(wall.elapsed(), 60000) << "the virtual clock should outrun the recording";
 
-    EXPECT_EQ(e.labelRed->text(), QStringLiteral("FINISHED"));
+    // No calibration for this camera: no SpO2 is measured or shown, and the
+    // result says why and where to make one.
+    EXPECT_EQ(e.labelRed->text(), QString::fromUtf8("SpO2 needs a calibration on this camera: Options \u203a Calibrate SpO2"));
+    EXPECT_EQ(e.labelSpo2Unit->text(), QStringLiteral("SpO2 needs calibration"));
     EXPECT_FALSE(e.chartFourierView->isVisible());
     EXPECT_TRUE(e.viewLastMeasurements->isVisible());
     EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("72"));
-    // No calibration for this camera: no SpO2 is measured or shown.
     EXPECT_EQ(e.labelSpo2->text(), QStringLiteral("--"));
     EXPECT_EQ(e.labelHeartrate->font().weight(), QFont::Medium);
     EXPECT_EQ(e.labelLastHeartrate->text(), QStringLiteral("72"));

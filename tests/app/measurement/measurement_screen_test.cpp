@@ -566,6 +566,64 @@ TEST(MeasurementScreenTest, WholeMeasurementEndsDoneWithTheRecordStored)
     EXPECT_FALSE(f.e().labelGrade->isVisible());
 }
 
+// Without the calibration its row needs, a measurement takes no SpO2: the
+// gauge and the result say that SpO2 needs a calibration and where to make
+// one, and the heart rate is stored alone. The next START asks again: with
+// a calibration the calibrated value is shown.
+TEST(MeasurementScreenTest, WithoutACalibrationTheResultSaysSpo2NeedsOne)
+{
+    ScreenFixture f;
+    tuning::Spo2Tuning needsCalibration;
+    needsCalibration.needsCalibration = true;
+    f.shownSpo2 = processing::ShownSpo2::forRow(needsCalibration, std::nullopt);
+    f.heartrate->script = {{72.0f, 90.0f}};
+    f.spo2->script = {97.0f};
+    const QLabel* gaugeCaption = f.e().labelSpo2Unit;
+    EXPECT_EQ(gaugeCaption->text(), QStringLiteral("% SpO2"));
+    f.startMeasuring();
+    EXPECT_EQ(gaugeCaption->text(), QStringLiteral("SpO2 needs calibration"));
+    EXPECT_LE(gaugeCaption->fontMetrics().horizontalAdvance(gaugeCaption->text()), gaugeCaption->width());
+    for (int i = 0; i < 200 && !f.session().isDone(); ++i)
+        f.frames(200.0f, 20.0f, 10.0f, 200.0f);
+    settle(f.screen.get());
+    EXPECT_EQ(f.spo2->calls, 0u);
+    ASSERT_EQ(f.recorder->records.size(), 1u);
+    EXPECT_EQ(f.recorder->records[0].heartrate, 72.0);
+    EXPECT_EQ(f.recorder->records[0].spo2, 0.0);
+    EXPECT_TRUE(f.recorder->healthSpo2.empty());
+    EXPECT_EQ(f.e().labelRed->text(), QString::fromUtf8("SpO2 needs a calibration on this camera: Options \u203a Calibrate SpO2"));
+    EXPECT_EQ(f.e().labelHeartrate->text(), QStringLiteral("72"));
+    EXPECT_EQ(f.e().labelSpo2->text(), QStringLiteral("--"));
+    EXPECT_EQ(f.e().labelLastHeartrate->text(), QStringLiteral("72"));
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("--"));
+    EXPECT_DOUBLE_EQ(f.e().circleprogressSpo2->progress(), 0.0);
+    EXPECT_EQ(gaugeCaption->text(), QStringLiteral("SpO2 needs calibration")); // until the next START
+
+    // SpO2 alone would measure nothing: START says so and runs nothing.
+    QTest::mouseClick(f.e().buttonCheckboxHeartrate, Qt::LeftButton);
+    const std::size_t popups = f.alerts.popups.size();
+    f.screen->beginButtonPush();
+    f.queue.runAll();
+    ASSERT_EQ(f.alerts.popups.size(), popups + 1);
+    EXPECT_EQ(f.alerts.popups.back().title, "SpO2 needs a calibration");
+    EXPECT_NE(f.alerts.popups.back().subtitle.find("Options \u203a Calibrate SpO2"), std::string::npos);
+    EXPECT_EQ(f.recorder->records.size(), 1u);
+    QTest::mouseClick(f.e().buttonCheckboxHeartrate, Qt::LeftButton);
+
+    // The clip read 95 where the camera read 97.
+    f.shownSpo2 = processing::ShownSpo2::forRow(needsCalibration, processing::Spo2Calibration::from(95, 97));
+    f.startMeasuring();
+    EXPECT_EQ(gaugeCaption->text(), QStringLiteral("% SpO2"));
+    for (int i = 0; i < 200 && !f.session().isDone(); ++i)
+        f.frames(200.0f, 20.0f, 10.0f, 200.0f);
+    settle(f.screen.get());
+    ASSERT_EQ(f.recorder->records.size(), 2u);
+    EXPECT_EQ(f.recorder->records[1].spo2, 95.0);
+    EXPECT_EQ(f.e().labelRed->text(), QStringLiteral("FINISHED"));
+    EXPECT_EQ(f.e().labelSpo2->text(), QStringLiteral("95"));
+    EXPECT_EQ(f.e().labelLastSpo2->text(), QStringLiteral("95"));
+}
+
 TEST(MeasurementScreenTest, TheGradeSaysWhatKeptItFromGood)
 {
     EXPECT_EQ(MeasurementScreen::gradeText({processing::QualityGrade::Good, {}, {}}), QStringLiteral("Quality: good"));

@@ -119,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                      f.screen->showFinishedWithoutSpo2(spo2GivenUpText(measurement::MeasurementEnd::Spo2Unmeasurable));
                      f.screen->showGrade(processing::ResultQuality{processing::QualityGrade::Fair, {}, {processing::QualityConcern::Moved}});
                  }},
+        ShotCase{"doneNeedsCalibration",
+                 [](ScreenFixture& f) {
+                     f.startMeasuring();
+                     f.screen->showSpo2Withheld(processing::Spo2Withheld::NeedsCalibration);
+                     f.screen->setHeartrateProgress(1, false);
+                     f.screen->showHeartrate(69);
+                     f.screen->setHeartrateGauge(69, false);
+                     f.screen->showFinalHeartrate(69);
+                     f.session().stopRunning();
+                     f.recorder->records.push_back({69, 0, {}, {}, {}, ScreenFixture::kStoredBefore + std::chrono::hours(1)});
+                     f.screen->showFinishedWithoutSpo2(spo2WithheldText(processing::Spo2Withheld::NeedsCalibration).status);
+                     f.screen->showGrade(processing::ResultQuality{processing::QualityGrade::Good, {}, {}});
+                 }},
         ShotCase{"afterLowSig",
                  [](ScreenFixture& f) {
                      f.startMeasuring();

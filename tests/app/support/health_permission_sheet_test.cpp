@@ -108,6 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     click(s.allowButton());
                                 },
                                 std::vector<bool>{true, true}},
+                      SheetCase{"TurnOffAllOnceAllAreOn",
+                                [](HealthPermissionSheet& s) {
+                                    EXPECT_EQ(s.turnAllOnButton()->text(), QStringLiteral("Turn On All"));
+                                    click(s.toggle(0));
+                                    EXPECT_EQ(s.turnAllOnButton()->text(), QStringLiteral("Turn On All"));
+                                    click(s.toggle(1));
+                                    EXPECT_EQ(s.turnAllOnButton()->text(), QStringLiteral("Turn Off All"));
+                                    click(s.turnAllOnButton());
+                                    EXPECT_FALSE(s.toggle(0)->isChecked());
+                                    EXPECT_EQ(s.turnAllOnButton()->text(), QStringLiteral("Turn On All"));
+                                    click(s.toggle(1));
+                                    click(s.allowButton());
+                                },
+                                std::vector<bool>{false, true}},
                       SheetCase{"AllowHeartRateOnly",
                                 [](HealthPermissionSheet& s) {
                                     click(s.toggle(0));

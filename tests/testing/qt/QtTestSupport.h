@@ -84,6 +84,9 @@ public:
             newest.date = std::chrono::time_point_cast<std::chrono::microseconds>(recorder->records.back().date);
             return newest;
         };
+        services.shownSpo2 = [this] {
+            return shownSpo2.value_or(processing::ShownSpo2::forRow(settings.spo2(), std::nullopt));
+        };
         services.hasFirstTimeNotePopup = [] { return true; };
         services.setupHK = [this] { ++healthSetups; };
         screen = std::make_unique<app::MeasurementScreen>(std::move(services));
@@ -122,6 +125,8 @@ public:
     void frames(float red, float green, float blue, float hr) { video->takeLevels({red, green, blue, hr}); }
     platform::camera::AuthorizationStatus authorization = platform::camera::AuthorizationStatus::Authorized;
     int healthSetups = 0;
+    // Which SpO2 the next START shows; none: the row's rule, uncalibrated.
+    std::optional<processing::ShownSpo2> shownSpo2;
     std::unique_ptr<app::MeasurementScreen> screen;
 };
 

@@ -1,0 +1,130 @@
+#include "app/support/PreferencesWindow.h"
+
+#include "health/HealthStoreWriter.h"
+#include "lifecycle/AppContext.h"
+#include "platform/health/HealthStore.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/qt/QtPalette.h"
+#include "support/DiagnosticsOption.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <string_view>
+
+namespace lumitra::app {
+namespace {
+
+struct HealthType {
+    std::string_view identifier;
+    const char* box;
+};
+constexpr std::array<HealthType, 2> kHealthTypes = {{{platform::health::kHeartRateType, "Write each heart rate"},
+                                                    {platform::health::kOxygenSaturationType, "Write each SpO2 value"}}};
+
+QLabel* note(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+PreferencesWindow::PreferencesWindow(lifecycle::AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
+{
+    setObjectName(QStringLiteral("preferences"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    // The style's boxes vanish on a dark background: drawn in the palette's colours.
+    const platform::ui::Palette& colours = platform::ui::Palette::current();
+    setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 14px; height: 14px; border: 1.5px solid %1;"
+                                 " border-radius: 3px; background: %2; }"
+                                 " QCheckBox::indicator:checked { background: %3; border-color: %3; }"
+                                 " QCheckBox::indicator:disabled { border-color: %4; }")
+                      .arg(platform::ui::css(colours.textSecondary), platform::ui::css(colours.background),
+                           platform::ui::css(colours.brand), platform::ui::css(colours.textDisabled)));
+    auto* column = new QVBoxLayout(this);
+
+    auto* health = new QGroupBox(QStringLiteral("Health data"), this);
+    auto* healthColumn = new QVBoxLayout(health);
+    healthColumn->addWidget(note(QStringLiteral("After each measurement Lumitra can write the values to its health store, "
+                                                "health.sqlite in your data folder, for other health software "
+                                                "(lumitra health export). It reads nothing from it."),
+                                 health));
+    for (const HealthType& healthType : kHealthTypes) {
+        const std::string_view type = healthType.identifier;
+        auto* box = new QCheckBox(QString::fromLatin1(healthType.box), health);
+        box->setObjectName(QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size())));
+        healthColumn->addWidget(box);
+        healthBoxes_.push_back(box);
+        connect(box, &QCheckBox::toggled, this, [this, type](bool allowed) {
+            showHealthPermissions(context_.healthWriter().setPermission(type, allowed)
+                                      ? QString()
+                                      : QStringLiteral("The health store could not keep the change; it is as it was."));
+        });
+    }
+    healthState_ = note(QString(), health);
+    healthState_->setObjectName(QStringLiteral("healthState"));
+    healthColumn->addWidget(healthState_);
+    column->addWidget(health);
+
+    auto* measurement = new QGroupBox(QStringLiteral("Measurement"), this);
+    auto* measurementColumn = new QVBoxLayout(measurement);
+    diagnostics_ = new QCheckBox(QStringLiteral("Show the SpO2 estimator's figures below START"), measurement);
+    diagnostics_->setObjectName(QStringLiteral("diagnostics"));
+    diagnostics_->setChecked(context_.diagnostics().shown());
+    connect(diagnostics_, &QCheckBox::toggled, this, [this](bool on) { context_.diagnostics().setShown(on); });
+    measurementColumn->addWidget(diagnostics_);
+    column->addWidget(measurement);
+    column->addStretch(1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    column->addWidget(buttons);
+    showHealthPermissions();
+    setMinimumWidth(420);
+}
+
+QCheckBox* PreferencesWindow::healthBox(std::size_t index) const
+{
+    return index < healthBoxes_.size() ? healthBoxes_[index] : nullptr;
+}
+
+void PreferencesWindow::showHealthPermissions(const QString& problem)
+{
+    bool undecided = false;
+    bool available = true;
+    for (std::size_t i = 0; i < kHealthTypes.size(); ++i) {
+        const auto permission = context_.healthWriter().permission(kHealthTypes[i].identifier);
+        available = available && permission.has_value();
+        undecided = undecided || permission == platform::health::SharingPermission::Undecided;
+        QCheckBox* box = healthBoxes_[i];
+        const QSignalBlocker quiet(box);
+        box->setChecked(permission == platform::health::SharingPermission::Allowed);
+        box->setEnabled(permission.has_value());
+    }
+    if (!problem.isEmpty())
+        healthState_->setText(problem);
+    else if (!available)
+        healthState_->setText(QStringLiteral("There is no health store to write to on this computer."));
+    else if (undecided)
+        healthState_->setText(QStringLiteral("Not asked yet: Lumitra writes nothing until you allow it here or at "
+                                             "the first measurement."));
+    else
+        healthState_->setText(QStringLiteral("A change applies from the next measurement on."));
+}
+
+void PreferencesWindow::open(lifecycle::AppContext& context, QWidget* parent)
+{
+    PreferencesWindow window(context, parent);
+    window.exec();
+}
+
+} // namespace lumitra::app
