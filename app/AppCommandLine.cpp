@@ -12,6 +12,9 @@ AppCommandLine::AppCommandLine()
     , dataDir(QStringLiteral("data-dir"), QStringLiteral("Where the user's data lives."), QStringLiteral("DIR"))
     , video(QStringLiteral("video"), QStringLiteral("Measure from this recording instead of the camera."),
           QStringLiteral("FILE"))
+    , cameraName(QStringLiteral("camera-name"),
+          QStringLiteral("With --video: the camera that made the recording, whose SpO2 calibration applies."),
+          QStringLiteral("NAME"))
     , externalLight(QStringLiteral("external-light"),
           QStringLiteral("The finger is lit by a lamp: use cameras that have no torch of their own."))
     , diagnostics(QStringLiteral("diagnostics"),
@@ -24,7 +27,7 @@ AppCommandLine::AppCommandLine()
     parser.setApplicationDescription(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({ logLevel, machine, dataDir, video, externalLight, diagnostics, colourScheme });
+    parser.addOptions({ logLevel, machine, dataDir, video, cameraName, externalLight, diagnostics, colourScheme });
 }
 
 bool AppCommandLine::asksOnlyForText(int argc, const char* const* argv)

@@ -19,6 +19,7 @@ public:
     const QCommandLineOption machine;
     const QCommandLineOption dataDir;
     const QCommandLineOption video;
+    const QCommandLineOption cameraName;
     const QCommandLineOption externalLight;
     const QCommandLineOption diagnostics;
     const QCommandLineOption colourScheme;

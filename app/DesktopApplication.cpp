@@ -84,10 +84,14 @@ void DesktopApplication::keepInsideScreen()
         return;
     const QRect available = screen->availableGeometry();
     const QRect frame = window_.frameGeometry();
-    const QSize frameExtra = frame.size() - window_.size();
-    const QSize fitting = window_.size().boundedTo(available.size() - frameExtra);
-    if (fitting != window_.size())
-        window_.resize(fitting.expandedTo(window_.minimumSize()));
+    const QSize room = available.size() - (frame.size() - window_.size());
+    const QSize tooLarge = (window_.minimumSize() - room).expandedTo(QSize(0, 0));
+    if (!tooLarge.isNull()) {
+        workspace_->setMinimumSize(workspace_->minimumSize() - tooLarge);
+        window_.setMinimumSize(window_.minimumSize() - tooLarge);
+    }
+    if (window_.size().boundedTo(room) != window_.size())
+        window_.resize(window_.size().boundedTo(room));
     const QRect placed = window_.frameGeometry();
     if (!available.contains(placed))
         window_.move(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() - placed.width() + 1)),
@@ -102,8 +106,11 @@ bool DesktopApplication::launch()
     const QScreen* screen = window_.screen();
     const QSize menu(0, window_.menuBar()->sizeHint().height());
     const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    // On a screen smaller still the panes give way too: they scroll.
+    if (available.isValid() && !available.isEmpty())
+        workspace_->setMinimumSize(workspace_->minimumSize().boundedTo(available - menu));
     const QSize smallest = workspace_->minimumSize() + menu;
-    window_.setMinimumSize(smallest.boundedTo(available.isValid() && !available.isEmpty() ? available : smallest));
+    window_.setMinimumSize(smallest);
     window_.resize(openingSize(rememberedWindowSize(context_.defaults()), available, smallest));
     if (!workspace_->start(context_.defaults())) {
         std::fprintf(stderr, "lumitra-app: the measurement screen is missing from this build\n");

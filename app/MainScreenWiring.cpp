@@ -13,6 +13,7 @@
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "lifecycle/AppContext.h"
+#include "lifecycle/CameraCalibration.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
 #include "platform/ui/AlertPresenter.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "processing/SelectedEstimators.h"
+#include "processing/ShownSpo2.h"
 
 
 
@@ -58,6 +60,11 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
         return static_cast<const AppCamera&>(camera).isDemonstration();
     };
     services.cameraProblem = [](const capture::MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
+    services.shownSpo2 = [&context](const capture::MeasurementCamera& camera) {
+        return processing::ShownSpo2::forRow(
+            context.tuning().spo2(),
+            lifecycle::spo2CalibrationFor(context.defaults(), static_cast<const AppCamera&>(camera).calibrationSource()));
+    };
     services.shownWarnings = std::move(shownWarnings);
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };

@@ -94,6 +94,8 @@ int main(int argc, char** argv)
     platform::camera::CameraChoice camera;
     if (parser.isSet(commandLine.video))
         camera.recording = parser.value(commandLine.video).toStdString();
+    if (parser.isSet(commandLine.cameraName) && !parser.value(commandLine.cameraName).isEmpty())
+        camera.recordingCameraName = parser.value(commandLine.cameraName).toStdString();
     camera.externalLight = parser.isSet(commandLine.externalLight);
     context.setCameraChoice(std::move(camera));
 

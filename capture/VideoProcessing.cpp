@@ -12,11 +12,11 @@ VideoProcessing::VideoProcessing(platform::camera::CameraPlatform& cameras, cons
 
 VideoProcessing::~VideoProcessing() { stopStream(); }
 
-std::shared_ptr<platform::camera::CaptureDevice> VideoProcessing::backFacingCamera() const
+std::shared_ptr<platform::camera::CaptureDevice> VideoProcessing::backFacingCameraOf(const platform::camera::CameraPlatform& cameras)
 {
-    if (!cameras_.hasDeviceDiscovery())
-        return cameras_.defaultVideoDevice();
-    const auto devices = cameras_.discoverDevices(
+    if (!cameras.hasDeviceDiscovery())
+        return cameras.defaultVideoDevice();
+    const auto devices = cameras.discoverDevices(
         {platform::camera::CaptureDeviceType::DualCamera, platform::camera::CaptureDeviceType::WideAngleCamera, platform::camera::CaptureDeviceType::TelephotoCamera},
         platform::camera::CaptureDevicePosition::Back);
     std::shared_ptr<platform::camera::CaptureDevice> candidate;

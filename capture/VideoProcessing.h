@@ -35,7 +35,9 @@ public:
 
     // The telephoto back camera if there is one, else the last wide-angle
     // one discovered; the default video device where discovery is missing.
-    std::shared_ptr<platform::camera::CaptureDevice> backFacingCamera() const;
+    std::shared_ptr<platform::camera::CaptureDevice> backFacingCamera() const { return backFacingCameraOf(cameras_); }
+    // The same among `cameras`: the camera a measurement there films with.
+    static std::shared_ptr<platform::camera::CaptureDevice> backFacingCameraOf(const platform::camera::CameraPlatform& cameras);
     // True when the stream runs; false without a camera or a torch, or when
     // the camera cannot be opened (startProblem() says which).
     bool startRecording() override;

@@ -8,26 +8,45 @@
 #include "history/ChartAggregation.h"
 #include "history/ChartDateCaptions.h"
 #include "history/ChartPeriod.h"
+#include "history/DeviceDateFormatter.h"
+#include "platform/foundation/Clock.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra chart [--period week|month|3months|all] [--label NAME] [--png FILE]\n"
-    "                     [shared options]\n"
+    "usage: lumitra chart [--period week|month|3months|all] [--label NAME] [--json]\n"
+    "                     [--png FILE] [shared options]\n"
     "\n"
     "Prints one point a day for heart rate and SpO2: the mean of the day's\n"
     "measurements over the period (default: the last week), optionally only\n"
-    "those with a label (see 'lumitra history --help' for the names).\n"
+    "those with a label (see 'lumitra history --help' for the names). When a\n"
+    "day is not of this year, every date carries its year.\n"
+    "--json prints the points as {\"heartrate\": [{\"date\", \"bpm\"}...],\n"
+    "\"spo2\": [{\"date\", \"percent\"}...]}, each date as yyyy-MM-dd.\n"
     "--png FILE draws the app's charts screen for that choice into a picture.\n";
+
+// The points as --json prints them: each day as yyyy-MM-dd in the user's zone.
+nlohmann::json pointsJson(const std::vector<history::ChartDataEntry>& points, const char* unit)
+{
+    const auto days = history::DeviceDateFormatter::withPattern("yyyy-MM-dd");
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& point : points)
+        list.push_back({{"date", days.format(platform::foundation::instantFromSeconds(point.x))}, {unit, point.y}});
+    return list;
+}
 
 int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     history::ChartPeriod period = history::ChartPeriod::Week;
     int label = -1;
     std::string picture;
+    bool json = false;
     SharedOptions shared;
     OptionTable table("chart", {
         {"--period", "P", "", [&](const std::string& text) -> Outcome {
@@ -49,6 +68,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
              return std::nullopt;
          }},
         {"--png", "FILE", "", keep(picture)},
+        {"--json", "", "", setTrue(json)},
     });
     if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
@@ -75,13 +95,24 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return kExitFailure;
     }
     const history::ChartSeries series = history::chartSeries(records, history::chartPeriodDays(period));
-    const history::ChartDateCaptions captions;
+    if (json) {
+        const nlohmann::json points = {{"heartrate", pointsJson(series.hr, "bpm")}, {"spo2", pointsJson(series.spo2, "percent")}};
+        std::printf("%s\n", points.dump(2).c_str());
+        return kExitOk;
+    }
+    // Dates carry their years when any is not this year's.
+    double first = platform::foundation::secondsSince1970(platform::foundation::Clock::now());
+    const double now = first;
+    for (const auto* points : {&series.hr, &series.spo2})
+        if (!points->empty())
+            first = std::min(first, points->front().x);
+    const history::ChartDateCaptions captions(first, now);
     const auto print = [&](const char* name, const std::vector<history::ChartDataEntry>& points, const char* unit) {
         std::printf("%s (data points are averaged for each day):\n", name);
         if (points.empty())
             std::printf("  no data\n");
         for (const auto& point : points)
-            std::printf("  %-8s %6.1f%s\n", captions.caption(point.x).c_str(), point.y, unit);
+            std::printf("  %-11s %6.1f%s\n", captions.caption(point.x).c_str(), point.y, unit);
     };
     print("heartrate", series.hr, " bpm");
     print("spo2", series.spo2, "%");

@@ -3,10 +3,14 @@
 #include "cli/DrawModule.h"
 
 #include "platform/camera/qt/QtCameraPlatform.h"
+#include "platform/foundation/Log.h"
 #include "platform/queue/qt/QtMainQueue.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QtGlobal>
+
+#include <cstdlib>
 
 namespace lumitra::cli {
 namespace {
@@ -49,7 +53,23 @@ std::unique_ptr<LiveCamera> openCamera(bool externalLight, bool drawsPlot)
 
 const DrawModule kModule{LUMITRA_VERSION, drawChartsPicture, drawMeasurementPlot, openCamera};
 
+// Qt's own lines ("QStandardPaths: XDG_RUNTIME_DIR not set", font and
+// platform notes) are for whoever debugs, not for the user's terminal: they
+// go to the log, which shows them with --verbose.
+void logQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    const QByteArray text = message.toUtf8();
+    LUMITRA_DEBUG("Qt: %s", text.constData());
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 } // namespace
 } // namespace lumitra::cli
 
-extern "C" const lumitra::cli::DrawModule* lumitra_draw_module() { return &lumitra::cli::kModule; }
+extern "C" const lumitra::cli::DrawModule* lumitra_draw_module()
+{
+    // Asked once, when the program opens the module, before any Qt object.
+    qInstallMessageHandler(lumitra::cli::logQtMessage);
+    return &lumitra::cli::kModule;
+}

@@ -1,10 +1,13 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
 #include "cli/Command.h"
+#include "cli/CountedWords.h"
 #include "cli/HistoryDetailText.h"
+#include "cli/NearMiss.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
 #include "cli/PeriodOption.h"
 #include "cli/SharedOptions.h"
+#include "cli/StandardStreams.h"
 #include "history/ChartPeriod.h"
 #include "history/DeviceCalendar.h"
 #include "history/DeviceDateFormatter.h"
@@ -49,7 +52,8 @@ constexpr const char* kUsage =
     "Positions count from 1, newest first, as 'history list' shows them.\n"
     "Beside the values, the list shows each result's grade (good, fair or poor: how\n"
     "far its frames let it be trusted); a record stored before results were graded\n"
-    "has none.\n"
+    "has none. An SpO2 of a calibrated camera (see 'lumitra calibrate') says\n"
+    "\"calibrated\" after it.\n"
     "Label names: Resting, Active, Working, \"Training (Before)\", \"Training (After)\",\n"
     "\"Sleep (Before)\", \"Sleep (After)\" (case, blanks and brackets do not matter:\n"
     "training-after works). 'label POSITION' without names clears the labels.\n"
@@ -97,13 +101,19 @@ std::string gradeWord(const history::MeasurementRecord& record)
     return record.grade ? std::string(history::resultGradeKey(*record.grade)) : std::string();
 }
 
+// After the SpO2 of a calibrated record; empty for any other.
+std::string calibratedMark(const history::MeasurementRecord& record)
+{
+    return record.spo2Calibrated ? " calibrated" : "";
+}
+
 // What an edit did, as an exit code.
 // Which record an edit reached, as `history list` shows it: positions count
 // from the newest, so the user sees it was the one they meant.
 std::string describedRecord(const history::MeasurementRecord& record)
 {
     const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
-    std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2;
+    std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2 + calibratedMark(record);
     if (record.grade)
         text += "  " + gradeWord(record);
     if (!texts.labelNames.empty())
@@ -185,7 +195,7 @@ std::string listedRecordJson(size_t position, const history::MeasurementRecord& 
     std::string text = "  {\n    \"position\": " + std::to_string(position) + ",\n    \"date\": \"" +
                        (record.date ? platform::foundation::describeInstant(*record.date) : std::string()) + "\",\n    \"hr\": " +
                        jsonNumber(record.heartrate) + ",\n    \"spo2\": " + jsonNumber(record.spo2) +
-                       ",\n    \"labels\": [";
+                       (record.spo2Calibrated ? ",\n    \"spo2Calibrated\": true" : "") + ",\n    \"labels\": [";
     bool any = false;
     for (int flag = 0; flag < history::kLabelCount; ++flag) {
         if (!record.hasLabel(flag))
@@ -251,7 +261,8 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
                 ++listed;
                 return true;
             }
-            const auto texts = history::historyRowTexts(record, rowDates);
+            auto texts = history::historyRowTexts(record, rowDates);
+            texts.spo2 += calibratedMark(record);
             const std::string grade = gradeWord(record);
             if (texts.labelNames.empty())
                 std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
@@ -510,22 +521,32 @@ int importRecords(history::UserDefaults& defaults, const std::vector<std::string
         return *done;
     if (path.empty())
         return usageError("import needs a FILE");
-    const exchange::HistoryImportResult result = exchange::importHistoryFile(defaults, path, options);
+    exchange::HistoryImportResult result;
+    if (isStandardStream(path)) {
+        std::string problem;
+        const auto contents = readStandardInput(exchange::kMaxImportBytes, problem);
+        if (!contents)
+            return usageError(problem + "; nothing was imported");
+        result = exchange::importHistoryText(defaults, *contents, inputName(path), options);
+    } else {
+        result = exchange::importHistoryFile(defaults, path, options);
+    }
+    const std::string source = inputName(path);
     constexpr size_t kShownProblems = 20;
     for (size_t i = 0; i < result.problems.size() && i < kShownProblems; ++i)
-        std::fprintf(stderr, "lumitra history: %s: %s\n", path.c_str(), result.problems[i].c_str());
+        std::fprintf(stderr, "lumitra history: %s: %s\n", source.c_str(), result.problems[i].c_str());
     if (result.problems.size() > kShownProblems)
         std::fprintf(stderr, "lumitra history: ... and %zu more\n", result.problems.size() - kShownProblems);
     if (!result.succeeded) {
         std::fprintf(stderr, "lumitra history: %s\n", result.error.c_str());
         return result.badFile ? kExitUsage : kExitFailure;
     }
-    std::printf("%s: %zu records read from %s, %zu added, %zu already in the history", result.format.c_str(),
-                result.read, path.c_str(), result.added, result.alreadyPresent);
+    std::printf("%s: %s read from %s, %zu added, %zu already in the history", result.format.c_str(),
+                counted(result.read, "record").c_str(), source.c_str(), result.added, result.alreadyPresent);
     if (!result.problems.empty())
-        std::printf(", %zu entries that cannot be read left out", result.problems.size());
+        std::printf(", %s that cannot be read left out", counted(result.problems.size(), "entry", "entries").c_str());
     if (result.ignored > 0)
-        std::printf(", %zu other observations ignored", result.ignored);
+        std::printf(", %s ignored", counted(result.ignored, "other observation").c_str());
     std::printf("\n");
     return kExitOk;
 }
@@ -590,7 +611,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return exportRecords(context.defaults(), rest);
     if (action == "import")
         return importRecords(context.defaults(), rest);
-    return usageError("unknown action '" + action + "'");
+    return usageError("unknown action '" + action + "'" +
+                      didYouMean(action, {"list", "show", "label", "delete", "export", "import"}));
 }
 
 const CommandRegistration registration{{"history", "list, show, label, delete, export and import the stored measurements", run}};

@@ -5,6 +5,8 @@
 #include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
 #include "cli/LiveLine.h"
+#include "cli/MeasurementSource.h"
+#include "lifecycle/CameraCalibration.h"
 #include "cli/MeasurementMessages.h"
 #include "cli/MeasurementProgress.h"
 #include "cli/SignalAdviceWords.h"
@@ -18,14 +20,11 @@
 #include "history/UserDefaults.h"
 #include "lifecycle/AppDelegate.h"
 #include "measurement/MeasurementRun.h"
-#include "platform/camera/BundledSample.h"
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
-#include "platform/camera/SyntheticCaptureDevice.h"
 #include "platform/health/TerminalPermissionPrompt.h"
-#include "platform/camera/TraceCaptureDevice.h"
 #include "processing/ShownSpo2.h"
 
 #include <cmath>
@@ -39,7 +38,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lumitra measure [--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM] |\n"
-    "                        --camera [--external-light]]\n"
+    "                        --camera [--external-light]] [--camera-name NAME]\n"
     "                       [--only hr|spo2] [--stop-after SECONDS] [--realtime] [--json]\n"
     "                       [--health allow|deny|ask] [--plot FILE.png] [shared options]\n"
     "\n"
@@ -49,6 +48,8 @@ constexpr const char* kUsage =
     "measurement goes. The final values of your own recording, trace or camera\n"
     "are stored in the history and written to the health store when allowed;\n"
     "those of the sample and of --synthetic are shown only, never stored.\n"
+    "SpO2 is calibrated where `lumitra calibrate` calibrated the camera: the\n"
+    "machine's camera by its own name, a recording by the --camera-name given.\n"
     "\n";
 
 constexpr const char* kExitCodes =
@@ -64,12 +65,7 @@ constexpr int kExitSourceEnded = 4;
 constexpr int kExitStopped = 5;
 
 struct Options {
-    enum class Source { Sample, Video, Trace, Synthetic, Camera } source = Source::Sample;
-    bool externalLight = false;
-    std::string file;
-    double rate = platform::camera::TraceCaptureDevice::kDefaultSampleRate;
-    bool rateGiven = false;
-    double syntheticBpm = 72.0;
+    MeasurementSource source;
     bool runHeartrate = true, runSpo2 = true;
     std::optional<double> stopAfter;
     bool realtime = false;
@@ -80,57 +76,6 @@ struct Options {
 };
 
 int usageError(const std::string& message) { return cli::usageError("measure", message); }
-
-// The bundled sample (also when named with --video) and the synthetic
-// fingertip are nobody's measurement: shown, never stored.
-const char* demonstrationName(const Options& options)
-{
-    if (options.source == Options::Source::Synthetic)
-        return "the synthetic fingertip";
-    if (options.source == Options::Source::Sample ||
-        (options.source == Options::Source::Video && platform::camera::isBundledSample(options.file)))
-        return "the bundled sample recording";
-    return nullptr;
-}
-
-bool replaysVideo(const Options& options)
-{
-    return options.source == Options::Source::Sample || options.source == Options::Source::Video;
-}
-
-std::shared_ptr<platform::camera::CaptureDevice> openSource(const Options& options, const MediaModule* media, std::string& error)
-{
-    switch (options.source) {
-    case Options::Source::Sample:
-    case Options::Source::Video: {
-        const std::filesystem::path file =
-            options.source == Options::Source::Sample ? platform::camera::bundledSamplePath() : std::filesystem::path(options.file);
-        auto device = media->openVideo(file);
-        if (!device->openInput(error))
-            return nullptr;
-        return device;
-    }
-    case Options::Source::Trace: {
-        auto device = std::make_shared<platform::camera::TraceCaptureDevice>(options.file, options.rate);
-        if (!device->openInput(error))
-            return nullptr;
-        if (device->hasTimes() && options.rateGiven) {
-            error = options.file + ": has a time column, so its frames come at their own times; --rate is only "
-                                   "for traces without times";
-            return nullptr;
-        }
-        return device;
-    }
-    case Options::Source::Synthetic: {
-        platform::camera::FingertipParameters parameters;
-        parameters.heartrateBpm = options.syntheticBpm;
-        return std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 60.0);
-    }
-    case Options::Source::Camera:
-        break; // the machine's cameras, chosen by the camera object
-    }
-    return nullptr;
-}
 
 const char* outcomeWords(measurement::MeasurementOutcome outcome)
 {
@@ -178,7 +123,7 @@ void printSummary(const measurement::MeasurementReport& report)
             return;
         if (side.shown)
             std::printf("%s: %.0f%s%s\n", name, static_cast<double>(*side.shown), unit,
-                        side.calibrated ? " (calibrated)" : "");
+                        side.calibrated ? " (calibrated for this camera)" : "");
         else if (side.withheld)
             std::printf("%s: -- (not measured: it needs a calibration on this camera)\n", name);
         else if (side.unmeasurable)
@@ -198,49 +143,8 @@ void printSummary(const measurement::MeasurementReport& report)
 // code when they end the command.
 Outcome readOptions(const std::vector<std::string>& args, Options& options)
 {
-    int sources = 0;
-    const auto source = [&](Options::Source chosen) -> Outcome {
-        options.source = chosen;
-        ++sources;
-        return std::nullopt;
-    };
-    const auto sourceFile = [&](Options::Source chosen) {
-        return [&, chosen](const std::string& file) {
-            options.file = file;
-            return source(chosen);
-        };
-    };
-    OptionTable table("measure", {
-        {"--video", "FILE", "a video recording of a fingertip (any common format)", sourceFile(Options::Source::Video)},
-        {"--trace", "FILE",
-         "mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
-         "a CSV with header time,R,G,B (milliseconds) plays at its own times",
-         sourceFile(Options::Source::Trace)},
-        {"--rate", "HZ", "the frame rate of a trace without times (default 30)",
-         [&](const std::string& rate) -> Outcome {
-             if (!parseNumberWithin(rate, kLowestRate, kHighestRate, options.rate))
-                 return usageError(std::string("--rate needs a number of frames a second ") + kRateRange);
-             options.rateGiven = true;
-             return std::nullopt;
-         }},
-        {"--synthetic", "", "the synthetic fingertip, 60 s, at --hr BPM (default 72)",
-         [&](const std::string&) { return source(Options::Source::Synthetic); }},
-        {"--hr", "BPM", "",
-         [&](const std::string& bpm) -> Outcome {
-             if (!parseNumber(bpm, options.syntheticBpm) || options.syntheticBpm < 20 || options.syntheticBpm > 250)
-                 return usageError("--hr needs a heart rate between 20 and 250");
-             return std::nullopt;
-         }},
-        {"--camera", "", "the machine's camera, in real time (cover it and its light)",
-         [&](const std::string&) -> Outcome {
-#if LUMITRA_DRAW_MODULE
-             return source(Options::Source::Camera);
-#else
-             return usageError("this build has no camera support (it was built without Qt); use --video");
-#endif
-         }},
-        {"--external-light", "", "with --camera: the finger is lit by a lamp, the camera has no torch",
-         setTrue(options.externalLight)},
+    std::vector<Option> rows = options.source.options("measure");
+    rows.insert(rows.end(), {
         {"--only", "hr|spo2", "measure only one of the two",
          [&](const std::string& which) -> Outcome {
              if (!parseOnlyChoice(which, options.runHeartrate, options.runSpo2))
@@ -270,12 +174,11 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
          "draw the colour trace, the beats and the estimates over time\n(the accepted ones filled) into a picture",
          keep(options.plot)},
     });
+    OptionTable table("measure", std::move(rows));
     if (const auto done = table.withUsage({kUsage, kExitCodes}).withShared(options.shared).parse(args))
         return done;
-    if (sources > 1)
-        return usageError("choose one source: --video, --trace or --synthetic");
-    if (options.source != Options::Source::Trace && options.rateGiven)
-        return usageError("--rate belongs to --trace");
+    if (const std::string conflict = options.source.conflict(); !conflict.empty())
+        return usageError(conflict);
     return std::nullopt;
 }
 
@@ -294,29 +197,11 @@ void startLikeTheApp(lifecycle::AppContext& context, lifecycle::AppDelegate& del
     healthPlatform->waitUntilIdle();
 }
 
-// On a terminal, the progress of both sides on one line that is drawn over.
-// The measurement on the terminal: the live line when there is one, and
-// the messages where the app shows pop-ups on `messages` (null: none).
-void showMeasurementOn(LiveLine* progressLine, std::FILE* messages, measurement::MeasurementRunOptions& run)
-{
-    std::shared_ptr<MeasurementProgress> progress;
-    if (progressLine) {
-        progress = std::make_shared<MeasurementProgress>([progressLine](const std::string& line) { progressLine->draw(line); });
-        run.onClock = [progress](double seconds) { progress->onClock(seconds); };
-    }
-    run.onEvent = [progress, messages](double seconds, const measurement::MeasurementEvent& event) {
-        if (progress)
-            progress->onEvent(seconds, event);
-        sayOnTerminal(messages, event);
-    };
-    run.onCountdown = [messages](int secondsLeft) { sayCountdown(messages, secondsLeft); };
-}
-
 // The machine's camera, from the drawing module.
 Outcome openCamera(const DrawModule& draw, const Options& options, std::unique_ptr<LiveCamera>& camera,
                    measurement::MeasurementRunOptions& run)
 {
-    camera = draw.openCamera(options.externalLight, options.plot.has_value());
+    camera = draw.openCamera(options.source.externalLight, options.plot.has_value());
     if (!camera) {
         std::fprintf(stderr, "lumitra measure: no camera found on this machine\n");
         return kExitUsage;
@@ -401,28 +286,36 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("measure", options.plot, draw))
         return *refused;
-    if (options.externalLight && options.source != Options::Source::Camera)
-        return usageError("--external-light belongs to --camera");
     std::string problem;
-    const MediaModule* media = replaysVideo(options) ? mediaModule(problem) : nullptr;
-    if (replaysVideo(options) && !media)
+    const MediaModule* media = options.source.replaysVideo() ? mediaModule(problem) : nullptr;
+    if (options.source.replaysVideo() && !media)
         return moduleMissing("measure", problem);
-    if (options.source == Options::Source::Camera && !draw && !(draw = drawModule(problem)))
+    const bool liveCamera = options.source.kind == MeasurementSource::Kind::Camera;
+    if (liveCamera && !draw && !(draw = drawModule(problem)))
         return moduleMissing("measure", problem);
     std::string error;
-    auto source = openSource(options, media, error);
-    if (!source && options.source != Options::Source::Camera) {
+    auto source = options.source.open(media, error);
+    if (!source && !liveCamera) {
         std::fprintf(stderr, "lumitra measure: %s\n", error.c_str());
         return kExitUsage;
     }
     if (const auto failed = loadTuningSettings(context, "measure"))
         return *failed;
-    const auto shownSpo2 = processing::ShownSpo2::forRow(context.tuning().spo2(), std::nullopt);
-    if (!options.runHeartrate && shownSpo2.withheld()) {
+    // Which SpO2 is shown, with the calibration of the camera: a recording's
+    // is known before anything runs, the machine's camera's once it is open.
+    const auto shownSpo2For = [&](const platform::camera::CameraPlatform* liveCameras) {
+        return processing::ShownSpo2::forRow(
+            context.tuning().spo2(), lifecycle::spo2CalibrationFor(context.defaults(), options.source.calibrationSource(liveCameras)));
+    };
+    const auto measuresNothing = [&](const processing::ShownSpo2& shown) {
+        if (options.runHeartrate || !shown.withheld())
+            return false;
         std::fprintf(stderr, "lumitra measure: --only spo2 measures nothing: %s; --only hr measures the heart rate alone\n",
                      kSpo2NeedsCalibration);
+        return true;
+    };
+    if (!liveCamera && measuresNothing(shownSpo2For(nullptr)))
         return kExitUsage;
-    }
     lifecycle::AppDelegate delegate(context);
     startLikeTheApp(context, delegate, options);
 
@@ -435,8 +328,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     run.realtime = options.realtime;
     run.recorder = &recorder;
     run.deviceModelKey = context.deviceRow();
-    run.shownSpo2 = shownSpo2;
-    const char* demonstration = demonstrationName(options);
+    const char* demonstration = options.source.demonstrationName();
     run.demonstration = demonstration != nullptr;
     measurement::MeasurementTimeline timeline;
     if (options.plot)
@@ -449,9 +341,12 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     showMeasurementOn(progressLine ? &*progressLine : nullptr,
                       options.json ? nullptr : progressLine ? progressLine->stream() : stderr, run);
     std::unique_ptr<LiveCamera> camera;
-    if (options.source == Options::Source::Camera)
+    if (liveCamera)
         if (const auto failed = openCamera(*draw, options, camera, run))
             return *failed;
+    run.shownSpo2 = shownSpo2For(camera ? &camera->cameras() : nullptr);
+    if (measuresNothing(*run.shownSpo2))
+        return kExitUsage;
     const measurement::MeasurementReport report = measurement::runMeasurement(run, context.tuning());
     if (progressLine)
         progressLine->finish();

@@ -1,8 +1,12 @@
 #include "cli/MeasurementProgress.h"
 
+#include "cli/LiveLine.h"
+#include "cli/MeasurementMessages.h"
 #include "cli/SignalAdviceWords.h"
+#include "measurement/MeasurementRun.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace lumitra::cli {
 namespace {
@@ -111,6 +115,21 @@ void MeasurementProgress::publish()
                   bar(heartrateProgress_).c_str(), spo2Text_.c_str(), bar(spo2Progress_).c_str(),
                   advice_.empty() ? state_.c_str() : advice_.c_str());
     draw_(line);
+}
+
+void showMeasurementOn(LiveLine* progressLine, std::FILE* messages, measurement::MeasurementRunOptions& run)
+{
+    std::shared_ptr<MeasurementProgress> progress;
+    if (progressLine) {
+        progress = std::make_shared<MeasurementProgress>([progressLine](const std::string& line) { progressLine->draw(line); });
+        run.onClock = [progress](double seconds) { progress->onClock(seconds); };
+    }
+    run.onEvent = [progress, messages](double seconds, const measurement::MeasurementEvent& event) {
+        if (progress)
+            progress->onEvent(seconds, event);
+        sayOnTerminal(messages, event);
+    };
+    run.onCountdown = [messages](int secondsLeft) { sayCountdown(messages, secondsLeft); };
 }
 
 } // namespace lumitra::cli

@@ -2,10 +2,17 @@
 
 #include "measurement/MeasurementEvents.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
+namespace lumitra::measurement {
+struct MeasurementRunOptions;
+} // namespace lumitra::measurement
+
 namespace lumitra::cli {
+
+class LiveLine;
 
 // What the screen would show right now, kept from a measurement's events
 // for the live progress line: "  3.4 s  HR  72 [###.......]  SpO2  -- [..........]  measuring".
@@ -34,5 +41,10 @@ private:
     double spo2Progress_ = 0.0;
     std::string advice_; // what the frames say about the finger, or empty
 };
+
+// The measurement of `run` on the terminal: the progress of both sides on
+// `progressLine`, drawn over, when there is one, and the messages where the
+// app shows pop-ups on `messages` (null: none).
+void showMeasurementOn(LiveLine* progressLine, std::FILE* messages, measurement::MeasurementRunOptions& run);
 
 } // namespace lumitra::cli

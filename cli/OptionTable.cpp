@@ -1,20 +1,30 @@
 #include "cli/OptionTable.h"
 
 #include "cli/Command.h"
+#include "cli/NearMiss.h"
 #include "cli/SharedOptions.h"
+
+#include <algorithm>
 
 namespace lumitra::cli {
 namespace {
 
-bool hasName(std::string_view names, std::string_view name)
+// "-o, --output" as {"-o", "--output"}.
+std::vector<std::string_view> namesOf(std::string_view names)
 {
+    std::vector<std::string_view> each;
     while (!names.empty()) {
         const auto comma = names.find(", ");
-        if (names.substr(0, comma) == name)
-            return true;
+        each.push_back(names.substr(0, comma));
         names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 2);
     }
-    return false;
+    return each;
+}
+
+bool hasName(std::string_view names, std::string_view name)
+{
+    const auto each = namesOf(names);
+    return std::find(each.begin(), each.end(), name) != each.end();
 }
 
 } // namespace
@@ -66,14 +76,9 @@ Outcome OptionTable::takeValue(const Option& option, const std::vector<std::stri
 {
     if (index + 1 < args.size())
         return option.take(args[++index]);
-    switch (option.whenMissing) {
-    case Option::WhenMissing::Unknown: return unknownOption(command_, args[index]);
-    case Option::WhenMissing::TakeEmpty: return option.take(std::string());
-    case Option::WhenMissing::NeedsValue:
-        std::fprintf(stderr, "lumitra %s: %s needs a value\n", command_, args[index].c_str());
-        return kExitUsage;
-    }
-    return kExitUsage;
+    if (option.whenMissing == Option::WhenMissing::TakeEmpty)
+        return option.take(std::string());
+    return usageError(command_, args[index] + " needs " + neededValue(option.valueName));
 }
 
 Outcome OptionTable::parse(const std::vector<std::string>& args, std::size_t first) const
@@ -101,9 +106,22 @@ Outcome OptionTable::parse(const std::vector<std::string>& args, std::size_t fir
         }
         if (operands_ && isOperand(arg) && operands_->take(arg))
             continue;
-        return refuse_ ? refuse_(arg) : unknownOption(command_, arg);
+        return refuse_ ? refuse_(arg) : unknownOption(command_, arg, knownNames());
     }
     return std::nullopt;
+}
+
+std::vector<std::string> OptionTable::knownNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& option : options_)
+        for (const auto name : namesOf(option.names))
+            names.emplace_back(name);
+    if (usage_)
+        names.emplace_back("--help");
+    if (shared_)
+        names.insert(names.end(), {"--data-dir", "--settings", "--machine", "--verbose"});
+    return names;
 }
 
 std::string OptionTable::optionLines() const
@@ -164,9 +182,18 @@ std::function<Outcome(const std::string&)> keep(std::optional<std::string>& valu
     };
 }
 
-int unknownOption(const char* command, const std::string& arg)
+int unknownOption(const char* command, const std::string& arg, const std::vector<std::string>& known)
 {
-    return usageError(command, "unknown or incomplete option '" + arg + "'");
+    if (!arg.starts_with("-") || arg == "-")
+        return usageError(command, "unknown or extra argument '" + arg + "'");
+    return usageError(command, "unknown option '" + arg + "'" + didYouMean(arg, known));
+}
+
+std::string neededValue(std::string_view valueName)
+{
+    if (valueName.starts_with("FILE") || valueName == "OUT")
+        return "a FILE";
+    return "a value (" + std::string(valueName) + ")";
 }
 
 } // namespace lumitra::cli

@@ -20,16 +20,15 @@ using Outcome = std::optional<int>;
 struct Option {
     // What a value option does when it is the last argument.
     enum class WhenMissing {
-        Unknown,    // it is an unknown or incomplete option
+        NeedsValue, // "lumitra COMMAND: --video needs a FILE"
         TakeEmpty,  // it takes "" and complains as about a bad value
-        NeedsValue, // "lumitra COMMAND: OPTION needs a value"
     };
 
     std::string_view names;     // "--rate", or "-o, --output"
     std::string_view valueName; // "HZ"; empty for a flag
     std::string_view help;      // one or more lines; empty: not in the help
     std::function<Outcome(const std::string& value)> take; // a flag takes ""
-    WhenMissing whenMissing = WhenMissing::Unknown;
+    WhenMissing whenMissing = WhenMissing::NeedsValue;
 };
 
 // The usage a command's --help prints: `before`, the options' help lines
@@ -76,6 +75,8 @@ private:
     bool isOperand(const std::string& arg) const;
     Outcome takeValue(const Option& option, const std::vector<std::string>& args, std::size_t& index) const;
     std::string optionLines() const;
+    // Every name an argument may be: the table's, --help, the shared options'.
+    std::vector<std::string> knownNames() const;
 
     const char* command_;
     std::vector<Option> options_;
@@ -90,8 +91,13 @@ std::function<Outcome(const std::string&)> setTrue(bool& flag);
 std::function<Outcome(const std::string&)> keep(std::string& value);
 std::function<Outcome(const std::string&)> keep(std::optional<std::string>& value);
 
-// "lumitra COMMAND: unknown or incomplete option 'ARG'" and where the help
-// is; gives the exit code of bad usage.
-int unknownOption(const char* command, const std::string& arg);
+// "lumitra COMMAND: unknown option 'ARG'" with the near miss among `known`
+// (see NearMiss.h), or "unknown or extra argument" for what is no option,
+// and where the help is; gives the exit code of bad usage.
+int unknownOption(const char* command, const std::string& arg, const std::vector<std::string>& known = {});
+
+// "a FILE" for a file's value name, else "a value (NAME)": what a value
+// option needs, as the message of a missing one says it.
+std::string neededValue(std::string_view valueName);
 
 } // namespace lumitra::cli

@@ -6,21 +6,29 @@
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra settings [shared options]\n"
+    "usage: lumitra settings [--json] [shared options]\n"
     "\n"
     "Prints the machine identifier, which rows of the tuning files serve it\n"
-    "and why, and the rows a measurement would use.\n";
+    "and why, and the rows a measurement would use.\n"
+    "--json prints the same as {\"machine\", \"tuningRow\", \"rowOfItsOwn\",\n"
+    "\"rows\": {NAME: {\"file\", \"row\"}}}, \"row\" null where the file has\n"
+    "none for this model.\n";
 
 int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
-    if (const auto done = OptionTable("settings", {}).withUsage({kUsage}).withShared(shared).parse(args))
+    bool json = false;
+    if (const auto done = OptionTable("settings", {{"--json", "", "", setTrue(json)}}).withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
     shared.apply(context);
     if (const auto failed = loadTuningSettings(context, "settings"))
@@ -28,6 +36,24 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 
     const std::string machine = context.machineIdentifier();
     const std::string key = context.deviceRow();
+    const auto& settings = context.tuning();
+    const std::vector<std::pair<const char*, const nlohmann::json*>> rows = {
+        {"Spo2Settings", &settings.spo2().written},
+        {"HeartrateSettings", &settings.heartrate().written},
+        {"CameraSettings", &settings.camera().written},
+    };
+    if (json) {
+        nlohmann::json files = nlohmann::json::object();
+        for (const auto& [name, written] : rows)
+            files[name] = {{"file", tuning::tuningFile(context.tuningDirectory(), name).string()},
+                           {"row", written->is_object() ? *written : nlohmann::json()}};
+        const nlohmann::json described = {{"machine", machine},
+                                          {"tuningRow", key},
+                                          {"rowOfItsOwn", tuning::hasDeviceRowOfItsOwn(machine)},
+                                          {"rows", files}};
+        std::printf("%s\n", described.dump(2).c_str());
+        return kExitOk;
+    }
     std::printf("machine identifier: %s\n", machine.c_str());
     // The tuning files have one row per phone model; say which one serves
     // this machine and why.
@@ -37,7 +63,6 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
                     key.c_str());
     else
         std::printf("tuning rows:        \"%s\", the rows of the phone model %s\n", key.c_str(), machine.c_str());
-    const auto& settings = context.tuning();
     const auto row = [folder = context.tuningDirectory()](const char* name, const nlohmann::json& written) {
         const auto file = tuning::tuningFile(folder, name);
         if (written.is_object())
@@ -46,9 +71,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
             std::printf("%s (%s):\n  no row for this model: every key reads 0, false or empty\n", name,
                         file.c_str());
     };
-    row("Spo2Settings", settings.spo2().written);
-    row("HeartrateSettings", settings.heartrate().written);
-    row("CameraSettings", settings.camera().written);
+    for (const auto& [name, written] : rows)
+        row(name, *written);
     return kExitOk;
 }
 

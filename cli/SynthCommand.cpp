@@ -80,61 +80,59 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
             return nullptr;
         });
     };
-    constexpr auto needsValue = Option::WhenMissing::NeedsValue;
     OptionTable table("synth", {
         {"-o, --output", "FILE", "the video to write (refuses to replace a file unless --force)",
          [&](const std::string& value) -> Outcome {
              options.output = value;
              return std::nullopt;
-         },
-         needsValue},
+         }},
         {"--hr", "BPM", "heart rate (default 72)", checked([&](const std::string& value) -> const char* {
              if (!parseNumber(value, number) || number < 20 || number > 250)
                  return "--hr needs a heart rate between 20 and 250 beats a minute, not '%s'";
              options.parameters.heartrateBpm = number;
              return nullptr;
-         }), needsValue},
+         })},
         {"--seconds", "S", "length (default 60)", checked([&](const std::string& value) -> const char* {
              if (!parseNumber(value, number) || number <= 0 || number > 3600)
                  return "--seconds needs a length between 0 and 3600 seconds, not '%s'";
              options.seconds = number;
              return nullptr;
-         }), needsValue},
+         })},
         {"--fps", "N", "frames a second (default 30, as a phone records)",
          checked([&](const std::string& value) -> const char* {
              if (!parseInteger(value, integer) || integer < 1 || integer > 240)
                  return "--fps needs a whole number of frames a second (1 to 240), not '%s'";
              options.settings.framesPerSecond = static_cast<int>(integer);
              return nullptr;
-         }), needsValue},
+         })},
         {"--size", "WxH", "frame size (default 192x144)", checked([&](const std::string& value) -> const char* {
              if (!parseFrameSize(value, options.settings.width, options.settings.height) || options.settings.width % 2 ||
                  options.settings.height % 2 || options.settings.width < 16 || options.settings.height < 16)
                  return "--size needs WIDTHxHEIGHT, both even and at least 16, not '%s'";
              return nullptr;
-         }), needsValue},
+         })},
         {"--seed", "N", "noise seed (default 1)", checked([&](const std::string& value) -> const char* {
              if (!parseInteger(value, integer) || integer < 0)
                  return "--seed needs a whole number of 0 or more, not '%s'";
              options.parameters.seed = static_cast<std::uint64_t>(integer);
              return nullptr;
-         }), needsValue},
+         })},
         {"--noise", "LEVELS", "sensor noise, standard deviation in levels (default 1.5)",
          checked([&](const std::string& value) -> const char* {
              if (!parseNumber(value, number) || number < 0 || number > 50)
                  return "--noise needs a level between 0 and 50, not '%s'";
              options.parameters.sensorNoise = number;
              return nullptr;
-         }), needsValue},
+         })},
         {"--quality", "CRF", "H.264 quality, lower is better (default 20)",
          checked([&](const std::string& value) -> const char* {
              if (!parseInteger(value, integer) || integer < 0 || integer > 51)
                  return "--quality needs a whole number from 0 to 51, not '%s'";
              options.settings.quality = static_cast<int>(integer);
              return nullptr;
-         }), needsValue},
-        {"--levels", "R,G,B", "steady colour levels at the centre (default 248,60,10)", colour(true), needsValue},
-        {"--pulse", "R,G,B", "how far each level dips at a beat (default 0.8,5,3)", colour(false), needsValue},
+         })},
+        {"--levels", "R,G,B", "steady colour levels at the centre (default 248,60,10)", colour(true)},
+        {"--pulse", "R,G,B", "how far each level dips at a beat (default 0.8,5,3)", colour(false)},
         {"--force", "", "replace FILE if it exists", setTrue(options.force)},
     });
     return table.withUsage({kUsage, {}, 21}).withShared(options.shared).parse(args);

@@ -1,5 +1,6 @@
 // The `lumitra` command: dispatches to the registered subcommands.
 #include "cli/Command.h"
+#include "cli/NearMiss.h"
 #include "cli/SharedOptions.h"
 #include "lifecycle/AppContext.h"
 
@@ -14,7 +15,7 @@ void printUsage(std::FILE* stream)
     std::fputs("usage: lumitra [--version] [--help] COMMAND [OPTIONS]\n\ncommands:\n", stream);
     for (const auto& command : lumitra::cli::commands())
         std::fprintf(stream, "  %-12s %s\n", command.name.c_str(), command.summary.c_str());
-    std::fputs("\n'lumitra COMMAND --help' describes a command.\n", stream);
+    std::fputs("\n'lumitra help COMMAND' describes a command.\n", stream);
     std::fputs(lumitra::cli::kSharedOptionsHelp, stream);
 }
 
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
         printUsage(stderr);
         return kExitUsage;
     }
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    const bool helpAsked = args[0] == "--help" || args[0] == "-h" || args[0] == "help";
+    if (helpAsked && args.size() == 1) {
         printUsage(stdout);
         return kExitOk;
     }
@@ -36,12 +38,20 @@ int main(int argc, char** argv)
         std::printf("lumitra %s\n", LUMITRA_VERSION);
         return kExitOk;
     }
-    for (const auto& command : commands())
-        if (command.name == args[0]) {
+    // `lumitra help COMMAND` is `lumitra COMMAND --help`.
+    const std::string& name = helpAsked ? args[1] : args[0];
+    std::vector<std::string> commandArgs(args.begin() + 1, args.end());
+    if (helpAsked)
+        commandArgs = {"--help"};
+    std::vector<std::string> names;
+    for (const auto& command : commands()) {
+        if (command.name == name) {
             lumitra::lifecycle::AppContext context;
-            return command.run(context, std::vector<std::string>(args.begin() + 1, args.end()));
+            return command.run(context, commandArgs);
         }
-    std::fprintf(stderr, "lumitra: unknown command '%s'\n\n", args[0].c_str());
+        names.push_back(command.name);
+    }
+    std::fprintf(stderr, "lumitra: unknown command '%s'%s\n\n", name.c_str(), didYouMean(name, names).c_str());
     printUsage(stderr);
     return kExitUsage;
 }

@@ -8,7 +8,7 @@ namespace lumitra::evaluation {
 // no last values, no health samples, no rating events.
 class NoHistoryRecorder final : public measurement::MeasurementRecorder {
 public:
-    void saveHeartrate(double, double, std::chrono::system_clock::time_point, const measurement::LabelFlags&,
+    void saveHeartrate(double, double, bool, std::chrono::system_clock::time_point, const measurement::LabelFlags&,
                        std::optional<processing::QualityGrade>, const measurement::SessionDetail*) override
     {
     }

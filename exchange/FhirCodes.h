@@ -39,4 +39,10 @@ inline constexpr std::array<std::string_view, 7> kLabelCodes = {
 inline constexpr std::string_view kGradeSystem = "https://lumitra.app/fhir/CodeSystem/grade";
 inline constexpr std::string_view kGradeExtension = "https://lumitra.app/fhir/StructureDefinition/grade";
 
+// How an SpO2 was measured, as Observation.method: calibrated, by one reading
+// of a clip oximeter beside the camera's own value, for the camera that
+// measured it. Our own code system, as no standard one has this.
+inline constexpr std::string_view kMethodSystem = "https://lumitra.app/fhir/CodeSystem/method";
+inline constexpr std::string_view kCalibratedSpo2 = "calibrated-spo2";
+
 } // namespace lumitra::exchange::Fhir

@@ -45,7 +45,9 @@ public:
 
     // `key` names the measured value; the same key twice (two identical
     // records) is told apart by its occurrence, in history order.
-    void add(Vital vital, const std::string& key, double value, Effective effective, const Json& notes)
+    // `method`: how the value was measured; null for nothing to say.
+    void add(Vital vital, const std::string& key, double value, Effective effective, const Json& notes,
+             const Json& method = nullptr)
     {
         const int occurrence = occurrences_[key]++;
         const std::string id =
@@ -81,6 +83,8 @@ public:
                                         {"unit", vital == Vital::Heartrate ? "beats/minute" : "%"},
                                         {"system", Fhir::kUcum},
                                         {"code", unit}};
+        if (!method.is_null())
+            observation["method"] = method;
         observation["device"] = {{"reference", "urn:uuid:" + deviceId_}, {"display", "Lumitra"}};
         if (!notes.empty())
             observation["note"] = notes;
@@ -166,6 +170,14 @@ std::string capitalized(std::string_view word)
     return text;
 }
 
+Json calibratedSpo2Method()
+{
+    return {{"coding", Json::array({{{"system", Fhir::kMethodSystem},
+                                     {"code", Fhir::kCalibratedSpo2},
+                                     {"display", "SpO2 calibrated for this camera"}}})},
+            {"text", "Calibrated for this camera with one reading of a clip oximeter"}};
+}
+
 // The labels, then the grade of a graded result.
 Json recordNotes(const history::MeasurementRecord& record)
 {
@@ -203,7 +215,8 @@ FhirExport fhirExportOfRecords(const std::vector<history::MeasurementRecord>& re
         if (heartrate != 0)
             builder.add(Vital::Heartrate, key + ":heart-rate", heartrate, {*date, *date}, notes);
         if (spo2 != 0)
-            builder.add(Vital::Spo2, key + ":oxygen-saturation", spo2, {*date, *date}, notes);
+            builder.add(Vital::Spo2, key + ":oxygen-saturation", spo2, {*date, *date}, notes,
+                        record.spo2Calibrated ? calibratedSpo2Method() : Json());
         if (const auto hrv = record.detail ? record.detail->variability() : std::nullopt) {
             Json hrvNotes = notes;
             std::string basis = "From " + std::to_string(hrv->intervals) + " clean beat intervals";

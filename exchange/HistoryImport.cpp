@@ -9,13 +9,6 @@
 #include <system_error>
 
 namespace lumitra::exchange {
-namespace {
-
-// Far beyond any history's export (10,000 records of FHIR are ~15 MB).
-constexpr std::uintmax_t kMaxFileBytes = 256u * 1024 * 1024;
-
-} // namespace
-
 HistoryImportResult importHistoryFile(history::UserDefaults& defaults, const std::filesystem::path& file,
                                       const HistoryImportOptions& options, const platform::foundation::DeviceLocale& locale)
 {
@@ -23,7 +16,7 @@ HistoryImportResult importHistoryFile(history::UserDefaults& defaults, const std
     result.badFile = true;
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(file, sizeError);
-    if (!sizeError && size > kMaxFileBytes) {
+    if (!sizeError && size > kMaxImportBytes) {
         result.error = file.string() + " is " + std::to_string(size / (1024 * 1024)) +
                        " MB, more than any history export; nothing was imported";
         return result;
@@ -34,17 +27,26 @@ HistoryImportResult importHistoryFile(history::UserDefaults& defaults, const std
         result.error = readError;
         return result;
     }
-    HistoryFileContents read = readHistoryFile(*contents, locale);
+    return importHistoryText(defaults, *contents, file.string(), options, locale);
+}
+
+HistoryImportResult importHistoryText(history::UserDefaults& defaults, const std::string& contents,
+                                      const std::string& name, const HistoryImportOptions& options,
+                                      const platform::foundation::DeviceLocale& locale)
+{
+    HistoryImportResult result;
+    result.badFile = true;
+    HistoryFileContents read = readHistoryFile(contents, locale);
     result.format = read.format;
     result.read = read.records.size();
     result.ignored = read.ignored;
     result.problems = std::move(read.problems);
     if (read.format.empty() || (read.records.empty() && !result.problems.empty())) {
-        result.error = file.string() + " cannot be read as a history export; nothing was imported";
+        result.error = name + " cannot be read as a history export; nothing was imported";
         return result;
     }
     if (!result.problems.empty() && !options.skipBad) {
-        result.error = std::to_string(result.problems.size()) + " of the entries in " + file.string() +
+        result.error = std::to_string(result.problems.size()) + " of the entries in " + name +
                        " cannot be read; nothing was imported (--skip-bad imports the rest)";
         return result;
     }

@@ -3,6 +3,7 @@
 #include "platform/foundation/DeviceLocale.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ class UserDefaults;
 
 namespace lumitra::exchange {
 
+
+// Far beyond any history's export (10,000 records of FHIR are ~15 MB).
+constexpr std::uintmax_t kMaxImportBytes = 256u * 1024 * 1024;
 
 struct HistoryImportOptions {
     // Import what can be read and leave out the entries that cannot, instead
@@ -37,6 +41,12 @@ struct HistoryImportResult {
 // be read (unless skipBad), when the file cannot be read at all, or when
 // the write fails.
 HistoryImportResult importHistoryFile(history::UserDefaults& defaults, const std::filesystem::path& file,
+                                      const HistoryImportOptions& options,
+                                      const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
+
+// The same for an export already read, such as standard input's; `name`
+// stands for it in the messages.
+HistoryImportResult importHistoryText(history::UserDefaults& defaults, const std::string& contents, const std::string& name,
                                       const HistoryImportOptions& options,
                                       const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
 

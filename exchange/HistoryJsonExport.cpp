@@ -27,6 +27,8 @@ std::string historyJsonExport(const std::vector<history::MeasurementRecord>& rec
         // Only where there is one: an export of older records stays as it was.
         if (record.grade)
             entry["grade"] = history::resultGradeKey(*record.grade);
+        if (record.spo2Calibrated)
+            entry["spo2Calibrated"] = true;
         if (record.detail)
             entry["detail"] = measurementDetailJson(*record.detail);
         list.push_back(std::move(entry));

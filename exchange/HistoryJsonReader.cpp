@@ -79,6 +79,8 @@ HistoryFileContents readHistoryJsonExport(const nlohmann::json& document)
         // A grade this version does not know is no grade, not a fault.
         if (const auto grade = entry.find("grade"); grade != entry.end() && grade->is_string())
             record.grade = history::resultGradeFromKey(grade->get<std::string>());
+        if (const auto calibrated = entry.find("spo2Calibrated"); calibrated != entry.end() && calibrated->is_boolean())
+            record.spo2Calibrated = calibrated->get<bool>() && record.spo2 > 0;
         if (const auto valueProblem = recordValueProblem(record.heartrate, record.spo2); !valueProblem.empty()) {
             fail(valueProblem);
             continue;

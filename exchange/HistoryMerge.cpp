@@ -57,6 +57,7 @@ history::MeasurementRecord measurementRecord(const ImportedRecord& imported)
     record.labels = imported.labels;
     record.grade = imported.grade;
     record.detail = imported.detail;
+    record.spo2Calibrated = imported.spo2Calibrated;
     return record;
 }
 

@@ -16,6 +16,7 @@ struct ImportedRecord {
     history::MeasurementLabels labels{};
     std::optional<history::ResultGrade> grade; // none when the export had none
     std::shared_ptr<const history::MeasurementDetail> detail; // our JSON export's, when it had one
+    bool spo2Calibrated = false;                              // the export said its SpO2 was calibrated
     // Our CSV keeps whole seconds, whole numbers and no labels: such a record
     // is already present when a stored one rounds to it, whatever its labels.
     bool rounded = false;

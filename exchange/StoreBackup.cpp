@@ -1,5 +1,6 @@
 #include "exchange/StoreBackup.h"
 
+#include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "platform/foundation/Clock.h"
 #include "platform/health/LocalHealthStore.h"
@@ -12,11 +13,13 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace lumitra::exchange {
 namespace {
@@ -249,6 +252,63 @@ BackupResult backupStores(const std::vector<StoreFile>& stores, const std::files
     }
     result.succeeded = true;
     return result;
+}
+
+BackupSummary describeBackup(const std::filesystem::path& source)
+{
+    BackupSummary summary;
+    const std::string name = source.string();
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(source, missing)) {
+        summary.error = name + " does not exist or is not a file";
+        return summary;
+    }
+    std::string image;
+    try {
+        Connection backup;
+        open(backup, name, SQLITE_OPEN_READONLY);
+        if (static_cast<std::int32_t>(queryInteger(backup.handle, "PRAGMA application_id")) != kBackupApplicationId) {
+            summary.error = name + " is not a Lumitra backup";
+            return summary;
+        }
+        platform::store::SqliteStatement taken(backup.handle, "SELECT backed_up_at FROM stores ORDER BY backed_up_at LIMIT 1");
+        if (taken.step())
+            summary.takenAt = platform::foundation::instantFromMicroseconds(taken.columnInteger(0));
+        platform::store::SqliteStatement row(backup.handle, "SELECT image FROM stores WHERE name = 'defaults.sqlite'");
+        if (!row.step()) {
+            summary.error = name + " holds no history";
+            return summary;
+        }
+        image = std::string(row.columnBlob(0));
+    } catch (const platform::store::SqliteError& error) {
+        summary.error = name + " is not a Lumitra backup (" + error.what() + ")";
+        return summary;
+    }
+    // The history is read as any store is, from a copy of its own.
+    const std::string temporary = std::filesystem::temp_directory_path() / "lumitra-backup-XXXXXX";
+    std::vector<char> pattern(temporary.begin(), temporary.end());
+    pattern.push_back('\0');
+    if (!mkdtemp(pattern.data())) {
+        summary.error = "no room to look into " + name;
+        return summary;
+    }
+    const std::filesystem::path look(pattern.data());
+    try {
+        std::ofstream(look / "defaults.sqlite", std::ios::binary) << image;
+        history::UserDefaults defaults(look / "defaults.sqlite");
+        std::string problem;
+        const auto records = history::HistoryStore(defaults).records(problem);
+        if (records) {
+            summary.records = records->size();
+            summary.readable = true;
+        } else {
+            summary.error = "the history in " + name + " cannot be read: " + problem;
+        }
+    } catch (const std::exception& error) {
+        summary.error = "the history in " + name + " cannot be read: " + error.what();
+    }
+    std::filesystem::remove_all(look, missing);
+    return summary;
 }
 
 RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::filesystem::path& source)

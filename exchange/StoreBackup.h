@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/foundation/Instant.h"
 #include "platform/store/SqliteStoreFile.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,17 @@ struct BackupResult {
 // appears only when complete; one of the stores themselves is refused as
 // the target.
 BackupResult backupStores(const std::vector<StoreFile>& stores, const std::filesystem::path& target);
+
+// What a backup holds, to say before restoring it.
+struct BackupSummary {
+    bool readable = false; // a Lumitra backup whose history reads
+    std::string error;     // why not, naming the file
+    std::optional<platform::foundation::Instant> takenAt;
+    size_t records = 0;    // measurements in its history
+};
+
+// Looks into a backup without changing anything.
+BackupSummary describeBackup(const std::filesystem::path& source);
 
 struct RestoreResult {
     bool succeeded = false;

@@ -120,6 +120,8 @@ ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int3
     }
 
     DeviceCalendar calendar;
+    series.spanStart = platform::foundation::secondsSince1970(start);
+    series.spanEnd = platform::foundation::secondsSince1970(now);
     const int daysFrom = calendar.daysAgo(start, now);
     LUMITRA_DEBUG("fromDate=%s, toDate=%s, daysFrom=%lu, daysTo=%lu", platform::foundation::describeInstant(start).c_str(),
                   platform::foundation::describeInstant(now).c_str(), static_cast<unsigned long>(static_cast<long>(daysFrom)), 0ul);
@@ -151,6 +153,27 @@ ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int3
         }
     }
     return series;
+}
+
+PeriodSummary periodSummary(const std::vector<MeasurementRecord>& records)
+{
+    PeriodSummary summary;
+    const auto add = [](PeriodFigures& figures, double value) {
+        if (!(value > 0))
+            return;
+        figures.lowest = figures.count == 0 ? value : std::min(figures.lowest, value);
+        figures.highest = figures.count == 0 ? value : std::max(figures.highest, value);
+        figures.mean += value;
+        ++figures.count;
+    };
+    for (const MeasurementRecord& record : records) {
+        add(summary.hr, record.heartrate);
+        add(summary.spo2, record.spo2);
+    }
+    for (PeriodFigures* figures : {&summary.hr, &summary.spo2})
+        if (figures->count > 0)
+            figures->mean /= figures->count;
+    return summary;
 }
 
 } // namespace lumitra::history

@@ -19,7 +19,25 @@ struct ChartSeries {
     std::vector<ChartDataEntry> spo2;
     double minTimestamp = 0; // now when there is no point
     double maxTimestamp = 0; // 0 when there is no point
+    // The period's whole span, from its first day's point to today's:
+    // where a point of those days lies. Both 0 for a whole history without
+    // records.
+    double spanStart = 0;
+    double spanEnd = 0;
 };
+
+// The mean, the lowest and the highest of the positive values of a period.
+struct PeriodFigures {
+    double mean = 0;
+    double lowest = 0;
+    double highest = 0;
+    int count = 0; // 0: none, and the figures are 0
+};
+struct PeriodSummary {
+    PeriodFigures hr;
+    PeriodFigures spo2;
+};
+PeriodSummary periodSummary(const std::vector<MeasurementRecord>& records);
 
 // One heart-rate and one SpO2 point per day with records, walking day by
 // day from `daysAgo` days back (or, when negative, from the first record's

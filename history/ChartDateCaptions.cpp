@@ -10,12 +10,28 @@ namespace lumitra::history {
 
 ChartDateCaptions::ChartDateCaptions() : ChartDateCaptions(platform::foundation::DeviceLocale::current()) {}
 
-ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale)
+ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale) { open(locale, u"dd MMM"); }
+
+ChartDateCaptions::ChartDateCaptions(double from, double to)
+    : ChartDateCaptions(platform::foundation::DeviceLocale::current(), from, to)
+{
+}
+
+ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale, double from, double to)
+{
+    open(locale, u"yyyy");
+    withYears_ = formatter_ && caption(from) != caption(to);
+    open(locale, withYears_ ? u"dd MMM yyyy" : u"dd MMM");
+}
+
+void ChartDateCaptions::open(const platform::foundation::DeviceLocale& locale, const char16_t* pattern)
 {
     UErrorCode status = U_ZERO_ERROR;
-    formatter_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"dd MMM"), locale.icuLocale(), status);
+    formatter_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(pattern), locale.icuLocale(), status);
     if (U_FAILURE(status)) {
-        LUMITRA_WARNING("No \"dd MMM\" date format for locale %s (%s)", locale.localeId.c_str(), u_errorName(status));
+        std::string text;
+        icu::UnicodeString(pattern).toUTF8String(text);
+        LUMITRA_WARNING("No \"%s\" date format for locale %s (%s)", text.c_str(), locale.localeId.c_str(), u_errorName(status));
         formatter_.reset();
         return;
     }

@@ -12,7 +12,7 @@ bool MeasurementRecord::hasLabel(int label) const
 bool MeasurementRecord::operator==(const MeasurementRecord& other) const
 {
     if (heartrate != other.heartrate || spo2 != other.spo2 || date != other.date || labels != other.labels ||
-        grade != other.grade)
+        grade != other.grade || spo2Calibrated != other.spo2Calibrated)
         return false;
     if (!detail != !other.detail || (detail && *detail != *other.detail))
         return false;

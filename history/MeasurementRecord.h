@@ -32,6 +32,8 @@ struct MeasurementRecord {
     MeasurementLabels labels{};
     // None for a record stored before results were graded.
     std::optional<ResultGrade> grade;
+    // The SpO2 was mapped by the calibration of the camera that measured it.
+    bool spo2Calibrated = false;
     // What the measurement's detail view shows; none for records of older
     // versions and imported ones. Shared: records are copied often, their
     // detail never changes.

@@ -46,6 +46,13 @@ std::optional<ResultGrade> gradeOf(const platform::store::StoreValue& stored)
     return text ? resultGradeFromKey(*text) : std::nullopt;
 }
 
+bool spo2CalibratedOf(const platform::store::StoreValue& stored)
+{
+    const platform::store::StoreValue* entry = stored.find(kSpo2Calibrated);
+    const bool* flag = entry ? entry->boolean() : nullptr;
+    return flag && *flag;
+}
+
 // The detail's entries; a detail of another kind reads as none.
 namespace detail_key {
 constexpr std::string_view kBeats = "beats";
@@ -159,6 +166,8 @@ platform::store::StoreValue writtenForm(const MeasurementRecord& record)
     entries.emplace(kHeartrate, record.heartrate);
     entries.emplace(kLabels, storedLabels(record.labels));
     entries.emplace(kSpo2, record.spo2);
+    if (record.spo2Calibrated)
+        entries.emplace(kSpo2Calibrated, true);
     if (record.detail)
         entries.emplace(kDetail, storedDetail(*record.detail));
     return entries;
@@ -241,6 +250,7 @@ MeasurementRecord decode(platform::store::StoreValue&& stored)
     record.date = dateOf(stored);
     record.labels = labelsOf(stored);
     record.grade = gradeOf(stored);
+    record.spo2Calibrated = spo2CalibratedOf(stored);
     record.detail = detailOf(stored);
     // Whatever writing the fields read would not give back is kept whole.
     if (writtenForm(record) != stored)
@@ -274,6 +284,12 @@ platform::store::StoreValue encode(const MeasurementRecord& record)
             entries->insert_or_assign(std::string(kGrade), platform::store::StoreValue(std::string(resultGradeKey(*record.grade))));
         else
             entries->erase(std::string(kGrade));
+    }
+    if (spo2CalibratedOf(stored) != record.spo2Calibrated) {
+        if (record.spo2Calibrated)
+            entries->insert_or_assign(std::string(kSpo2Calibrated), platform::store::StoreValue(true));
+        else
+            entries->erase(std::string(kSpo2Calibrated));
     }
     if (labelsOf(stored) != record.labels)
         entries->insert_or_assign(std::string(kLabels), platform::store::StoreValue(storedLabels(record.labels)));

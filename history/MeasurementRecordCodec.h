@@ -27,7 +27,8 @@ private:
 // when set: "grade", text ("good", "fair", "poor"); "detail", a dictionary
 // {"beats": floats, "fps": double, "intervals": double, "pulse": floats,
 // "pulseSeconds": double, "rateSeconds": floats, "rates": floats, "rmssd":
-// double, "sdnn": double, "hrvGrade": text, "concerns": texts}.
+// double, "sdnn": double, "hrvGrade": text, "concerns": texts};
+// "spo2Calibrated", true, for an SpO2 mapped by the camera's calibration.
 namespace MeasurementRecordCodec {
 
 inline constexpr std::string_view kHeartrate = "hr";
@@ -36,6 +37,7 @@ inline constexpr std::string_view kDate = "date";
 inline constexpr std::string_view kLabels = "labels";
 inline constexpr std::string_view kGrade = "grade";
 inline constexpr std::string_view kDetail = "detail";
+inline constexpr std::string_view kSpo2Calibrated = "spo2Calibrated";
 
 // A missing or ill-kinded entry reads as absent (0, no date, a false flag,
 // no grade),

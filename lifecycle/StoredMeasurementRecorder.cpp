@@ -55,13 +55,14 @@ std::shared_ptr<const history::MeasurementDetail> recordDetail(const measurement
 
 } // namespace
 
-void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2,
+void StoredMeasurementRecorder::saveHeartrate(double heartrate, double spo2, bool spo2Calibrated,
                                               std::chrono::system_clock::time_point date, const measurement::LabelFlags& labels,
                                               std::optional<processing::QualityGrade> grade, const measurement::SessionDetail* detail)
 {
     history::MeasurementRecord record;
     record.heartrate = heartrate;
     record.spo2 = spo2;
+    record.spo2Calibrated = spo2Calibrated && spo2 > 0;
     record.date = std::chrono::time_point_cast<std::chrono::microseconds>(date);
     record.labels = labels;
     if (detail)

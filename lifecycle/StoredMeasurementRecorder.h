@@ -50,7 +50,7 @@ public:
     {
     }
 
-    void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
+    void saveHeartrate(double heartrate, double spo2, bool spo2Calibrated, std::chrono::system_clock::time_point date,
                        const measurement::LabelFlags& labels, std::optional<processing::QualityGrade> grade,
                        const measurement::SessionDetail* detail) override;
     void setLastHeartrate(float heartrate) override;

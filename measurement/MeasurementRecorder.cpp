@@ -24,7 +24,7 @@ MeasurementObserver recordingObserver(MeasurementRecorder& recorder)
         // the last values as they were.
         if (!isStored(ended->reason))
             return;
-        recorder.saveHeartrate(ended->heartrate, ended->spo2, ended->at, LabelFlags{},
+        recorder.saveHeartrate(ended->heartrate, ended->spo2, ended->spo2Calibrated, ended->at, LabelFlags{},
                                ended->quality ? std::optional(ended->quality->grade) : std::nullopt,
                                ended->detail.get());
         for (const MeasuredSide side : sides) {

@@ -17,7 +17,8 @@ public:
     virtual ~MeasurementRecorder() = default;
     // `grade`: how far the result can be trusted; none when it was not graded.
     // `detail`: what the record's detail view shows; null for none.
-    virtual void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
+    // `spo2Calibrated`: the SpO2 was mapped by the camera's calibration.
+    virtual void saveHeartrate(double heartrate, double spo2, bool spo2Calibrated, std::chrono::system_clock::time_point date,
                                const LabelFlags& labels, std::optional<processing::QualityGrade> grade,
                                const SessionDetail* detail) = 0;
     virtual void setLastHeartrate(float heartrate) = 0;

@@ -34,6 +34,7 @@ AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const tuning:
             cameras->addDevice(std::move(recording));
             cameras_ = std::move(cameras);
             demonstration_ = platform::camera::isBundledSample(*choice.recording);
+            recordingCameraName_ = choice.recordingCameraName;
             standIn_ = demonstration_ ? "the sample recording" : "recording " + choice.recording->filename().string();
         } else {
             problem_ = "The recording " + choice.recording->string() + " cannot be used: " + error + ".";
@@ -60,6 +61,18 @@ AppCamera::AppCamera(const platform::camera::CameraChoice& choice, const tuning:
 }
 
 AppCamera::~AppCamera() = default;
+
+std::optional<history::CalibrationSource> AppCamera::calibrationSource() const
+{
+    if (demonstration_)
+        return std::nullopt;
+    if (!standIn_.empty()) // a recording
+        return recordingCameraName_ ? std::optional(history::CalibrationSource::named(*recordingCameraName_)) : std::nullopt;
+    const auto camera = capture::VideoProcessing::backFacingCameraOf(*cameras_);
+    if (!camera || camera->localizedName().empty())
+        return std::nullopt;
+    return history::CalibrationSource::camera(camera->localizedName());
+}
 
 void AppCamera::setLevelsSink(capture::FrameLevelsSink& sink) { video_->setLevelsSink(&sink); }
 bool AppCamera::startRecording() { return video_->startRecording(); }

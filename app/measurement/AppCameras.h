@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/Spo2CalibrationStore.h"
 #include "measurement/MeasurementServices.h"
 #include "platform/camera/CameraChoice.h"
 
@@ -45,6 +46,10 @@ public:
     // Why the chosen recording is not used, for a message at launch; empty
     // when nothing went wrong.
     const std::string& problem() const { return problem_; }
+    // The camera whose SpO2 calibration applies: the machine's by its
+    // description, a recording by the name given for its camera; none for
+    // the sample.
+    std::optional<history::CalibrationSource> calibrationSource() const;
     void setLevelsSink(capture::FrameLevelsSink& delegate);
 
     bool startRecording() override;
@@ -61,6 +66,7 @@ private:
     std::string standIn_;
     std::string problem_;
     bool demonstration_ = false;
+    std::optional<std::string> recordingCameraName_; // the recording's, when one is measured
 };
 
 } // namespace lumitra::app

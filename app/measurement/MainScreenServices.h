@@ -79,9 +79,9 @@ struct MainScreenServices {
     measurement::CameraAccess cameraAccess;
 
     // Asked at each START: which SpO2 the measurement shows, with the
-    // calibration of the camera about to measure. Missing: the SpO2 row's
-    // rule without a calibration.
-    std::function<processing::ShownSpo2()> shownSpo2;
+    // calibration of the camera about to measure (the screen's camera).
+    // Missing: the SpO2 row's rule without a calibration.
+    std::function<processing::ShownSpo2(const capture::MeasurementCamera&)> shownSpo2;
 
     std::shared_ptr<measurement::MeasurementRecorder> recorder;
     // The newest stored record, for the last-measurement panel: read at

@@ -61,6 +61,10 @@ const char* const kLastCaption = "LAST MEASUREMENT";
 // The dials as most measurements see them.
 constexpr platform::ui::GaugeScale kHeartrateDial{50, 100, 10};
 constexpr platform::ui::GaugeScale kSpo2Dial{93, 100, 7};
+// Past the usual dial the heart rate's stretches in steps of 25 bpm, to 200
+// at least: a rate after training reads on the same dial as one at rest.
+constexpr float kHeartrateDialStep = 25.0f;
+constexpr float kHeartrateDialReach = 200.0f;
 const char* const kStatusDemonstration = "This was the sample recording, not your own measurement, so nothing was stored";
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
@@ -491,7 +495,11 @@ void MeasurementScreen::build()
             },
             services_.now,
             this,
-            services_.shownSpo2,
+            [this]() -> processing::ShownSpo2 {
+                if (services_.shownSpo2 && camera_)
+                    return services_.shownSpo2(*camera_);
+                return processing::ShownSpo2::forRow(services_.settings->spo2(), std::nullopt);
+            },
         });
         session_->runHeartrate = runHeartrate_;
         session_->runSpo2 = runSpo2_;
@@ -637,7 +645,8 @@ void MeasurementScreen::navigationChanged()
 
 void MeasurementScreen::storeChanged()
 {
-    if (!session_)
+    // A measurement shows its own end as it comes.
+    if (!isBusy())
         showLastValues();
 }
 
@@ -1008,7 +1017,8 @@ void MeasurementScreen::showSpo2Default()
 
 void MeasurementScreen::setHeartrateGauge(float value, bool animated)
 {
-    showOnDial(*e_.gaugeHR, platform::ui::scaleShowing(value, kHeartrateDial), value, animated);
+    showOnDial(*e_.gaugeHR, platform::ui::scaleReaching(value, kHeartrateDial, kHeartrateDialStep, kHeartrateDialReach),
+               value, animated);
 }
 
 void MeasurementScreen::setSpo2Gauge(float value, bool animated)

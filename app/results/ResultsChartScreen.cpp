@@ -8,15 +8,18 @@
 #include "history/ChartDateCaptions.h"
 #include "history/ChartGranularity.h"
 #include "history/ChartPeriod.h"
+#include "history/DeviceDateFormatter.h"
 #include "history/MeasurementRecord.h"
 #include "platform/foundation/DecimalNumberFormatter.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/ChartAxisValues.h"
 #include "platform/ui/qt/LineChartView.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "platform/ui/qt/SegmentedControl.h"
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QLabel>
 #include <QPushButton>
 
 #include <memory>
@@ -25,6 +28,14 @@ namespace lumitra::app {
 namespace {
 
 constexpr const char* kChooseLabel = "Choose Label";
+constexpr double kDay = 86400;
+// The value axes the charts usually show, and the steps they widen by when
+// the data lie outside them.
+constexpr platform::ui::AxisRange kHeartrateRange{50, 150};
+constexpr double kHeartrateStep = 10;
+constexpr platform::ui::AxisRange kSpo2Range{90, 100};
+constexpr double kSpo2Step = 1;
+constexpr double kSpo2Ceiling = 100;
 
 QFont valueFont()
 {
@@ -58,7 +69,43 @@ platform::ui::LineChartDataSet dataSet(const std::vector<history::ChartDataEntry
     set.drawFilled = true;
     set.mode = platform::ui::LineChartDataSet::Mode::Linear;
     set.axisDependency = platform::ui::LineChartDataSet::AxisDependency::Right;
+    // Only neighbouring days are joined: a line never spans days without data.
+    set.joinWithin = 1.5 * kDay;
     return set;
+}
+
+// The lowest and highest value of a series; low > high when it is empty.
+std::pair<double, double> valueBounds(const std::vector<history::ChartDataEntry>& points)
+{
+    double low = 1, high = 0;
+    for (const history::ChartDataEntry& point : points) {
+        low = low > high ? point.y : std::min(low, point.y);
+        high = std::max(high, point.y);
+    }
+    return {low, high};
+}
+
+// What the pointer shows over a day's point: the day and its mean.
+std::function<QString(QPointF)> describeDay(QString unit)
+{
+    const auto dates = std::make_shared<history::DeviceDateFormatter>(history::DeviceDateFormatter::withPattern("EEE d MMM yyyy"));
+    return [dates, unit](QPointF point) {
+        const auto day = platform::foundation::Instant(std::chrono::microseconds(static_cast<std::int64_t>(point.x() * 1e6)));
+        return QString::fromStdString(dates->format(day)) + QStringLiteral(": ") + QString::number(std::lround(point.y())) +
+               unit + QStringLiteral(" (the day's mean)");
+    };
+}
+
+// "Mean 64 · lowest 48 · highest 152 bpm" over the period; empty without values.
+QString figuresText(const history::PeriodFigures& figures, const QString& unit)
+{
+    if (figures.count == 0)
+        return QString();
+    return QStringLiteral("Mean %1 \u00b7 lowest %2 \u00b7 highest %3%4")
+        .arg(std::lround(figures.mean))
+        .arg(std::lround(figures.lowest))
+        .arg(std::lround(figures.highest))
+        .arg(unit);
 }
 
 } // namespace
@@ -100,6 +147,14 @@ void ResultsChartScreen::buildElements()
     e_.chartHeartrate->setObjectName(QStringLiteral("chartHeartrate"));
     e_.chartSpo2 = new platform::ui::LineChartView(this);
     e_.chartSpo2->setObjectName(QStringLiteral("chartSpo2"));
+    for (QLabel** figures : {&e_.labelHeartrateFigures, &e_.labelSpo2Figures}) {
+        *figures = new QLabel(this);
+        (*figures)->setFont(AppFonts::regular(12));
+        (*figures)->setAlignment(Qt::AlignCenter);
+        (*figures)->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
+    }
+    e_.labelHeartrateFigures->setObjectName(QStringLiteral("labelHeartrateFigures"));
+    e_.labelSpo2Figures->setObjectName(QStringLiteral("labelSpo2Figures"));
 }
 
 void ResultsChartScreen::setLabelsTitles(const QString& normal, const QString& highlighted)
@@ -119,8 +174,8 @@ void ResultsChartScreen::build()
 
 void ResultsChartScreen::aboutToShow(bool)
 {
-    initCharts(e_.chartHeartrate, 50, 150);
-    initCharts(e_.chartSpo2, 90, 100);
+    initCharts(e_.chartHeartrate, kHeartrateRange.minimum, kHeartrateRange.maximum);
+    initCharts(e_.chartSpo2, kSpo2Range.minimum, kSpo2Range.maximum);
     showChartData();
 }
 
@@ -145,9 +200,13 @@ void ResultsChartScreen::placeChildren()
     const int buttonWidth = std::max(150, e_.buttonLabels->sizeHint().width());
     e_.buttonLabels->setGeometry((w - buttonWidth) / 2, NavigationBar::kHeight + 50, buttonWidth, 32);
     const int top = NavigationBar::kHeight + 92;
-    const int chartHeight = (h - top - 8) / 2;
-    e_.chartHeartrate->setGeometry(0, top, w, chartHeight);
-    e_.chartSpo2->setGeometry(0, top + chartHeight + 4, w, chartHeight);
+    const int figuresHeight = 18;
+    const int chartHeight = (h - top - 8) / 2 - figuresHeight;
+    e_.labelHeartrateFigures->setGeometry(10, top, w - 20, figuresHeight);
+    e_.chartHeartrate->setGeometry(0, top + figuresHeight, w, chartHeight);
+    const int second = top + figuresHeight + chartHeight + 4;
+    e_.labelSpo2Figures->setGeometry(10, second, w - 20, figuresHeight);
+    e_.chartSpo2->setGeometry(0, second + figuresHeight, w, chartHeight);
 }
 
 void ResultsChartScreen::paintEvent(QPaintEvent*)
@@ -247,8 +306,6 @@ void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double m
     x.axisLineColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
     x.labelTextColor = platform::ui::qColour(platform::ui::Palette::current().textPrimary);
     x.granularityEnabled = true;
-    const auto dates = std::make_shared<history::ChartDateCaptions>();
-    x.valueFormatter = [dates](double value) { return QString::fromStdString(dates->caption(value)); };
 }
 
 void ResultsChartScreen::showChartData()
@@ -256,14 +313,44 @@ void ResultsChartScreen::showChartData()
     e_.chartHeartrate->clear();
     e_.chartSpo2->clear();
     const history::ChartSeries result = filterData();
-    const double granularity = history::chartGranularity(result.minTimestamp, result.maxTimestamp);
-    e_.chartHeartrate->xAxis().granularity = granularity;
-    e_.chartSpo2->xAxis().granularity = granularity;
+    // The period's whole span (the chart keeps room for the circles of its
+    // first and last day).
+    const bool any = !result.hr.empty() || !result.spo2.empty();
+    const double from = any ? std::min(result.spanStart, result.minTimestamp) : result.minTimestamp;
+    const double to = any ? std::max(result.spanEnd, result.maxTimestamp) : result.maxTimestamp;
+    const double granularity = history::chartGranularity(from, to);
+    const auto dates = std::make_shared<history::ChartDateCaptions>(from, to);
+    for (platform::ui::LineChartView* chart : {e_.chartHeartrate, e_.chartSpo2}) {
+        platform::ui::ChartAxisSettings& x = chart->xAxis();
+        x.granularity = granularity;
+        x.axisMinimum = any ? std::optional(from) : std::nullopt;
+        x.axisMaximum = any ? std::optional(to) : std::nullopt;
+        x.valueFormatter = [dates](double value) { return QString::fromStdString(dates->caption(value)); };
+    }
+    // The usual ranges while the data lie inside them.
+    const auto setRange = [](platform::ui::LineChartView* chart, platform::ui::AxisRange range) {
+        for (platform::ui::ChartAxisSettings* axis : {&chart->leftAxis(), &chart->rightAxis()}) {
+            axis->axisMinimum = range.minimum;
+            axis->axisMaximum = range.maximum;
+        }
+    };
+    const auto [hrLow, hrHigh] = valueBounds(result.hr);
+    setRange(e_.chartHeartrate, platform::ui::rangeHolding(hrLow, hrHigh, kHeartrateRange, kHeartrateStep));
+    const auto [spo2Low, spo2High] = valueBounds(result.spo2);
+    setRange(e_.chartSpo2, platform::ui::rangeHolding(spo2Low, spo2High, kSpo2Range, kSpo2Step, kSpo2Ceiling));
 
-    e_.chartHeartrate->setData(std::vector<platform::ui::LineChartDataSet>{
-        dataSet(result.hr, QStringLiteral("Heart rate in bpm, the mean of each day"), platform::ui::qColour(platform::ui::Palette::current().heartRateLine))});
-    e_.chartSpo2->setData(std::vector<platform::ui::LineChartDataSet>{
-        dataSet(result.spo2, QStringLiteral("SpO2 in %, the mean of each day"), platform::ui::qColour(platform::ui::Palette::current().spo2Line))});
+    platform::ui::LineChartDataSet heartrate = dataSet(result.hr, QStringLiteral("Heart rate in bpm, the mean of each day"),
+                                                       platform::ui::qColour(platform::ui::Palette::current().heartRateLine));
+    heartrate.describePoint = describeDay(QStringLiteral(" bpm"));
+    e_.chartHeartrate->setData(std::vector<platform::ui::LineChartDataSet>{std::move(heartrate)});
+    platform::ui::LineChartDataSet spo2 = dataSet(result.spo2, QStringLiteral("SpO2 in %, the mean of each day"),
+                                                  platform::ui::qColour(platform::ui::Palette::current().spo2Line));
+    spo2.describePoint = describeDay(QStringLiteral("%"));
+    e_.chartSpo2->setData(std::vector<platform::ui::LineChartDataSet>{std::move(spo2)});
+
+    const history::PeriodSummary summary = history::periodSummary(data_);
+    e_.labelHeartrateFigures->setText(figuresText(summary.hr, QStringLiteral(" bpm")));
+    e_.labelSpo2Figures->setText(figuresText(summary.spo2, QStringLiteral("%")));
 }
 
 } // namespace lumitra::app

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class QLabel;
 class QPushButton;
 
 namespace lumitra::history {
@@ -42,6 +43,9 @@ public:
         QPushButton* buttonLabels = nullptr;
         platform::ui::LineChartView* chartHeartrate = nullptr;
         platform::ui::LineChartView* chartSpo2 = nullptr;
+        // The period's mean, lowest and highest value above each chart.
+        QLabel* labelHeartrateFigures = nullptr;
+        QLabel* labelSpo2Figures = nullptr;
     };
     const Elements& elements() const { return e_; }
 

@@ -158,7 +158,7 @@ void IntroScreen::buttonSkipTapped()
         return;
     }
     platform::ui::PopupRequest notice;
-    notice.kind = platform::ui::PopupKind::Notice;
+    notice.kind = platform::ui::PopupKind::Warning;
     notice.title = kNoticeTitle;
     notice.subtitle = kNoticeText;
     notice.closeButtonTitle = "Done";

@@ -27,7 +27,6 @@
 #include "lifecycle/AppContext.h"
 #include "platform/mail/EmailAddress.h"
 #include "support/MailAvailability.h"
-#include "support/StoreAddresses.h"
 #include "support/SupportMails.h"
 #include "support/UserEmail.h"
 
@@ -349,7 +348,8 @@ void OptionsScreen::inviteFriends()
 
 void OptionsScreen::rateMyApp()
 {
-    platform::ui::openUrl(context_.urlOpener(), support::reviewPageAddress(support::ApplicationSettings::bundled()));
+    // The project's own review page, as the rating question opens it: no phone store on a desktop.
+    platform::ui::openUrl(context_.urlOpener(), support::ApplicationSettings::bundled().reviewPageAddress);
 }
 
 void OptionsScreen::tellMailOutcome(platform::mail::MailComposeResult result, const std::string& error)

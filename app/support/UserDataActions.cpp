@@ -140,11 +140,21 @@ void UserDataActions::restore()
     const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!chosen)
         return;
+    // What is in it, before anything is replaced by it.
+    const exchange::BackupSummary summary = exchange::describeBackup(chosen->path);
+    if (!summary.readable) {
+        LUMITRA_ERROR("Restore: %s", summary.error.c_str());
+        platform::ui::showOkAlert(summary.error + "; nothing was restored.", "Not restored", context_.alertPresenter());
+        return;
+    }
+    const std::string taken =
+        summary.takenAt ? " of " + history::DeviceDateFormatter::mediumDateShortTime().format(*summary.takenAt) : std::string();
     platform::ui::PopupRequest confirm;
     confirm.kind = platform::ui::PopupKind::Warning;
     confirm.title = "Restore";
-    confirm.subtitle = "Your history, settings and health data will be replaced by those in the backup. "
-                       "The current ones are kept beside them.";
+    confirm.subtitle = "The backup" + taken + " holds " + measurements(summary.records) +
+                       ". Your history, settings and health data will be replaced by those in it; "
+                       "the current ones are kept beside them.";
     confirm.closeButtonTitle = "Cancel";
     confirm.durationSeconds = 0.0;
     const std::string file = chosen->path;

@@ -3,7 +3,9 @@
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "lifecycle/AppContext.h"
+#include "platform/foundation/Resources.h"
 #include "support/ApplicationSettings.h"
+#include "support/BundledReleaseNotes.h"
 #include "support/ReleaseNotesSource.h"
 
 namespace lumitra::app::WhatsNewView {
@@ -12,7 +14,7 @@ namespace {
 void showPopup(const std::string& title, const std::optional<std::string>& notes, platform::ui::AlertPresenter* presenter)
 {
     platform::ui::PopupRequest request;
-    request.kind = notes ? platform::ui::PopupKind::Notice : platform::ui::PopupKind::Warning;
+    request.kind = notes ? platform::ui::PopupKind::Info : platform::ui::PopupKind::Warning;
     request.title = title;
     request.subtitle = notes ? *notes : std::string(kOfflineText);
     request.closeButtonTitle = "Done";
@@ -30,15 +32,20 @@ std::string title(const std::string& shortVersion) { return "What's new in v" + 
 void show(const lifecycle::AppContext& context)
 {
     show(context.releaseNotesSource(), context.applicationInfo().shortVersion,
-         support::ApplicationSettings::bundled().storeIdentifier, context.alertPresenter());
+         support::ApplicationSettings::bundled().storeIdentifier, context.alertPresenter(),
+         support::bundledReleaseNotes(platform::foundation::Resources::directory()));
 }
 
 void show(support::ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
-          platform::ui::AlertPresenter* presenter)
+          platform::ui::AlertPresenter* presenter, std::optional<std::string> bundled)
 {
+    if (!source) {
+        showPopup(title(shortVersion), bundled, presenter);
+        return;
+    }
     support::fetchReleaseNotes(source, storeIdentifier,
-                      [title = title(shortVersion), presenter](std::optional<std::string> notes) {
-                          showPopup(title, notes, presenter);
+                      [title = title(shortVersion), presenter, bundled](std::optional<std::string> notes) {
+                          showPopup(title, notes ? notes : bundled, presenter);
                       });
 }
 

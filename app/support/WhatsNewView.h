@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace lumitra::lifecycle {
@@ -31,11 +32,11 @@ std::string title(const std::string& shortVersion);
 // the offline text), with its presenter.
 void show(const lifecycle::AppContext& context);
 
-// Asks the source and shows its answer: the notes as a notice, or the offline
-// text as a warning (no success tick on a failure). Without a presenter the
-// answer is only logged.
+// Asks the source and shows its answer as information: the store's notes,
+// else those that came with the application, else the offline text as a
+// warning. Without a presenter the answer is only logged.
 void show(support::ReleaseNotesSource* source, const std::string& shortVersion, const std::string& storeIdentifier,
-          platform::ui::AlertPresenter* presenter);
+          platform::ui::AlertPresenter* presenter, std::optional<std::string> bundled = std::nullopt);
 
 } // namespace WhatsNewView
 } // namespace lumitra::app

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace lumitra::platform::camera {
 
@@ -11,6 +12,9 @@ namespace lumitra::platform::camera {
 struct CameraChoice {
     std::optional<std::filesystem::path> recording; // --video FILE
     bool externalLight = false;                      // a lamp lights the finger: webcams without a torch
+    // The user's name for the camera that made the recording, by which its
+    // SpO2 calibration is kept (--camera-name NAME); none: not calibrated.
+    std::optional<std::string> recordingCameraName = {};
 };
 
 } // namespace lumitra::platform::camera

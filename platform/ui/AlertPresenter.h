@@ -9,6 +9,7 @@
 
 namespace lumitra::platform::ui {
 
+// Each with a sign and a colour of its own: Notice is a success.
 enum class PopupKind { Warning, Info, Error, Notice, Edit, Waiting };
 
 // The look every styled pop-up shares; presenters map the kinds to their
@@ -47,6 +48,9 @@ struct PopupRequest {
     std::string fieldText;
     std::string fieldPlaceholder;
     std::function<void(const std::string&)> onFieldText;
+    // Text the user may need elsewhere (an address): in a read-only field
+    // inside the card's width, to select and copy. Empty: none.
+    std::string copyableText;
     PopupStyle style = commonPopupStyle();
 };
 

@@ -14,6 +14,21 @@ double roundedToNextSignificant(double value)
     return std::round(value * magnitude) / magnitude;
 }
 
+AxisRange rangeHolding(double low, double high, AxisRange usual, double step, double ceiling)
+{
+    if (low > high || !(step > 0) || !std::isfinite(low) || !std::isfinite(high))
+        return usual;
+    const double room = step / 5;
+    AxisRange range = usual;
+    if (low < usual.minimum)
+        range.minimum = std::floor((low - room) / step) * step;
+    if (high > usual.maximum)
+        range.maximum = std::ceil((high + room) / step) * step;
+    if (ceiling > 0)
+        range.maximum = std::min(range.maximum, std::max(ceiling, usual.maximum));
+    return range;
+}
+
 AxisValues computeAxisValues(double minimum, double maximum, int labelCount, double granularity, bool centred)
 {
     AxisValues values;

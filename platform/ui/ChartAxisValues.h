@@ -17,6 +17,17 @@ struct AxisValues {
 
 AxisValues computeAxisValues(double minimum, double maximum, int labelCount, double granularity, bool centred);
 
+// The range a value axis shows for data from `low` to `high`: the usual
+// one while the data lie inside it, else the usual one widened in whole
+// `step`s until they do with a fifth of a step to spare, never past
+// `ceiling` (when given). Without data (low > high) the usual one.
+struct AxisRange {
+    double minimum = 0;
+    double maximum = 0;
+    bool operator==(const AxisRange&) const = default;
+};
+AxisRange rangeHolding(double low, double high, AxisRange usual, double step, double ceiling = 0);
+
 // The value rounded to one significant digit: 16.7 -> 20, 0.0123 -> 0.01.
 double roundedToNextSignificant(double value);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/GaugeScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumitra::platform::ui {
@@ -23,6 +24,21 @@ GaugeScale scaleShowing(float value, const GaugeScale& usual, float ceiling)
         moved.maxValue = ceiling;
     }
     return moved;
+}
+
+GaugeScale scaleReaching(float value, const GaugeScale& usual, float step, float reach)
+{
+    if (value <= 0.0f || step <= 0.0f || (value > usual.minValue && value < usual.maxValue))
+        return usual;
+    // A fifth of a step between the needle and the end of the dial.
+    const float room = step / 5.0f;
+    GaugeScale stretched = usual;
+    if (value >= usual.maxValue)
+        stretched.maxValue = std::max(reach, std::ceil((value + room) / step) * step);
+    else
+        stretched.minValue = std::max(0.0f, std::floor((value - room) / step) * step);
+    stretched.divisions = std::round((stretched.maxValue - stretched.minValue) / step);
+    return stretched;
 }
 
 } // namespace lumitra::platform::ui

@@ -25,6 +25,7 @@
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/ApplicationInfo.h"
 #include "support/ApplicationSettings.h"
+#include "support/BundledReleaseNotes.h"
 #include "support/FaqList.h"
 #include "support/FirstTimeNote.h"
 #include "testing/qt/InfoScreenFixture.h"
@@ -188,7 +189,7 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
     EXPECT_TRUE(intro->getStartedButton()->isVisible());
     intro->getStartedButton()->click();
     ASSERT_FALSE(alerts->popups.empty());
-    EXPECT_EQ(alerts->popups.back().kind, platform::ui::PopupKind::Notice);
+    EXPECT_EQ(alerts->popups.back().kind, platform::ui::PopupKind::Warning);
 }
 
 TEST_F(IntroTest, DragsAndArrowKeysSwipe)
@@ -210,7 +211,7 @@ TEST_F(IntroTest, NoticeOnTheFirstExitOnlyThenPermissionAfterTheIntroHasGone)
     QTest::mouseClick(intro->skipButton(), Qt::LeftButton);
     ASSERT_EQ(alerts->popups.size(), 1u);
     const platform::ui::PopupRequest notice = alerts->popups[0];
-    EXPECT_EQ(notice.kind, platform::ui::PopupKind::Notice);
+    EXPECT_EQ(notice.kind, platform::ui::PopupKind::Warning) << "a warning, not a success";
     EXPECT_EQ(notice.title, "INTENDED USE");
     EXPECT_EQ(notice.subtitle, IntroScreen::kNoticeText);
     EXPECT_NE(notice.subtitle.find("NOT INTENDED FOR MEDICAL USE"), std::string::npos);
@@ -438,10 +439,8 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
         WhatsNewView::show(context);
         ASSERT_EQ(alerts->popups.size(), 1u);
         EXPECT_EQ(alerts->popups[0].title, "What's new in v2.1:");
-        EXPECT_EQ(alerts->popups[0].subtitle,
-                  notes ? *notes
-                        : "Internet access is required to see version updates. Please try again when this computer is "
-                          "online.");
+        // Offline, the notes that come with the application.
+        EXPECT_EQ(alerts->popups[0].subtitle, notes ? *notes : support::bundledReleaseNotes(LUMITRA_BUILD_RESOURCES).value());
     }
     EXPECT_EQ(source->asked.back(), support::ApplicationSettings::bundled().storeIdentifier);
 }

@@ -39,7 +39,7 @@ Parsed parse(const std::vector<std::string>& args, TableSetup setup = {})
              parsed.padding = value;
              return std::nullopt;
          }, Option::WhenMissing::TakeEmpty},
-        {"-o, --output", "FILE", "where it goes", keep(parsed.output), Option::WhenMissing::NeedsValue},
+        {"-o, --output", "FILE", "where it goes", keep(parsed.output)},
         {"--stop", "", "", [](const std::string&) -> Outcome { return 7; }},
     });
     if (setup.usage)
@@ -79,11 +79,9 @@ TEST(OptionTable, ValuesGoWhereTheTableSays)
 
 TEST(OptionTable, RefusedArgumentsAreNamedWithTheCommand)
 {
-    const std::string unknown = "lumitra try: unknown or incomplete option '%s'\n(see 'lumitra try --help')\n";
-    const auto named = [&](const std::string& arg) {
-        std::string text = unknown;
-        return text.replace(text.find("%s"), 2, arg);
-    };
+    const auto said = [](const std::string& message) { return "lumitra try: " + message + "\n(see 'lumitra try --help')\n"; };
+    const auto named = [&](const std::string& arg) { return said("unknown option '" + arg + "'"); };
+    const auto extra = [&](const std::string& arg) { return said("unknown or extra argument '" + arg + "'"); };
     struct Case {
         std::vector<std::string> args;
         TableSetup setup;
@@ -92,14 +90,20 @@ TEST(OptionTable, RefusedArgumentsAreNamedWithTheCommand)
     };
     for (const auto& [args, setup, exitCode, err] : std::vector<Case>{
              {{"--bogus"}, {}, kExitUsage, named("--bogus")},
-             {{"--file"}, {}, kExitUsage, named("--file")}, // a missing value, by default
-             {{"--pad"}, {}, kExitUsage, "lumitra try: --pad needs a number\n(see 'lumitra try --help')\n"},
-             {{"-o"}, {}, kExitUsage, "lumitra try: -o needs a value\n"},
+             {{"--file"}, {}, kExitUsage, said("--file needs a FILE")}, // a missing value
+             {{"--pad"}, {}, kExitUsage, said("--pad needs a number")},
+             {{"-o"}, {}, kExitUsage, said("-o needs a FILE")},
              {{"--stop", "--bogus"}, {}, 7, ""}, // the option's own code ends it there
-             {{"plain"}, {}, kExitUsage, named("plain")}, // no operands taken
-             {{"declined"}, {"--"}, kExitUsage, named("declined")},
+             {{"plain"}, {}, kExitUsage, extra("plain")}, // no operands taken
+             {{"declined"}, {"--"}, kExitUsage, extra("declined")},
              {{"-x"}, {"-"}, kExitUsage, named("-x")},
              {{"--help"}, {}, kExitUsage, named("--help")}, // no usage to print
+             // A near miss of an option names it (see NearMiss for one close to two).
+             {{"--flg"}, {}, kExitUsage, said("unknown option '--flg'; did you mean '--flag'?")},
+             {{"--outptu", "x"}, {}, kExitUsage, said("unknown option '--outptu'; did you mean '--output'?")},
+             {{"--fil"}, {}, kExitUsage, said("unknown option '--fil'; did you mean '--file'?")},
+             {{"--verbos"}, {nullptr, true}, kExitUsage, said("unknown option '--verbos'; did you mean '--verbose'?")},
+             {{"--hepl"}, {nullptr, false, true}, kExitUsage, said("unknown option '--hepl'; did you mean '--help'?")},
              {{"--data-dir"}, {nullptr, true}, kExitUsage, "lumitra: --data-dir needs a value\n"},
              {{"--machine", "m", "--bogus"}, {nullptr, true}, kExitUsage, named("--bogus")},
          }) {

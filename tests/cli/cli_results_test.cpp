@@ -93,7 +93,7 @@ TEST_F(CliResultsTest, BadExportRequestsAreRefusedAndLeaveTheStore)
              Case{{"history", "export", "--eml", file("a.eml"), "--positions", "1,,2"}, 2, "is not a position"},
              Case{{"history", "export", "--eml", file("a.eml"), "--positions", "3-1"}, 2, "is not a position"},
              Case{{"history", "export", "--eml", file("a.eml"), "--format", "pdf"}, 2, "--format takes text or csv"},
-             Case{{"history", "export", "--eml"}, 2, "incomplete option '--eml'"},
+             Case{{"history", "export", "--eml"}, 2, "--eml needs a FILE"},
              Case{{"history", "export", "--eml", file("missing/folder/a.eml")}, 1, "cannot write"},
          }) {
         const auto result = run(c.arguments);

@@ -184,6 +184,7 @@ TEST(FhirExportTest, PassesTheFhirR4Schema)
                          start, start + std::chrono::seconds(30))};
     auto history = someHistory();
     history.push_back(testing::withDetail(history[0], testing::steadyPulseDetail()));
+    history[1].spo2Calibrated = true; // its observation has a method
     const Json records = fhirExportOfRecords(history, kBerlin).bundle;
     const Json empty = fhirExportOfRecords({}, kBerlin).bundle;
     const Json health = fhirExportOfSamples(samples, kBerlin).bundle;

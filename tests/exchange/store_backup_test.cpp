@@ -2,6 +2,7 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
+#include "platform/foundation/Clock.h"
 #include "platform/health/LocalHealthStore.h"
 #include "platform/store/SqliteDatabase.h"
 #include "testing/HistoryRecords.h"
@@ -102,6 +103,35 @@ TEST_F(StoreBackupTest, ARestoreBringsBackBothStoresAndKeepsTheOldOnesAside)
     const auto kept = keptDefaults->value(history::HistoryKey::kValues);
     ASSERT_TRUE(kept && kept->list());
     EXPECT_EQ(kept->list()->at(0).find("hr")->number(), 50);
+}
+
+TEST_F(StoreBackupTest, ABackupSaysWhenItWasTakenAndHowManyMeasurementsItHolds)
+{
+    TestDefaults stores;
+    history::HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
+    history::HistoryStore(*stores).append(measurementRecord(64, 98, kDate));
+    const auto before = platform::foundation::Clock::now();
+    ASSERT_TRUE(backupStores(storeFilesIn(stores.data().path()), backupFile).succeeded);
+    history::HistoryStore(*stores).append(measurementRecord(99, 99, kDate));
+
+    const BackupSummary summary = describeBackup(backupFile);
+    ASSERT_TRUE(summary.readable) << summary.error;
+    EXPECT_EQ(summary.records, 2u) << "as it was when taken";
+    ASSERT_TRUE(summary.takenAt);
+    EXPECT_GE(*summary.takenAt, std::chrono::time_point_cast<std::chrono::microseconds>(before));
+    EXPECT_EQ(historyHeartrates(*stores), (std::vector<double>{72, 64, 99})) << "looking changes nothing";
+
+    const auto notes = elsewhere.path() / "notes.txt";
+    std::ofstream(notes) << "hello\n";
+    const struct {
+        std::filesystem::path file;
+        const char* error;
+    } bad[] = {{elsewhere.path() / "missing.backup", "does not exist"}, {notes, "is not a Lumitra backup"}};
+    for (const auto& c : bad) {
+        const BackupSummary unreadable = describeBackup(c.file);
+        EXPECT_FALSE(unreadable.readable);
+        EXPECT_NE(unreadable.error.find(c.error), std::string::npos) << unreadable.error;
+    }
 }
 
 TEST_F(StoreBackupTest, ABadBackupChangesNothing)

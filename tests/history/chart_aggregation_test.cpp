@@ -38,6 +38,36 @@ TEST_F(ChartSeriesTest, AnEmptyListGivesNoPointsForEveryPeriod)
     }
 }
 
+// The x axis shows the whole period, not only the days that have points.
+TEST_F(ChartSeriesTest, TheSpanIsTheWholePeriod)
+{
+    const std::vector<MeasurementRecord> records{record(60, 95, localInstant(kBerlin, 2024, 3, 18, 8, 0)),
+                                                 record(62, 96, localInstant(kBerlin, 2024, 3, 19, 8, 0))};
+    for (const auto& [days, first] : {std::pair{7, nowX - 6 * kDay}, std::pair{30, nowX - 29 * kDay}}) {
+        const ChartSeries series = chartSeries(records, days);
+        EXPECT_EQ(series.spanStart, first) << days;
+        EXPECT_EQ(series.spanEnd, nowX) << days;
+    }
+    const ChartSeries all = chartSeries(records, -1);
+    EXPECT_EQ(all.spanStart, platform::foundation::secondsSince1970(localInstant(kBerlin, 2024, 3, 18, 8, 0)));
+    EXPECT_EQ(all.spanEnd, nowX);
+}
+
+TEST(PeriodSummaryTest, MeanLowestAndHighestOfThePositiveValues)
+{
+    const auto date = localInstant(kBerlin, 2024, 3, 18, 8, 0);
+    const PeriodSummary summary = periodSummary(
+        {record(48, 0, date), record(150, 97, date), record(0, 93, date), record(60, -1, date)});
+    EXPECT_EQ(summary.hr.count, 3);
+    EXPECT_DOUBLE_EQ(summary.hr.mean, 86);
+    EXPECT_EQ(summary.hr.lowest, 48);
+    EXPECT_EQ(summary.hr.highest, 150);
+    EXPECT_EQ(summary.spo2.count, 2);
+    EXPECT_DOUBLE_EQ(summary.spo2.mean, 95);
+    EXPECT_EQ(summary.spo2.lowest, 93);
+    EXPECT_EQ(periodSummary({}).hr.count, 0);
+}
+
 TEST_F(ChartSeriesTest, ADaysPointIsTheMeanOfItsPositiveValues)
 {
     const std::vector<MeasurementRecord> records{
@@ -167,6 +197,24 @@ TEST(ChartDateCaptionsTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)
         const ChartDateCaptions captions(c.locale);
         EXPECT_EQ(captions.caption(c.x), c.caption) << c.locale.localeId << " " << c.locale.timeZoneId;
     }
+}
+
+// 13 months from December to January read with their years; a span inside
+// one year (in the user's zone) without.
+TEST(ChartDateCaptionsTest, ASpanAcrossTheTurnOfAYearShowsTheYears)
+{
+    const platform::foundation::DeviceLocale us{"en_US", "Europe/Berlin"};
+    const double december2023 = 1701734400; // 5 Dec 2023, 00:00 UTC
+    const double january2025 = 1736035200;  // 5 Jan 2025, 00:00 UTC
+    const ChartDateCaptions across(us, december2023, january2025);
+    EXPECT_TRUE(across.showsYears());
+    EXPECT_EQ(across.caption(december2023), "05 Dec 2023");
+    EXPECT_EQ(across.caption(january2025), "05 Jan 2025");
+    const ChartDateCaptions inside(us, 1710945000 - 30 * 86400, 1710945000);
+    EXPECT_FALSE(inside.showsYears());
+    EXPECT_EQ(inside.caption(1710945000), "20 Mar");
+    // 31 Dec 23:30 UTC is already the new year in Berlin.
+    EXPECT_TRUE(ChartDateCaptions(us, 1703980800, 1704065400).showsYears());
 }
 
 } // namespace

@@ -633,6 +633,36 @@ TEST(UserDefaultsTest, ValuesOfTheWrongKindReadAsAbsent)
     EXPECT_FALSE(defaults.hasValueForKey("absent"));
 }
 
+// What another pane shows learns of every write that reached the disk, and
+// of nothing else.
+TEST(UserDefaultsTest, WriteObserversHearOfWritesThatReachedTheDisk)
+{
+    TestDefaults stored;
+    UserDefaults& defaults = *stored;
+    int heard = 0;
+    const int token = defaults.addWriteObserver([&heard] { ++heard; });
+    defaults.setFloat(97.0f, "last_spo2");
+    defaults.addObject(platform::store::StoreValue(72.0), "values");
+    defaults.removeObjectForKey("last_spo2");
+    EXPECT_EQ(heard, 3);
+    EXPECT_FALSE(defaults.writeTogether([](platform::store::KeyValueStore::Batch& batch) {
+        batch.set("kept", 2.0);
+        throw platform::store::SqliteError(1, "disk on fire");
+    }));
+    EXPECT_EQ(heard, 3) << "a failed write is no change";
+    defaults.removeWriteObserver(token);
+    defaults.setFloat(96.0f, "last_spo2");
+    EXPECT_EQ(heard, 3);
+
+    // A store that never opened writes nothing, and says so to nobody.
+    TemporaryDataDirectory directory;
+    std::filesystem::create_directory(directory.defaultsFile());
+    UserDefaults unopened(directory.defaultsFile());
+    unopened.addWriteObserver([&heard] { ++heard; });
+    unopened.setFloat(1.0f, "last_spo2");
+    EXPECT_EQ(heard, 3);
+}
+
 TEST(UserDefaultsTest, InMemoryDefaultsStartEmptyAndTouchNoFile)
 {
     TestDefaults onDisk;

@@ -256,6 +256,42 @@ TEST(MeasurementRecordDetailTest, RelabellingAndReplacingKeepTheDetail)
     EXPECT_NE(read[0].storedForm->value().find("rr"), nullptr);
 }
 
+// A calibrated SpO2 is one boolean entry more, which older versions pass
+// over; relabelling keeps it, and a record stored with it false or in
+// another form reads as not calibrated.
+TEST(MeasurementRecordCalibrationTest, ACalibratedSpo2IsOneEntryMoreThatRelabellingKeeps)
+{
+    TestDefaults defaults;
+    const MeasurementRecord plain = measurementRecord(72.0, 95.0, platform::foundation::instantFromMicroseconds(1710945000000000));
+    MeasurementRecord calibrated = plain;
+    calibrated.spo2Calibrated = true;
+    ASSERT_TRUE(HistoryStore(*defaults).append(plain));
+    ASSERT_TRUE(HistoryStore(*defaults).append(calibrated));
+    const auto blobs = storedBlobs(defaults.file());
+    ASSERT_EQ(blobs.size(), 2u);
+    // The four entries of docs/storage.md, then 0E 'spo2Calibrated' 62 01.
+    EXPECT_EQ(blobs[1], "6D05" + blobs[0].substr(4) + "0E" + hexOf("spo2Calibrated") + "6201");
+
+    MeasurementLabels labels{};
+    labels[0] = true;
+    HistoryStore(*defaults).relabel(calibrated, labels);
+    const auto read = storedRecords(*defaults);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_FALSE(read[0].spo2Calibrated);
+    EXPECT_TRUE(read[1].spo2Calibrated);
+    EXPECT_TRUE(read[1].hasLabel(0));
+    EXPECT_FALSE(read[1].storedForm);
+
+    for (const platform::store::StoreValue& flag : {platform::store::StoreValue(false), platform::store::StoreValue(1.0)}) {
+        platform::store::StoreValue stored = MeasurementRecordCodec::encode(plain);
+        stored.dictionary()->emplace("spo2Calibrated", flag);
+        const MeasurementRecord other = MeasurementRecordCodec::decode(std::move(stored));
+        EXPECT_FALSE(other.spo2Calibrated);
+        ASSERT_TRUE(other.storedForm); // and written back as it was
+        EXPECT_EQ(*other.storedForm->value().find("spo2Calibrated"), flag);
+    }
+}
+
 // What a record with a detail costs in the store, against the plain one.
 TEST(MeasurementRecordDetailTest, ADetailedRecordStaysUnderTwoKilobytes)
 {

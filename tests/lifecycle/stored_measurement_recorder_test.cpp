@@ -42,7 +42,7 @@ TEST(StoredMeasurementRecorderTest, HealthStoreFailuresAreToldOnceAndKeptForTheC
                                                          context.ratingPrompt());
         recorder.writeHeartrateToHealth(72, std::chrono::system_clock::now());
         recorder.writeSpo2ToHealth(97, std::chrono::system_clock::now());
-        recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), measurement::LabelFlags{}, processing::QualityGrade::Good, nullptr);
+        recorder.saveHeartrate(72, 97, false, std::chrono::system_clock::now(), measurement::LabelFlags{}, processing::QualityGrade::Good, nullptr);
         queue.run();
         const std::string problems =
             "the heart rate was not written to the health store: the health store could not be opened; "
@@ -84,9 +84,9 @@ TEST(StoredMeasurementRecorderTest, TheRecordKeepsTheMeasurementsDetail)
     withoutFigures.variability.intervals = 7;
 
     StoredMeasurementRecorder recorder(context.defaults(), context.healthWriter(), context.ratingPrompt());
-    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), measurement::LabelFlags{}, std::nullopt, &given);
-    recorder.saveHeartrate(72, 97, std::chrono::system_clock::now(), measurement::LabelFlags{}, std::nullopt, &withoutFigures);
-    recorder.saveHeartrate(72, 0, std::chrono::system_clock::now(), measurement::LabelFlags{}, std::nullopt, nullptr);
+    recorder.saveHeartrate(72, 97, false, std::chrono::system_clock::now(), measurement::LabelFlags{}, std::nullopt, &given);
+    recorder.saveHeartrate(72, 97, false, std::chrono::system_clock::now(), measurement::LabelFlags{}, std::nullopt, &withoutFigures);
+    recorder.saveHeartrate(72, 0, false, std::chrono::system_clock::now(), measurement::LabelFlags{}, std::nullopt, nullptr);
     const auto records = testing::storedRecords(context.defaults());
     ASSERT_EQ(records.size(), 3u);
 

@@ -705,6 +705,7 @@ TEST_F(MeasurementSessionTest, TheShownSpo2IsTheCalibratedOneOrNone)
         ASSERT_EQ(recorder.records.size(), 1u);
         EXPECT_EQ(recorder.records[0].heartrate, 70.0);
         EXPECT_EQ(recorder.records[0].spo2, c.stored);
+        EXPECT_EQ(recorder.records[0].spo2Calibrated, c.calibration && c.stored > 0); // the record is marked
         EXPECT_EQ(recorder.healthSpo2, c.stored > 0 ? std::vector<double>{c.stored} : std::vector<double>{});
         EXPECT_EQ(recorder.lastSpo2, c.stored > 0 ? std::vector<float>{static_cast<float>(c.stored)} : std::vector<float>{});
         EXPECT_EQ(session.isSpo2Done(), c.spo2Calls > 0);

@@ -113,11 +113,12 @@ public:
         std::optional<processing::QualityGrade> grade;
         std::optional<measurement::SessionDetail> detail;
         std::chrono::system_clock::time_point date;
+        bool spo2Calibrated = false;
     };
-    void saveHeartrate(double heartrate, double spo2, std::chrono::system_clock::time_point date,
+    void saveHeartrate(double heartrate, double spo2, bool spo2Calibrated, std::chrono::system_clock::time_point date,
                        const measurement::LabelFlags& labels, std::optional<processing::QualityGrade> grade, const measurement::SessionDetail* detail) override
     {
-        records.push_back({heartrate, spo2, labels, grade, detail ? std::optional(*detail) : std::nullopt, date});
+        records.push_back({heartrate, spo2, labels, grade, detail ? std::optional(*detail) : std::nullopt, date, spo2Calibrated});
     }
     void setLastHeartrate(float value) override { lastHeartrate.push_back(value); }
     void setLastSpo2(float value) override { lastSpo2.push_back(value); }

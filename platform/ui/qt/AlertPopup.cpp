@@ -125,6 +125,32 @@ QString styledButtonSheet(const QColor& colour)
              css(onBrand), css(onBrand.withAlpha(160)));
 }
 
+// The sign's colour tells the kind at a glance; the others keep the pop-up's own.
+QColor iconColour(PopupKind kind, const QColor& own)
+{
+    const Palette& p = Palette::current();
+    switch (kind) {
+    case PopupKind::Warning: return qColour(p.caution);
+    case PopupKind::Info: return qColour(p.accent);
+    case PopupKind::Error: return qColour(p.destructive);
+    case PopupKind::Notice: return qColour(p.positive);
+    case PopupKind::Edit:
+    case PopupKind::Waiting: break;
+    }
+    return own;
+}
+
+// Beside an action, closing is the quiet choice: outlined, not a second coloured
+// button, in the colour that reads on the card in either scheme.
+QString quietButtonSheet(const QColor& colour)
+{
+    return QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 4px;"
+                          " padding: 8px; font-size: 15px; }"
+                          " QPushButton:pressed { background: %2; }"
+                          " QPushButton:focus { text-decoration: underline; }")
+        .arg(colour.name(), QColor(colour.red(), colour.green(), colour.blue(), 40).name(QColor::HexArgb));
+}
+
 int scaled(int milliseconds) { return static_cast<int>(std::lround(milliseconds * AnimatedElement::durationScale())); }
 
 } // namespace
@@ -215,6 +241,18 @@ void AlertPopup::build()
         connect(field_, &QLineEdit::textChanged, this, [this] { updateValidation(); });
     }
 
+    if (!request_.copyableText.empty()) {
+        copyable_ = new QLineEdit(QString::fromStdString(request_.copyableText), card_);
+        copyable_->setObjectName(QStringLiteral("copyableText"));
+        copyable_->setReadOnly(true);
+        copyable_->setCursorPosition(0);
+        copyable_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 3px; padding: 6px;"
+                                                " font-size: 13px; color: %2; background: %3; }")
+                                     .arg(css(Palette::current().fieldBorder), css(Palette::current().textPrimary),
+                                          css(Palette::current().groupedBackground)));
+        layout->addWidget(copyable_);
+    }
+
     for (std::size_t i = 0; i < request_.buttons.size(); ++i) {
         auto* button = new QPushButton(QString::fromStdString(request_.buttons[i].title), card_);
         button->setStyleSheet(styledButtonSheet(colour));
@@ -227,7 +265,7 @@ void AlertPopup::build()
 
     if (request_.kind != PopupKind::Waiting && !request_.closeButtonTitle.empty()) {
         close_ = new QPushButton(QString::fromStdString(request_.closeButtonTitle), card_);
-        close_->setStyleSheet(styledButtonSheet(colour));
+        close_->setStyleSheet(request_.buttons.empty() ? styledButtonSheet(colour) : quietButtonSheet(qColour(Palette::current().brandText)));
         close_->setCursor(Qt::PointingHandCursor);
         close_->setAutoDefault(true);
         connect(close_, &QPushButton::clicked, this, [this] {
@@ -238,7 +276,7 @@ void AlertPopup::build()
         layout->addWidget(close_);
     }
 
-    icon_ = new PopupIcon(request_.kind, colour, glyph, this);
+    icon_ = new PopupIcon(request_.kind, iconColour(request_.kind, colour), glyph, this);
     updateValidation();
     if (field_)
         field_->setFocus();

@@ -44,6 +44,7 @@ public:
 
     QFrame* card() const { return card_; }
     QLineEdit* textField() const { return field_; }
+    QLineEdit* copyableField() const { return copyable_; }
     QPushButton* closeButton() const { return close_; }
     const std::vector<QPushButton*>& buttons() const { return buttons_; }
     QLabel* titleLabel() const { return title_; }
@@ -79,6 +80,7 @@ private:
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QLineEdit* field_ = nullptr;
+    QLineEdit* copyable_ = nullptr;
     QPushButton* close_ = nullptr;
     std::vector<QPushButton*> buttons_;
     QTimer* lifetime_ = nullptr;

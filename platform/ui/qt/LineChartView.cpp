@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSplineSeries>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QWheelEvent>
 
@@ -50,6 +51,22 @@ std::pair<double, double> valueRange(const ChartAxisSettings& settings, const Bo
     return {minimum, maximum};
 }
 
+// The points in runs: a new run wherever the step to the next point is
+// wider than `joinWithin` (0: one run).
+std::vector<std::vector<QPointF>> runsOf(const std::vector<QPointF>& points, double joinWithin)
+{
+    std::vector<std::vector<QPointF>> runs;
+    for (const QPointF& point : points) {
+        if (runs.empty() || (joinWithin > 0 && point.x() - runs.back().back().x() > joinWithin))
+            runs.emplace_back();
+        runs.back().push_back(point);
+    }
+    return runs;
+}
+
+// How far from a point the pointer still names it.
+constexpr double kPointReach = 14.0;
+
 QColor withAlpha(QColor colour, double alpha)
 {
     colour.setAlphaF(static_cast<float>(std::clamp(colour.alphaF() * alpha, 0.0, 1.0)));
@@ -66,6 +83,7 @@ LineChartView::LineChartView(QWidget* parent) : QChartView(new QChart, parent)
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
     QChart* c = chart();
     c->legend()->hide();
     c->setMargins(QMargins());
@@ -188,7 +206,7 @@ void LineChartView::rebuild()
         if (set.drawCircles)
             circles = std::max(circles, set.circleRadius + 1.0);
     const double plotWidth = std::max(1.0, chart()->plotArea().width());
-    if (!x_.axisMinimum && !x_.axisMaximum && circles > 0 && plotWidth > 2 * circles) {
+    if (circles > 0 && plotWidth > 2 * circles) {
         const double room = (xMaximum - xMinimum) * circles / (plotWidth - 2 * circles);
         xMinimum -= room;
         xMaximum += room;
@@ -205,45 +223,85 @@ void LineChartView::rebuild()
 
     for (const auto& set : *data_) {
         QValueAxis* yAxis = set.axisDependency == Dependency::Right && rightAxis_ ? rightAxis_ : leftAxis_;
-        const QList<QPointF> points(set.entries.begin(), set.entries.end());
-        auto attach = [&](QAbstractSeries* series) {
-            c->addSeries(series);
-            series->attachAxis(xAxis_);
-            series->attachAxis(yAxis);
-        };
+        const QImage marker = set.drawCircles ? circleMarker(set, devicePixelRatioF()) : QImage();
+        for (const std::vector<QPointF>& run : runsOf(set.entries, set.joinWithin)) {
+            const QList<QPointF> points(run.begin(), run.end());
+            auto attach = [&](QAbstractSeries* series) {
+                c->addSeries(series);
+                series->attachAxis(xAxis_);
+                series->attachAxis(yAxis);
+            };
 
-        const QColor fill = withAlpha(set.fillColor, set.fillAlpha);
-        if (set.drawFilled && fill.alpha() > 0) {
-            auto* upper = new QLineSeries;
-            upper->append(points);
-            auto* lower = new QLineSeries;
-            for (const QPointF& point : points)
-                lower->append(point.x(), yAxis->min());
-            auto* area = new QAreaSeries(upper, lower);
-            area->setPen(Qt::NoPen);
-            area->setBrush(fill);
-            attach(area);
-        }
+            const QColor fill = withAlpha(set.fillColor, set.fillAlpha);
+            if (set.drawFilled && fill.alpha() > 0) {
+                auto* upper = new QLineSeries;
+                upper->append(points);
+                auto* lower = new QLineSeries;
+                for (const QPointF& point : points)
+                    lower->append(point.x(), yAxis->min());
+                auto* area = new QAreaSeries(upper, lower);
+                area->setPen(Qt::NoPen);
+                area->setBrush(fill);
+                attach(area);
+            }
 
-        QLineSeries* line = set.mode == LineChartDataSet::Mode::CubicBezier ? new QSplineSeries : new QLineSeries;
-        line->setName(set.label);
-        line->setPen(QPen(set.color, set.lineWidth));
-        line->append(points);
-        line->setPointLabelsVisible(set.drawValues);
-        line->setPointLabelsFont(set.valueFont);
-        line->setPointLabelsColor(set.color);
-        line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        if (set.drawCircles) {
-            // The line stamps one picture at every point: a marker item per
-            // point (a scatter series) cost more than the rest of a redraw
-            // over years of days.
-            line->setMarkerSize(2.0 * set.circleRadius);
-            line->setLightMarker(circleMarker(set, devicePixelRatioF()));
-            line->setPointsVisible(true);
+            QLineSeries* line = set.mode == LineChartDataSet::Mode::CubicBezier ? new QSplineSeries : new QLineSeries;
+            line->setName(set.label);
+            line->setPen(QPen(set.color, set.lineWidth));
+            line->append(points);
+            line->setPointLabelsVisible(set.drawValues);
+            line->setPointLabelsFont(set.valueFont);
+            line->setPointLabelsColor(set.color);
+            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            if (set.drawCircles) {
+                // The line stamps one picture at every point: a marker item per
+                // point (a scatter series) cost more than the rest of a redraw
+                // over years of days.
+                line->setMarkerSize(2.0 * set.circleRadius);
+                line->setLightMarker(marker);
+                line->setPointsVisible(true);
+            }
+            attach(line);
         }
-        attach(line);
     }
     viewport()->update();
+}
+
+std::vector<std::vector<QPointF>> LineChartView::linesOf(std::size_t set) const
+{
+    if (!data_ || set >= data_->size())
+        return {};
+    return runsOf((*data_)[set].entries, (*data_)[set].joinWithin);
+}
+
+QString LineChartView::descriptionAt(QPointF position) const
+{
+    if (isShowingNoData())
+        return {};
+    double nearest = kPointReach;
+    QString description;
+    for (const auto& set : *data_) {
+        if (!set.describePoint)
+            continue;
+        const Dependency axis = set.axisDependency == Dependency::Right && rightAxis_ ? Dependency::Right : Dependency::Left;
+        for (const QPointF& point : set.entries) {
+            const double distance = QLineF(pointFor(point, axis), position).length();
+            if (distance <= nearest) {
+                nearest = distance;
+                description = set.describePoint(point);
+            }
+        }
+    }
+    return description;
+}
+
+void LineChartView::showDescription(QPointF position, QPoint globalPosition)
+{
+    const QString description = descriptionAt(position);
+    if (description.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPosition, description, this);
 }
 
 void LineChartView::placePlotArea()
@@ -317,6 +375,20 @@ std::vector<LineChartView::Caption> LineChartView::xCaptions() const
         if (!captions.empty() && captions.back().text == text)
             continue;
         captions.push_back({position, std::move(text)});
+    }
+    // Captions too wide for their places (dates with years) leave every
+    // other one out until none touches its neighbour; the newest stays.
+    const auto crowded = [this](const std::vector<Caption>& shown) {
+        for (std::size_t i = 0; i + 1 < shown.size(); ++i)
+            if (xCaptionBox(shown, i).right() + kCaptionGap > xCaptionBox(shown, i + 1).left())
+                return true;
+        return false;
+    };
+    while (captions.size() > 2 && crowded(captions)) {
+        std::vector<Caption> fewer;
+        for (std::size_t i = captions.size() % 2 == 0 ? 1 : 0; i < captions.size(); i += 2)
+            fewer.push_back(captions[i]);
+        captions = std::move(fewer);
     }
     return captions;
 }
@@ -494,6 +566,7 @@ void LineChartView::mousePressEvent(QMouseEvent* event)
 {
     if (dragEnabled && xAxis_ && event->button() == Qt::LeftButton) {
         dragFrom_ = event->position();
+        dragged_ = false;
         dragRange_ = xRange();
         event->accept();
         return;
@@ -504,9 +577,12 @@ void LineChartView::mousePressEvent(QMouseEvent* event)
 void LineChartView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!dragFrom_) {
+        // Hovering names the point under the pointer.
+        showDescription(event->position(), event->globalPosition().toPoint());
         QChartView::mouseMoveEvent(event);
         return;
     }
+    dragged_ = dragged_ || QLineF(*dragFrom_, event->position()).length() > 3.0;
     const double span = dragRange_.second - dragRange_.first;
     const double shift = -(event->position().x() - dragFrom_->x()) / chart()->plotArea().width() * span;
     // Keep the shown range within the data's.
@@ -517,6 +593,9 @@ void LineChartView::mouseMoveEvent(QMouseEvent* event)
 
 void LineChartView::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A click without a drag names the point, for a pointer that does not hover.
+    if (dragFrom_ && !dragged_)
+        showDescription(event->position(), event->globalPosition().toPoint());
     dragFrom_.reset();
     QChartView::mouseReleaseEvent(event);
 }

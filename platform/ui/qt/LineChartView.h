@@ -43,6 +43,11 @@ struct LineChartDataSet {
     double fillAlpha = 0.33;
     Mode mode = Mode::Linear;
     AxisDependency axisDependency = AxisDependency::Left;
+    // Neighbouring points farther apart on x than this are not joined, so
+    // that a line never bridges a gap in the data; 0 joins them all.
+    double joinWithin = 0;
+    // What the pointer shows over a point (its value and date); empty: nothing.
+    std::function<QString(QPointF point)> describePoint;
 };
 
 // What one axis draws and over which range.
@@ -129,6 +134,11 @@ public:
     std::vector<QRectF> captionBoxes() const;
     // Where a chart value lands in the view.
     QPointF pointFor(QPointF value, LineChartDataSet::AxisDependency axis) const;
+    // The joined runs of a data set's points, as drawn.
+    std::vector<std::vector<QPointF>> linesOf(std::size_t set) const;
+    // What the pointer at `position` (in the view) shows: the description
+    // of the nearest point within reach; empty when there is none.
+    QString descriptionAt(QPointF position) const;
 
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
@@ -152,6 +162,7 @@ private:
     void drawYCaptions(QPainter* painter, LineChartDataSet::AxisDependency axis) const;
     void drawXCaptions(QPainter* painter) const;
     void drawLegend(QPainter* painter) const;
+    void showDescription(QPointF position, QPoint globalPosition);
 
     ChartAxisSettings left_;
     ChartAxisSettings right_;
@@ -162,6 +173,7 @@ private:
     QValueAxis* rightAxis_ = nullptr;
     std::pair<double, double> fullXRange_{0, 1};
     std::optional<QPointF> dragFrom_;
+    bool dragged_ = false;
     std::pair<double, double> dragRange_{0, 1};
 };
 

@@ -1,7 +1,10 @@
 #include "platform/ui/qt/QtUrlOpener.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/AlertHelpers.h"
+#include "platform/ui/AlertPresenter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -24,9 +27,21 @@ void QtUrlOpener::open(const std::string& address)
     }
     if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address)))) {
         LUMITRA_WARNING("the desktop could not open %s", address.c_str());
-        // Not silently: the user asked for the page.
-        showOkAlert("No web browser or mail program opened " + address + ". You can open the address in one yourself.",
-                    "Could not open the page", alerts_.get());
+        // Not silently: the user asked for the page. The address is theirs to copy.
+        if (!alerts_)
+            return;
+        PopupRequest request;
+        request.kind = PopupKind::Info;
+        request.title = "Could not open the page";
+        request.subtitle = "No web browser or mail program opened it. Copy the address to open it yourself:";
+        request.copyableText = address;
+        request.closeButtonTitle = "Done";
+        request.closeOnTapOutside = true;
+        request.buttons.push_back({"Copy address", [address] {
+                                       QGuiApplication::clipboard()->setText(QString::fromStdString(address));
+                                   },
+                                   {}});
+        alerts_->showPopup(std::move(request));
     }
 }
 

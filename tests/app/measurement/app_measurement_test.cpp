@@ -245,7 +245,9 @@ TEST_F(AppMeasurementTest, WithACalibrationTheCalibratedSpo2IsShownAndStored)
     MainScreenServices services = makeMainScreenServices(context_, alerts);
     // The recording reads 97 without one; the clip read 95 at the calibration.
     const auto calibration = processing::Spo2Calibration::from(95, 97);
-    services.shownSpo2 = [this, calibration] { return processing::ShownSpo2::forRow(context_.tuning().spo2(), calibration); };
+    services.shownSpo2 = [this, calibration](const capture::MeasurementCamera&) {
+        return processing::ShownSpo2::forRow(context_.tuning().spo2(), calibration);
+    };
     MeasurementScreen screen(std::move(services));
     screen.resize(375, 667);
     screen.buildIfNeeded();
@@ -339,7 +341,7 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
     {
         // A calibration, so that the SpO2 is measured (and done) before the heart rate.
         MainScreenServices services = makeMainScreenServices(context_, alerts);
-        services.shownSpo2 = [this] {
+        services.shownSpo2 = [this](const capture::MeasurementCamera&) {
             return processing::ShownSpo2::forRow(context_.tuning().spo2(), processing::Spo2Calibration::from(97, 97));
         };
         MeasurementScreen screen(std::move(services));

@@ -63,12 +63,18 @@ TEST_P(WholeValuesTest, ValuesAndTheLastMeasurementAreNeverCut)
         EXPECT_LE(gauge->settings().minValue, value);
         EXPECT_GE(gauge->settings().maxValue, value);
     }
+    // After training the needle is off the heart rate's end stops.
+    const platform::ui::GaugeSettings& dial = f.e().gaugeHR->settings();
+    const float room = (dial.maxValue - dial.minValue) / 50;
+    EXPECT_GT(f.e().gaugeHR->angleForValue(c.heartrate), f.e().gaugeHR->angleForValue(dial.minValue + room));
+    EXPECT_LT(f.e().gaugeHR->angleForValue(c.heartrate), f.e().gaugeHR->angleForValue(dial.maxValue - room));
     saveScreenshot(f.screen.get(), QStringLiteral("measurement-values-") + QString::fromLatin1(c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, WholeValuesTest,
                          ::testing::Values(WideCase{"usual", 72, 97}, WideCase{"fast", 150, 100},
-                                           WideCase{"fastest", 188, 100}, WideCase{"slow", 38, 88}),
+                                           WideCase{"fastest", 188, 100}, WideCase{"maximal", 200, 99},
+                                           WideCase{"slow", 38, 88}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,7 +6,12 @@
 #include "platform/ui/qt/SegmentedControl.h"
 #include "testing/LogCapture.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lumitra::app {
 namespace {
@@ -30,11 +35,15 @@ std::vector<QString> captionTexts(const std::vector<platform::ui::LineChartView:
 struct ChartHistory {
     const char* name;
     std::vector<history::MeasurementRecord> records;
+    std::pair<double, double> heartrateRange{50, 150};
+    std::pair<double, double> spo2Range{90, 100};
 };
 
 class ChartRangeTest : public ::testing::TestWithParam<ChartHistory> {};
 
-TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithFixedRanges)
+// The usual ranges while the data lie inside them, else ranges widened in
+// whole steps until they hold the data.
+TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithRangesThatHoldTheData)
 {
     LogCapture log(platform::foundation::LogLevel::Debug);
     ChartsFixture f(GetParam().records);
@@ -44,8 +53,8 @@ TEST_P(ChartRangeTest, OpensOnTheWeekForAnyLabelWithFixedRanges)
     EXPECT_EQ(f.e().segmentPeriod->selectedSegmentIndex(), 0);
     EXPECT_EQ(f.e().buttonLabels->text(), QStringLiteral("Choose Label"));
     for (Axis axis : {Axis::Left, Axis::Right}) {
-        EXPECT_EQ(f.e().chartHeartrate->yRange(axis), std::make_pair(50.0, 150.0));
-        EXPECT_EQ(f.e().chartSpo2->yRange(axis), std::make_pair(90.0, 100.0));
+        EXPECT_EQ(f.e().chartHeartrate->yRange(axis), GetParam().heartrateRange);
+        EXPECT_EQ(f.e().chartSpo2->yRange(axis), GetParam().spo2Range);
     }
     // Each chart always gets a data object with its one set.
     ASSERT_TRUE(f.e().chartHeartrate->data());
@@ -57,8 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
     Histories, ChartRangeTest,
     ::testing::Values(ChartHistory{"Empty", {}},
                       ChartHistory{"InsideBothRanges", {record(72, 97, daysBefore(1)), record(75, 98, daysBefore(0))}},
+                      ChartHistory{"AnAthleteAtRest",
+                                   {record(48, 97, daysBefore(1)), record(52, 98, daysBefore(0))},
+                                   {40, 150}},
                       ChartHistory{"FarOutsideBothRanges",
-                                   {record(220, 60, daysBefore(2)), record(30, 101, daysBefore(0))}}),
+                                   {record(220, 60, daysBefore(2)), record(30, 101, daysBefore(0))},
+                                   {20, 230},
+                                   {59, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChartResultsTest, WithoutDataEachChartShowsItsText)
@@ -137,18 +151,84 @@ TEST(ChartResultsTest, EscapeClosesTheLabelSheetAndKeepsTheFilter)
     EXPECT_EQ(heartratesOf(f.screen->data()), (std::vector<double>{60}));
 }
 
-TEST(ChartResultsTest, GranularityFollowsTheSpanOfThePoints)
+// The x axis spans the chosen period, however few of its days have data,
+// and its captions' unit follows that span.
+TEST(ChartResultsTest, TheXAxisSpansTheWholePeriod)
 {
+    constexpr double kDay = 86400;
+    const double now = platform::foundation::secondsSince1970(kNow);
     struct Case {
-        double daysApart;
+        int segment;
+        double days;
         double granularity;
     };
-    for (const auto& [daysApart, granularity] : {Case{10, 10 * 86400.0 / 6}, Case{3, 3 * 86400.0 / 4}, Case{0, 0}}) {
-        ChartsFixture f({record(70, 97, daysBefore(daysApart)), record(72, 98, daysBefore(0))});
-        f.e().segmentPeriod->segment(1)->click(); // the month holds both
-        EXPECT_DOUBLE_EQ(f.e().chartHeartrate->xAxis().granularity, granularity) << daysApart;
-        EXPECT_DOUBLE_EQ(f.e().chartSpo2->xAxis().granularity, granularity) << daysApart;
+    for (const auto& [segment, days, granularity] :
+         {Case{0, 6, kDay}, Case{1, 29, 29 * kDay / 6}, Case{2, 89, 89 * kDay / 6}}) {
+        ChartsFixture f({record(70, 97, daysBefore(2)), record(72, 98, daysBefore(1))});
+        f.e().segmentPeriod->segment(segment)->click();
+        for (const platform::ui::LineChartView* chart : {f.e().chartHeartrate, f.e().chartSpo2}) {
+            const auto [from, to] = chart->xRange();
+            // With room for the circles of the first and the last day.
+            EXPECT_LT(from, now - days * kDay) << segment;
+            EXPECT_GT(from, now - days * kDay - kDay * days / 20) << segment;
+            EXPECT_GT(to, now) << segment;
+            EXPECT_LT(to, now + kDay * days / 20) << segment;
+            EXPECT_DOUBLE_EQ(chart->xAxis().granularity, granularity) << segment;
+        }
     }
+}
+
+// Days without data break the line: the points on either side stay apart.
+TEST(ChartResultsTest, DaysWithoutDataAreNotBridged)
+{
+    ChartsFixture f({record(60, 95, daysBefore(6)), record(62, 96, daysBefore(5)), record(70, 97, daysBefore(2)),
+                     record(72, 97, daysBefore(1)), record(74, 98, daysBefore(0))});
+    for (const platform::ui::LineChartView* chart : {f.e().chartHeartrate, f.e().chartSpo2}) {
+        const auto lines = chart->linesOf(0);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].size(), 2u);
+        EXPECT_EQ(lines[1].size(), 3u);
+    }
+}
+
+// Thirteen months of history cross the turn of a year: the captions say which.
+TEST(ChartResultsTest, AnAxisAcrossTheTurnOfAYearNamesTheYears)
+{
+    ChartsFixture f({record(60, 95, daysBefore(400)), record(62, 96, daysBefore(100)), record(70, 97, daysBefore(0))});
+    f.e().segmentPeriod->segment(3)->click();
+    const auto captions = captionTexts(f.e().chartHeartrate->xCaptions());
+    ASSERT_GE(captions.size(), 3u);
+    for (const QString& caption : captions)
+        EXPECT_TRUE(caption.endsWith(QStringLiteral(" 2023")) || caption.endsWith(QStringLiteral(" 2024")))
+            << caption.toStdString();
+    EXPECT_TRUE(captions.front().endsWith(QStringLiteral("2023")));
+    EXPECT_TRUE(captions.back().endsWith(QStringLiteral("2024")));
+    // Inside one year the captions stay short.
+    f.e().segmentPeriod->segment(0)->click();
+    EXPECT_EQ(captionTexts(f.e().chartHeartrate->xCaptions()).back(), QStringLiteral("20 Mar"));
+}
+
+// The pointer over a day's point (or a click on it) names its date and
+// value; each chart says the period's mean, lowest and highest value.
+TEST(ChartResultsTest, APointNamesItsDayAndValueAndThePeriodItsFigures)
+{
+    ChartsFixture f({record(60, 96, daysBefore(1)), record(80, 98, daysBefore(1) + std::chrono::hours(1)),
+                     record(48, 93, daysBefore(4))});
+    const platform::ui::LineChartView* chart = f.e().chartHeartrate;
+    const auto points = pointsOf(chart);
+    ASSERT_EQ(points.size(), 2u);
+    const QPointF over = chart->pointFor(points[1], Axis::Right);
+    EXPECT_EQ(chart->descriptionAt(over + QPointF(3, -2)), QStringLiteral("Tue 19 Mar 2024: 70 bpm (the day's mean)"));
+    EXPECT_TRUE(chart->descriptionAt(over + QPointF(0, 60)).isEmpty()) << "nothing is near";
+    // The pointer resting there shows it.
+    f.screen->show();
+    settle(f.screen.get());
+    QTest::mouseMove(chart->viewport(), (over + QPointF(2, 1)).toPoint());
+    settle(f.screen.get());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Tue 19 Mar 2024: 70 bpm (the day's mean)"));
+    EXPECT_EQ(f.e().labelHeartrateFigures->text(), QStringLiteral("Mean 63 \u00b7 lowest 48 \u00b7 highest 80 bpm"));
+    EXPECT_EQ(f.e().labelSpo2Figures->text(), QStringLiteral("Mean 96 \u00b7 lowest 93 \u00b7 highest 98%"));
 }
 
 TEST(ChartResultsTest, DrawsDailyMeansWithDateAndNumberCaptions)
@@ -191,9 +271,10 @@ TEST(ChartResultsTest, ASinglePointHasItsDateUnderIt)
     const auto points = pointsOf(f.e().chartHeartrate);
     ASSERT_EQ(points.size(), 1u);
     const auto captions = f.e().chartHeartrate->xCaptions();
-    ASSERT_EQ(captions.size(), 1u);
-    EXPECT_NEAR(captions[0].value, points[0].x(), 1.0);
-    EXPECT_EQ(captions[0].text, QStringLiteral("19 Mar"));
+    const auto under = std::find_if(captions.begin(), captions.end(),
+                                    [&](const auto& caption) { return std::fabs(caption.value - points[0].x()) < 86400 / 4; });
+    ASSERT_NE(under, captions.end());
+    EXPECT_EQ(under->text, QStringLiteral("19 Mar"));
 }
 
 // The edge dates ("14 Mar") and the value captions stay inside each chart,

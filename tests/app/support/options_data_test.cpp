@@ -106,6 +106,9 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     const platform::ui::PopupRequest confirm = alerts->popups[0];
     EXPECT_EQ(confirm.title, "Restore");
     EXPECT_EQ(confirm.closeButtonTitle, "Cancel");
+    ASSERT_EQ(confirm.buttons.size(), 1u) << "one button that replaces anything";
+    EXPECT_NE(confirm.subtitle.find(" holds 1 measurement. "), std::string::npos) << confirm.subtitle;
+    EXPECT_EQ(confirm.subtitle.find("The backup of "), 0u) << "names its date: " << confirm.subtitle;
     EXPECT_EQ(heartrates(), (std::vector<double>{70, 99})) << "nothing before the confirmation";
     ASSERT_TRUE(tap(confirm, "Restore", ""));
     EXPECT_EQ(heartrates(), (std::vector<double>{70}));
@@ -118,8 +121,7 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
     answerWith(notABackup);
     alerts->popups.clear();
     tapRow(2);
-    ASSERT_EQ(alerts->popups.size(), 1u);
-    ASSERT_TRUE(tap(alerts->popups[0], "Restore", ""));
+    EXPECT_TRUE(alerts->popups.empty()) << "nothing to confirm for a file that is no backup";
     EXPECT_EQ(alerts->okAlerts.back().title, "Not restored");
     EXPECT_NE(alerts->okAlerts.back().message.find("nothing was restored"), std::string::npos);
     EXPECT_EQ(heartrates(), (std::vector<double>{70}));

@@ -286,11 +286,8 @@ TEST_F(OptionsScreenTest, RatingAndSocialRowsOpenTheirAddresses)
     screen.selectRow(1, 3);
     screen.selectRow(1, 6);
     ASSERT_EQ(opener->opened.size(), 2u);
-    EXPECT_EQ(opener->opened[0], support::reviewPageAddress(support::ApplicationSettings::bundled()));
-    EXPECT_NE(opener->opened[0].find("/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=" +
-                                     support::ApplicationSettings::bundled().storeIdentifier +
-                                     "&onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software"),
-              std::string::npos);
+    EXPECT_EQ(opener->opened[0], support::ApplicationSettings::bundled().reviewPageAddress);
+    EXPECT_EQ(opener->opened[0].find("MZStore"), std::string::npos) << "no phone store page";
     EXPECT_EQ(opener->opened[1], support::ApplicationSettings::bundled().socialPageAddress);
 }
 

@@ -1,4 +1,5 @@
 #include "app/support/WhatsNewView.h"
+#include "support/BundledReleaseNotes.h"
 #include "support/ReleaseNotesSource.h"
 #include "testing/RecordingAlertPresenter.h"
 
@@ -25,12 +26,14 @@ TEST(WhatsNewViewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
         std::optional<std::string> notes;
         std::string shown;
         platform::ui::PopupKind kind; // no success tick on a failure
-    } cases[] = {{std::string("Faster start."), "Faster start.", platform::ui::PopupKind::Notice},
-                 {std::nullopt, WhatsNewView::kOfflineText, platform::ui::PopupKind::Warning}};
+        std::optional<std::string> bundled;
+    } cases[] = {{std::string("Faster start."), "Faster start.", platform::ui::PopupKind::Info, std::string("Menus.")},
+                 {std::nullopt, "Menus.", platform::ui::PopupKind::Info, std::string("Menus.")},
+                 {std::nullopt, WhatsNewView::kOfflineText, platform::ui::PopupKind::Warning, std::nullopt}};
     for (const auto& c : cases) {
         testing::RecordingAlertPresenter alerts;
         ScriptedReleaseNotes source;
-        WhatsNewView::show(&source, "2.1", "1234567", &alerts);
+        WhatsNewView::show(&source, "2.1", "1234567", &alerts, c.bundled);
         ASSERT_EQ(source.asked, std::vector<std::string>{"1234567"});
         EXPECT_TRUE(alerts.popups.empty()); // nothing before the answer
         source.answers[0](c.notes, c.notes ? "" : "The Internet connection appears to be offline.");
@@ -48,6 +51,18 @@ TEST(WhatsNewViewTest, NotesOrTheOfflineTextUnderTheVersionTitle)
     ASSERT_EQ(alerts.popups.size(), 1u);
     EXPECT_EQ(alerts.popups[0].subtitle, WhatsNewView::kOfflineText);
     EXPECT_EQ(alerts.popups[0].kind, platform::ui::PopupKind::Warning);
+}
+
+TEST(WhatsNewViewTest, TheNotesThatComeWithTheApplicationAreShownOffline)
+{
+    const auto notes = support::bundledReleaseNotes(LUMITRA_BUILD_RESOURCES);
+    ASSERT_TRUE(notes) << "resources/release-notes.txt";
+    EXPECT_NE(notes->find("Export"), std::string::npos);
+    testing::RecordingAlertPresenter alerts;
+    WhatsNewView::show(nullptr, "2.1", "1234567", &alerts, notes);
+    ASSERT_EQ(alerts.popups.size(), 1u);
+    EXPECT_EQ(alerts.popups[0].subtitle, *notes);
+    EXPECT_FALSE(support::bundledReleaseNotes("/nonexistent")) << "missing: the offline text instead";
 }
 
 } // namespace

@@ -30,6 +30,33 @@ TEST(ChartAxisValuesTest, RoundIntervalsOnMultiples)
     }
 }
 
+// The heart rate's usual 50 to 150 and SpO2's 90 to 100 (at most 100)
+// while the data lie inside them, else widened in whole steps.
+TEST(ChartAxisValuesTest, TheValueRangeHoldsTheData)
+{
+    struct Case {
+        double low, high;
+        AxisRange usual;
+        double step, ceiling;
+        AxisRange shown;
+    };
+    const AxisRange heartrate{50, 150};
+    const AxisRange spo2{90, 100};
+    for (const auto& c : {
+             Case{60, 120, heartrate, 10, 0, heartrate},
+             Case{50, 150, heartrate, 10, 0, heartrate},
+             Case{48, 90, heartrate, 10, 0, {40, 150}},
+             Case{40, 90, heartrate, 10, 0, {30, 150}},
+             Case{70, 185, heartrate, 10, 0, {50, 190}},
+             Case{38, 200, heartrate, 10, 0, {30, 210}},
+             Case{1, 0, heartrate, 10, 0, heartrate}, // no data
+             Case{94, 99, spo2, 1, 100, spo2},
+             Case{85, 99, spo2, 1, 100, {84, 100}},
+             Case{88.5, 100, spo2, 1, 100, {88, 100}},
+         })
+        EXPECT_EQ(rangeHolding(c.low, c.high, c.usual, c.step, c.ceiling), c.shown) << c.low << ".." << c.high;
+}
+
 TEST(ChartAxisValuesTest, GranularityIsTheUnitAndCentringShiftsHalfAnInterval)
 {
     // A week of daily points: one caption a day, between the day's grid lines.

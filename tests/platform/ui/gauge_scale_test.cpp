@@ -27,5 +27,19 @@ TEST(GaugeScaleTest, TheDialHoldsTheValue)
     EXPECT_EQ(scaleShowing(101, spo2, 100), spo2);
 }
 
+// The heart-rate dial keeps 50 to 100 at rest and stretches in steps of 25
+// to at least 200 past it, with a division at every step.
+TEST(GaugeScaleTest, TheHeartrateDialStretchesPastTheValue)
+{
+    const GaugeScale heartrate{50, 100, 10};
+    for (const auto& [value, shown] :
+         {ScaleCase{72, heartrate}, ScaleCase{0, heartrate}, ScaleCase{99, heartrate}, ScaleCase{51, heartrate},
+          ScaleCase{100, {50, 200, 6}}, ScaleCase{150, {50, 200, 6}}, ScaleCase{195, {50, 200, 6}},
+          ScaleCase{196, {50, 225, 7}}, ScaleCase{200, {50, 225, 7}}, ScaleCase{232, {50, 250, 8}},
+          ScaleCase{50, {25, 100, 3}}, ScaleCase{48, {25, 100, 3}}, ScaleCase{30, {25, 100, 3}},
+          ScaleCase{20, {0, 100, 4}}, ScaleCase{3, {0, 100, 4}}})
+        EXPECT_EQ(scaleReaching(value, heartrate, 25, 200), shown) << value;
+}
+
 } // namespace
 } // namespace lumitra::platform::ui

@@ -84,7 +84,7 @@ public:
             newest.date = std::chrono::time_point_cast<std::chrono::microseconds>(recorder->records.back().date);
             return newest;
         };
-        services.shownSpo2 = [this] {
+        services.shownSpo2 = [this](const capture::MeasurementCamera&) {
             return shownSpo2.value_or(processing::ShownSpo2::forRow(settings.spo2(), std::nullopt));
         };
         services.hasFirstTimeNotePopup = [] { return true; };

@@ -208,6 +208,40 @@ TEST_F(AlertPopupTest, TypedAlertsShowTheirKindInTheCommonStyle)
 
 // A plain alert looks like every other pop-up: styled, over the window,
 // with one OK button that Escape presses too.
+TEST_F(AlertPopupTest, ALongAddressIsOfferedToCopyInsideTheCard)
+{
+    const std::string address = "https://lumitra.app/a/very/long/path/that/would/run/out/of/any/dialog?with=a&query=too";
+    PopupRequest request;
+    request.kind = PopupKind::Info;
+    request.title = "Could not open the page";
+    request.subtitle = "Copy the address to open it yourself:";
+    request.copyableText = address;
+    request.closeButtonTitle = "Done";
+    request.buttons.push_back({"Copy address", [] {}, {}});
+    AlertPopup* popup = show(std::move(request));
+    ASSERT_NE(popup, nullptr);
+    QLineEdit* field = popup->copyableField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text().toStdString(), address);
+    EXPECT_TRUE(field->isReadOnly());
+    EXPECT_LE(field->geometry().right(), popup->card()->width()) << "inside the card";
+    EXPECT_FALSE(popup->subtitleLabel()->text().contains(QStringLiteral("https://"))) << "not in the wrapping text";
+    // One coloured button: the action; closing is the quiet one.
+    ASSERT_EQ(popup->buttons().size(), 1u);
+    EXPECT_NE(popup->closeButton()->styleSheet(), popup->buttons()[0]->styleSheet());
+    popup->dismiss();
+    ASSERT_TRUE(closed());
+
+    PopupRequest plain;
+    plain.title = "Saved";
+    plain.closeButtonTitle = "OK";
+    AlertPopup* alone = show(std::move(plain));
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->copyableField(), nullptr);
+    alone->dismiss();
+    ASSERT_TRUE(closed());
+}
+
 TEST_F(AlertPopupTest, OkAlertIsAStyledPopupWithOneOkButton)
 {
     showOkAlert("The message", "The title", &presenter_);

@@ -1,0 +1,140 @@
+#include "cli/MeasurementSource.h"
+
+#include "capture/VideoProcessing.h"
+#include "cli/Command.h"
+#include "cli/MediaModule.h"
+#include "cli/NumberArguments.h"
+#include "platform/camera/BundledSample.h"
+#include "platform/camera/CameraPlatform.h"
+#include "platform/camera/SyntheticCaptureDevice.h"
+
+namespace lumitra::cli {
+
+std::vector<Option> MeasurementSource::options(const char* command)
+{
+    const auto choose = [this](Kind chosen) -> Outcome {
+        kind = chosen;
+        ++kindsChosen;
+        return std::nullopt;
+    };
+    const auto chooseFile = [this, choose](Kind chosen) {
+        return [this, choose, chosen](const std::string& name) {
+            file = name;
+            return choose(chosen);
+        };
+    };
+    return {
+        {"--video", "FILE", "a video recording of a fingertip (any common format)", chooseFile(Kind::Video)},
+        {"--trace", "FILE",
+         "mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
+         "a CSV with header time,R,G,B (milliseconds) plays at its own times",
+         chooseFile(Kind::Trace)},
+        {"--rate", "HZ", "the frame rate of a trace without times (default 30)",
+         [this, command](const std::string& text) -> Outcome {
+             if (!parseNumberWithin(text, kLowestRate, kHighestRate, rate))
+                 return usageError(command, std::string("--rate needs a number of frames a second ") + kRateRange);
+             rateGiven = true;
+             return std::nullopt;
+         }},
+        {"--camera-name", "NAME",
+         "with --video or --trace: the camera that made the recording, whose\nSpO2 calibration applies",
+         [this, command](const std::string& name) -> Outcome {
+             if (name.empty())
+                 return usageError(command, "--camera-name needs a name");
+             cameraName = name;
+             return std::nullopt;
+         }},
+        {"--synthetic", "", "the synthetic fingertip, 60 s, at --hr BPM (default 72)",
+         [choose](const std::string&) { return choose(Kind::Synthetic); }},
+        {"--hr", "BPM", "",
+         [this, command](const std::string& bpm) -> Outcome {
+             if (!parseNumber(bpm, syntheticBpm) || syntheticBpm < 20 || syntheticBpm > 250)
+                 return usageError(command, "--hr needs a heart rate between 20 and 250");
+             return std::nullopt;
+         }},
+        {"--camera", "", "the machine's camera, in real time (cover it and its light)",
+         [choose, command](const std::string&) -> Outcome {
+#if LUMITRA_DRAW_MODULE
+             (void)command;
+             return choose(Kind::Camera);
+#else
+             (void)choose;
+             return usageError(command, "this build has no camera support (it was built without Qt); use --video");
+#endif
+         }},
+        {"--external-light", "", "with --camera: the finger is lit by a lamp, the camera has no torch",
+         setTrue(externalLight)},
+    };
+}
+
+std::string MeasurementSource::conflict() const
+{
+    if (kindsChosen > 1)
+        return "choose one source: --video, --trace, --synthetic or --camera";
+    if (kind != Kind::Trace && rateGiven)
+        return "--rate belongs to --trace";
+    if (externalLight && kind != Kind::Camera)
+        return "--external-light belongs to --camera";
+    if (cameraName && kind != Kind::Video && kind != Kind::Trace)
+        return "--camera-name belongs to --video or --trace (the machine's camera is known by its own name)";
+    return {};
+}
+
+const char* MeasurementSource::demonstrationName() const
+{
+    if (kind == Kind::Synthetic)
+        return "the synthetic fingertip";
+    if (kind == Kind::Sample || (kind == Kind::Video && platform::camera::isBundledSample(file)))
+        return "the bundled sample recording";
+    return nullptr;
+}
+
+std::shared_ptr<platform::camera::CaptureDevice> MeasurementSource::open(const MediaModule* media, std::string& error) const
+{
+    switch (kind) {
+    case Kind::Sample:
+    case Kind::Video: {
+        const std::filesystem::path path = kind == Kind::Sample ? platform::camera::bundledSamplePath() : std::filesystem::path(file);
+        auto device = media->openVideo(path);
+        if (!device->openInput(error))
+            return nullptr;
+        return device;
+    }
+    case Kind::Trace: {
+        auto device = std::make_shared<platform::camera::TraceCaptureDevice>(file, rate);
+        if (!device->openInput(error))
+            return nullptr;
+        if (device->hasTimes() && rateGiven) {
+            error = file + ": has a time column, so its frames come at their own times; --rate is only "
+                           "for traces without times";
+            return nullptr;
+        }
+        return device;
+    }
+    case Kind::Synthetic: {
+        platform::camera::FingertipParameters parameters;
+        parameters.heartrateBpm = syntheticBpm;
+        return std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 60.0);
+    }
+    case Kind::Camera: break; // the machine's cameras, chosen by the live camera
+    }
+    return nullptr;
+}
+
+std::optional<history::CalibrationSource> MeasurementSource::calibrationSource(
+    const platform::camera::CameraPlatform* liveCameras) const
+{
+    if (demonstrationName())
+        return std::nullopt;
+    if (kind == Kind::Camera && liveCameras) {
+        const auto camera = capture::VideoProcessing::backFacingCameraOf(*liveCameras);
+        if (camera && !camera->localizedName().empty())
+            return history::CalibrationSource::camera(camera->localizedName());
+        return std::nullopt;
+    }
+    if (cameraName)
+        return history::CalibrationSource::named(*cameraName);
+    return std::nullopt;
+}
+
+} // namespace lumitra::cli

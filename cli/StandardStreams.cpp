@@ -1,0 +1,47 @@
+#include "cli/StandardStreams.h"
+
+#include "exchange/ExportFile.h"
+
+namespace lumitra::cli {
+
+bool isStandardStream(std::string_view file) { return file == "-"; }
+
+std::optional<std::string> readStandardInput(std::uintmax_t limit, std::string& error)
+{
+    std::string contents;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin);
+        contents.append(buffer, got);
+        if (contents.size() > limit) {
+            error = "standard input holds more than " + std::to_string(limit / (1024 * 1024)) + " MB";
+            return std::nullopt;
+        }
+        if (got < sizeof buffer)
+            break;
+    }
+    if (std::ferror(stdin)) {
+        error = "standard input cannot be read";
+        return std::nullopt;
+    }
+    return contents;
+}
+
+std::string outputName(const std::string& file) { return isStandardStream(file) ? "standard output" : file; }
+
+std::string inputName(const std::string& file) { return isStandardStream(file) ? "standard input" : file; }
+
+std::FILE* reportStream(const std::string& file) { return isStandardStream(file) ? stderr : stdout; }
+
+bool writeOutput(const std::string& file, std::string_view contents, std::string& error)
+{
+    if (!isStandardStream(file))
+        return exchange::writeExportFile(file, contents, error);
+    if (std::fwrite(contents.data(), 1, contents.size(), stdout) != contents.size() || std::fflush(stdout) != 0) {
+        error = "cannot write to standard output";
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumitra::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumitra::cli {
+
+// "-" stands for standard output, or standard input, wherever a command
+// takes a file.
+bool isStandardStream(std::string_view file);
+
+// All of standard input; none, with `error` said, when it cannot be read or
+// holds more than `limit` bytes.
+std::optional<std::string> readStandardInput(std::uintmax_t limit, std::string& error);
+
+// The file as a message names it: "standard output" for "-".
+std::string outputName(const std::string& file);
+std::string inputName(const std::string& file);
+
+// Where a command says what it wrote: standard error when what it wrote went
+// to standard output, so that a pipe carries only the export.
+std::FILE* reportStream(const std::string& file);
+
+// Writes `contents` whole into the file (see exchange::writeExportFile), or
+// onto standard output for "-". False with `error` naming what went wrong.
+bool writeOutput(const std::string& file, std::string_view contents, std::string& error);
+
+} // namespace lumitra::cli

@@ -1,0 +1,148 @@
+#include "testing/ProcessRunner.h"
+#include "testing/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace lumitra::cli {
+namespace {
+
+using testing::ProcessResult;
+
+// `lumitra` as a user runs it, in a data folder of its own.
+class CliConventionsTest : public ::testing::Test {
+protected:
+    ProcessResult run(std::vector<std::string> arguments, std::vector<std::string> environment = {}) const
+    {
+        environment.insert(environment.begin(), "env");
+        environment.push_back("TZ=Europe/Berlin");
+        arguments.insert(arguments.begin(), LUMITRA_CLI_BINARY);
+        arguments.insert(arguments.begin(), environment.begin(), environment.end());
+        arguments.insert(arguments.end(), {"--data-dir", data.string()});
+        return testing::runProcess(arguments);
+    }
+    std::string file(const char* name) const { return (folder.path() / name).string(); }
+
+    testing::TemporaryDirectory folder;
+    std::filesystem::path data = folder.path() / "data";
+};
+
+TEST_F(CliConventionsTest, HelpOfACommandIsTheCommandsOwn)
+{
+    const auto general = testing::runProcess({LUMITRA_CLI_BINARY, "help"});
+    ASSERT_EQ(general.exitCode, 0);
+    EXPECT_NE(general.output.find("'lumitra help COMMAND' describes a command"), std::string::npos);
+    for (const char* command : {"backup", "chart", "estimate", "evaluate", "frames", "health", "history", "measure",
+                                "restore", "settings", "synth"}) {
+        SCOPED_TRACE(command);
+        const auto asked = testing::runProcess({LUMITRA_CLI_BINARY, "help", command});
+        const auto own = testing::runProcess({LUMITRA_CLI_BINARY, command, "--help"});
+        EXPECT_EQ(asked.exitCode, 0) << asked.errors;
+        EXPECT_EQ(asked.output, own.output);
+        EXPECT_NE(asked.output.find(std::string("lumitra ") + command), std::string::npos) << asked.output;
+        EXPECT_EQ(asked.errors, "");
+    }
+}
+
+TEST_F(CliConventionsTest, MistakesAreSaidWithWhatWasMeant)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"mesure"}, "lumitra: unknown command 'mesure'; did you mean 'measure'?\n"},
+        {{"help", "histroy"}, "lumitra: unknown command 'histroy'; did you mean 'history'?\n"},
+        {{"frobnicate"}, "lumitra: unknown command 'frobnicate'\n"},
+        {{"measure", "--vidoe", "x.mp4"}, "lumitra measure: unknown option '--vidoe'; did you mean '--video'?\n"},
+        {{"measure", "--video"}, "lumitra measure: --video needs a FILE\n"},
+        {{"measure", "--synthetic", "--only"}, "lumitra measure: --only needs a value (hr|spo2)\n"},
+        {{"frames", "--synthetic", "--csv"}, "lumitra frames: --csv needs a FILE\n"},
+        {{"evaluate", "--jsno", "x"}, "lumitra evaluate: unknown option '--jsno'; did you mean '--json'?\n"},
+        {{"history", "lsit"}, "lumitra history: unknown action 'lsit'; did you mean 'list'?\n"},
+        {{"history", "export", "--eml"}, "lumitra history: --eml needs a FILE\n"},
+        {{"chart", "--perod", "all"}, "lumitra chart: unknown option '--perod'; did you mean '--period'?\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
+        // The data folder goes last, so it is no option's missing value.
+        std::vector<std::string> command{"env", LUMITRA_CLI_BINARY};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = testing::runProcess(command);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.errors.starts_with(c.message)) << result.errors;
+        EXPECT_EQ(result.output, "");
+    }
+}
+
+TEST_F(CliConventionsTest, ChartAndSettingsSpeakJsonAndDatesOfOtherYearsCarryTheirYear)
+{
+    std::ofstream(file("old.csv")) << "Date,Heart Rate,Saturation\n2019-12-01 10:00:00,72,97\n2019-12-02 10:00:00,70,0\n";
+    ASSERT_EQ(run({"history", "import", file("old.csv")}).exitCode, 0);
+
+    const auto chart = run({"chart", "--period", "all"});
+    ASSERT_EQ(chart.exitCode, 0) << chart.errors;
+    EXPECT_NE(chart.output.find("  01 Dec 2019   72.0 bpm\n"), std::string::npos) << chart.output;
+    const auto charted = run({"chart", "--period", "all", "--json"});
+    ASSERT_EQ(charted.exitCode, 0) << charted.errors;
+    const auto points = nlohmann::json::parse(charted.output);
+    EXPECT_EQ(points["heartrate"], nlohmann::json::parse(R"([{"date": "2019-12-01", "bpm": 72.0},
+                                                            {"date": "2019-12-02", "bpm": 70.0}])"));
+    EXPECT_EQ(points["spo2"], nlohmann::json::parse(R"([{"date": "2019-12-01", "percent": 97.0}])"));
+    const auto empty = nlohmann::json::parse(run({"chart", "--json"}).output); // nothing in the last week
+    EXPECT_EQ(empty, nlohmann::json::parse(R"({"heartrate": [], "spo2": []})"));
+
+    const auto settings = run({"settings", "--json", "--machine", "iPhone12,1"});
+    ASSERT_EQ(settings.exitCode, 0) << settings.errors;
+    const auto described = nlohmann::json::parse(settings.output);
+    EXPECT_EQ(described["machine"], "iPhone12,1");
+    EXPECT_TRUE(described["rowOfItsOwn"].is_boolean());
+    EXPECT_TRUE(described["tuningRow"].is_string());
+    for (const char* row : {"Spo2Settings", "HeartrateSettings", "CameraSettings"}) {
+        EXPECT_TRUE(described["rows"][row]["file"].get<std::string>().ends_with(std::string(row) + ".json")) << row;
+        EXPECT_TRUE(described["rows"][row]["row"].is_object() || described["rows"][row]["row"].is_null()) << row;
+    }
+}
+
+TEST_F(CliConventionsTest, ImportReadsStandardInputForADash)
+{
+    std::ofstream(file("in.csv")) << "Date,Heart Rate,Saturation\n2024-03-20 15:30:00,72,97\n";
+    std::ofstream(file("bad.csv")) << "Date,Heart Rate,Saturation\nyesterday,70,98\n";
+    const auto importFrom = [&](const char* name) {
+        return testing::runProcess({"sh", "-c", std::string(LUMITRA_CLI_BINARY) + " history import - --data-dir '" +
+                                                    data.string() + "' < '" + file(name) + "'"});
+    };
+    const auto imported = importFrom("in.csv");
+    EXPECT_EQ(imported.exitCode, 0) << imported.errors;
+    EXPECT_EQ(imported.output, "CSV: 1 record read from standard input, 1 added, 0 already in the history\n");
+    const auto bad = importFrom("bad.csv");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.errors.find("standard input: line 2: 'yesterday' is not a date"), std::string::npos) << bad.errors;
+    EXPECT_NE(bad.errors.find("standard input cannot be read as a history export"), std::string::npos) << bad.errors;
+    EXPECT_EQ(nlohmann::json::parse(run({"history", "list", "--json"}).output).size(), 1u);
+}
+
+// Qt's own lines ("QStandardPaths: XDG_RUNTIME_DIR not set") stay off the
+// user's terminal while a picture is drawn.
+TEST_F(CliConventionsTest, DrawingPrintsNoLineOfQtsOwn)
+{
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"measure", "--synthetic", "--plot", file("plot.png")},
+             {"chart", "--png", file("charts.png")},
+         }) {
+        SCOPED_TRACE(arguments[0]);
+        const auto result = run(arguments, {"-u", "XDG_RUNTIME_DIR"});
+        if (result.errors.find("liblumitra-draw.so") != std::string::npos)
+            GTEST_SKIP() << "built without the drawing module";
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_EQ(result.errors.find("QStandardPaths"), std::string::npos) << result.errors;
+        EXPECT_EQ(result.errors.find("Qt"), std::string::npos) << result.errors;
+    }
+}
+
+} // namespace
+} // namespace lumitra::cli
