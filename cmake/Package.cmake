@@ -21,6 +21,35 @@ install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 install(FILES ${changelog_gz} ${LUMITRA_PACKAGING}/copyright DESTINATION ${LUMITRA_DOC_DIR})
 
+# The manual pages, made at build time from the programs' own --help (the
+# templates add what no --help says), so that page and help cannot differ.
+set(man_dir ${CMAKE_CURRENT_BINARY_DIR}/packaging/man)
+set(LUMITRA_LUMITRA_MANPAGE ${man_dir}/lumitra.1)
+set(manpages)
+foreach(page lumitra lumitra-app)
+  if(page STREQUAL lumitra)
+    set(kind lumitra)
+  else()
+    set(kind app)
+  endif()
+  add_custom_command(OUTPUT ${man_dir}/${page}.1 ${man_dir}/${page}.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
+    COMMAND python3 ${LUMITRA_PACKAGING}/make-manpage ${kind} $<TARGET_FILE:${page}>
+      ${LUMITRA_PACKAGING}/${page}.1.in ${man_dir}/${page}.1
+    COMMAND gzip -9nf -k ${man_dir}/${page}.1
+    DEPENDS ${page} ${LUMITRA_PACKAGING}/make-manpage ${LUMITRA_PACKAGING}/${page}.1.in
+    COMMENT "Writing the manual page ${page}(1) from its --help" VERBATIM)
+  list(APPEND manpages ${man_dir}/${page}.1.gz)
+endforeach()
+add_custom_target(lumitra_manpages ALL DEPENDS ${manpages})
+install(FILES ${manpages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Bash finds a command's completion by the command's name.
+foreach(program lumitra lumitra-app)
+  install(FILES ${LUMITRA_PACKAGING}/lumitra.bash-completion
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumitra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -38,6 +67,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://lumitra.app")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE LUMITRA_PACKAGE_ARCHITECTURE
+  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT LUMITRA_PACKAGE_ARCHITECTURE)
+  set(LUMITRA_PACKAGE_ARCHITECTURE amd64)
+endif()
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${LUMITRA_PACKAGE_ARCHITECTURE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
