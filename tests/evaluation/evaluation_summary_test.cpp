@@ -260,7 +260,7 @@ TEST(EvaluationSummary, LaggedFiguresBesideThePlainOnes)
         << summaryText(summary);
     // By fold, each fold's lag.
     summary.lagged = summarizeLagged(results, {6, 5});
-    EXPECT_EQ(summary.toJson()["lagged"]["seconds"], (nlohmann::json{6.0, 5.0}));
+    EXPECT_EQ(summary.toJson()["lagged"]["seconds"], (nlohmann::ordered_json{6.0, 5.0}));
     // Without a lag nothing of it is written.
     const auto plain = evaluationJson(summarize({first}), {result("a", "finished", 20, 72, 80)});
     EXPECT_FALSE(plain["summary"].contains("lagged"));
