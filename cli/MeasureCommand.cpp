@@ -2,6 +2,7 @@
 // synthetic fingertip or the bundled sample, on the virtual clock.
 #include "cli/GradeWords.h"
 #include "cli/Command.h"
+#include "cli/CountedWords.h"
 #include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
 #include "cli/LiveLine.h"
@@ -112,10 +113,13 @@ void printSummary(const measurement::MeasurementReport& report)
 {
     std::printf("outcome: %s after %.1f s\n", outcomeWords(report.outcome), report.seconds);
     if (report.framesDelivered > 0) {
-        std::printf("frames: %lld of %lld measured (the first ones fall in the countdown)", report.framesStored,
+        std::printf("frames: %lld of %lld measured (the others came during the countdown)", report.framesStored,
                     report.framesDelivered);
+        // A recording of more than 15 frames a second has frames the
+        // measurement never looks at; saying so keeps the counts adding up.
         if (report.framesDropped > 0)
-            std::printf("; %lld more skipped to keep 15 a second, which is normal", report.framesDropped);
+            std::printf("; %lld more left out, since a measurement takes 15 frames a second and the recording has more",
+                        report.framesDropped);
         std::printf("\n");
     }
     const auto line = [](const char* name, const measurement::MeasurementSide& side, const char* unit) {
@@ -129,7 +133,7 @@ void printSummary(const measurement::MeasurementReport& report)
         else if (side.unmeasurable)
             std::printf("%s: -- (not measured: the light cannot give one)\n", name);
         else
-            std::printf("%s: -- (%zu accepted values, not enough)\n", name, side.accepted.size());
+            std::printf("%s: -- (%s, not enough)\n", name, counted(side.accepted.size(), "accepted value").c_str());
     };
     line("heart rate", report.heartrate, " bpm");
     line("SpO2", report.spo2, "%");

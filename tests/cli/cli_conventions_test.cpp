@@ -126,6 +126,18 @@ TEST_F(CliConventionsTest, ImportReadsStandardInputForADash)
     EXPECT_EQ(nlohmann::json::parse(run({"history", "list", "--json"}).output).size(), 1u);
 }
 
+TEST_F(CliConventionsTest, TheMeasurementReportSaysInPlainWordsWhichFramesWereMeasured)
+{
+    const auto measured = run({"measure", "--health", "deny"}); // the bundled sample: 30 frames a second
+    ASSERT_EQ(measured.exitCode, 0) << measured.errors;
+    EXPECT_NE(measured.output.find(" measured (the others came during the countdown); "), std::string::npos)
+        << measured.output;
+    EXPECT_NE(measured.output.find(" more left out, since a measurement takes 15 frames a second and the recording "
+                                   "has more\n"),
+              std::string::npos)
+        << measured.output;
+}
+
 // Qt's own lines ("QStandardPaths: XDG_RUNTIME_DIR not set") stay off the
 // user's terminal while a picture is drawn.
 TEST_F(CliConventionsTest, DrawingPrintsNoLineOfQtsOwn)
