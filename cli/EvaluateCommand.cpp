@@ -2,6 +2,8 @@
 // the whole measurement and compared with its reference; `--sweep` searches
 // the tuning values with held-out folds.
 #include "cli/Command.h"
+#include "cli/OutputFiles.h"
+#include "cli/StandardStreams.h"
 #include "lifecycle/AppContext.h"
 #include "cli/EvaluateProgress.h"
 #include "cli/NumberArguments.h"
@@ -98,6 +100,7 @@ struct Options {
     std::vector<std::filesystem::path> paths;
     bool json = false, sweep = false, hrvFolds = false;
     std::optional<std::string> csvFile, gridFile;
+    bool force = false;
     evaluation::RecordingFinderOptions finder;
     evaluation::EvaluationOptions evaluation;
     evaluation::MeasurementPlanOptions planning;
@@ -133,6 +136,8 @@ Outcome checkTogether(const Options& options)
     }
     if ((options.referenceLag || options.referenceLagOnFolds) && (sweep || hrvFolds))
         return usageError("--reference-lag goes with the plain evaluation, not --sweep or --hrv-folds");
+    if (options.json && options.csvFile && isStandardStream(*options.csvFile))
+        return usageError("--json and --csv - would both go to standard output; name a file for the CSV");
     if (hrvFolds && options.csvFile)
         return usageError("--hrv-folds prints its own report; --csv does not apply");
     if (sweep && (options.csvFile || !options.evaluation.runHeartrate || !options.evaluation.runSpo2))
@@ -144,7 +149,8 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 {
     OptionTable table("evaluate", {
         {"--json", "", "print one JSON object: {\"summary\", \"recordings\"}", setTrue(options.json)},
-        {"--csv", "FILE", "also write one row per measurement to FILE", keep(options.csvFile)},
+        {"--csv", "FILE", "also write one row per measurement to FILE ('-': standard\noutput, and the table to standard error)", keep(options.csvFile)},
+        forceOption(options.force),
         {"--reference", "S,P",
          "the ground-truth columns holding SpO2 and pulse\n"
          "(default \"SpO2 2,Pulse 2\" for UW, \"SpO2,Pulse\" for your own)",
@@ -283,7 +289,8 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     // Opened first, so that a folder that cannot be written fails before
     // the measurements rather than after them.
     std::ofstream csv;
-    if (options.csvFile) {
+    const bool csvToOutput = options.csvFile && isStandardStream(*options.csvFile);
+    if (options.csvFile && !csvToOutput) {
         csv.open(*options.csvFile, std::ios::binary | std::ios::trunc);
         if (!csv)
             return cannotWrite(*options.csvFile);
@@ -332,8 +339,10 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     if (options.json)
         std::printf("%s\n", evaluation::evaluationJson(summary, results).dump(2).c_str());
     else
-        std::fputs(evaluation::evaluationTable(summary, results).c_str(), stdout);
-    if (options.csvFile) {
+        std::fputs(evaluation::evaluationTable(summary, results).c_str(), csvToOutput ? stderr : stdout);
+    if (csvToOutput)
+        std::fputs(evaluation::evaluationCsv(results).c_str(), stdout);
+    else if (options.csvFile) {
         csv << evaluation::evaluationCsv(results);
         csv.close();
         if (!csv)
@@ -348,6 +357,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
+    if (const auto refused = refuseOutputFiles("evaluate", {{options.csvFile.value_or("")}}, options.force))
+        return *refused;
     quietLog(context, options.shared.verbose);
     options.planning.limitSeconds = options.evaluation.limitSeconds;
     options.finder.readers = static_cast<int>(options.jobs);

@@ -3,6 +3,7 @@
 #include "cli/GradeWords.h"
 #include "cli/Command.h"
 #include "cli/CountedWords.h"
+#include "cli/OutputFiles.h"
 #include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
 #include "cli/LiveLine.h"
@@ -73,6 +74,7 @@ struct Options {
     bool json = false;
     std::optional<platform::health::HealthChoice> health;
     std::optional<std::string> plot;
+    bool force = false;
     SharedOptions shared;
 };
 
@@ -177,6 +179,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         {"--plot", "FILE.png",
          "draw the colour trace, the beats and the estimates over time\n(the accepted ones filled) into a picture",
          keep(options.plot)},
+        forceOption(options.force),
     });
     OptionTable table("measure", std::move(rows));
     if (const auto done = table.withUsage({kUsage, kExitCodes}).withShared(options.shared).parse(args))
@@ -287,6 +290,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
+    if (const auto refused = refuseOutputFiles("measure", {{options.plot.value_or(""), "a picture"}}, options.force))
+        return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("measure", options.plot, draw))
         return *refused;

@@ -4,6 +4,7 @@
 #include "cli/Modules.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
+#include "cli/OutputFiles.h"
 #include "cli/SharedOptions.h"
 #include "platform/camera/FingertipModel.h"
 
@@ -147,9 +148,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     shared.apply(context);
     if (!output)
         return fail("%s", "needs the file to write: -o FILE");
-    std::error_code fsError;
-    if (!force && std::filesystem::exists(*output, fsError))
-        return fail("%s exists; pass --force to replace it", output->string());
+    if (const auto refused = refuseOutputFiles("synth", {{output->string(), "a video"}}, force))
+        return *refused;
 
     std::string error;
     const MediaModule* media = mediaModule(error);
