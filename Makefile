@@ -54,10 +54,13 @@ sanitize:
 screenshots: build
 	for scheme in light dark; do \
 	  for test in screenshots_test results_screenshots_test info_screenshots_test app_measurement_test \
-	      rating_dialog_test health_permission_sheet_test info_screens_test; do \
+	      rating_dialog_test health_permission_sheet_test info_screens_test desktop_window_test; do \
 	    LUMITRA_COLOUR_SCHEME=$$scheme LUMITRA_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots \
 	      LUMITRA_RESOURCES=$(CURDIR)/resources $(BUILD)/tests/$$test --gtest_brief=1 || exit 1; \
 	  done; \
+	  LUMITRA_COLOUR_SCHEME=$$scheme LUMITRA_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots QT_SCALE_FACTOR=2 \
+	    LUMITRA_RESOURCES=$(CURDIR)/resources $(BUILD)/tests/desktop_window_test --gtest_brief=1 \
+	    --gtest_filter='*Screenshots*' || exit 1; \
 	done
 
 # Redraws the committed pictures in resources/images.

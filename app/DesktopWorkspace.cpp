@@ -51,7 +51,7 @@ DesktopWorkspace::Arrangement DesktopWorkspace::arrangementFor(int width)
 
 DesktopWorkspace::DesktopWorkspace(platform::ui::ScreenFactory makeScreen, QWidget* parent)
     : QWidget(parent), makeScreen_(std::move(makeScreen)),
-      main_(new platform::ui::ScreenNavigator(MainLayout::layout(), makeScreen_)), mainPane_(makePane(main_))
+      main_(new platform::ui::ScreenNavigator(MainLayout::layout(), makeScreen_)), mainPane_(makePane(main_, kSmallestScreens))
 {
     setMinimumSize(paneWidthFloor(), kSmallestHeight);
 }
@@ -69,13 +69,13 @@ int DesktopWorkspace::paneWidthFloor() const
     return kSmallestScreens.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
-QScrollArea* DesktopWorkspace::makePane(platform::ui::ScreenNavigator* screens)
+QScrollArea* DesktopWorkspace::makePane(platform::ui::ScreenNavigator* screens, QSize smallest)
 {
     auto* pane = new QScrollArea(this);
     pane->setFrameShape(QFrame::NoFrame);
     pane->setWidgetResizable(true);
     pane->setFocusPolicy(Qt::NoFocus);
-    screens->setMinimumSize(kSmallestScreens);
+    screens->setMinimumSize(smallest);
     pane->setWidget(screens);
     return pane;
 }
@@ -100,6 +100,7 @@ platform::ui::ScreenController* DesktopWorkspace::start(history::UserDefaults& d
     if (!first)
         return nullptr;
     started_ = true;
+    connect(main_, &platform::ui::ScreenNavigator::frontChanged, this, [this] { arrange(); });
     defaults_ = &defaults;
     // A write may come from any thread; the panes hear of it once, on theirs.
     writeObserver_ = defaults.addWriteObserver([this] {
@@ -137,7 +138,9 @@ void DesktopWorkspace::resizeEvent(QResizeEvent* event)
 
 void DesktopWorkspace::arrange()
 {
-    const Arrangement wanted = started_ ? arrangementFor(width()) : Arrangement::OnePane;
+    // A screen presented over the measurement (the introduction, the FAQ)
+    // has the whole window while it is open.
+    const Arrangement wanted = started_ && main_->modals().empty() ? arrangementFor(width()) : Arrangement::OnePane;
     const bool historyBeside = wanted != Arrangement::OnePane;
     const bool chartsBeside = wanted == Arrangement::HistoryAndChartsBeside;
     if (wanted != arrangement_) {
@@ -146,12 +149,13 @@ void DesktopWorkspace::arrange()
             history_ = makeNavigator(QStringLiteral("History"), name(MainLayout::kResultsScreen),
                                      {{QStringLiteral("chart"),
                                        {name(MainLayout::kChartScreen), platform::ui::Presentation::Push}}});
-            historyPane_ = makePane(history_);
+            // The list and the charts fit any height: only the width is theirs.
+            historyPane_ = makePane(history_, QSize(kSmallestScreens.width(), kSmallestHeight));
             history_->showInitialScreen();
         }
         if (chartsBeside && !charts_) {
             charts_ = makeNavigator(QStringLiteral("Charts"), name(MainLayout::kChartScreen), {});
-            chartPane_ = makePane(charts_);
+            chartPane_ = makePane(charts_, QSize(kSmallestScreens.width(), kSmallestHeight));
             charts_->showInitialScreen();
         }
         if (historyBeside)

@@ -17,8 +17,9 @@ namespace lumitra::app {
 // The window's content. Where the window is wide enough the history stands
 // beside the measurement, and on a wider window the charts beside the
 // list too, each a pane of its own; below that one pane shows the screens
-// one at a time, with the navigation bars' buttons between them. Every
-// pane scrolls when the window is smaller than its screens.
+// one at a time, with the navigation bars' buttons between them. A screen
+// presented over the measurement (the introduction, the FAQ) has the whole
+// window. Every pane scrolls when the window is smaller than its screens.
 class DesktopWorkspace final : public QWidget {
     Q_OBJECT
 public:
@@ -54,7 +55,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QScrollArea* makePane(platform::ui::ScreenNavigator* screens);
+    QScrollArea* makePane(platform::ui::ScreenNavigator* screens, QSize smallest);
     platform::ui::ScreenNavigator* makeNavigator(const QString& name, const QString& initialScreen,
                                                  std::map<QString, platform::ui::ScreenLayout::Transition> transitions);
     void arrange();

@@ -1,8 +1,11 @@
 // The window on a desktop: the panes it shows at each width, what it opens
 // at on a small screen or after a run at another scale, and that nothing is
-// out of reach when it is as small as it goes. Run at twice the scale too.
+// out of reach when it is as small as it goes; and its pictures for the
+// README. Run at twice the scale too.
 #include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
+#include "testing/qt/ResultsTestSupport.h"
+#include "testing/qt/ScreenshotSupport.h"
 
 #include "app/DesktopApplication.h"
 #include "app/DesktopWorkspace.h"
@@ -10,10 +13,13 @@
 #include "app/results/ResultsChartScreen.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
+#include "app/shared/ScreenPresentation.h"
+#include "app/support/FaqScreen.h"
 #include "history/HistoryStore.h"
 #include "history/UserDefaults.h"
 #include "platform/store/StoreValue.h"
 #include "platform/ui/qt/ScreenNavigator.h"
+#include "platform/ui/qt/SegmentedControl.h"
 #include "support/FirstTimeNote.h"
 #include "testing/TestContext.h"
 
@@ -191,6 +197,58 @@ TEST_F(DesktopWindowTest, AStoredMeasurementReachesTheHistoryBesideAndTheLastVal
     auto* charts = qobject_cast<ResultsChartScreen*>(workspace().chartScreens()->topScreen());
     ASSERT_NE(charts, nullptr);
     EXPECT_EQ(charts->data().size(), 1u);
+}
+
+TEST_F(DesktopWindowTest, AScreenPresentedOverTheMeasurementHasTheWholeWindow)
+{
+    launch();
+    resize(1280, 800);
+    ASSERT_EQ(workspace().arrangement(), Arrangement::HistoryAndChartsBeside);
+    ScreenPresentation::presentModally(*measurement(), FaqScreen::kIdentifier);
+    settle(&window());
+    EXPECT_EQ(workspace().arrangement(), Arrangement::OnePane);
+    EXPECT_EQ(app_->screens().topScreen()->width(), workspace().width());
+    EXPECT_FALSE(workspace().paneOf(workspace().historyScreens())->isVisible());
+    app_->screens().dismiss(false);
+    settle(&window());
+    EXPECT_EQ(workspace().arrangement(), Arrangement::HistoryAndChartsBeside);
+    EXPECT_TRUE(historyList()->isVisible());
+}
+
+// The window as a user sees it, with a month of measurements: at the sizes
+// of a laptop and of a large monitor, at its smallest, and at twice the
+// scale on a 1920x1080 screen (960x540 points), for the README.
+TEST_F(DesktopWindowTest, ScreenshotsAtTheDesktopsSizes)
+{
+    const testing::FixedTimeAndPlace fixed(testing::kNow, testing::kUsInBerlin);
+    std::vector<history::MeasurementRecord> month;
+    const int labelOf[] = {0, 3, 4, 1, 5, 0, 6};
+    for (int day = 30; day >= 0; --day) {
+        if (day % 7 == 3 || day % 11 == 5)
+            continue; // days without a measurement
+        const double rate = day % 5 == 1 ? 148 + day % 9 : 52 + (day * 7) % 19;
+        history::MeasurementRecord record = testing::record(rate, 95 + (day * 3) % 5, testing::daysBefore(day + 0.1),
+                                                            {labelOf[day % 7]});
+        month.push_back(record);
+    }
+    history::HistoryStore(context_.defaults()).replaceAll(month);
+    launch();
+    const bool twice = window().devicePixelRatio() > 1.5;
+    struct Shot {
+        QSize size;
+        const char* name;
+    };
+    const std::vector<Shot> shots = twice ? std::vector<Shot>{{QSize(960, 540), "window-960x540-2x"}}
+                                          : std::vector<Shot>{{QSize(1280, 800), "window-1280x800"},
+                                                              {QSize(1920, 1080), "window-1920x1080"},
+                                                              {window().minimumSize(), "window-smallest"}};
+    for (const Shot& shot : shots) {
+        resize(shot.size.width(), shot.size.height());
+        if (auto* charts = workspace().chartScreens() ? qobject_cast<ResultsChartScreen*>(workspace().chartScreens()->topScreen()) : nullptr)
+            charts->elements().segmentPeriod->segment(1)->click(); // the month
+        settle(&window());
+        testing::saveScreenshot(&window(), QString::fromLatin1(shot.name));
+    }
 }
 
 // 2x on a 1000-pixel-high screen leaves 500 points, less a panel.

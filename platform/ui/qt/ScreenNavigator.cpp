@@ -104,6 +104,7 @@ void ScreenNavigator::swap(ScreenController* outgoing, ScreenController* incomin
                 screen->shown(animated);
         });
     }
+    emit frontChanged();
 }
 
 void ScreenNavigator::push(ScreenController* screen, bool animated)

@@ -88,6 +88,10 @@ public:
     void setMouseBackPops(bool enabled) { mouseBackPops_ = enabled; }
     bool mouseBackPops() const { return mouseBackPops_; }
 
+signals:
+    // Another screen came to the front: pushed, popped, presented or dismissed.
+    void frontChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
