@@ -19,11 +19,10 @@ Outcome refuseOutputFiles(const char* command, const std::vector<OutputFile>& fi
                                                " cannot go to standard output ('-'); name a file for it");
             continue;
         }
+        // Only a file is replaced; /dev/null or a pipe is written to, and a
+        // folder is refused by the command that cannot write into it.
         std::error_code error;
-        const auto status = std::filesystem::symlink_status(path, error);
-        if (status.type() == std::filesystem::file_type::directory)
-            return usageError(command, path + " is a folder; name a file in it");
-        if (!force && std::filesystem::exists(status))
+        if (!force && std::filesystem::is_regular_file(path, error))
             return usageError(command, path + " exists; pass --force to replace it");
     }
     return std::nullopt;

@@ -16,7 +16,8 @@ struct OutputFile {
 };
 
 // The rule for every file a command writes, asked before anything runs: an
-// existing file is replaced only with `force`, and "-" stands for standard
+// existing file (not a device such as /dev/null) is replaced only with
+// `force`, and "-" stands for standard
 // output where that makes sense. Refused with the exit code of bad usage, the
 // file untouched.
 Outcome refuseOutputFiles(const char* command, const std::vector<OutputFile>& files, bool force);
