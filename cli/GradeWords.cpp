@@ -13,6 +13,7 @@ const char* concernWords(processing::QualityConcern concern)
     case processing::QualityConcern::WeakPulse: return "the pulse was weak";
     case processing::QualityConcern::Moved: return "the finger moved";
     case processing::QualityConcern::Clipped: return "the light was too bright or too dark";
+    case processing::QualityConcern::BeatsUncounted: return "not every beat could be counted at the rate found";
     }
     return "";
 }

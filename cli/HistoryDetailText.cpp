@@ -82,6 +82,7 @@ const char* concernWords(const std::string& name)
         {"weak-pulse", "a weak pulse against the light"},
         {"moved", "the finger moved"},
         {"clipped", "the light was clipped (pressing too hard, or too bright)"},
+        {"beats-uncounted", "few windows had every beat there to count at the rate found"},
     };
     for (const auto& [key, words] : kWords)
         if (name == key)

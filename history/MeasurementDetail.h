@@ -46,8 +46,8 @@ struct MeasurementDetail {
     std::optional<ResultGrade> variabilityGrade; // how far they can be trusted
     // What kept the record's grade from good, by the measurement's names
     // ("few-beats", "irregular-beats", "rate-disagrees", "rate-changed",
-    // "weak-pulse", "moved", "clipped"); the screens pass over a name they
-    // do not know.
+    // "weak-pulse", "moved", "clipped", "beats-uncounted"); the screens pass
+    // over a name they do not know.
     std::vector<std::string> gradeConcerns;
 
     // SDNN and RMSSD when both are there and the frame rate can carry them.

@@ -89,7 +89,8 @@ nlohmann::ordered_json qualityToJson(const std::optional<processing::ResultQuali
             {"rateChange", optionalNumber(evidence.rateChange)},
             {"perfusion", optionalNumber(evidence.perfusion)},
             {"movements", evidence.movements},
-            {"clipped", evidence.clippedShare}};
+            {"clipped", evidence.clippedShare},
+            {"counted", optionalNumber(evidence.countedShare)}};
 }
 
 std::optional<processing::ResultQuality> qualityFromJson(const nlohmann::json& json)
@@ -119,6 +120,7 @@ std::optional<processing::ResultQuality> qualityFromJson(const nlohmann::json& j
     evidence.perfusion = number("perfusion");
     evidence.movements = static_cast<int>(number("movements").value_or(0));
     evidence.clippedShare = number("clipped").value_or(0.0);
+    evidence.countedShare = number("counted");
     return quality;
 }
 

@@ -108,6 +108,7 @@ void MeasurementSession::startAfterTap()
     pulseCheck_ = processing::PulseCheck::Collecting;
     qualityMeter_.reset();
     acceptedHeartrateFrames_.clear();
+    acceptedBeatsCounted_.clear();
 
     parts_.heartrateProcessing.reset();
     parts_.spo2Processing.reset();
@@ -234,6 +235,7 @@ void MeasurementSession::manageHeartrate()
         if (isHeartrateDone_)
             return;
         MeasurementTraces& data = parts_.traces;
+        acceptedBeatsCounted_.push_back(estimate.beatsCounted);
         data.addHeartrateEstimate(std::move(estimate));
         data.addHeartrateValue(heartrate);
         acceptedHeartrateFrames_.push_back(parts_.camera.counter());
@@ -412,7 +414,17 @@ processing::ResultQuality MeasurementSession::gradeResult() const
     const std::int32_t window = std::max(1, parts_.settings.heartrate().windowFrames());
     const double from = frameSeconds(firstEstimate - window + 1) - 0.5 / 15.0;
     const double to = frameSeconds(acceptedHeartrateFrames_.back()) + 0.5 / 15.0;
-    return qualityMeter_.grade(static_cast<double>(finalHeartrate_), from, to);
+    processing::QualityEvidence evidence = qualityMeter_.evidence(static_cast<double>(finalHeartrate_), from, to);
+    int counted = 0, known = 0;
+    for (std::size_t i = acceptedBeatsCounted_.size() - used; i < acceptedBeatsCounted_.size(); ++i) {
+        if (const auto& beats = acceptedBeatsCounted_[i]) {
+            ++known;
+            counted += *beats ? 1 : 0;
+        }
+    }
+    if (known > 0)
+        evidence.countedShare = static_cast<double>(counted) / known;
+    return processing::gradeOf(evidence, qualityMeter_.settings());
 }
 
 void MeasurementSession::stop()

@@ -135,6 +135,7 @@ private:
     std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
     processing::QualityMeter qualityMeter_;         // every measured frame, at its frame counter's time
     std::vector<std::int32_t> acceptedHeartrateFrames_;
+    std::vector<std::optional<bool>> acceptedBeatsCounted_; // beside each accepted estimate
     SessionDetailCollector detail_;
 };
 

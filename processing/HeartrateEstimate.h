@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lumitra::processing {
@@ -20,6 +21,9 @@ struct HeartrateEstimate {
     float max = 0.0f;         // greatest value among bins above the low cut
     float diffPercent = 0.0f; // fall-off at which the peak walk stopped
     std::vector<FFTValue> values; // 205 points from the bin after the low cut
+    // Whether every beat of the window was there to count, at this rate;
+    // none from an estimator that does not count them.
+    std::optional<bool> beatsCounted;
 };
 
 } // namespace lumitra::processing

@@ -561,7 +561,7 @@ PulseRateTracker::RateChoice PulseRateTracker::chooseRate(std::span<const double
         LUMITRA_DEBUG("pulse regularity %.2f of %zu beats", regular, beats_.size());
         if (regular < settings_.minimumRegularity)
             return false;
-        chosen = {hz, r, regular};
+        chosen = {hz, r, regular, std::nullopt};
         return true;
     };
     constexpr double kFactors[] = {2.0, 1.0, 0.5, 1.0 / 3.0};
@@ -617,26 +617,35 @@ PulseRateTracker::RateChoice PulseRateTracker::checkAgainstBeats(const RateChoic
             return {};
     }
     const BeatCount count = countBeats(beats_, settings_.framesPerSecond);
-    if (count.bpm <= 0.0)
-        return chosen;
+    if (count.bpm <= 0.0) {
+        RateChoice uncounted = chosen;
+        uncounted.counted = false;
+        return uncounted;
+    }
     const double spectralBpm = (chosen.hz > 0.0 ? chosen.hz : peakHz) * 60.0;
     const auto near = [&](double bpm, double target) { return std::fabs(bpm - target) <= tolerance * target; };
     LUMITRA_DEBUG("pulse beat count %.1f bpm (%s) against %.1f", count.bpm, count.complete ? "complete" : "gaps",
                   spectralBpm);
-    if (chosen.hz > 0.0 && near(count.bpm, spectralBpm))
-        return chosen;
+    if (chosen.hz > 0.0 && near(count.bpm, spectralBpm)) {
+        RateChoice agreed = chosen;
+        agreed.counted = count.complete;
+        return agreed;
+    }
     if (chosen.hz > 0.0 && near(count.bpm, spectralBpm / 2.0)) {
         const double half = chosen.hz / 2.0;
         const double r = likenessAt(pulse, half);
         const double regular = half >= lowestHz ? beatRegularity(pulse, settings_.framesPerSecond / half, first) : 0.0;
         if (r >= settings_.minimumCorrelation && regular >= settings_.minimumRegularity)
-            return {half, r, regular};
+            return {half, r, regular, false};
         return {};
     }
     // A count with beats missing or doubled says nothing against a choice
     // the regularity test passed.
-    if (!count.complete)
-        return chosen;
+    if (!count.complete) {
+        RateChoice uncounted = chosen;
+        uncounted.counted = false;
+        return uncounted;
+    }
     const double countHz = count.bpm / 60.0;
     if (countHz < lowestHz || countHz > highestHz)
         return {};
@@ -645,7 +654,7 @@ PulseRateTracker::RateChoice PulseRateTracker::checkAgainstBeats(const RateChoic
     const double r = likenessAt(pulse, countHz);
     if (r < kTrackCorrelationShare * settings_.minimumCorrelation)
         return {};
-    return {countHz, r, 1.0};
+    return {countHz, r, 1.0, true};
 }
 
 // The newest second in which the levels of every usable channel moved far
@@ -719,6 +728,7 @@ HeartrateEstimate PulseRateTracker::estimateFor(const RateChoice& chosen)
     estimate.index = std::lround(chosen.hz / binHz);
     estimate.heartrate = static_cast<float>(bpm);
     estimate.diffPercent = agree ? static_cast<float>(100.0 * chosen.correlation * chosen.regularity) : 0.0f;
+    estimate.beatsCounted = chosen.counted;
     const int lowCut = static_cast<int>(std::lround(settings_.lowestBpm / 60.0 / binHz));
     const auto [least, greatest] = extremesOf(power_, lowCut + 1, kBins, estimate.min);
     estimate.max = greatest;

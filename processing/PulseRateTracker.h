@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -87,6 +88,7 @@ private:
         double hz = 0.0;
         double correlation = 0.0;
         double regularity = 0.0;
+        std::optional<bool> counted; // a complete beat count at this rate; none without counting
     };
 
     // The stages of an update, in order.

@@ -9,7 +9,7 @@ namespace {
 constexpr std::array<std::pair<QualityGrade, std::string_view>, 3> kGradeNames = {
     {{QualityGrade::Good, "good"}, {QualityGrade::Fair, "fair"}, {QualityGrade::Poor, "poor"}}};
 
-constexpr std::array<std::pair<QualityConcern, std::string_view>, 7> kConcernNames = {{
+constexpr std::array<std::pair<QualityConcern, std::string_view>, 8> kConcernNames = {{
     {QualityConcern::FewBeats, "few-beats"},
     {QualityConcern::IrregularBeats, "irregular-beats"},
     {QualityConcern::RateDisagrees, "rate-disagrees"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<QualityConcern, std::string_view>, 7> kConcernNam
     {QualityConcern::WeakPulse, "weak-pulse"},
     {QualityConcern::Moved, "moved"},
     {QualityConcern::Clipped, "clipped"},
+    {QualityConcern::BeatsUncounted, "beats-uncounted"},
 }};
 
 // How one piece of evidence stands: 0 good, 1 fair, 2 poor.
@@ -61,6 +62,9 @@ ResultQuality gradeOf(const QualityEvidence& evidence, const QualitySettings& se
     judge(QualityConcern::Moved, atMost(evidence.movements, settings.goodMovements, settings.poorMovements));
     judge(QualityConcern::Clipped,
           atMost(evidence.clippedShare, settings.goodClippedShare, settings.poorClippedShare));
+    if (evidence.countedShare)
+        judge(QualityConcern::BeatsUncounted,
+              atLeast(*evidence.countedShare, settings.goodCountedShare, settings.poorCountedShare));
     quality.grade = worst == kGood ? QualityGrade::Good : worst == kFair ? QualityGrade::Fair : QualityGrade::Poor;
     return quality;
 }

@@ -18,6 +18,7 @@ enum class QualityConcern {
     WeakPulse,     // the pulse is small against the light's level
     Moved,         // the finger moved during the final window
     Clipped,       // the pulse's colour was at the top or bottom of its range
+    BeatsUncounted, // few of the final's windows had every beat there to count at its rate
 };
 
 // The evidence, over the frames that went into the result.
@@ -30,6 +31,10 @@ struct QualityEvidence {
     std::optional<double> perfusion;  // pulse amplitude over the level, percent
     int movements = 0;                // times the finger moved
     double clippedShare = 0.0;        // of the frames, 0..1
+    // Of the estimates the final is the median of, the share whose window
+    // had every beat there to count at its rate, 0..1; none from an
+    // estimator that does not count them.
+    std::optional<double> countedShare;
 };
 
 // Where each piece of evidence turns a grade from good to fair ("good...")
@@ -43,9 +48,9 @@ struct QualitySettings {
     int poorBeats = 4;
     double goodRegularity = 0.6;
     double poorRegularity = 0.4;
-    double goodDisagreement = 6.0;
+    double goodDisagreement = 5.0;
     double poorDisagreement = 10.0;
-    double goodRateChange = 15.0;
+    double goodRateChange = 25.0;
     double poorRateChange = 30.0;
     // On these recordings the pulse's size did not tell good results from
     // bad: it is shown as evidence and judged only by a row that sets it.
@@ -55,6 +60,10 @@ struct QualitySettings {
     int poorMovements = 4;
     double goodClippedShare = 0.2;
     double poorClippedShare = 0.5;
+    // Nor did the share of windows whose beats were all counted (every fold
+    // chose no limit): shown as evidence, judged only where a limit is set.
+    double goodCountedShare = 0.0;
+    double poorCountedShare = 0.0;
 };
 
 struct ResultQuality {

@@ -392,6 +392,7 @@ QString MeasurementScreen::gradeText(const processing::ResultQuality& quality)
         {processing::QualityConcern::RateDisagrees, "beats off the rate"}, {processing::QualityConcern::RateChanged, "pulse changed"},
         {processing::QualityConcern::WeakPulse, "weak pulse"},      {processing::QualityConcern::Moved, "finger moved"},
         {processing::QualityConcern::Clipped, "light clipped"},
+        {processing::QualityConcern::BeatsUncounted, "beats not all counted"},
     };
     const char* grade = quality.grade == processing::QualityGrade::Good   ? "good"
                         : quality.grade == processing::QualityGrade::Fair ? "fair"

@@ -329,13 +329,17 @@ TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
         std::vector<processing::PulseCheck> checks;
         processing::QualityGrade grade;
         processing::QualityConcern concern;
+        std::optional<bool> beatsCounted; // what each estimate says of its window's beats
+        std::optional<double> countedShare;
     } cases[] = {
-        {"the pulse's rate", 72.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Good, processing::QualityConcern::FewBeats},
-        {"twice the pulse's rate", 144.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Poor, processing::QualityConcern::RateDisagrees},
+        {"the pulse's rate", 72.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Good, processing::QualityConcern::FewBeats, std::nullopt, std::nullopt},
+        {"twice the pulse's rate", 144.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Poor, processing::QualityConcern::RateDisagrees, std::nullopt, std::nullopt},
         {"moved three times", 72.0f,
          {processing::PulseCheck::Pulse, processing::PulseCheck::Moved, processing::PulseCheck::Pulse, processing::PulseCheck::Moved, processing::PulseCheck::Pulse,
           processing::PulseCheck::Moved, processing::PulseCheck::Pulse},
-         processing::QualityGrade::Fair, processing::QualityConcern::Moved},
+         processing::QualityGrade::Fair, processing::QualityConcern::Moved, std::nullopt, std::nullopt},
+        {"every window's beats counted", 72.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Good, processing::QualityConcern::FewBeats, true, 1.0},
+        {"no window's beats counted", 72.0f, {processing::PulseCheck::Pulse}, processing::QualityGrade::Good, processing::QualityConcern::FewBeats, false, 0.0},
     };
     std::optional<processing::ResultQuality> told;
     session_.addObserver([&](const MeasurementEvent& event) {
@@ -346,6 +350,7 @@ TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
         SCOPED_TRACE(c.name);
         heartrate_.script = {{c.heartrate, 90.0f}};
         heartrate_.checks = c.checks;
+        heartrate_.beatsCounted = c.beatsCounted;
         heartrate_.calls = 0;
         recorder_.records.clear();
         startMeasuring();
@@ -362,6 +367,9 @@ TEST_F(MeasurementSessionTest, AStoredResultIsGradedFromItsFrames)
         EXPECT_EQ(told->grade, c.grade);
         const bool named = std::find(told->concerns.begin(), told->concerns.end(), c.concern) != told->concerns.end();
         EXPECT_EQ(named, c.grade != processing::QualityGrade::Good);
+        // The share of the final's estimates whose beats were all counted is
+        // evidence; the shipped limits do not judge it.
+        EXPECT_EQ(told->evidence.countedShare, c.countedShare);
     }
 }
 

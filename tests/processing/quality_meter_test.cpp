@@ -40,6 +40,8 @@ QualitySettings testSettings()
     settings.poorPerfusion = 0.01;
     settings.goodMovements = 0;
     settings.poorMovements = 2;
+    settings.goodCountedShare = 0.8;
+    settings.poorCountedShare = 0.3;
     return settings;
 }
 
@@ -76,6 +78,11 @@ TEST(QualityGrade, TheWorstEvidenceDecides)
         {"moved more than allowed", [](QualityEvidence& e) { e.movements = settings.goodMovements + 1; },
          QualityGrade::Fair, {QualityConcern::Moved}},
         {"clipped", [](QualityEvidence& e) { e.clippedShare = 1.0; }, QualityGrade::Poor, {QualityConcern::Clipped}},
+        {"every window's beats counted", [](QualityEvidence& e) { e.countedShare = 1.0; }, QualityGrade::Good, {}},
+        {"half the windows' beats counted", [](QualityEvidence& e) { e.countedShare = 0.5; }, QualityGrade::Fair,
+         {QualityConcern::BeatsUncounted}},
+        {"no window's beats counted", [](QualityEvidence& e) { e.countedShare = 0.0; }, QualityGrade::Poor,
+         {QualityConcern::BeatsUncounted}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +100,7 @@ TEST(QualityGrade, NamesReadBack)
         EXPECT_EQ(qualityGradeNamed(qualityGradeName(grade)), grade);
     EXPECT_EQ(qualityGradeNamed("excellent"), std::nullopt);
     EXPECT_EQ(qualityConcernName(QualityConcern::RateDisagrees), "rate-disagrees");
+    EXPECT_EQ(qualityConcernNamed(qualityConcernName(QualityConcern::BeatsUncounted)), QualityConcern::BeatsUncounted);
 }
 
 // A fingertip at 15 frames a second: the level darkens steeply with each

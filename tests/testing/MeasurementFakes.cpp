@@ -22,6 +22,7 @@ processing::HeartrateEstimate ScriptedHeartrateEstimator::calculateHeartrate(std
     processing::HeartrateEstimate estimate;
     estimate.heartrate = heartrate;
     estimate.diffPercent = diffPercent;
+    estimate.beatsCounted = beatsCounted;
     return estimate;
 }
 

@@ -162,6 +162,7 @@ public:
     }
 
     std::vector<std::pair<float, float>> script{{70.0f, 90.0f}};
+    std::optional<bool> beatsCounted; // given with every estimate
     std::size_t firstEstimateFrames = 0; // 0: the whole window
     // What each estimate finds on the lens, in turn; the last one repeats.
     std::vector<processing::PulseCheck> checks{processing::PulseCheck::Collecting};
