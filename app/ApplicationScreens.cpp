@@ -5,6 +5,7 @@
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MeasurementScreen.h"
 #include "app/measurement/ShownWarnings.h"
+#include "app/measurement/Spo2CalibrationScreen.h"
 #include "app/results/ResultsChartScreen.h"
 #include "app/results/ResultsScreen.h"
 #include "app/shared/MainLayout.h"
@@ -36,10 +37,12 @@ ScreenRegistry applicationScreens()
                 });
     screens.add(name(MainLayout::kResultsScreen), [](lifecycle::AppContext& context) {
         return new ResultsScreen(context.defaults(), context.mailComposer(), context.alertPresenter(),
-                                 context.fileChooser());
+                                 context.fileChooser(), context.applicationSettings().storePageAddress);
     });
     screens.add(name(MainLayout::kChartScreen),
                 [](lifecycle::AppContext& context) { return new ResultsChartScreen(context.defaults()); });
+    screens.add(name(Spo2CalibrationScreen::kIdentifier),
+                [](lifecycle::AppContext& context) { return new Spo2CalibrationScreen(spo2CalibrationServices(context)); });
     screens.add(name(OptionsScreen::kIdentifier), [](lifecycle::AppContext& context) { return new OptionsScreen(context); });
     screens.add(name(IntroScreen::kIdentifier), [](lifecycle::AppContext& context) {
         return new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(),
@@ -47,7 +50,8 @@ ScreenRegistry applicationScreens()
     });
     screens.add(name(FaqScreen::kIdentifier), [](lifecycle::AppContext& context) { return new FaqScreen(context.faqList()); });
     screens.add(name(AboutScreen::kIdentifier), [](lifecycle::AppContext& context) {
-        return new AboutScreen(context.urlOpener(), context.applicationInfo().shortVersion);
+        return new AboutScreen(context.urlOpener(), context.applicationInfo().shortVersion,
+                               context.applicationSettings().webSiteAddress);
     });
     screens.add(name(InfoScreenNames::kHowItWorks), [](lifecycle::AppContext& context) {
         return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener());

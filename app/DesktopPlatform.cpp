@@ -25,7 +25,9 @@ DesktopPlatform::DesktopPlatform(lifecycle::AppContext& context) : context_(cont
         [&context](const platform::store::MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
     auto tint = std::make_shared<HealthQuestionTint>(appearance_);
     context_.healthWriter().setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
-    installRatingAsker(context_.ratingPrompt());
+    RatingAsker asker;
+    asker.reviewPageAddress = context_.applicationSettings().reviewPageAddress;
+    installRatingAsker(context_.ratingPrompt(), std::move(asker));
 }
 
 // The tint follows the appearance kept here: the writer outlives this.

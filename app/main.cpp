@@ -111,7 +111,8 @@ int main(int argc, char** argv)
     const auto alerts = std::make_shared<platform::ui::QtAlertPresenter>();
     context.setAlertPresenter(alerts);
     context.setUrlOpener(std::make_shared<platform::ui::QtUrlOpener>(alerts));
-    context.setReleaseNotesSource(std::make_shared<support::QtReleaseNotesSource>());
+    context.setReleaseNotesSource(
+        std::make_shared<support::QtReleaseNotesSource>(context.applicationSettings().releaseNotesAddress));
     context.setMailComposer(std::make_shared<platform::mail::QtMailComposer>());
     context.setFileChooser(std::make_shared<platform::ui::QtFileChooser>());
     app::DesktopApplication lumitra(context, scheme);

@@ -79,7 +79,7 @@ void BM_ResultsScreenOpen(benchmark::State& state)
     ensureApplication();
     StoredHistory history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto screen = std::make_unique<app::ResultsScreen>(history.defaults(), nullptr, nullptr, nullptr);
+        auto screen = std::make_unique<app::ResultsScreen>(history.defaults(), nullptr, nullptr, nullptr, std::string());
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();

@@ -25,7 +25,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/mail/MimeMessage.h"
-#include "support/ApplicationSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -397,7 +396,7 @@ std::optional<std::vector<size_t>> parsePositions(const std::string& text, size_
     return std::vector<size_t>(positions.begin(), positions.end());
 }
 
-int exportMail(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int exportMail(history::UserDefaults& defaults, const std::string& storePageAddress, const std::vector<std::string>& args)
 {
     std::string path;
     std::string format = "csv";
@@ -439,9 +438,8 @@ int exportMail(history::UserDefaults& defaults, const std::vector<std::string>& 
 
     const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
     const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale);
-    const std::string& store = support::ApplicationSettings::bundled().storePageAddress;
-    const platform::mail::MailMessage mail = format == "text" ? history::ResultsMail::textMail(records, store, exportDates)
-                                              : history::ResultsMail::csvMail(records, store, exportDates, platform::foundation::Clock::now(), locale);
+    const platform::mail::MailMessage mail = format == "text" ? history::ResultsMail::textMail(records, storePageAddress, exportDates)
+                                              : history::ResultsMail::csvMail(records, storePageAddress, exportDates, platform::foundation::Clock::now(), locale);
     platform::mail::MimeEnvelope envelope;
     envelope.boundarySeed = path + std::to_string(platform::foundation::microsecondsSince1970(platform::foundation::Clock::now()));
     const std::string message = platform::mail::buildMimeMessage(mail, envelope);
@@ -561,13 +559,13 @@ int importRecords(history::UserDefaults& defaults, const std::vector<std::string
     return kExitOk;
 }
 
-int exportRecords(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     for (const auto& arg : args) {
         if (arg == "--eml")
-            return exportMail(defaults, args);
+            return exportMail(context.defaults(), context.applicationSettings().storePageAddress, args);
         if (arg == "--fhir" || arg == "--json")
-            return exportDocument(defaults, args);
+            return exportDocument(context.defaults(), args);
     }
     std::string path;
     bool force = false;
@@ -578,7 +576,7 @@ int exportRecords(history::UserDefaults& defaults, const std::vector<std::string
         return usageError("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE");
     if (const auto refused = refuseOutputFiles("history", {{path}}, force))
         return *refused;
-    const auto stored = storedValues(defaults);
+    const auto stored = storedValues(context.defaults());
     if (!stored)
         return kExitFailure;
     const auto& values = *stored;
@@ -625,7 +623,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (action == "delete")
         return remove(context.defaults(), rest);
     if (action == "export")
-        return exportRecords(context.defaults(), rest);
+        return exportRecords(context, rest);
     if (action == "import")
         return importRecords(context.defaults(), rest);
     return usageError("unknown action '" + action + "'" +

@@ -23,6 +23,7 @@ HistoryRowTexts historyRowTexts(const MeasurementRecord& record, const DeviceDat
     const double spo2 = record.spo2;
     texts.heartrate = heartrate == 0 ? "--" : formatted("%.0f bpm", heartrate);
     texts.spo2 = spo2 == 0 ? "--" : formatted("%.0f%%", spo2);
+    texts.spo2Calibrated = record.spo2Calibrated && spo2 != 0;
     for (int label = 0; label < kLabelCount; ++label) {
         if (!record.hasLabel(label))
             continue;

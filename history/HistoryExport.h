@@ -15,6 +15,7 @@ struct HistoryRowTexts {
     std::string heartrate;  // "72 bpm", or "--" for 0
     std::string spo2;       // "97%", or "--" for 0
     std::string labelNames; // the set labels in label order, joined with ", "
+    bool spo2Calibrated = false; // the SpO2 was mapped by the camera's calibration
 };
 
 HistoryRowTexts historyRowTexts(const MeasurementRecord& record, const DeviceDateFormatter& rowDates);

@@ -37,6 +37,13 @@ std::filesystem::path AppContext::tuningDirectory() const
     return tuningDirectory_ ? *tuningDirectory_ : platform::foundation::Resources::directory();
 }
 
+const support::ApplicationSettings& AppContext::applicationSettings()
+{
+    if (!applicationSettings_)
+        applicationSettings_ = support::ApplicationSettings::readBundled();
+    return *applicationSettings_;
+}
+
 std::string AppContext::machineIdentifier() const
 {
     return machineIdentifier_ ? *machineIdentifier_ : tuning::hostMachineIdentifier();

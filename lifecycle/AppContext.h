@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
 #include "support/ApplicationInfo.h"
+#include "support/ApplicationSettings.h"
 #include "tuning/TuningSettings.h"
 
 #include <filesystem>
@@ -91,6 +92,8 @@ public:
     // pretends to be another version (set before the launch is recorded).
     const support::ApplicationInfo& applicationInfo() const { return applicationInfo_; }
     void setApplicationInfo(support::ApplicationInfo info) { applicationInfo_ = std::move(info); }
+    // The addresses and identifiers of the bundled resource, read on first use.
+    const support::ApplicationSettings& applicationSettings();
 
     // The FAQ list read at start-up (see FaqList::load); none before, or
     // when it could not be read.
@@ -145,6 +148,7 @@ private:
     std::optional<std::string> machineIdentifier_;
     std::optional<std::filesystem::path> dataDirectory_;
     support::ApplicationInfo applicationInfo_ = support::ApplicationInfo::ofThisBuild();
+    std::optional<support::ApplicationSettings> applicationSettings_;
     std::optional<nlohmann::json> faqList_;
     std::function<void(const platform::store::MovedAsideFile&)> onDefaultsMovedAside_;
     std::unique_ptr<history::UserDefaults> defaults_;

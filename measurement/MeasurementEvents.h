@@ -56,6 +56,7 @@ struct StartRefused {
 // although it was selected.
 struct Started {
     std::optional<processing::Spo2Withheld> spo2Withheld;
+    bool spo2Calibrated = false; // the SpO2 shown goes through the camera's calibration
 };
 // The finger goes on the lens now; frames count but are not measured until
 // countdownFinished().

@@ -115,7 +115,7 @@ void MeasurementSession::startAfterTap()
     parts_.traces.reset();
     detail_.reset();
 
-    publish(measurement_event::Started{runSpo2 ? shownSpo2_.withheld() : std::nullopt});
+    publish(measurement_event::Started{runSpo2 ? shownSpo2_.withheld() : std::nullopt, runSpo2 && shownSpo2_.calibrated()});
 
     if (!parts_.camera.startRecording()) {
         // Back to START rather than waiting for frames that will not come.

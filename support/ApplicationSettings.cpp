@@ -34,18 +34,15 @@ ApplicationSettings ApplicationSettings::parse(const std::string& text)
     return settings;
 }
 
-const ApplicationSettings& ApplicationSettings::bundled()
+ApplicationSettings ApplicationSettings::readBundled()
 {
-    static const ApplicationSettings settings = [] {
-        const auto path = platform::foundation::Resources::path("ApplicationSettings", "json");
-        const auto text = platform::foundation::Resources::readFile(path);
-        if (!text) {
-            LUMITRA_WARNING("cannot read the application settings %s", path.c_str());
-            return ApplicationSettings{};
-        }
-        return parse(*text);
-    }();
-    return settings;
+    const auto path = platform::foundation::Resources::path("ApplicationSettings", "json");
+    const auto text = platform::foundation::Resources::readFile(path);
+    if (!text) {
+        LUMITRA_WARNING("cannot read the application settings %s", path.c_str());
+        return ApplicationSettings{};
+    }
+    return parse(*text);
 }
 
 std::string ApplicationSettings::releaseNotesLookupAddress() const

@@ -17,9 +17,9 @@ struct ApplicationSettings {
     // May hold "{storeIdentifier}", replaced by the identifier.
     std::string releaseNotesAddress;
 
-    // The bundled ApplicationSettings.json, read once: a resource that cannot
-    // change while the program runs.
-    static const ApplicationSettings& bundled();
+    // The bundled ApplicationSettings.json, read from the resources each
+    // time; a run reads it once, through its context.
+    static ApplicationSettings readBundled();
     static ApplicationSettings parse(const std::string& text);
 
     std::string releaseNotesLookupAddress() const;

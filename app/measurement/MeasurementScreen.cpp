@@ -906,6 +906,8 @@ void MeasurementScreen::onMeasurementEvent(const measurement::MeasurementEvent& 
                        trace_.reset();
                        advice_ = processing::PulseCheck::Collecting;
                        showSpo2Withheld(started.spo2Withheld);
+                       if (started.spo2Calibrated)
+                           e_.labelSpo2Unit->setText(QStringLiteral("% SpO2, calibrated"));
                        showStarting();
                    },
                    [&](const CountdownStarted& countdown) {

@@ -104,7 +104,8 @@ void MeasurementDetailView::showRecord(const history::MeasurementRecord& record)
     record_ = record;
     const history::HistoryRowTexts texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
     e_.labelDate->setText(text(texts.date));
-    e_.labelValues->setText(text(texts.heartrate) + QStringLiteral("    SpO2 ") + text(texts.spo2));
+    e_.labelValues->setText(text(texts.heartrate) + QStringLiteral("    SpO2 ") + text(texts.spo2) +
+                            (texts.spo2Calibrated ? QStringLiteral(" (calibrated)") : QString()));
     const std::string grade = MeasurementDetailWords::grade(record);
     e_.labelGrade->setText(QStringLiteral("Grade: ") + text(grade));
     e_.labelGrade->setVisible(!grade.empty());

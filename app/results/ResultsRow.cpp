@@ -29,7 +29,8 @@ int advance(const QFont& font, const QString& text)
 
 ResultsRow::ResultsRow(const history::HistoryRowTexts& texts)
     : dateLabel(QString::fromStdString(texts.date)), heartrateLabel(QString::fromStdString(texts.heartrate)),
-      spo2Label(QString::fromStdString(texts.spo2)), labelNames(QString::fromStdString(texts.labelNames))
+      spo2Label(QString::fromStdString(texts.spo2) + (texts.spo2Calibrated ? QStringLiteral(" cal.") : QString())),
+      labelNames(QString::fromStdString(texts.labelNames))
 {
 }
 

@@ -29,7 +29,6 @@
 #include "platform/ui/qt/AnimatedElement.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "platform/ui/qt/ViewAnimation.h"
-#include "support/ApplicationSettings.h"
 #include "support/MailAvailability.h"
 
 #include <QKeyEvent>
@@ -111,9 +110,9 @@ void logMailResult(platform::mail::MailComposeResult result, const std::string& 
 } // namespace
 
 ResultsScreen::ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts,
-                             platform::ui::FileChooser* files, QWidget* parent)
+                             platform::ui::FileChooser* files, std::string storePageAddress, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults),
-      composer_(composer), alerts_(alerts), files_(files)
+      composer_(composer), alerts_(alerts), files_(files), storePageAddress_(std::move(storePageAddress))
 {
     setFocusPolicy(Qt::StrongFocus);
     for (auto name : history::kLabelNames)
@@ -894,7 +893,7 @@ void ResultsScreen::saveFhirResults()
 
 void ResultsScreen::emailFhirResults()
 {
-    composeMail(exchange::fhirMail(selectedRecordCopies(), support::ApplicationSettings::bundled().storePageAddress, platform::foundation::Clock::now(),
+    composeMail(exchange::fhirMail(selectedRecordCopies(), storePageAddress_, platform::foundation::Clock::now(),
                          platform::foundation::DeviceLocale::current()));
 }
 
@@ -928,14 +927,14 @@ void ResultsScreen::composeMail(platform::mail::MailMessage message)
 void ResultsScreen::emailCSVResults()
 {
     const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
-    composeMail(history::ResultsMail::csvMail(selectedRecords(), support::ApplicationSettings::bundled().storePageAddress,
+    composeMail(history::ResultsMail::csvMail(selectedRecords(), storePageAddress_,
                                      history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), platform::foundation::Clock::now(),
                                      locale));
 }
 
 void ResultsScreen::emailRawResults()
 {
-    composeMail(history::ResultsMail::textMail(selectedRecords(), support::ApplicationSettings::bundled().storePageAddress,
+    composeMail(history::ResultsMail::textMail(selectedRecords(), storePageAddress_,
                                       history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
 }
 

@@ -60,9 +60,10 @@ public:
 
     // The history in `defaults`; mails go to `composer` (none: they are
     // offered to be saved); alerts go to `alerts` (none: only logged); files
-    // to save to are chosen with `files`.
+    // to save to are chosen with `files`; the mails name the store page at
+    // `storePageAddress`.
     ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files,
-                  QWidget* parent = nullptr);
+                  std::string storePageAddress, QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
     struct Elements {
@@ -201,6 +202,7 @@ private:
     platform::mail::MailComposer* composer_;
     platform::ui::AlertPresenter* alerts_;
     platform::ui::FileChooser* files_;
+    std::string storePageAddress_;
     Elements e_;
     ResultsListModel* model_ = nullptr;
     std::vector<history::MeasurementRecord> data_;

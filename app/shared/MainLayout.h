@@ -16,6 +16,8 @@ inline constexpr const char* kIntroScreen = "intro";
 inline constexpr const char* kFaqScreen = "faq2";
 inline constexpr const char* kHealthHowtoScreen = "HKHowtoPageViewController";
 inline constexpr const char* kHealthHowtoPage = "HKHowtoPageContentController";
+// Options › Calibrate SpO2.
+inline constexpr const char* kSpo2CalibrationScreen = "Spo2CalibrationViewController";
 
 platform::ui::ScreenLayout layout();
 } // namespace MainLayout

@@ -8,7 +8,6 @@
 #include "app/shared/ScreenPresentation.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/qt/ScreenNavigator.h"
-#include "support/ApplicationSettings.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -20,8 +19,10 @@ constexpr int kCanvasWidth = 375;
 constexpr int kIconSize = 112;
 } // namespace
 
-AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersion, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), opener_(opener), shortVersion_(std::move(shortVersion)),
+AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersion, std::string webSiteAddress,
+                         QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), opener_(opener),
+      webSiteAddress_(std::move(webSiteAddress)), shortVersion_(std::move(shortVersion)),
       bar_(new NavigationBar(QStringLiteral("About"), this)),
       icon_(new QLabel(this)), name_(new QLabel(QStringLiteral("Lumitra"), this)), version_(new QLabel(this)),
       blurb_(new QLabel(this)), link_(new QPushButton(this))
@@ -55,12 +56,12 @@ AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersi
 void AboutScreen::build()
 {
     version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(shortVersion_)));
-    QString site = QString::fromStdString(support::ApplicationSettings::bundled().webSiteAddress);
+    QString site = QString::fromStdString(webSiteAddress_);
     link_->setText(site.remove(QStringLiteral("https://")).remove(QStringLiteral("http://")));
     icon_->setPixmap(ImageResources::appIcon(kIconSize));
 }
 
-void AboutScreen::clickLink() { platform::ui::openUrl(opener_, support::ApplicationSettings::bundled().webSiteAddress); }
+void AboutScreen::clickLink() { platform::ui::openUrl(opener_, webSiteAddress_); }
 
 void AboutScreen::placeChildren()
 {

@@ -22,8 +22,9 @@ class AboutScreen final : public platform::ui::ScreenController {
 public:
     static constexpr const char* kIdentifier = "AboutViewController";
 
-    // Shows `shortVersion`; the web site opens with `opener`.
-    AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersion, QWidget* parent = nullptr);
+    // Shows `shortVersion`; the web site at `webSiteAddress` opens with `opener`.
+    AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersion, std::string webSiteAddress,
+                QWidget* parent = nullptr);
 
     void build() override;
     void clickLink();
@@ -37,6 +38,7 @@ protected:
 
 private:
     platform::ui::UrlOpener* opener_;
+    std::string webSiteAddress_;
     std::string shortVersion_;
     NavigationBar* bar_;
     QLabel* icon_;

@@ -7,6 +7,7 @@
 #include "app/support/FaqScreen.h"
 #include "app/support/InfoScreenNames.h"
 #include "app/support/IntroScreen.h"
+#include "app/shared/MainLayout.h"
 #include "app/shared/NavigationBar.h"
 #include "app/support/OptionsRowView.h"
 #include "app/support/UserDataActions.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/ApplicationInfo.h"
-#include "support/ApplicationSettings.h"
 #include "support/DeviceModelName.h"
 #include "support/DiagnosticsOption.h"
 #include "lifecycle/AppContext.h"
@@ -86,7 +86,9 @@ const std::vector<OptionsScreen::Section>& OptionsScreen::sections()
           {QStringLiteral("Terms of use"), QString(), InfoScreenNames::kTerms},
           {QStringLiteral("About"), QString(), InfoScreenNames::kAbout}}},
         {QStringLiteral("MEASUREMENT"),
-         {{QStringLiteral("Show diagnostics"), QStringLiteral("The SpO2 estimator's figures below START"), nullptr}}},
+         {{QStringLiteral("Show diagnostics"), QStringLiteral("The SpO2 estimator's figures below START"), nullptr},
+          {QStringLiteral("Calibrate SpO2"), QStringLiteral("One reading from a clip oximeter, for this camera"),
+           MainLayout::kSpo2CalibrationScreen}}},
         {QStringLiteral("YOUR DATA"),
          {{QStringLiteral("Import"), QStringLiteral("Measurements from a CSV, JSON or FHIR export"), nullptr},
           {QStringLiteral("Back up"), QStringLiteral("History, settings and health data in one file"), nullptr},
@@ -286,7 +288,7 @@ void OptionsScreen::selectRow(int section, int row)
     else if (section == 1 && row == 5)
         FaqScreen::present(*this);
     else if (section == 1 && row == 6)
-        platform::ui::openUrl(context_.urlOpener(), support::ApplicationSettings::bundled().socialPageAddress);
+        platform::ui::openUrl(context_.urlOpener(), context_.applicationSettings().socialPageAddress);
     else if (section == kDataSection && row == 0)
         importHistory();
     else if (section == kDataSection && row == 1)
@@ -338,18 +340,18 @@ void OptionsScreen::feedback()
     facts.build = info.build;
     facts.systemVersion = QSysInfo::prettyProductName().toStdString();
     facts.modelName = support::modelNameForMachineIdentifier(context_.machineIdentifier());
-    compose(support::feedbackMail(facts, support::ApplicationSettings::bundled()));
+    compose(support::feedbackMail(facts, context_.applicationSettings()));
 }
 
 void OptionsScreen::inviteFriends()
 {
-    compose(support::invitationMail(support::ApplicationSettings::bundled()));
+    compose(support::invitationMail(context_.applicationSettings()));
 }
 
 void OptionsScreen::rateMyApp()
 {
     // The project's own review page, as the rating question opens it: no phone store on a desktop.
-    platform::ui::openUrl(context_.urlOpener(), support::ApplicationSettings::bundled().reviewPageAddress);
+    platform::ui::openUrl(context_.urlOpener(), context_.applicationSettings().reviewPageAddress);
 }
 
 void OptionsScreen::tellMailOutcome(platform::mail::MailComposeResult result, const std::string& error)

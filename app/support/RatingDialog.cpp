@@ -6,7 +6,6 @@
 #include "app/shared/ImageResources.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
-#include "support/ApplicationSettings.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -115,7 +114,7 @@ void installRatingAsker(support::RatingPrompt& prompt, RatingAsker asker)
                 *open = nullptr;
                 support::RatingPrompt::Answer answer = dialog->answer();
                 if (answer == support::RatingPrompt::Answer::Rate) {
-                    const std::string& address = support::ApplicationSettings::bundled().reviewPageAddress;
+                    const std::string& address = asker.reviewPageAddress;
                     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
                     if (address.empty() || !url.isValid() || url.isRelative()) {
                         LUMITRA_WARNING("rating: the review address \"%s\" is not usable; asking again later",

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 class QPushButton;
 class QUrl;
@@ -43,6 +44,7 @@ struct RatingAsker {
     std::function<QWidget*()> window;             // default: the front window
     std::function<bool(const QUrl&)> openUrl;     // default: QDesktopServices::openUrl
     std::function<void(RatingDialog&)> onShown;   // the dialog is on the screen (tests)
+    std::string reviewPageAddress;                // where "Rate" goes
 };
 void installRatingAsker(support::RatingPrompt& prompt, RatingAsker asker = {});
 

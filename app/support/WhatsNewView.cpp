@@ -4,7 +4,6 @@
 #include "platform/foundation/Log.h"
 #include "lifecycle/AppContext.h"
 #include "platform/foundation/Resources.h"
-#include "support/ApplicationSettings.h"
 #include "support/BundledReleaseNotes.h"
 #include "support/ReleaseNotesSource.h"
 
@@ -29,10 +28,10 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
 
 std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
 
-void show(const lifecycle::AppContext& context)
+void show(lifecycle::AppContext& context)
 {
     show(context.releaseNotesSource(), context.applicationInfo().shortVersion,
-         support::ApplicationSettings::bundled().storeIdentifier, context.alertPresenter(),
+         context.applicationSettings().storeIdentifier, context.alertPresenter(),
          support::bundledReleaseNotes(platform::foundation::Resources::directory()));
 }
 

@@ -30,7 +30,7 @@ std::string title(const std::string& shortVersion);
 
 // The pop-up for the context's version, from its release-notes source (none:
 // the offline text), with its presenter.
-void show(const lifecycle::AppContext& context);
+void show(lifecycle::AppContext& context);
 
 // Asks the source and shows its answer as information: the store's notes,
 // else those that came with the application, else the offline text as a

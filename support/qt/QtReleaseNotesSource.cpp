@@ -24,10 +24,6 @@ QtReleaseNotesSource::QtReleaseNotesSource(std::string addressTemplate, QNetwork
         network_ = new QNetworkAccessManager(this);
 }
 
-QtReleaseNotesSource::QtReleaseNotesSource() : QtReleaseNotesSource(ApplicationSettings::bundled().releaseNotesAddress)
-{
-}
-
 std::string QtReleaseNotesSource::lookupAddressFor(const std::string& storeIdentifier) const
 {
     ApplicationSettings settings;

@@ -17,12 +17,11 @@ namespace lumitra::support {
 class QtReleaseNotesSource final : public QObject, public ReleaseNotesSource {
     Q_OBJECT
 public:
-    // `addressTemplate` may hold "{storeIdentifier}"; by default the
-    // application settings' lookup address. Without a network manager the
-    // source makes its own.
+    // `addressTemplate` (the application settings' release notes address)
+    // may hold "{storeIdentifier}". Without a network manager the source
+    // makes its own.
     explicit QtReleaseNotesSource(std::string addressTemplate, QNetworkAccessManager* network = nullptr,
                                   QObject* parent = nullptr);
-    QtReleaseNotesSource();
 
     void fetchReleaseNotes(const std::string& storeIdentifier, Answer answer) override;
 

@@ -354,7 +354,7 @@ TEST_F(OnNavigatorTest, AboutShowsTheVersionAndOpensTheWebSite)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("Version 2.1"));
     QTest::mouseClick(about->linkButton(), Qt::LeftButton);
-    EXPECT_EQ(opener->opened, std::vector<std::string>{support::ApplicationSettings::bundled().webSiteAddress});
+    EXPECT_EQ(opener->opened, std::vector<std::string>{support::ApplicationSettings::readBundled().webSiteAddress});
     delete about;
 }
 
@@ -442,7 +442,7 @@ TEST_F(OnNavigatorTest, WhatsNewTitleCarriesTheVersion)
         // Offline, the notes that come with the application.
         EXPECT_EQ(alerts->popups[0].subtitle, notes ? *notes : support::bundledReleaseNotes(LUMITRA_BUILD_RESOURCES).value());
     }
-    EXPECT_EQ(source->asked.back(), support::ApplicationSettings::bundled().storeIdentifier);
+    EXPECT_EQ(source->asked.back(), support::ApplicationSettings::readBundled().storeIdentifier);
 }
 
 // ---- FAQ ----

@@ -7,7 +7,7 @@ namespace {
 
 TEST(ApplicationSettingsTest, BundledSettingsNameEveryAddress)
 {
-    const auto& settings = ApplicationSettings::bundled();
+    const auto settings = ApplicationSettings::readBundled();
     for (const std::string* value : {&settings.supportAddress, &settings.storeIdentifier, &settings.storePageAddress,
                                      &settings.reviewPageAddress, &settings.socialPageAddress,
                                      &settings.webSiteAddress})

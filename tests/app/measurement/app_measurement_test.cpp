@@ -10,6 +10,7 @@
 #include "app/shared/Appearance.h"
 #include "history/DeviceDateFormatter.h"
 #include "history/HistoryStore.h"
+#include "history/Spo2CalibrationStore.h"
 #include "history/UserDefaults.h"
 #include "history/MeasurementRecord.h"
 #include "lifecycle/AppDelegate.h"
@@ -266,6 +267,36 @@ TEST_F(AppMeasurementTest, WithACalibrationTheCalibratedSpo2IsShownAndStored)
     EXPECT_EQ(std::lround(history::HistoryStore(context_.defaults()).lastSpo2().value_or(0)), 95);
     expectHealthSamples({{std::string(platform::health::kHeartRateType), 72.0},
                          {std::string(platform::health::kOxygenSaturationType), 0.95}});
+}
+
+// The application's own wiring: the calibration stored for the camera that
+// made the recording (by the name given with --camera-name) applies, and
+// marks the gauge and the record; another camera's does not.
+TEST_F(AppMeasurementTest, TheCalibrationStoredForTheRecordingsCameraAppliesAndNoOtherOne)
+{
+    std::string problem;
+    ASSERT_TRUE(history::Spo2CalibrationStore(context_.defaults())
+                    .save({history::CalibrationSource::named("phone"), 95.0, 97.0, 1.0, {}}, problem))
+        << problem;
+    for (const char* camera : {"phone", "tablet"}) {
+        SCOPED_TRACE(camera);
+        const bool calibrated = std::string(camera) == "phone";
+        context_.setCameraChoice(platform::camera::CameraChoice{.recording = ownRecording(), .recordingCameraName = camera});
+        platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
+        MeasurementScreen screen(makeMainScreenServices(context_, alerts));
+        screen.resize(375, 667);
+        screen.buildIfNeeded();
+        screen.show();
+        screen.aboutToShow(false);
+        measureUntilDone(screen, 120s);
+        ASSERT_TRUE(screen.session()->isDone());
+        EXPECT_EQ(screen.elements().labelSpo2Unit->text() == QStringLiteral("% SpO2, calibrated"), calibrated)
+            << screen.elements().labelSpo2Unit->text().toStdString();
+        const auto records = storedRecords(context_.defaults());
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().spo2Calibrated, calibrated);
+        EXPECT_EQ(std::lround(records.back().spo2), calibrated ? 95 : 0);
+    }
 }
 
 TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)

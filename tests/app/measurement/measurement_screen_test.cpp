@@ -613,7 +613,7 @@ TEST(MeasurementScreenTest, WithoutACalibrationTheResultSaysSpo2NeedsOne)
     // The clip read 95 where the camera read 97.
     f.shownSpo2 = processing::ShownSpo2::forRow(needsCalibration, processing::Spo2Calibration::from(95, 97));
     f.startMeasuring();
-    EXPECT_EQ(gaugeCaption->text(), QStringLiteral("% SpO2"));
+    EXPECT_EQ(gaugeCaption->text(), QStringLiteral("% SpO2, calibrated")); // the gauge says whose value it is
     for (int i = 0; i < 200 && !f.session().isDone(); ++i)
         f.frames(200.0f, 20.0f, 10.0f, 200.0f);
     settle(f.screen.get());

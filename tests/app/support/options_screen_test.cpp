@@ -195,7 +195,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
         const platform::mail::MailMessage& mail = composer->mails[0];
         EXPECT_EQ(mail.subject, "Lumitra Support");
         EXPECT_FALSE(mail.bodyIsHTML);
-        EXPECT_EQ(mail.toRecipients, std::vector<std::string>{support::ApplicationSettings::bundled().supportAddress});
+        EXPECT_EQ(mail.toRecipients, std::vector<std::string>{support::ApplicationSettings::readBundled().supportAddress});
         EXPECT_EQ(mail.body.rfind("\n\n\n## Please type your feedback above this line ##\n", 0), 0u);
         const std::string last = mail.body.substr(mail.body.rfind('\n') + 1);
         EXPECT_EQ(last, std::string("Model: ") + c.model);
@@ -204,7 +204,7 @@ TEST_F(OptionsScreenTest, FeedbackMailNamesTheModelOrSimulator)
                   std::string::npos);
 
         const auto parsed = testing::parseMailWithPython(mail);
-        EXPECT_EQ(parsed["to"], support::ApplicationSettings::bundled().supportAddress);
+        EXPECT_EQ(parsed["to"], support::ApplicationSettings::readBundled().supportAddress);
         EXPECT_EQ(parsed["parts"][0]["content_type"], "text/plain");
         EXPECT_EQ(testing::firstPartText(parsed), mail.body);
     }
@@ -220,9 +220,9 @@ TEST_F(OptionsScreenTest, InvitationMailLinksTheStore)
     const auto parsed = testing::parseMailWithPython(mail);
     EXPECT_EQ(parsed["subject"], "Check out Kestrel Lumitra app");
     EXPECT_EQ(parsed["parts"][0]["content_type"], "text/html");
-    const std::string link = support::storeLinkAddress(support::ApplicationSettings::bundled());
+    const std::string link = support::storeLinkAddress(support::ApplicationSettings::readBundled());
     EXPECT_NE(testing::firstPartText(parsed).find("?ls=1&amp;mt=8\">the Lumitra download page</a>"), std::string::npos);
-    EXPECT_NE(link.find("/us/app/lumitra/id" + support::ApplicationSettings::bundled().storeIdentifier + "?ls=1&mt=8"),
+    EXPECT_NE(link.find("/us/app/lumitra/id" + support::ApplicationSettings::readBundled().storeIdentifier + "?ls=1&mt=8"),
               std::string::npos);
 }
 
@@ -286,9 +286,9 @@ TEST_F(OptionsScreenTest, RatingAndSocialRowsOpenTheirAddresses)
     screen.selectRow(1, 3);
     screen.selectRow(1, 6);
     ASSERT_EQ(opener->opened.size(), 2u);
-    EXPECT_EQ(opener->opened[0], support::ApplicationSettings::bundled().reviewPageAddress);
+    EXPECT_EQ(opener->opened[0], support::ApplicationSettings::readBundled().reviewPageAddress);
     EXPECT_EQ(opener->opened[0].find("MZStore"), std::string::npos) << "no phone store page";
-    EXPECT_EQ(opener->opened[1], support::ApplicationSettings::bundled().socialPageAddress);
+    EXPECT_EQ(opener->opened[1], support::ApplicationSettings::readBundled().socialPageAddress);
 }
 
 // The options screen on a navigator of the application's layout.

@@ -43,7 +43,8 @@ TEST_P(RatingDialogTest, AnswerReachesThePrompt)
                                     opened.push_back(url);
                                     return c.openerWorks;
                                 },
-                                [&](RatingDialog& dialog) { shown.push_back(&dialog); }});
+                                [&](RatingDialog& dialog) { shown.push_back(&dialog); },
+                                support::ApplicationSettings::readBundled().reviewPageAddress});
 
     prompt.appLaunched(true);
     EXPECT_TRUE(shown.empty()); // not in the middle of the launch
@@ -56,7 +57,7 @@ TEST_P(RatingDialogTest, AnswerReachesThePrompt)
 
     if (c.opensReviewPage) {
         ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].toString().toStdString(), support::ApplicationSettings::bundled().reviewPageAddress);
+        EXPECT_EQ(opened[0].toString().toStdString(), support::ApplicationSettings::readBundled().reviewPageAddress);
     } else {
         EXPECT_TRUE(opened.empty());
     }

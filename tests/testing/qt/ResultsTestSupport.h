@@ -8,6 +8,7 @@
 #include "app/results/ResultsChartScreen.h"
 #include "app/results/ResultsScreen.h"
 #include "platform/ui/qt/ActionSheet.h"
+#include "support/ApplicationSettings.h"
 #include "testing/FakeMailComposer.h"
 #include "testing/FileChooserStandIn.h"
 #include "testing/LocalTime.h"
@@ -81,7 +82,8 @@ public:
 private:
     void show()
     {
-        screen = std::make_unique<app::ResultsScreen>(defaults(), &mail, &alerts, &files);
+        screen = std::make_unique<app::ResultsScreen>(defaults(), &mail, &alerts, &files,
+                                                      support::ApplicationSettings::readBundled().storePageAddress);
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();

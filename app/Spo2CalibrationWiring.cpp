@@ -1,0 +1,31 @@
+// The calibration screen's services as the application runs them: the
+// app's camera, as the measurement screen chooses it, and the user's defaults.
+#include "app/measurement/AppCameras.h"
+#include "app/measurement/Spo2CalibrationScreen.h"
+#include "lifecycle/AppContext.h"
+#include "platform/queue/MainQueue.h"
+
+namespace lumitra::app {
+
+Spo2CalibrationScreen::Services spo2CalibrationServices(lifecycle::AppContext& context)
+{
+    Spo2CalibrationScreen::Services services;
+    services.settings = &context.tuning();
+    services.deviceRow = context.deviceRow();
+    services.defaults = &context.defaults();
+    services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
+        queue.postAfter(platform::queue::secondsToDuration(delaySeconds), std::move(work));
+    };
+    services.makeCamera = [&context] {
+        return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.deviceRow(), context.queue());
+    };
+    services.setLevelsSink = [](capture::MeasurementCamera& camera, capture::FrameLevelsSink& sink) {
+        static_cast<AppCamera&>(camera).setLevelsSink(sink);
+    };
+    services.calibrationSource = [](const capture::MeasurementCamera& camera) {
+        return static_cast<const AppCamera&>(camera).calibrationSource();
+    };
+    return services;
+}
+
+} // namespace lumitra::app
