@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run app test bench screenshots artwork clean
+.PHONY: all deps configure build run app test bench package screenshots artwork clean
 
 all: build
 
@@ -29,6 +29,10 @@ test: build
 
 bench: build
 	$(BUILD)/bench/lumitra_bench
+
+# The Debian package, in $(BUILD)/package/.
+package: build
+	cmake --build $(BUILD) --target package
 
 # Not part of `make test`: each fuzz target for FUZZ_SECONDS (default 60), and
 # the whole suite under AddressSanitizer + UBSan, both built with clang-14.

@@ -2,6 +2,7 @@
 #include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/shared/ImageResources.h"
+#include "app/AppCommandLine.h"
 #include "app/DesktopApplication.h"
 #include "app/SingleInstance.h"
 #include "lifecycle/AppContext.h"
@@ -20,61 +21,51 @@
 #include "platform/ui/qt/QtUrlOpener.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 
 #include <cstdio>
 
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("lumitra"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMITRA_VERSION));
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     using namespace lumitra;
+    if (app::AppCommandLine::asksOnlyForText(argc, argv)) {
+        // Printing the help or the version needs no display.
+        QCoreApplication textOnly(argc, argv);
+        nameApplication();
+        app::AppCommandLine commandLine;
+        commandLine.parser.process(textOnly); // prints and leaves
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lumitra"));
+    nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Lumitra"));
-    QApplication::setApplicationVersion(QStringLiteral(LUMITRA_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("lumitra"));
+    QApplication::setDesktopFileName(QStringLiteral("app.lumitra.Lumitra"));
     QApplication::setWindowIcon(QIcon(app::ImageResources::appIcon(256)));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption logLevel(QStringLiteral("log-level"),
-                                      QStringLiteral("debug, info, warning, error or off (default info)."),
-                                      QStringLiteral("LEVEL"), QStringLiteral("info"));
-    const QCommandLineOption machine(QStringLiteral("machine"),
-                                     QStringLiteral("Hardware identifier whose tuning row to use, e.g. iPhone9,1."),
-                                     QStringLiteral("ID"));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Where the user's data lives."),
-                                     QStringLiteral("DIR"));
-    const QCommandLineOption video(QStringLiteral("video"),
-                                   QStringLiteral("Measure from this recording instead of the camera."),
-                                   QStringLiteral("FILE"));
-    const QCommandLineOption cameraName(
-        QStringLiteral("camera-name"),
-        QStringLiteral("With --video: the camera that made the recording, whose SpO2 calibration applies."),
-        QStringLiteral("NAME"));
-    const QCommandLineOption externalLight(
-        QStringLiteral("external-light"),
-        QStringLiteral("The finger is lit by a lamp: use cameras that have no torch of their own."));
-    const QCommandLineOption diagnostics(
-        QStringLiteral("diagnostics"),
-        QStringLiteral("Show the SpO2 estimator's figures on the measurement screen (also an option in Options)."));
-    const QCommandLineOption colourScheme(QStringLiteral("colour-scheme"),
-                                          QStringLiteral("light, dark or auto: follow the desktop (default)."),
-                                          QStringLiteral("SCHEME"), QStringLiteral("auto"));
-    parser.addOptions({logLevel, machine, dataDir, video, cameraName, externalLight, diagnostics, colourScheme});
+    app::AppCommandLine commandLine;
+    QCommandLineParser& parser = commandLine.parser;
     parser.process(app);
 
     platform::foundation::LogLevel level = platform::foundation::LogLevel::Info;
-    if (!platform::foundation::parseLogLevel(parser.value(logLevel).toStdString(), level)) {
-        std::fprintf(stderr, "lumitra-app: unknown log level \"%s\"\n", parser.value(logLevel).toUtf8().constData());
+    if (!platform::foundation::parseLogLevel(parser.value(commandLine.logLevel).toStdString(), level)) {
+        std::fprintf(stderr, "lumitra-app: unknown log level \"%s\"\n",
+                     parser.value(commandLine.logLevel).toUtf8().constData());
         return 2;
     }
     std::optional<platform::ui::ColourScheme> scheme;
-    if (!platform::ui::parseColourSchemeChoice(parser.value(colourScheme).toStdString(), scheme)) {
+    if (!platform::ui::parseColourSchemeChoice(parser.value(commandLine.colourScheme).toStdString(), scheme)) {
         std::fprintf(stderr, "lumitra-app: --colour-scheme takes light, dark or auto, not \"%s\"\n",
-                     parser.value(colourScheme).toUtf8().constData());
+                     parser.value(commandLine.colourScheme).toUtf8().constData());
         return 2;
     }
     platform::ui::useColourScheme(scheme.value_or(platform::ui::desktopColourScheme()));
@@ -87,10 +78,10 @@ int main(int argc, char** argv)
     context.console().setOutput([](std::string_view line) {
         LUMITRA_DEBUG("%.*s", static_cast<int>(line.size()), line.data());
     });
-    if (parser.isSet(machine))
-        context.setMachineIdentifier(parser.value(machine).toStdString());
-    if (parser.isSet(dataDir))
-        context.setDataDirectory(parser.value(dataDir).toStdString());
+    if (parser.isSet(commandLine.machine))
+        context.setMachineIdentifier(parser.value(commandLine.machine).toStdString());
+    if (parser.isSet(commandLine.dataDir))
+        context.setDataDirectory(parser.value(commandLine.dataDir).toStdString());
 
     // One window on one data folder: a second start brings the first to the front.
     app::SingleInstance instance(context.dataDirectory());
@@ -101,11 +92,11 @@ int main(int argc, char** argv)
     }
 
     platform::camera::CameraChoice camera;
-    if (parser.isSet(video))
-        camera.recording = parser.value(video).toStdString();
-    if (parser.isSet(cameraName) && !parser.value(cameraName).isEmpty())
-        camera.recordingCameraName = parser.value(cameraName).toStdString();
-    camera.externalLight = parser.isSet(externalLight);
+    if (parser.isSet(commandLine.video))
+        camera.recording = parser.value(commandLine.video).toStdString();
+    if (parser.isSet(commandLine.cameraName) && !parser.value(commandLine.cameraName).isEmpty())
+        camera.recordingCameraName = parser.value(commandLine.cameraName).toStdString();
+    camera.externalLight = parser.isSet(commandLine.externalLight);
     context.setCameraChoice(std::move(camera));
 
     const auto alerts = std::make_shared<platform::ui::QtAlertPresenter>();
@@ -117,7 +108,7 @@ int main(int argc, char** argv)
     context.setFileChooser(std::make_shared<platform::ui::QtFileChooser>());
     app::DesktopApplication lumitra(context, scheme);
     // Opens the defaults, once the application says what it moves aside.
-    context.diagnostics().setShownForThisRun(parser.isSet(diagnostics));
+    context.diagnostics().setShownForThisRun(parser.isSet(commandLine.diagnostics));
     instance.listen([&lumitra] { lumitra.bringToFront(); });
     if (!lumitra.launch())
         return 1;
