@@ -3,6 +3,7 @@
 #include "lifecycle/AppContext.h"
 #include "cli/OptionTable.h"
 #include "cli/OutputFileRule.h"
+#include "cli/OutputFiles.h"
 #include "cli/SharedOptions.h"
 #include "exchange/StoreBackup.h"
 
@@ -12,10 +13,11 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kBackupUsage =
-    "usage: lumitra backup FILE\n"
+    "usage: lumitra backup FILE [--force]\n"
     "\n"
     "Writes a consistent copy of the history, the settings and the health store\n"
-    "into FILE, also while the app or a measurement is running.\n";
+    "into FILE, also while the app or a measurement is running. A FILE that\n"
+    "exists is replaced only with --force.\n";
 
 constexpr const char* kRestoreUsage =
     "usage: lumitra restore FILE\n"
@@ -26,10 +28,13 @@ constexpr const char* kRestoreUsage =
 
 // The FILE among the arguments; the shared flags are taken and applied.
 std::optional<int> takeFile(lifecycle::AppContext& context, const std::vector<std::string>& args, const char* command, const char* usage,
-                            std::string& file)
+                            std::string& file, bool* force = nullptr)
 {
     SharedOptions shared;
-    OptionTable table(command, {});
+    std::vector<Option> options;
+    if (force)
+        options.push_back(forceOption(*force));
+    OptionTable table(command, std::move(options));
     table.withUsage({usage}).withShared(shared).withOperands({"--", [&](const std::string& operand) {
         if (!file.empty())
             return false;
@@ -49,9 +54,12 @@ std::optional<int> takeFile(lifecycle::AppContext& context, const std::vector<st
 int backup(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string file;
-    if (const auto done = takeFile(context, args, "backup", kBackupUsage, file))
+    bool force = false;
+    if (const auto done = takeFile(context, args, "backup", kBackupUsage, file, &force))
         return *done;
     if (const auto refused = refuseStoreFiles(context, "backup", {file}))
+        return *refused;
+    if (const auto refused = refuseOutputFiles("backup", {{file, "a backup"}}, force))
         return *refused;
     const auto result = exchange::backupStores(exchange::storeFilesIn(context.dataDirectory()), file);
     if (!result.succeeded) {

@@ -4,6 +4,7 @@
 #include "cli/DrawModule.h"
 #include "cli/Modules.h"
 #include "cli/OptionTable.h"
+#include "cli/OutputFiles.h"
 #include "cli/SharedOptions.h"
 #include "lifecycle/AppContext.h"
 #include "history/ChartAggregation.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lumitra chart [--period week|month|3months|all] [--label NAME] [--json]\n"
-    "                     [--png FILE] [shared options]\n"
+    "                     [--png FILE [--force]] [shared options]\n"
     "\n"
     "Prints one point a day for heart rate and SpO2: the mean of the day's\n"
     "measurements over the period (default: the last week), optionally only\n"
@@ -48,6 +49,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     int label = -1;
     std::string picture;
     bool json = false;
+    bool force = false;
     SharedOptions shared;
     OptionTable table("chart", {
         {"--period", "P", "", [&](const std::string& text) -> Outcome {
@@ -70,11 +72,14 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
          }},
         {"--png", "FILE", "", keep(picture)},
         {"--json", "", "", setTrue(json)},
+        forceOption(force),
     });
     if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
     shared.apply(context);
     if (const auto refused = refuseStoreFiles(context, "chart", {picture}))
+        return *refused;
+    if (const auto refused = refuseOutputFiles("chart", {{picture, "a picture"}}, force))
         return *refused;
 
     if (!picture.empty()) {

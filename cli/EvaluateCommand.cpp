@@ -3,6 +3,8 @@
 // the tuning values with held-out folds.
 #include "cli/OutputFileRule.h"
 #include "cli/Command.h"
+#include "cli/OutputFiles.h"
+#include "cli/StandardStreams.h"
 #include "lifecycle/AppContext.h"
 #include "cli/EvaluateProgress.h"
 #include "cli/NumberArguments.h"
@@ -99,6 +101,7 @@ struct Options {
     std::vector<std::filesystem::path> paths;
     bool json = false, sweep = false, hrvFolds = false;
     std::optional<std::string> csvFile, gridFile;
+    bool force = false;
     evaluation::RecordingFinderOptions finder;
     evaluation::EvaluationOptions evaluation;
     evaluation::MeasurementPlanOptions planning;
@@ -134,6 +137,8 @@ Outcome checkTogether(const Options& options)
     }
     if ((options.referenceLag || options.referenceLagOnFolds) && (sweep || hrvFolds))
         return usageError("--reference-lag goes with the plain evaluation, not --sweep or --hrv-folds");
+    if (options.json && options.csvFile && isStandardStream(*options.csvFile))
+        return usageError("--json and --csv - would both go to standard output; name a file for the CSV");
     if (hrvFolds && options.csvFile)
         return usageError("--hrv-folds prints its own report; --csv does not apply");
     if (sweep && (options.csvFile || !options.evaluation.runHeartrate || !options.evaluation.runSpo2))
@@ -145,7 +150,8 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 {
     OptionTable table("evaluate", {
         {"--json", "", "print one JSON object: {\"summary\", \"recordings\"}", setTrue(options.json)},
-        {"--csv", "FILE", "also write one row per measurement to FILE", keep(options.csvFile)},
+        {"--csv", "FILE", "also write one row per measurement to FILE ('-': standard\noutput, and the table to standard error)", keep(options.csvFile)},
+        forceOption(options.force),
         {"--reference", "S,P",
          "the ground-truth columns holding SpO2 and pulse\n"
          "(default \"SpO2 2,Pulse 2\" for UW, \"SpO2,Pulse\" for your own)",
@@ -284,7 +290,8 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     // Opened first, so that a folder that cannot be written fails before
     // the measurements rather than after them.
     std::ofstream csv;
-    if (options.csvFile) {
+    const bool csvToOutput = options.csvFile && isStandardStream(*options.csvFile);
+    if (options.csvFile && !csvToOutput) {
         csv.open(*options.csvFile, std::ios::binary | std::ios::trunc);
         if (!csv)
             return cannotWrite(*options.csvFile);
@@ -333,8 +340,10 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
     if (options.json)
         std::printf("%s\n", evaluation::evaluationJson(summary, results).dump(2).c_str());
     else
-        std::fputs(evaluation::evaluationTable(summary, results).c_str(), stdout);
-    if (options.csvFile) {
+        std::fputs(evaluation::evaluationTable(summary, results).c_str(), csvToOutput ? stderr : stdout);
+    if (csvToOutput)
+        std::fputs(evaluation::evaluationCsv(results).c_str(), stdout);
+    else if (options.csvFile) {
         csv << evaluation::evaluationCsv(results);
         csv.close();
         if (!csv)
@@ -350,6 +359,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return *done;
     options.shared.apply(context);
     if (const auto refused = refuseStoreFiles(context, "evaluate", {options.csvFile.value_or("")}))
+        return *refused;
+    if (const auto refused = refuseOutputFiles("evaluate", {{options.csvFile.value_or("")}}, options.force))
         return *refused;
     quietLog(context, options.shared.verbose);
     options.planning.limitSeconds = options.evaluation.limitSeconds;

@@ -10,8 +10,10 @@
 #include "cli/Modules.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
+#include "cli/OutputFiles.h"
 #include "cli/PlotDestination.h"
 #include "cli/SharedOptions.h"
+#include "cli/StandardStreams.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
@@ -68,6 +70,7 @@ struct Options {
     std::optional<std::filesystem::path> file;
     std::optional<std::string> output;
     std::optional<std::string> plot;
+    bool force = false;
     double rate = platform::camera::TraceCaptureDevice::kDefaultSampleRate;
     bool rateGiven = false;
     double heartrate = 72.0;
@@ -113,11 +116,12 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
              return std::nullopt;
          },
          Option::WhenMissing::TakeEmpty},
-        {"--csv", "OUT", "write the CSV to OUT instead of standard output", keep(options.output)},
+        {"--csv", "OUT", "write the CSV to OUT instead of standard output ('-' is it)", keep(options.output)},
         {"--plot", "FILE",
          "also draw the colour trace and the beats found in it into a\n"
          "PNG picture (nothing is estimated: 'lumitra measure --plot' is)",
          keep(options.plot)},
+        forceOption(options.force),
     });
     table.withUsage({kUsage, {}, 17}).withShared(options.shared).withOperands({"-", [&](const std::string& given) {
         options.file = given;
@@ -180,6 +184,9 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     options.shared.apply(context);
     if (const auto refused = refuseStoreFiles(context, "frames", {options.plot.value_or(""), options.output.value_or("")}))
         return *refused;
+    if (const auto refused = refuseOutputFiles(
+            "frames", {{options.output.value_or("")}, {options.plot.value_or(""), "a picture"}}, options.force))
+        return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("frames", options.plot, draw))
         return *refused;
@@ -198,7 +205,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 
     const auto& output = options.output;
     std::FILE* out = stdout;
-    if (output) {
+    if (output && !isStandardStream(*output)) {
         out = std::fopen(output->c_str(), "w");
         if (out == nullptr) {
             std::fprintf(stderr, "lumitra frames: cannot write %s\n", output->c_str());

@@ -1,7 +1,10 @@
 // `lumitra health`: the health store's samples, exported for other health software.
 #include "cli/OutputFileRule.h"
 #include "cli/Command.h"
+#include "cli/CountedWords.h"
 #include "cli/OptionTable.h"
+#include "cli/OutputFiles.h"
+#include "cli/StandardStreams.h"
 #include "cli/PeriodOption.h"
 #include "cli/SharedOptions.h"
 #include "exchange/ExportFile.h"
@@ -19,7 +22,7 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra health export --fhir FILE [--period week|month|3months|all]\n"
+    "usage: lumitra health export --fhir FILE|- [--period week|month|3months|all] [--force]\n"
     "\n"
     "Writes the heart rates and SpO2 values of the health store (those the\n"
     "measurements wrote there when allowed) as a FHIR R4 Bundle of Observations,\n"
@@ -31,6 +34,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     SharedOptions shared;
     std::string path;
+    bool force = false;
     history::ChartPeriod period = history::ChartPeriod::All;
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
@@ -41,6 +45,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return usageError("unknown action '" + args[0] + "'");
     OptionTable table("health", {
         {"--fhir", "FILE", "", keep(path)},
+        forceOption(force),
         {"--period", "P", "", keepPeriod(period, "health")},
         {"--label", "", "", [](const std::string&) -> Outcome {
              return usageError("the health store keeps no labels; --label is for 'lumitra history export'");
@@ -52,6 +57,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return usageError("export needs --fhir FILE");
     shared.apply(context);
     if (const auto refused = refuseStoreFiles(context, "health", {path}))
+        return *refused;
+    if (const auto refused = refuseOutputFiles("health", {{path}}, force))
         return *refused;
 
     std::vector<platform::health::HealthSample> samples;
@@ -74,13 +81,14 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     }
     const exchange::FhirExport exported = exchange::fhirExportOfSamples(samples, platform::foundation::DeviceLocale::current());
     std::string problem;
-    if (!exchange::writeExportFile(path, exported.bundle.dump(2) + "\n", problem)) {
+    if (!writeOutput(path, exported.bundle.dump(2) + "\n", problem)) {
         std::fprintf(stderr, "lumitra health: %s\n", problem.c_str());
         return kExitFailure;
     }
     if (exported.leftOut > 0)
-        std::fprintf(stderr, "lumitra health: %zu samples of other types or units were left out\n", exported.leftOut);
-    std::printf("%zu health samples written to %s as FHIR\n", exported.observations, path.c_str());
+        std::fprintf(stderr, "lumitra health: %s of other types or units left out\n", counted(exported.leftOut, "sample").c_str());
+    std::fprintf(reportStream(path), "%s written to %s as FHIR\n", counted(exported.observations, "health sample").c_str(),
+                 outputName(path).c_str());
     return kExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/NearMiss.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
+#include "cli/OutputFiles.h"
 #include "cli/PeriodOption.h"
 #include "cli/SharedOptions.h"
 #include "cli/StandardStreams.h"
@@ -44,9 +45,9 @@ constexpr const char* kUsage =
     "       lumitra history show POSITION [--json]\n"
     "       lumitra history label POSITION [NAME...]\n"
     "       lumitra history delete POSITION\n"
-    "       lumitra history export --csv FILE\n"
-    "       lumitra history export --eml FILE [--format text|csv] [--positions LIST]\n"
-    "       lumitra history export --fhir FILE|--json FILE [--period P] [--label NAME]\n"
+    "       lumitra history export --csv FILE [--force]\n"
+    "       lumitra history export --eml FILE [--format text|csv] [--positions LIST] [--force]\n"
+    "       lumitra history export --fhir FILE|--json FILE [--period P] [--label NAME] [--force]\n"
     "       lumitra history import FILE [--skip-bad]\n"
     "\n"
     "Positions count from 1, newest first, as 'history list' shows them.\n"
@@ -74,7 +75,9 @@ constexpr const char* kUsage =
     "'import' reads a CSV, JSON or FHIR export (heart rate and SpO2 of any FHIR R4\n"
     "source) and merges its records into the history by date; records already\n"
     "there are not added again. Nothing is imported when any entry cannot be\n"
-    "read, unless --skip-bad says to import the rest.\n";
+    "read, unless --skip-bad says to import the rest.\n"
+    "A FILE of '-' is standard output for an export, standard input for 'import'.\n"
+    "An export's FILE that exists is replaced only with --force.\n";
 
 int usageError(const std::string& message) { return cli::usageError("history", message); }
 
@@ -399,15 +402,19 @@ int exportMail(history::UserDefaults& defaults, const std::string& storePageAddr
     std::string path;
     std::string format = "csv";
     std::optional<std::string> positionList;
+    bool force = false;
     const OptionTable table("history", {
         {"--eml", "FILE", "", keep(path)},
         {"--format", "text|csv", "", keep(format)},
         {"--positions", "LIST", "", keep(positionList)},
+        forceOption(force),
     });
     if (const auto done = table.parse(args))
         return *done;
     if (path.empty())
         return usageError("export needs --eml FILE");
+    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+        return *refused;
     if (format != "text" && format != "csv")
         return usageError("--format takes text or csv, not '" + format + "'");
 
@@ -438,11 +445,12 @@ int exportMail(history::UserDefaults& defaults, const std::string& storePageAddr
     envelope.boundarySeed = path + std::to_string(platform::foundation::microsecondsSince1970(platform::foundation::Clock::now()));
     const std::string message = platform::mail::buildMimeMessage(mail, envelope);
     std::string problem;
-    if (!exchange::writeExportFile(path, message, problem)) {
+    if (!writeOutput(path, message, problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
-    std::printf("%zu records written to %s as a %s mail\n", records.size(), path.c_str(), format.c_str());
+    std::fprintf(reportStream(path), "%s written to %s as a %s mail\n", counted(records.size(), "record").c_str(),
+                 outputName(path).c_str(), format.c_str());
     return kExitOk;
 }
 
@@ -453,6 +461,7 @@ int exportDocument(history::UserDefaults& defaults, const std::vector<std::strin
     bool fhir = false;
     history::ChartPeriod period = history::ChartPeriod::All;
     int label = -1;
+    bool force = false;
     // One document a time: a second --fhir or --json is refused.
     const auto document = [&](bool asFhir, const char* option) {
         return [&, asFhir, option](const std::string& file) -> Outcome {
@@ -468,9 +477,12 @@ int exportDocument(history::UserDefaults& defaults, const std::vector<std::strin
         {"--json", "FILE", "", document(false, "--json")},
         {"--period", "P", "", keepPeriod(period, "history")},
         {"--label", "NAME", "", labelInto(label)},
+        forceOption(force),
     });
     if (const auto done = table.parse(args))
         return *done;
+    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+        return *refused;
     // An unreadable history is said, not exported as an empty one.
     if (!storedValues(defaults))
         return kExitFailure;
@@ -488,17 +500,17 @@ int exportDocument(history::UserDefaults& defaults, const std::vector<std::strin
         contents = exchange::historyJsonExport(records, locale, &leftOut);
     }
     std::string problem;
-    if (!exchange::writeExportFile(path, contents, problem)) {
+    if (!writeOutput(path, contents, problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
     if (leftOut > 0)
-        std::fprintf(stderr, "lumitra history: %zu records without a readable date were left out\n", leftOut);
+        std::fprintf(stderr, "lumitra history: %s without a readable date left out\n", counted(leftOut, "record").c_str());
+    const std::string written = counted(records.size() - leftOut, "record") + " written to " + outputName(path);
     if (fhir)
-        std::printf("%zu records written to %s as FHIR (%zu observations)\n", records.size() - leftOut, path.c_str(),
-                    observations);
+        std::fprintf(reportStream(path), "%s as FHIR (%s)\n", written.c_str(), counted(observations, "observation").c_str());
     else
-        std::printf("%zu records written to %s as JSON\n", records.size() - leftOut, path.c_str());
+        std::fprintf(reportStream(path), "%s as JSON\n", written.c_str());
     return kExitOk;
 }
 
@@ -556,8 +568,15 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
         if (arg == "--fhir" || arg == "--json")
             return exportDocument(context.defaults(), args);
     }
-    if (args.size() != 2 || args[0] != "--csv")
+    std::string path;
+    bool force = false;
+    const OptionTable table("history", {{"--csv", "FILE", "", keep(path)}, forceOption(force)});
+    if (const auto done = table.parse(args))
+        return *done;
+    if (path.empty())
         return usageError("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE");
+    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+        return *refused;
     const auto stored = storedValues(context.defaults());
     if (!stored)
         return kExitFailure;
@@ -566,18 +585,18 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
     for (auto it = values.rbegin(); it != values.rend(); ++it)
         records.push_back(&*it);
     auto lines = history::exportLines(records, history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));
-    exchange::ExportFile file(args[1]);
+    std::string contents;
     for (const auto& line : lines) {
         // the date is the one field that could ever need quoting
         const auto comma = line.find(',');
-        file.write(csvField(line.substr(0, comma)) + line.substr(comma) + "\n");
+        contents += csvField(line.substr(0, comma)) + line.substr(comma) + "\n";
     }
     std::string problem;
-    if (!file.commit(problem)) {
+    if (!writeOutput(path, contents, problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
-    std::printf("%zu records written to %s\n", records.size(), args[1].c_str());
+    std::fprintf(reportStream(path), "%s written to %s\n", counted(records.size(), "record").c_str(), outputName(path).c_str());
     return kExitOk;
 }
 

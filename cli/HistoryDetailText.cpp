@@ -1,5 +1,7 @@
 #include "cli/HistoryDetailText.h"
 
+#include "cli/CountedWords.h"
+
 #include "exchange/DetailJson.h"
 #include "history/DeviceDateFormatter.h"
 #include "history/HistoryExport.h"
@@ -112,7 +114,7 @@ std::string variabilityLine(const history::MeasurementRecord& record)
     case history::VariabilityShown::Shown: {
         const auto hrv = *detail->variability();
         return "SDNN " + printed("%.0f", hrv.sdnn) + " ms, RMSSD " + printed("%.0f", hrv.rmssd) + " ms, from " +
-               std::to_string(hrv.intervals) + " clean beat intervals" +
+               counted(static_cast<std::size_t>(hrv.intervals), "clean beat interval") +
                (hrv.grade ? ", graded " + std::string(history::resultGradeKey(*hrv.grade)) : std::string());
     }
     case history::VariabilityShown::SlowFrames:
@@ -153,7 +155,7 @@ std::string recordDetailText(const history::MeasurementRecord& record, size_t po
         return text + "  No detail: the record was stored by an older version or imported.\n";
     if (!detail->pulse.empty()) {
         text += "  Pulse of the last " + printed("%.1f", detail->pulseSeconds) + " s, " +
-                std::to_string(detail->beats.size()) + " beats";
+                counted(detail->beats.size(), "beat");
         if (const auto interval = history::meanBeatInterval(*detail))
             text += " " + printed("%.0f", *interval) + " ms apart";
         text += ":\n" + waveLines(*detail);

@@ -3,6 +3,8 @@
 #include "cli/OutputFileRule.h"
 #include "cli/GradeWords.h"
 #include "cli/Command.h"
+#include "cli/CountedWords.h"
+#include "cli/OutputFiles.h"
 #include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
 #include "cli/LiveLine.h"
@@ -73,6 +75,7 @@ struct Options {
     bool json = false;
     std::optional<platform::health::HealthChoice> health;
     std::optional<std::string> plot;
+    bool force = false;
     SharedOptions shared;
 };
 
@@ -113,10 +116,13 @@ void printSummary(const measurement::MeasurementReport& report)
 {
     std::printf("outcome: %s after %.1f s\n", outcomeWords(report.outcome), report.seconds);
     if (report.framesDelivered > 0) {
-        std::printf("frames: %lld of %lld measured (the first ones fall in the countdown)", report.framesStored,
+        std::printf("frames: %lld of %lld measured (the others came during the countdown)", report.framesStored,
                     report.framesDelivered);
+        // A recording of more than 15 frames a second has frames the
+        // measurement never looks at; saying so keeps the counts adding up.
         if (report.framesDropped > 0)
-            std::printf("; %lld more skipped to keep 15 a second, which is normal", report.framesDropped);
+            std::printf("; %lld more left out, since a measurement takes 15 frames a second and the recording has more",
+                        report.framesDropped);
         std::printf("\n");
     }
     const auto line = [](const char* name, const measurement::MeasurementSide& side, const char* unit) {
@@ -130,7 +136,7 @@ void printSummary(const measurement::MeasurementReport& report)
         else if (side.unmeasurable)
             std::printf("%s: -- (not measured: the light cannot give one)\n", name);
         else
-            std::printf("%s: -- (%zu accepted values, not enough)\n", name, side.accepted.size());
+            std::printf("%s: -- (%s, not enough)\n", name, counted(side.accepted.size(), "accepted value").c_str());
     };
     line("heart rate", report.heartrate, " bpm");
     line("SpO2", report.spo2, "%");
@@ -174,6 +180,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         {"--plot", "FILE.png",
          "draw the colour trace, the beats and the estimates over time\n(the accepted ones filled) into a picture",
          keep(options.plot)},
+        forceOption(options.force),
     });
     OptionTable table("measure", std::move(rows));
     if (const auto done = table.withUsage({kUsage, kExitCodes}).withShared(options.shared).parse(args))
@@ -285,6 +292,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return *done;
     options.shared.apply(context);
     if (const auto refused = refuseStoreFiles(context, "measure", {options.plot.value_or("")}))
+        return *refused;
+    if (const auto refused = refuseOutputFiles("measure", {{options.plot.value_or(""), "a picture"}}, options.force))
         return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("measure", options.plot, draw))

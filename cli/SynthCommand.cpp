@@ -5,6 +5,7 @@
 #include "cli/Modules.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionTable.h"
+#include "cli/OutputFiles.h"
 #include "cli/SharedOptions.h"
 #include "platform/camera/FingertipModel.h"
 
@@ -150,9 +151,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return *refused;
     if (!output)
         return fail("%s", "needs the file to write: -o FILE");
-    std::error_code fsError;
-    if (!force && std::filesystem::exists(*output, fsError))
-        return fail("%s exists; pass --force to replace it", output->string());
+    if (const auto refused = refuseOutputFiles("synth", {{output->string(), "a video"}}, force))
+        return *refused;
 
     std::string error;
     const MediaModule* media = mediaModule(error);

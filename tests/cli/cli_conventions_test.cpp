@@ -1,3 +1,4 @@
+#include "testing/EvaluationFixtures.h"
 #include "testing/ProcessRunner.h"
 #include "testing/TemporaryDirectory.h"
 
@@ -5,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,92 @@ TEST_F(CliConventionsTest, ImportReadsStandardInputForADash)
     EXPECT_NE(bad.errors.find("standard input: line 2: 'yesterday' is not a date"), std::string::npos) << bad.errors;
     EXPECT_NE(bad.errors.find("standard input cannot be read as a history export"), std::string::npos) << bad.errors;
     EXPECT_EQ(nlohmann::json::parse(run({"history", "list", "--json"}).output).size(), 1u);
+}
+
+TEST_F(CliConventionsTest, TheMeasurementReportSaysInPlainWordsWhichFramesWereMeasured)
+{
+    const auto measured = run({"measure", "--health", "deny"}); // the bundled sample: 30 frames a second
+    ASSERT_EQ(measured.exitCode, 0) << measured.errors;
+    EXPECT_NE(measured.output.find(" measured (the others came during the countdown); "), std::string::npos)
+        << measured.output;
+    EXPECT_NE(measured.output.find(" more left out, since a measurement takes 15 frames a second and the recording "
+                                   "has more\n"),
+              std::string::npos)
+        << measured.output;
+}
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One rule for every file a command writes: a file that exists is replaced
+// only with --force, and "-" is standard output where that makes sense.
+TEST_F(CliConventionsTest, AnExistingOutputFileIsReplacedOnlyWithForceAndADashIsStandardOutput)
+{
+    std::ofstream(file("in.csv")) << "Date,Heart Rate,Saturation\n2024-03-20 15:30:00,72,97\n";
+    ASSERT_EQ(run({"history", "import", file("in.csv")}).exitCode, 0);
+    testing::writeTraceCsv(folder.path() / "trace.csv", testing::pulseTrace(72, 40));
+    std::string reference = "Pulse,SpO2\n";
+    for (int second = 0; second < 40; ++second)
+        reference += "72,97\n";
+    std::ofstream(file("trace.reference.csv")) << reference;
+    const std::string trace = file("trace.csv");
+    const struct {
+        std::vector<std::string> command; // "OUT" stands for the output file
+        const char* standardOutput;       // what "-" writes first; null: "-" is refused
+        const char* extension = ".out";
+    } cases[] = {
+        {{"history", "export", "--csv", "OUT"}, "Date,Heart Rate,Saturation\n"},
+        {{"history", "export", "--json", "OUT"}, "{"},
+        {{"history", "export", "--fhir", "OUT"}, "{"},
+        {{"history", "export", "--eml", "OUT"}, "Subject: Lumitra data"},
+        {{"health", "export", "--fhir", "OUT"}, "{"},
+        {{"frames", "--trace", trace, "--csv", "OUT"}, "counter,red,green,blue,pulse\n"},
+        {{"evaluate", folder.path().string() + "/trace.csv", "--csv", "OUT"}, "recording,file,"},
+        {{"backup", "OUT"}, nullptr},
+        {{"chart", "--png", "OUT"}, nullptr, ".png"},
+        {{"measure", "--synthetic", "--plot", "OUT"}, nullptr, ".png"},
+        {{"frames", "--trace", trace, "--plot", "OUT"}, nullptr, ".png"},
+        {{"synth", "--seconds", "1", "-o", "OUT"}, nullptr, ".mp4"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = file("out") + c.extension;
+        const auto with = [&](const std::string& path, std::vector<std::string> more = {}) {
+            auto command = c.command;
+            std::replace(command.begin(), command.end(), std::string("OUT"), path);
+            command.insert(command.end(), more.begin(), more.end());
+            return run(command);
+        };
+        const std::string name = c.command[0] + " " + c.command[c.command.size() - 2];
+        SCOPED_TRACE(name);
+        std::ofstream(out, std::ios::trunc) << "the user's own file";
+        const auto refused = with(out);
+        EXPECT_EQ(refused.exitCode, 2) << refused.errors;
+        EXPECT_TRUE(refused.errors.starts_with("lumitra " + c.command[0] + ": " + out +
+                                               " exists; pass --force to replace it\n"))
+            << refused.errors;
+        EXPECT_EQ(contentsOf(out), "the user's own file");
+
+        const auto dashed = with("-");
+        if (c.standardOutput) {
+            EXPECT_EQ(dashed.exitCode, 0) << dashed.errors;
+            EXPECT_TRUE(dashed.output.starts_with(c.standardOutput)) << dashed.output.substr(0, 200);
+            EXPECT_FALSE(std::filesystem::exists(folder.path() / "-"));
+        } else {
+            EXPECT_EQ(dashed.exitCode, 2);
+            EXPECT_NE(dashed.errors.find("cannot go to standard output ('-'); name a file for it"), std::string::npos)
+                << dashed.errors;
+        }
+
+        // Forced where a picture cannot be drawn here, only the rule is asked.
+        const auto forced = with(out, {"--force"});
+        if (forced.errors.find("liblumitra-draw.so") == std::string::npos) {
+            EXPECT_EQ(forced.exitCode, 0) << forced.errors;
+            EXPECT_NE(contentsOf(out), "the user's own file");
+        }
+    }
 }
 
 // Qt's own lines ("QStandardPaths: XDG_RUNTIME_DIR not set") stay off the

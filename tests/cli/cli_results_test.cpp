@@ -58,9 +58,10 @@ TEST_F(CliResultsTest, ExportsTheMailOfTheChosenPositions)
              Case{{"--format", "text", "--positions", "2"}, nullptr,
                   "<p>Date,Heart Rate,Saturation<br>2024-03-19 08:30:00,63,0</p>"},
          }) {
-        // The export lines are in the user's time zone.
+        // The export lines are in the user's time zone; each case replaces
+        // the file of the one before.
         std::vector<std::string> arguments{"env", "TZ=UTC", LUMITRA_CLI_BINARY, "history", "export", "--eml",
-                                           file("out.eml"), "--data-dir", stored.data().path().string()};
+                                           file("out.eml"), "--force", "--data-dir", stored.data().path().string()};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const auto result = testing::runProcess(arguments);
         ASSERT_EQ(result.exitCode, 0) << result.errors;

@@ -1,0 +1,33 @@
+#include "cli/OutputFiles.h"
+
+#include "cli/Command.h"
+#include "cli/StandardStreams.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace lumitra::cli {
+
+Outcome refuseOutputFiles(const char* command, const std::vector<OutputFile>& files, bool force)
+{
+    for (const auto& [path, notForStandardOutput] : files) {
+        if (path.empty())
+            continue;
+        if (isStandardStream(path)) {
+            if (notForStandardOutput)
+                return usageError(command, std::string(notForStandardOutput) +
+                                               " cannot go to standard output ('-'); name a file for it");
+            continue;
+        }
+        // Only a file is replaced; /dev/null or a pipe is written to, and a
+        // folder is refused by the command that cannot write into it.
+        std::error_code error;
+        if (!force && std::filesystem::is_regular_file(path, error))
+            return usageError(command, path + " exists; pass --force to replace it");
+    }
+    return std::nullopt;
+}
+
+Option forceOption(bool& force) { return {"--force", "", "replace an output file that exists", setTrue(force)}; }
+
+} // namespace lumitra::cli
