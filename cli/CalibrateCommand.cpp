@@ -109,14 +109,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         {"--remove", "", "remove the calibration of --camera or --camera-name NAME", setTrue(options.remove)},
     });
     rows.insert(rows.end(), {
-        {"--stop-after", "S", "tap STOP after S seconds",
-         [&](const std::string& text) -> Outcome {
-             double seconds = 0;
-             if (!parseNumberWithin(text, 0, kLongestSeconds, seconds))
-                 return usageError(std::string("--stop-after needs a number of seconds ") + kSecondsRange);
-             options.stopAfter = seconds;
-             return std::nullopt;
-         }},
+        stopAfterOption("calibrate", options.stopAfter),
         {"--json", "", "print the calibrations as JSON", setTrue(options.json)},
     });
     OptionTable table("calibrate", std::move(rows));

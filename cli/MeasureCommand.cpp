@@ -158,14 +158,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
                  return usageError("--only takes hr or spo2, not '" + which + "'");
              return std::nullopt;
          }},
-        {"--stop-after", "S", "tap STOP after S seconds",
-         [&](const std::string& text) -> Outcome {
-             double seconds = 0;
-             if (!parseNumberWithin(text, 0, kLongestSeconds, seconds))
-                 return usageError(std::string("--stop-after needs a number of seconds ") + kSecondsRange);
-             options.stopAfter = seconds;
-             return std::nullopt;
-         }},
+        stopAfterOption("measure", options.stopAfter),
         {"--realtime", "", "run at the recording's own pace", setTrue(options.realtime)},
         {"--json", "", "print one JSON object describing the measurement", setTrue(options.json)},
         {"--health", "CHOICE",

@@ -137,4 +137,15 @@ std::optional<history::CalibrationSource> MeasurementSource::calibrationSource(
     return std::nullopt;
 }
 
+Option stopAfterOption(const char* command, std::optional<double>& stopAfter)
+{
+    return {"--stop-after", "S", "press STOP after S seconds", [command, &stopAfter](const std::string& text) -> Outcome {
+                double seconds = 0;
+                if (!parseNumberWithin(text, 0, kLongestSeconds, seconds))
+                    return usageError(command, std::string("--stop-after needs a number of seconds ") + kSecondsRange);
+                stopAfter = seconds;
+                return std::nullopt;
+            }};
+}
+
 } // namespace lumitra::cli

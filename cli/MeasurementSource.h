@@ -18,6 +18,9 @@ namespace lumitra::cli {
 
 struct MediaModule;
 
+// The --stop-after row of the commands that measure: STOP pressed after S seconds.
+Option stopAfterOption(const char* command, std::optional<double>& stopAfter);
+
 // Where a command's measurement takes its frames from (`measure`,
 // `calibrate`), read from the same options.
 struct MeasurementSource {

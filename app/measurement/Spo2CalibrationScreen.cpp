@@ -96,7 +96,7 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     steps_->setText(QStringLiteral(
         "One reading from a clip oximeter tells Lumitra how far this camera's SpO2 is from it.\n\n"
         "1. Clip the oximeter on one hand and wait until it reads steadily.\n"
-        "2. Tap Start and cover the camera and its light with a fingertip of the other hand until both "
+        "2. Press Start and cover the camera and its light with a fingertip of the other hand until both "
         "values are measured.\n"
         "3. Type what the oximeter reads then.\n\n"
         "Later SpO2 values from this camera are shifted by the difference and marked calibrated: closer at "

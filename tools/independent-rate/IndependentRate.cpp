@@ -2,7 +2,7 @@
 
 #include "tools/independent-rate/BandPass.h"
 #include "tools/independent-rate/BeatCount.h"
-#include "tools/independent-rate/WelchSpectrum.h"
+#include "tools/independent-rate/AveragedPeriodogram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,7 @@ std::optional<ColourPeak> peakOf(const std::vector<double>& samples)
         return std::nullopt;
     ColourPeak peak;
     peak.pulse = bandPass(samples, kRate, kLowHz, kHighHz);
-    peak.spectrum = welchSpectrum(peak.pulse, kRate, kSegmentSeconds, kLowHz, kHighHz, kStepHz, kShortestSeconds);
+    peak.spectrum = averagedPeriodogram(peak.pulse, kRate, kSegmentSeconds, kLowHz, kHighHz, kStepHz, kShortestSeconds);
     if (peak.spectrum.power.empty())
         return std::nullopt;
     peak.bin = peakBin(peak.spectrum, 0, peak.spectrum.power.size());

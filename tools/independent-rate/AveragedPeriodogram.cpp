@@ -1,4 +1,4 @@
-#include "tools/independent-rate/WelchSpectrum.h"
+#include "tools/independent-rate/AveragedPeriodogram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 namespace lumitra::tools::independent_rate {
 
-Spectrum welchSpectrum(const std::vector<double>& samples, double rate, double segmentSeconds, double lowHz,
+Spectrum averagedPeriodogram(const std::vector<double>& samples, double rate, double segmentSeconds, double lowHz,
                        double highHz, double stepHz, double shortestSeconds)
 {
     Spectrum spectrum;

@@ -18,7 +18,7 @@ struct Spectrum {
 
 // Empty when the samples are shorter than one segment (then one segment is
 // the whole of them, if `shortestSeconds` are there).
-Spectrum welchSpectrum(const std::vector<double>& samples, double rate, double segmentSeconds, double lowHz,
-                       double highHz, double stepHz, double shortestSeconds);
+Spectrum averagedPeriodogram(const std::vector<double>& samples, double rate, double segmentSeconds, double lowHz,
+                               double highHz, double stepHz, double shortestSeconds);
 
 } // namespace lumitra::tools::independent_rate
