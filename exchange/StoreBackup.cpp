@@ -224,8 +224,14 @@ BackupResult backupStores(const std::vector<StoreFile>& stores, const std::files
         result.error = storeOverwriteMessage(target, *overwritten);
         return result;
     }
-    const auto partial = std::filesystem::path(target.string() + ".partial");
+    // A backup is a database, written beside its place and renamed there: a
+    // device or a pipe would be replaced by it (/dev/null, as root).
     std::error_code ignored;
+    if (std::filesystem::exists(target, ignored) && !std::filesystem::is_regular_file(target, ignored)) {
+        result.error = target.string() + " is not a file; a backup needs a file of its own";
+        return result;
+    }
+    const auto partial = std::filesystem::path(target.string() + ".partial");
     std::filesystem::remove(partial, ignored);
     try {
         std::vector<std::string> images;

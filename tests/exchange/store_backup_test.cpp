@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace lumitra::exchange {
 namespace {
@@ -275,6 +276,13 @@ TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
         backupStores(storeFilesIn(stores.data().path()), elsewhere.path() / "no-folder" / "file.backup");
     EXPECT_FALSE(unwritable.succeeded);
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "no-folder"));
+    // A pipe stays a pipe: the finished backup would be renamed over it.
+    const auto pipe = elsewhere.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto intoPipe = backupStores(storeFilesIn(stores.data().path()), pipe);
+    EXPECT_FALSE(intoPipe.succeeded);
+    EXPECT_NE(intoPipe.error.find("is not a file"), std::string::npos) << intoPipe.error;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 } // namespace
