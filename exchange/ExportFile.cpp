@@ -33,7 +33,31 @@ void ExportFile::fail(int number)
         errno_ = number == 0 ? EIO : number;
 }
 
+namespace {
+constexpr size_t kGathered = 1 << 16;
+} // namespace
+
 bool ExportFile::write(std::string_view piece)
+{
+    if (errno_ != 0)
+        return false;
+    if (pending_.size() + piece.size() <= kGathered) {
+        if (pending_.capacity() < kGathered)
+            pending_.reserve(kGathered);
+        pending_ += piece;
+        return true;
+    }
+    if (!writeOut(pending_))
+        return false;
+    pending_.clear();
+    if (piece.size() <= kGathered) {
+        pending_ += piece;
+        return true;
+    }
+    return writeOut(piece);
+}
+
+bool ExportFile::writeOut(std::string_view piece)
 {
     if (errno_ != 0)
         return false;
@@ -52,6 +76,8 @@ bool ExportFile::write(std::string_view piece)
 
 bool ExportFile::commit(std::string& error)
 {
+    if (errno_ == 0 && writeOut(pending_))
+        pending_.clear();
     if (errno_ == 0 && ::fsync(descriptor_) != 0)
         fail(errno);
     if (descriptor_ >= 0 && ::close(descriptor_) != 0)
