@@ -1,5 +1,4 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/CountedWords.h"
 #include "cli/HistoryDetailText.h"
@@ -398,7 +397,7 @@ std::optional<std::vector<size_t>> parsePositions(const std::string& text, size_
     return std::vector<size_t>(positions.begin(), positions.end());
 }
 
-int exportMail(history::UserDefaults& defaults, const std::string& storePageAddress, const std::vector<std::string>& args)
+int exportMail(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string path;
     std::string format = "csv";
@@ -414,10 +413,12 @@ int exportMail(history::UserDefaults& defaults, const std::string& storePageAddr
         return *done;
     if (path.empty())
         return usageError("export needs --eml FILE");
-    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
     if (format != "text" && format != "csv")
         return usageError("--format takes text or csv, not '" + format + "'");
+    history::UserDefaults& defaults = context.defaults();
+    const std::string& storePageAddress = context.applicationSettings().storePageAddress;
 
     const auto stored = storedValues(defaults);
     if (!stored)
@@ -456,7 +457,7 @@ int exportMail(history::UserDefaults& defaults, const std::string& storePageAddr
 }
 
 // `export --fhir FILE` and `export --json FILE`, for a period and a label.
-int exportDocument(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int exportDocument(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string path;
     bool fhir = false;
@@ -482,10 +483,11 @@ int exportDocument(history::UserDefaults& defaults, const std::vector<std::strin
     });
     if (const auto done = table.parse(args))
         return *done;
-    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
     // Written as the history is read; an unreadable history is said, and
     // the file is then not written at all.
+    history::UserDefaults& defaults = context.defaults();
     const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
     const history::HistoryStore store(defaults);
     std::string unread;
@@ -590,9 +592,9 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
 {
     for (const auto& arg : args) {
         if (arg == "--eml")
-            return exportMail(context.defaults(), context.applicationSettings().storePageAddress, args);
+            return exportMail(context, args);
         if (arg == "--fhir" || arg == "--json")
-            return exportDocument(context.defaults(), args);
+            return exportDocument(context, args);
     }
     std::string path;
     bool force = false;
@@ -601,7 +603,7 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
         return *done;
     if (path.empty())
         return usageError("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE");
-    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
     // Newest first, line by line as the history is read.
     const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss");
@@ -637,16 +639,6 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
     return kExitOk;
 }
 
-// The files an export's arguments name: the value of each of its file options.
-std::vector<std::filesystem::path> exportFiles(const std::vector<std::string>& args)
-{
-    std::vector<std::filesystem::path> files;
-    for (size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--csv" || args[i] == "--eml" || args[i] == "--fhir" || args[i] == "--json")
-            files.emplace_back(args[i + 1]);
-    return files;
-}
-
 int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     for (const auto& arg : args) {
@@ -670,11 +662,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return label(context.defaults(), rest);
     if (action == "delete")
         return remove(context.defaults(), rest);
-    if (action == "export") {
-        if (const auto refused = refuseStoreFiles(context, "history", exportFiles(rest)))
-            return *refused;
+    if (action == "export")
         return exportRecords(context, rest);
-    }
     if (action == "import")
         return importRecords(context.defaults(), rest);
     return usageError("unknown action '" + action + "'" +
