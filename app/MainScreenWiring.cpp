@@ -66,6 +66,7 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
             lifecycle::spo2CalibrationFor(context.defaults(), static_cast<const AppCamera&>(camera).calibrationSource()));
     };
     services.shownWarnings = std::move(shownWarnings);
+    services.palette = &context.palette();
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };
