@@ -1,7 +1,7 @@
 #pragma once
 
 #include "health/HealthStoreWriter.h"
-#include "platform/camera/CameraChoice.h"
+#include "capture/ChosenCamera.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -127,8 +127,8 @@ public:
     support::ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
     // The camera the app's measurement screen uses, chosen from the command
     // line before the first screen.
-    void setCameraChoice(platform::camera::CameraChoice choice) { cameraChoice_ = std::move(choice); }
-    const platform::camera::CameraChoice& cameraChoice() const { return cameraChoice_; }
+    void setCameraChoice(capture::ChosenCamera choice) { cameraChoice_ = std::move(choice); }
+    const capture::ChosenCamera& cameraChoice() const { return cameraChoice_; }
 
     // The colour scheme the run draws in, light until the app's wiring
     // chooses, and its palette: a screen takes its colours from here when
@@ -168,7 +168,7 @@ private:
     std::shared_ptr<platform::mail::MailComposer> mailComposer_;
     std::shared_ptr<support::ReleaseNotesSource> releaseNotesSource_;
     std::shared_ptr<platform::ui::FileChooser> fileChooser_;
-    platform::camera::CameraChoice cameraChoice_;
+    capture::ChosenCamera cameraChoice_;
     platform::ui::ColourSchemeInUse colours_;
 };
 
