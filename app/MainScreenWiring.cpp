@@ -90,6 +90,7 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
         static_cast<capture::VideoProcessing&>(camera).setPictureObserver(std::move(observer));
     };
     services.shownWarnings = std::move(shownWarnings);
+    services.palette = &context.palette();
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };

@@ -7,6 +7,7 @@
 #include "measurement/MeasurementSession.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementServices.h"
+#include "platform/ui/Palette.h"
 
 #include <chrono>
 #include <filesystem>
@@ -79,6 +80,8 @@ struct MainScreenServices {
     // The warnings already said this run, shared by every rebuilt screen;
     // missing: the screen keeps its own.
     std::shared_ptr<ShownWarnings> shownWarnings;
+    // The colours the screen is built in; missing: the light scheme's.
+    const platform::ui::Palette* palette = &platform::ui::Palette::light();
     measurement::CameraAccess cameraAccess;
 
     // The camera choice in the window, and the preview that checks the

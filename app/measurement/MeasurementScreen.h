@@ -202,6 +202,7 @@ private:
     void showIdleControls();
 
     MainScreenServices services_;
+    const platform::ui::Palette& palette_;
     Elements e_;
     std::unique_ptr<capture::MeasurementCamera> camera_;
     std::unique_ptr<capture::VideoProcessing> preview_; // films while the light is checked before a measurement
