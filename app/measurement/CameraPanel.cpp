@@ -26,7 +26,7 @@ constexpr int kGap = 6;
 
 // The picture in a rounded frame, as small as the panel's row; device
 // pixels follow the screen's scale.
-QPixmap roundedPicture(const QImage& image, qreal scale)
+QPixmap roundedPicture(const QImage& image, qreal scale, const platform::ui::Palette& palette)
 {
     QPixmap pixmap(QSize(kPictureWidth, kPictureHeight) * scale);
     pixmap.setDevicePixelRatio(scale);
@@ -38,7 +38,7 @@ QPixmap roundedPicture(const QImage& image, qreal scale)
     frame.addRoundedRect(QRectF(0, 0, kPictureWidth, kPictureHeight), 6, 6);
     painter.setClipPath(frame);
     if (image.isNull())
-        painter.fillRect(QRectF(0, 0, kPictureWidth, kPictureHeight), platform::ui::qColour(platform::ui::Palette::current().control));
+        painter.fillRect(QRectF(0, 0, kPictureWidth, kPictureHeight), platform::ui::qColour(palette.control));
     else
         painter.drawImage(QRectF(0, 0, kPictureWidth, kPictureHeight), image);
     return pixmap;
@@ -46,8 +46,8 @@ QPixmap roundedPicture(const QImage& image, qreal scale)
 
 } // namespace
 
-CameraPanel::CameraPanel(QWidget* parent)
-    : QWidget(parent), box_(new QComboBox(this)), picture_(new QLabel(this)), verdict_(new QLabel(this)), check_(new QPushButton(this))
+CameraPanel::CameraPanel(const platform::ui::Palette& palette, QWidget* parent)
+    : QWidget(parent), palette_(palette), box_(new QComboBox(this)), picture_(new QLabel(this)), verdict_(new QLabel(this)), check_(new QPushButton(this))
 {
     setObjectName(QStringLiteral("cameraPanel"));
     box_->setObjectName(QStringLiteral("cameraChoice"));
@@ -64,7 +64,7 @@ CameraPanel::CameraPanel(QWidget* parent)
     check_->setFont(AppFonts::regular(13));
     check_->setCursor(Qt::PointingHandCursor);
     check_->setFocusPolicy(Qt::TabFocus);
-    check_->setStyleSheet(ButtonStyle::outlined(kRowHeight / 2, 1));
+    check_->setStyleSheet(ButtonStyle::outlined(palette_, kRowHeight / 2, 1));
     check_->setToolTip(QStringLiteral("Show the camera's picture and check the light through your fingertip"));
 
     connect(box_, &QComboBox::activated, this, [this](int index) {
@@ -131,7 +131,7 @@ void CameraPanel::showPicture(platform::media::PixelBuffer& pixels)
         // BGRA bytes are what Qt calls ARGB32 on a little-endian machine.
         const QImage image(pixels.baseAddress(), pixels.width(), pixels.height(), static_cast<qsizetype>(pixels.bytesPerRow()),
                            QImage::Format_ARGB32);
-        picture_->setPixmap(roundedPicture(image, devicePixelRatioF()));
+        picture_->setPixmap(roundedPicture(image, devicePixelRatioF(), palette_));
         pixels.unlockBaseAddress();
     }
     const auto verdict = capture::LightCheck::ofFrame(pixels);
@@ -152,13 +152,13 @@ void CameraPanel::showVerdict(const capture::LightVerdict& verdict) { setVerdict
 
 void CameraPanel::showProblem(const QString& text)
 {
-    picture_->setPixmap(roundedPicture({}, devicePixelRatioF()));
+    picture_->setPixmap(roundedPicture({}, devicePixelRatioF(), palette_));
     setVerdictText(text, false);
 }
 
 void CameraPanel::clear()
 {
-    picture_->setPixmap(roundedPicture({}, devicePixelRatioF()));
+    picture_->setPixmap(roundedPicture({}, devicePixelRatioF(), palette_));
     recent_ = {};
     setVerdictText(QStringLiteral("Fingertip on the lens, a light behind it"), true);
 }
@@ -166,7 +166,7 @@ void CameraPanel::clear()
 void CameraPanel::setVerdictText(const QString& text, bool good)
 {
     verdict_->setText(text);
-    const platform::ui::Palette& colours = platform::ui::Palette::current();
+    const platform::ui::Palette& colours = palette_;
     QPalette palette = verdict_->palette();
     palette.setColor(QPalette::WindowText, platform::ui::qColour(good ? colours.textSecondary : colours.brandText));
     verdict_->setPalette(palette);

@@ -3,6 +3,7 @@
 #include "capture/ChosenCamera.h"
 #include "capture/LightCheck.h"
 #include "platform/media/PixelBuffer.h"
+#include "platform/ui/Palette.h"
 
 #include <QString>
 #include <QWidget>
@@ -28,7 +29,7 @@ public:
         capture::ChosenCamera choice;
     };
 
-    explicit CameraPanel(QWidget* parent = nullptr);
+    explicit CameraPanel(const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     // The choices offered, with `current` shown as chosen; "Recording file…"
     // always comes last.
@@ -69,6 +70,7 @@ private:
     void setVerdictText(const QString& text, bool good);
     void place();
 
+    const platform::ui::Palette& palette_;
     QComboBox* box_;
     QLabel* picture_;
     QLabel* verdict_;

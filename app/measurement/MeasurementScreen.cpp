@@ -348,7 +348,7 @@ void MeasurementScreen::buildDiagnosticLine()
 // Below START: which camera films, its picture and its light.
 void MeasurementScreen::buildCameraPanel()
 {
-    e_.cameraPanel = new CameraPanel(this);
+    e_.cameraPanel = new CameraPanel(palette_, this);
     e_.cameraPanel->onChoice = [this](const capture::ChosenCamera& choice) { chooseCamera(choice); };
     e_.cameraPanel->onRecordingFileWanted = [this] {
         if (!services_.cameraChoosing.pickRecording)
