@@ -1,4 +1,5 @@
 #include "cli/ChartPicture.h"
+#include "cli/PngBytes.h"
 
 #include "app/results/ResultsChartScreen.h"
 #include "platform/ui/qt/SegmentedControl.h"
@@ -9,7 +10,7 @@
 
 namespace lumitra::cli {
 
-bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path, history::ChartPeriod period, int label,
+bool drawChartsPicture(history::UserDefaults& defaults, history::ChartPeriod period, int label, std::string& png,
                        std::string& problem)
 {
     // A picture never needs a display, whatever the session has.
@@ -19,7 +20,8 @@ bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path,
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
 
-    app::ResultsChartScreen screen(defaults);
+    // The picture is always of the light scheme.
+    app::ResultsChartScreen screen(defaults, platform::ui::Palette::light());
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(period));
@@ -30,9 +32,8 @@ bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path,
     screen.aboutToShow(false);
     QCoreApplication::processEvents();
 
-    const QImage picture = screen.grab().toImage();
-    if (!picture.save(QString::fromStdString(path), "PNG")) {
-        problem = "cannot write the picture " + path;
+    if (!pngBytes(screen.grab().toImage(), png)) {
+        problem = "the charts could not be encoded as a PNG picture";
         return false;
     }
     return true;

@@ -2,7 +2,6 @@
 // per delivered frame.
 #include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
@@ -13,7 +12,9 @@
 #include "cli/OutputFiles.h"
 #include "cli/PlotDestination.h"
 #include "cli/SharedOptions.h"
+#include "cli/StandardInputFile.h"
 #include "cli/StandardStreams.h"
+#include "exchange/ExportFile.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
@@ -21,6 +22,7 @@
 #include "platform/queue/VirtualClockQueue.h"
 #include "processing/BeatTimer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -38,7 +40,8 @@ constexpr const char* kUsage =
     "CSV with the header \"counter,red,green,blue,pulse\": the raw pulse trace, for\n"
     "your own analysis. The counter counts delivered frames from 1; the camera\n"
     "starts with its torch off, as a measurement does. A bare FILE is a trace when\n"
-    "it ends in .csv or .npy, else a video.\n"
+    "it ends in .csv or .npy, else a video; '-' is standard input (a video, or\n"
+    "with --trace a trace).\n"
     "\n";
 
 bool isTraceFile(const std::filesystem::path& file)
@@ -47,20 +50,54 @@ bool isTraceFile(const std::filesystem::path& file)
     return extension == ".csv" || extension == ".npy";
 }
 
+// The CSV goes to standard output as it comes, or into a private file
+// written whole: the levels are a person's own.
+class LevelsCsv {
+public:
+    explicit LevelsCsv(const std::optional<std::string>& output)
+    {
+        if (output && !isStandardStream(*output))
+            file_.emplace(*output);
+    }
+    void write(std::string_view text)
+    {
+        if (file_)
+            file_->write(text);
+        else
+            std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    bool good(std::string& problem) const { return !file_ || file_->good(problem); }
+    bool commit(std::string& problem)
+    {
+        if (file_)
+            return file_->commit(problem);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            problem = "cannot write to standard output";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::optional<exchange::ExportFile> file_;
+};
+
 class PrintingLevels final : public capture::FrameLevelsSink {
 public:
-    PrintingLevels(capture::VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
+    PrintingLevels(capture::VideoProcessing& camera, LevelsCsv& csv) : camera_(camera), csv_(csv) {}
     void takeLevels(const capture::FrameLevels& levels) override
     {
         camera_.setCounter(camera_.counter() + 1);
-        std::fprintf(out_, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(), static_cast<double>(levels.red),
-                     static_cast<double>(levels.green), static_cast<double>(levels.blue),
-                     static_cast<double>(levels.pulse));
+        char line[160];
+        const int length = std::snprintf(line, sizeof line, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(),
+                                         static_cast<double>(levels.red), static_cast<double>(levels.green),
+                                         static_cast<double>(levels.blue), static_cast<double>(levels.pulse));
+        csv_.write(std::string_view(line, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1))));
     }
 
 private:
     capture::VideoProcessing& camera_;
-    std::FILE* out_;
+    LevelsCsv& csv_;
 };
 
 int usageError(const std::string& message) { return cli::usageError("frames", message); }
@@ -90,10 +127,10 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         };
     };
     OptionTable table("frames", {
-        {"--video", "FILE", "a video recording (any format FFmpeg reads)", sourceFile(Kind::Video)},
+        {"--video", "FILE", "a video recording (any format FFmpeg reads; '-': standard input)", sourceFile(Kind::Video)},
         {"--trace", "FILE",
          "mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
-         "a CSV with header time,R,G,B (milliseconds) plays at its own times",
+         "a CSV with header time,R,G,B (milliseconds) plays at its own times\n('-': standard input)",
          sourceFile(Kind::Trace)},
         {"--rate", "HZ", "samples a second of a trace file without times (default 30)",
          [&](const std::string& text) -> Outcome {
@@ -137,26 +174,37 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 
 // The source as the back camera, ready to stream; the exit code after its
 // message when it cannot be.
-Outcome openSource(const Options& options, const MediaModule* media, std::shared_ptr<platform::camera::CaptureDevice>& device)
+// A FILE "-" is standard input, kept in `standardInput` for the run.
+Outcome openSource(const Options& options, const MediaModule* media, StandardInputFile& standardInput,
+                   std::shared_ptr<platform::camera::CaptureDevice>& device)
 {
+    std::string error;
+    std::filesystem::path file = options.file.value_or("");
+    const bool fromStandardInput = options.kind != Kind::Synthetic && isStandardStream(file.string());
+    if (fromStandardInput) {
+        if (!standardInput.keep(error)) {
+            std::fprintf(stderr, "lumitra frames: %s\n", error.c_str());
+            return kExitFailure;
+        }
+        file = standardInput.path();
+    }
     if (options.kind == Kind::Synthetic) {
         platform::camera::FingertipParameters parameters;
         parameters.heartrateBpm = options.heartrate;
         device = std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 60.0);
     } else if (options.kind == Kind::Trace) {
-        device = std::make_shared<platform::camera::TraceCaptureDevice>(*options.file, options.rate);
+        device = std::make_shared<platform::camera::TraceCaptureDevice>(file, options.rate);
     } else {
-        device = media->openVideo(*options.file);
+        device = media->openVideo(file);
     }
-    std::string error;
     if (!device->openInput(error)) {
-        std::fprintf(stderr, "lumitra frames: %s\n", error.c_str());
+        std::fprintf(stderr, "lumitra frames: %s\n", standardInput.named(error).c_str());
         return kExitUsage;
     }
     if (const auto* trace = dynamic_cast<const platform::camera::TraceCaptureDevice*>(device.get());
         trace && trace->hasTimes() && options.rateGiven)
-        return usageError(options.file->string() + " has a time column, so its frames come at their own times; --rate "
-                                                   "is only for traces without times");
+        return usageError(inputName(options.file->string()) + " has a time column, so its frames come at their own "
+                                                              "times; --rate is only for traces without times");
     return std::nullopt;
 }
 
@@ -169,7 +217,9 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, measurement::M
                   timeline.frames.empty() ? 0.0 : timeline.frames.back().seconds - timeline.frames.front().seconds,
                   timeline.beats.size());
     std::string problem;
-    if (!draw.drawMeasurementPlot(path, {timeline, title, std::nullopt, std::nullopt, false}, problem)) {
+    std::string png;
+    if (!draw.drawMeasurementPlot({timeline, title, std::nullopt, std::nullopt, false}, png, problem) ||
+        !writeOutput(path, png, problem)) {
         std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
         return kExitFailure;
     }
@@ -182,10 +232,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    if (const auto refused = refuseStoreFiles(context, "frames", {options.plot.value_or(""), options.output.value_or("")}))
-        return *refused;
     if (const auto refused = refuseOutputFiles(
-            "frames", {{options.output.value_or("")}, {options.plot.value_or(""), "a picture"}}, options.force))
+            context, "frames", {{options.output.value_or("")}, {options.plot.value_or(""), "a picture"}}, options.force))
         return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("frames", options.plot, draw))
@@ -199,23 +247,20 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     const MediaModule* media = options.kind == Kind::Video ? mediaModule(problem) : nullptr;
     if (options.kind == Kind::Video && !media)
         return moduleMissing("frames", problem);
+    StandardInputFile standardInput;
     std::shared_ptr<platform::camera::CaptureDevice> device;
-    if (const auto failed = openSource(options, media, device))
+    if (const auto failed = openSource(options, media, standardInput, device))
         return *failed;
 
-    const auto& output = options.output;
-    std::FILE* out = stdout;
-    if (output && !isStandardStream(*output)) {
-        out = std::fopen(output->c_str(), "w");
-        if (out == nullptr) {
-            std::fprintf(stderr, "lumitra frames: cannot write %s\n", output->c_str());
-            return kExitFailure;
-        }
+    LevelsCsv csv(options.output);
+    if (!csv.good(problem)) {
+        std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
+        return kExitFailure;
     }
     platform::camera::FixedCameraPlatform cameras({device});
     platform::queue::VirtualClockQueue queue;
     capture::VideoProcessing camera(cameras, context.tuning(), queue);
-    PrintingLevels printer(camera, out);
+    PrintingLevels printer(camera, csv);
     camera.setLevelsSink(&printer);
     measurement::MeasurementTimeline timeline;
     processing::BeatTimer beats;
@@ -229,11 +274,11 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     }
     if (!camera.startRecording())
         return kExitFailure;
-    std::fprintf(out, "counter,red,green,blue,pulse\n");
+    csv.write("counter,red,green,blue,pulse\n");
     queue.run();
     camera.stopRecording();
-    if (out != stdout && std::fclose(out) != 0) {
-        std::fprintf(stderr, "lumitra frames: cannot write %s\n", output->c_str());
+    if (!csv.commit(problem)) {
+        std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
         return kExitFailure;
     }
     if (media && !media->playbackProblem(*device).empty())

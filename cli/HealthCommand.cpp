@@ -1,5 +1,4 @@
 // `lumitra health`: the health store's samples, exported for other health software.
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/CountedWords.h"
 #include "cli/OptionTable.h"
@@ -56,9 +55,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (path.empty())
         return usageError("export needs --fhir FILE");
     shared.apply(context);
-    if (const auto refused = refuseStoreFiles(context, "health", {path}))
-        return *refused;
-    if (const auto refused = refuseOutputFiles("health", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "health", {{path}}, force))
         return *refused;
 
     std::vector<platform::health::HealthSample> samples;
@@ -79,9 +76,11 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         std::erase_if(samples,
                       [&](const platform::health::HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
     }
-    const exchange::FhirExport exported = exchange::fhirExportOfSamples(samples, platform::foundation::DeviceLocale::current());
+    exchange::FhirExportCounts exported;
+    OutputStream out(path);
+    exchange::writeFhirExportOfSamples(samples, platform::foundation::DeviceLocale::current(), out, exported);
     std::string problem;
-    if (!writeOutput(path, exported.bundle.dump(2) + "\n", problem)) {
+    if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra health: %s\n", problem.c_str());
         return kExitFailure;
     }

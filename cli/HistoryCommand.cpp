@@ -1,5 +1,4 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/CountedWords.h"
 #include "cli/HistoryDetailText.h"
@@ -35,6 +34,7 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 namespace lumitra::cli {
@@ -397,7 +397,7 @@ std::optional<std::vector<size_t>> parsePositions(const std::string& text, size_
     return std::vector<size_t>(positions.begin(), positions.end());
 }
 
-int exportMail(history::UserDefaults& defaults, const std::string& storePageAddress, const std::vector<std::string>& args)
+int exportMail(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string path;
     std::string format = "csv";
@@ -413,10 +413,12 @@ int exportMail(history::UserDefaults& defaults, const std::string& storePageAddr
         return *done;
     if (path.empty())
         return usageError("export needs --eml FILE");
-    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
     if (format != "text" && format != "csv")
         return usageError("--format takes text or csv, not '" + format + "'");
+    history::UserDefaults& defaults = context.defaults();
+    const std::string& storePageAddress = context.applicationSettings().storePageAddress;
 
     const auto stored = storedValues(defaults);
     if (!stored)
@@ -455,7 +457,7 @@ int exportMail(history::UserDefaults& defaults, const std::string& storePageAddr
 }
 
 // `export --fhir FILE` and `export --json FILE`, for a period and a label.
-int exportDocument(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int exportDocument(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string path;
     bool fhir = false;
@@ -481,36 +483,62 @@ int exportDocument(history::UserDefaults& defaults, const std::vector<std::strin
     });
     if (const auto done = table.parse(args))
         return *done;
-    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
-    // An unreadable history is said, not exported as an empty one.
-    if (!storedValues(defaults))
-        return kExitFailure;
-    const auto records = history::recordsForChartPeriod(defaults, period, label);
+    // Written as the history is read; an unreadable history is said, and
+    // the file is then not written at all.
+    history::UserDefaults& defaults = context.defaults();
     const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
-    std::string contents;
+    const history::HistoryStore store(defaults);
+    std::string unread;
+    bool read = false;
+    const auto visit = [&](std::span<const history::HistoryStore::RecordVisit> rounds) {
+        read = store.visitWith(label, history::chartPeriodDays(period), rounds, unread);
+        return read;
+    };
+    OutputStream out(path);
+    size_t written = 0;
     size_t leftOut = 0;
     size_t observations = 0;
     if (fhir) {
-        const exchange::FhirExport exported = exchange::fhirExportOfRecords(records, locale);
-        contents = exported.bundle.dump(2) + "\n";
-        leftOut = exported.leftOut;
-        observations = exported.observations;
+        size_t visited = 0;
+        exchange::FhirExportCounts counts;
+        exchange::writeFhirExportOfRecords(
+            [&](std::span<const exchange::RecordVisitor> rounds) {
+                std::vector<history::HistoryStore::RecordVisit> visits;
+                for (const auto& round : rounds)
+                    visits.push_back([&](history::MeasurementRecord&& record) {
+                        visited += &round == &rounds.front() ? 1 : 0;
+                        round(record);
+                    });
+                return visit(visits);
+            },
+            locale, out, counts);
+        leftOut = counts.leftOut;
+        observations = counts.observations;
+        written = visited - leftOut;
     } else {
-        contents = exchange::historyJsonExport(records, locale, &leftOut);
+        exchange::HistoryJsonWriter writer(out, locale);
+        const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { writer.add(record); };
+        if (visit({&add, 1}))
+            writer.finish();
+        written = writer.written();
+        leftOut = writer.leftOut();
     }
+    if (!read)
+        return failure("the history cannot be read: " + unread);
     std::string problem;
-    if (!writeOutput(path, contents, problem)) {
+    if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
     if (leftOut > 0)
         std::fprintf(stderr, "lumitra history: %s without a readable date left out\n", counted(leftOut, "record").c_str());
-    const std::string written = counted(records.size() - leftOut, "record") + " written to " + outputName(path);
+    const std::string what = counted(written, "record") + " written to " + outputName(path);
     if (fhir)
-        std::fprintf(reportStream(path), "%s as FHIR (%s)\n", written.c_str(), counted(observations, "observation").c_str());
+        std::fprintf(reportStream(path), "%s as FHIR (%s)\n", what.c_str(), counted(observations, "observation").c_str());
     else
-        std::fprintf(reportStream(path), "%s as JSON\n", written.c_str());
+        std::fprintf(reportStream(path), "%s as JSON\n", what.c_str());
     return kExitOk;
 }
 
@@ -564,9 +592,9 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
 {
     for (const auto& arg : args) {
         if (arg == "--eml")
-            return exportMail(context.defaults(), context.applicationSettings().storePageAddress, args);
+            return exportMail(context, args);
         if (arg == "--fhir" || arg == "--json")
-            return exportDocument(context.defaults(), args);
+            return exportDocument(context, args);
     }
     std::string path;
     bool force = false;
@@ -575,39 +603,40 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
         return *done;
     if (path.empty())
         return usageError("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE");
-    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
-    const auto stored = storedValues(context.defaults());
-    if (!stored)
-        return kExitFailure;
-    const auto& values = *stored;
-    std::vector<const history::MeasurementRecord*> records;
-    for (auto it = values.rbegin(); it != values.rend(); ++it)
-        records.push_back(&*it);
-    auto lines = history::exportLines(records, history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));
-    std::string contents;
-    for (const auto& line : lines) {
-        // the date is the one field that could ever need quoting
-        const auto comma = line.find(',');
-        contents += csvField(line.substr(0, comma)) + line.substr(comma) + "\n";
-    }
+    // Newest first, line by line as the history is read.
+    const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss");
+    OutputStream out(path);
+    std::string lines = "Date,Heart Rate,Saturation\n";
+    size_t written = 0;
+    std::string unread;
+    const bool read = history::HistoryStore(context.defaults()).visitNewestFirst(
+        [&](history::MeasurementRecord&& record) {
+            const std::string line = history::exportLine(record, exportDates);
+            // the date is the one field that could ever need quoting
+            const auto comma = line.find(',');
+            lines += csvField(line.substr(0, comma));
+            lines.append(line, comma);
+            lines += '\n';
+            ++written;
+            if (lines.size() >= (1 << 15)) {
+                out.write(lines);
+                lines.clear();
+            }
+            return true;
+        },
+        unread);
+    if (!read)
+        return failure("the history cannot be read: " + unread);
+    out.write(lines);
     std::string problem;
-    if (!writeOutput(path, contents, problem)) {
+    if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
-    std::fprintf(reportStream(path), "%s written to %s\n", counted(records.size(), "record").c_str(), outputName(path).c_str());
+    std::fprintf(reportStream(path), "%s written to %s\n", counted(written, "record").c_str(), outputName(path).c_str());
     return kExitOk;
-}
-
-// The files an export's arguments name: the value of each of its file options.
-std::vector<std::filesystem::path> exportFiles(const std::vector<std::string>& args)
-{
-    std::vector<std::filesystem::path> files;
-    for (size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--csv" || args[i] == "--eml" || args[i] == "--fhir" || args[i] == "--json")
-            files.emplace_back(args[i + 1]);
-    return files;
 }
 
 int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
@@ -633,11 +662,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return label(context.defaults(), rest);
     if (action == "delete")
         return remove(context.defaults(), rest);
-    if (action == "export") {
-        if (const auto refused = refuseStoreFiles(context, "history", exportFiles(rest)))
-            return *refused;
+    if (action == "export")
         return exportRecords(context, rest);
-    }
     if (action == "import")
         return importRecords(context.defaults(), rest);
     return usageError("unknown action '" + action + "'" +

@@ -1,4 +1,5 @@
 #include "cli/MeasurementPlot.h"
+#include "cli/PngBytes.h"
 
 #include "platform/ui/Palette.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -198,7 +199,7 @@ std::pair<double, double> rangeOf(const std::vector<measurement::MeasurementTime
 
 } // namespace
 
-bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& input, std::string& problem)
+bool drawMeasurementPlot(const MeasurementPlotInput& input, std::string& png, std::string& problem)
 {
     // A picture never needs a display.
     std::unique_ptr<QGuiApplication> application;
@@ -276,8 +277,8 @@ bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& in
     }
     painter.end();
 
-    if (!picture.save(QString::fromStdString(path), "PNG")) {
-        problem = "cannot write the plot " + path;
+    if (!pngBytes(picture, png)) {
+        problem = "the plot could not be encoded as a PNG picture";
         return false;
     }
     return true;
