@@ -55,7 +55,7 @@ DesktopWorkspace::DesktopWorkspace(platform::ui::ScreenFactory makeScreen, const
     : QWidget(parent), makeScreen_(std::move(makeScreen)), colours_(colours),
       main_(new platform::ui::ScreenNavigator(MainLayout::layout(), makeScreen_)), mainPane_(makePane(main_, kSmallestScreens))
 {
-    setMinimumSize(paneWidthFloor(), std::max(kSmallestHeight, MeasurementLayout::minimumHeight(false)));
+    setMinimumSize(paneWidthFloor(), std::max(kSmallestHeight, MeasurementLayout::startVisibleHeight()));
 }
 
 DesktopWorkspace::~DesktopWorkspace()

@@ -10,11 +10,11 @@ namespace {
 constexpr int kNavigationBar = 64;
 constexpr int kCheckboxRow = 36;
 constexpr int kGaugeHeight = 176;
-constexpr int kDiagnosticLine = 32;
-constexpr int kBottomMargin = 6;
 // The dial's 158 points scale; the unit's line under it keeps its 18.
 constexpr int kDialHeight = 158;
 constexpr int kUnitLine = kGaugeHeight - kDialHeight;
+constexpr int kDiagnosticLine = 32;
+constexpr int kBottomMargin = 6;
 
 // The rows' heights and the gaps between them, top to bottom, with how far
 // each may shrink; at their natural sizes they give the canvas's places.
@@ -29,8 +29,9 @@ struct Rows {
     int status = 42;
     int gapAboveButton = 8;
     int button = 54;
+    int gapAboveCamera = 12;
 
-    int bottom() const
+    int buttonBottom() const
     {
         return kNavigationBar + gapAboveCheckboxes + kCheckboxRow + gauges + gapAboveHairline + 1 + gapBelowHairline +
                centre + gapAboveInstruction + instruction + status + gapAboveButton + button;
@@ -43,8 +44,9 @@ struct Shrinkable {
 };
 
 // In the order the room is taken from them.
-constexpr std::array<Shrinkable, 10> kShrinkOrder = {{
+constexpr std::array<Shrinkable, 11> kShrinkOrder = {{
     {&Rows::gapAboveInstruction, 2},
+    {&Rows::gapAboveCamera, 4},
     {&Rows::gapAboveCheckboxes, 4},
     {&Rows::gapBelowHairline, 4},
     {&Rows::gapAboveHairline, 4},
@@ -56,13 +58,22 @@ constexpr std::array<Shrinkable, 10> kShrinkOrder = {{
     {&Rows::gauges, 104}, // the dials still read at a little over half their size
 }};
 
-Rows rowsFor(int room)
+// Everything from the top to the bottom of what is below START.
+int bottomOf(const Rows& rows, MeasurementLayout::Below below)
+{
+    return rows.buttonBottom() + (below.cameraPanel > 0 ? rows.gapAboveCamera + below.cameraPanel : 0) +
+           (below.diagnostics ? kDiagnosticLine : kBottomMargin);
+}
+
+Rows rowsFor(int height, MeasurementLayout::Below below)
 {
     Rows rows;
-    int shortfall = rows.bottom() - room;
+    int shortfall = bottomOf(rows, below) - height;
     for (const Shrinkable& row : kShrinkOrder) {
         if (shortfall <= 0)
             break;
+        if (row.size == &Rows::gapAboveCamera && below.cameraPanel == 0)
+            continue;
         const int taken = std::min(shortfall, rows.*row.size - row.least);
         rows.*row.size -= taken;
         shortfall -= taken;
@@ -70,15 +81,13 @@ Rows rowsFor(int room)
     return rows;
 }
 
-int roomOf(int height, bool diagnostics) { return height - (diagnostics ? kDiagnosticLine : kBottomMargin); }
-
 } // namespace
 
-MeasurementLayout MeasurementLayout::forHeight(int height, bool diagnostics)
+MeasurementLayout MeasurementLayout::forHeight(int height, Below below)
 {
     // At the canvas's height or more the rows keep their places, whatever
-    // the bottom line needs.
-    const Rows rows = height >= kCanvasHeight ? Rows{} : rowsFor(roomOf(height, diagnostics));
+    // is below START.
+    const Rows rows = height >= kCanvasHeight ? Rows{} : rowsFor(height, below);
     MeasurementLayout layout;
     layout.checkboxes = kNavigationBar + rows.gapAboveCheckboxes;
     layout.gauges = layout.checkboxes + kCheckboxRow;
@@ -92,14 +101,13 @@ MeasurementLayout MeasurementLayout::forHeight(int height, bool diagnostics)
     layout.statusHeight = rows.status;
     layout.button = layout.status + rows.status + rows.gapAboveButton;
     layout.buttonHeight = rows.button;
+    layout.cameraPanel = layout.bottom() + rows.gapAboveCamera;
     return layout;
 }
 
-int MeasurementLayout::minimumHeight(bool diagnostics)
-{
-    const Rows least = rowsFor(0);
-    return least.bottom() + (diagnostics ? kDiagnosticLine : kBottomMargin);
-}
+int MeasurementLayout::minimumHeight(Below below) { return bottomOf(rowsFor(0, below), below); }
+
+int MeasurementLayout::startVisibleHeight() { return minimumHeight({}); }
 
 int MeasurementLayout::gaugesHeight() const { return static_cast<int>(std::lround(kDialHeight * gaugeScale)) + kUnitLine; }
 
