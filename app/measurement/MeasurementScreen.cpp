@@ -1,5 +1,7 @@
 #include "app/measurement/MeasurementScreen.h"
 
+#include "app/measurement/CameraPanel.h"
+#include "app/measurement/LightCheckText.h"
 #include "app/measurement/ShownWarnings.h"
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -88,15 +90,16 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const
     return label;
 }
 
-QString buttonSheet(bool filled)
+QString buttonSheet(const platform::ui::Palette& palette, bool filled)
 {
-    return filled ? ButtonStyle::filled(27) : ButtonStyle::outlined(27, 2);
+    return filled ? ButtonStyle::filled(palette, 27) : ButtonStyle::outlined(palette, 27, 2);
 }
 
 } // namespace
 
 MeasurementScreen::MeasurementScreen(MainScreenServices services, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services)),
+      palette_(*services_.palette)
 {
     if (!services_.shownWarnings)
         services_.shownWarnings = std::make_shared<ShownWarnings>();
@@ -135,6 +138,7 @@ void MeasurementScreen::buildElements()
     buildCentre();
     buildStatusLines();
     buildStartAndStop();
+    buildCameraPanel();
     buildDiagnosticLine();
     placeChildren();
 }
@@ -142,13 +146,13 @@ void MeasurementScreen::buildElements()
 // The red bar with the title, and the buttons beside the swipes.
 void MeasurementScreen::buildNavigationBar()
 {
-    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), platform::ui::qColour(platform::ui::Palette::current().onBrand));
+    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), platform::ui::qColour(palette_.onBrand));
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.navBar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     e_.navBar->setContentsMargins(0, 0, 0, 12);
     e_.navBar->setAutoFillBackground(true);
     QPalette bar = e_.navBar->palette();
-    bar.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().brand));
+    bar.setColor(QPalette::Window, platform::ui::qColour(palette_.brand));
     e_.navBar->setPalette(bar);
     // The global appearance draws the bar from "topbar.png"; the plain red
     // stays underneath for when it is not applied.
@@ -166,7 +170,7 @@ void MeasurementScreen::buildNavigationBar()
                                              " padding: 0 10px; }"
                                              " QPushButton:pressed { color: %2; }"
                                              " QPushButton:focus { text-decoration: underline; }")
-                                  .arg(platform::ui::css(platform::ui::Palette::current().onBrand), platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(140))));
+                                  .arg(platform::ui::css(palette_.onBrand), platform::ui::css(palette_.onBrand.withAlpha(140))));
         return button;
     };
     e_.buttonOptions = makeBarButton(QStringLiteral("buttonOptions"), QStringLiteral("Options"),
@@ -206,7 +210,7 @@ void MeasurementScreen::buildShortcuts()
 // A checkbox and a caption for each quantity.
 void MeasurementScreen::buildSelection()
 {
-    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
+    const QColor text = platform::ui::qColour(palette_.textBody);
     auto makeCheckbox = [this](const QString& name) {
         auto* button = new QPushButton(this);
         button->setObjectName(name);
@@ -219,7 +223,7 @@ void MeasurementScreen::buildSelection()
                                              " background: transparent; }"
                                              " QPushButton:hover, QPushButton:pressed { background: transparent; }"
                                              " QPushButton:focus { border-color: %1; }")
-                                  .arg(platform::ui::css(platform::ui::Palette::current().brandText)));
+                                  .arg(platform::ui::css(palette_.brandText)));
         return button;
     };
     e_.buttonCheckboxHeartrate = makeCheckbox(QStringLiteral("buttonCheckboxHeartrate"));
@@ -240,15 +244,15 @@ void MeasurementScreen::buildSelection()
 // A gauge, a progress ring, the value and its unit for each quantity.
 void MeasurementScreen::buildGauges()
 {
-    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
-    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
+    const QColor text = platform::ui::qColour(palette_.textBody);
+    const QColor grey = platform::ui::qColour(palette_.textSecondary);
     auto makeGaugePanel = [&](const QString& name, platform::ui::GaugeView*& gauge, platform::ui::CircularProgressBar*& ring, QLabel*& value,
                               const QString& unit) {
         auto* panel = new QWidget(this);
         panel->setObjectName(name);
-        gauge = new platform::ui::GaugeView(panel);
+        gauge = new platform::ui::GaugeView(palette_, panel);
         gauge->setGeometry(0, 0, 160, 160);
-        ring = new platform::ui::CircularProgressBar(panel);
+        ring = new platform::ui::CircularProgressBar(palette_, panel);
         ring->setGeometry(48, 90, 64, 64);
         value = makeLabel(panel, name + QStringLiteral("Value"), AppFonts::light(25), text);
         value->setGeometry(48, 90, 64, 64);
@@ -269,8 +273,8 @@ void MeasurementScreen::buildGauges()
 // The last measurement's values, or the live pulse trace in their place.
 void MeasurementScreen::buildCentre()
 {
-    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
-    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
+    const QColor text = platform::ui::qColour(palette_.textBody);
+    const QColor grey = platform::ui::qColour(palette_.textSecondary);
     e_.viewCenter = new QWidget(this);
     e_.viewCenter->setObjectName(QStringLiteral("viewCenter"));
     e_.viewLastMeasurements = new QWidget(e_.viewCenter);
@@ -292,8 +296,8 @@ void MeasurementScreen::buildCentre()
     lastSpo2Unit->setGeometry(168, 74, 167, 16);
     auto* divider = new QWidget(e_.viewLastMeasurements);
     divider->setGeometry(167, 30, 1, 56);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(platform::ui::css(platform::ui::Palette::current().divider)));
-    e_.chartFourierView = new platform::ui::QtLivePulseTraceView(e_.viewCenter);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(platform::ui::css(palette_.divider)));
+    e_.chartFourierView = new platform::ui::QtLivePulseTraceView(palette_, e_.viewCenter);
     e_.chartFourierView->setObjectName(QStringLiteral("chartFourierView"));
     e_.chartFourierView->hide();
 }
@@ -301,10 +305,10 @@ void MeasurementScreen::buildCentre()
 // The instruction line and the status line.
 void MeasurementScreen::buildStatusLines()
 {
-    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
+    const QColor grey = platform::ui::qColour(palette_.textSecondary);
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
-    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), platform::ui::qColour(platform::ui::Palette::current().brandText));
+    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), platform::ui::qColour(palette_.brandText));
     // The finger check's advice may take two lines.
     e_.labelRed->setWordWrap(true);
     e_.labelRed->setText(QString());
@@ -319,12 +323,12 @@ void MeasurementScreen::buildStartAndStop()
     e_.beginButton = new QPushButton(QStringLiteral("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
     e_.beginButton->setFont(AppFonts::medium(20));
-    e_.beginButton->setStyleSheet(buttonSheet(true));
+    e_.beginButton->setStyleSheet(buttonSheet(palette_, true));
     e_.beginButton->setCursor(Qt::PointingHandCursor);
     e_.stopButton = new QPushButton(QStringLiteral("STOP"), this);
     e_.stopButton->setObjectName(QStringLiteral("stopButton"));
     e_.stopButton->setFont(AppFonts::medium(20));
-    e_.stopButton->setStyleSheet(buttonSheet(false));
+    e_.stopButton->setStyleSheet(buttonSheet(palette_, false));
     e_.stopButton->setCursor(Qt::PointingHandCursor);
     connect(e_.beginButton, &QPushButton::clicked, this, [this] { beginButtonPush(); });
     connect(e_.stopButton, &QPushButton::clicked, this, [this] { stopButtonPush(); });
@@ -335,10 +339,25 @@ void MeasurementScreen::buildDiagnosticLine()
 {
     // The SpO2 estimator's diagnostic line: written always, shown only when
     // the user asks for diagnostics.
-    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), platform::ui::qColour(platform::ui::Palette::current().textSecondary));
+    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), platform::ui::qColour(palette_.textSecondary));
     e_.testLabel->setWordWrap(true);
     e_.testLabel->setAlignment(Qt::AlignCenter);
     e_.testLabel->setVisible(showsDiagnostics());
+}
+
+// Below START: which camera films, its picture and its light.
+void MeasurementScreen::buildCameraPanel()
+{
+    e_.cameraPanel = new CameraPanel(palette_, this);
+    e_.cameraPanel->onChoice = [this](const capture::ChosenCamera& choice) { chooseCamera(choice); };
+    e_.cameraPanel->onRecordingFileWanted = [this] {
+        if (!services_.cameraChoosing.pickRecording)
+            return;
+        if (const auto file = services_.cameraChoosing.pickRecording())
+            chooseCamera(capture::ChosenCamera::file(*file));
+    };
+    e_.cameraPanel->onCheckToggled = [this](bool check) { check ? startLightCheck() : stopLightCheck(); };
+    e_.cameraPanel->hide();
 }
 
 void MeasurementScreen::placeChildren()
@@ -365,17 +384,19 @@ void MeasurementScreen::placeChildren()
     placeGrade();
     e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
     e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
-    e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
+    e_.cameraPanel->setGeometry(ox + 40, 588, 295, CameraPanel::kHeight);
+    // Below the camera panel where the screen is tall enough for both.
+    e_.testLabel->setGeometry(ox + 10, std::max(height() - 32, 588 + CameraPanel::kHeight + 2), kCanvasWidth - 20, 28);
 }
 
 void MeasurementScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
     // A hairline between the gauges and the centre area, with a gap for
     // the grade when it is shown.
     const QRect hairline((width() - kCanvasWidth) / 2 + 30, kHairlineY, kCanvasWidth - 60, 1);
-    const QColor divider = platform::ui::qColour(platform::ui::Palette::current().divider);
+    const QColor divider = platform::ui::qColour(palette_.divider);
     if (!e_.labelGrade->isVisible()) {
         painter.fillRect(hairline, divider);
         return;
@@ -410,8 +431,8 @@ void MeasurementScreen::showGrade(const processing::ResultQuality& quality)
 {
     e_.labelGrade->setText(gradeText(quality));
     QPalette palette = e_.labelGrade->palette();
-    palette.setColor(QPalette::WindowText, platform::ui::qColour(quality.grade == processing::QualityGrade::Poor ? platform::ui::Palette::current().brandText
-                                                                                       : platform::ui::Palette::current().textSecondary));
+    palette.setColor(QPalette::WindowText, platform::ui::qColour(quality.grade == processing::QualityGrade::Poor ? palette_.brandText
+                                                                                       : palette_.textSecondary));
     e_.labelGrade->setPalette(palette);
     placeGrade();
     e_.labelGrade->show();
@@ -437,7 +458,7 @@ void MeasurementScreen::setText(const std::string& text) { e_.testLabel->setText
 void MeasurementScreen::setCheckboxImage(QPushButton* button, bool marked)
 {
     const QString name = QString::fromLatin1(marked ? kCheckboxMarked : kCheckboxUnmarked);
-    button->setIcon(QIcon(ImageResources::image(name, kCheckboxSize)));
+    button->setIcon(QIcon(ImageResources::image(name, kCheckboxSize, palette_.scheme)));
     button->setProperty("imageName", name);
 }
 
@@ -466,8 +487,6 @@ void MeasurementScreen::build()
         activeToken_ = center->addObserver("didBecomeActive", [this] { didBecomeActive(); });
     }
 
-    if (services_.makeCamera)
-        camera_ = services_.makeCamera();
     trace_.setNeedsDisplayHandler([this] {
         platform::ui::QtLivePulseTraceView& view = *e_.chartFourierView;
         QPolygonF polyline;
@@ -475,6 +494,24 @@ void MeasurementScreen::build()
             polyline << QPointF(point.x, point.y);
         view.setPolyline(std::move(polyline));
     });
+    makeCameraAndSession();
+    offerCameras();
+
+    if (services_.isReleaseNotesDue && services_.isReleaseNotesDue() && services_.showRemoteReleaseNotesView)
+        QTimer::singleShot(500, this, [this] { services_.showRemoteReleaseNotesView(*this); });
+
+    if (services_.hasFirstTimeNotePopup && services_.hasFirstTimeNotePopup()) {
+        if (services_.setupHK)
+            services_.setupHK();
+    } else if (services_.showIntro) {
+        services_.showIntro(*this);
+    }
+}
+
+void MeasurementScreen::makeCameraAndSession()
+{
+    if (services_.makeCamera)
+        camera_ = services_.makeCamera();
     if (!services_.settings || !services_.heartrateProcessing || !services_.spo2Processing ||
         !camera_ || !services_.recorder || !services_.alerts || !services_.runAfter) {
         LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
@@ -513,17 +550,75 @@ void MeasurementScreen::build()
         // Said once this screen is in front, so that the introduction does not cover it.
         pendingCameraProblem_ = services_.cameraProblem ? services_.cameraProblem(*camera_) : std::string();
         pendingSettingsProblem_ = services_.settings->problem();
+        if (services_.cameraChoosing.watchPictures)
+            services_.cameraChoosing.watchPictures(*camera_, [this](platform::media::PixelBuffer& pixels) {
+                if (session_ && !session_->isDone())
+                    e_.cameraPanel->showPicture(pixels);
+            });
     }
 
-    if (services_.isReleaseNotesDue && services_.isReleaseNotesDue() && services_.showRemoteReleaseNotesView)
-        QTimer::singleShot(500, this, [this] { services_.showRemoteReleaseNotesView(*this); });
+}
 
-    if (services_.hasFirstTimeNotePopup && services_.hasFirstTimeNotePopup()) {
-        if (services_.setupHK)
-            services_.setupHK();
-    } else if (services_.showIntro) {
-        services_.showIntro(*this);
+void MeasurementScreen::offerCameras()
+{
+    const auto& choosing = services_.cameraChoosing;
+    if (!choosing.choose || !choosing.filming || !camera_) {
+        e_.cameraPanel->hide();
+        return;
     }
+    std::vector<CameraPanel::Entry> entries;
+    if (choosing.machineCameras)
+        for (const auto& device : choosing.machineCameras())
+            entries.push_back({QString::fromStdString(device->localizedName()), capture::ChosenCamera::machine(device->uniqueId())});
+    entries.push_back({QStringLiteral("the sample recording"), capture::ChosenCamera::sample()});
+    const capture::ChosenCamera filming = choosing.filming(*camera_);
+    if (filming.kind == capture::ChosenCamera::Kind::Recording)
+        entries.push_back({QStringLiteral("recording ") + QString::fromStdString(filming.recording.filename().string()), filming});
+    e_.cameraPanel->offer(entries, filming);
+    e_.cameraPanel->show();
+}
+
+void MeasurementScreen::chooseCamera(const capture::ChosenCamera& choice)
+{
+    if (isBusy() || !services_.cameraChoosing.choose)
+        return;
+    stopLightCheck();
+    services_.cameraChoosing.choose(choice);
+    // The session films with the camera object: both go, the session first.
+    session_.reset();
+    data_.reset();
+    camera_.reset();
+    started_ = false;
+    makeCameraAndSession();
+    offerCameras();
+    e_.cameraPanel->clear();
+    showIdleControls();
+    sayPendingWarnings();
+}
+
+void MeasurementScreen::startLightCheck()
+{
+    if (isBusy() || preview_ || !camera_ || !services_.cameraChoosing.makePreviewCamera)
+        return;
+    preview_ = services_.cameraChoosing.makePreviewCamera(*camera_);
+    preview_->setPictureObserver([this](platform::media::PixelBuffer& pixels) { e_.cameraPanel->showPicture(pixels); });
+    e_.cameraPanel->clear();
+    if (!preview_->startRecording()) {
+        e_.cameraPanel->showProblem(previewProblemText(preview_->startProblem()));
+        preview_.reset();
+        return;
+    }
+    preview_->switchTorchAndFlashOn();
+    e_.cameraPanel->setChecking(true);
+}
+
+void MeasurementScreen::stopLightCheck()
+{
+    if (!preview_)
+        return;
+    preview_->stopRecording();
+    preview_.reset();
+    e_.cameraPanel->setChecking(false);
 }
 
 void MeasurementScreen::aboutToShow(bool)
@@ -563,6 +658,7 @@ void MeasurementScreen::sayPendingWarnings()
 void MeasurementScreen::aboutToHide(bool)
 {
     LUMITRA_DEBUG("Main: about to hide");
+    stopLightCheck();
     if (session_)
         stopSession();
 }
@@ -607,6 +703,9 @@ void MeasurementScreen::beginButtonPush()
 {
     if (!session_)
         return;
+    // The measurement takes the camera over from the check, and the panel
+    // goes on checking its frames.
+    stopLightCheck();
     started_ = true;
     session_->start();
 }
@@ -698,15 +797,15 @@ bool MeasurementScreen::showLastValues()
 void MeasurementScreen::startLightSweeps()
 {
     if (runHeartrate_)
-        platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->start();
+        platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate, palette_)->start();
     if (runSpo2_ && !spo2Withheld_)
-        platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->start();
+        platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2, palette_)->start();
 }
 
 void MeasurementScreen::stopMeasuringEffects()
 {
-    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
-    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate, palette_)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2, palette_)->stop();
 }
 
 void MeasurementScreen::showCameraStandIn()
@@ -891,6 +990,7 @@ void MeasurementScreen::stopSession()
 {
     session_->stopRunning();
     stopMeasuringEffects();
+    e_.cameraPanel->setMeasuring(false);
 }
 
 // ---- what the session tells ----
@@ -903,6 +1003,9 @@ void MeasurementScreen::onMeasurementEvent(const measurement::MeasurementEvent& 
                        services_.alerts->showPopup(startRefusedPopup(refused.reason, refused.problem));
                    },
                    [&](const Started& started) {
+                       stopLightCheck();
+                       e_.cameraPanel->clear();
+                       e_.cameraPanel->setMeasuring(true);
                        trace_.reset();
                        advice_ = processing::PulseCheck::Collecting;
                        showSpo2Withheld(started.spo2Withheld);
@@ -949,7 +1052,11 @@ void MeasurementScreen::onMeasurementEvent(const measurement::MeasurementEvent& 
                            showFinalSpo2(finished.value);
                        }
                    },
-                   [&](const MeasurementEnded& ended) { showEnd(ended); },
+                   [&](const MeasurementEnded& ended) {
+                       e_.cameraPanel->setMeasuring(false);
+                       e_.cameraPanel->clear();
+                       showEnd(ended);
+                   },
                },
                event);
 }
@@ -1052,7 +1159,7 @@ void MeasurementScreen::showFinalHeartrate(float value)
     e_.labelHeartrate->setText(valueText(value));
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelHeartrate)->run(QStringLiteral("zoomIn"));
-    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate, palette_)->stop();
 }
 
 void MeasurementScreen::showFinalSpo2(float value)
@@ -1060,7 +1167,7 @@ void MeasurementScreen::showFinalSpo2(float value)
     e_.labelSpo2->setText(valueText(value));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelSpo2)->run(QStringLiteral("zoomIn"));
-    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2, palette_)->stop();
 }
 
 } // namespace lumitra::app
