@@ -83,7 +83,7 @@ TEST(GaugeViewTest, AMovedNeedleRepaintsOnlyItsOwnPlaces)
     QWidget host;
     host.resize(220, 220);
     host.setAutoFillBackground(true);
-    auto* gauge = new GaugeView(&host);
+    auto* gauge = new GaugeView(Palette::light(), &host);
     gauge->applyMeasurementLook(50, 100, 10);
     gauge->setGeometry(10, 10, 200, 200);
     gauge->setValue(60, false);
