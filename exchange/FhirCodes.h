@@ -32,6 +32,11 @@ inline constexpr std::string_view kLabelExtension = "https://lumitra.app/fhir/St
 inline constexpr std::array<std::string_view, 7> kLabelCodes = {
     "resting", "active", "working", "training-before", "training-after", "sleep-before", "sleep-after"};
 
+// The extension that carries one of the user's own labels on a note, as a
+// valueString: it has no code. The user's own note is a note of its own,
+// with its text alone.
+inline constexpr std::string_view kCustomLabelExtension = "https://lumitra.app/fhir/StructureDefinition/custom-label";
+
 // Our own code system for a result's grade ("good", "fair", "poor"), and the
 // extension that carries it on a note. A note, not Observation.interpretation:
 // that one's codes say where the value lies against a reference range (high,

@@ -95,7 +95,8 @@ std::string capitalized(std::string_view word)
     return text;
 }
 
-// The labels, then the grade of a graded result.
+// The labels, the user's own labels, the grade of a graded result, then the
+// user's note.
 void addRecordNotes(const history::MeasurementRecord& record, std::vector<FhirNote>& notes)
 {
     for (int label = 0; label < history::kLabelCount; ++label) {
@@ -105,11 +106,15 @@ void addRecordNotes(const history::MeasurementRecord& record, std::vector<FhirNo
         const std::string name(history::kLabelNames[index]);
         notes.push_back({Fhir::kLabelExtension, Fhir::kLabelSystem, Fhir::kLabelCodes[index], name, name});
     }
+    for (const std::string& name : record.customLabels)
+        notes.push_back({Fhir::kCustomLabelExtension, {}, {}, name, name});
     if (record.grade) {
         const std::string_view code = history::resultGradeKey(*record.grade);
         notes.push_back({Fhir::kGradeExtension, Fhir::kGradeSystem, code, capitalized(code),
                          "Quality grade: " + std::string(code)});
     }
+    if (!record.note.empty())
+        notes.push_back({{}, {}, {}, {}, record.note});
 }
 
 // Whether a record goes into the bundle (it has a date and values that are
@@ -263,8 +268,13 @@ void writeNotes(JsonTextWriter& json, const std::vector<FhirNote>& notes)
             json.key("extension").beginArray();
             json.beginObject();
             json.key("url").value(note.extension);
-            json.key("valueCoding");
-            writeCoding(json, note.system, note.code, note.display);
+            // A coded note names its code; an own label has none, only its name.
+            if (note.system.empty()) {
+                json.key("valueString").value(note.display);
+            } else {
+                json.key("valueCoding");
+                writeCoding(json, note.system, note.code, note.display);
+            }
             json.endObject();
             json.endArray();
         }

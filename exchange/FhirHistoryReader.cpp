@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 
+#include "history/MeasurementAnnotation.h"
+
 namespace lumitra::exchange {
 namespace {
 
@@ -20,8 +22,33 @@ struct Reading {
     platform::foundation::Instant date;
     std::array<bool, 7> labels{};
     std::optional<history::ResultGrade> grade;
+    std::vector<std::string> customLabels;
+    std::string note;
     std::string source;
 };
+
+// The user's own label a note carries, if any.
+std::optional<std::string> customLabelOf(const Json& note)
+{
+    if (!note.is_object())
+        return std::nullopt;
+    const auto extensions = note.find("extension");
+    if (extensions == note.end() || !extensions->is_array())
+        return std::nullopt;
+    for (const auto& extension : *extensions)
+        if (extension.is_object() && extension.value("url", Json()) == Fhir::kCustomLabelExtension &&
+            extension.value("valueString", Json()).is_string())
+            return extension.value("valueString", Json()).get<std::string>();
+    return std::nullopt;
+}
+
+// A note's text when it is the user's own: no extension of ours on it.
+std::optional<std::string> userNoteOf(const Json& note)
+{
+    if (!note.is_object() || note.contains("extension") || !note.value("text", Json()).is_string())
+        return std::nullopt;
+    return note.value("text", Json()).get<std::string>();
+}
 
 // Which of our two vitals the observation's LOINC codes name, if any.
 std::optional<Vital> vitalOf(const Json& observation)
@@ -152,7 +179,7 @@ void readObservation(const Json& observation, const std::string& source, History
         fail("effective date " + quotedForMessage(*when) + ": " + problem);
         return;
     }
-    Reading reading{*vital, quantity->value("value", Json()).get<double>(), *date, {}, std::nullopt, source};
+    Reading reading{*vital, quantity->value("value", Json()).get<double>(), *date, {}, std::nullopt, {}, {}, source};
     const std::string valueProblem = *vital == Vital::Heartrate ? recordValueProblem(reading.value, 0)
                                                                 : recordValueProblem(0, reading.value);
     if (!valueProblem.empty()) {
@@ -165,6 +192,10 @@ void readObservation(const Json& observation, const std::string& source, History
                 reading.labels[static_cast<size_t>(*label)] = true;
             else if (const auto grade = gradeOf(note))
                 reading.grade = grade;
+            else if (auto own = customLabelOf(note))
+                reading.customLabels.push_back(std::move(*own));
+            else if (auto text = userNoteOf(note))
+                reading.note += (reading.note.empty() ? "" : "\n\n") + *text;
         }
     }
     readings.push_back(std::move(reading));
@@ -197,6 +228,15 @@ std::vector<ImportedRecord> pairedRecords(const std::vector<Reading>& readings)
                     for (size_t flag = 0; flag < 7; ++flag)
                         record.labels[flag] = record.labels[flag] || reading->labels[flag];
             record.grade = heartrate && heartrate->grade ? heartrate->grade : spo2 ? spo2->grade : std::nullopt;
+            // The note and own labels both observations carry, once; what
+            // the history could not keep (another program's long note) is
+            // left out rather than the reading.
+            const Reading* annotated = heartrate ? heartrate : spo2;
+            history::AnnotationRefusal refusal{};
+            if (auto labels = history::checkedCustomLabels(annotated->customLabels, refusal))
+                record.customLabels = std::move(*labels);
+            if (auto note = history::checkedNote(annotated->note, refusal))
+                record.note = std::move(*note);
             record.heartrate = heartrate ? heartrate->value : 0;
             record.spo2 = spo2 ? spo2->value : 0;
             records.push_back(std::move(record));

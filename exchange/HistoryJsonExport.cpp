@@ -19,6 +19,14 @@ void writeHistoryJsonRecord(JsonTextWriter& json, const history::MeasurementReco
         json.key("grade").value(history::resultGradeKey(*record.grade));
     if (record.spo2Calibrated)
         json.key("spo2Calibrated").value(true);
+    if (!record.customLabels.empty()) {
+        json.key("customLabels").beginArray();
+        for (const std::string& name : record.customLabels)
+            json.value(name);
+        json.endArray();
+    }
+    if (!record.note.empty())
+        json.key("note").value(record.note);
     if (record.detail)
         json.key("detail").value(measurementDetailJson(*record.detail));
     json.endObject();

@@ -3,6 +3,9 @@
 #include "exchange/DetailJson.h"
 #include "exchange/HistoryJsonExport.h"
 #include "exchange/IsoDateTime.h"
+#include "history/MeasurementAnnotation.h"
+
+#include <algorithm>
 
 namespace lumitra::exchange {
 
@@ -81,6 +84,31 @@ HistoryFileContents readHistoryJsonExport(const nlohmann::json& document)
             record.grade = history::resultGradeFromKey(grade->get<std::string>());
         if (const auto calibrated = entry.find("spo2Calibrated"); calibrated != entry.end() && calibrated->is_boolean())
             record.spo2Calibrated = calibrated->get<bool>() && record.spo2 > 0;
+        if (const auto names = entry.find("customLabels"); names != entry.end()) {
+            std::vector<std::string> given;
+            const bool texts = names->is_array() && std::all_of(names->begin(), names->end(), [](const auto& name) {
+                return name.is_string();
+            });
+            history::AnnotationRefusal refusal{};
+            const auto checked = texts ? history::checkedCustomLabels(names->get<std::vector<std::string>>(), refusal)
+                                       : std::nullopt;
+            if (!checked) {
+                fail("\"customLabels\" is not a list of own labels (texts of at most " +
+                     std::to_string(history::kCustomLabelMaxCharacters) + " characters, none a label's name, none twice)");
+                continue;
+            }
+            record.customLabels = *checked;
+        }
+        if (const auto note = entry.find("note"); note != entry.end()) {
+            history::AnnotationRefusal refusal{};
+            const auto checked = note->is_string() ? history::checkedNote(note->get<std::string>(), refusal) : std::nullopt;
+            if (!checked) {
+                fail("\"note\" is not a note (a text of at most " + std::to_string(history::kNoteMaxCharacters) +
+                     " characters)");
+                continue;
+            }
+            record.note = *checked;
+        }
         if (const auto valueProblem = recordValueProblem(record.heartrate, record.spo2); !valueProblem.empty()) {
             fail(valueProblem);
             continue;

@@ -58,6 +58,8 @@ history::MeasurementRecord measurementRecord(const ImportedRecord& imported)
     record.grade = imported.grade;
     record.detail = imported.detail;
     record.spo2Calibrated = imported.spo2Calibrated;
+    record.customLabels = imported.customLabels;
+    record.note = imported.note;
     return record;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumitra::exchange {
 
@@ -18,6 +19,8 @@ struct ImportedRecord {
     std::optional<history::ResultGrade> grade; // none when the export had none
     std::shared_ptr<const history::MeasurementDetail> detail; // our JSON export's, when it had one
     bool spo2Calibrated = false;                              // the export said its SpO2 was calibrated
+    std::vector<std::string> customLabels;                    // the user's own labels, as the history keeps them
+    std::string note;                                         // the user's note, as the history keeps it
     // Our CSV keeps whole seconds, whole numbers and no labels: such a record
     // is already present when a stored one rounds to it, whatever its labels.
     bool rounded = false;

@@ -90,6 +90,10 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
                                                record(0, 95, at(21, 6, 45), {5}), record(58, 0, at(22, 22, 10), {3, 1})};
     measured[0].grade = history::ResultGrade::Good; // the grade goes with the JSON and FHIR exports
     measured[2].grade = history::ResultGrade::Poor;
+    // So do the note and the own labels, whole.
+    measured[0].note = "after \"tea\"\n\u2615 and a walk";
+    measured[2].customLabels = {"hike", "Resting after"};
+    measured[2].note = "windy";
     const struct {
         const char* format;
         std::string contents;
@@ -235,6 +239,72 @@ TEST_F(HistoryImportTest, MailCsvDatesAreYearsOneToNineThousandProlepticGregoria
         const auto result = importHistoryFile(*defaults, bad, HistoryImportOptions{}, utc);
         EXPECT_FALSE(result.succeeded) << row;
         EXPECT_EQ(history().size(), 1u) << row;
+    }
+}
+
+TEST_F(HistoryImportTest, AJsonNoteOrOwnLabelsTheHistoryCannotKeepAreABadEntry)
+{
+    const std::string good = jsonOf({record(70, 98, at(10, 8))});
+    const struct {
+        const char* name;
+        const char* field;
+        const char* problem;
+    } cases[] = {
+        {"a flag's name", R"("customLabels": ["Resting"])", "\"customLabels\" is not a list of own labels"},
+        {"a text, not a list", R"("customLabels": "hike")", "\"customLabels\" is not a list of own labels"},
+        {"twice", R"("customLabels": ["hike", "Hike"])", "\"customLabels\" is not a list of own labels"},
+        {"a number for a note", R"("note": 5)", "\"note\" is not a note"},
+        {"a bell in the note", R"("note": "ding\u0007")", "\"note\" is not a note"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string contents = good;
+        const auto labels = contents.find("\"labels\"");
+        ASSERT_NE(labels, std::string::npos);
+        contents.insert(labels, std::string(c.field) + ", ");
+        const auto result = import(contents);
+        EXPECT_FALSE(result.succeeded);
+        ASSERT_EQ(result.problems.size(), 1u);
+        EXPECT_NE(result.problems[0].find(c.problem), std::string::npos) << result.problems[0];
+        EXPECT_TRUE(history().empty());
+    }
+}
+
+TEST_F(HistoryImportTest, AnotherProgramsFhirNoteIsTheRecordsNote)
+{
+    const auto observation = [](const char* notes) {
+        return std::string(R"({"resourceType": "Observation", "status": "final",
+            "code": {"coding": [{"system": "http://loinc.org", "code": "8867-4"}]},
+            "effectiveDateTime": "2024-03-20T08:00:00+01:00",
+            "valueQuantity": {"value": 64, "unit": "/min", "system": "http://unitsofmeasure.org", "code": "/min"},
+            "note": )") + notes + "}";
+    };
+    const struct {
+        const char* name;
+        const char* notes;
+        std::string note;
+        std::vector<std::string> customLabels;
+        int label;
+    } cases[] = {
+        {"a plain note", R"([{"text": "after the stairs"}])", "after the stairs", {}, -1},
+        {"two, one after the other", R"([{"text": "one"}, {"text": "two"}])", "one\n\ntwo", {}, -1},
+        {"a label's name is that label", R"([{"text": "Resting"}])", "", {}, 0},
+        {"an own label", R"([{"extension": [{"url": "https://lumitra.app/fhir/StructureDefinition/custom-label",
+                             "valueString": "hike"}], "text": "hike"}])", "", {"hike"}, -1},
+        {"too long a note is left out, the reading kept", nullptr, "", {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDefaults fresh;
+        const std::string notes = c.notes ? c.notes : R"([{"text": ")" + std::string(2001, 'n') + R"("}])";
+        const auto result = importHistoryFile(*fresh, write("observation.json", observation(notes.c_str())), {}, kBerlin);
+        ASSERT_TRUE(result.succeeded) << result.error;
+        const auto imported = storedRecords(*fresh);
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(imported[0].heartrate, 64);
+        EXPECT_EQ(imported[0].note, c.note);
+        EXPECT_EQ(imported[0].customLabels, c.customLabels);
+        EXPECT_EQ(imported[0].hasLabel(0), c.label == 0);
     }
 }
 
