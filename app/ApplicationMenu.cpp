@@ -189,9 +189,9 @@ void installViewMenu(QMenuBar& bar, DesktopWorkspace& workspace)
 void installHelpMenu(QMenuBar& bar, ScreenNavigator& screens)
 {
     QMenu* help = bar.addMenu(QStringLiteral("&Help"));
-    // F1 belongs to the measurement screen, which opens the FAQ itself.
-    showOnly(addAction(*help, QStringLiteral("&FAQ"), QStringLiteral("actionFAQ"), QKeySequence(Qt::Key_F1),
-                       [&screens] { openOnce(screens, FaqScreen::kIdentifier); }));
+    // F1 from every screen of the window.
+    addAction(*help, QStringLiteral("&FAQ"), QStringLiteral("actionFAQ"), QKeySequence(Qt::Key_F1),
+              [&screens] { openOnce(screens, FaqScreen::kIdentifier); });
     addAction(*help, QStringLiteral("&How it works"), QStringLiteral("actionHowItWorks"), QKeySequence(),
               [&screens] { openOnce(screens, InfoScreenNames::kHowItWorks); });
     help->addSeparator();

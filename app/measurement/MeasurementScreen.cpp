@@ -216,10 +216,6 @@ void MeasurementScreen::buildShortcuts()
     };
     onKeys(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { swipeLeft(); });
     onKeys(QKeySequence(Qt::CTRL | Qt::Key_H), [this] { swipeRight(); });
-    onKeys(QKeySequence(Qt::Key_F1), [this] {
-        if (services_.showFaq)
-            services_.showFaq(*this);
-    });
     onKeys(QKeySequence(Qt::CTRL | Qt::Key_Return), [this] {
         if (anim(e_.stopButton)->alpha() > 0.5)
             stopButtonPush();

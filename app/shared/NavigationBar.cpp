@@ -45,6 +45,7 @@ QPushButton* NavigationBar::addLeftButton(const QString& text, const QString& ob
     left_.push_back(makeButton(text, objectName));
     applyTint();
     relayout();
+    orderTabs();
     return left_.back();
 }
 
@@ -53,7 +54,18 @@ QPushButton* NavigationBar::addRightButton(const QString& text, const QString& o
     right_.push_back(makeButton(text, objectName));
     applyTint();
     relayout();
+    orderTabs();
     return right_.back();
+}
+
+void NavigationBar::orderTabs()
+{
+    // Tab goes as the buttons are read, left to right: the right side's
+    // first button is its outermost, so that side goes last to first.
+    std::vector<QPushButton*> reading(left_.begin(), left_.end());
+    reading.insert(reading.end(), right_.rbegin(), right_.rend());
+    for (std::size_t i = 1; i < reading.size(); ++i)
+        QWidget::setTabOrder(reading[i - 1], reading[i]);
 }
 
 QPushButton* NavigationBar::setLeftButton(const QString& text)

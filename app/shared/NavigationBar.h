@@ -41,6 +41,7 @@ protected:
 private:
     const platform::ui::Palette& palette_;
     QPushButton* makeButton(const QString& text, const QString& objectName);
+    void orderTabs();
     void applyTint();
 
     QLabel* title_;

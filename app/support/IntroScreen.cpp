@@ -65,6 +65,8 @@ IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPre
     skip_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
                                         " QPushButton:pressed { color: %2; }")
                          .arg(platform::ui::css(palette_.brandText), platform::ui::css(palette_.brandPressed)));
+    // Return on Skip skips, as on Get started.
+    skip_->setAutoDefault(true);
     connect(skip_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
 
     getStarted_ = new QPushButton(QStringLiteral("Get started"), this);
@@ -189,6 +191,12 @@ void IntroScreen::buttonSkipTapped()
 }
 
 void IntroScreen::leave() { ScreenPresentation::close(*this); }
+
+bool IntroScreen::handleBack()
+{
+    buttonSkipTapped();
+    return true;
+}
 
 void IntroScreen::placeChildren()
 {

@@ -55,6 +55,8 @@ public:
     static QString readyTextFor(const std::string& machineIdentifier);
 
     void build() override;
+    // Escape skips as Skip does: the notice and the health question still come.
+    bool handleBack() override;
 
     void swipeleft();
     void swiperight();

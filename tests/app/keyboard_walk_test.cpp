@@ -1,7 +1,9 @@
 // A first launch from an empty data directory, a measurement of the user's
 // own recording, labelling it, the charts, the options, the FAQ, the menus and
 // quitting, all by keys on whatever has the keyboard focus, as a user
-// without a mouse would. The recording plays on a virtual clock.
+// without a mouse would; then the introduction left by Skip and Escape, F1
+// on every screen, the e-mail field, Tab's order and the list's keyboard
+// row, and a note and own labels. The recording plays on a virtual clock.
 #include "testing/HistoryRecords.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
@@ -24,6 +26,9 @@
 #include "platform/ui/qt/QtAlertPresenter.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/FirstTimeNote.h"
+#include "support/UserEmail.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/qt/QtPalette.h"
 #include "support/ReleaseNotesSource.h"
 #include "testing/MailComposerRecorder.h"
 #include "testing/OwnRecording.h"
@@ -36,12 +41,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -130,6 +138,41 @@ protected:
                << describe(focus()).toStdString();
     }
 
+    // Tab until the focus is on the widget of this name.
+    void tabToObject(const QString& name, int limit = 60)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (focus() && focus()->objectName() == name)
+                return;
+            press(Qt::Key_Tab);
+        }
+        FAIL() << "Tab never reaches " << name.toStdString() << "; the focus is on " << describe(focus()).toStdString();
+    }
+
+    // The application launched, its window in front.
+    void start()
+    {
+        app_ = std::make_unique<DesktopApplication>(context_, context_.colours().scheme());
+        ASSERT_TRUE(app_->launch());
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        settle(&window());
+    }
+    // Launched after a first run: no introduction, and the health store's
+    // question, should it come, declined.
+    void startPastTheIntroduction()
+    {
+        support::FirstTimeNote::setShown(context_.defaults());
+        QObject::connect(&declineQuestions_, &QTimer::timeout, [] {
+            if (QWidget* sheet = QApplication::activeModalWidget())
+                if (auto* dialog = qobject_cast<QDialog*>(sheet))
+                    dialog->reject();
+        });
+        declineQuestions_.start(20);
+        start();
+    }
+    QTimer declineQuestions_;
+
     QString frontScreen() const
     {
         platform::ui::ScreenController* front = app_->screens().topScreen();
@@ -143,6 +186,14 @@ protected:
             if (label->isVisible() && label->text() == text)
                 return true;
         return false;
+    }
+
+    // How many visible labels have this text: pop-ups over pop-ups count each.
+    int shownCount(const QString& text)
+    {
+        const auto labels = window().findChildren<QLabel*>();
+        return static_cast<int>(std::count_if(labels.begin(), labels.end(),
+                                              [&](QLabel* label) { return label->isVisible() && label->text() == text; }));
     }
 
     QMainWindow& window() { return app_->window(); }
@@ -299,6 +350,177 @@ TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKe
     QTimer::singleShot(0, [this] { press(Qt::Key_Q, Qt::ControlModifier); });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q did not quit";
+}
+
+
+// The introduction's Skip by Return, and Escape on it, still show the
+// intended-use notice and ask the health store's question before the
+// measurement screen is reached.
+class IntroLeftByKeysTest : public KeyboardWalkTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IntroLeftByKeysTest, StillShowsTheNoticeAndAsksTheHealthQuestion)
+{
+    start();
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kIntroScreen).toStdString());
+    if (std::string(GetParam()) == "Escape") {
+        press(Qt::Key_Escape);
+    } else {
+        tabTo(QStringLiteral("Skip"));
+        press(Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitFor([this] { return showing(QString::fromLatin1(IntroScreen::kNoticeTitle)); }))
+        << "the intended-use notice was skipped; in front: " << frontScreen().toStdString();
+    bool askedForHealth = false;
+    QTimer sheetWatch;
+    sheetWatch.setInterval(20);
+    QObject::connect(&sheetWatch, &QTimer::timeout, [&] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        if (!sheet || askedForHealth)
+            return;
+        askedForHealth = true;
+        // Declined by the key on the sheet, whichever window the platform made active.
+        QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Escape);
+    });
+    sheetWatch.start();
+    press(Qt::Key_Return); // the notice's Done
+    ASSERT_TRUE(waitFor([&] { return askedForHealth && !QApplication::activeModalWidget(); }, queue_.get()))
+        << "the health question was not asked; in front: " << frontScreen().toStdString() << ", modal: "
+        << describe(QApplication::activeModalWidget()).toStdString();
+    sheetWatch.stop();
+    EXPECT_TRUE(support::FirstTimeNote::wasShown(context_.defaults()));
+    ASSERT_TRUE(waitFor([this] { return frontScreen() == QString::fromLatin1(MeasurementScreen::kIdentifier); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, IntroLeftByKeysTest, ::testing::Values("ReturnOnSkip", "Escape"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(KeyboardWalkTest, F1OpensTheFaqFromEveryScreen)
+{
+    startPastTheIntroduction();
+    const struct {
+        const char* screen;
+        std::function<void()> open;
+    } screens[] = {
+        {MeasurementScreen::kIdentifier, [] {}},
+        {MainLayout::kOptionsScreen, [this] { press(Qt::Key_Comma, Qt::ControlModifier); }},
+        {MainLayout::kResultsScreen, [this] { press(Qt::Key_2, Qt::ControlModifier); }},
+        {MainLayout::kChartScreen, [this] { press(Qt::Key_3, Qt::ControlModifier); }},
+        {InfoScreenNames::kHowItWorks, [this] {
+             press(Qt::Key_H, Qt::AltModifier);
+             press(Qt::Key_H);
+         }},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        press(Qt::Key_1, Qt::ControlModifier);
+        s.open();
+        ASSERT_EQ(frontScreen().toStdString(), std::string(s.screen));
+        press(Qt::Key_F1);
+        EXPECT_EQ(frontScreen().toStdString(), std::string(MainLayout::kFaqScreen));
+        press(Qt::Key_Escape);
+        EXPECT_EQ(frontScreen().toStdString(), std::string(s.screen));
+    }
+}
+
+TEST_F(KeyboardWalkTest, TheEmailFieldHasTheKeysAndReturnAsksOnce)
+{
+    startPastTheIntroduction();
+    press(Qt::Key_Comma, Qt::ControlModifier);
+    tabToObject(QStringLiteral("emailEditButton"));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(focus())) << "the field has no focus: " << describe(focus()).toStdString();
+    QTest::keyClicks(focus(), QStringLiteral("not an address"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(shownCount(QStringLiteral("Whoops!")), 1);
+    press(Qt::Key_Return); // its OK
+    EXPECT_EQ(shownCount(QStringLiteral("Whoops!")), 0);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(focus())) << "the keyboard is not back in the field: " << describe(focus()).toStdString();
+    press(Qt::Key_Return);
+    EXPECT_EQ(shownCount(QStringLiteral("Whoops!")), 1) << "a second pop-up over the first";
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(focus())) << describe(focus()).toStdString();
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus(), QStringLiteral("me@example.com"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(support::UserEmail::get(context_.defaults()), "me@example.com");
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(focus())) << "the pop-up stayed open";
+}
+
+TEST_F(KeyboardWalkTest, TabGoesAsTheScreenIsReadAndTheListShowsItsKeyboardRow)
+{
+    history::HistoryStore(context_.defaults()).replaceAll({testing::measurementRecord(61, 97, platform::foundation::Clock::now()),
+                                                         testing::measurementRecord(64, 98, platform::foundation::Clock::now())});
+    startPastTheIntroduction();
+    press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
+    // One round of Tab: the navigation bar's buttons come left to right.
+    std::vector<int> barButtonsX;
+    QWidget* first = focus();
+    QAbstractItemView* list = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        press(Qt::Key_Tab);
+        if (focus() == first)
+            break;
+        if (auto* view = qobject_cast<QAbstractItemView*>(focus()))
+            list = view;
+        if (focus() && focus()->parentWidget() && focus()->parentWidget()->objectName() == QStringLiteral("navigationBar"))
+            barButtonsX.push_back(focus()->mapTo(&window(), QPoint(0, 0)).x());
+    }
+    ASSERT_GE(barButtonsX.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(barButtonsX.begin(), barButtonsX.end())) << ::testing::PrintToString(barButtonsX);
+
+    // The list's current row is framed in the brand colour while the list has the keyboard.
+    ASSERT_NE(list, nullptr) << "Tab never reaches the list";
+    const auto frameAtRow = [&] {
+        const QRect row = list->visualRect(list->currentIndex());
+        const QColor pixel = list->viewport()->grab().toImage().pixelColor(row.left() + 2, row.center().y());
+        const QColor brand = platform::ui::qColour(context_.palette().brand);
+        return std::abs(pixel.red() - brand.red()) + std::abs(pixel.green() - brand.green()) +
+                   std::abs(pixel.blue() - brand.blue()) < 60;
+    };
+    for (int i = 0; i < 40 && focus() != list; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), list);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(frameAtRow()) << "the keyboard's row is not seen";
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(frameAtRow()) << "a frame without the keyboard";
+}
+
+TEST_F(KeyboardWalkTest, ANoteAndOwnLabelsAreWrittenWithTheKeys)
+{
+    history::HistoryStore(context_.defaults()).replaceAll({testing::measurementRecord(61, 97, platform::foundation::Clock::now())});
+    startPastTheIntroduction();
+    press(Qt::Key_2, Qt::ControlModifier);
+    for (int i = 0; i < 10 && !qobject_cast<QAbstractItemView*>(focus()); ++i)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(qobject_cast<QAbstractItemView*>(focus())) << describe(focus()).toStdString();
+    press(Qt::Key_Return);
+    tabToObject(QStringLiteral("detailNote"));
+    QTest::keyClicks(focus(), QStringLiteral("after tea"));
+    press(Qt::Key_Tab); // out of the note, not a tab in it
+    ASSERT_EQ(focus() ? focus()->objectName().toStdString() : "", "detailOwnLabels");
+    QTest::keyClicks(focus(), QStringLiteral("hike, Resting"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(storedRecords(context_.defaults()).at(0).note.empty()) << "stored with a refused label";
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus(), QStringLiteral("hike"));
+    press(Qt::Key_Return);
+    const auto stored = storedRecords(context_.defaults()).at(0);
+    EXPECT_EQ(stored.note, "after tea");
+    EXPECT_EQ(stored.customLabels, std::vector<std::string>{"hike"});
+
+    // The Edit menu's Labels… by its letters, for the same record.
+    press(Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "Alt+E opens no menu";
+    press(Qt::Key_L);
+    ASSERT_TRUE(qobject_cast<TableCell*>(focus())) << describe(focus()).toStdString();
+    press(Qt::Key_Space);
+    EXPECT_TRUE(storedRecords(context_.defaults()).at(0).hasLabel(0));
+    EXPECT_EQ(storedRecords(context_.defaults()).at(0).note, "after tea") << "a label keeps the note";
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(qobject_cast<QAbstractItemView*>(focus())) << describe(focus()).toStdString();
 }
 
 } // namespace

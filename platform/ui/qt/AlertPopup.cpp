@@ -179,7 +179,11 @@ AlertPopup::AlertPopup(PopupRequest request, const Palette& palette, QWidget* ho
     build();
     show();
     raise();
-    setFocus();
+    // The keyboard goes to the field, where there is one to type in.
+    if (field_)
+        field_->setFocus();
+    else
+        setFocus();
 
     if (request_.durationSeconds > 0.0) {
         lifetime_ = new QTimer(this);
@@ -318,7 +322,10 @@ void AlertPopup::runButton(std::size_t index)
     if (button.validation && !button.validation(text))
         return;
     if (button.validateOnTap && !button.validateOnTap(text)) {
-        if (field_)
+        // Back to the field, unless the refusal showed a pop-up of its own:
+        // that one has the keyboard until it closes and hands it back.
+        QWidget* focused = QApplication::focusWidget();
+        if (field_ && (!focused || focused == this || isAncestorOf(focused)))
             field_->setFocus();
         return;
     }

@@ -34,6 +34,9 @@ public:
 
     // True while the screen holds work that making it anew would cut short.
     virtual bool isBusy() const { return false; }
+    // Escape or the mouse's back button on this screen in front: true when
+    // the screen answers it itself, and the navigator closes nothing.
+    virtual bool handleBack() { return false; }
 
     // The screen came to the front of its navigator, or the navigator's
     // redirected transitions changed: buttons that lead elsewhere show or hide.

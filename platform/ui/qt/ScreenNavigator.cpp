@@ -310,6 +310,8 @@ void ScreenNavigator::resizeEvent(QResizeEvent* event)
 
 void ScreenNavigator::goBack(bool byKeyboard)
 {
+    if (ScreenController* front = topScreen(); front && front->handleBack())
+        return;
     if (!modals_.empty())
         dismiss(true);
     else if (mouseBackPops_ || byKeyboard)
