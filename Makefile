@@ -31,6 +31,7 @@ bench: build
 	$(BUILD)/bench/lumitra_bench
 	bench/evaluate-figures $(BUILD)
 	bench/export-figures $(BUILD)
+	bench/app-figures $(BUILD)
 
 # The Debian package, in $(BUILD)/package/.
 package: build
