@@ -12,6 +12,7 @@
 #include "history/ChartPeriod.h"
 #include "history/DeviceDateFormatter.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,7 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra chart [--period week|month|3months|all] [--label NAME] [--json]\n"
+    N_("usage: lumitra chart [--period week|month|3months|all] [--label NAME] [--json]\n"
     "                     [--png FILE [--force]] [shared options]\n"
     "\n"
     "Prints one point a day for heart rate and SpO2: the mean of the day's\n"
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
     "day is not of this year, every date carries its year.\n"
     "--json prints the points as {\"heartrate\": [{\"date\", \"bpm\"}...],\n"
     "\"spo2\": [{\"date\", \"percent\"}...]}, each date as yyyy-MM-dd.\n"
-    "--png FILE draws the app's charts screen for that choice into a picture.\n";
+    "--png FILE draws the app's charts screen for that choice into a picture.\n");
 
 // The points as --json prints them: each day as yyyy-MM-dd in the user's zone.
 nlohmann::json pointsJson(const std::vector<history::ChartDataEntry>& points, const char* unit)
@@ -52,25 +53,25 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     bool force = false;
     SharedOptions shared;
     OptionTable table("chart", {
-        {"--period", "P", "", [&](const std::string& text) -> Outcome {
+        {"--period", N_("P"), "", [&](const std::string& text) -> Outcome {
              const auto parsed = history::parseChartPeriod(text);
              if (!parsed) {
-                 std::fprintf(stderr, "lumitra chart: --period takes week, month, 3months or all\n");
+                 std::fprintf(stderr, _("lumitra chart: --period takes week, month, 3months or all\n"));
                  return kExitUsage;
              }
              period = *parsed;
              return std::nullopt;
          }},
-        {"--label", "NAME", "", [&](const std::string& name) -> Outcome {
+        {"--label", N_("NAME"), "", [&](const std::string& name) -> Outcome {
              const auto parsed = history::parseLabelName(name);
              if (!parsed) {
-                 std::fprintf(stderr, "lumitra chart: unknown label '%s'\n", name.c_str());
+                 std::fprintf(stderr, _("lumitra chart: unknown label '%s'\n"), name.c_str());
                  return kExitUsage;
              }
              label = *parsed;
              return std::nullopt;
          }},
-        {"--png", "FILE", "", keep(picture)},
+        {"--png", N_("FILE"), "", keep(picture)},
         {"--json", "", "", setTrue(json)},
         forceOption(force),
     });
@@ -79,27 +80,27 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     shared.apply(context);
     if (const auto refused = refuseStoreFiles(context, "chart", {picture}))
         return *refused;
-    if (const auto refused = refuseOutputFiles("chart", {{picture, "a picture"}}, force))
+    if (const auto refused = refuseOutputFiles("chart", {{picture, N_("a picture")}}, force))
         return *refused;
 
     if (!picture.empty()) {
         std::string problem;
         const DrawModule* draw = drawModule(problem);
 #if !LUMITRA_DRAW_MODULE
-        problem += ", so it cannot draw the charts (--png)";
+        problem += _(", so it cannot draw the charts (--png)");
 #endif
         if (!draw || !draw->drawChartsPicture(context.defaults(), picture, period, label, problem)) {
             std::fprintf(stderr, "lumitra chart: %s\n", problem.c_str());
             return kExitFailure;
         }
-        std::printf("charts drawn into %s\n", picture.c_str());
+        std::printf(_("charts drawn into %s\n"), picture.c_str());
         return kExitOk;
     }
 
     std::string problem;
     const auto records = history::recordsForChartPeriod(context.defaults(), period, label, &problem);
     if (!problem.empty()) {
-        std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
+        std::fprintf(stderr, _("lumitra chart: the history cannot be read: %s\n"), problem.c_str());
         return kExitFailure;
     }
     const history::ChartSeries series = history::chartSeries(records, history::chartPeriodDays(period));
@@ -116,9 +117,9 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
             first = std::min(first, points->front().x);
     const history::ChartDateCaptions captions(first, now);
     const auto print = [&](const char* name, const std::vector<history::ChartDataEntry>& points, const char* unit) {
-        std::printf("%s (data points are averaged for each day):\n", name);
+        std::printf(_("%s (data points are averaged for each day):\n"), name);
         if (points.empty())
-            std::printf("  no data\n");
+            std::printf(_("  no data\n"));
         for (const auto& point : points)
             std::printf("  %-11s %6.1f%s\n", captions.caption(point.x).c_str(), point.y, unit);
     };
@@ -127,7 +128,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-const CommandRegistration registration{{"chart", "print the daily heart-rate and SpO2 points", run}};
+const CommandRegistration registration{{"chart", N_("print the daily heart-rate and SpO2 points"), run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -2,6 +2,7 @@
 
 #include "app/results/ResultsChartScreen.h"
 #include "platform/ui/qt/SegmentedControl.h"
+#include "platform/foundation/Translation.h"
 
 #include <QApplication>
 #include <QImage>
@@ -32,7 +33,7 @@ bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path,
 
     const QImage picture = screen.grab().toImage();
     if (!picture.save(QString::fromStdString(path), "PNG")) {
-        problem = "cannot write the picture " + path;
+        problem = withValues(_("cannot write the picture %1"), {path});
         return false;
     }
     return true;
