@@ -29,6 +29,7 @@ test: build
 
 bench: build
 	$(BUILD)/bench/lumitra_bench
+	bench/evaluate-figures $(BUILD)
 
 # The Debian package, in $(BUILD)/package/.
 package: build

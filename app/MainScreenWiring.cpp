@@ -1,6 +1,7 @@
 // The measurement screen's services as the application runs them. This is
 // the one place that chooses the camera, the trace model and the stores.
-#include "app/measurement/AppCameras.h"
+#include "app/measurement/DesktopCameras.h"
+#include "app/measurement/FrameSourceWords.h"
 #include "app/support/FaqScreen.h"
 #include "app/support/IntroScreen.h"
 #include "app/support/WhatsNewView.h"
@@ -48,22 +49,19 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
         queue.postAfter(platform::queue::secondsToDuration(delaySeconds), std::move(work));
     };
 
-    services.makeCamera = [&context] {
-        return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.deviceRow(),
-                                           context.queue());
-    };
+    services.makeCamera = [&context]() -> std::unique_ptr<capture::MeasurementCamera> { return openChosenCamera(context); };
     services.setLevelsSink = [](capture::MeasurementCamera& camera, capture::FrameLevelsSink& delegate) {
-        static_cast<AppCamera&>(camera).setLevelsSink(delegate);
+        static_cast<capture::VideoProcessing&>(camera).setLevelsSink(&delegate);
     };
-    services.cameraStandIn = [](const capture::MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).standIn(); };
-    services.cameraIsDemonstration = [](const capture::MeasurementCamera& camera) {
-        return static_cast<const AppCamera&>(camera).isDemonstration();
+    const auto sourceOf = [](const capture::MeasurementCamera& camera) -> const capture::FrameSource& {
+        return static_cast<const capture::VideoProcessing&>(camera).source();
     };
-    services.cameraProblem = [](const capture::MeasurementCamera& camera) { return static_cast<const AppCamera&>(camera).problem(); };
-    services.shownSpo2 = [&context](const capture::MeasurementCamera& camera) {
+    services.cameraStandIn = [sourceOf](const capture::MeasurementCamera& camera) { return standInWords(sourceOf(camera)); };
+    services.cameraIsDemonstration = [sourceOf](const capture::MeasurementCamera& camera) { return sourceOf(camera).isDemonstration(); };
+    services.cameraProblem = [sourceOf](const capture::MeasurementCamera& camera) { return refusalWords(sourceOf(camera)); };
+    services.shownSpo2 = [&context, sourceOf](const capture::MeasurementCamera& camera) {
         return processing::ShownSpo2::forRow(
-            context.tuning().spo2(),
-            lifecycle::spo2CalibrationFor(context.defaults(), static_cast<const AppCamera&>(camera).calibrationSource()));
+            context.tuning().spo2(), lifecycle::spo2CalibrationFor(context.defaults(), lifecycle::calibrationSourceFor(sourceOf(camera))));
     };
     services.shownWarnings = std::move(shownWarnings);
     // Qt 6.4 on the desktop has no camera permission: access is granted.

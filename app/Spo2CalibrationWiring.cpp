@@ -1,6 +1,7 @@
 // The calibration screen's services as the application runs them: the
 // app's camera, as the measurement screen chooses it, and the user's defaults.
-#include "app/measurement/AppCameras.h"
+#include "app/measurement/DesktopCameras.h"
+#include "lifecycle/CameraCalibration.h"
 #include "app/measurement/Spo2CalibrationScreen.h"
 #include "lifecycle/AppContext.h"
 #include "platform/queue/MainQueue.h"
@@ -16,14 +17,12 @@ Spo2CalibrationScreen::Services spo2CalibrationServices(lifecycle::AppContext& c
     services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
         queue.postAfter(platform::queue::secondsToDuration(delaySeconds), std::move(work));
     };
-    services.makeCamera = [&context] {
-        return std::make_unique<AppCamera>(context.cameraChoice(), context.tuning(), context.deviceRow(), context.queue());
-    };
+    services.makeCamera = [&context]() -> std::unique_ptr<capture::MeasurementCamera> { return openChosenCamera(context); };
     services.setLevelsSink = [](capture::MeasurementCamera& camera, capture::FrameLevelsSink& sink) {
-        static_cast<AppCamera&>(camera).setLevelsSink(sink);
+        static_cast<capture::VideoProcessing&>(camera).setLevelsSink(&sink);
     };
     services.calibrationSource = [](const capture::MeasurementCamera& camera) {
-        return static_cast<const AppCamera&>(camera).calibrationSource();
+        return lifecycle::calibrationSourceFor(static_cast<const capture::VideoProcessing&>(camera).source());
     };
     return services;
 }

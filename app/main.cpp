@@ -1,5 +1,4 @@
 // lumitra-app: the measurement screen on the desktop.
-#include "app/measurement/AppCameras.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/shared/ImageResources.h"
 #include "app/AppCommandLine.h"
@@ -91,11 +90,13 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    platform::camera::CameraChoice camera;
-    if (parser.isSet(commandLine.video))
-        camera.recording = parser.value(commandLine.video).toStdString();
-    if (parser.isSet(commandLine.cameraName) && !parser.value(commandLine.cameraName).isEmpty())
-        camera.recordingCameraName = parser.value(commandLine.cameraName).toStdString();
+    capture::ChosenCamera camera;
+    if (parser.isSet(commandLine.video)) {
+        std::optional<std::string> cameraName;
+        if (parser.isSet(commandLine.cameraName) && !parser.value(commandLine.cameraName).isEmpty())
+            cameraName = parser.value(commandLine.cameraName).toStdString();
+        camera = capture::ChosenCamera::file(parser.value(commandLine.video).toStdString(), std::move(cameraName));
+    }
     camera.externalLight = parser.isSet(commandLine.externalLight);
     context.setCameraChoice(std::move(camera));
 

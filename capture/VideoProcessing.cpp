@@ -10,6 +10,12 @@ VideoProcessing::VideoProcessing(platform::camera::CameraPlatform& cameras, cons
 {
 }
 
+VideoProcessing::VideoProcessing(FrameSource source, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue,
+                                 std::string deviceModelKey)
+    : source_(std::move(source)), cameras_(*source_.cameras), settings_(settings), queue_(queue), deviceModelKey_(std::move(deviceModelKey))
+{
+}
+
 VideoProcessing::~VideoProcessing() { stopStream(); }
 
 std::shared_ptr<platform::camera::CaptureDevice> VideoProcessing::backFacingCameraOf(const platform::camera::CameraPlatform& cameras)

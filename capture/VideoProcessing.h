@@ -2,6 +2,7 @@
 
 #include "capture/FrameReduction.h"
 #include "capture/FrameLevelsSink.h"
+#include "capture/FrameSource.h"
 #include "capture/MeasurementCamera.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/CameraPlatform.h"
@@ -29,9 +30,16 @@ public:
     // `deviceModelKey` empty: this machine's (see hostMachineIdentifier).
     VideoProcessing(platform::camera::CameraPlatform& cameras, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue,
                     std::string deviceModelKey = {});
+    // Films with `source`'s cameras, which it keeps.
+    VideoProcessing(FrameSource source, const tuning::TuningSettings& settings, platform::queue::MainQueue& queue,
+                    std::string deviceModelKey = {});
     ~VideoProcessing() override;
     VideoProcessing(const VideoProcessing&) = delete;
     VideoProcessing& operator=(const VideoProcessing&) = delete;
+
+    // What the frames come from; empty cameras when constructed on a
+    // platform of the caller's.
+    const FrameSource& source() const { return source_; }
 
     // The telephoto back camera if there is one, else the last wide-angle
     // one discovered; the default video device where discovery is missing.
@@ -74,6 +82,7 @@ private:
     void tellFrame(platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered);
     void stopStream();
 
+    FrameSource source_;
     platform::camera::CameraPlatform& cameras_;
     const tuning::TuningSettings& settings_;
     platform::queue::MainQueue& queue_;

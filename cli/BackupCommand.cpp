@@ -2,7 +2,6 @@
 #include "cli/Command.h"
 #include "lifecycle/AppContext.h"
 #include "cli/OptionTable.h"
-#include "cli/OutputFileRule.h"
 #include "cli/OutputFiles.h"
 #include "cli/SharedOptions.h"
 #include "exchange/StoreBackup.h"
@@ -58,9 +57,7 @@ int backup(lifecycle::AppContext& context, const std::vector<std::string>& args)
     bool force = false;
     if (const auto done = takeFile(context, args, "backup", kBackupUsage, file, &force))
         return *done;
-    if (const auto refused = refuseStoreFiles(context, "backup", {file}))
-        return *refused;
-    if (const auto refused = refuseOutputFiles("backup", {{file, N_("a backup")}}, force))
+    if (const auto refused = refuseOutputFiles(context, "backup", {{file, N_("a backup")}}, force))
         return *refused;
     const auto result = exchange::backupStores(exchange::storeFilesIn(context.dataDirectory()), file);
     if (!result.succeeded) {

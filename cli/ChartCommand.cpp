@@ -1,11 +1,11 @@
 // `lumitra chart`: the daily points the charts screen draws.
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/DrawModule.h"
 #include "cli/Modules.h"
 #include "cli/OptionTable.h"
 #include "cli/OutputFiles.h"
 #include "cli/SharedOptions.h"
+#include "cli/StandardStreams.h"
 #include "lifecycle/AppContext.h"
 #include "history/ChartAggregation.h"
 #include "history/ChartDateCaptions.h"
@@ -78,9 +78,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
     shared.apply(context);
-    if (const auto refused = refuseStoreFiles(context, "chart", {picture}))
-        return *refused;
-    if (const auto refused = refuseOutputFiles("chart", {{picture, N_("a picture")}}, force))
+    if (const auto refused = refuseOutputFiles(context, "chart", {{picture, N_("a picture")}}, force))
         return *refused;
 
     if (!picture.empty()) {
@@ -89,7 +87,9 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 #if !LUMITRA_DRAW_MODULE
         problem += _(", so it cannot draw the charts (--png)");
 #endif
-        if (!draw || !draw->drawChartsPicture(context.defaults(), picture, period, label, problem)) {
+        std::string png;
+        if (!draw || !draw->drawChartsPicture(context.defaults(), period, label, png, problem) ||
+            !writeOutput(picture, png, problem)) {
             std::fprintf(stderr, "lumitra chart: %s\n", problem.c_str());
             return kExitFailure;
         }

@@ -1,4 +1,5 @@
 #include "cli/ChartPicture.h"
+#include "cli/PngBytes.h"
 
 #include "app/results/ResultsChartScreen.h"
 #include "platform/ui/qt/SegmentedControl.h"
@@ -10,7 +11,7 @@
 
 namespace lumitra::cli {
 
-bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path, history::ChartPeriod period, int label,
+bool drawChartsPicture(history::UserDefaults& defaults, history::ChartPeriod period, int label, std::string& png,
                        std::string& problem)
 {
     // A picture never needs a display, whatever the session has.
@@ -31,9 +32,8 @@ bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path,
     screen.aboutToShow(false);
     QCoreApplication::processEvents();
 
-    const QImage picture = screen.grab().toImage();
-    if (!picture.save(QString::fromStdString(path), "PNG")) {
-        problem = withValues(_("cannot write the picture %1"), {path});
+    if (!pngBytes(screen.grab().toImage(), png)) {
+        problem = _("the charts could not be encoded as a PNG picture");
         return false;
     }
     return true;

@@ -7,9 +7,9 @@
 namespace lumitra::cli {
 
 // Draws the app's charts screen of the history in `defaults` for the period
-// and label (-1: any) into a PNG picture, without a display. False with the problem when the file
-// cannot be written. In the drawing module.
-bool drawChartsPicture(history::UserDefaults& defaults, const std::string& path, history::ChartPeriod period, int label,
+// and label (-1: any) into the bytes of a PNG picture, without a display.
+// False with the problem when it cannot be drawn. In the drawing module.
+bool drawChartsPicture(history::UserDefaults& defaults, history::ChartPeriod period, int label, std::string& png,
                        std::string& problem);
 
 } // namespace lumitra::cli

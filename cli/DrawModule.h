@@ -23,11 +23,12 @@ public:
 struct DrawModule {
     const char* version; // the program's and the module's must be the same
     // The app's charts screen of the history in `defaults` for the period
-    // and label (-1: any) as a PNG, without a display.
-    bool (*drawChartsPicture)(history::UserDefaults& defaults, const std::string& path, history::ChartPeriod period, int label,
+    // and label (-1: any) as the bytes of a PNG, without a display; the
+    // program writes them, as every file it writes.
+    bool (*drawChartsPicture)(history::UserDefaults& defaults, history::ChartPeriod period, int label, std::string& png,
                               std::string& problem);
     // See MeasurementPlot.h.
-    bool (*drawMeasurementPlot)(const std::string& path, const MeasurementPlotInput& input, std::string& problem);
+    bool (*drawMeasurementPlot)(const MeasurementPlotInput& input, std::string& png, std::string& problem);
     // None when the machine has no camera. With `drawsPlot`, the event loop
     // can also draw the plot afterwards.
     std::unique_ptr<LiveCamera> (*openCamera)(bool externalLight, bool drawsPlot);

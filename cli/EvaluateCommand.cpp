@@ -1,7 +1,6 @@
 // `lumitra evaluate`: every recording under the given paths replayed through
 // the whole measurement and compared with its reference; `--sweep` searches
 // the tuning values with held-out folds.
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/OutputFiles.h"
 #include "cli/StandardStreams.h"
@@ -21,13 +20,13 @@
 #include "evaluation/RecordingFinder.h"
 #include "evaluation/ReferenceLag.h"
 #include "evaluation/WorkerPool.h"
+#include "exchange/ExportFile.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Translation.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -280,22 +279,24 @@ int chooseBeatTimer(const Options& options, const evaluation::FoundRecordings& f
     return found.problems.empty() ? kExitOk : kExitFailure;
 }
 
-int cannotWrite(const std::string& file)
+int cannotWrite(const std::string& problem)
 {
-    std::fprintf(stderr, _("lumitra evaluate: %s: cannot be written\n"), file.c_str());
+    std::fprintf(stderr, "lumitra evaluate: %s\n", problem.c_str());
     return kExitFailure;
 }
 
 int evaluate(const Options& options, const evaluation::FoundRecordings& found, const tuning::TuningSettings& settings)
 {
     // Opened first, so that a folder that cannot be written fails before
-    // the measurements rather than after them.
-    std::ofstream csv;
+    // the measurements rather than after them; private, as every file of
+    // measurements is.
+    std::optional<exchange::ExportFile> csv;
     const bool csvToOutput = options.csvFile && isStandardStream(*options.csvFile);
+    std::string problem;
     if (options.csvFile && !csvToOutput) {
-        csv.open(*options.csvFile, std::ios::binary | std::ios::trunc);
-        if (!csv)
-            return cannotWrite(*options.csvFile);
+        csv.emplace(*options.csvFile);
+        if (!csv->good(problem))
+            return cannotWrite(problem);
     }
     const auto plan = evaluation::planMeasurements(found.recordings, options.planning);
     EvaluateProgress progress("measuring");
@@ -344,11 +345,10 @@ int evaluate(const Options& options, const evaluation::FoundRecordings& found, c
         std::fputs(evaluation::evaluationTable(summary, results).c_str(), csvToOutput ? stderr : stdout);
     if (csvToOutput)
         std::fputs(evaluation::evaluationCsv(results).c_str(), stdout);
-    else if (options.csvFile) {
-        csv << evaluation::evaluationCsv(results);
-        csv.close();
-        if (!csv)
-            return cannotWrite(*options.csvFile);
+    else if (csv) {
+        csv->write(evaluation::evaluationCsv(results));
+        if (!csv->commit(problem))
+            return cannotWrite(problem);
     }
     return failed ? kExitFailure : kExitOk;
 }
@@ -359,9 +359,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    if (const auto refused = refuseStoreFiles(context, "evaluate", {options.csvFile.value_or("")}))
-        return *refused;
-    if (const auto refused = refuseOutputFiles("evaluate", {{options.csvFile.value_or("")}}, options.force))
+    if (const auto refused = refuseOutputFiles(context, "evaluate", {{options.csvFile.value_or("")}}, options.force))
         return *refused;
     quietLog(context, options.shared.verbose);
     options.planning.limitSeconds = options.evaluation.limitSeconds;

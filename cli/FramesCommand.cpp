@@ -2,7 +2,6 @@
 // per delivered frame.
 #include "capture/FrameLevelsSink.h"
 #include "capture/VideoProcessing.h"
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
@@ -14,6 +13,7 @@
 #include "cli/PlotDestination.h"
 #include "cli/SharedOptions.h"
 #include "cli/StandardStreams.h"
+#include "exchange/ExportFile.h"
 #include "tuning/TuningSettings.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
@@ -22,6 +22,7 @@
 #include "processing/BeatTimer.h"
 #include "platform/foundation/Translation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -48,20 +49,54 @@ bool isTraceFile(const std::filesystem::path& file)
     return extension == ".csv" || extension == ".npy";
 }
 
+// The CSV goes to standard output as it comes, or into a private file
+// written whole: the levels are a person's own.
+class LevelsCsv {
+public:
+    explicit LevelsCsv(const std::optional<std::string>& output)
+    {
+        if (output && !isStandardStream(*output))
+            file_.emplace(*output);
+    }
+    void write(std::string_view text)
+    {
+        if (file_)
+            file_->write(text);
+        else
+            std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    bool good(std::string& problem) const { return !file_ || file_->good(problem); }
+    bool commit(std::string& problem)
+    {
+        if (file_)
+            return file_->commit(problem);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            problem = "cannot write to standard output";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::optional<exchange::ExportFile> file_;
+};
+
 class PrintingLevels final : public capture::FrameLevelsSink {
 public:
-    PrintingLevels(capture::VideoProcessing& camera, std::FILE* out) : camera_(camera), out_(out) {}
+    PrintingLevels(capture::VideoProcessing& camera, LevelsCsv& csv) : camera_(camera), csv_(csv) {}
     void takeLevels(const capture::FrameLevels& levels) override
     {
         camera_.setCounter(camera_.counter() + 1);
-        std::fprintf(out_, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(), static_cast<double>(levels.red),
-                     static_cast<double>(levels.green), static_cast<double>(levels.blue),
-                     static_cast<double>(levels.pulse));
+        char line[160];
+        const int length = std::snprintf(line, sizeof line, "%d,%.3f,%.3f,%.3f,%.3f\n", camera_.counter(),
+                                         static_cast<double>(levels.red), static_cast<double>(levels.green),
+                                         static_cast<double>(levels.blue), static_cast<double>(levels.pulse));
+        csv_.write(std::string_view(line, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1))));
     }
 
 private:
     capture::VideoProcessing& camera_;
-    std::FILE* out_;
+    LevelsCsv& csv_;
 };
 
 int usageError(const std::string& message) { return cli::usageError("frames", message); }
@@ -170,7 +205,9 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, measurement::M
                   timeline.frames.empty() ? 0.0 : timeline.frames.back().seconds - timeline.frames.front().seconds,
                   timeline.beats.size());
     std::string problem;
-    if (!draw.drawMeasurementPlot(path, {timeline, title, std::nullopt, std::nullopt, false}, problem)) {
+    std::string png;
+    if (!draw.drawMeasurementPlot({timeline, title, std::nullopt, std::nullopt, false}, png, problem) ||
+        !writeOutput(path, png, problem)) {
         std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
         return kExitFailure;
     }
@@ -183,10 +220,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    if (const auto refused = refuseStoreFiles(context, "frames", {options.plot.value_or(""), options.output.value_or("")}))
-        return *refused;
     if (const auto refused = refuseOutputFiles(
-            "frames", {{options.output.value_or("")}, {options.plot.value_or(""), N_("a picture")}}, options.force))
+            context, "frames", {{options.output.value_or("")}, {options.plot.value_or(""), N_("a picture")}}, options.force))
         return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("frames", options.plot, draw))
@@ -204,19 +239,15 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto failed = openSource(options, media, device))
         return *failed;
 
-    const auto& output = options.output;
-    std::FILE* out = stdout;
-    if (output && !isStandardStream(*output)) {
-        out = std::fopen(output->c_str(), "w");
-        if (out == nullptr) {
-            std::fprintf(stderr, _("lumitra frames: cannot write %s\n"), output->c_str());
-            return kExitFailure;
-        }
+    LevelsCsv csv(options.output);
+    if (!csv.good(problem)) {
+        std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
+        return kExitFailure;
     }
     platform::camera::FixedCameraPlatform cameras({device});
     platform::queue::VirtualClockQueue queue;
     capture::VideoProcessing camera(cameras, context.tuning(), queue);
-    PrintingLevels printer(camera, out);
+    PrintingLevels printer(camera, csv);
     camera.setLevelsSink(&printer);
     measurement::MeasurementTimeline timeline;
     processing::BeatTimer beats;
@@ -230,11 +261,11 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     }
     if (!camera.startRecording())
         return kExitFailure;
-    std::fprintf(out, "counter,red,green,blue,pulse\n");
+    csv.write("counter,red,green,blue,pulse\n");
     queue.run();
     camera.stopRecording();
-    if (out != stdout && std::fclose(out) != 0) {
-        std::fprintf(stderr, _("lumitra frames: cannot write %s\n"), output->c_str());
+    if (!csv.commit(problem)) {
+        std::fprintf(stderr, "lumitra frames: %s\n", problem.c_str());
         return kExitFailure;
     }
     if (media && !media->playbackProblem(*device).empty())

@@ -1,5 +1,4 @@
 // `lumitra health`: the health store's samples, exported for other health software.
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/OptionTable.h"
 #include "cli/OutputFiles.h"
@@ -56,9 +55,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (path.empty())
         return usageError(_("export needs --fhir FILE"));
     shared.apply(context);
-    if (const auto refused = refuseStoreFiles(context, "health", {path}))
-        return *refused;
-    if (const auto refused = refuseOutputFiles("health", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "health", {{path}}, force))
         return *refused;
 
     std::vector<platform::health::HealthSample> samples;

@@ -1,5 +1,4 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/GradeWords.h"
 #include "cli/HistoryDetailText.h"
@@ -401,7 +400,7 @@ std::optional<std::vector<size_t>> parsePositions(const std::string& text, size_
     return std::vector<size_t>(positions.begin(), positions.end());
 }
 
-int exportMail(history::UserDefaults& defaults, const std::string& storePageAddress, const std::vector<std::string>& args)
+int exportMail(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string path;
     std::string format = "csv";
@@ -417,10 +416,12 @@ int exportMail(history::UserDefaults& defaults, const std::string& storePageAddr
         return *done;
     if (path.empty())
         return usageError(_("export needs --eml FILE"));
-    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
     if (format != "text" && format != "csv")
         return usageError(withValues(_("--format takes text or csv, not '%1'"), {format}));
+    history::UserDefaults& defaults = context.defaults();
+    const std::string& storePageAddress = context.applicationSettings().storePageAddress;
 
     const auto stored = storedValues(defaults);
     if (!stored)
@@ -459,7 +460,7 @@ int exportMail(history::UserDefaults& defaults, const std::string& storePageAddr
 }
 
 // `export --fhir FILE` and `export --json FILE`, for a period and a label.
-int exportDocument(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int exportDocument(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     std::string path;
     bool fhir = false;
@@ -485,8 +486,9 @@ int exportDocument(history::UserDefaults& defaults, const std::vector<std::strin
     });
     if (const auto done = table.parse(args))
         return *done;
-    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
+    history::UserDefaults& defaults = context.defaults();
     // An unreadable history is said, not exported as an empty one.
     if (!storedValues(defaults))
         return kExitFailure;
@@ -568,9 +570,9 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
 {
     for (const auto& arg : args) {
         if (arg == "--eml")
-            return exportMail(context.defaults(), context.applicationSettings().storePageAddress, args);
+            return exportMail(context, args);
         if (arg == "--fhir" || arg == "--json")
-            return exportDocument(context.defaults(), args);
+            return exportDocument(context, args);
     }
     std::string path;
     bool force = false;
@@ -579,7 +581,7 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
         return *done;
     if (path.empty())
         return usageError(_("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE"));
-    if (const auto refused = refuseOutputFiles("history", {{path}}, force))
+    if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
     const auto stored = storedValues(context.defaults());
     if (!stored)
@@ -602,16 +604,6 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
     }
     std::fprintf(reportStream(path), _("%s written to %s\n"), counted(records.size(), "%1 record", "%1 records").c_str(), outputName(path).c_str());
     return kExitOk;
-}
-
-// The files an export's arguments name: the value of each of its file options.
-std::vector<std::filesystem::path> exportFiles(const std::vector<std::string>& args)
-{
-    std::vector<std::filesystem::path> files;
-    for (size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--csv" || args[i] == "--eml" || args[i] == "--fhir" || args[i] == "--json")
-            files.emplace_back(args[i + 1]);
-    return files;
 }
 
 int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
@@ -637,11 +629,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return label(context.defaults(), rest);
     if (action == "delete")
         return remove(context.defaults(), rest);
-    if (action == "export") {
-        if (const auto refused = refuseStoreFiles(context, "history", exportFiles(rest)))
-            return *refused;
+    if (action == "export")
         return exportRecords(context, rest);
-    }
     if (action == "import")
         return importRecords(context.defaults(), rest);
     return usageError(withValues(_("unknown action '%1'"), {action}) +

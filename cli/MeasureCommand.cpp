@@ -1,6 +1,5 @@
 // `lumitra measure`: one whole measurement from a recording, a trace, the
 // synthetic fingertip or the bundled sample, on the virtual clock.
-#include "cli/OutputFileRule.h"
 #include "cli/GradeWords.h"
 #include "cli/Command.h"
 #include "cli/OutputFiles.h"
@@ -18,6 +17,7 @@
 #include "cli/OptionTable.h"
 #include "cli/PlotDestination.h"
 #include "cli/SharedOptions.h"
+#include "cli/StandardStreams.h"
 #include "health/HealthStoreWriter.h"
 #include "history/UserDefaults.h"
 #include "lifecycle/AppDelegate.h"
@@ -222,8 +222,10 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, const measurem
     std::snprintf(title, sizeof title, _("Heart rate %s bpm, SpO2 %s %%: %s after %.1f s"), value(report.heartrate).c_str(),
                   value(report.spo2).c_str(), outcomeWords(report.outcome), report.seconds);
     std::string problem;
-    if (!draw.drawMeasurementPlot(path, {timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true},
-                             problem)) {
+    std::string png;
+    if (!draw.drawMeasurementPlot({timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true}, png,
+                                  problem) ||
+        !writeOutput(path, png, problem)) {
         std::fprintf(stderr, _("lumitra measure: %s; the measurement went as shown above\n"), problem.c_str());
         return kExitFailure;
     }
@@ -284,9 +286,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    if (const auto refused = refuseStoreFiles(context, "measure", {options.plot.value_or("")}))
-        return *refused;
-    if (const auto refused = refuseOutputFiles("measure", {{options.plot.value_or(""), N_("a picture")}}, options.force))
+    if (const auto refused = refuseOutputFiles(context, "measure", {{options.plot.value_or(""), N_("a picture")}}, options.force))
         return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("measure", options.plot, draw))

@@ -1,4 +1,5 @@
 #include "cli/MeasurementPlot.h"
+#include "cli/PngBytes.h"
 
 #include "platform/ui/Palette.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -199,7 +200,7 @@ std::pair<double, double> rangeOf(const std::vector<measurement::MeasurementTime
 
 } // namespace
 
-bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& input, std::string& problem)
+bool drawMeasurementPlot(const MeasurementPlotInput& input, std::string& png, std::string& problem)
 {
     // A picture never needs a display.
     std::unique_ptr<QGuiApplication> application;
@@ -277,8 +278,8 @@ bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& in
     }
     painter.end();
 
-    if (!picture.save(QString::fromStdString(path), "PNG")) {
-        problem = withValues(_("cannot write the plot %1"), {path});
+    if (!pngBytes(picture, png)) {
+        problem = _("the plot could not be encoded as a PNG picture");
         return false;
     }
     return true;

@@ -19,8 +19,8 @@ inline constexpr int kPlotWidth = 1200;
 inline constexpr int kPlotHeight = 900;
 
 // Draws the colour trace with the beats found, and the estimates over time
-// with the accepted ones filled, into a PNG of kPlotWidth x kPlotHeight.
-// In the drawing module.
-bool drawMeasurementPlot(const std::string& path, const MeasurementPlotInput& input, std::string& problem);
+// with the accepted ones filled, into the bytes of a PNG of kPlotWidth x
+// kPlotHeight. In the drawing module.
+bool drawMeasurementPlot(const MeasurementPlotInput& input, std::string& png, std::string& problem);
 
 } // namespace lumitra::cli

@@ -2,15 +2,29 @@
 
 #include "cli/Command.h"
 #include "cli/StandardStreams.h"
+#include "exchange/StoreOverwrite.h"
+#include "lifecycle/AppContext.h"
 #include "platform/foundation/Translation.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace lumitra::cli {
 
-Outcome refuseOutputFiles(const char* command, const std::vector<OutputFile>& files, bool force)
+Outcome refuseOutputFiles(const lifecycle::AppContext& context, const char* command, const std::vector<OutputFile>& files,
+                          bool force)
 {
+    // A store first: --force must not let a file replace it.
+    const auto stores = exchange::storeFilesIn(context.dataDirectory());
+    for (const auto& file : files) {
+        if (file.path.empty() || isStandardStream(file.path))
+            continue;
+        if (const auto overwritten = exchange::storeOverwrittenBy(stores, file.path)) {
+            std::fprintf(stderr, "lumitra %s: %s\n", command, exchange::storeOverwriteMessage(file.path, *overwritten).c_str());
+            return kExitUsage;
+        }
+    }
     for (const auto& [path, notForStandardOutput] : files) {
         if (path.empty())
             continue;

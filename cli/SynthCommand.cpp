@@ -1,5 +1,4 @@
 // `lumitra synth`: a fingertip video from the pulse model.
-#include "cli/OutputFileRule.h"
 #include "cli/Command.h"
 #include "cli/MediaModule.h"
 #include "cli/Modules.h"
@@ -148,11 +147,9 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return *done;
     const auto& [parameters, seconds, settings, output, force, shared] = options;
     shared.apply(context);
-    if (const auto refused = refuseStoreFiles(context, "synth", {output.value_or("")}))
-        return *refused;
     if (!output)
         return fail("%s", _("needs the file to write: -o FILE"));
-    if (const auto refused = refuseOutputFiles("synth", {{output->string(), N_("a video")}}, force))
+    if (const auto refused = refuseOutputFiles(context, "synth", {{output->string(), N_("a video")}}, force))
         return *refused;
 
     std::string error;

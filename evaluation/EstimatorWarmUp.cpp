@@ -1,18 +1,9 @@
 #include "evaluation/EstimatorWarmUp.h"
 
-#include "tuning/TuningSettings.h"
-#include "processing/HeartrateProcessing.h"
+#include "processing/RealTransform.h"
 
 namespace lumitra::evaluation {
 
-void warmUpEstimators()
-{
-    static const bool done = [] {
-        tuning::TuningSettings settings;
-        processing::HeartrateProcessing processing(settings.heartrate());
-        return true;
-    }();
-    (void)done;
-}
+void warmUpEstimators() { processing::RealTransform::planAhead(); }
 
 } // namespace lumitra::evaluation

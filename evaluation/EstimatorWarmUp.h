@@ -2,9 +2,9 @@
 
 namespace lumitra::evaluation {
 
-// Plans the heart-rate transform once in this process, so that worker
-// processes forked afterwards inherit the plan instead of each measuring
-// their own, which costs far more than a measurement.
+// Plans the estimators' shared transform now, so that worker processes
+// forked afterwards inherit the plan instead of each making its own, which
+// costs more than a measurement.
 void warmUpEstimators();
 
 } // namespace lumitra::evaluation

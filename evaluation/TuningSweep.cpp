@@ -308,6 +308,9 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
     EvaluationOptions real = options.evaluation;
     real.runHeartrate = real.runSpo2 = true;
     real.storeInFreshDataDirectory = false;
+    // Held out, the shown rates are held against the independent rate on
+    // the same measurements, as evaluate does.
+    real.independentRate = true;
     const auto measure = [&](const SweepChoice& choice, const std::vector<PlannedMeasurement>& subset,
                              const std::string& stage) {
         return evaluatePlan(recordings, subset, settingsWith(base, choice.heartrate, choice.spo2), real, options.jobs,

@@ -10,6 +10,14 @@ namespace lumitra::exchange {
 
 ExportFile::ExportFile(std::filesystem::path file) : file_(std::move(file)), partial_(file_.string() + ".partial")
 {
+    struct stat status {};
+    if (::stat(file_.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        direct_ = true;
+        descriptor_ = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (descriptor_ < 0)
+            fail(errno);
+        return;
+    }
     descriptor_ = ::open(partial_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (descriptor_ < 0) {
         fail(errno);
@@ -23,7 +31,7 @@ ExportFile::~ExportFile()
 {
     if (descriptor_ >= 0)
         ::close(descriptor_);
-    if (!committed_)
+    if (!committed_ && !direct_)
         ::unlink(partial_.c_str());
 }
 
@@ -50,19 +58,26 @@ bool ExportFile::write(std::string_view piece)
     return true;
 }
 
+bool ExportFile::good(std::string& problem) const
+{
+    if (errno_ == 0)
+        return true;
+    problem = "cannot write " + file_.string() + ": " + std::strerror(errno_);
+    return false;
+}
+
 bool ExportFile::commit(std::string& error)
 {
-    if (errno_ == 0 && ::fsync(descriptor_) != 0)
+    // A pipe or a device has nothing to sync, and is not replaced.
+    if (errno_ == 0 && !direct_ && ::fsync(descriptor_) != 0)
         fail(errno);
     if (descriptor_ >= 0 && ::close(descriptor_) != 0)
         fail(errno);
     descriptor_ = -1;
-    if (errno_ == 0 && ::rename(partial_.c_str(), file_.c_str()) != 0)
+    if (errno_ == 0 && !direct_ && ::rename(partial_.c_str(), file_.c_str()) != 0)
         fail(errno);
-    if (errno_ != 0) {
-        error = "cannot write " + file_.string() + ": " + std::strerror(errno_);
+    if (!good(error))
         return false;
-    }
     committed_ = true;
     return true;
 }

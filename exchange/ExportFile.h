@@ -9,7 +9,9 @@ namespace lumitra::exchange {
 // An export written whole or not at all: into a companion file first, synced
 // and then renamed over the target, so a failed or cut write never leaves
 // half an export behind. Written piece by piece, so an export need not be
-// held in memory whole. Mode 0600: an export holds health data.
+// held in memory whole. Mode 0600: an export holds health data. A target
+// that is a device or a pipe (/dev/null, a process substitution) is written
+// to as it is: a file renamed over it would take its place.
 class ExportFile {
 public:
     explicit ExportFile(std::filesystem::path file);
@@ -19,6 +21,9 @@ public:
 
     // False once anything failed; the first problem is kept for commit().
     bool write(std::string_view piece);
+    // Whether nothing has failed yet (the file could be made); else
+    // `problem` names the file and what failed.
+    bool good(std::string& problem) const;
     // Syncs and renames over the target; false with `error` naming the file
     // and the problem.
     bool commit(std::string& error);
@@ -30,6 +35,7 @@ private:
     std::filesystem::path partial_;
     int descriptor_ = -1;
     int errno_ = 0;
+    bool direct_ = false; // written in place: a device or a pipe
     bool committed_ = false;
 };
 

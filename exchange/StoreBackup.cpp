@@ -33,6 +33,7 @@ namespace {
 
 constexpr std::int32_t kBackupApplicationId = 0x4c554d42; // "LUMB"
 constexpr int kBackupVersion = 1;
+constexpr const char* kHistoryStoreName = "defaults.sqlite";
 
 constexpr const char* kBackupSchema = R"sql(
 CREATE TABLE stores (
@@ -173,11 +174,46 @@ std::filesystem::path newAsideFile(const std::filesystem::path& file)
     }
 }
 
+// How the history in a settings store's image reads, read as any store is,
+// from a private copy of its own; nullopt, with `problem`, when it does not.
+std::optional<history::HistoryReading> historyOfImage(const std::string& image, std::string& problem)
+{
+    const std::string temporary = std::filesystem::temp_directory_path() / "lumitra-backup-XXXXXX";
+    std::vector<char> pattern(temporary.begin(), temporary.end());
+    pattern.push_back('\0');
+    if (!mkdtemp(pattern.data())) {
+        problem = "there is no room to look into it";
+        return std::nullopt;
+    }
+    const std::filesystem::path look(pattern.data());
+    std::optional<history::HistoryReading> reading;
+    try {
+        std::ofstream(look / kHistoryStoreName, std::ios::binary) << image;
+        history::UserDefaults defaults(look / kHistoryStoreName);
+        reading = history::HistoryStore(defaults).reading(problem);
+    } catch (const std::exception& error) {
+        problem = error.what();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(look, ignored);
+    return reading;
+}
+
+// "2 of its 3 records cannot be decoded (...)": restoring would lose them.
+std::string undecodableWords(const history::HistoryReading& reading)
+{
+    const size_t stored = reading.decoded + reading.undecodable;
+    const std::string count = reading.decoded == 0 ? (stored == 1 ? "its one record cannot" : "none of its " + std::to_string(stored) + " records can")
+                                                   : std::to_string(reading.undecodable) + " of its " + std::to_string(stored) + " records cannot";
+    return count + " be decoded (the newest of them at position " + std::to_string(reading.newestUndecodablePosition) +
+           ", counted from the newest: " + reading.newestUndecodableProblem + ")";
+}
+
 } // namespace
 
 std::vector<StoreFile> storeFilesIn(const std::filesystem::path& dataDirectory)
 {
-    return {{"defaults.sqlite", &platform::store::KeyValueStore::format(), history::UserDefaults::fileIn(dataDirectory)},
+    return {{kHistoryStoreName, &platform::store::KeyValueStore::format(), history::UserDefaults::fileIn(dataDirectory)},
             {"health.sqlite", &platform::health::LocalHealthStore::format(), platform::health::LocalHealthPlatform::fileIn(dataDirectory)}};
 }
 
@@ -188,8 +224,14 @@ BackupResult backupStores(const std::vector<StoreFile>& stores, const std::files
         result.error = storeOverwriteMessage(target, *overwritten);
         return result;
     }
-    const auto partial = std::filesystem::path(target.string() + ".partial");
+    // A backup is a database, written beside its place and renamed there: a
+    // device or a pipe would be replaced by it (/dev/null, as root).
     std::error_code ignored;
+    if (std::filesystem::exists(target, ignored) && !std::filesystem::is_regular_file(target, ignored)) {
+        result.error = target.string() + " is not a file; a backup needs a file of its own";
+        return result;
+    }
+    const auto partial = std::filesystem::path(target.string() + ".partial");
     std::filesystem::remove(partial, ignored);
     try {
         std::vector<std::string> images;
@@ -243,7 +285,8 @@ BackupSummary describeBackup(const std::filesystem::path& source)
         platform::store::SqliteStatement taken(backup.handle, "SELECT backed_up_at FROM stores ORDER BY backed_up_at LIMIT 1");
         if (taken.step())
             summary.takenAt = platform::foundation::instantFromMicroseconds(taken.columnInteger(0));
-        platform::store::SqliteStatement row(backup.handle, "SELECT image FROM stores WHERE name = 'defaults.sqlite'");
+        platform::store::SqliteStatement row(backup.handle, "SELECT image FROM stores WHERE name = ?1");
+        row.bindText(1, kHistoryStoreName);
         if (!row.step()) {
             summary.error = name + " holds no history";
             return summary;
@@ -253,30 +296,15 @@ BackupSummary describeBackup(const std::filesystem::path& source)
         summary.error = name + " is not a Lumitra backup (" + error.what() + ")";
         return summary;
     }
-    // The history is read as any store is, from a copy of its own.
-    const std::string temporary = std::filesystem::temp_directory_path() / "lumitra-backup-XXXXXX";
-    std::vector<char> pattern(temporary.begin(), temporary.end());
-    pattern.push_back('\0');
-    if (!mkdtemp(pattern.data())) {
-        summary.error = "no room to look into " + name;
-        return summary;
+    std::string problem;
+    if (const auto reading = historyOfImage(image, problem); !reading) {
+        summary.error = "the history in " + name + " cannot be read: " + problem;
+    } else if (reading->undecodable > 0) {
+        summary.error = "the history in " + name + " cannot be restored: " + undecodableWords(*reading);
+    } else {
+        summary.records = reading->decoded;
+        summary.readable = true;
     }
-    const std::filesystem::path look(pattern.data());
-    try {
-        std::ofstream(look / "defaults.sqlite", std::ios::binary) << image;
-        history::UserDefaults defaults(look / "defaults.sqlite");
-        std::string problem;
-        const auto records = history::HistoryStore(defaults).records(problem);
-        if (records) {
-            summary.records = records->size();
-            summary.readable = true;
-        } else {
-            summary.error = "the history in " + name + " cannot be read: " + problem;
-        }
-    } catch (const std::exception& error) {
-        summary.error = "the history in " + name + " cannot be read: " + error.what();
-    }
-    std::filesystem::remove_all(look, missing);
     return summary;
 }
 
@@ -318,9 +346,17 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
                 result.error = name + " holds no " + store.format->description + "; nothing was restored";
                 return result;
             }
+            const std::string image(row.columnBlob(0));
             auto copy = std::make_unique<Connection>();
-            loadImage(*copy, std::string(row.columnBlob(0)));
+            loadImage(*copy, image);
             problem = problemOfCopy(copy->handle, *store.format);
+            // The history replaces the one there: a record it cannot give back would be lost.
+            if (problem.empty() && store.name == kHistoryStoreName) {
+                if (const auto reading = historyOfImage(image, problem); reading && reading->undecodable > 0)
+                    problem = undecodableWords(*reading);
+                else if (!reading)
+                    problem = "its history cannot be read (" + problem + ")";
+            }
             if (!problem.empty()) {
                 result.error = "the " + store.format->description + " in " + name + " cannot be restored: " + problem +
                                "; nothing was restored";

@@ -36,6 +36,29 @@ std::optional<std::vector<MeasurementRecord>> HistoryStore::records(std::string&
     return records;
 }
 
+std::optional<HistoryReading> HistoryStore::reading(std::string& problem) const
+{
+    problem.clear();
+    HistoryReading reading;
+    const bool read = defaults_.visitEncodedListFromLast(
+        HistoryKey::kValues,
+        [&](std::string_view encoded, std::string&) -> std::optional<bool> {
+            std::string undecodable;
+            if (MeasurementRecordCodec::decode(encoded, undecodable)) {
+                ++reading.decoded;
+            } else if (++reading.undecodable == 1) {
+                reading.newestUndecodablePosition = reading.decoded + 1;
+                reading.newestUndecodableProblem = undecodable;
+            }
+            // Counted here rather than left out with a line in the log.
+            return true;
+        },
+        &problem);
+    if (!read)
+        return std::nullopt;
+    return reading;
+}
+
 bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&)>& visit, std::string& problem,
                                     std::optional<int> days, const std::function<void()>& passedOver) const
 {

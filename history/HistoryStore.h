@@ -31,6 +31,16 @@ enum class HistoryEdit {
     Failed,  // the store could not be written; nothing changed
 };
 
+// How the stored history reads: the records that decode and those that do
+// not, the newest of these by its position (1 the newest, as every stored
+// item counts).
+struct HistoryReading {
+    size_t decoded = 0;
+    size_t undecodable = 0;
+    size_t newestUndecodablePosition = 0;
+    std::string newestUndecodableProblem;
+};
+
 // A record to go into the history before the stored record at `before`
 // (the number of stored records: after the last).
 struct HistoryInsertion {
@@ -55,6 +65,9 @@ public:
     // `problem` saying why, when the store cannot be read. Records that
     // cannot be decoded are left out.
     std::optional<std::vector<MeasurementRecord>> records(std::string& problem) const;
+    // Reads every stored record without keeping it; nullopt, with `problem`,
+    // when the store cannot be read.
+    std::optional<HistoryReading> reading(std::string& problem) const;
     // The history's records one at a time, newest first, until `visit`
     // returns false, without holding the whole history. With `days`, records
     // that are certainly older than the last `days` calendar days may be

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "health/HealthStoreWriter.h"
-#include "platform/camera/CameraChoice.h"
+#include "capture/ChosenCamera.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -126,8 +126,8 @@ public:
     support::ReleaseNotesSource* releaseNotesSource() const { return releaseNotesSource_.get(); }
     // The camera the app's measurement screen uses, chosen from the command
     // line before the first screen.
-    void setCameraChoice(platform::camera::CameraChoice choice) { cameraChoice_ = std::move(choice); }
-    const platform::camera::CameraChoice& cameraChoice() const { return cameraChoice_; }
+    void setCameraChoice(capture::ChosenCamera choice) { cameraChoice_ = std::move(choice); }
+    const capture::ChosenCamera& cameraChoice() const { return cameraChoice_; }
 
     // Where the user picks a file to open or save to; none at first (nothing
     // is then chosen).
@@ -160,7 +160,7 @@ private:
     std::shared_ptr<platform::mail::MailComposer> mailComposer_;
     std::shared_ptr<support::ReleaseNotesSource> releaseNotesSource_;
     std::shared_ptr<platform::ui::FileChooser> fileChooser_;
-    platform::camera::CameraChoice cameraChoice_;
+    capture::ChosenCamera cameraChoice_;
 };
 
 } // namespace lumitra::lifecycle

@@ -11,6 +11,22 @@ bool isCalibrationReading(double reading)
     return reading >= kLowestCalibrationReading && reading <= kHighestCalibrationReading;
 }
 
+std::optional<history::CalibrationSource> calibrationSourceFor(const capture::FrameSource& source)
+{
+    switch (source.kind) {
+    case capture::FrameSource::Kind::Sample: return std::nullopt;
+    case capture::FrameSource::Kind::Recording:
+        if (source.recordingCameraName)
+            return history::CalibrationSource::named(*source.recordingCameraName);
+        return std::nullopt;
+    case capture::FrameSource::Kind::MachineCamera: break;
+    }
+    const auto camera = source.machineCamera();
+    if (!camera || camera->localizedName().empty())
+        return std::nullopt;
+    return history::CalibrationSource::camera(camera->localizedName());
+}
+
 std::optional<processing::Spo2Calibration> spo2CalibrationFor(history::UserDefaults& defaults,
                                                               const std::optional<history::CalibrationSource>& source)
 {

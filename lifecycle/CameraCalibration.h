@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/FrameSource.h"
 #include "history/Spo2CalibrationStore.h"
 #include "platform/foundation/Instant.h"
 #include "processing/Spo2Calibration.h"
@@ -19,6 +20,11 @@ namespace lumitra::lifecycle {
 inline constexpr double kLowestCalibrationReading = 70.0;
 inline constexpr double kHighestCalibrationReading = 100.0;
 bool isCalibrationReading(double reading);
+
+// The camera whose SpO2 calibration a measurement of `source` applies: the
+// machine's by its description, a recording by the name given for its
+// camera; none for the sample or a recording of no named camera.
+std::optional<history::CalibrationSource> calibrationSourceFor(const capture::FrameSource& source);
 
 // The calibration a measurement with `source` applies: the one stored for
 // that camera; none without a source, or when none is stored for it.

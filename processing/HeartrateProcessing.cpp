@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fftw3.h>
 #include <limits>
 #include <span>
 
@@ -14,8 +13,6 @@ namespace lumitra::processing {
 namespace {
 
 constexpr double kBinWidthBpm = 15.0 / 2.0 / 512.0 * 60.0;
-
-fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
 
 // Orders points by value with not-a-number below everything, so that a
 // trace holding NaN cannot break the heap's ordering.
@@ -29,22 +26,8 @@ bool lessByValue(const FFTValue& a, const FFTValue& b)
 } // namespace
 
 HeartrateProcessing::HeartrateProcessing(const tuning::HeartrateTuning& settings)
-    : settings_(settings),
-      input_(fftw_alloc_real(kTransformLength)),
-      spectrum_(fftw_alloc_complex(kBins + 1)),
-      // Measured planning costs a tenth of a second per process and picks a
-      // plan that varies from run to run; the estimated one is as fast for
-      // this one small transform and always the same.
-      plan_(fftw_plan_dft_r2c_1d(kTransformLength, input_, asSpectrum(spectrum_), FFTW_ESTIMATE))
+    : settings_(settings)
 {
-    std::fill(input_, input_ + kTransformLength, 0.0);
-}
-
-HeartrateProcessing::~HeartrateProcessing()
-{
-    fftw_destroy_plan(static_cast<fftw_plan>(plan_));
-    fftw_free(spectrum_);
-    fftw_free(input_);
 }
 
 float HeartrateProcessing::calcBPM(std::int64_t index)
@@ -73,24 +56,25 @@ HeartrateEstimate HeartrateProcessing::calculateHeartrate(std::span<const float>
     const std::int64_t maxDistance = heartrate.maximumDistance;
 
     const auto window = lastObjectsOf(pulse, static_cast<size_t>(windowSetting));
-    detrendInto(window, /*subtractMean=*/true, std::span<double>(input_, window.size()));
-    std::fill(input_ + window.size(), input_ + kTransformLength, 0.0);
+    const auto input = transform_.input();
+    detrendInto(window, /*subtractMean=*/true, input.first(window.size()));
+    std::fill(input.begin() + static_cast<std::ptrdiff_t>(window.size()), input.end(), 0.0);
 
-    fftw_execute(static_cast<fftw_plan>(plan_));
-    fftw_complex* spectrum = asSpectrum(spectrum_);
+    transform_.run();
+    const auto spectrum = transform_.spectrum();
 
     // The real part of each bin is the cosine sum; the low cut clears the
     // lowest bins and their mirror at the top of the spectrum.
     if (lowCut > 0) {
         for (int k = 0; k < lowCut; ++k)
-            spectrum[k][0] = 0.0;
+            spectrum[static_cast<std::size_t>(k)][0] = 0.0;
         for (int k = std::max(0, kBins + 1 - lowCut); k < kBins; ++k)
-            spectrum[k][0] = 0.0;
+            spectrum[static_cast<std::size_t>(k)][0] = 0.0;
     }
 
     HeartrateEstimate estimate;
     for (int k = 0; k < kBins; ++k) {
-        const float value = static_cast<float>(std::fabs(spectrum[k][0]));
+        const float value = static_cast<float>(std::fabs(spectrum[static_cast<std::size_t>(k)][0]));
         points_[static_cast<size_t>(k)] = {k, value};
         if (k > lowCut) {
             estimate.max = std::max(estimate.max, value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processing/Estimators.h"
+#include "processing/RealTransform.h"
 
 #include <array>
 #include <cstdint>
@@ -14,19 +15,16 @@ namespace lumitra::processing {
 
 // Turns the newest stretch of the pulse trace into one heart-rate estimate:
 // detrend, 1024-point real transform, low cut, strongest bin, and the peak
-// walk that yields the "diffPercent" quality figure. The transform plan and
-// all work buffers are made once; an estimate allocates only its record.
+// walk that yields the "diffPercent" quality figure. The work buffers are made
+// once; an estimate allocates only its record.
 class HeartrateProcessing final : public HeartrateEstimator {
 public:
-    static constexpr int kTransformLength = 1024;
-    static constexpr int kBins = 512;
+    static constexpr int kTransformLength = RealTransform::kLength;
+    static constexpr int kBins = RealTransform::kBins;
     static constexpr int kValuesLength = 205;
 
     // settings: the heart-rate tuning row, read at every estimate.
     explicit HeartrateProcessing(const tuning::HeartrateTuning& settings);
-    ~HeartrateProcessing() override;
-    HeartrateProcessing(const HeartrateProcessing&) = delete;
-    HeartrateProcessing& operator=(const HeartrateProcessing&) = delete;
 
     void reset() override {}
     // Reads the newest "rawDataSize" pulse values.
@@ -39,9 +37,7 @@ public:
 
 private:
     const tuning::HeartrateTuning& settings_;
-    double* input_;      // transform input, kTransformLength doubles
-    void* spectrum_;     // transform output, kBins + 1 complex values
-    void* plan_;
+    RealTransform transform_;
     std::array<FFTValue, kBins> points_{}; // in bin order
     std::array<FFTValue, kBins> ranked_{}; // heap for the peak walk
 };

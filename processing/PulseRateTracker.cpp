@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fftw3.h>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -32,8 +31,6 @@ constexpr int kDeparturesBeforeNewTrack = 15;
 constexpr double kEdgeShare = 0.4; // of a typical beat's edge, for an edge to count
 constexpr std::size_t kMovementBlock = 15; // frames: the levels' movement is judged a second at a time
 constexpr std::size_t kFewestMovementBlocks = 4;
-
-fftw_complex* asSpectrum(void* pointer) { return static_cast<fftw_complex*>(pointer); }
 
 // The mean of each trace from frame `first` on, the traces' sums side by
 // side (each still added up in order).
@@ -92,10 +89,7 @@ std::size_t edgeFrames(std::size_t length) { return std::min<std::size_t>(10, le
 PulseRateTracker::PulseRateTracker(PulseRateSettings settings)
     : settings_(settings),
       filter_(settings.lowestBpm / 60.0 * 0.85, std::min(settings.highestBpm / 60.0 * 1.15, settings.framesPerSecond * 0.45),
-              settings.framesPerSecond),
-      input_(fftw_alloc_real(kTransformLength)),
-      spectrum_(fftw_alloc_complex(kBins + 1)),
-      plan_(fftw_plan_dft_r2c_1d(kTransformLength, input_, asSpectrum(spectrum_), FFTW_ESTIMATE))
+              settings.framesPerSecond)
 {
     settings_.windowFrames = std::clamp(settings_.windowFrames, 8, kMaximumWindow);
     settings_.minimumFrames = std::clamp(settings_.minimumFrames, 8, settings_.windowFrames);
@@ -105,14 +99,6 @@ PulseRateTracker::PulseRateTracker(PulseRateSettings settings)
     slopes_.reserve(kMaximumWindow);
     beats_.reserve(kMaximumWindow);
     recent_.reserve(static_cast<std::size_t>(std::max(1, settings_.agreeingEstimates)) + 1);
-    std::fill(input_, input_ + kTransformLength, 0.0);
-}
-
-PulseRateTracker::~PulseRateTracker()
-{
-    fftw_destroy_plan(static_cast<fftw_plan>(plan_));
-    fftw_free(spectrum_);
-    fftw_free(input_);
 }
 
 void PulseRateTracker::reset()
@@ -239,17 +225,18 @@ double PulseRateTracker::analyseSpectrum(std::span<const double> filtered, std::
     if (!hann_ || hann_->size() != n)
         hann_ = &hannWindow(n);
     const std::vector<double>& hann = *hann_;
+    double* input = transform_.input().data();
     for (std::size_t i = 0; i < n; ++i)
-        input_[i] = filtered[i] * hann[i];
+        input[i] = filtered[i] * hann[i];
     // The transform leaves its input as it was, so only the values a
     // longer window left behind need clearing.
     if (n < zeroFrom_)
-        std::fill(input_ + n, input_ + zeroFrom_, 0.0);
+        std::fill(input + n, input + zeroFrom_, 0.0);
     zeroFrom_ = n;
-    fftw_execute(static_cast<fftw_plan>(plan_));
-    const fftw_complex* spectrum = asSpectrum(spectrum_);
-    for (int k = 0; k <= kBins; ++k)
-        power_[static_cast<std::size_t>(k)] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
+    transform_.run();
+    const auto spectrum = transform_.spectrum();
+    for (std::size_t k = 0; k <= kBins; ++k)
+        power_[k] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
 
     const double binHz = settings_.framesPerSecond / kTransformLength;
     const int low = std::max(1, static_cast<int>(std::ceil(settings_.lowestBpm / 60.0 / binHz)));

@@ -3,6 +3,7 @@
 #include "processing/BandPassFilter.h"
 #include "processing/HeartrateEstimate.h"
 #include "processing/PulseCheck.h"
+#include "processing/RealTransform.h"
 
 #include <array>
 #include <cstdint>
@@ -50,15 +51,12 @@ struct PulseRateSettings {
 // else 100 x correlation x regularity, once the newest estimates agree.
 class PulseRateTracker {
 public:
-    static constexpr int kTransformLength = 1024;
-    static constexpr int kBins = kTransformLength / 2;
+    static constexpr int kTransformLength = RealTransform::kLength;
+    static constexpr int kBins = RealTransform::kBins;
     static constexpr int kValuesLength = 205;
     static constexpr int kMaximumWindow = kTransformLength;
 
     explicit PulseRateTracker(PulseRateSettings settings);
-    ~PulseRateTracker();
-    PulseRateTracker(const PulseRateTracker&) = delete;
-    PulseRateTracker& operator=(const PulseRateTracker&) = delete;
 
     // Forget everything: a new measurement.
     void reset();
@@ -118,10 +116,8 @@ private:
 
     PulseRateSettings settings_;
     BandPassFilter filter_;
-    double* input_;
-    std::size_t zeroFrom_ = 0; // input_ is 0 from here on
-    void* spectrum_;
-    void* plan_;
+    RealTransform transform_;
+    std::size_t zeroFrom_ = 0; // the transform's input is 0 from here on
     std::array<std::array<double, kBins + 1>, 3> powers_{}; // each channel's newest spectrum
     std::span<double, kBins + 1> power_{powers_[0]};        // the one analysed last, or chosen
     std::array<std::vector<double>, 3> filtered_;

@@ -29,6 +29,9 @@ public:
 
     // Discovery.
     virtual std::string localizedName() const = 0;
+    // What tells this camera from the machine's others across runs (the
+    // system's device id); the name where there is nothing better.
+    virtual std::string uniqueId() const { return localizedName(); }
     virtual CaptureDeviceType deviceType() const = 0;
     virtual CaptureDevicePosition position() const = 0;
 

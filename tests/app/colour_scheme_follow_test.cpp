@@ -6,7 +6,7 @@
 
 #include "app/DesktopApplication.h"
 #include "lifecycle/AppContext.h"
-#include "app/measurement/AppCameras.h"
+#include "capture/ChosenCamera.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MeasurementScreen.h"
 #include "app/shared/Appearance.h"
@@ -66,7 +66,7 @@ protected:
     virtual void beforeLaunch()
     {
         support::FirstTimeNote::setShown(context_.defaults()); // no introduction
-        context_.setCameraChoice(platform::camera::CameraChoice{.recording = platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
+        context_.setCameraChoice(capture::ChosenCamera::file(platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"));
     }
     void TearDown() override
     {
@@ -173,7 +173,7 @@ protected:
         if (!firstLaunch_)
             support::FirstTimeNote::setShown(context_.defaults());
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        context_.setCameraChoice(platform::camera::CameraChoice{.recording = "/nonexistent/" + name + ".mp4"});
+        context_.setCameraChoice(capture::ChosenCamera::file("/nonexistent/" + name + ".mp4"));
         context_.tuning().setProblem(name + "/HeartrateSettings.json: line 3, column 7: syntax error");
     }
     std::vector<std::string> titlesSaid() const

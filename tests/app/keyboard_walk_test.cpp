@@ -7,7 +7,7 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include "app/DesktopApplication.h"
-#include "app/measurement/AppCameras.h"
+#include "capture/ChosenCamera.h"
 #include "app/measurement/MainScreenServices.h"
 #include "app/measurement/MeasurementScreen.h"
 #include "app/shared/MainLayout.h"
@@ -61,7 +61,7 @@ protected:
         context_.setMailComposer(std::make_shared<testing::MailComposerRecorder>());
         context_.setUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
         testing::writeOwnRecording(recordings_ / "fingertip-72bpm.mp4");
-        context_.setCameraChoice(platform::camera::CameraChoice{.recording = recordings_ / "fingertip-72bpm.mp4"});
+        context_.setCameraChoice(capture::ChosenCamera::file(recordings_ / "fingertip-72bpm.mp4"));
     }
 
     testing::TemporaryDirectory recordings_;

@@ -1,5 +1,6 @@
 // Health data is the user's alone whatever the umask: the data folder, the
 // stores with their side files, backups and exports are for the owner only.
+#include "testing/EvaluationFixtures.h"
 #include "testing/ProcessRunner.h"
 #include "testing/TemporaryDirectory.h"
 
@@ -41,18 +42,34 @@ TEST_F(PrivateFilesTest, EverythingWrittenIsTheOwnersAloneEvenWithAnOpenUmask)
     const auto csv = folder.path() / "records.csv";
     std::ofstream(csv) << "Date,Heart Rate,Saturation\n2026-03-01 10:00:00,64,97\n";
     ASSERT_EQ(lumitra({"history", "import", csv.string()}, data).exitCode, 0);
+    // A recording with its reference, for the commands that replay one.
+    const std::string trace = (folder.path() / "trace.csv").string();
+    testing::writeTraceCsv(trace, testing::pulseTrace(72, 40));
+    std::ofstream reference(folder.path() / "trace.reference.csv");
+    reference << "Pulse,SpO2\n";
+    for (int second = 0; second < 40; ++second)
+        reference << "72,97\n";
+    reference.close();
+    // Pictures and frame levels are a person's measurements as much as an export is.
     for (const auto& [arguments, file] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"backup", "@"}, "backup"},
              {{"history", "export", "--csv", "@"}, "export.csv"},
              {{"history", "export", "--json", "@"}, "export.json"},
              {{"history", "export", "--eml", "@"}, "export.eml"},
              {{"health", "export", "--fhir", "@"}, "health.json"},
+             {{"frames", "--trace", trace, "--csv", "@"}, "frames.csv"},
+             {{"evaluate", trace, "--csv", "@"}, "evaluation.csv"},
+             {{"measure", "--synthetic", "--health", "deny", "--plot", "@"}, "measurement.png"},
+             {{"frames", "--trace", trace, "--plot", "@"}, "frames.png"},
+             {{"chart", "--png", "@"}, "charts.png"},
          }) {
         auto line = arguments;
         for (auto& argument : line)
             if (argument == "@")
                 argument = (folder.path() / file).string();
         const auto result = lumitra(line, data);
+        if (result.errors.find("has no Qt") != std::string::npos)
+            continue; // a build without the drawing module draws nothing
         ASSERT_EQ(result.exitCode, 0) << file << ": " << result.errors;
         EXPECT_EQ(modeOf(folder.path() / file), 0600) << file;
     }

@@ -173,7 +173,9 @@ TEST_F(CliResultsTest, ChartPictureIsAPhoneSizedPng)
 
     const auto unwritable = run({"chart", "--png", file("missing/folder/charts.png")});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_NE(unwritable.errors.find("cannot write the picture"), std::string::npos) << unwritable.errors;
+    EXPECT_NE(unwritable.errors.find("cannot write " + file("missing/folder/charts.png") + ": No such file or directory"),
+              std::string::npos)
+        << unwritable.errors;
 }
 
 } // namespace

@@ -258,6 +258,13 @@ TEST_F(EvaluationRunTest, SweepChoosesOnTheOtherFoldsAndReportsOnlySummaries)
     }
     EXPECT_EQ(report.heldOut.measurements, 3);
     EXPECT_EQ(*report.heldOut.shareCompleted, 1.0);
+    // Held out, the shown rates stand beside the independent rate's on the same measurements.
+    ASSERT_TRUE(report.heldOut.independent);
+    EXPECT_EQ(report.heldOut.independent->shown, 3);
+    EXPECT_EQ(report.heldOut.independent->spectrum.compared, 3);
+    EXPECT_EQ(report.heldOut.independent->shipped.compared, 3);
+    ASSERT_TRUE(report.heldOutByLayout.begin()->second.independent);
+    EXPECT_NE(report.text().find("independent rate (bpm) on the 3 heart rates shown"), std::string::npos);
     EXPECT_EQ(report.disagreements, 0);
     EXPECT_EQ(report.shipped.heartrate["TTValidPercent"], 40);
     const auto json = report.toJson();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace lumitra::exchange {
 namespace {
@@ -192,12 +193,32 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
     const auto versionZero = withVersion("version-0.backup", 0);
     const auto versionNegative = withVersion("version-minus-5.backup", -5);
 
+    // Backups whose history holds items that are no value at all: restoring
+    // them would replace the history with one that has lost them.
+    const auto withUndecodable = [&](const char* name, std::vector<double> heartrates, int garbled) {
+        TestDefaults source;
+        for (const double heartrate : heartrates)
+            history::HistoryStore(*source).append(measurementRecord(heartrate, 97, kDate));
+        platform::store::SqliteDatabase(source.file())
+            .execute(("UPDATE list_items SET value = X'ff' WHERE key = 'values' AND position IN (SELECT position FROM "
+                      "list_items WHERE key = 'values' ORDER BY position LIMIT " + std::to_string(garbled) + ")").c_str());
+        const auto file = elsewhere.path() / name;
+        EXPECT_TRUE(backupStores(storeFilesIn(source.data().path()), file).succeeded) << "a backup keeps what is there";
+        return file;
+    };
+    const auto someUndecodable = withUndecodable("some-undecodable.backup", {61, 62, 63}, 2);
+    const auto allUndecodable = withUndecodable("all-undecodable.backup", {61, 62}, 2);
+    const auto oneUndecodable = withUndecodable("one-undecodable.backup", {61}, 1);
+
     TestDefaults stores;
     history::HistoryStore(*stores).append(measurementRecord(50, 90, kDate));
     const struct {
         std::filesystem::path file;
         const char* problem;
     } cases[] = {
+        {someUndecodable, "2 of its 3 records cannot be decoded (the newest of them at position 2, counted from the newest: "},
+        {allUndecodable, "none of its 2 records can be decoded (the newest of them at position 1,"},
+        {oneUndecodable, "its one record cannot be decoded"},
         {foreign, "it is not a Lumitra settings store"},
         {truncated, "cannot be restored"},
         {text, "not a Lumitra backup"},
@@ -218,6 +239,10 @@ TEST_F(StoreBackupTest, ABadBackupChangesNothing)
     }
     for (const auto& entry : std::filesystem::directory_iterator(stores.data().path()))
         EXPECT_EQ(entry.path().filename().string().find("-damaged-"), std::string::npos) << "no file set aside";
+    // The app asks before restoring, with what the backup holds: it says the same.
+    const BackupSummary summary = describeBackup(someUndecodable);
+    EXPECT_FALSE(summary.readable);
+    EXPECT_NE(summary.error.find("2 of its 3 records cannot be decoded"), std::string::npos) << summary.error;
 }
 
 // Only "does not exist" means "not made yet": a store that cannot even be
@@ -251,6 +276,13 @@ TEST_F(StoreBackupTest, AStoreIsNoPlaceForTheBackup)
         backupStores(storeFilesIn(stores.data().path()), elsewhere.path() / "no-folder" / "file.backup");
     EXPECT_FALSE(unwritable.succeeded);
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "no-folder"));
+    // A pipe stays a pipe: the finished backup would be renamed over it.
+    const auto pipe = elsewhere.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto intoPipe = backupStores(storeFilesIn(stores.data().path()), pipe);
+    EXPECT_FALSE(intoPipe.succeeded);
+    EXPECT_NE(intoPipe.error.find("is not a file"), std::string::npos) << intoPipe.error;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // A backup file from outside: restore refuses it with a named problem and
-// leaves the stores as they were, or restores stores that open and read.
+// leaves the stores as they were, or restores stores that open and read whole.
 #include "FuzzSupport.h"
 
 #include "exchange/StoreBackup.h"
@@ -21,10 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::expectPrintable(result.error, "");
         return 0;
     }
-    // What was restored opens as a store and its history reads.
+    // What was restored opens as a store and its history reads, every record of it.
     auto defaults = history::UserDefaults::openIn(folder / "data", nullptr);
     std::string problem;
-    if (!history::HistoryStore(*defaults).records(problem))
+    const auto reading = history::HistoryStore(*defaults).reading(problem);
+    if (!reading)
         fuzz::fail("a restored history that does not read", problem);
+    if (reading->undecodable > 0)
+        fuzz::fail("a restored history with records that cannot be decoded", reading->newestUndecodableProblem);
     return 0;
 }

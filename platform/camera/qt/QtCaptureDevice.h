@@ -29,6 +29,7 @@ public:
     explicit QtCaptureDevice(const QCameraDevice& device, bool externalLight = false);
     ~QtCaptureDevice() override;
 
+    std::string uniqueId() const override { return device_.id().toStdString(); }
 
     bool openInput(std::string& error) override;
     bool startStream(media::FrameSize size, queue::MainQueue& queue, FrameStreamSink& sink, std::string& error) override;

@@ -6,7 +6,7 @@
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
 
-#include "app/measurement/AppCameras.h"
+#include "capture/ChosenCamera.h"
 #include "app/shared/Appearance.h"
 #include "history/DeviceDateFormatter.h"
 #include "history/HistoryStore.h"
@@ -97,7 +97,7 @@ protected:
             std::make_shared<platform::health::LocalHealthPlatform>(platform::health::LocalHealthPlatform::fileIn(context_.dataDirectory()),
                                                   std::make_shared<platform::health::TerminalPermissionPrompt>(platform::health::HealthChoice::Allow)));
         support::FirstTimeNote::setShown(context_.defaults()); // straight to the health-store request
-        context_.setCameraChoice(platform::camera::CameraChoice{.recording = ownRecording()});
+        context_.setCameraChoice(capture::ChosenCamera::file(ownRecording()));
         lifecycle::AppDelegate delegate(context_, {[this] { appearance_.apply(); }, {}});
         ASSERT_TRUE(delegate.didFinishLaunchingWithOptions());
     }
@@ -281,7 +281,7 @@ TEST_F(AppMeasurementTest, TheCalibrationStoredForTheRecordingsCameraAppliesAndN
     for (const char* camera : {"phone", "tablet"}) {
         SCOPED_TRACE(camera);
         const bool calibrated = std::string(camera) == "phone";
-        context_.setCameraChoice(platform::camera::CameraChoice{.recording = ownRecording(), .recordingCameraName = camera});
+        context_.setCameraChoice(capture::ChosenCamera::file(ownRecording(), camera));
         platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
         MeasurementScreen screen(makeMainScreenServices(context_, alerts));
         screen.resize(375, 667);
@@ -303,7 +303,7 @@ TEST_F(AppMeasurementTest, LongRecordingNamesFitTheStatusLine)
 {
     const auto file = context_.dataDirectory() / "a-very-long-recording-name-from-the-evening-run-2026-12-18.mp4";
     std::filesystem::copy_file(ownRecording(), file);
-    context_.setCameraChoice(platform::camera::CameraChoice{.recording = file});
+    context_.setCameraChoice(capture::ChosenCamera::file(file));
     platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);
@@ -360,7 +360,7 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
     const auto shortRecording = recordings_->path() / "ends-before-its-heart-rate.mp4";
     if (!std::filesystem::exists(shortRecording))
         testing::writeOwnRecording(shortRecording, 18);
-    context_.setCameraChoice(platform::camera::CameraChoice{.recording = shortRecording});
+    context_.setCameraChoice(capture::ChosenCamera::file(shortRecording));
     const QString caption = QStringLiteral("LAST MEASUREMENT \u00b7 ") +
                             QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime().format(storedAt));
     const auto expectStoredRecord = [&caption](const MeasurementScreen& screen) {
@@ -405,7 +405,7 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
 // measurement and the health store stay as they were.
 TEST_F(AppMeasurementTest, TheBundledSampleIsShownButNothingIsStored)
 {
-    context_.setCameraChoice(platform::camera::CameraChoice{.recording = platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"});
+    context_.setCameraChoice(capture::ChosenCamera::file(platform::foundation::Resources::directory() / "samples" / "fingertip-72bpm.mp4"));
     platform::ui::ConsoleAlertPresenter alerts(*queue_, nullptr);
     MeasurementScreen screen(makeMainScreenServices(context_, alerts));
     screen.resize(375, 667);

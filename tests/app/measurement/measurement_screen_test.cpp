@@ -4,7 +4,7 @@
 
 #include "support/FirstTimeNote.h"
 
-#include "app/measurement/AppCameras.h"
+#include "capture/ChosenCamera.h"
 #include "app/shared/MainLayout.h"
 #include "app/shared/ScreenRegistry.h"
 #include "platform/queue/qt/QtMainQueue.h"
@@ -763,7 +763,7 @@ TEST(MeasurementScreenTest, AMissingRecordingIsNamedAtLaunchAndTheNextCameraMeas
     // The application's own services, with a chosen recording that is not
     // there.
     testing::TestContext context(std::make_shared<platform::queue::QtMainQueue>());
-    context.setCameraChoice(platform::camera::CameraChoice{.recording = "/nonexistent/lumitra-recording.mp4"});
+    context.setCameraChoice(capture::ChosenCamera::file("/nonexistent/lumitra-recording.mp4"));
     testing::RecordingAlertPresenter alerts;
     MeasurementScreen screen(makeMainScreenServices(context, alerts));
     screen.resize(375, 667);
