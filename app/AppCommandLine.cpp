@@ -7,7 +7,7 @@ namespace lumitra::app {
 AppCommandLine::AppCommandLine()
     : logLevel(QStringLiteral("log-level"), QStringLiteral("debug, info, warning, error or off (default info)."),
         QStringLiteral("LEVEL"), QStringLiteral("info"))
-    , machine(QStringLiteral("machine"), QStringLiteral("Hardware identifier whose tuning row to use, e.g. iPhone9,1."),
+    , machine(QStringLiteral("machine"), QStringLiteral("Machine identifier whose tuning rows to use (default: this computer's)."),
           QStringLiteral("ID"))
     , dataDir(QStringLiteral("data-dir"), QStringLiteral("Where the user's data lives."), QStringLiteral("DIR"))
     , video(QStringLiteral("video"), QStringLiteral("Measure from this recording instead of the camera."),
@@ -16,7 +16,7 @@ AppCommandLine::AppCommandLine()
           QStringLiteral("With --video: the camera that made the recording, whose SpO2 calibration applies."),
           QStringLiteral("NAME"))
     , externalLight(QStringLiteral("external-light"),
-          QStringLiteral("The finger is lit by a lamp: use cameras that have no torch of their own."))
+          QStringLiteral("A lamp or a phone's torch lights the finger: use cameras that have no light of their own."))
     , diagnostics(QStringLiteral("diagnostics"),
           QStringLiteral("Show the SpO2 estimator's figures on the measurement screen "
                          "(also an option in Options)."))

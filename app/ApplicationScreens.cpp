@@ -32,37 +32,39 @@ ScreenRegistry applicationScreens()
     screens.add(name(MeasurementScreen::kIdentifier),
                 [shown = std::make_shared<ShownWarnings>()](lifecycle::AppContext& context) {
                     if (!context.alertPresenter())
-                        context.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
+                        context.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>(context.colours()));
                     return new MeasurementScreen(makeMainScreenServices(context, *context.alertPresenter(), shown));
                 });
     screens.add(name(MainLayout::kResultsScreen), [](lifecycle::AppContext& context) {
         return new ResultsScreen(context.defaults(), context.mailComposer(), context.alertPresenter(),
-                                 context.fileChooser(), context.applicationSettings().storePageAddress);
+                                 context.fileChooser(), context.applicationSettings().storePageAddress, context.palette());
     });
     screens.add(name(MainLayout::kChartScreen),
-                [](lifecycle::AppContext& context) { return new ResultsChartScreen(context.defaults()); });
+                [](lifecycle::AppContext& context) { return new ResultsChartScreen(context.defaults(), context.palette()); });
     screens.add(name(Spo2CalibrationScreen::kIdentifier),
                 [](lifecycle::AppContext& context) { return new Spo2CalibrationScreen(spo2CalibrationServices(context)); });
     screens.add(name(OptionsScreen::kIdentifier), [](lifecycle::AppContext& context) { return new OptionsScreen(context); });
     screens.add(name(IntroScreen::kIdentifier), [](lifecycle::AppContext& context) {
         return new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(),
-                               [&context] { context.healthWriter().askPermission(); });
+                               [&context] { context.healthWriter().askPermission(); }, context.palette());
     });
-    screens.add(name(FaqScreen::kIdentifier), [](lifecycle::AppContext& context) { return new FaqScreen(context.faqList()); });
+    screens.add(name(FaqScreen::kIdentifier), [](lifecycle::AppContext& context) { return new FaqScreen(context.faqList(), context.palette()); });
     screens.add(name(AboutScreen::kIdentifier), [](lifecycle::AppContext& context) {
         return new AboutScreen(context.urlOpener(), context.applicationInfo().shortVersion,
-                               context.applicationSettings().webSiteAddress);
+                               context.applicationSettings().webSiteAddress, context.palette());
     });
     screens.add(name(InfoScreenNames::kHowItWorks), [](lifecycle::AppContext& context) {
-        return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener());
+        return new DocumentScreen(DocumentScreen::kHowItWorks, context.urlOpener(), context.palette());
     });
     screens.add(name(InfoScreenNames::kTerms), [](lifecycle::AppContext& context) {
-        return new DocumentScreen(DocumentScreen::kTerms, context.urlOpener());
+        return new DocumentScreen(DocumentScreen::kTerms, context.urlOpener(), context.palette());
     });
-    screens.add(name(HealthHowtoScreen::kIdentifier), [](lifecycle::AppContext&) { return new HealthHowtoScreen(); });
+    screens.add(name(HealthHowtoScreen::kIdentifier), [](lifecycle::AppContext& context) { return new HealthHowtoScreen(context.palette()); });
     screens.add(name(MainLayout::kHealthHowtoScreen),
-                [](lifecycle::AppContext&) { return new platform::ui::PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen)); });
-    screens.add(name(MainLayout::kHealthHowtoPage), [](lifecycle::AppContext&) { return new HealthHowtoPage(); });
+                [](lifecycle::AppContext& context) {
+                    return new platform::ui::PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen), context.palette());
+                });
+    screens.add(name(MainLayout::kHealthHowtoPage), [](lifecycle::AppContext& context) { return new HealthHowtoPage(context.palette()); });
     return screens;
 }
 

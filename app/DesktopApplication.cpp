@@ -56,11 +56,11 @@ QSize DesktopApplication::openingSize(std::optional<QSize> remembered, QSize ava
 
 DesktopApplication::DesktopApplication(lifecycle::AppContext& context, std::optional<platform::ui::ColourScheme> chosenScheme)
     : context_(context), delegate_(context, desktop_.appearance()),
-      workspace_(new DesktopWorkspace(applicationScreens().factoryFor(context), &window_)),
+      workspace_(new DesktopWorkspace(applicationScreens().factoryFor(context), context.colours(), &window_)),
       screens_(&workspace_->screens())
 {
     if (!chosenScheme)
-        new ColourSchemeFollower(*screens_, desktop_.globalAppearance());
+        new ColourSchemeFollower(*screens_, desktop_.globalAppearance(), context_.colours());
     window_.setCentralWidget(workspace_);
     window_.setWindowTitle(QStringLiteral("Lumitra"));
     installApplicationMenu(*window_.menuBar(), *workspace_, context_);

@@ -15,11 +15,11 @@
 
 namespace lumitra::app {
 
-DesktopPlatform::DesktopPlatform(lifecycle::AppContext& context) : context_(context)
+DesktopPlatform::DesktopPlatform(lifecycle::AppContext& context) : context_(context), appearance_(context.colours())
 {
     context_.setDefaultsMovedAsideHandler(
         [&context](const platform::store::MovedAsideFile& moved) { StoreReplacedAlert::settingsStore(moved, context.alertPresenter()); });
-    auto prompt = std::make_shared<QtHealthPermissionPrompt>();
+    auto prompt = std::make_shared<QtHealthPermissionPrompt>(context_.colours());
     context_.healthWriter().setHealthPlatform(std::make_shared<platform::health::LocalHealthPlatform>(
         platform::health::LocalHealthPlatform::fileIn(context_.dataDirectory()), prompt,
         [&context](const platform::store::MovedAsideFile& moved) { StoreReplacedAlert::healthStore(moved, context.alertPresenter()); }));
@@ -27,6 +27,7 @@ DesktopPlatform::DesktopPlatform(lifecycle::AppContext& context) : context_(cont
     context_.healthWriter().setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     RatingAsker asker;
     asker.reviewPageAddress = context_.applicationSettings().reviewPageAddress;
+    asker.colours = &context_.colours();
     installRatingAsker(context_.ratingPrompt(), std::move(asker));
 }
 

@@ -49,8 +49,9 @@ DesktopWorkspace::Arrangement DesktopWorkspace::arrangementFor(int width)
     return Arrangement::OnePane;
 }
 
-DesktopWorkspace::DesktopWorkspace(platform::ui::ScreenFactory makeScreen, QWidget* parent)
-    : QWidget(parent), makeScreen_(std::move(makeScreen)),
+DesktopWorkspace::DesktopWorkspace(platform::ui::ScreenFactory makeScreen, const platform::ui::ColourSchemeInUse& colours,
+                                   QWidget* parent)
+    : QWidget(parent), makeScreen_(std::move(makeScreen)), colours_(colours),
       main_(new platform::ui::ScreenNavigator(MainLayout::layout(), makeScreen_)), mainPane_(makePane(main_, kSmallestScreens))
 {
     setMinimumSize(paneWidthFloor(), kSmallestHeight);
@@ -230,7 +231,7 @@ void DesktopWorkspace::placePanes()
 void DesktopWorkspace::paintEvent(QPaintEvent*)
 {
     // The gaps between the panes are their dividers.
-    QPainter(this).fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().divider));
+    QPainter(this).fillRect(rect(), platform::ui::qColour(colours_.palette().divider));
 }
 
 } // namespace lumitra::app

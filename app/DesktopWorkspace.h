@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ColourSchemeInUse.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 
 #include <QWidget>
@@ -33,8 +34,9 @@ public:
 
     static Arrangement arrangementFor(int width);
 
-    // The main screens, made with `makeScreen`, in the first pane.
-    DesktopWorkspace(platform::ui::ScreenFactory makeScreen, QWidget* parent = nullptr);
+    // The main screens, made with `makeScreen`, in the first pane; the
+    // panes drawn in the scheme in use.
+    DesktopWorkspace(platform::ui::ScreenFactory makeScreen, const platform::ui::ColourSchemeInUse& colours, QWidget* parent = nullptr);
     ~DesktopWorkspace() override;
 
     // Shows the first screen; the panes beside it follow from now on, and
@@ -65,6 +67,7 @@ private:
     int paneWidthFloor() const;
 
     platform::ui::ScreenFactory makeScreen_;
+    const platform::ui::ColourSchemeInUse& colours_;
     platform::ui::ScreenNavigator* main_;
     QScrollArea* mainPane_;
     platform::ui::ScreenNavigator* history_ = nullptr;

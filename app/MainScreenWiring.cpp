@@ -64,6 +64,7 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
             context.tuning().spo2(), lifecycle::spo2CalibrationFor(context.defaults(), lifecycle::calibrationSourceFor(sourceOf(camera))));
     };
     services.shownWarnings = std::move(shownWarnings);
+    services.palette = &context.palette();
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };

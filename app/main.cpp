@@ -67,9 +67,9 @@ int main(int argc, char** argv)
                      parser.value(commandLine.colourScheme).toUtf8().constData());
         return 2;
     }
-    platform::ui::useColourScheme(scheme.value_or(platform::ui::desktopColourScheme()));
     // Everything runs on the Qt event loop, frames and timers alike.
     lifecycle::AppContext context(std::make_shared<platform::queue::QtMainQueue>());
+    platform::ui::useColourScheme(context.colours(), scheme.value_or(platform::ui::desktopColourScheme()));
     context.routeLog(platform::foundation::makeLogSinks({platform::foundation::makeStandardErrorSink(),
                                                          platform::foundation::makeSystemLogSink()}),
                      level);
@@ -100,12 +100,12 @@ int main(int argc, char** argv)
     camera.externalLight = parser.isSet(commandLine.externalLight);
     context.setCameraChoice(std::move(camera));
 
-    const auto alerts = std::make_shared<platform::ui::QtAlertPresenter>();
+    const auto alerts = std::make_shared<platform::ui::QtAlertPresenter>(context.colours());
     context.setAlertPresenter(alerts);
     context.setUrlOpener(std::make_shared<platform::ui::QtUrlOpener>(alerts));
     context.setReleaseNotesSource(
         std::make_shared<support::QtReleaseNotesSource>(context.applicationSettings().releaseNotesAddress));
-    context.setMailComposer(std::make_shared<platform::mail::QtMailComposer>());
+    context.setMailComposer(std::make_shared<platform::mail::QtMailComposer>(context.colours()));
     context.setFileChooser(std::make_shared<platform::ui::QtFileChooser>());
     app::DesktopApplication lumitra(context, scheme);
     // Opens the defaults, once the application says what it moves aside.

@@ -79,7 +79,7 @@ void BM_ResultsScreenOpen(benchmark::State& state)
     ensureApplication();
     StoredHistory history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto screen = std::make_unique<app::ResultsScreen>(history.defaults(), nullptr, nullptr, nullptr, std::string());
+        auto screen = std::make_unique<app::ResultsScreen>(history.defaults(), nullptr, nullptr, nullptr, std::string(), platform::ui::Palette::light());
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -99,7 +99,7 @@ void BM_ChartsRedraw(benchmark::State& state)
 {
     ensureApplication();
     StoredHistory history(10000);
-    app::ResultsChartScreen screen(history.defaults());
+    app::ResultsChartScreen screen(history.defaults(), platform::ui::Palette::light());
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.show();

@@ -174,6 +174,8 @@ void VideoProcessing::frameDelivered(const platform::media::SampleBuffer& sample
     platform::media::PixelBuffer* pixels = sampleBuffer.imageBuffer();
     if (pixels == nullptr)
         return;
+    if (pictureObserver_)
+        pictureObserver_(*pixels);
     std::optional<FrameLevels> levels;
     if (isIphone4_) {
         levels = wholeFrameReduction(*pixels);

@@ -74,6 +74,11 @@ public:
     using FrameObserver = std::function<void(platform::queue::MainQueue::Duration time, const FrameLevels& levels, bool delivered)>;
     void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
 
+    // Sees the pixels of every delivered frame that has them, before they
+    // are reduced: the preview and the light check.
+    using PictureObserver = std::function<void(platform::media::PixelBuffer& pixels)>;
+    void setPictureObserver(PictureObserver observer) { pictureObserver_ = std::move(observer); }
+
 private:
     void frameDelivered(const platform::media::SampleBuffer& sample) override;
     void frameDropped(const platform::media::SampleBuffer& sample) override;
@@ -96,6 +101,7 @@ private:
     int framedrops_ = 0;
     FrameLevelsSink* levelsSink_ = nullptr;
     FrameObserver frameObserver_;
+    PictureObserver pictureObserver_;
     platform::queue::MainQueue::Duration before_{0};
     platform::queue::MainQueue::Duration after_{0};
 

@@ -21,7 +21,8 @@ bool drawChartsPicture(history::UserDefaults& defaults, history::ChartPeriod per
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
 
-    app::ResultsChartScreen screen(defaults);
+    // The picture is always of the light scheme.
+    app::ResultsChartScreen screen(defaults, platform::ui::Palette::light());
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(period));

@@ -56,12 +56,11 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return kExitOk;
     }
     std::printf(_("machine identifier: %s\n"), machine.c_str());
-    // The tuning files have one row per phone model; say which one serves
-    // this machine and why.
+    // The tuning files keep rows for some phone models beside the default
+    // rows; a computer is served by the default ones, which is all it needs to hear.
     if (!tuning::hasDeviceRowOfItsOwn(machine))
-        std::printf(_("tuning rows:        \"%s\", the rows for any machine that is not a phone model the files "
-                    "list (pass --machine ID to try another row)\n"),
-                    key.c_str());
+        std::printf(_("tuning rows:        the default rows, which serve every computer (pass --machine ID to try "
+                      "another machine's rows)\n"));
     else
         std::printf(_("tuning rows:        \"%s\", the rows of the phone model %s\n"), key.c_str(), machine.c_str());
     const auto row = [folder = context.tuningDirectory()](const char* name, const nlohmann::json& written) {

@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/queue/MainQueue.h"
+#include "platform/ui/ColourSchemeInUse.h"
 #include "support/ApplicationInfo.h"
 #include "support/ApplicationSettings.h"
 #include "tuning/TuningSettings.h"
@@ -129,6 +130,13 @@ public:
     void setCameraChoice(capture::ChosenCamera choice) { cameraChoice_ = std::move(choice); }
     const capture::ChosenCamera& cameraChoice() const { return cameraChoice_; }
 
+    // The colour scheme the run draws in, light until the app's wiring
+    // chooses, and its palette: a screen takes its colours from here when
+    // it is built.
+    platform::ui::ColourSchemeInUse& colours() { return colours_; }
+    const platform::ui::ColourSchemeInUse& colours() const { return colours_; }
+    const platform::ui::Palette& palette() const { return colours_.palette(); }
+
     // Where the user picks a file to open or save to; none at first (nothing
     // is then chosen).
     void setFileChooser(std::shared_ptr<platform::ui::FileChooser> chooser) { fileChooser_ = std::move(chooser); }
@@ -161,6 +169,7 @@ private:
     std::shared_ptr<support::ReleaseNotesSource> releaseNotesSource_;
     std::shared_ptr<platform::ui::FileChooser> fileChooser_;
     capture::ChosenCamera cameraChoice_;
+    platform::ui::ColourSchemeInUse colours_;
 };
 
 } // namespace lumitra::lifecycle

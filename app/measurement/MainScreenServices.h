@@ -5,6 +5,7 @@
 #include "measurement/MeasurementSession.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementServices.h"
+#include "platform/ui/Palette.h"
 
 #include <chrono>
 #include <functional>
@@ -76,6 +77,8 @@ struct MainScreenServices {
     // The warnings already said this run, shared by every rebuilt screen;
     // missing: the screen keeps its own.
     std::shared_ptr<ShownWarnings> shownWarnings;
+    // The colours the screen is built in; missing: the light scheme's.
+    const platform::ui::Palette* palette = &platform::ui::Palette::light();
     measurement::CameraAccess cameraAccess;
 
     // Asked at each START: which SpO2 the measurement shows, with the

@@ -88,15 +88,16 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const
     return label;
 }
 
-QString buttonSheet(bool filled)
+QString buttonSheet(const platform::ui::Palette& palette, bool filled)
 {
-    return filled ? ButtonStyle::filled(27) : ButtonStyle::outlined(27, 2);
+    return filled ? ButtonStyle::filled(palette, 27) : ButtonStyle::outlined(palette, 27, 2);
 }
 
 } // namespace
 
 MeasurementScreen::MeasurementScreen(MainScreenServices services, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services))
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services)),
+      palette_(*services_.palette)
 {
     if (!services_.shownWarnings)
         services_.shownWarnings = std::make_shared<ShownWarnings>();
@@ -142,13 +143,13 @@ void MeasurementScreen::buildElements()
 // The red bar with the title, and the buttons beside the swipes.
 void MeasurementScreen::buildNavigationBar()
 {
-    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), platform::ui::qColour(platform::ui::Palette::current().onBrand));
+    e_.navBar = makeLabel(this, QStringLiteral("navBar"), AppFonts::medium(18), platform::ui::qColour(palette_.onBrand));
     e_.navBar->setText(QStringLiteral("Lumitra"));
     e_.navBar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     e_.navBar->setContentsMargins(0, 0, 0, 12);
     e_.navBar->setAutoFillBackground(true);
     QPalette bar = e_.navBar->palette();
-    bar.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().brand));
+    bar.setColor(QPalette::Window, platform::ui::qColour(palette_.brand));
     e_.navBar->setPalette(bar);
     // The global appearance draws the bar from "topbar.png"; the plain red
     // stays underneath for when it is not applied.
@@ -166,7 +167,7 @@ void MeasurementScreen::buildNavigationBar()
                                              " padding: 0 10px; }"
                                              " QPushButton:pressed { color: %2; }"
                                              " QPushButton:focus { text-decoration: underline; }")
-                                  .arg(platform::ui::css(platform::ui::Palette::current().onBrand), platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(140))));
+                                  .arg(platform::ui::css(palette_.onBrand), platform::ui::css(palette_.onBrand.withAlpha(140))));
         return button;
     };
     e_.buttonOptions = makeBarButton(QStringLiteral("buttonOptions"), QStringLiteral("Options"),
@@ -206,7 +207,7 @@ void MeasurementScreen::buildShortcuts()
 // A checkbox and a caption for each quantity.
 void MeasurementScreen::buildSelection()
 {
-    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
+    const QColor text = platform::ui::qColour(palette_.textBody);
     auto makeCheckbox = [this](const QString& name) {
         auto* button = new QPushButton(this);
         button->setObjectName(name);
@@ -219,7 +220,7 @@ void MeasurementScreen::buildSelection()
                                              " background: transparent; }"
                                              " QPushButton:hover, QPushButton:pressed { background: transparent; }"
                                              " QPushButton:focus { border-color: %1; }")
-                                  .arg(platform::ui::css(platform::ui::Palette::current().brandText)));
+                                  .arg(platform::ui::css(palette_.brandText)));
         return button;
     };
     e_.buttonCheckboxHeartrate = makeCheckbox(QStringLiteral("buttonCheckboxHeartrate"));
@@ -240,15 +241,15 @@ void MeasurementScreen::buildSelection()
 // A gauge, a progress ring, the value and its unit for each quantity.
 void MeasurementScreen::buildGauges()
 {
-    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
-    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
+    const QColor text = platform::ui::qColour(palette_.textBody);
+    const QColor grey = platform::ui::qColour(palette_.textSecondary);
     auto makeGaugePanel = [&](const QString& name, platform::ui::GaugeView*& gauge, platform::ui::CircularProgressBar*& ring, QLabel*& value,
                               const QString& unit) {
         auto* panel = new QWidget(this);
         panel->setObjectName(name);
-        gauge = new platform::ui::GaugeView(panel);
+        gauge = new platform::ui::GaugeView(palette_, panel);
         gauge->setGeometry(0, 0, 160, 160);
-        ring = new platform::ui::CircularProgressBar(panel);
+        ring = new platform::ui::CircularProgressBar(palette_, panel);
         ring->setGeometry(48, 90, 64, 64);
         value = makeLabel(panel, name + QStringLiteral("Value"), AppFonts::light(25), text);
         value->setGeometry(48, 90, 64, 64);
@@ -269,8 +270,8 @@ void MeasurementScreen::buildGauges()
 // The last measurement's values, or the live pulse trace in their place.
 void MeasurementScreen::buildCentre()
 {
-    const QColor text = platform::ui::qColour(platform::ui::Palette::current().textBody);
-    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
+    const QColor text = platform::ui::qColour(palette_.textBody);
+    const QColor grey = platform::ui::qColour(palette_.textSecondary);
     e_.viewCenter = new QWidget(this);
     e_.viewCenter->setObjectName(QStringLiteral("viewCenter"));
     e_.viewLastMeasurements = new QWidget(e_.viewCenter);
@@ -292,8 +293,8 @@ void MeasurementScreen::buildCentre()
     lastSpo2Unit->setGeometry(168, 74, 167, 16);
     auto* divider = new QWidget(e_.viewLastMeasurements);
     divider->setGeometry(167, 30, 1, 56);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(platform::ui::css(platform::ui::Palette::current().divider)));
-    e_.chartFourierView = new platform::ui::QtLivePulseTraceView(e_.viewCenter);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(platform::ui::css(palette_.divider)));
+    e_.chartFourierView = new platform::ui::QtLivePulseTraceView(palette_, e_.viewCenter);
     e_.chartFourierView->setObjectName(QStringLiteral("chartFourierView"));
     e_.chartFourierView->hide();
 }
@@ -301,10 +302,10 @@ void MeasurementScreen::buildCentre()
 // The instruction line and the status line.
 void MeasurementScreen::buildStatusLines()
 {
-    const QColor grey = platform::ui::qColour(platform::ui::Palette::current().textSecondary);
+    const QColor grey = platform::ui::qColour(palette_.textSecondary);
     e_.labelGrey = makeLabel(this, QStringLiteral("labelGrey"), AppFonts::regular(15), grey);
     e_.labelGrey->setWordWrap(true);
-    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), platform::ui::qColour(platform::ui::Palette::current().brandText));
+    e_.labelRed = makeLabel(this, QStringLiteral("labelRed"), AppFonts::medium(15), platform::ui::qColour(palette_.brandText));
     // The finger check's advice may take two lines.
     e_.labelRed->setWordWrap(true);
     e_.labelRed->setText(QString());
@@ -319,12 +320,12 @@ void MeasurementScreen::buildStartAndStop()
     e_.beginButton = new QPushButton(QStringLiteral("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
     e_.beginButton->setFont(AppFonts::medium(20));
-    e_.beginButton->setStyleSheet(buttonSheet(true));
+    e_.beginButton->setStyleSheet(buttonSheet(palette_, true));
     e_.beginButton->setCursor(Qt::PointingHandCursor);
     e_.stopButton = new QPushButton(QStringLiteral("STOP"), this);
     e_.stopButton->setObjectName(QStringLiteral("stopButton"));
     e_.stopButton->setFont(AppFonts::medium(20));
-    e_.stopButton->setStyleSheet(buttonSheet(false));
+    e_.stopButton->setStyleSheet(buttonSheet(palette_, false));
     e_.stopButton->setCursor(Qt::PointingHandCursor);
     connect(e_.beginButton, &QPushButton::clicked, this, [this] { beginButtonPush(); });
     connect(e_.stopButton, &QPushButton::clicked, this, [this] { stopButtonPush(); });
@@ -335,7 +336,7 @@ void MeasurementScreen::buildDiagnosticLine()
 {
     // The SpO2 estimator's diagnostic line: written always, shown only when
     // the user asks for diagnostics.
-    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), platform::ui::qColour(platform::ui::Palette::current().textSecondary));
+    e_.testLabel = makeLabel(this, QStringLiteral("testLabel"), AppFonts::regular(10), platform::ui::qColour(palette_.textSecondary));
     e_.testLabel->setWordWrap(true);
     e_.testLabel->setAlignment(Qt::AlignCenter);
     e_.testLabel->setVisible(showsDiagnostics());
@@ -371,11 +372,11 @@ void MeasurementScreen::placeChildren()
 void MeasurementScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
     // A hairline between the gauges and the centre area, with a gap for
     // the grade when it is shown.
     const QRect hairline((width() - kCanvasWidth) / 2 + 30, kHairlineY, kCanvasWidth - 60, 1);
-    const QColor divider = platform::ui::qColour(platform::ui::Palette::current().divider);
+    const QColor divider = platform::ui::qColour(palette_.divider);
     if (!e_.labelGrade->isVisible()) {
         painter.fillRect(hairline, divider);
         return;
@@ -410,8 +411,8 @@ void MeasurementScreen::showGrade(const processing::ResultQuality& quality)
 {
     e_.labelGrade->setText(gradeText(quality));
     QPalette palette = e_.labelGrade->palette();
-    palette.setColor(QPalette::WindowText, platform::ui::qColour(quality.grade == processing::QualityGrade::Poor ? platform::ui::Palette::current().brandText
-                                                                                       : platform::ui::Palette::current().textSecondary));
+    palette.setColor(QPalette::WindowText, platform::ui::qColour(quality.grade == processing::QualityGrade::Poor ? palette_.brandText
+                                                                                       : palette_.textSecondary));
     e_.labelGrade->setPalette(palette);
     placeGrade();
     e_.labelGrade->show();
@@ -437,7 +438,7 @@ void MeasurementScreen::setText(const std::string& text) { e_.testLabel->setText
 void MeasurementScreen::setCheckboxImage(QPushButton* button, bool marked)
 {
     const QString name = QString::fromLatin1(marked ? kCheckboxMarked : kCheckboxUnmarked);
-    button->setIcon(QIcon(ImageResources::image(name, kCheckboxSize)));
+    button->setIcon(QIcon(ImageResources::image(name, kCheckboxSize, palette_.scheme)));
     button->setProperty("imageName", name);
 }
 
@@ -698,15 +699,15 @@ bool MeasurementScreen::showLastValues()
 void MeasurementScreen::startLightSweeps()
 {
     if (runHeartrate_)
-        platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->start();
+        platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate, palette_)->start();
     if (runSpo2_ && !spo2Withheld_)
-        platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->start();
+        platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2, palette_)->start();
 }
 
 void MeasurementScreen::stopMeasuringEffects()
 {
-    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
-    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate, palette_)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2, palette_)->stop();
 }
 
 void MeasurementScreen::showCameraStandIn()
@@ -1052,7 +1053,7 @@ void MeasurementScreen::showFinalHeartrate(float value)
     e_.labelHeartrate->setText(valueText(value));
     e_.labelHeartrate->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelHeartrate)->run(QStringLiteral("zoomIn"));
-    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringHeartrate, palette_)->stop();
 }
 
 void MeasurementScreen::showFinalSpo2(float value)
@@ -1060,7 +1061,7 @@ void MeasurementScreen::showFinalSpo2(float value)
     e_.labelSpo2->setText(valueText(value));
     e_.labelSpo2->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Medium"), labelValuesFontSize_));
     anim(e_.labelSpo2)->run(QStringLiteral("zoomIn"));
-    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2)->stop();
+    platform::ui::LightSweepEffect::of(e_.labelMeasuringSpo2, palette_)->stop();
 }
 
 } // namespace lumitra::app

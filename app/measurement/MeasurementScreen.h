@@ -187,6 +187,7 @@ private:
     void showIdleControls();
 
     MainScreenServices services_;
+    const platform::ui::Palette& palette_;
     Elements e_;
     std::unique_ptr<capture::MeasurementCamera> camera_;
     // The live trace's model: the measured frames feed it, it hands the view its polyline.

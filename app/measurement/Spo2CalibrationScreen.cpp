@@ -54,14 +54,14 @@ QString failureText(const lifecycle::Spo2CalibrationFlow& flow)
     return QStringLiteral("the measurement stopped before its values");
 }
 
-QLabel* bodyLabel(QWidget* parent, const QString& objectName, double size)
+QLabel* bodyLabel(const platform::ui::Palette& palette, QWidget* parent, const QString& objectName, double size)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setFont(AppFonts::light(size));
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textBody)));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette.textBody)));
     return label;
 }
 
@@ -69,9 +69,8 @@ QLabel* bodyLabel(QWidget* parent, const QString& objectName, double size)
 
 Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services)),
-      bar_(new NavigationBar(QStringLiteral("Calibrate SpO2"), this)), scroll_(new QScrollArea(this))
+      palette_(*services_.palette), bar_(new NavigationBar(QStringLiteral("Calibrate SpO2"), palette_, this)), scroll_(new QScrollArea(this))
 {
-    const platform::ui::Palette& palette = platform::ui::Palette::current();
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
             [this] { ScreenPresentation::close(*this); });
     scroll_->setObjectName(QStringLiteral("calibrationScroll"));
@@ -80,7 +79,7 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("calibrationContent"));
-    content->setStyleSheet(QStringLiteral("#calibrationContent { background: %1; }").arg(platform::ui::css(palette.background)));
+    content->setStyleSheet(QStringLiteral("#calibrationContent { background: %1; }").arg(platform::ui::css(palette_.background)));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(14);
@@ -89,10 +88,10 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     cameraLabel_->setObjectName(QStringLiteral("calibrationCamera"));
     cameraLabel_->setFont(AppFonts::medium(17));
     cameraLabel_->setWordWrap(true);
-    cameraLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette.textPrimary)));
+    cameraLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textPrimary)));
     column->addWidget(cameraLabel_);
 
-    steps_ = bodyLabel(content, QStringLiteral("calibrationSteps"), 15);
+    steps_ = bodyLabel(palette_, content, QStringLiteral("calibrationSteps"), 15);
     steps_->setText(QStringLiteral(
         "One reading from a clip oximeter tells Lumitra how far this camera's SpO2 is from it.\n\n"
         "1. Clip the oximeter on one hand and wait until it reads steadily.\n"
@@ -103,10 +102,10 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
         "rest, but still no warning of a low saturation."));
     column->addWidget(steps_);
 
-    status_ = bodyLabel(content, QStringLiteral("calibrationStatus"), 16);
+    status_ = bodyLabel(palette_, content, QStringLiteral("calibrationStatus"), 16);
     status_->setFont(AppFonts::regular(16));
     status_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 12px; }")
-                               .arg(platform::ui::css(palette.textPrimary), platform::ui::css(palette.groupedBackground)));
+                               .arg(platform::ui::css(palette_.textPrimary), platform::ui::css(palette_.groupedBackground)));
     column->addWidget(status_);
 
     progress_ = new QProgressBar(content);
@@ -116,7 +115,7 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     progress_->setFixedHeight(8);
     progress_->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 4px; }"
                                             " QProgressBar::chunk { background: %2; border-radius: 4px; }")
-                                 .arg(platform::ui::css(palette.control), platform::ui::css(palette.brand)));
+                                 .arg(platform::ui::css(palette_.control), platform::ui::css(palette_.brand)));
     column->addWidget(progress_);
 
     readingRow_ = new QWidget(content);
@@ -125,7 +124,7 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     row->setSpacing(10);
     auto* prompt = new QLabel(QStringLiteral("Oximeter reading"), readingRow_);
     prompt->setFont(AppFonts::regular(16));
-    prompt->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette.textPrimary)));
+    prompt->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textPrimary)));
     reading_ = new QLineEdit(readingRow_);
     reading_->setObjectName(QStringLiteral("calibrationReading"));
     reading_->setPlaceholderText(QStringLiteral("70-100"));
@@ -133,15 +132,15 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     reading_->setFixedWidth(80);
     reading_->setAlignment(Qt::AlignRight);
     reading_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 6px; }")
-                                .arg(platform::ui::css(palette.textPrimary), platform::ui::css(palette.background),
-                                     platform::ui::css(palette.fieldBorder)));
+                                .arg(platform::ui::css(palette_.textPrimary), platform::ui::css(palette_.background),
+                                     platform::ui::css(palette_.fieldBorder)));
     auto* percent = new QLabel(QStringLiteral("%"), readingRow_);
     percent->setFont(AppFonts::regular(17));
     percent->setStyleSheet(prompt->styleSheet());
     save_ = new QPushButton(QStringLiteral("Save"), readingRow_);
     save_->setObjectName(QStringLiteral("calibrationSave"));
     save_->setFont(AppFonts::medium(16));
-    save_->setStyleSheet(ButtonStyle::filled(8));
+    save_->setStyleSheet(ButtonStyle::filled(palette_, 8));
     save_->setMinimumHeight(38);
     row->addWidget(prompt);
     row->addStretch();
@@ -152,15 +151,15 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, [this] { saveReading(); });
     connect(reading_, &QLineEdit::returnPressed, this, [this] { saveReading(); });
 
-    problem_ = bodyLabel(content, QStringLiteral("calibrationProblem"), 15);
-    problem_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette.destructiveText)));
+    problem_ = bodyLabel(palette_, content, QStringLiteral("calibrationProblem"), 15);
+    problem_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.destructiveText)));
     column->addWidget(problem_);
 
     start_ = new QPushButton(content);
     start_->setObjectName(QStringLiteral("calibrationStart"));
     start_->setFont(AppFonts::medium(18));
     start_->setMinimumHeight(48);
-    start_->setStyleSheet(ButtonStyle::filled(10));
+    start_->setStyleSheet(ButtonStyle::filled(palette_, 10));
     start_->setCursor(Qt::PointingHandCursor);
     column->addWidget(start_);
     connect(start_, &QPushButton::clicked, this, [this] { startOrStop(); });
@@ -169,7 +168,7 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     remove_->setObjectName(QStringLiteral("calibrationRemove"));
     remove_->setFont(AppFonts::medium(16));
     remove_->setMinimumHeight(44);
-    remove_->setStyleSheet(ButtonStyle::outlined(10, 1));
+    remove_->setStyleSheet(ButtonStyle::outlined(palette_, 10, 1));
     remove_->setCursor(Qt::PointingHandCursor);
     column->addWidget(remove_);
     connect(remove_, &QPushButton::clicked, this, [this] { removeCalibration(); });
@@ -334,7 +333,7 @@ void Spo2CalibrationScreen::placeChildren()
 void Spo2CalibrationScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
 }
 
 } // namespace lumitra::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
 #include "history/Spo2CalibrationStore.h"
 #include "lifecycle/Spo2CalibrationFlow.h"
 #include "measurement/MeasurementServices.h"
@@ -59,6 +60,8 @@ public:
         // The camera's calibration source; none for the sample or an unnamed recording.
         std::function<std::optional<history::CalibrationSource>(const capture::MeasurementCamera&)> calibrationSource;
         std::function<platform::foundation::Instant()> now;
+        // The colours the screen is built in; missing: the light scheme's.
+        const platform::ui::Palette* palette = &platform::ui::Palette::light();
     };
 
     explicit Spo2CalibrationScreen(Services services, QWidget* parent = nullptr);
@@ -91,6 +94,7 @@ private:
     QString statusText() const;
 
     Services services_;
+    const platform::ui::Palette& palette_;
     std::unique_ptr<capture::MeasurementCamera> camera_;
     std::unique_ptr<lifecycle::Spo2CalibrationFlow> flow_;
     NavigationBar* bar_;

@@ -15,7 +15,7 @@ constexpr int kTickHeight = 7;
 
 } // namespace
 
-DetailPlotView::DetailPlotView(Line line, QWidget* parent) : QWidget(parent), line_(line)
+DetailPlotView::DetailPlotView(Line line, const platform::ui::Palette& colours, QWidget* parent) : QWidget(parent), palette_(colours), line_(line)
 {
     setMinimumHeight(90);
 }
@@ -44,7 +44,7 @@ void DetailPlotView::setCaptions(QString top, QString bottom, QString start, QSt
 
 void DetailPlotView::paintEvent(QPaintEvent*)
 {
-    const platform::ui::Palette& palette = platform::ui::Palette::current();
+    const platform::ui::Palette& palette = palette_;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF plot(kCaptionWidth, 6, std::max(10, width() - kCaptionWidth - 8),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -19,7 +21,7 @@ public:
     };
     enum class Line { Pulse, HeartRate };
 
-    explicit DetailPlotView(Line line, QWidget* parent = nullptr);
+    explicit DetailPlotView(Line line, const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     void setPoints(std::vector<Point> points, bool dots);
     void setMarks(std::vector<double> marks);
@@ -33,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     Line line_;
     std::vector<Point> points_;
     std::vector<double> marks_;

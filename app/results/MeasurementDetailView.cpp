@@ -41,12 +41,11 @@ QString seconds(double value) { return QStringLiteral("%1 s").arg(std::lround(va
 
 } // namespace
 
-MeasurementDetailView::MeasurementDetailView(QWidget* parent) : QWidget(parent)
+MeasurementDetailView::MeasurementDetailView(const platform::ui::Palette& colours, QWidget* parent) : QWidget(parent), palette_(colours)
 {
     setObjectName(QStringLiteral("measurementDetailView"));
     setFocusPolicy(Qt::StrongFocus);
-    const platform::ui::Palette& palette = platform::ui::Palette::current();
-    e_.navigationBar = new NavigationBar(QStringLiteral("Measurement"), this);
+    e_.navigationBar = new NavigationBar(QStringLiteral("Measurement"), palette_, this);
     e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("Back"), QStringLiteral("buttonDetailBack"));
     e_.buttonLabels = e_.navigationBar->addRightButton(QStringLiteral("Labels"), QStringLiteral("buttonDetailLabels"));
     connect(e_.buttonBack, &QPushButton::clicked, this, &MeasurementDetailView::backTapped);
@@ -58,26 +57,26 @@ MeasurementDetailView::MeasurementDetailView(QWidget* parent) : QWidget(parent)
     e_.scrollArea->setWidgetResizable(true);
     e_.scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e_.scrollArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
-                                     .arg(platform::ui::css(palette.background)));
+                                     .arg(platform::ui::css(palette_.background)));
     auto* content = new QWidget(e_.scrollArea);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(18, 14, 18, 18);
     layout->setSpacing(6);
 
-    e_.labelDate = makeLabel(content, QStringLiteral("labelDetailDate"), 13, false, palette.textSecondary);
-    e_.labelValues = makeLabel(content, QStringLiteral("labelDetailValues"), 26, true, palette.textPrimary);
-    e_.labelGrade = makeLabel(content, QStringLiteral("labelDetailGrade"), 14, false, palette.textBody);
-    e_.labelLabels = makeLabel(content, QStringLiteral("labelDetailLabels"), 13, false, palette.textSecondary);
-    e_.labelPulse = makeLabel(content, QStringLiteral("labelDetailPulse"), 13, true, palette.textPrimary);
-    e_.pulsePlot = new DetailPlotView(DetailPlotView::Line::Pulse, content);
+    e_.labelDate = makeLabel(content, QStringLiteral("labelDetailDate"), 13, false, palette_.textSecondary);
+    e_.labelValues = makeLabel(content, QStringLiteral("labelDetailValues"), 26, true, palette_.textPrimary);
+    e_.labelGrade = makeLabel(content, QStringLiteral("labelDetailGrade"), 14, false, palette_.textBody);
+    e_.labelLabels = makeLabel(content, QStringLiteral("labelDetailLabels"), 13, false, palette_.textSecondary);
+    e_.labelPulse = makeLabel(content, QStringLiteral("labelDetailPulse"), 13, true, palette_.textPrimary);
+    e_.pulsePlot = new DetailPlotView(DetailPlotView::Line::Pulse, palette_, content);
     e_.pulsePlot->setObjectName(QStringLiteral("detailPulsePlot"));
     e_.pulsePlot->setMinimumHeight(120);
-    e_.labelRates = makeLabel(content, QStringLiteral("labelDetailRates"), 13, true, palette.textPrimary);
-    e_.ratePlot = new DetailPlotView(DetailPlotView::Line::HeartRate, content);
+    e_.labelRates = makeLabel(content, QStringLiteral("labelDetailRates"), 13, true, palette_.textPrimary);
+    e_.ratePlot = new DetailPlotView(DetailPlotView::Line::HeartRate, palette_, content);
     e_.ratePlot->setObjectName(QStringLiteral("detailRatePlot"));
     e_.ratePlot->setMinimumHeight(100);
-    e_.labelVariability = makeLabel(content, QStringLiteral("labelDetailVariability"), 14, false, palette.textBody);
-    e_.labelNoDetail = makeLabel(content, QStringLiteral("labelDetailNone"), 14, false, palette.textSecondary);
+    e_.labelVariability = makeLabel(content, QStringLiteral("labelDetailVariability"), 14, false, palette_.textBody);
+    e_.labelNoDetail = makeLabel(content, QStringLiteral("labelDetailNone"), 14, false, palette_.textSecondary);
     e_.labelNoDetail->setText(QStringLiteral(
         "This measurement keeps its values alone: it was stored by an older version of Lumitra or imported, so there "
         "is no pulse, beat or variability to show."));
@@ -171,7 +170,7 @@ void MeasurementDetailView::showDetail(const history::MeasurementDetail& detail)
 void MeasurementDetailView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
 }
 
 void MeasurementDetailView::resizeEvent(QResizeEvent*)

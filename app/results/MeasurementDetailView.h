@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "history/MeasurementRecord.h"
 
 #include <QWidget>
@@ -21,7 +23,7 @@ class NavigationBar;
 class MeasurementDetailView final : public QWidget {
     Q_OBJECT
 public:
-    explicit MeasurementDetailView(QWidget* parent = nullptr);
+    explicit MeasurementDetailView(const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     struct Elements {
         NavigationBar* navigationBar = nullptr;
@@ -55,6 +57,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     void showDetail(const history::MeasurementDetail& detail);
 
     Elements e_;

@@ -48,7 +48,8 @@ QFont valueFont()
     return AppFonts::regular(9);
 }
 
-platform::ui::LineChartDataSet dataSet(const std::vector<history::ChartDataEntry>& points, const QString& caption, QColor colour)
+platform::ui::LineChartDataSet dataSet(const std::vector<history::ChartDataEntry>& points, const QString& caption, QColor colour,
+                                       QColor background)
 {
     platform::ui::LineChartDataSet set;
     set.entries.reserve(points.size());
@@ -57,7 +58,7 @@ platform::ui::LineChartDataSet dataSet(const std::vector<history::ChartDataEntry
     set.label = caption;
     set.color = colour;
     set.circleColor = colour;
-    set.circleHoleColor = platform::ui::qColour(platform::ui::Palette::current().background);
+    set.circleHoleColor = background;
     set.lineWidth = 1;
     set.circleRadius = 5;
     set.drawCircles = true;
@@ -110,8 +111,8 @@ QString figuresText(const history::PeriodFigures& figures, const QString& unit)
 
 } // namespace
 
-ResultsChartScreen::ResultsChartScreen(history::UserDefaults& defaults, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent), defaults_(defaults)
+ResultsChartScreen::ResultsChartScreen(history::UserDefaults& defaults, const platform::ui::Palette& colours, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent), palette_(colours), defaults_(defaults)
 {
     buildElements();
 }
@@ -120,7 +121,7 @@ ResultsChartScreen::~ResultsChartScreen() = default;
 
 void ResultsChartScreen::buildElements()
 {
-    e_.navigationBar = new NavigationBar(QStringLiteral("Charts"), this);
+    e_.navigationBar = new NavigationBar(QStringLiteral("Charts"), palette_, this);
     e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("\u2039 Results"), QStringLiteral("buttonBack"));
     connect(e_.buttonBack, &QPushButton::clicked, this, [this] {
         if (navigator())
@@ -128,7 +129,7 @@ void ResultsChartScreen::buildElements()
     });
 
     e_.segmentPeriod = new platform::ui::SegmentedControl(
-        {QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("3 Months"), QStringLiteral("All")}, platform::ui::qColour(platform::ui::Palette::current().brandText), this);
+        {QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("3 Months"), QStringLiteral("All")}, platform::ui::qColour(palette_.brandText), palette_, this);
     e_.segmentPeriod->setObjectName(QStringLiteral("segmentPeriod"));
     connect(e_.segmentPeriod, &platform::ui::SegmentedControl::valueChanged, this, [this] { tapSegmentPeriod(); });
 
@@ -136,22 +137,22 @@ void ResultsChartScreen::buildElements()
     e_.buttonLabels->setObjectName(QStringLiteral("buttonLabels"));
     e_.buttonLabels->setCursor(Qt::PointingHandCursor);
     e_.buttonLabels->setFont(AppFonts::regular(15));
-    e_.buttonLabels->setStyleSheet(ButtonStyle::outlined(5, 1, QStringLiteral("4px 14px")));
+    e_.buttonLabels->setStyleSheet(ButtonStyle::outlined(palette_, 5, 1, QStringLiteral("4px 14px")));
     // The button shows its highlighted title while it is held down.
     connect(e_.buttonLabels, &QPushButton::pressed, this, [this] { e_.buttonLabels->setText(labelsTitleHighlighted_); });
     connect(e_.buttonLabels, &QPushButton::released, this, [this] { e_.buttonLabels->setText(labelsTitleNormal_); });
     connect(e_.buttonLabels, &QPushButton::clicked, this, [this] { tapButtonLabels(); });
     setLabelsTitles(QString::fromLatin1(kChooseLabel), QString::fromLatin1(kChooseLabel));
 
-    e_.chartHeartrate = new platform::ui::LineChartView(this);
+    e_.chartHeartrate = new platform::ui::LineChartView(palette_, this);
     e_.chartHeartrate->setObjectName(QStringLiteral("chartHeartrate"));
-    e_.chartSpo2 = new platform::ui::LineChartView(this);
+    e_.chartSpo2 = new platform::ui::LineChartView(palette_, this);
     e_.chartSpo2->setObjectName(QStringLiteral("chartSpo2"));
     for (QLabel** figures : {&e_.labelHeartrateFigures, &e_.labelSpo2Figures}) {
         *figures = new QLabel(this);
         (*figures)->setFont(AppFonts::regular(12));
         (*figures)->setAlignment(Qt::AlignCenter);
-        (*figures)->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
+        (*figures)->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textSecondary)));
     }
     e_.labelHeartrateFigures->setObjectName(QStringLiteral("labelHeartrateFigures"));
     e_.labelSpo2Figures->setObjectName(QStringLiteral("labelSpo2Figures"));
@@ -212,7 +213,7 @@ void ResultsChartScreen::placeChildren()
 void ResultsChartScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
 }
 
 void ResultsChartScreen::tapSegmentPeriod()
@@ -230,7 +231,7 @@ void ResultsChartScreen::tapButtonLabels()
                                                    history::kLabelNames[static_cast<std::size_t>(label)].size())),
                            platform::ui::ActionSheet::Style::Default, [this, label] { chooseLabel(label); }});
     actions.push_back({QStringLiteral("None"), platform::ui::ActionSheet::Style::Default, [this] { chooseLabel(-1); }});
-    labelSheet_ = platform::ui::ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), platform::ui::qColour(platform::ui::Palette::current().brandText));
+    labelSheet_ = platform::ui::ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), platform::ui::qColour(palette_.brandText), palette_);
 }
 
 void ResultsChartScreen::chooseLabel(int label)
@@ -258,7 +259,7 @@ history::ChartSeries ResultsChartScreen::filterData()
 void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double minimum, double maximum)
 {
     chart->descriptionText = QString();
-    chart->descriptionTextColor = platform::ui::qColour(platform::ui::Palette::current().textPrimary);
+    chart->descriptionTextColor = platform::ui::qColour(palette_.textPrimary);
     chart->noDataText = chart == e_.chartSpo2 ? QStringLiteral("Not enough SpO2 data")
                                               : QStringLiteral("Not enough heartrate data");
 
@@ -272,7 +273,7 @@ void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double m
     chart->legendEnabled = true;
     chart->legendForm = platform::ui::LineChartView::LegendForm::Line;
     chart->drawGridBackground = true;
-    chart->gridBackgroundColor = platform::ui::qColour(platform::ui::Palette::current().background);
+    chart->gridBackgroundColor = platform::ui::qColour(palette_.background);
 
     const auto numbers = std::make_shared<platform::foundation::DecimalNumberFormatter>(1);
     const auto numberText = [numbers](double value) { return QString::fromStdString(numbers->format(value)); };
@@ -280,13 +281,13 @@ void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double m
     platform::ui::ChartAxisSettings& left = chart->leftAxis();
     left.axisMinimum = minimum;
     left.axisMaximum = maximum;
-    left.gridColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
+    left.gridColor = platform::ui::qColour(palette_.chartGrid);
     left.drawGridLines = false;
     left.drawAxisLine = false;
     left.drawLabels = false;
-    left.labelTextColor = platform::ui::qColour(platform::ui::Palette::current().textPrimary);
+    left.labelTextColor = platform::ui::qColour(palette_.textPrimary);
     left.labelFont = AppFonts::named(QStringLiteral("HelveticaNeue-Light"), 11);
-    left.axisLineColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
+    left.axisLineColor = platform::ui::qColour(palette_.chartGrid);
     left.valueFormatter = numberText;
 
     platform::ui::ChartAxisSettings& right = chart->rightAxis();
@@ -302,9 +303,9 @@ void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double m
     x.drawGridLines = false;
     x.labelPosition = platform::ui::ChartAxisSettings::LabelPosition::Bottom;
     x.avoidFirstLastClipping = true;
-    x.gridColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
-    x.axisLineColor = platform::ui::qColour(platform::ui::Palette::current().chartGrid);
-    x.labelTextColor = platform::ui::qColour(platform::ui::Palette::current().textPrimary);
+    x.gridColor = platform::ui::qColour(palette_.chartGrid);
+    x.axisLineColor = platform::ui::qColour(palette_.chartGrid);
+    x.labelTextColor = platform::ui::qColour(palette_.textPrimary);
     x.granularityEnabled = true;
 }
 
@@ -340,11 +341,11 @@ void ResultsChartScreen::showChartData()
     setRange(e_.chartSpo2, platform::ui::rangeHolding(spo2Low, spo2High, kSpo2Range, kSpo2Step, kSpo2Ceiling));
 
     platform::ui::LineChartDataSet heartrate = dataSet(result.hr, QStringLiteral("Heart rate in bpm, the mean of each day"),
-                                                       platform::ui::qColour(platform::ui::Palette::current().heartRateLine));
+                                                       platform::ui::qColour(palette_.heartRateLine), platform::ui::qColour(palette_.background));
     heartrate.describePoint = describeDay(QStringLiteral(" bpm"));
     e_.chartHeartrate->setData(std::vector<platform::ui::LineChartDataSet>{std::move(heartrate)});
     platform::ui::LineChartDataSet spo2 = dataSet(result.spo2, QStringLiteral("SpO2 in %, the mean of each day"),
-                                                  platform::ui::qColour(platform::ui::Palette::current().spo2Line));
+                                                  platform::ui::qColour(palette_.spo2Line), platform::ui::qColour(palette_.background));
     spo2.describePoint = describeDay(QStringLiteral("%"));
     e_.chartSpo2->setData(std::vector<platform::ui::LineChartDataSet>{std::move(spo2)});
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "history/ChartAggregation.h"
 #include "history/MeasurementRecord.h"
 #include "platform/ui/qt/ActionSheet.h"
@@ -33,7 +35,7 @@ class ResultsChartScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     // Charts the history in `defaults`.
-    explicit ResultsChartScreen(history::UserDefaults& defaults, QWidget* parent = nullptr);
+    explicit ResultsChartScreen(history::UserDefaults& defaults, const platform::ui::Palette& palette, QWidget* parent = nullptr);
     ~ResultsChartScreen() override;
 
     struct Elements {
@@ -77,6 +79,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     void buildElements();
     void setLabelsTitles(const QString& normal, const QString& highlighted);
 

@@ -14,7 +14,7 @@
 
 namespace lumitra::app {
 
-TableCell::TableCell(const QString& name, QWidget* parent) : QWidget(parent), labelName_(new QLabel(name, this))
+TableCell::TableCell(const QString& name, const platform::ui::Palette& colours, QWidget* parent) : QWidget(parent), palette_(colours), labelName_(new QLabel(name, this))
 {
     setObjectName(QString::fromLatin1(kReuseIdentifier));
     setCursor(Qt::PointingHandCursor);
@@ -22,7 +22,7 @@ TableCell::TableCell(const QString& name, QWidget* parent) : QWidget(parent), la
     labelName_->setObjectName(QStringLiteral("labelName"));
     labelName_->setFont(AppFonts::regular(16));
     QPalette palette = labelName_->palette();
-    palette.setColor(QPalette::WindowText, platform::ui::qColour(platform::ui::Palette::current().textPrimary));
+    palette.setColor(QPalette::WindowText, platform::ui::qColour(palette_.textPrimary));
     labelName_->setPalette(palette);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(18, 0, 44, 0);
@@ -57,10 +57,10 @@ void TableCell::paintEvent(QPaintEvent*)
     // The keyboard's row.
     if (hasFocus()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(platform::ui::qColour(platform::ui::Palette::current().rowSelected));
+        painter.setBrush(platform::ui::qColour(palette_.rowSelected));
         painter.drawRoundedRect(QRectF(rect()).adjusted(6, 2, -6, -2), 6, 6);
     }
-    painter.fillRect(QRect(18, height() - 1, width() - 18, 1), platform::ui::qColour(platform::ui::Palette::current().divider));
+    painter.fillRect(QRect(18, height() - 1, width() - 18, 1), platform::ui::qColour(palette_.divider));
     if (!checked_)
         return;
     // The list's checkmark, in the application's red.
@@ -69,18 +69,18 @@ void TableCell::paintEvent(QPaintEvent*)
     tick.moveTo(at + QPointF(-6, 0));
     tick.lineTo(at + QPointF(-1.5, 5));
     tick.lineTo(at + QPointF(7, -6));
-    painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().brandText), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(platform::ui::qColour(palette_.brandText), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(tick);
 }
 
-ResultsLabelsView::ResultsLabelsView(const std::vector<std::string>& labels, QWidget* parent)
-    : QWidget(parent), buttonsRow_(new QWidget(this)), deleteButton_(new QPushButton(QStringLiteral("Delete"), buttonsRow_)),
+ResultsLabelsView::ResultsLabelsView(const std::vector<std::string>& labels, const platform::ui::Palette& colours, QWidget* parent)
+    : QWidget(parent), palette_(colours), buttonsRow_(new QWidget(this)), deleteButton_(new QPushButton(QStringLiteral("Delete"), buttonsRow_)),
       closeButton_(new QPushButton(QStringLiteral("Close"), buttonsRow_))
 {
     setObjectName(QStringLiteral("resultsTableViewForLabels"));
     setAttribute(Qt::WA_TranslucentBackground);
     for (std::size_t row = 0; row < labels.size(); ++row) {
-        auto* cell = new TableCell(QString::fromStdString(labels[row]), this);
+        auto* cell = new TableCell(QString::fromStdString(labels[row]), palette_, this);
         connect(cell, &TableCell::tapped, this, [this, row] { emit labelRowTapped(static_cast<int>(row)); });
         cells_.push_back(cell);
     }
@@ -95,8 +95,8 @@ ResultsLabelsView::ResultsLabelsView(const std::vector<std::string>& labels, QWi
     }
     deleteButton_->setObjectName(QStringLiteral("tapDeleteRow"));
     closeButton_->setObjectName(QStringLiteral("clickCloseResultsLabelsView"));
-    deleteButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(platform::ui::css(platform::ui::Palette::current().destructiveText)));
-    closeButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(platform::ui::css(platform::ui::Palette::current().brandText)));
+    deleteButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(platform::ui::css(palette_.destructiveText)));
+    closeButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(platform::ui::css(palette_.brandText)));
     // The keyboard goes down the rows, then to the buttons.
     for (std::size_t i = 1; i < cells_.size(); ++i)
         setTabOrder(cells_[i - 1], cells_[i]);
@@ -162,7 +162,7 @@ void ResultsLabelsView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
-    painter.fillPath(card, platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillPath(card, platform::ui::qColour(palette_.background));
 }
 
 void ResultsLabelsView::resizeEvent(QResizeEvent* event)

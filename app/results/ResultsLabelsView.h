@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QWidget>
 
 #include <array>
@@ -18,7 +20,7 @@ class TableCell : public QWidget {
 public:
     static constexpr const char* kReuseIdentifier = "labelCell";
 
-    TableCell(const QString& name, QWidget* parent);
+    TableCell(const QString& name, const platform::ui::Palette& palette, QWidget* parent);
     bool hasCheckmark() const { return checked_; }
     void setCheckmark(bool checked);
 
@@ -32,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     QLabel* labelName_;
     bool checked_ = false;
 };
@@ -46,7 +49,7 @@ public:
     static constexpr int kRowCount = 8;
     static constexpr const char* kButtonsReuseIdentifier = "labelsButtons";
 
-    ResultsLabelsView(const std::vector<std::string>& labels, QWidget* parent);
+    ResultsLabelsView(const std::vector<std::string>& labels, const platform::ui::Palette& palette, QWidget* parent);
 
     void setCornerRadius(double radius);
     double cornerRadius() const { return cornerRadius_; }
@@ -72,6 +75,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     std::vector<QWidget*> keyboardStops() const;
 
     std::vector<TableCell*> cells_;

@@ -119,41 +119,41 @@ QRect ResultsRow::swipeActionRect(const QRect& rect)
     return QRect(rect.right() + 1 - kSwipeActionWidth, rect.top(), kSwipeActionWidth, rect.height());
 }
 
-void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state) const
+void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state, const platform::ui::Palette& palette) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(rect, state.selected && state.editing ? platform::ui::qColour(platform::ui::Palette::current().rowSelected)
-                           : state.hovered                  ? platform::ui::qColour(platform::ui::Palette::current().rowHovered)
-                                                            : platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect, state.selected && state.editing ? platform::ui::qColour(palette.rowSelected)
+                           : state.hovered                  ? platform::ui::qColour(palette.rowHovered)
+                                                            : platform::ui::qColour(palette.background));
 
     QRect content = rect;
     if (state.swiped) {
         const QRect action = swipeActionRect(rect);
-        painter.fillRect(action, platform::ui::qColour(platform::ui::Palette::current().destructive));
-        painter.setPen(platform::ui::qColour(platform::ui::Palette::current().onBrand));
+        painter.fillRect(action, platform::ui::qColour(palette.destructive));
+        painter.setPen(platform::ui::qColour(palette.onBrand));
         painter.setFont(AppFonts::regular(16));
         painter.drawText(action, Qt::AlignCenter, QStringLiteral("Delete"));
         content.translate(-kSwipeActionWidth, 0);
         painter.setClipRect(QRect(rect.left(), rect.top(), rect.width() - kSwipeActionWidth, rect.height()));
-        painter.fillRect(content, platform::ui::qColour(platform::ui::Palette::current().background));
+        painter.fillRect(content, platform::ui::qColour(palette.background));
     }
     if (state.editing) {
         const QRectF mark(content.left() + 14, content.center().y() - 11 + 0.5, 22, 22);
         if (state.selected) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(platform::ui::qColour(platform::ui::Palette::current().brand));
+            painter.setBrush(platform::ui::qColour(palette.brand));
             painter.drawEllipse(mark);
             QPainterPath tick;
             tick.moveTo(mark.left() + 6, mark.center().y());
             tick.lineTo(mark.left() + 9.5, mark.center().y() + 3.5);
             tick.lineTo(mark.left() + 16, mark.center().y() - 4);
-            painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().onBrand), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(platform::ui::qColour(palette.onBrand), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(tick);
         } else {
-            painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().separator), 1.2));
+            painter.setPen(QPen(platform::ui::qColour(palette.separator), 1.2));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(mark);
         }
@@ -164,18 +164,18 @@ void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state)
         painter.setFont(text.font);
         painter.drawText(text.box, alignment | Qt::AlignVCenter, text.text);
     };
-    painter.setPen(platform::ui::qColour(platform::ui::Palette::current().textPrimary));
+    painter.setPen(platform::ui::qColour(palette.textPrimary));
     draw(placed.date, Qt::AlignLeft);
     if (!placed.labelNames.text.isEmpty()) {
-        painter.setPen(platform::ui::qColour(platform::ui::Palette::current().textSecondary));
+        painter.setPen(platform::ui::qColour(palette.textSecondary));
         draw(placed.labelNames, Qt::AlignLeft);
     }
-    painter.setPen(platform::ui::qColour(platform::ui::Palette::current().textPrimary));
+    painter.setPen(platform::ui::qColour(palette.textPrimary));
     draw(placed.heartrate, Qt::AlignRight);
     draw(placed.spo2, Qt::AlignRight);
 
     painter.setClipping(false);
-    painter.fillRect(QRect(rect.left() + kInset, rect.bottom(), rect.width() - kInset, 1), platform::ui::qColour(platform::ui::Palette::current().divider));
+    painter.fillRect(QRect(rect.left() + kInset, rect.bottom(), rect.width() - kInset, 1), platform::ui::qColour(palette.divider));
     painter.restore();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "history/ResultGrade.h"
 
 #include <QFont>
@@ -66,7 +68,7 @@ public:
         TextBox spo2;
     };
     Layout layout(const QRect& rect, const State& state) const;
-    void paint(QPainter& painter, const QRect& rect, const State& state) const;
+    void paint(QPainter& painter, const QRect& rect, const State& state, const platform::ui::Palette& palette) const;
     // Where the "Delete" action of a swiped row sits within the row.
     static QRect swipeActionRect(const QRect& rect);
 };

@@ -56,8 +56,8 @@ constexpr int kLabelListWidth = 300;
 // Paints the rows as ResultsRow shows them.
 class HistoryCellDelegate : public QStyledItemDelegate {
 public:
-    HistoryCellDelegate(const ResultsListModel& model, const ResultsScreen& screen, QObject* parent)
-        : QStyledItemDelegate(parent), model_(model), screen_(screen)
+    HistoryCellDelegate(const ResultsListModel& model, const ResultsScreen& screen, const platform::ui::Palette& palette, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model), screen_(screen), palette_(palette)
     {
     }
 
@@ -69,7 +69,7 @@ public:
         state.hovered = option.state.testFlag(QStyle::State_MouseOver) && !state.editing;
         state.swiped = screen_.swipedRow() == index.row();
         state.widestDate = model_.widestDate();
-        model_.rowAt(index.row()).paint(*painter, option.rect, state);
+        model_.rowAt(index.row()).paint(*painter, option.rect, state, palette_);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
@@ -80,21 +80,25 @@ public:
 private:
     const ResultsListModel& model_;
     const ResultsScreen& screen_;
+    const platform::ui::Palette& palette_;
 };
 
 // The shade behind the label pop-up: black at half opacity, faded as a
 // whole. A touch on it reaches the screen.
 class DimView : public QWidget {
 public:
-    using QWidget::QWidget;
+    DimView(const platform::ui::Palette& palette, QWidget* parent) : QWidget(parent), palette_(palette) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().scrim));
+        painter.fillRect(rect(), platform::ui::qColour(palette_.scrim));
     }
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
+
+private:
+    const platform::ui::Palette& palette_;
 };
 
 void logMailResult(platform::mail::MailComposeResult result, const std::string& error)
@@ -110,8 +114,8 @@ void logMailResult(platform::mail::MailComposeResult result, const std::string& 
 } // namespace
 
 ResultsScreen::ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts,
-                             platform::ui::FileChooser* files, std::string storePageAddress, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), defaults_(defaults),
+                             platform::ui::FileChooser* files, std::string storePageAddress, const platform::ui::Palette& colours, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), palette_(colours), defaults_(defaults),
       composer_(composer), alerts_(alerts), files_(files), storePageAddress_(std::move(storePageAddress))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -129,7 +133,7 @@ ResultsScreen::~ResultsScreen()
 
 void ResultsScreen::buildElements()
 {
-    e_.navigationBar = new NavigationBar(QStringLiteral("Results"), this);
+    e_.navigationBar = new NavigationBar(QStringLiteral("Results"), palette_, this);
     e_.buttonClose = e_.navigationBar->addLeftButton(QStringLiteral("Close"), QStringLiteral("buttonClose"));
     e_.buttonResultsEditAllOrNone =
         e_.navigationBar->addLeftButton(QStringLiteral("All"), QStringLiteral("buttonResultsEditAllOrNone"));
@@ -157,7 +161,7 @@ void ResultsScreen::buildElements()
         " QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 30px; }"
         " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-                                              .arg(platform::ui::css(platform::ui::Palette::current().shadow.withAlpha(90)), platform::ui::css(platform::ui::Palette::current().background)));
+                                              .arg(platform::ui::css(palette_.shadow.withAlpha(90)), platform::ui::css(palette_.background)));
     model_ = new ResultsListModel(data_, this);
     e_.resultsTableView->setModel(model_);
     e_.labelEmpty = new QLabel(QStringLiteral("No measurements yet.\nEach finished measurement appears here."), this);
@@ -165,14 +169,14 @@ void ResultsScreen::buildElements()
     e_.labelEmpty->setAlignment(Qt::AlignCenter);
     e_.labelEmpty->setWordWrap(true);
     e_.labelEmpty->setFont(AppFonts::regular(15));
-    e_.labelEmpty->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
+    e_.labelEmpty->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textSecondary)));
     e_.labelEmpty->setAttribute(Qt::WA_TransparentForMouseEvents);
     const auto showWhetherEmpty = [this] { e_.labelEmpty->setVisible(model_->rowCount() == 0); };
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model_, signal, this, showWhetherEmpty);
     connect(model_, &QAbstractItemModel::modelReset, this, showWhetherEmpty);
     showWhetherEmpty();
-    e_.resultsTableView->setItemDelegate(new HistoryCellDelegate(*model_, *this, e_.resultsTableView));
+    e_.resultsTableView->setItemDelegate(new HistoryCellDelegate(*model_, *this, palette_, e_.resultsTableView));
     e_.resultsTableView->viewport()->installEventFilter(this);
     e_.resultsTableView->installEventFilter(this);
     connect(e_.resultsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -189,7 +193,7 @@ void ResultsScreen::buildElements()
     e_.resultsToolbar->setObjectName(QStringLiteral("resultsToolbar"));
     e_.resultsToolbar->setAutoFillBackground(true);
     e_.resultsToolbar->setStyleSheet(QStringLiteral("#resultsToolbar { background: %1;"
-                                                    " border-top: 1px solid %2; }").arg(platform::ui::css(platform::ui::Palette::current().barBackground), platform::ui::css(platform::ui::Palette::current().divider)));
+                                                    " border-top: 1px solid %2; }").arg(platform::ui::css(palette_.barBackground), platform::ui::css(palette_.divider)));
     auto makeToolButton = [this](const QString& name, const QIcon& icon, const QString& tip) {
         auto* button = new QPushButton(e_.resultsToolbar);
         button->setObjectName(name);
@@ -201,14 +205,14 @@ void ResultsScreen::buildElements()
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
         return button;
     };
-    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(platform::ui::qColour(platform::ui::Palette::current().brandText), 26),
+    e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(platform::ui::qColour(palette_.brandText), 26),
                                     QStringLiteral("Delete the selected measurements"));
-    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(platform::ui::qColour(platform::ui::Palette::current().brandText), 26),
+    e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(platform::ui::qColour(palette_.brandText), 26),
                                     QStringLiteral("Mail the selected measurements"));
     connect(e_.buttonTrash, &QPushButton::clicked, this, [this] { clickTrash(); });
     connect(e_.buttonShare, &QPushButton::clicked, this, [this] { clickShare(); });
 
-    e_.undoBar = new UndoBar(this);
+    e_.undoBar = new UndoBar(palette_, this);
     e_.undoBar->hide();
     connect(e_.undoBar, &UndoBar::undoTapped, this, [this] { undoDeletion(); });
     auto* undoKey = new QShortcut(QKeySequence::Undo, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
@@ -218,14 +222,14 @@ void ResultsScreen::buildElements()
     undoTimer_->setInterval(kUndoMilliseconds);
     connect(undoTimer_, &QTimer::timeout, this, [this] { commitDeletion(); });
 
-    e_.detailView = new MeasurementDetailView(this);
+    e_.detailView = new MeasurementDetailView(palette_, this);
     e_.detailView->hide();
     connect(e_.detailView, &MeasurementDetailView::backTapped, this, [this] { closeDetail(); });
     connect(e_.detailView, &MeasurementDetailView::labelsTapped, this, [this] { didSelectRow(detailRow_); });
 
-    e_.dimView = new DimView(this);
+    e_.dimView = new DimView(palette_, this);
     e_.dimView->setObjectName(QStringLiteral("dimView"));
-    e_.resultsTableViewForLabels = new ResultsLabelsView(labels_, this);
+    e_.resultsTableViewForLabels = new ResultsLabelsView(labels_, palette_, this);
     e_.resultsTableViewForLabels->setProperty("tag", 1);
     connect(e_.resultsTableViewForLabels, &ResultsLabelsView::labelRowTapped, this, [this](int row) { tapLabelRow(row); });
     connect(e_.resultsTableViewForLabels, &ResultsLabelsView::deleteTapped, this, [this] { tapDeleteRow(); });
@@ -292,7 +296,7 @@ void ResultsScreen::placeChildren()
 void ResultsScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
 }
 
 ResultsRow ResultsScreen::rowAt(int row) const { return model_->rowAt(row); }
@@ -851,7 +855,7 @@ void ResultsScreen::clickShare()
         {QStringLiteral("Email (csv)"), platform::ui::ActionSheet::Style::Default, [this] { emailCSVResults(); }},
         {QStringLiteral("FHIR (JSON)"), platform::ui::ActionSheet::Style::Default, [this] { shareFhirResults(); }},
     };
-    shareSheet_ = platform::ui::ActionSheet::present(this, QString(), QString(), std::move(actions), platform::ui::qColour(platform::ui::Palette::current().accent));
+    shareSheet_ = platform::ui::ActionSheet::present(this, QString(), QString(), std::move(actions), platform::ui::qColour(palette_.accent), palette_);
 }
 
 void ResultsScreen::shareFhirResults()
@@ -863,7 +867,7 @@ void ResultsScreen::shareFhirResults()
     };
     fhirSheet_ = platform::ui::ActionSheet::present(this, QStringLiteral("FHIR (JSON)"),
                                       QStringLiteral("For health software that reads FHIR R4"), std::move(actions),
-                                      platform::ui::qColour(platform::ui::Palette::current().accent));
+                                      platform::ui::qColour(palette_.accent), palette_);
 }
 
 void ResultsScreen::saveFhirResults()

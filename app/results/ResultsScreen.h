@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "history/HistoryStore.h"
 #include "platform/mail/MailMessage.h"
 #include "history/HistoryStore.h"
@@ -63,7 +65,7 @@ public:
     // to save to are chosen with `files`; the mails name the store page at
     // `storePageAddress`.
     ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files,
-                  std::string storePageAddress, QWidget* parent = nullptr);
+                  std::string storePageAddress, const platform::ui::Palette& palette, QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
     struct Elements {
@@ -180,6 +182,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     void buildElements();
     void updateBottomToolbar();
     void showBottomToolbar();

@@ -13,21 +13,21 @@ constexpr int kUndoWidth = 72;
 constexpr int kMargin = 16;
 } // namespace
 
-UndoBar::UndoBar(QWidget* parent)
-    : QWidget(parent), message_(new QLabel(this)), undo_(new QPushButton(QStringLiteral("Undo"), this))
+UndoBar::UndoBar(const platform::ui::Palette& colours, QWidget* parent)
+    : QWidget(parent), palette_(colours), message_(new QLabel(this)), undo_(new QPushButton(QStringLiteral("Undo"), this))
 {
     setObjectName(QStringLiteral("undoBar"));
     setAttribute(Qt::WA_StyledBackground, false);
     message_->setObjectName(QStringLiteral("labelUndo"));
     message_->setFont(AppFonts::regular(15));
-    message_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textPrimary)));
+    message_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textPrimary)));
     undo_->setObjectName(QStringLiteral("buttonUndo"));
     undo_->setFont(AppFonts::medium(15));
     undo_->setCursor(Qt::PointingHandCursor);
     undo_->setToolTip(QStringLiteral("Bring the deleted measurements back (Ctrl+Z)"));
     undo_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }"
                                         " QPushButton:focus { text-decoration: underline; }")
-                             .arg(platform::ui::css(platform::ui::Palette::current().brandText)));
+                             .arg(platform::ui::css(palette_.brandText)));
     connect(undo_, &QPushButton::clicked, this, &UndoBar::undoTapped);
 }
 
@@ -43,8 +43,8 @@ void UndoBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().divider), 1));
-    painter.setBrush(platform::ui::qColour(platform::ui::Palette::current().barBackground));
+    painter.setPen(QPen(platform::ui::qColour(palette_.divider), 1));
+    painter.setBrush(platform::ui::qColour(palette_.barBackground));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -13,7 +15,7 @@ class UndoBar final : public QWidget {
 public:
     static constexpr int kHeight = 44;
 
-    explicit UndoBar(QWidget* parent = nullptr);
+    explicit UndoBar(const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     void setMessage(const QString& message);
     QLabel* messageLabel() const { return message_; }
@@ -27,6 +29,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     QLabel* message_;
     QPushButton* undo_;
 };

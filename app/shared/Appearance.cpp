@@ -41,8 +41,8 @@ void Appearance::install()
         app->setStyleSheet(styleSheet());
 }
 
-QColor Appearance::destructive() { return platform::ui::qColour(platform::ui::Palette::current().destructive); }
-QColor Appearance::defaultTint() { return platform::ui::qColour(platform::ui::Palette::current().accent); }
+QColor Appearance::destructive() const { return platform::ui::qColour(palette().destructive); }
+QColor Appearance::defaultTint() const { return platform::ui::qColour(palette().accent); }
 
 void Appearance::setNavigationBarTint(std::optional<QColor> tint)
 {
@@ -59,7 +59,7 @@ void Appearance::reapply()
 
 QString Appearance::styleSheet()
 {
-    const platform::ui::Palette& p = platform::ui::Palette::current();
+    const platform::ui::Palette& p = palette();
     const QString red = platform::ui::css(p.brand);
     const QString systemRed = platform::ui::css(p.destructiveText);
     const QString tint = platform::ui::css(tint_.value_or(defaultTint()));
@@ -90,7 +90,7 @@ QString Appearance::styleSheet()
 void Appearance::apply()
 {
     // The navigation bars' buttons and titles are white from the start.
-    tint_ = platform::ui::qColour(platform::ui::Palette::current().onBrand);
+    tint_ = platform::ui::qColour(palette().onBrand);
     applied_ = true;
     topBarPath_.reset();
     install();

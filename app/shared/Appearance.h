@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ColourSchemeInUse.h"
+
 #include <QColor>
 #include <QString>
 
@@ -23,10 +25,14 @@ public:
     static constexpr const char* kPageControl = "pageControl";
     static constexpr const char* kSegmentedControl = "segmentedControl";
 
+    // In the colours of the scheme in use each time it is applied.
+    explicit Appearance(const platform::ui::ColourSchemeInUse& colours) : colours_(colours) {}
+
+    const platform::ui::Palette& palette() const { return colours_.palette(); }
     // The red of selected table cells and of segmented controls.
-    static QColor destructive();
+    QColor destructive() const;
     // The buttons' colour on a navigation bar without a tint of its own.
-    static QColor defaultTint();
+    QColor defaultTint() const;
 
     // The tint of navigation bar buttons; nullopt: the system's default.
     void setNavigationBarTint(std::optional<QColor> tint);
@@ -45,6 +51,7 @@ private:
     const QString& topBarPath();
     void install();
 
+    const platform::ui::ColourSchemeInUse& colours_;
     bool applied_ = false;
     std::optional<QColor> tint_;
     std::optional<QString> topBarPath_; // empty: unusable, the plain red instead

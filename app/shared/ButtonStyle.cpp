@@ -4,9 +4,8 @@
 
 namespace lumitra::app::ButtonStyle {
 
-QString filled(int cornerRadius)
+QString filled(const platform::ui::Palette& p, int cornerRadius)
 {
-    const platform::ui::Palette& p = platform::ui::Palette::current();
     return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; padding: 0px 9px; }"
                           " QPushButton:pressed { background: %4; }"
                           // The keyboard's focus, visible.
@@ -16,9 +15,8 @@ QString filled(int cornerRadius)
         .arg(platform::ui::css(p.brandPressed));
 }
 
-QString outlined(int cornerRadius, int borderWidth, const QString& padding)
+QString outlined(const platform::ui::Palette& p, int cornerRadius, int borderWidth, const QString& padding)
 {
-    const platform::ui::Palette& p = platform::ui::Palette::current();
     return QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %2; border-radius: %4px; %5 }"
                           " QPushButton:pressed { background: %6; }"
                           " QPushButton:focus { text-decoration: underline; }")

@@ -26,13 +26,15 @@ bool showsAny(const QWidget* window)
 
 } // namespace
 
-ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance)
-    : ColourSchemeFollower(screens, appearance, [] { return platform::ui::desktopColourScheme(); })
+ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance,
+                                           platform::ui::ColourSchemeInUse& colours)
+    : ColourSchemeFollower(screens, appearance, colours, [] { return platform::ui::desktopColourScheme(); })
 {
 }
 
-ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop)
-    : QObject(&screens), screens_(screens), appearance_(appearance), desktop_(std::move(desktop))
+ColourSchemeFollower::ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance,
+                                           platform::ui::ColourSchemeInUse& colours, DesktopScheme desktop)
+    : QObject(&screens), screens_(screens), appearance_(appearance), colours_(colours), desktop_(std::move(desktop))
 {
     auto* watcher = new platform::ui::DesktopColourSchemeWatcher(this);
     connect(watcher, &platform::ui::DesktopColourSchemeWatcher::mayHaveChanged, this, &ColourSchemeFollower::desktopMayHaveChanged);
@@ -82,7 +84,7 @@ bool ColourSchemeFollower::busy() const
 void ColourSchemeFollower::applyWhenIdle()
 {
     const platform::ui::ColourScheme scheme = wanted_;
-    if (scheme == platform::ui::Palette::current().scheme)
+    if (scheme == colours_.scheme())
         return;
     if (busy()) {
         retry_.start();
@@ -90,7 +92,7 @@ void ColourSchemeFollower::applyWhenIdle()
     }
     LUMITRA_DEBUG("colour scheme: the desktop is now %s", scheme == platform::ui::ColourScheme::Dark ? "dark" : "light");
     applying_ = true;
-    platform::ui::useColourScheme(scheme);
+    platform::ui::useColourScheme(colours_, scheme);
     appearance_.reapply();
     for (platform::ui::ScreenNavigator* screens : navigators())
         screens->rebuildScreens();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Palette.h"
+#include "platform/ui/ColourSchemeInUse.h"
 
 #include <QObject>
 #include <QTimer>
@@ -28,11 +28,12 @@ class ColourSchemeFollower final : public QObject {
     Q_OBJECT
 public:
     using DesktopScheme = std::function<platform::ui::ColourScheme()>;
-    // Follows the desktop's changes as the platform reports them, applying
-    // `appearance` again on a change.
-    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance);
+    // Follows the desktop's changes as the platform reports them into
+    // `colours`, applying `appearance` again on a change.
+    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance, platform::ui::ColourSchemeInUse& colours);
     // The same, asking `desktop` for the desktop's scheme.
-    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance, DesktopScheme desktop);
+    ColourSchemeFollower(platform::ui::ScreenNavigator& screens, Appearance& appearance, platform::ui::ColourSchemeInUse& colours,
+                         DesktopScheme desktop);
 
     void desktopMayHaveChanged();
 
@@ -44,6 +45,7 @@ private:
 
     platform::ui::ScreenNavigator& screens_;
     Appearance& appearance_;
+    platform::ui::ColourSchemeInUse& colours_;
     DesktopScheme desktop_;
     platform::ui::ColourScheme wanted_ = platform::ui::ColourScheme::Light;
     QTimer look_;

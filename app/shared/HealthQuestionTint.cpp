@@ -13,7 +13,7 @@ void apply(Appearance& appearance, health::HealthStoreWriter::PermissionQuestion
 {
     // The question comes in the system's colours, not the white tint.
     appearance.setNavigationBarTint(question == health::HealthStoreWriter::PermissionQuestion::Answered
-                                         ? std::optional<QColor>(platform::ui::qColour(platform::ui::Palette::current().onBrand))
+                                         ? std::optional<QColor>(platform::ui::qColour(appearance.palette().onBrand))
                                          : std::nullopt);
 }
 

@@ -14,12 +14,12 @@
 namespace lumitra::app::ImageResources {
 namespace {
 
-// The picture's file for the scheme in use: NAME-dark.png where the dark
-// scheme has a picture of its own.
-QString fileFor(const QString& name)
+// The picture's file for the scheme: NAME-dark.png where the dark scheme
+// has a picture of its own.
+QString fileFor(const QString& name, platform::ui::ColourScheme scheme)
 {
     const auto folder = platform::foundation::Resources::directory() / "images";
-    if (platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Dark) {
+    if (scheme == platform::ui::ColourScheme::Dark) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         const QString dark = dot < 0 ? name + QStringLiteral("-dark") : name.left(dot) + QStringLiteral("-dark") + name.mid(dot);
         const QString path = QString::fromStdString((folder / dark.toStdString()).string());
@@ -50,10 +50,10 @@ private:
 
 } // namespace
 
-QPixmap image(const QString& name, int logicalSize)
+QPixmap image(const QString& name, int logicalSize, platform::ui::ColourScheme scheme)
 {
     LoadedImages* loaded = LoadedImages::of(QCoreApplication::instance());
-    const QString path = fileFor(name);
+    const QString path = fileFor(name, scheme);
     const QString key = path + QLatin1Char('@') + QString::number(logicalSize);
     if (loaded) {
         if (const auto found = loaded->pixmaps.constFind(key); found != loaded->pixmaps.constEnd())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -9,9 +11,10 @@ namespace lumitra::app::ImageResources {
 // the given logical size and the screen's pixel ratio. A missing or broken
 // file is logged and gives an empty picture. In the dark scheme a picture
 // NAME-dark.png, where there is one, stands in for NAME.png.
-QPixmap image(const QString& name, int logicalSize);
+QPixmap image(const QString& name, int logicalSize, platform::ui::ColourScheme scheme);
 
-// The application's icon ("lumitra.png") at the given logical size.
-inline QPixmap appIcon(int logicalSize) { return image(QStringLiteral("lumitra.png"), logicalSize); }
+// The application's icon ("lumitra.png") at the given logical size, the
+// same in either scheme.
+inline QPixmap appIcon(int logicalSize) { return image(QStringLiteral("lumitra.png"), logicalSize, platform::ui::ColourScheme::Light); }
 
 } // namespace lumitra::app::ImageResources

@@ -17,7 +17,7 @@ constexpr int kSideMargin = 4;
 
 } // namespace
 
-NavigationBar::NavigationBar(const QString& title, QWidget* parent) : QWidget(parent), title_(new QLabel(title, this))
+NavigationBar::NavigationBar(const QString& title, const platform::ui::Palette& colours, QWidget* parent) : QWidget(parent), palette_(colours), title_(new QLabel(title, this))
 {
     setObjectName(QStringLiteral("navigationBar"));
     title_->setObjectName(QStringLiteral("navigationTitle"));
@@ -77,13 +77,13 @@ QPushButton* NavigationBar::setRightButton(const QString& text)
 void NavigationBar::applyTint()
 {
     // From the palette in force: screens are built again when the scheme changes.
-    const QString colour = platform::ui::qColour(platform::ui::Palette::current().onBrand).name(QColor::HexArgb);
+    const QString colour = platform::ui::qColour(palette_.onBrand).name(QColor::HexArgb);
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     const QString sheet = QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0 8px; }"
                                          " QPushButton:pressed { color: %2; }"
                                          " QPushButton:focus { text-decoration: underline; }"
                                          " QPushButton:disabled { color: %3; }")
-                              .arg(colour, platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(140)), platform::ui::css(platform::ui::Palette::current().onBrand.withAlpha(110)));
+                              .arg(colour, platform::ui::css(palette_.onBrand.withAlpha(140)), platform::ui::css(palette_.onBrand.withAlpha(110)));
     for (const auto* side : {&left_, &right_})
         for (QPushButton* button : *side)
             button->setStyleSheet(sheet);
@@ -120,7 +120,7 @@ void NavigationBar::relayout()
 void NavigationBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().brand));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.brand));
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event)

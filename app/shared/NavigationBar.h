@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -17,7 +19,7 @@ class NavigationBar : public QWidget {
 public:
     static constexpr int kHeight = 64;
 
-    explicit NavigationBar(const QString& title, QWidget* parent = nullptr);
+    explicit NavigationBar(const QString& title, const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
 
@@ -37,6 +39,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     QPushButton* makeButton(const QString& text, const QString& objectName);
     void applyTint();
 

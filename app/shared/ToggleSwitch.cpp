@@ -5,7 +5,8 @@
 
 namespace lumitra::app {
 
-ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
+ToggleSwitch::ToggleSwitch(const platform::ui::Palette& colours, QWidget* parent)
+    : QAbstractButton(parent), palette_(colours)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
@@ -21,7 +22,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const double radius = track.height() / 2.0;
     p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? platform::ui::qColour(platform::ui::Palette::current().positive) : platform::ui::qColour(platform::ui::Palette::current().control));
+    p.setBrush(isChecked() ? platform::ui::qColour(palette_.positive) : platform::ui::qColour(palette_.control));
     if (!isEnabled())
         p.setOpacity(0.5);
     p.drawRoundedRect(track, radius, radius);
@@ -29,13 +30,13 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const double knob = track.height() - 4.0;
     const double x = isChecked() ? track.right() - 2.0 - knob : track.left() + 2.0;
     const QRectF knobRect(x, track.top() + 2.0, knob, knob);
-    p.setBrush(platform::ui::qColour(platform::ui::Palette::current().shadow));
+    p.setBrush(platform::ui::qColour(palette_.shadow));
     p.drawEllipse(knobRect.translated(0, 1.5));
-    p.setBrush(platform::ui::qColour(platform::ui::Palette::current().onBrand));
+    p.setBrush(platform::ui::qColour(palette_.onBrand));
     p.drawEllipse(knobRect);
     if (hasFocus()) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().accent), 2));
+        p.setPen(QPen(platform::ui::qColour(palette_.accent), 2));
         p.drawRoundedRect(track, radius, radius);
     }
 }

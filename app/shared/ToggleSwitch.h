@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QAbstractButton>
 
 namespace lumitra::app {
@@ -9,11 +11,14 @@ namespace lumitra::app {
 class ToggleSwitch final : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit ToggleSwitch(QWidget* parent = nullptr);
+    explicit ToggleSwitch(const platform::ui::Palette& palette, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    const platform::ui::Palette& palette_;
 };
 
 } // namespace lumitra::app

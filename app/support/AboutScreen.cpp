@@ -20,10 +20,10 @@ constexpr int kIconSize = 112;
 } // namespace
 
 AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersion, std::string webSiteAddress,
-                         QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), opener_(opener),
+                         const platform::ui::Palette& colours, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), palette_(colours), opener_(opener),
       webSiteAddress_(std::move(webSiteAddress)), shortVersion_(std::move(shortVersion)),
-      bar_(new NavigationBar(QStringLiteral("About"), this)),
+      bar_(new NavigationBar(QStringLiteral("About"), palette_, this)),
       icon_(new QLabel(this)), name_(new QLabel(QStringLiteral("Lumitra"), this)), version_(new QLabel(this)),
       blurb_(new QLabel(this)), link_(new QPushButton(this))
 {
@@ -32,24 +32,24 @@ AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersi
     icon_->setAlignment(Qt::AlignCenter);
     name_->setFont(AppFonts::medium(26));
     name_->setAlignment(Qt::AlignCenter);
-    name_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textPrimary)));
+    name_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textPrimary)));
     version_->setObjectName(QStringLiteral("versionLabel"));
     version_->setFont(AppFonts::regular(15));
     version_->setAlignment(Qt::AlignCenter);
-    version_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
+    version_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textSecondary)));
     blurb_->setText(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera.\n"
                                    "A tool for sports users, not a medical device.\n\n"
                                    "Free software under the GNU GPL, version 3 or later."));
     blurb_->setFont(AppFonts::light(15));
     blurb_->setAlignment(Qt::AlignCenter);
     blurb_->setWordWrap(true);
-    blurb_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textBody)));
+    blurb_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textBody)));
     link_->setObjectName(QStringLiteral("linkButton"));
     link_->setFont(AppFonts::medium(16));
     link_->setCursor(Qt::PointingHandCursor);
     link_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
                                         " QPushButton:pressed { color: %2; }")
-                         .arg(platform::ui::css(platform::ui::Palette::current().brandText), platform::ui::css(platform::ui::Palette::current().brandPressed)));
+                         .arg(platform::ui::css(palette_.brandText), platform::ui::css(palette_.brandPressed)));
     connect(link_, &QPushButton::clicked, this, [this] { clickLink(); });
 }
 
@@ -77,7 +77,7 @@ void AboutScreen::placeChildren()
 void AboutScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
 }
 
 } // namespace lumitra::app

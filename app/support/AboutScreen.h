@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "platform/ui/qt/ScreenController.h"
 
 #include <string>
@@ -24,7 +26,7 @@ public:
 
     // Shows `shortVersion`; the web site at `webSiteAddress` opens with `opener`.
     AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersion, std::string webSiteAddress,
-                QWidget* parent = nullptr);
+                const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     void build() override;
     void clickLink();
@@ -37,6 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     platform::ui::UrlOpener* opener_;
     std::string webSiteAddress_;
     std::string shortVersion_;

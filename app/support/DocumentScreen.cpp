@@ -23,9 +23,9 @@ const DocumentScreen::Page DocumentScreen::kHowItWorks{InfoScreenNames::kHowItWo
 const DocumentScreen::Page DocumentScreen::kTerms{InfoScreenNames::kTerms, "Terms of use", "terms",
                                                                   nullptr};
 
-DocumentScreen::DocumentScreen(const Page& page, platform::ui::UrlOpener* opener, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(page.identifier), parent), page_(page),
-      bar_(new NavigationBar(QString::fromLatin1(page.title), this)), webView_(new QTextBrowser(this))
+DocumentScreen::DocumentScreen(const Page& page, platform::ui::UrlOpener* opener, const platform::ui::Palette& colours, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(page.identifier), parent), palette_(colours), page_(page),
+      bar_(new NavigationBar(QString::fromLatin1(page.title), palette_, this)), webView_(new QTextBrowser(this))
 {
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
             [this] { ScreenPresentation::close(*this); });
@@ -38,7 +38,7 @@ DocumentScreen::DocumentScreen(const Page& page, platform::ui::UrlOpener* opener
     webView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     webView_->document()->setDocumentMargin(16);
     // The documents carry no colours of their own: they take the palette's.
-    const platform::ui::Palette& p = platform::ui::Palette::current();
+    const platform::ui::Palette& p = palette_;
     webView_->setStyleSheet(QStringLiteral("QTextBrowser { background: %1; }").arg(platform::ui::css(p.background)));
     webView_->document()->setDefaultStyleSheet(QStringLiteral("body { color: %1; } h1, h2 { color: %2; } .note { color: %3; }"
                                                               " a { color: %2; }")
@@ -54,9 +54,9 @@ namespace {
 
 // The page's pictures in the scheme in use: images/NAME-dark.png in the
 // dark scheme where there is one.
-QString withSchemePictures(const QString& html)
+QString withSchemePictures(const QString& html, platform::ui::ColourScheme scheme)
 {
-    if (platform::ui::Palette::current().scheme != platform::ui::ColourScheme::Dark)
+    if (scheme != platform::ui::ColourScheme::Dark)
         return html;
     static const QRegularExpression picture(QStringLiteral("src=\"(images/[^\"]+)\\.png\""));
     QString result;
@@ -82,7 +82,7 @@ void DocumentScreen::build()
     // The pages' pictures are looked up beside the page, in the resources.
     webView_->setSearchPaths({QString::fromStdString(platform::foundation::Resources::directory().string())});
     const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::path(page_.resource, "html"));
-    webView_->setHtml(text ? withSchemePictures(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())))
+    webView_->setHtml(text ? withSchemePictures(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())), palette_.scheme)
                            : QString());
 }
 

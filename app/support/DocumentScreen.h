@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "platform/ui/qt/ScreenController.h"
 
 class QTextBrowser;
@@ -28,7 +30,7 @@ public:
     static const Page kTerms;
 
     // Its links open with `opener`.
-    explicit DocumentScreen(const Page& page, platform::ui::UrlOpener* opener, QWidget* parent = nullptr);
+    explicit DocumentScreen(const Page& page, platform::ui::UrlOpener* opener, const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     void build() override;
     QTextBrowser* webView() const { return webView_; }
@@ -37,6 +39,7 @@ protected:
     void placeChildren() override;
 
 private:
+    const platform::ui::Palette& palette_;
     Page page_;
     NavigationBar* bar_;
     QTextBrowser* webView_;

@@ -9,17 +9,17 @@
 
 namespace lumitra::app {
 
-FaqRow::FaqRow(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this)), labelSubTitle_(new QLabel(this))
+FaqRow::FaqRow(const platform::ui::Palette& colours, QWidget* parent) : QWidget(parent), palette_(colours), labelTitle_(new QLabel(this)), labelSubTitle_(new QLabel(this))
 {
     setObjectName(QString::fromLatin1(kObjectName));
     labelTitle_->setObjectName(QStringLiteral("labelTitle"));
     labelTitle_->setFont(AppFonts::medium(16));
     labelTitle_->setWordWrap(true);
-    labelTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().brandText)));
+    labelTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.brandText)));
     labelSubTitle_->setObjectName(QStringLiteral("labelSubTitle"));
     labelSubTitle_->setFont(AppFonts::light(15));
     labelSubTitle_->setWordWrap(true);
-    labelSubTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textBody)));
+    labelSubTitle_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textBody)));
     // Word-wrapped labels in a layout: the row takes the height its text needs.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
@@ -32,8 +32,8 @@ FaqRow::FaqRow(QWidget* parent) : QWidget(parent), labelTitle_(new QLabel(this))
 void FaqRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
-    painter.fillRect(QRect(16, height() - 1, width() - 16, 1), platform::ui::qColour(platform::ui::Palette::current().separator));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
+    painter.fillRect(QRect(16, height() - 1, width() - 16, 1), platform::ui::qColour(palette_.separator));
 }
 
 } // namespace lumitra::app

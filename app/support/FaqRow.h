@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -12,7 +14,7 @@ class FaqRow : public QWidget {
 public:
     static constexpr const char* kObjectName = "cell";
 
-    explicit FaqRow(QWidget* parent = nullptr);
+    explicit FaqRow(const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     QLabel* labelTitle() const { return labelTitle_; }
     QLabel* labelSubTitle() const { return labelSubTitle_; }
@@ -21,6 +23,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     QLabel* labelTitle_;
     QLabel* labelSubTitle_;
 };

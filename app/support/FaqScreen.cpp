@@ -15,8 +15,8 @@
 
 namespace lumitra::app {
 
-FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), list_(list), bar_(new NavigationBar(QStringLiteral("FAQ"), this)),
+FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, const platform::ui::Palette& colours, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), palette_(colours), list_(list), bar_(new NavigationBar(QStringLiteral("FAQ"), palette_, this)),
       tableView_(new QScrollArea(this))
 {
     connect(bar_->setRightButton(QStringLiteral("Done")), &QPushButton::clicked, this, [this] { buttonTappedDone(); });
@@ -27,7 +27,7 @@ FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent)
     tableView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("faqContent"));
-    content->setStyleSheet(QStringLiteral("#faqContent { background: %1; }").arg(platform::ui::css(platform::ui::Palette::current().background)));
+    content->setStyleSheet(QStringLiteral("#faqContent { background: %1; }").arg(platform::ui::css(palette_.background)));
     rows_ = new QVBoxLayout(content);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
@@ -50,7 +50,7 @@ void FaqScreen::fillRows()
         delete row;
     faqRows_.clear();
     for (const support::FaqEntry& entry : faqs_) {
-        auto* row = new FaqRow(tableView_->widget());
+        auto* row = new FaqRow(palette_, tableView_->widget());
         row->labelTitle()->setText(QString::fromStdString(entry.title));
         row->labelSubTitle()->setText(QString::fromStdString(entry.text));
         rows_->insertWidget(static_cast<int>(faqRows_.size()), row);

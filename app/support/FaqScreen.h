@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "platform/ui/qt/ScreenController.h"
 #include "support/FaqList.h"
 
@@ -21,7 +23,7 @@ public:
 
     // Shows `list` as it is when the screen is built (the context's, read at
     // start-up).
-    explicit FaqScreen(const std::optional<nlohmann::json>& list, QWidget* parent = nullptr);
+    explicit FaqScreen(const std::optional<nlohmann::json>& list, const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     // Presents the FAQ screen ("faq2" of the layout) over `from`, animated.
     static void present(platform::ui::ScreenController& from);
@@ -37,6 +39,7 @@ protected:
     void placeChildren() override;
 
 private:
+    const platform::ui::Palette& palette_;
     void fillRows();
 
     const std::optional<nlohmann::json>& list_;

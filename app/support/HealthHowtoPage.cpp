@@ -10,8 +10,8 @@
 
 namespace lumitra::app {
 
-HealthHowtoPage::HealthHowtoPage(QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kHealthHowtoPage), parent), howtoImage_(new QLabel(this))
+HealthHowtoPage::HealthHowtoPage(const platform::ui::Palette& colours, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kHealthHowtoPage), parent), palette_(colours), howtoImage_(new QLabel(this))
 {
     howtoImage_->setObjectName(QStringLiteral("howtoImage"));
     howtoImage_->setAlignment(Qt::AlignCenter);
@@ -35,7 +35,7 @@ void HealthHowtoPage::showImage()
     }
     // The pictures are 2:3 portraits; fit the page's height.
     const int fit = width() > 0 && height() > 0 ? std::min(height() - 8, width() * 3 / 2) : 480;
-    howtoImage_->setPixmap(ImageResources::image(name, std::max(1, fit)));
+    howtoImage_->setPixmap(ImageResources::image(name, std::max(1, fit), palette_.scheme));
 }
 
 void HealthHowtoPage::placeChildren()

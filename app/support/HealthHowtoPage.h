@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "platform/ui/qt/ScreenController.h"
 
 #include <cstddef>
@@ -12,7 +14,7 @@ namespace lumitra::app {
 class HealthHowtoPage final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
-    explicit HealthHowtoPage(QWidget* parent = nullptr);
+    explicit HealthHowtoPage(const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     // Set before the page is built.
     std::size_t pageIndex = 0;
@@ -27,6 +29,7 @@ protected:
     void placeChildren() override;
 
 private:
+    const platform::ui::Palette& palette_;
     void showImage();
 
     QLabel* howtoImage_;

@@ -22,8 +22,8 @@ namespace {
 constexpr int kButtonArea = 64;
 } // namespace
 
-HealthHowtoScreen::HealthHowtoScreen(QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), bar_(new NavigationBar(QString(), this)),
+HealthHowtoScreen::HealthHowtoScreen(const platform::ui::Palette& colours, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), palette_(colours), bar_(new NavigationBar(QString(), palette_, this)),
       start_(new QPushButton(QStringLiteral("Start again"), this))
 {
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
@@ -31,7 +31,7 @@ HealthHowtoScreen::HealthHowtoScreen(QWidget* parent)
     start_->setObjectName(QStringLiteral("startWalkthroughButton"));
     start_->setFont(AppFonts::medium(16));
     start_->setCursor(Qt::PointingHandCursor);
-    start_->setStyleSheet(ButtonStyle::outlined(20, 2));
+    start_->setStyleSheet(ButtonStyle::outlined(palette_, 20, 2));
     connect(start_, &QPushButton::clicked, this, [this] { startWalkthrough(); });
 }
 
@@ -41,7 +41,7 @@ void HealthHowtoScreen::build()
     pageImages_ = {QStringLiteral("hkhowto_page1.png"), QStringLiteral("hkhowto_page2.png"),
                    QStringLiteral("hkhowto_page3.png"), QStringLiteral("hkhowto_page4.png")};
 
-    pageContainer_ = new platform::ui::PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen));
+    pageContainer_ = new platform::ui::PageContainer(QString::fromLatin1(MainLayout::kHealthHowtoScreen), palette_);
     platform::ui::PageContainer::DataSource source;
     source.pageBefore = [this](platform::ui::ScreenController* page) { return pageBefore(page); };
     source.pageAfter = [this](platform::ui::ScreenController* page) { return pageAfter(page); };
@@ -66,7 +66,7 @@ HealthHowtoPage* HealthHowtoScreen::pageAtIndex(std::size_t index)
 {
     if (index >= static_cast<std::size_t>(pageImages_.size()))
         return nullptr;
-    auto* page = new HealthHowtoPage();
+    auto* page = new HealthHowtoPage(palette_);
     page->pageIndex = index;
     return page;
 }
@@ -119,7 +119,7 @@ void HealthHowtoScreen::placeChildren()
 void HealthHowtoScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
 }
 
 } // namespace lumitra::app

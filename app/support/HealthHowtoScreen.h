@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "platform/ui/qt/PageContainer.h"
 #include "platform/ui/qt/ScreenController.h"
 
@@ -23,7 +25,7 @@ public:
     static constexpr const char* kIdentifier = "HKHowtoViewController";
     static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-    explicit HealthHowtoScreen(QWidget* parent = nullptr);
+    explicit HealthHowtoScreen(const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     void build() override;
 
@@ -47,6 +49,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     NavigationBar* bar_;
     QPushButton* start_;
     QStringList pageImages_;

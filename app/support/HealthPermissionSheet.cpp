@@ -29,26 +29,26 @@ QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWid
     return l;
 }
 
-QString barButtonSheet(const QColor& tint)
+QString barButtonSheet(const QColor& tint, const platform::ui::Palette& palette)
 {
     return QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px; }"
                           " QPushButton:disabled { color: %2; }"
                           " QPushButton:pressed { color: %3; }")
-        .arg(tint.name(), platform::ui::css(platform::ui::Palette::current().textDisabled), platform::ui::css(platform::ui::Palette::current().accent.withAlpha(120)));
+        .arg(tint.name(), platform::ui::css(palette.textDisabled), platform::ui::css(palette.accent.withAlpha(120)));
 }
 
-QFrame* separator(QWidget* parent)
+QFrame* separator(const platform::ui::Palette& palette, QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(platform::ui::css(platform::ui::Palette::current().divider)));
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(platform::ui::css(palette.divider)));
     return line;
 }
 
 } // namespace
 
-HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typeIdentifiers, QWidget* parent)
-    : QDialog(parent)
+HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typeIdentifiers, const platform::ui::Palette& colours, QWidget* parent)
+    : QDialog(parent), palette_(colours)
 {
     setObjectName(QStringLiteral("HealthPermissionSheet"));
     setWindowTitle(QStringLiteral("Health Access"));
@@ -56,11 +56,11 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     setFixedSize(360, 480);
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().groupedBackground));
+    background.setColor(QPalette::Window, platform::ui::qColour(palette_.groupedBackground));
     setPalette(background);
 
     // The system's sheet: default colours, whatever the application's tint.
-    const QColor tint = platform::ui::qColour(platform::ui::Palette::current().accent);
+    const QColor tint = platform::ui::qColour(palette_.accent);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 16);
     root->setSpacing(0);
@@ -68,27 +68,27 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     auto* header = new QWidget(this);
     header->setAutoFillBackground(true);
     QPalette white = header->palette();
-    white.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().background));
+    white.setColor(QPalette::Window, platform::ui::qColour(palette_.background));
     header->setPalette(white);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 10, 12, 10);
     dontAllow_ = new QPushButton(QStringLiteral("Don't Allow"), header);
     dontAllow_->setObjectName(QStringLiteral("dontAllow"));
     dontAllow_->setFont(AppFonts::regular(16));
-    dontAllow_->setStyleSheet(barButtonSheet(tint));
+    dontAllow_->setStyleSheet(barButtonSheet(tint, palette_));
     dontAllow_->setCursor(Qt::PointingHandCursor);
     allow_ = new QPushButton(QStringLiteral("Allow"), header);
     allow_->setObjectName(QStringLiteral("allow"));
     allow_->setFont(AppFonts::medium(16));
-    allow_->setStyleSheet(barButtonSheet(tint));
+    allow_->setStyleSheet(barButtonSheet(tint, palette_));
     allow_->setCursor(Qt::PointingHandCursor);
-    auto* title = label(QStringLiteral("Health Access"), AppFonts::medium(17), platform::ui::qColour(platform::ui::Palette::current().textPrimary), header);
+    auto* title = label(QStringLiteral("Health Access"), AppFonts::medium(17), platform::ui::qColour(palette_.textPrimary), header);
     title->setAlignment(Qt::AlignCenter);
     headerRow->addWidget(dontAllow_);
     headerRow->addWidget(title, 1);
     headerRow->addWidget(allow_);
     root->addWidget(header);
-    root->addWidget(separator(this));
+    root->addWidget(separator(palette_, this));
 
     auto* body = new QVBoxLayout();
     body->setContentsMargins(20, 18, 20, 0);
@@ -98,7 +98,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     icon->setAlignment(Qt::AlignCenter);
     body->addWidget(icon);
     auto* heading = label(QStringLiteral("Lumitra would like to update your health data."), AppFonts::medium(17),
-                          platform::ui::qColour(platform::ui::Palette::current().textPrimary), this);
+                          platform::ui::qColour(palette_.textPrimary), this);
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
     body->addWidget(heading);
@@ -109,12 +109,12 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     allOn_->setFont(AppFonts::regular(16));
     allOn_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
                                          " text-align: left; padding: 11px 16px; }")
-                              .arg(tint.name(), platform::ui::css(platform::ui::Palette::current().background)));
+                              .arg(tint.name(), platform::ui::css(palette_.background)));
     allOn_->setCursor(Qt::PointingHandCursor);
     root->addSpacing(16);
     root->addWidget(allOn_);
 
-    auto* caption = label(QStringLiteral("ALLOW \u201CLUMITRA\u201D TO WRITE DATA:"), AppFonts::regular(12), platform::ui::qColour(platform::ui::Palette::current().textSecondary),
+    auto* caption = label(QStringLiteral("ALLOW \u201CLUMITRA\u201D TO WRITE DATA:"), AppFonts::regular(12), platform::ui::qColour(palette_.textSecondary),
                           this);
     caption->setContentsMargins(16, 18, 16, 6);
     root->addWidget(caption);
@@ -127,12 +127,12 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     rows->setSpacing(0);
     for (size_t i = 0; i < typeIdentifiers.size(); ++i) {
         if (i > 0)
-            rows->addWidget(separator(group));
+            rows->addWidget(separator(palette_, group));
         auto* row = new QHBoxLayout();
         row->setContentsMargins(0, 7, 16, 7);
         auto* name = label(QString::fromStdString(platform::health::healthTypeDisplayName(typeIdentifiers[i])), AppFonts::regular(16),
-                           platform::ui::qColour(platform::ui::Palette::current().textPrimary), group);
-        auto* toggle = new ToggleSwitch(group);
+                           platform::ui::qColour(palette_.textPrimary), group);
+        auto* toggle = new ToggleSwitch(palette_, group);
         toggle->setObjectName(QString::fromStdString(typeIdentifiers[i]));
         toggle->setAccessibleName(name->text());
         toggle->setFixedSize(toggle->sizeHint());
@@ -146,7 +146,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
 
     auto* explanation = label(QStringLiteral("App Explanation: Lumitra writes the heart rate and SpO2 of each finished "
                                              "measurement to your health data. It reads nothing."),
-                              AppFonts::regular(13), platform::ui::qColour(platform::ui::Palette::current().textSecondary), this);
+                              AppFonts::regular(13), platform::ui::qColour(palette_.textSecondary), this);
     explanation->setWordWrap(true);
     explanation->setContentsMargins(16, 10, 16, 0);
     root->addWidget(explanation);

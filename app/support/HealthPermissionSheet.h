@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -18,7 +20,7 @@ class ToggleSwitch;
 class HealthPermissionSheet final : public QDialog {
     Q_OBJECT
 public:
-    explicit HealthPermissionSheet(const std::vector<std::string>& typeIdentifiers, QWidget* parent = nullptr);
+    explicit HealthPermissionSheet(const std::vector<std::string>& typeIdentifiers, const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     // One answer per type, or nullopt when the sheet was closed unanswered.
     std::optional<std::vector<bool>> answers() const { return answers_; }
@@ -29,6 +31,7 @@ public:
     QPushButton* turnAllOnButton() const { return allOn_; }
 
 private:
+    const platform::ui::Palette& palette_;
     bool allOn() const;
     void updateAllowButton();
 

@@ -35,12 +35,12 @@ constexpr int kImageSize = 280;
 } // namespace
 
 IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string deviceRow,
-                         std::function<void()> askHealthPermission, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), defaults_(defaults), alerts_(alerts),
+                         std::function<void()> askHealthPermission, const platform::ui::Palette& colours, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), palette_(colours), defaults_(defaults), alerts_(alerts),
       deviceRow_(std::move(deviceRow)),
       askHealthPermission_(std::move(askHealthPermission)),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
-      pageControl_(new platform::ui::PageIndicator(this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
+      pageControl_(new platform::ui::PageIndicator(palette_, this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
 {
     setFocusPolicy(Qt::StrongFocus);
     new platform::ui::SwipeGesture(this, platform::ui::SwipeGesture::ArrowKeys::AsPages, [this](platform::ui::SwipeGesture::Direction direction) {
@@ -49,27 +49,27 @@ IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPre
     title_->setObjectName(QStringLiteral("introTitle"));
     title_->setFont(AppFonts::medium(24));
     title_->setAlignment(Qt::AlignCenter);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().brandText)));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.brandText)));
     image_->setObjectName(QStringLiteral("introImage"));
     image_->setAlignment(Qt::AlignCenter);
     text_->setObjectName(QStringLiteral("introText"));
     text_->setFont(AppFonts::light(17));
     text_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     text_->setWordWrap(true);
-    text_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textBody)));
+    text_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textBody)));
     skip_->setObjectName(QStringLiteral("skipButton"));
     skip_->setFont(AppFonts::medium(17));
     skip_->setCursor(Qt::PointingHandCursor);
     skip_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
                                         " QPushButton:pressed { color: %2; }")
-                         .arg(platform::ui::css(platform::ui::Palette::current().brandText), platform::ui::css(platform::ui::Palette::current().brandPressed)));
+                         .arg(platform::ui::css(palette_.brandText), platform::ui::css(palette_.brandPressed)));
     connect(skip_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
 
     getStarted_ = new QPushButton(QStringLiteral("Get started"), this);
     getStarted_->setObjectName(QStringLiteral("getStartedButton"));
     getStarted_->setFont(AppFonts::regular(18));
     getStarted_->setCursor(Qt::PointingHandCursor);
-    getStarted_->setStyleSheet(ButtonStyle::filled(22));
+    getStarted_->setStyleSheet(ButtonStyle::filled(palette_, 22));
     // Return, as well as Space, on the focused button.
     getStarted_->setAutoDefault(true);
     getStarted_->hide();
@@ -96,7 +96,7 @@ void IntroScreen::build()
     currentPage_ = 0;
     pages_ = 4;
     pageControl_->setNumberOfPages(pages_);
-    pageControl_->setCurrentPageIndicatorTintColor(platform::ui::qColour(platform::ui::Palette::current().brand));
+    pageControl_->setCurrentPageIndicatorTintColor(platform::ui::qColour(palette_.brand));
     pageControl_->setCurrentPage(0);
     // What the first page shows before any swipe.
     for (QWidget* element : {static_cast<QWidget*>(title_), static_cast<QWidget*>(image_),
@@ -112,7 +112,7 @@ void IntroScreen::showEntry(QWidget* element)
     if (element == title_)
         title_->setText(titles_[currentPage_]);
     else if (element == image_)
-        image_->setPixmap(ImageResources::image(images_[currentPage_], kImageSize));
+        image_->setPixmap(ImageResources::image(images_[currentPage_], kImageSize, palette_.scheme));
     else if (element == text_)
         text_->setText(subTitles_[currentPage_]);
 }
@@ -196,7 +196,7 @@ void IntroScreen::placeChildren()
 void IntroScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::ui::qColour(platform::ui::Palette::current().background));
+    painter.fillRect(rect(), platform::ui::qColour(palette_.background));
 }
 
 void IntroScreen::present(platform::ui::ScreenController& from)

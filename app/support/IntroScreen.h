@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include "platform/ui/qt/ScreenController.h"
 
 #include <QPoint>
@@ -38,7 +40,7 @@ public:
     // lens for `deviceRow`; asks for the health permission with
     // `askHealthPermission`.
     IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string deviceRow,
-                std::function<void()> askHealthPermission, QWidget* parent = nullptr);
+                std::function<void()> askHealthPermission, const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
     static constexpr const char* kNoticeText =
@@ -77,6 +79,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     void showEntry(QWidget* element);
     void turnPage(const QString& outgoing, const QString& incoming);
     void leave();

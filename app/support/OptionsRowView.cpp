@@ -15,15 +15,15 @@ constexpr int kInset = 16;
 constexpr int kTrailing = 36;
 } // namespace
 
-OptionsRowView::OptionsRowView(const QString& title, const QString& subtitle, bool disclosure, QWidget* parent)
-    : QWidget(parent), title_(new QLabel(title, this)), subtitle_(new QLabel(subtitle, this)), disclosure_(disclosure)
+OptionsRowView::OptionsRowView(const QString& title, const QString& subtitle, bool disclosure, const platform::ui::Palette& colours, QWidget* parent)
+    : QWidget(parent), palette_(colours), title_(new QLabel(title, this)), subtitle_(new QLabel(subtitle, this)), disclosure_(disclosure)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     title_->setFont(AppFonts::regular(16));
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textPrimary)));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textPrimary)));
     subtitle_->setFont(AppFonts::regular(13));
-    subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
+    subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textSecondary)));
     subtitle_->setVisible(!subtitle.isEmpty());
     setFixedHeight(subtitle.isEmpty() ? kHeight : kHeightWithSubtitle);
 }
@@ -65,13 +65,13 @@ void OptionsRowView::place()
 void OptionsRowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const platform::ui::Palette& p = platform::ui::Palette::current();
+    const platform::ui::Palette& p = palette_;
     painter.fillRect(rect(), platform::ui::qColour(pressed_ ? p.rowPressed : hasFocus() ? p.rowSelected : p.background));
     if (separator_)
-        painter.fillRect(QRect(kInset, height() - 1, width() - kInset, 1), platform::ui::qColour(platform::ui::Palette::current().separator));
+        painter.fillRect(QRect(kInset, height() - 1, width() - kInset, 1), platform::ui::qColour(palette_.separator));
     if (disclosure_ && !accessory_) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(platform::ui::qColour(platform::ui::Palette::current().separator), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(platform::ui::qColour(palette_.separator), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF tip(width() - kInset - 2, height() / 2.0);
         QPainterPath chevron;
         chevron.moveTo(tip + QPointF(-6, -6));

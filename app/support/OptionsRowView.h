@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -17,7 +19,7 @@ public:
     static constexpr int kHeight = 48;
     static constexpr int kHeightWithSubtitle = 60;
 
-    OptionsRowView(const QString& title, const QString& subtitle, bool disclosure, QWidget* parent = nullptr);
+    OptionsRowView(const QString& title, const QString& subtitle, bool disclosure, const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
@@ -36,6 +38,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    const platform::ui::Palette& palette_;
     void place();
 
     QLabel* title_;

@@ -56,11 +56,11 @@ std::string lowerCased(std::string text)
     return text;
 }
 
-QLabel* sectionHeader(const QString& text, QWidget* parent)
+QLabel* sectionHeader(const QString& text, const platform::ui::Palette& palette, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(AppFonts::regular(13));
-    label->setStyleSheet(QStringLiteral("color: %1; padding: 22px 16px 7px 16px;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
+    label->setStyleSheet(QStringLiteral("color: %1; padding: 22px 16px 7px 16px;").arg(platform::ui::css(palette.textSecondary)));
     return label;
 }
 
@@ -99,7 +99,7 @@ const std::vector<OptionsScreen::Section>& OptionsScreen::sections()
 
 OptionsScreen::OptionsScreen(lifecycle::AppContext& context, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), context_(context),
-      bar_(new NavigationBar(QStringLiteral("Options"), this))
+      bar_(new NavigationBar(QStringLiteral("Options"), context.palette(), this))
 {
     connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this, [this] { buttonCloseTap(); });
     buildList();
@@ -118,7 +118,7 @@ void OptionsScreen::buildList()
     setFocusProxy(scroll_);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("optionsContent"));
-    content->setStyleSheet(QStringLiteral("#optionsContent { background: %1; }").arg(platform::ui::css(platform::ui::Palette::current().groupedBackground)));
+    content->setStyleSheet(QStringLiteral("#optionsContent { background: %1; }").arg(platform::ui::css(context_.palette().groupedBackground)));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);
@@ -126,12 +126,12 @@ void OptionsScreen::buildList()
     const auto& list = sections();
     rowWidgets_.assign(list.size(), {});
     for (std::size_t s = 0; s < list.size(); ++s) {
-        column->addWidget(sectionHeader(list[s].header, content));
+        column->addWidget(sectionHeader(list[s].header, context_.palette(), content));
         for (std::size_t r = 0; r < list[s].rows.size(); ++r) {
             const Row& row = list[s].rows[r];
             const bool isEmailRow = s == kEmailSection && r == kEmailRow;
             const bool isDiagnosticsRow = s == kMeasurementSection && r == kDiagnosticsRow;
-            auto* view = new OptionsRowView(row.title, row.subtitle, !isEmailRow && !isDiagnosticsRow, content);
+            auto* view = new OptionsRowView(row.title, row.subtitle, !isEmailRow && !isDiagnosticsRow, context_.palette(), content);
             view->setObjectName(QStringLiteral("row%1_%2").arg(s).arg(r));
             view->setSeparatorVisible(r + 1 < list[s].rows.size());
             connect(view, &OptionsRowView::tapped, this,
@@ -139,7 +139,7 @@ void OptionsScreen::buildList()
             column->addWidget(view);
             rowWidgets_[s].push_back(view);
             if (isDiagnosticsRow) {
-                auto* toggle = new ToggleSwitch(view);
+                auto* toggle = new ToggleSwitch(context_.palette(), view);
                 toggle->setObjectName(QStringLiteral("diagnosticsSwitch"));
                 toggle->setAccessibleName(row.title);
                 toggle->setToolTip(QStringLiteral("Show the SpO2 estimator's figures on the measurement screen"));
@@ -161,7 +161,7 @@ void OptionsScreen::buildList()
     footer->setWordWrap(true);
     footer->setAlignment(Qt::AlignCenter);
     footer->setFont(AppFonts::regular(12));
-    footer->setStyleSheet(QStringLiteral("color: %1; padding: 18px 24px 0 24px;").arg(platform::ui::css(platform::ui::Palette::current().textSecondary)));
+    footer->setStyleSheet(QStringLiteral("color: %1; padding: 18px 24px 0 24px;").arg(platform::ui::css(context_.palette().textSecondary)));
     column->addWidget(footer);
     column->addStretch(1);
     scroll_->setWidget(content);
@@ -196,7 +196,7 @@ void OptionsScreen::addEmailEditButton()
 {
     if (editButton_ || !emailRow_)
         return;
-    const QPixmap background = ImageResources::image(QStringLiteral("emaileditbutton.png"), 56);
+    const QPixmap background = ImageResources::image(QStringLiteral("emaileditbutton.png"), 56, context_.palette().scheme);
     editButton_ = new QPushButton(QStringLiteral("EDIT"));
     editButton_->setObjectName(QStringLiteral("emailEditButton"));
     const QSize size = background.isNull() ? QSize(56, 28) : background.deviceIndependentSize().toSize();
@@ -206,10 +206,10 @@ void OptionsScreen::addEmailEditButton()
     editButton_->setCursor(Qt::PointingHandCursor);
     const QString picture = QString::fromStdString((platform::foundation::Resources::directory() / "images" / "emaileditbutton.png").string());
     editButton_->setStyleSheet(background.isNull()
-                                   ? QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(platform::ui::css(platform::ui::Palette::current().onBrand))
+                                   ? QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(platform::ui::css(context_.palette().onBrand))
                                    : QStringLiteral("QPushButton { color: %2; background: transparent; border: none;"
                                                     " border-image: url(\"%1\"); }")
-                                         .arg(picture, platform::ui::css(platform::ui::Palette::current().onBrand)));
+                                         .arg(picture, platform::ui::css(context_.palette().onBrand)));
     connect(editButton_, &QPushButton::clicked, this, [this] { askForEmail(); });
     static_cast<OptionsRowView*>(emailRow_.data())->setAccessoryView(editButton_);
 }

@@ -43,7 +43,7 @@ PreferencesWindow::PreferencesWindow(lifecycle::AppContext& context, QWidget* pa
     setObjectName(QStringLiteral("preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
     // The style's boxes vanish on a dark background: drawn in the palette's colours.
-    const platform::ui::Palette& colours = platform::ui::Palette::current();
+    const platform::ui::Palette& colours = context_.palette();
     setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 14px; height: 14px; border: 1.5px solid %1;"
                                  " border-radius: 3px; background: %2; }"
                                  " QCheckBox::indicator:checked { background: %3; border-color: %3; }"

@@ -12,7 +12,8 @@
 
 namespace lumitra::app {
 
-QtHealthPermissionPrompt::QtHealthPermissionPrompt(std::function<QWidget*()> window) : window_(std::move(window))
+QtHealthPermissionPrompt::QtHealthPermissionPrompt(const platform::ui::ColourSchemeInUse& colours, std::function<QWidget*()> window)
+    : colours_(colours), window_(std::move(window))
 {
     if (auto* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, &context_, [this] {
@@ -56,12 +57,12 @@ std::optional<std::vector<bool>> QtHealthPermissionPrompt::askOnGuiThread(
         dimmer->setGeometry(window->rect());
         dimmer->setAutoFillBackground(true);
         QPalette shade = dimmer->palette();
-        shade.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().scrim));
+        shade.setColor(QPalette::Window, platform::ui::qColour(colours_.palette().scrim));
         dimmer->setPalette(shade);
         dimmer->show();
         dimmer->raise();
     }
-    HealthPermissionSheet sheet(typeIdentifiers, window);
+    HealthPermissionSheet sheet(typeIdentifiers, colours_.palette(), window);
     sheet_ = &sheet;
     if (window) {
         const QPoint centre = window->mapToGlobal(window->rect().center());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/support/HealthPermissionSheet.h"
+#include "platform/ui/ColourSchemeInUse.h"
 #include "platform/health/HealthPermissionPrompt.h"
 
 #include <QObject>
@@ -21,7 +22,8 @@ namespace lumitra::app {
 class QtHealthPermissionPrompt final : public platform::health::HealthPermissionPrompt {
 public:
     // `window` names the window the sheet goes over; by default the front one.
-    explicit QtHealthPermissionPrompt(std::function<QWidget*()> window = {});
+    // The sheet is drawn in the scheme in use when it opens.
+    explicit QtHealthPermissionPrompt(const platform::ui::ColourSchemeInUse& colours, std::function<QWidget*()> window = {});
     ~QtHealthPermissionPrompt() override;
 
     std::optional<std::vector<bool>> askToShare(const std::vector<std::string>& typeIdentifiers) override;
@@ -32,6 +34,7 @@ public:
 private:
     std::optional<std::vector<bool>> askOnGuiThread(const std::vector<std::string>& typeIdentifiers);
 
+    const platform::ui::ColourSchemeInUse& colours_;
     std::function<QWidget*()> window_;
     QObject context_; // lives on the GUI thread
     QPointer<HealthPermissionSheet> sheet_;

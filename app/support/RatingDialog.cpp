@@ -21,21 +21,21 @@
 namespace lumitra::app {
 namespace {
 
-QString buttonSheet(bool prominent)
+QString buttonSheet(const platform::ui::Palette& palette, bool prominent)
 {
-    return prominent ? ButtonStyle::filled(19) : ButtonStyle::outlined(19, 1, QStringLiteral("0px 9px"));
+    return prominent ? ButtonStyle::filled(palette, 19) : ButtonStyle::outlined(palette, 19, 1, QStringLiteral("0px 9px"));
 }
 
 } // namespace
 
-RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
+RatingDialog::RatingDialog(const platform::ui::Palette& colours, QWidget* parent) : QDialog(parent), palette_(colours)
 {
     setObjectName(QStringLiteral("RatingDialog"));
     setWindowTitle(QString::fromLatin1(kTitle));
     setFixedWidth(300);
     setAutoFillBackground(true);
     QPalette white = palette();
-    white.setColor(QPalette::Window, platform::ui::qColour(platform::ui::Palette::current().background));
+    white.setColor(QPalette::Window, platform::ui::qColour(palette_.background));
     setPalette(white);
 
     auto* layout = new QVBoxLayout(this);
@@ -54,7 +54,7 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     QPalette grey = message->palette();
-    grey.setColor(QPalette::WindowText, platform::ui::qColour(platform::ui::Palette::current().textBody));
+    grey.setColor(QPalette::WindowText, platform::ui::qColour(palette_.textBody));
     message->setPalette(grey);
     layout->addWidget(message);
     layout->addSpacing(6);
@@ -62,7 +62,7 @@ RatingDialog::RatingDialog(QWidget* parent) : QDialog(parent)
     auto addButton = [&](const char* text, bool prominent, support::RatingPrompt::Answer answer) {
         auto* button = new QPushButton(QString::fromLatin1(text), this);
         button->setFont(prominent ? AppFonts::medium(16) : AppFonts::regular(16));
-        button->setStyleSheet(buttonSheet(prominent));
+        button->setStyleSheet(buttonSheet(palette_, prominent));
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoDefault(false);
         button->setFixedHeight(40);
@@ -106,7 +106,7 @@ void installRatingAsker(support::RatingPrompt& prompt, RatingAsker asker)
         QTimer::singleShot(0, QCoreApplication::instance(), [&prompt, asker, open] {
             if (*open)
                 return;
-            auto* dialog = new RatingDialog(asker.window());
+            auto* dialog = new RatingDialog(asker.colours ? asker.colours->palette() : platform::ui::Palette::light(), asker.window());
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->setWindowModality(Qt::WindowModal);
             *open = dialog;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ColourSchemeInUse.h"
+
 #include "support/RatingPrompt.h"
 
 #include <QDialog>
@@ -24,12 +26,13 @@ public:
     static constexpr const char* kLaterButton = "Remind me later";
     static constexpr const char* kNeverButton = "No, Thanks";
 
-    explicit RatingDialog(QWidget* parent = nullptr);
+    explicit RatingDialog(const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     support::RatingPrompt::Answer answer() const { return answer_; }
     QPushButton* button(support::RatingPrompt::Answer answer) const;
 
 private:
+    const platform::ui::Palette& palette_;
     QPushButton* rate_ = nullptr;
     QPushButton* later_ = nullptr;
     QPushButton* never_ = nullptr;
@@ -45,6 +48,7 @@ struct RatingAsker {
     std::function<bool(const QUrl&)> openUrl;     // default: QDesktopServices::openUrl
     std::function<void(RatingDialog&)> onShown;   // the dialog is on the screen (tests)
     std::string reviewPageAddress;                // where "Rate" goes
+    const platform::ui::ColourSchemeInUse* colours = nullptr; // what the dialog is drawn in; default: light
 };
 void installRatingAsker(support::RatingPrompt& prompt, RatingAsker asker = {});
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/camera/CaptureFormatChoice.h"
 #include "platform/camera/CaptureTypes.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/media/SampleBuffer.h"
 
 #include <string>
+#include <vector>
 
 namespace lumitra::platform::camera {
 
@@ -32,6 +34,9 @@ public:
     // What tells this camera from the machine's others across runs (the
     // system's device id); the name where there is nothing better.
     virtual std::string uniqueId() const { return localizedName(); }
+    // The picture sizes and frame rates the camera offers; none where the
+    // source is not a camera (it is filmed at the session's size).
+    virtual std::vector<CaptureFormatOption> formats() const { return {}; }
     virtual CaptureDeviceType deviceType() const = 0;
     virtual CaptureDevicePosition position() const = 0;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ui/Palette.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,10 +10,10 @@ namespace lumitra::platform::ui {
 // Each with a sign and a colour of its own: Notice is a success.
 enum class PopupKind { Warning, Info, Error, Notice, Edit, Waiting };
 
-// The look every styled pop-up shares; presenters map the kinds to their
-// own animations and backgrounds.
+// The look every styled pop-up shares, in the brand colour of the palette
+// it is drawn in; presenters map the kinds to their own animations and
+// backgrounds.
 struct PopupStyle {
-    Colour colour = Palette::current().brand;
     bool whiteIconTint = true;
     int showAnimationKind = 2;
     int hideAnimationKind = 1;

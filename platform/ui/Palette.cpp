@@ -98,8 +98,6 @@ constexpr Palette makeDark()
 constexpr Palette kLight = makeLight();
 constexpr Palette kDark = makeDark();
 
-const Palette* active = &kLight;
-
 constexpr std::array kPairings{
     TextPairing{"titles, links and outlined buttons", &Palette::brandText, &Palette::background},
     TextPairing{"an outlined button held down", &Palette::brandText, &Palette::brandWash},
@@ -146,8 +144,7 @@ double luminance(double r, double g, double b)
 
 const Palette& Palette::light() { return kLight; }
 const Palette& Palette::dark() { return kDark; }
-const Palette& Palette::current() { return *active; }
-void Palette::use(ColourScheme scheme) { active = scheme == ColourScheme::Dark ? &kDark : &kLight; }
+const Palette& Palette::of(ColourScheme scheme) { return scheme == ColourScheme::Dark ? kDark : kLight; }
 
 std::span<const TextPairing> textPairings() { return kPairings; }
 

@@ -15,7 +15,8 @@ struct Colour {
 enum class ColourScheme { Light, Dark };
 
 // Every colour the application draws with, by role, for one colour scheme.
-// Screens and widgets take their colours from here and nowhere else.
+// Screens and widgets take their colours from the palette they are handed
+// (the run's, see lifecycle::AppContext::palette) and nowhere else.
 struct Palette {
     ColourScheme scheme = ColourScheme::Light;
 
@@ -68,9 +69,7 @@ struct Palette {
 
     static const Palette& light();
     static const Palette& dark();
-    // The palette of the scheme in use; light until told otherwise.
-    static const Palette& current();
-    static void use(ColourScheme scheme);
+    static const Palette& of(ColourScheme scheme);
 };
 
 

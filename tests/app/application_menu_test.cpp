@@ -102,7 +102,7 @@ protected:
         if (identifier == QLatin1String(MeasurementScreen::kIdentifier))
             return new platform::ui::ScreenController(identifier);
         return registry.instantiate(identifier, context);
-    }};
+    }, context.colours()};
     platform::ui::ScreenNavigator& navigator = workspace.screens();
     QMenuBar bar;
     std::shared_ptr<testing::FileChooserStandIn> files = std::make_shared<testing::FileChooserStandIn>();

@@ -55,7 +55,7 @@ class ColourSchemeFollowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::ui::useColourScheme(platform::ui::ColourScheme::Light);
+        platform::ui::useColourScheme(context_.colours(), platform::ui::ColourScheme::Light);
         context_.setAlertPresenter(alerts_);
         beforeLaunch();
         screens_.resize(375, 667);
@@ -71,19 +71,19 @@ protected:
     void TearDown() override
     {
         context_.tuning().setProblem("");
-        platform::ui::useColourScheme(before_);
+        platform::ui::useColourScheme(context_.colours(), before_);
     }
 
     MeasurementScreen* mainScreen() const { return qobject_cast<MeasurementScreen*>(screens_.stack().front()); }
 
-    const platform::ui::ColourScheme before_ = platform::ui::Palette::current().scheme;
+    const platform::ui::ColourScheme before_ = testing::runColourScheme();
     std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     std::shared_ptr<testing::RecordingAlertPresenter> alerts_ = std::make_shared<testing::RecordingAlertPresenter>();
     testing::TestContext context_{queue_};
     platform::ui::ScreenNavigator screens_{MainLayout::layout(), applicationScreens().factoryFor(context_)};
     platform::ui::ColourScheme desktop_ = platform::ui::ColourScheme::Light;
-    Appearance appearance_;
-    ColourSchemeFollower follower_{screens_, appearance_, [this] { return desktop_; }};
+    Appearance appearance_{context_.colours()};
+    ColourSchemeFollower follower_{screens_, appearance_, context_.colours(), [this] { return desktop_; }};
 };
 
 TEST_F(ColourSchemeFollowTest, TheScreensTakeTheDesktopsNewSchemeWhereTheyWere)
@@ -95,7 +95,7 @@ TEST_F(ColourSchemeFollowTest, TheScreensTakeTheDesktopsNewSchemeWhereTheyWere)
     EXPECT_EQ(textColourOf(grey), platform::ui::qColour(platform::ui::Palette::light().textSecondary));
 
     desktopThemeChanges(); // nothing changed yet
-    EXPECT_EQ(platform::ui::Palette::current().scheme, platform::ui::ColourScheme::Light);
+    EXPECT_EQ(context_.colours().scheme(), platform::ui::ColourScheme::Light);
     EXPECT_EQ(mainScreen()->elements().labelGrey, grey);
 
     for (const platform::ui::ColourScheme scheme : {platform::ui::ColourScheme::Dark, platform::ui::ColourScheme::Light}) {
@@ -103,7 +103,7 @@ TEST_F(ColourSchemeFollowTest, TheScreensTakeTheDesktopsNewSchemeWhereTheyWere)
         desktopThemeChanges();
         settle(&screens_);
         const platform::ui::Palette& now = scheme == platform::ui::ColourScheme::Dark ? platform::ui::Palette::dark() : platform::ui::Palette::light();
-        EXPECT_EQ(platform::ui::Palette::current().scheme, scheme);
+        EXPECT_EQ(context_.colours().scheme(), scheme);
         EXPECT_EQ(QApplication::palette().color(QPalette::Window), platform::ui::qColour(now.background));
         ASSERT_EQ(screens_.stack().size(), 2u);
         EXPECT_EQ(screens_.topScreen()->identifier(), QString::fromLatin1(MainLayout::kOptionsScreen));
@@ -123,14 +123,14 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     desktop_ = platform::ui::ColourScheme::Dark;
     desktopThemeChanges();
     settle(&screens_);
-    EXPECT_EQ(platform::ui::Palette::current().scheme, platform::ui::ColourScheme::Light);
+    EXPECT_EQ(context_.colours().scheme(), platform::ui::ColourScheme::Light);
     EXPECT_EQ(mainScreen(), measuring);
 
     // Once it is over, the change follows.
     mainScreen()->stopButtonPush();
     queue_->runFor(std::chrono::seconds(1));
     ASSERT_TRUE(mainScreen()->session()->isDone());
-    EXPECT_TRUE(QTest::qWaitFor([] { return platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Dark; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return context_.colours().scheme() == platform::ui::ColourScheme::Dark; }, 5000));
     EXPECT_NE(mainScreen(), measuring);
     EXPECT_EQ(textColourOf(mainScreen()->elements().labelGrey), platform::ui::qColour(platform::ui::Palette::dark().textSecondary));
 
@@ -146,22 +146,22 @@ TEST_F(ColourSchemeFollowTest, AMeasurementAnUndoOrAPopUpInProgressIsNotCutShort
     ASSERT_TRUE(history->isUndoOffered());
     desktop_ = platform::ui::ColourScheme::Light;
     desktopThemeChanges();
-    EXPECT_EQ(platform::ui::Palette::current().scheme, platform::ui::ColourScheme::Dark);
+    EXPECT_EQ(context_.colours().scheme(), platform::ui::ColourScheme::Dark);
     history->undoDeletion();
-    EXPECT_TRUE(QTest::qWaitFor([] { return platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Light; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return context_.colours().scheme() == platform::ui::ColourScheme::Light; }, 5000));
     EXPECT_EQ(storedRecords(context_.defaults()).size(), 1u);
 
     // A pop-up's answer would go to a screen that a rebuild takes away.
     platform::ui::PopupRequest question;
     question.title = "A question";
     question.closeButtonTitle = "Done";
-    platform::ui::AlertPopup* popup = platform::ui::AlertPopup::present(std::move(question), &screens_);
+    platform::ui::AlertPopup* popup = platform::ui::AlertPopup::present(std::move(question), context_.palette(), &screens_);
     settle(&screens_);
     desktop_ = platform::ui::ColourScheme::Dark;
     desktopThemeChanges();
-    EXPECT_EQ(platform::ui::Palette::current().scheme, platform::ui::ColourScheme::Light);
+    EXPECT_EQ(context_.colours().scheme(), platform::ui::ColourScheme::Light);
     popup->dismiss();
-    EXPECT_TRUE(QTest::qWaitFor([] { return platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Dark; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return context_.colours().scheme() == platform::ui::ColourScheme::Dark; }, 5000));
 }
 
 // A missing recording and unusable settings, warned of at launch.
@@ -188,7 +188,7 @@ protected:
         desktop_ = scheme;
         desktopThemeChanges();
         settle(&screens_);
-        ASSERT_EQ(platform::ui::Palette::current().scheme, scheme);
+        ASSERT_EQ(context_.colours().scheme(), scheme);
     }
 
     bool firstLaunch_ = false;
@@ -233,20 +233,20 @@ TEST_F(ColourSchemeFollowFirstLaunchTest, AWarningNotYetSeenIsSaidOnceAfterARebu
 // GTK_THEME is the first thing the desktop's scheme is read from.
 TEST(ColourSchemeChoiceTest, ASchemeChosenForTheRunWinsOverTheDesktop)
 {
-    const platform::ui::ColourScheme before = platform::ui::Palette::current().scheme;
     testing::TemporaryDataDirectory data;
     qputenv("GTK_THEME", "Adwaita:dark");
     for (const std::optional<platform::ui::ColourScheme> chosen : {std::optional<platform::ui::ColourScheme>(platform::ui::ColourScheme::Light),
                                                      std::optional<platform::ui::ColourScheme>()}) {
-        platform::ui::useColourScheme(platform::ui::ColourScheme::Light);
         lifecycle::AppContext context;
+        platform::ui::useColourScheme(context.colours(), platform::ui::ColourScheme::Light);
         context.setDataDirectory(data.path());
         DesktopApplication lumitra(context, chosen);
         desktopThemeChanges();
-        EXPECT_EQ(platform::ui::Palette::current().scheme, chosen ? platform::ui::ColourScheme::Light : platform::ui::ColourScheme::Dark);
+        EXPECT_EQ(context.colours().scheme(), chosen ? platform::ui::ColourScheme::Light : platform::ui::ColourScheme::Dark);
     }
     qunsetenv("GTK_THEME");
-    platform::ui::useColourScheme(before);
+    platform::ui::ColourSchemeInUse widgets;
+    platform::ui::useColourScheme(widgets, testing::runColourScheme());
 }
 
 } // namespace

@@ -83,7 +83,7 @@ protected:
                     dialog->reject();
         });
         declineQuestions_.start(20);
-        app_ = std::make_unique<DesktopApplication>(context_, platform::ui::Palette::current().scheme);
+        app_ = std::make_unique<DesktopApplication>(context_, context_.colours().scheme());
         ASSERT_TRUE(app_->launch());
         settle(&window());
     }

@@ -77,7 +77,7 @@ protected:
         auto* intro = new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(), [this] {
             ++healthSetups;
             introGoneWhenAsked = navigator.modals().empty();
-        });
+        }, context.palette());
         navigator.present(intro, false);
         settle(intro);
         return intro;
@@ -100,7 +100,7 @@ TEST_F(IntroTest, FourStepsAndTheFirstShownAtOnce)
     EXPECT_FALSE(intro->imageView()->pixmap().isNull());
     EXPECT_EQ(intro->pageControl()->numberOfPages(), 4);
     EXPECT_EQ(intro->pageControl()->currentPage(), 0);
-    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), platform::ui::qColour(platform::ui::Palette::current().brand));
+    EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), platform::ui::qColour(context.palette().brand));
 }
 
 TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
@@ -119,7 +119,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
         SCOPED_TRACE(c.machine);
         context.setMachineIdentifier(std::string(c.machine));
         ASSERT_EQ(context.deviceRow(), c.model);
-        IntroScreen intro(context.defaults(), context.alertPresenter(), context.deviceRow(), [] {});
+        IntroScreen intro(context.defaults(), context.alertPresenter(), context.deviceRow(), [] {}, context.palette());
         intro.buildIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
     }
@@ -277,7 +277,7 @@ TEST_F(HealthHowtoTest, FourPicturesInAPageContainer)
     for (std::size_t index = 0; index < 6; ++index)
         EXPECT_EQ(HealthHowtoPage::imageNameForIndex(index),
                   index < 4 ? QStringLiteral("hkhowto_page%1.png").arg(index + 1) : QString());
-    HealthHowtoPage lost;
+    HealthHowtoPage lost(context.palette());
     lost.pageIndex = HealthHowtoScreen::kNotFound;
     EXPECT_EQ(howto->pageBefore(&lost), nullptr);
     EXPECT_EQ(howto->pageAfter(&lost), nullptr);
@@ -367,7 +367,7 @@ TEST_F(OnNavigatorTest, TheHelpMenuOpensTheFaqAndAboutOverTheFrontScreenOnceEach
         if (identifier == QLatin1String(MeasurementScreen::kIdentifier))
             return new platform::ui::ScreenController(identifier);
         return applicationScreens().instantiate(identifier, context);
-    });
+    }, context.colours());
     workspace.resize(375, 667);
     ASSERT_NE(workspace.start(context.defaults()), nullptr);
     workspace.show();

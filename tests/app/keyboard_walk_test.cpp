@@ -57,7 +57,7 @@ class KeyboardWalkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        context_.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>());
+        context_.setAlertPresenter(std::make_shared<platform::ui::QtAlertPresenter>(context_.colours()));
         context_.setMailComposer(std::make_shared<testing::MailComposerRecorder>());
         context_.setUrlOpener(std::make_shared<testing::UrlOpenerRecorder>());
         testing::writeOwnRecording(recordings_ / "fingertip-72bpm.mp4");
@@ -155,7 +155,7 @@ protected:
 TEST_F(KeyboardWalkTest, FirstLaunchMeasurementLabelsChartsOptionsFaqAndQuitByKeysAlone)
 {
     // In the scheme the tests draw in, whatever this machine's desktop says.
-    app_ = std::make_unique<DesktopApplication>(context_, platform::ui::Palette::current().scheme);
+    app_ = std::make_unique<DesktopApplication>(context_, context_.colours().scheme());
     ASSERT_TRUE(app_->launch());
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));

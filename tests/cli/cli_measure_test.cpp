@@ -470,7 +470,7 @@ TEST_F(CommandLineTest, SettingsSayWhichTuningRowsServeTheMachineAndWhy)
         std::vector<std::string> arguments;
         const char* says;
     } cases[] = {
-        {{"settings", "--machine", "x86_64"}, "\"iphone6\", the rows for any machine that is not a phone model"},
+        {{"settings", "--machine", "x86_64"}, "tuning rows:        the default rows, which serve every computer"},
         {{"settings", "--machine", "iPhone9,1"}, "\"iphone7\", the rows of the phone model iPhone9,1"},
         {{"settings", "--machine", "iPhone7,2"}, "\"iphone6\", the rows of the phone model iPhone7,2"},
     };
@@ -479,6 +479,10 @@ TEST_F(CommandLineTest, SettingsSayWhichTuningRowsServeTheMachineAndWhy)
         ASSERT_EQ(result.exitCode, 0) << result.errors;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
     }
+    // A computer hears of no phone model.
+    const auto computer = lumitra({"settings", "--machine", "x86_64"});
+    const std::string firstLines = computer.output.substr(0, computer.output.find("Spo2Settings"));
+    EXPECT_EQ(firstLines.find("phone"), std::string::npos) << firstLines;
 }
 
 TEST_F(CommandLineTest, TheBuiltInTraceReadsAsAHealthyFingertip)

@@ -58,6 +58,14 @@ bool QtCaptureDevice::openInput(std::string& error)
     return false;
 }
 
+std::vector<CaptureFormatOption> QtCaptureDevice::formats() const
+{
+    std::vector<CaptureFormatOption> options;
+    for (const QCameraFormat& format : device_.videoFormats())
+        options.push_back({format.resolution().width(), format.resolution().height(), format.minFrameRate(), format.maxFrameRate()});
+    return options;
+}
+
 bool QtCaptureDevice::startStream(media::FrameSize size, queue::MainQueue&, FrameStreamSink& sink, std::string& error)
 {
     stopStream();
@@ -66,13 +74,9 @@ bool QtCaptureDevice::startStream(media::FrameSize size, queue::MainQueue&, Fram
     size_ = size;
     sink_ = &sink;
 
-    const QList<QCameraFormat> formats = device_.videoFormats();
-    std::vector<CaptureFormatOption> options;
-    for (const QCameraFormat& format : formats)
-        options.push_back({format.resolution().width(), format.resolution().height(), format.minFrameRate(),
-                           format.maxFrameRate()});
-    if (const auto chosen = chooseCaptureFormat(options, size))
-        camera_->setCameraFormat(formats[static_cast<qsizetype>(*chosen)]);
+    // The same list, in the same order, as formats().
+    if (const auto chosen = chooseCaptureFormat(formats(), size))
+        camera_->setCameraFormat(device_.videoFormats()[static_cast<qsizetype>(*chosen)]);
 
     session_ = std::make_unique<QMediaCaptureSession>();
     videoSink_ = std::make_unique<QVideoSink>();

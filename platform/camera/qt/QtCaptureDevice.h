@@ -30,6 +30,7 @@ public:
     ~QtCaptureDevice() override;
 
     std::string uniqueId() const override { return device_.id().toStdString(); }
+    std::vector<CaptureFormatOption> formats() const override;
 
     bool openInput(std::string& error) override;
     bool startStream(media::FrameSize size, queue::MainQueue& queue, FrameStreamSink& sink, std::string& error) override;

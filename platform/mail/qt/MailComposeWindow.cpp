@@ -66,8 +66,9 @@ MailClientTools MailClientTools::onThisMachine()
 }
 
 MailComposeWindow::MailComposeWindow(MailMessage message, MailClientTools tools, MailComposer::Completion completion,
-                                     QWidget* parent)
-    : QDialog(parent), message_(std::move(message)), tools_(std::move(tools)), completion_(std::move(completion))
+                                     const ui::Palette& palette, QWidget* parent)
+    : QDialog(parent), message_(std::move(message)), tools_(std::move(tools)), completion_(std::move(completion)),
+      palette_(palette)
 {
     setObjectName(QStringLiteral("mailComposeWindow"));
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
@@ -81,8 +82,8 @@ void MailComposeWindow::build()
     setWindowTitle(message_.subject.empty() ? QStringLiteral("New Message") : fromUtf8(message_.subject));
     resize(460, 540);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ui::qColour(ui::Palette::current().background));
-    palette.setColor(QPalette::WindowText, ui::qColour(ui::Palette::current().textPrimary));
+    palette.setColor(QPalette::Window, ui::qColour(palette_.background));
+    palette.setColor(QPalette::WindowText, ui::qColour(palette_.textPrimary));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -234,7 +235,7 @@ void MailComposeWindow::send()
         return;
     for (const QString& recipient : recipients()) {
         if (recipient.startsWith(QLatin1Char('-')) || !isEmailAddress(recipient.toStdString())) {
-            status_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Palette::current().brandText)));
+            status_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(palette_.brandText)));
             status_->setText(QStringLiteral("\u201c%1\u201d is not an e-mail address.").arg(recipient));
             status_->show();
             to_->setFocus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mail/MailMessage.h"
+#include "platform/ui/Palette.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -36,7 +37,7 @@ class MailComposeWindow : public QDialog {
     Q_OBJECT
 public:
     MailComposeWindow(MailMessage message, MailClientTools tools, MailComposer::Completion completion,
-                      QWidget* parent = nullptr);
+                      const ui::Palette& palette, QWidget* parent = nullptr);
     ~MailComposeWindow() override;
 
     // The mail with the recipients and subject as they stand in the window.
@@ -83,6 +84,7 @@ private:
     MailMessage message_;
     MailClientTools tools_;
     MailComposer::Completion completion_;
+    const ui::Palette& palette_;
     bool reported_ = false;
     QLineEdit* to_ = nullptr;
     QLineEdit* subject_ = nullptr;

@@ -6,8 +6,8 @@
 
 namespace lumitra::platform::mail {
 
-QtMailComposer::QtMailComposer(MailClientTools tools, std::function<QWidget*()> frontWindow)
-    : tools_(std::move(tools)),
+QtMailComposer::QtMailComposer(const ui::ColourSchemeInUse& colours, MailClientTools tools, std::function<QWidget*()> frontWindow)
+    : colours_(colours), tools_(std::move(tools)),
       frontWindow_(frontWindow ? std::move(frontWindow) : std::function<QWidget*()>(&ui::QtAlertPresenter::defaultFrontWindow))
 {
 }
@@ -41,7 +41,7 @@ void QtMailComposer::compose(MailMessage message, Completion completion)
             completion(MailComposeResult::Failed, "another mail is being composed");
         return;
     }
-    auto* window = new MailComposeWindow(std::move(message), tools_, std::move(completion), frontWindow_());
+    auto* window = new MailComposeWindow(std::move(message), tools_, std::move(completion), colours_.palette(), frontWindow_());
     window_ = window;
     window->show();
     window->raise();

@@ -2,6 +2,7 @@
 
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/qt/MailComposeWindow.h"
+#include "platform/ui/ColourSchemeInUse.h"
 
 #include <QPointer>
 
@@ -17,7 +18,8 @@ namespace lumitra::platform::mail {
 // RFC 5322 .eml file that any client opens.
 class QtMailComposer final : public MailComposer {
 public:
-    explicit QtMailComposer(MailClientTools tools = MailClientTools::onThisMachine(),
+    // Each window is drawn in the scheme in use when it opens.
+    explicit QtMailComposer(const ui::ColourSchemeInUse& colours, MailClientTools tools = MailClientTools::onThisMachine(),
                             std::function<QWidget*()> frontWindow = {});
 
     // True when xdg-email is installed and a default client handles mailto:.
@@ -30,6 +32,7 @@ public:
     MailComposeWindow* openWindow() const { return window_.data(); }
 
 private:
+    const ui::ColourSchemeInUse& colours_;
     MailClientTools tools_;
     std::function<QWidget*()> frontWindow_;
     QPointer<MailComposeWindow> window_;

@@ -21,31 +21,31 @@ constexpr int kMargin = 8;
 constexpr int kButtonHeight = 57;
 constexpr int kMaximumWidth = 359;
 
-QFrame* makeGroup(QWidget* parent)
+QFrame* makeGroup(const Palette& palette, QWidget* parent)
 {
     auto* group = new QFrame(parent);
     group->setObjectName(QStringLiteral("actionSheetGroup"));
-    group->setStyleSheet(QStringLiteral("#actionSheetGroup { background: %1; border-radius: 13px; }").arg(css(Palette::current().barBackground)));
+    group->setStyleSheet(QStringLiteral("#actionSheetGroup { background: %1; border-radius: 13px; }").arg(css(palette.barBackground)));
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return group;
 }
 
-QFrame* hairline(QWidget* parent)
+QFrame* hairline(const Palette& palette, QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(css(Palette::current().divider)));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(css(palette.divider)));
     return line;
 }
 
 } // namespace
 
 ActionSheet* ActionSheet::present(QWidget* host, const QString& title, const QString& message,
-                                  std::vector<Action> actions, QColor tint)
+                                  std::vector<Action> actions, QColor tint, const Palette& palette)
 {
-    auto* sheet = new ActionSheet(host ? host->window() : nullptr, title, message, std::move(actions), tint);
+    auto* sheet = new ActionSheet(host ? host->window() : nullptr, title, message, std::move(actions), tint, palette);
     sheet->show();
     sheet->raise();
     if (!sheet->buttons_.empty())
@@ -58,9 +58,10 @@ ActionSheet* ActionSheet::present(QWidget* host, const QString& title, const QSt
     return sheet;
 }
 
-ActionSheet::ActionSheet(QWidget* host, QString title, QString message, std::vector<Action> actions, QColor tint)
+ActionSheet::ActionSheet(QWidget* host, QString title, QString message, std::vector<Action> actions, QColor tint,
+                         const Palette& palette)
     : QWidget(host), host_(host), returnFocus_(host ? host->focusWidget() : nullptr), title_(std::move(title)), message_(std::move(message)), actions_(std::move(actions)),
-      tint_(tint)
+      tint_(tint), palette_(palette)
 {
     setObjectName(QStringLiteral("actionSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -77,7 +78,7 @@ ActionSheet::ActionSheet(QWidget* host, QString title, QString message, std::vec
 
 void ActionSheet::build()
 {
-    group_ = makeGroup(this);
+    group_ = makeGroup(palette_, this);
     auto* layout = static_cast<QVBoxLayout*>(group_->layout());
     if (!title_.isEmpty() || !message_.isEmpty()) {
         auto* header = new QLabel(group_);
@@ -87,13 +88,13 @@ void ActionSheet::build()
         header->setTextFormat(Qt::PlainText);
         header->setText(message_.isEmpty() ? title_ : title_.isEmpty() ? message_ : title_ + QLatin1Char('\n') + message_);
         header->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;"
-                                             " padding: 14px 16px;").arg(css(Palette::current().textSecondary)));
+                                             " padding: 14px 16px;").arg(css(palette_.textSecondary)));
         layout->addWidget(header);
     }
     const bool hasCancel = std::any_of(actions_.begin(), actions_.end(),
                                        [](const Action& action) { return action.style == Style::Cancel; });
     if (hasCancel)
-        cancelGroup_ = makeGroup(this);
+        cancelGroup_ = makeGroup(palette_, this);
 
     buttons_.resize(actions_.size(), nullptr);
     bool firstInGroup = layout->count() == 0;
@@ -107,21 +108,21 @@ void ActionSheet::build()
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::TabFocus);
         button->setAutoDefault(true);
-        const QColor colour = action.style == Style::Destructive ? qColour(Palette::current().destructiveText) : tint_;
+        const QColor colour = action.style == Style::Destructive ? qColour(palette_.destructiveText) : tint_;
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
                                              " font-size: 20px; %2 }"
                                              " QPushButton:focus { background: %4; border-radius: 12px; }"
                                              " QPushButton:pressed { background: %3; }")
                                   .arg(colour.name(), cancel ? QStringLiteral("font-weight: 600;") : QString(),
-                                       css(Palette::current().rowPressed), css(Palette::current().rowSelected)));
+                                       css(palette_.rowPressed), css(palette_.rowSelected)));
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         auto* target = static_cast<QVBoxLayout*>(group->layout());
         if (!cancel) {
             if (!firstInGroup)
-                target->addWidget(hairline(group));
+                target->addWidget(hairline(palette_, group));
             firstInGroup = false;
         } else if (target->count() > 0) {
-            target->addWidget(hairline(group));
+            target->addWidget(hairline(palette_, group));
         }
         target->addWidget(button);
         buttons_[i] = button;
@@ -168,7 +169,7 @@ void ActionSheet::close(std::function<void()> then)
 void ActionSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().scrim));
+    painter.fillRect(rect(), qColour(palette_.scrim));
 }
 
 void ActionSheet::mousePressEvent(QMouseEvent* event)

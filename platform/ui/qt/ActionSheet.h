@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -32,7 +34,7 @@ public:
 
     // Shown over `host`'s window. An empty title and message show no header.
     static ActionSheet* present(QWidget* host, const QString& title, const QString& message,
-                                std::vector<Action> actions, QColor tint);
+                                std::vector<Action> actions, QColor tint, const Palette& palette);
 
     const QString& title() const { return title_; }
     const std::vector<Action>& actions() const { return actions_; }
@@ -55,7 +57,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    ActionSheet(QWidget* host, QString title, QString message, std::vector<Action> actions, QColor tint);
+    ActionSheet(QWidget* host, QString title, QString message, std::vector<Action> actions, QColor tint, const Palette& palette);
     void build();
     void place();
     void close(std::function<void()> then);
@@ -66,6 +68,7 @@ private:
     QString message_;
     std::vector<Action> actions_;
     QColor tint_;
+    const Palette& palette_;
     QFrame* group_ = nullptr;
     QFrame* cancelGroup_ = nullptr;
     std::vector<QPushButton*> buttons_;

@@ -29,8 +29,8 @@ constexpr int kTransitionMilliseconds = 260;
 // The round badge at the top of the card, with the kind's glyph.
 class PopupIcon : public QWidget {
 public:
-    PopupIcon(PopupKind kind, QColor colour, QColor glyph, QWidget* parent)
-        : QWidget(parent), kind_(kind), colour_(colour), glyph_(glyph)
+    PopupIcon(PopupKind kind, QColor colour, QColor glyph, QColor rim, QWidget* parent)
+        : QWidget(parent), kind_(kind), colour_(colour), glyph_(glyph), rim_(rim)
     {
         setFixedSize(kIconDiameter, kIconDiameter);
         setAttribute(Qt::WA_TranslucentBackground);
@@ -50,7 +50,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF outer = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(QPen(qColour(Palette::current().background), 4));
+        p.setPen(QPen(rim_, 4));
         p.setBrush(colour_);
         p.drawEllipse(outer.adjusted(1, 1, -1, -1));
         const QPointF c = outer.center();
@@ -110,12 +110,13 @@ private:
     PopupKind kind_;
     QColor colour_;
     QColor glyph_;
+    QColor rim_;
     int angle_ = 0;
 };
 
-QString styledButtonSheet(const QColor& colour)
+QString styledButtonSheet(const QColor& colour, const Palette& palette)
 {
-    const Colour onBrand = Palette::current().onBrand;
+    const Colour onBrand = palette.onBrand;
     return QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 4px;"
                           " padding: 9px; font-size: 15px; }"
                           " QPushButton:pressed { background: %2; }"
@@ -126,9 +127,8 @@ QString styledButtonSheet(const QColor& colour)
 }
 
 // The sign's colour tells the kind at a glance; the others keep the pop-up's own.
-QColor iconColour(PopupKind kind, const QColor& own)
+QColor iconColour(PopupKind kind, const QColor& own, const Palette& p)
 {
-    const Palette& p = Palette::current();
     switch (kind) {
     case PopupKind::Warning: return qColour(p.caution);
     case PopupKind::Info: return qColour(p.accent);
@@ -155,15 +155,15 @@ int scaled(int milliseconds) { return static_cast<int>(std::lround(milliseconds 
 
 } // namespace
 
-AlertPopup* AlertPopup::present(PopupRequest request, QWidget* host)
+AlertPopup* AlertPopup::present(PopupRequest request, const Palette& palette, QWidget* host)
 {
-    auto* popup = new AlertPopup(std::move(request), host ? host->window() : nullptr);
+    auto* popup = new AlertPopup(std::move(request), palette, host ? host->window() : nullptr);
     popup->animate(true);
     return popup;
 }
 
-AlertPopup::AlertPopup(PopupRequest request, QWidget* host)
-    : QWidget(host), request_(std::move(request)), host_(host),
+AlertPopup::AlertPopup(PopupRequest request, const Palette& palette, QWidget* host)
+    : QWidget(host), request_(std::move(request)), palette_(palette), host_(host),
       returnFocus_(host ? host->window()->focusWidget() : QApplication::focusWidget())
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -193,17 +193,17 @@ AlertPopup::AlertPopup(PopupRequest request, QWidget* host)
 
 QColor AlertPopup::customColor() const
 {
-    return qColour(request_.style.colour);
+    return qColour(palette_.brand);
 }
 
 void AlertPopup::build()
 {
     const QColor colour = customColor();
-    const QColor glyph = request_.style.whiteIconTint ? qColour(Palette::current().onBrand) : qColour(Palette::current().textPrimary);
+    const QColor glyph = request_.style.whiteIconTint ? qColour(palette_.onBrand) : qColour(palette_.textPrimary);
 
     card_ = new QFrame(this);
     card_->setObjectName(QStringLiteral("popupCard"));
-    card_->setStyleSheet(QStringLiteral("#popupCard { background: %1; border-radius: 8px; }").arg(css(Palette::current().background)));
+    card_->setStyleSheet(QStringLiteral("#popupCard { background: %1; border-radius: 8px; }").arg(css(palette_.background)));
     card_->setFixedWidth(kCardWidth);
     auto* layout = new QVBoxLayout(card_);
     layout->setContentsMargins(16, kIconDiameter / 2 + 14, 16, 16);
@@ -212,7 +212,7 @@ void AlertPopup::build()
     title_ = new QLabel(QString::fromStdString(request_.title), card_);
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
-    title_->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 500;").arg(css(Palette::current().textBody)));
+    title_->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 500;").arg(css(palette_.textBody)));
     title_->setVisible(!request_.title.empty());
     // A title of two lines, too, makes the card taller rather than pushing the text under the buttons.
     title_->ensurePolished();
@@ -222,7 +222,7 @@ void AlertPopup::build()
     subtitle_ = new QLabel(QString::fromStdString(request_.subtitle), card_);
     subtitle_->setAlignment(Qt::AlignCenter);
     subtitle_->setWordWrap(true);
-    subtitle_->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(css(Palette::current().textBody)));
+    subtitle_->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(css(palette_.textBody)));
     subtitle_->setVisible(!request_.subtitle.empty());
     // A long text makes the card taller instead of being cut off.
     subtitle_->ensurePolished();
@@ -235,8 +235,8 @@ void AlertPopup::build()
         field_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %2; border-radius: 3px;"
                                              " padding: 7px; font-size: 15px; color: %3; background: %4; }"
                                              " QLineEdit:focus { border-color: %1; }")
-                                  .arg(colour.name(), css(Palette::current().fieldBorder), css(Palette::current().textPrimary),
-                                       css(Palette::current().background)));
+                                  .arg(colour.name(), css(palette_.fieldBorder), css(palette_.textPrimary),
+                                       css(palette_.background)));
         layout->addWidget(field_);
         connect(field_, &QLineEdit::textChanged, this, [this] { updateValidation(); });
     }
@@ -248,14 +248,14 @@ void AlertPopup::build()
         copyable_->setCursorPosition(0);
         copyable_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 3px; padding: 6px;"
                                                 " font-size: 13px; color: %2; background: %3; }")
-                                     .arg(css(Palette::current().fieldBorder), css(Palette::current().textPrimary),
-                                          css(Palette::current().groupedBackground)));
+                                     .arg(css(palette_.fieldBorder), css(palette_.textPrimary),
+                                          css(palette_.groupedBackground)));
         layout->addWidget(copyable_);
     }
 
     for (std::size_t i = 0; i < request_.buttons.size(); ++i) {
         auto* button = new QPushButton(QString::fromStdString(request_.buttons[i].title), card_);
-        button->setStyleSheet(styledButtonSheet(colour));
+        button->setStyleSheet(styledButtonSheet(colour, palette_));
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, i] { runButton(i); });
@@ -265,7 +265,7 @@ void AlertPopup::build()
 
     if (request_.kind != PopupKind::Waiting && !request_.closeButtonTitle.empty()) {
         close_ = new QPushButton(QString::fromStdString(request_.closeButtonTitle), card_);
-        close_->setStyleSheet(request_.buttons.empty() ? styledButtonSheet(colour) : quietButtonSheet(qColour(Palette::current().brandText)));
+        close_->setStyleSheet(request_.buttons.empty() ? styledButtonSheet(colour, palette_) : quietButtonSheet(qColour(palette_.brandText)));
         close_->setCursor(Qt::PointingHandCursor);
         close_->setAutoDefault(true);
         connect(close_, &QPushButton::clicked, this, [this] {
@@ -276,7 +276,7 @@ void AlertPopup::build()
         layout->addWidget(close_);
     }
 
-    icon_ = new PopupIcon(request_.kind, iconColour(request_.kind, colour), glyph, this);
+    icon_ = new PopupIcon(request_.kind, iconColour(request_.kind, colour, palette_), glyph, qColour(palette_.background), this);
     updateValidation();
     if (field_)
         field_->setFocus();
@@ -401,7 +401,7 @@ void AlertPopup::paintEvent(QPaintEvent*)
     if (alpha == 0)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().scrim.withAlpha(static_cast<std::uint8_t>(alpha))));
+    painter.fillRect(rect(), qColour(palette_.scrim.withAlpha(static_cast<std::uint8_t>(alpha))));
 }
 
 void AlertPopup::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/AlertPresenter.h"
+#include "platform/ui/Palette.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,8 +30,8 @@ class AlertPopup : public QWidget {
     Q_OBJECT
 public:
     // Shows the pop-up over `host` (its window is used); without a host the
-    // pop-up is a window of its own.
-    static AlertPopup* present(PopupRequest request, QWidget* host);
+    // pop-up is a window of its own. It is drawn in `palette`.
+    static AlertPopup* present(PopupRequest request, const Palette& palette, QWidget* host);
 
     const PopupRequest& request() const { return request_; }
     PopupKind kind() const { return request_.kind; }
@@ -63,7 +64,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    AlertPopup(PopupRequest request, QWidget* host);
+    AlertPopup(PopupRequest request, const Palette& palette, QWidget* host);
     void build();
     void placeCard();
     void updateValidation();
@@ -72,6 +73,7 @@ private:
     void finishDismiss();
 
     PopupRequest request_;
+    const Palette& palette_;
     QPointer<QWidget> host_;
     // Where the keyboard was before the pop-up took it, and goes back to.
     QPointer<QWidget> returnFocus_;

@@ -16,7 +16,17 @@ constexpr int kFillMilliseconds = 400;
 double clampProgress(double progress) { return std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 1.0); }
 } // namespace
 
-CircularProgressBar::CircularProgressBar(QWidget* parent) : QWidget(parent)
+CircularProgressBarSettings CircularProgressBarSettings::inColoursOf(const Palette& palette)
+{
+    CircularProgressBarSettings s;
+    s.trackColor = qColour(palette.shadow);
+    s.progressColor = qColour(palette.accent);
+    s.hintViewBackgroundColor = qColour(palette.accent);
+    return s;
+}
+
+CircularProgressBar::CircularProgressBar(const Palette& palette, QWidget* parent)
+    : QWidget(parent), palette_(palette), settings_(CircularProgressBarSettings::inColoursOf(palette))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     fill_ = new QVariantAnimation(this);
@@ -95,18 +105,18 @@ void CircularProgressBar::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(settings_.hintViewBackgroundColor);
         painter.drawEllipse(hintRect);
-        painter.setPen(qColour(Palette::current().onBrand));
+        painter.setPen(qColour(palette_.onBrand));
         painter.drawText(hintRect, Qt::AlignCenter, hint);
     }
 }
 
 void CircularProgressBar::applyMeasurementLook()
 {
-    CircularProgressBarSettings s;
-    const QColor red = qColour(Palette::current().brand);
+    CircularProgressBarSettings s = CircularProgressBarSettings::inColoursOf(palette_);
+    const QColor red = qColour(palette_.brand);
     s.barWidth = 5.0;
     s.startAngle = 270.0;
-    s.trackColor = qColour(Palette::current().shadow.withAlpha(51));
+    s.trackColor = qColour(palette_.shadow.withAlpha(51));
     s.progressColor = red;
     s.hintViewBackgroundColor = red;
     s.hintViewSpacing = 1.0;

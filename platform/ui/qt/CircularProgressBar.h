@@ -16,21 +16,24 @@ namespace lumitra::platform::ui {
 struct CircularProgressBarSettings {
     double barWidth = 3.0;
     double startAngle = 270.0;
-    QColor trackColor = qColour(Palette::current().shadow);
-    QColor progressColor = qColour(Palette::current().accent);
-    QColor hintViewBackgroundColor = qColour(Palette::current().accent);
+    QColor trackColor;
+    QColor progressColor;
+    QColor hintViewBackgroundColor;
     double hintViewSpacing = 0.0;
     // The text in the middle for a progress; empty hides it.
     std::function<QString(double progress)> hintText = [](double progress) {
         return QString::number(static_cast<int>(progress * 100)) + QStringLiteral("%");
     };
+
+    // The defaults above, in the palette's colours.
+    static CircularProgressBarSettings inColoursOf(const Palette& palette);
 };
 
 // A ring that fills clockwise from its start angle with the progress (0..1).
 class CircularProgressBar : public QWidget {
     Q_OBJECT
 public:
-    explicit CircularProgressBar(QWidget* parent = nullptr);
+    explicit CircularProgressBar(const Palette& palette, QWidget* parent = nullptr);
 
     void applySettings(CircularProgressBarSettings settings);
     // The measurement screen's progress-bar look.
@@ -57,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const Palette& palette_;
     CircularProgressBarSettings settings_;
     double progress_ = 0.0;
     double drawnProgress_ = 0.0;

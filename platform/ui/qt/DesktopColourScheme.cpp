@@ -77,12 +77,12 @@ ColourScheme desktopColourScheme()
     return ColourScheme::Light;
 }
 
-void useColourScheme(ColourScheme scheme)
+void useColourScheme(ColourSchemeInUse& colours, ColourScheme scheme)
 {
-    Palette::use(scheme);
+    colours.use(scheme);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    const Palette& p = Palette::current();
+    const Palette& p = colours.palette();
     QPalette widgets = QApplication::palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         widgets.setColor(group, QPalette::Window, qColour(p.background));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Palette.h"
+#include "platform/ui/ColourSchemeInUse.h"
 
 #include <optional>
 #include <string_view>
@@ -16,8 +16,9 @@ bool parseColourSchemeChoice(std::string_view text, std::optional<ColourScheme>&
 // GNOME's colour-scheme setting.
 ColourScheme desktopColourScheme();
 
-// Makes the scheme the palette's and the widgets' default colours. Call it
-// before the screens are made: they take their colours when built.
-void useColourScheme(ColourScheme scheme);
+// Makes the scheme the one `colours` tells and gives its palette to the
+// widgets as their default colours. Call it before the screens are made:
+// they take their colours when built.
+void useColourScheme(ColourSchemeInUse& colours, ColourScheme scheme);
 
 } // namespace lumitra::platform::ui

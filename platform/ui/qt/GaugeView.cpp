@@ -33,7 +33,18 @@ QString scaleText(float value)
 
 } // namespace
 
-GaugeView::GaugeView(QWidget* parent) : QWidget(parent)
+GaugeSettings GaugeSettings::inColoursOf(const Palette& palette)
+{
+    GaugeSettings s;
+    s.unitOfMeasurementColor = qColour(palette.textPrimary);
+    s.scaleColor = qColour(palette.gaugeScale);
+    s.needleColor = qColour(palette.brand);
+    s.faceColor = qColour(palette.background);
+    return s;
+}
+
+GaugeView::GaugeView(const Palette& palette, QWidget* parent)
+    : QWidget(parent), palette_(palette), settings_(GaugeSettings::inColoursOf(palette))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     sweep_ = new QVariantAnimation(this);
@@ -119,7 +130,7 @@ void GaugeView::paintEvent(QPaintEvent*)
         painter.setFont(font);
 
         if (s.showScaleShadow) {
-            painter.setPen(QPen(qColour(Palette::current().shadow), diameter * 0.01));
+            painter.setPen(QPen(qColour(palette_.shadow), diameter * 0.01));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(centre, rim, rim);
         }
@@ -191,9 +202,9 @@ void GaugeView::paintEvent(QPaintEvent*)
     const double screw = s.needleScrewRadius * diameter;
     if (s.needleScrewStyle == 1) {
         painter.setBrush(s.needleColor);
-        painter.setPen(QPen(qColour(Palette::current().highlight), std::max(1.0, screw * 0.3)));
+        painter.setPen(QPen(qColour(palette_.highlight), std::max(1.0, screw * 0.3)));
     } else {
-        painter.setBrush(qColour(Palette::current().gaugeScrew));
+        painter.setBrush(qColour(palette_.gaugeScrew));
         painter.setPen(Qt::NoPen);
     }
     painter.drawEllipse(centre, screw, screw);
@@ -201,7 +212,7 @@ void GaugeView::paintEvent(QPaintEvent*)
 
 void GaugeView::applyMeasurementLook(float minValue, float maxValue, float divisions)
 {
-    GaugeSettings s;
+    GaugeSettings s = GaugeSettings::inColoursOf(palette_);
     s.minValue = minValue;
     s.maxValue = maxValue;
     s.scaleDivisions = divisions;
@@ -218,7 +229,7 @@ void GaugeView::applyMeasurementLook(float minValue, float maxValue, float divis
     s.scaleDivisionsLength = 0.05f;
     s.unitOfMeasurementFontFamily = QStringLiteral("Helvetica Neue");
     s.unitOfMeasurementFontSize = 0.07f;
-    s.unitOfMeasurementColor = qColour(Palette::current().textPrimary);
+    s.unitOfMeasurementColor = qColour(palette_.textPrimary);
     s.showUnitOfMeasurement = false;
     s.needleStyle = 1;
     s.needleWidth = 0.02f;

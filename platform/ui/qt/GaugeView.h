@@ -30,7 +30,7 @@ struct GaugeSettings {
     float scaleDivisionsLength = 0.07f;
     QString unitOfMeasurementFontFamily = QStringLiteral("Helvetica Neue");
     float unitOfMeasurementFontSize = 0.07f;
-    QColor unitOfMeasurementColor = qColour(Palette::current().textPrimary);
+    QColor unitOfMeasurementColor;
     QString unitOfMeasurement;
     bool showUnitOfMeasurement = true;
     int needleStyle = 0;        // 0: plain triangle, 1: flat needle with a counterweight
@@ -42,9 +42,12 @@ struct GaugeSettings {
     int innerBackgroundStyle = 0; // 0: gradient, 1: flat
     bool showInnerBackground = true;
     int scaleSubdivisionsAligment = 0; // 0: marks from the rim inward, 1: centred on the division ring
-    QColor scaleColor = qColour(Palette::current().gaugeScale);
-    QColor needleColor = qColour(Palette::current().brand);
-    QColor faceColor = qColour(Palette::current().background);
+    QColor scaleColor;
+    QColor needleColor;
+    QColor faceColor;
+
+    // The defaults above, in the palette's colours.
+    static GaugeSettings inColoursOf(const Palette& palette);
 };
 
 // A round gauge: a scale with divisions and subdivisions along an arc and a
@@ -52,7 +55,7 @@ struct GaugeSettings {
 class GaugeView : public QWidget {
     Q_OBJECT
 public:
-    explicit GaugeView(QWidget* parent = nullptr);
+    explicit GaugeView(const Palette& palette, QWidget* parent = nullptr);
 
     void applySettings(const GaugeSettings& settings);
     // The measurement screen's gauge look over the given scale.
@@ -76,6 +79,7 @@ protected:
 private:
     float clamp(float value) const;
 
+    const Palette& palette_;
     GaugeSettings settings_;
     float value_ = 0.0f;
     float needleValue_ = 0.0f;

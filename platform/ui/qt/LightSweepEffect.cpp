@@ -9,11 +9,16 @@
 
 namespace lumitra::platform::ui {
 
-LightSweepEffect* LightSweepEffect::of(QWidget* widget)
+LightSweepEffect* LightSweepEffect::installedOn(const QWidget* widget)
 {
-    if (auto* existing = qobject_cast<LightSweepEffect*>(widget->graphicsEffect()))
+    return qobject_cast<LightSweepEffect*>(widget->graphicsEffect());
+}
+
+LightSweepEffect* LightSweepEffect::of(QWidget* widget, const Palette& palette)
+{
+    if (auto* existing = installedOn(widget))
         return existing;
-    auto* effect = new LightSweepEffect(widget);
+    auto* effect = new LightSweepEffect(widget, LightSweepSettings{qColour(palette.highlight)});
     widget->setGraphicsEffect(effect);
     return effect;
 }

@@ -12,7 +12,7 @@ class QWidget;
 namespace lumitra::platform::ui {
 
 struct LightSweepSettings {
-    QColor highlight = qColour(Palette::current().highlight);
+    QColor highlight;
     double bandWidth = 0.35;   // share of the text's width
     int sweepMilliseconds = 1400;
     int pauseMilliseconds = 500;
@@ -23,10 +23,13 @@ struct LightSweepSettings {
 class LightSweepEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
-    // The widget's sweep, installed as its graphics effect on first use.
-    static LightSweepEffect* of(QWidget* widget);
+    // The widget's sweep, installed as its graphics effect on first use
+    // with the palette's highlight.
+    static LightSweepEffect* of(QWidget* widget, const Palette& palette);
+    // The widget's sweep when it has one, else null.
+    static LightSweepEffect* installedOn(const QWidget* widget);
 
-    explicit LightSweepEffect(QObject* parent = nullptr, LightSweepSettings settings = {});
+    LightSweepEffect(QObject* parent, LightSweepSettings settings);
 
     void start();
     void stop();

@@ -75,7 +75,20 @@ QColor withAlpha(QColor colour, double alpha)
 
 } // namespace
 
-LineChartView::LineChartView(QWidget* parent) : QChartView(new QChart, parent)
+ChartAxisSettings ChartAxisSettings::inColoursOf(const Palette& palette)
+{
+    ChartAxisSettings s;
+    s.gridColor = qColour(palette.chartAxis.withAlpha(230));
+    s.axisLineColor = qColour(palette.chartAxis);
+    s.labelTextColor = qColour(palette.textPrimary);
+    return s;
+}
+
+LineChartView::LineChartView(const Palette& palette, QWidget* parent)
+    : QChartView(new QChart, parent), descriptionTextColor(qColour(palette.textPrimary)),
+      legendTextColor(qColour(palette.textPrimary)), noDataTextColor(qColour(palette.textSecondary)),
+      gridBackgroundColor(qColour(palette.groupedBackground)), left_(ChartAxisSettings::inColoursOf(palette)),
+      right_(ChartAxisSettings::inColoursOf(palette)), x_(ChartAxisSettings::inColoursOf(palette))
 {
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
@@ -88,10 +101,10 @@ LineChartView::LineChartView(QWidget* parent) : QChartView(new QChart, parent)
     c->legend()->hide();
     c->setMargins(QMargins());
     c->setBackgroundRoundness(0);
-    c->setBackgroundBrush(qColour(Palette::current().background));
+    c->setBackgroundBrush(qColour(palette.background));
     c->setBackgroundPen(Qt::NoPen);
     c->setAnimationOptions(QChart::NoAnimation);
-    setBackgroundBrush(qColour(Palette::current().background));
+    setBackgroundBrush(qColour(palette.background));
     rebuild();
 }
 

@@ -21,16 +21,17 @@ QT_END_NAMESPACE
 
 namespace lumitra::platform::ui {
 
-// One line of a line chart with its legend caption and look.
+// One line of a line chart with its legend caption and look; its colours
+// are the caller's, from the palette its screen draws in.
 struct LineChartDataSet {
     enum class Mode { Linear, CubicBezier };
     enum class AxisDependency { Left, Right };
 
     std::vector<QPointF> entries;
     QString label;
-    QColor color = qColour(Palette::current().spo2Line);
-    QColor circleColor = qColour(Palette::current().spo2Line);
-    QColor circleHoleColor = qColour(Palette::current().background);
+    QColor color;
+    QColor circleColor;
+    QColor circleHoleColor;
     double lineWidth = 1.0;
     double circleRadius = 8.0;
     double circleHoleRadius = 4.0;
@@ -39,7 +40,7 @@ struct LineChartDataSet {
     QFont valueFont;
     bool drawValues = true;
     bool drawFilled = false;
-    QColor fillColor = qColour(Palette::current().spo2Line);
+    QColor fillColor;
     double fillAlpha = 0.33;
     Mode mode = Mode::Linear;
     AxisDependency axisDependency = AxisDependency::Left;
@@ -58,12 +59,12 @@ struct ChartAxisSettings {
     std::optional<double> axisMinimum;
     std::optional<double> axisMaximum;
     bool drawGridLines = true;
-    QColor gridColor = qColour(Palette::current().chartAxis.withAlpha(230));
+    QColor gridColor;
     std::vector<double> gridDashLengths; // on, off, ... in points; empty: solid
     bool drawAxisLine = true;
-    QColor axisLineColor = qColour(Palette::current().chartAxis);
+    QColor axisLineColor;
     bool drawLabels = true;
-    QColor labelTextColor = qColour(Palette::current().textPrimary);
+    QColor labelTextColor;
     QFont labelFont;
     bool drawTopYLabelEntry = true;
     int labelCount = 6;
@@ -74,6 +75,9 @@ struct ChartAxisSettings {
     bool granularityEnabled = false;
     double granularity = 1.0;
     LabelPosition labelPosition = LabelPosition::Top;
+
+    // The defaults above, in the palette's colours.
+    static ChartAxisSettings inColoursOf(const Palette& palette);
 };
 
 // A line chart on Qt Charts with settable axes, captions from value
@@ -91,14 +95,14 @@ public:
         QString text;
     };
 
-    explicit LineChartView(QWidget* parent = nullptr);
+    explicit LineChartView(const Palette& palette, QWidget* parent = nullptr);
     ~LineChartView() override;
 
     QString descriptionText;
-    QColor descriptionTextColor = qColour(Palette::current().textPrimary);
-    QColor legendTextColor = qColour(Palette::current().textPrimary);
+    QColor descriptionTextColor;
+    QColor legendTextColor;
     QString noDataText = QStringLiteral("No chart data available.");
-    QColor noDataTextColor = qColour(Palette::current().textSecondary);
+    QColor noDataTextColor;
     bool scaleXEnabled = true;
     bool scaleYEnabled = true;
     bool dragEnabled = true;
@@ -107,7 +111,7 @@ public:
     bool legendEnabled = true;
     LegendForm legendForm = LegendForm::Square;
     bool drawGridBackground = false;
-    QColor gridBackgroundColor = qColour(Palette::current().groupedBackground);
+    QColor gridBackgroundColor;
 
     ChartAxisSettings& leftAxis() { return left_; }
     ChartAxisSettings& rightAxis() { return right_; }

@@ -14,10 +14,10 @@ namespace {
 constexpr int kIndicatorHeight = 36;
 } // namespace
 
-PageContainer::PageContainer(QString identifier, QWidget* parent)
-    : ScreenController(std::move(identifier), parent), indicator_(new PageIndicator(this))
+PageContainer::PageContainer(QString identifier, const Palette& palette, QWidget* parent)
+    : ScreenController(std::move(identifier), parent), palette_(palette), indicator_(new PageIndicator(palette, this))
 {
-    indicator_->setCurrentPageIndicatorTintColor(qColour(Palette::current().brand));
+    indicator_->setCurrentPageIndicatorTintColor(qColour(palette_.brand));
     setFocusPolicy(Qt::StrongFocus);
     swipe_ = new SwipeGesture(this, SwipeGesture::ArrowKeys::AsPages, [this](SwipeGesture::Direction direction) {
         direction == SwipeGesture::Direction::Left ? showNextPage() : showPreviousPage();
@@ -111,7 +111,7 @@ void PageContainer::placeChildren()
 void PageContainer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qColour(Palette::current().background));
+    painter.fillRect(rect(), qColour(palette_.background));
 }
 
 } // namespace lumitra::platform::ui

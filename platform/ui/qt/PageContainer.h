@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
 #include "platform/ui/qt/ScreenController.h"
 
 #include <QPointer>
@@ -31,7 +32,7 @@ public:
         std::function<int(ScreenController* page)> presentationIndex;
     };
 
-    explicit PageContainer(QString identifier, QWidget* parent = nullptr);
+    PageContainer(QString identifier, const Palette& palette, QWidget* parent = nullptr);
 
     void setDataSource(DataSource dataSource) { dataSource_ = std::move(dataSource); }
 
@@ -60,6 +61,7 @@ private:
 
     DataSource dataSource_;
     QPointer<ScreenController> current_;
+    const Palette& palette_;
     PageIndicator* indicator_;
     SwipeGesture* swipe_ = nullptr;
 };

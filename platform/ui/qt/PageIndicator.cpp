@@ -10,7 +10,11 @@ constexpr int kDotDiameter = 8;
 constexpr int kDotSpacing = 16;
 } // namespace
 
-PageIndicator::PageIndicator(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+PageIndicator::PageIndicator(const Palette& palette, QWidget* parent)
+    : QWidget(parent), currentTint_(qColour(palette.pageDotCurrent)), tint_(qColour(palette.pageDot))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
 
 void PageIndicator::setNumberOfPages(int pages)
 {

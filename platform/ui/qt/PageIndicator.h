@@ -11,7 +11,7 @@ namespace lumitra::platform::ui {
 class PageIndicator : public QWidget {
     Q_OBJECT
 public:
-    explicit PageIndicator(QWidget* parent = nullptr);
+    explicit PageIndicator(const Palette& palette, QWidget* parent = nullptr);
 
     void setNumberOfPages(int pages);
     int numberOfPages() const { return pages_; }
@@ -30,8 +30,8 @@ protected:
 private:
     int pages_ = 0;
     int current_ = 0;
-    QColor currentTint_ = qColour(Palette::current().pageDotCurrent);
-    QColor tint_ = qColour(Palette::current().pageDot);
+    QColor currentTint_;
+    QColor tint_;
 };
 
 } // namespace lumitra::platform::ui

@@ -9,8 +9,8 @@
 
 namespace lumitra::platform::ui {
 
-QtAlertPresenter::QtAlertPresenter(std::function<QWidget*()> frontWindow)
-    : frontWindow_(frontWindow ? std::move(frontWindow) : std::function<QWidget*()>(&QtAlertPresenter::defaultFrontWindow))
+QtAlertPresenter::QtAlertPresenter(const ColourSchemeInUse& colours, std::function<QWidget*()> frontWindow)
+    : colours_(colours), frontWindow_(frontWindow ? std::move(frontWindow) : std::function<QWidget*()>(&QtAlertPresenter::defaultFrontWindow))
 {
 }
 
@@ -34,13 +34,13 @@ void QtAlertPresenter::showOkAlert(const std::string& message, const std::string
     request.subtitle = message;
     request.closeButtonTitle = "OK";
     request.closeOnTapOutside = false;
-    okAlert_ = AlertPopup::present(std::move(request), frontWindow_());
+    okAlert_ = AlertPopup::present(std::move(request), colours_.palette(), frontWindow_());
     popups_.push_back(okAlert_);
 }
 
 void QtAlertPresenter::showPopup(PopupRequest request)
 {
-    popups_.push_back(AlertPopup::present(std::move(request), frontWindow_()));
+    popups_.push_back(AlertPopup::present(std::move(request), colours_.palette(), frontWindow_()));
 }
 
 std::vector<AlertPopup*> QtAlertPresenter::openPopups() const

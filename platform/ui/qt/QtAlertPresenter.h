@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/AlertPresenter.h"
+#include "platform/ui/ColourSchemeInUse.h"
 #include "platform/ui/qt/AlertPopup.h"
 
 #include <QMessageBox>
@@ -19,8 +20,9 @@ namespace lumitra::platform::ui {
 class QtAlertPresenter final : public AlertPresenter {
 public:
     // `frontWindow` names the window alerts go over; by default the active
-    // window, else the first visible top-level window.
-    explicit QtAlertPresenter(std::function<QWidget*()> frontWindow = {});
+    // window, else the first visible top-level window. Each pop-up is drawn
+    // in the scheme in use when it opens.
+    explicit QtAlertPresenter(const ColourSchemeInUse& colours, std::function<QWidget*()> frontWindow = {});
 
     void showOkAlert(const std::string& message, const std::string& title) override;
     void showPopup(PopupRequest request) override;
@@ -33,6 +35,7 @@ public:
     static QWidget* defaultFrontWindow();
 
 private:
+    const ColourSchemeInUse& colours_;
     std::function<QWidget*()> frontWindow_;
     mutable std::vector<QPointer<AlertPopup>> popups_;
     QPointer<AlertPopup> okAlert_;

@@ -4,8 +4,9 @@
 
 namespace lumitra::platform::ui {
 
-QtLivePulseTraceView::QtLivePulseTraceView(QWidget* parent) : QWidget(parent)
+QtLivePulseTraceView::QtLivePulseTraceView(const Palette& palette, QWidget* parent) : QWidget(parent)
 {
+    style_.lineColor = qColour(palette.pulseTrace);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

@@ -10,7 +10,7 @@ namespace lumitra::platform::ui {
 
 struct TraceLineStyle {
     double lineWidth = 2.0;
-    QColor lineColor = qColour(Palette::current().pulseTrace);
+    QColor lineColor;
 };
 
 // Draws the live pulse trace: a polyline in the view's own coordinates.
@@ -19,7 +19,7 @@ struct TraceLineStyle {
 class QtLivePulseTraceView : public QWidget {
     Q_OBJECT
 public:
-    explicit QtLivePulseTraceView(QWidget* parent = nullptr);
+    explicit QtLivePulseTraceView(const Palette& palette, QWidget* parent = nullptr);
 
     void setPolyline(QPolygonF points);
     const QPolygonF& polyline() const { return points_; }

@@ -8,8 +8,8 @@
 
 namespace lumitra::platform::ui {
 
-SegmentedControl::SegmentedControl(const QStringList& titles, QColor tint, QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)), tint_(tint)
+SegmentedControl::SegmentedControl(const QStringList& titles, QColor tint, const Palette& palette, QWidget* parent)
+    : QWidget(parent), group_(new QButtonGroup(this)), tint_(tint), palette_(palette)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +57,7 @@ void SegmentedControl::restyle()
             QStringLiteral("QPushButton { border: 1px solid %1; %2 %3 background: %4; color: %5; font-size: 13px;"
                            " padding: 4px 6px; }")
                 .arg(tint, i == 0 ? QString() : QStringLiteral("border-left: none;"), radius,
-                     on ? tint : css(Palette::current().background), on ? css(Palette::current().background) : tint));
+                     on ? tint : css(palette_.background), on ? css(palette_.background) : tint));
     }
 }
 

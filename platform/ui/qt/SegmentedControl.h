@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Palette.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
@@ -16,7 +18,7 @@ namespace lumitra::platform::ui {
 class SegmentedControl : public QWidget {
     Q_OBJECT
 public:
-    SegmentedControl(const QStringList& titles, QColor tint, QWidget* parent = nullptr);
+    SegmentedControl(const QStringList& titles, QColor tint, const Palette& palette, QWidget* parent = nullptr);
 
     int selectedSegmentIndex() const { return selected_; }
     // Without valueChanged, as setting it in code does on the phone.
@@ -33,6 +35,7 @@ private:
     std::vector<QPushButton*> segments_;
     QButtonGroup* group_;
     QColor tint_;
+    const Palette& palette_;
     int selected_ = 0;
 };
 

@@ -151,7 +151,7 @@ protected:
     static testing::TemporaryDirectory* recordings_;
     std::shared_ptr<platform::queue::VirtualClockQueue> queue_ = std::make_shared<platform::queue::VirtualClockQueue>();
     testing::TestContext context_{queue_};
-    Appearance appearance_;
+    Appearance appearance_{context_.colours()};
     std::mutex printedMutex_;
     std::vector<std::string> printed_;
 };

@@ -100,9 +100,9 @@ void apply(const Look& look, const MeasurementScreen::Elements& e)
     e.labelSpo2->setText(look.spo2Value);
     auto sweep = [](QWidget* label, bool on) {
         if (on)
-            platform::ui::LightSweepEffect::of(label)->start();
+            platform::ui::LightSweepEffect::of(label, testing::runPalette())->start();
         else
-            platform::ui::LightSweepEffect::of(label)->stop();
+            platform::ui::LightSweepEffect::of(label, testing::runPalette())->stop();
     };
     sweep(e.labelMeasuringHeartrate, look.heartrateSweep);
     sweep(e.labelMeasuringSpo2, look.spo2Sweep);

@@ -1,6 +1,7 @@
 // Screenshots of each state of the measurement screen and of each pop-up
 // kind, saved as test artefacts in $LUMITRA_SCREENSHOT_DIR (default:
 // the build tree).
+#include "testing/RunColourScheme.h"
 #include "testing/qt/ScreenshotSupport.h"
 #include "testing/qt/QtTestSupport.h"
 
@@ -177,7 +178,9 @@ class PopupScreenshotTest : public ::testing::TestWithParam<PopupShot> {};
 TEST_P(PopupScreenshotTest, PopupOverTheMeasurementScreen)
 {
     ScreenFixture f(71.0f, 98.0f);
-    platform::ui::QtAlertPresenter presenter([&] { return f.screen.get(); });
+    platform::ui::ColourSchemeInUse colours;
+    colours.use(testing::runColourScheme());
+    platform::ui::QtAlertPresenter presenter(colours, [&] { return f.screen.get(); });
     presenter.showPopup(GetParam().request());
     settle(f.screen.get());
     QTest::qWait(300);
@@ -242,7 +245,9 @@ TEST(OkAlertScreenshotTest, StyledLikeEveryPopup)
     QWidget window;
     window.resize(375, 667);
     window.show();
-    platform::ui::QtAlertPresenter presenter([&] { return &window; });
+    platform::ui::ColourSchemeInUse colours;
+    colours.use(testing::runColourScheme());
+    platform::ui::QtAlertPresenter presenter(colours, [&] { return &window; });
     presenter.showOkAlert("Your results were sent.", "Mail");
     ASSERT_NE(presenter.openOkAlert(), nullptr);
     QTest::qWait(50);

@@ -1,3 +1,4 @@
+#include "testing/RunColourScheme.h"
 #include "testing/qt/QtTestSupport.h"
 
 #include "processing/SelectedEstimators.h"
@@ -76,6 +77,7 @@ public:
         services.heartrateProcessing = processing::makeHeartrateEstimator(settings_.heartrate());
         services.spo2Processing = processing::makeSpo2Estimator(settings_.spo2(), "iphone6");
         services.alerts = &alerts_;
+        services.palette = &testing::runPalette();
         services.notifications = &notifications_;
         services.runAfter = queue_.runAfter();
         services.makeCamera = [] { return std::make_unique<testing::FakeCamera>(); };

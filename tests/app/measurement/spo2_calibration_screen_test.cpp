@@ -6,6 +6,7 @@
 #include "capture/FrameLevelsSink.h"
 #include "capture/FrameReduction.h"
 #include "history/Spo2CalibrationStore.h"
+#include "testing/RunColourScheme.h"
 #include "testing/LensRecordings.h"
 #include "testing/MeasurementFakes.h"
 #include "testing/TestDefaults.h"
@@ -30,6 +31,7 @@ protected:
         services.settings = &settings_;
         services.deviceRow = "iphone6";
         services.defaults = &*defaults_;
+        services.palette = &testing::runPalette();
         services.runAfter = queue_.runAfter();
         services.makeCamera = [this] {
             auto camera = std::make_unique<testing::FakeCamera>();

@@ -104,7 +104,7 @@ TEST(ChartResultsTest, TheLabelSheetFiltersAndNoneShowsEverything)
     platform::ui::ActionSheet* sheet = f.screen->labelSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->title(), QStringLiteral("Choose label"));
-    EXPECT_EQ(sheet->tint(), platform::ui::qColour(platform::ui::Palette::current().brandText));
+    EXPECT_EQ(sheet->tint(), platform::ui::qColour(testing::runPalette().brandText));
     std::vector<QString> titles;
     for (const auto& action : sheet->actions()) {
         titles.push_back(action.title);
@@ -281,7 +281,6 @@ TEST(ChartResultsTest, ASinglePointHasItsDateUnderIt)
 // clear of its edges and of one another, whatever the window's size.
 TEST(ChartResultsTest, EveryCaptionStaysInsideItsChartWithAMargin)
 {
-    const platform::ui::ColourScheme before = platform::ui::Palette::current().scheme;
     std::vector<history::MeasurementRecord> week;
     for (int day = 6; day >= 0; --day)
         week.push_back(record(70 + day, 90 + day, daysBefore(day)));
@@ -289,8 +288,7 @@ TEST(ChartResultsTest, EveryCaptionStaysInsideItsChartWithAMargin)
     for (const platform::ui::ColourScheme scheme : {platform::ui::ColourScheme::Light, platform::ui::ColourScheme::Dark})
         for (const QSize size : {QSize(375, 667), QSize(900, 1000)})
             for (const std::vector<history::MeasurementRecord>& history : histories) {
-                platform::ui::useColourScheme(scheme);
-                ChartsFixture f(history);
+                ChartsFixture f(history, platform::ui::Palette::of(scheme));
                 f.screen->resize(size);
                 settle(f.screen.get());
                 for (const platform::ui::LineChartView* chart : {f.e().chartHeartrate, f.e().chartSpo2}) {
@@ -307,7 +305,6 @@ TEST(ChartResultsTest, EveryCaptionStaysInsideItsChartWithAMargin)
                     }
                 }
             }
-    platform::ui::useColourScheme(before);
 }
 
 TEST(ChartResultsTest, RedrawnOnEveryAppearance)

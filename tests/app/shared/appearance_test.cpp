@@ -1,6 +1,7 @@
 // The global appearance: what each kind of element looks like once it is
 // applied, and a broken "topbar.png".
 #include "platform/ui/qt/QtPalette.h"
+#include "testing/RunColourScheme.h"
 #include "testing/qt/QtTestSupport.h"
 
 #include "app/shared/Appearance.h"
@@ -59,7 +60,8 @@ protected:
     }
     bool changedResources_ = false;
     std::optional<std::string> resources_;
-    Appearance appearance;
+    platform::ui::ColourSchemeInUse colours;
+    Appearance appearance{colours};
 };
 
 TEST_F(AppearanceTest, EveryLaterElementOfAKindTakesIt)
@@ -89,9 +91,9 @@ TEST_F(AppearanceTest, EveryLaterElementOfAKindTakesIt)
     EXPECT_GT(top.red(), 180);
     EXPECT_LT(top.green(), 40);
     EXPECT_EQ(back->palette().color(QPalette::ButtonText), QColor(Qt::white));
-    EXPECT_EQ(dots->dotColor, platform::ui::qColour(platform::ui::Palette::current().pageDot));
-    EXPECT_EQ(dots->currentDotColor, platform::ui::qColour(platform::ui::Palette::current().pageDotCurrent));
-    EXPECT_EQ(table->palette().color(QPalette::Highlight), Appearance::destructive());
+    EXPECT_EQ(dots->dotColor, platform::ui::qColour(colours.palette().pageDot));
+    EXPECT_EQ(dots->currentDotColor, platform::ui::qColour(colours.palette().pageDotCurrent));
+    EXPECT_EQ(table->palette().color(QPalette::Highlight), appearance.destructive());
 }
 
 TEST_F(AppearanceTest, TintChangesReachBarsAlreadyShown)
@@ -105,7 +107,7 @@ TEST_F(AppearanceTest, TintChangesReachBarsAlreadyShown)
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white));
     appearance.setNavigationBarTint(std::nullopt);
     QCoreApplication::processEvents();
-    EXPECT_EQ(button->palette().color(QPalette::ButtonText), Appearance::defaultTint());
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText), appearance.defaultTint());
     appearance.setNavigationBarTint(QColor(Qt::white));
     QCoreApplication::processEvents();
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white));

@@ -1,5 +1,6 @@
 // The health store's permission sheet: asked from the store's worker
 // thread, answered on the GUI thread.
+#include "testing/RunColourScheme.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
 
@@ -67,7 +68,9 @@ class HealthPermissionSheetTest : public ::testing::TestWithParam<SheetCase> {};
 
 TEST_P(HealthPermissionSheetTest, WorkerThreadGetsTheUsersAnswer)
 {
-    QtHealthPermissionPrompt prompt;
+    platform::ui::ColourSchemeInUse colours;
+    colours.use(testing::runColourScheme());
+    QtHealthPermissionPrompt prompt(colours);
     SheetResponder responder(prompt, [](HealthPermissionSheet& sheet) {
         EXPECT_EQ(sheet.toggle(0)->accessibleName(), QStringLiteral("Heart Rate"));
         EXPECT_EQ(sheet.toggle(1)->accessibleName(), QStringLiteral("Oxygen Saturation"));
@@ -159,19 +162,21 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
         std::lock_guard lock(printedMutex);
         printed.emplace_back(line);
     });
-    auto prompt = std::make_shared<QtHealthPermissionPrompt>();
+    platform::ui::ColourSchemeInUse colours;
+    colours.use(testing::runColourScheme());
+    auto prompt = std::make_shared<QtHealthPermissionPrompt>(colours);
     health::HealthStoreWriter writer(console);
     writer.setHealthPlatform(std::make_shared<platform::health::LocalHealthPlatform>(healthFile, prompt));
-    Appearance appearance;
+    Appearance appearance(colours);
     auto tint = std::make_shared<HealthQuestionTint>(appearance);
     writer.setPermissionQuestionListener([tint](auto question) { tint->follow(question); });
     appearance.apply();
     ASSERT_EQ(appearance.navigationBarTint(), QColor(Qt::white));
 
-    SheetResponder responder(*prompt, [&appearance](HealthPermissionSheet& sheet) {
+    SheetResponder responder(*prompt, [&appearance, &colours](HealthPermissionSheet& sheet) {
         // The sheet comes in the system's colours.
         EXPECT_EQ(appearance.navigationBarTint(), std::nullopt);
-        EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: ") + platform::ui::css(platform::ui::Palette::current().accent)));
+        EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: ") + platform::ui::css(colours.palette().accent)));
         click(sheet.toggle(0));
         testing::saveScreenshot(&sheet, QStringLiteral("dialog-health-access"));
         click(sheet.allowButton());

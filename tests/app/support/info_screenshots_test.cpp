@@ -58,7 +58,7 @@ protected:
     }
 
     testing::TestContext context;
-    std::shared_ptr<platform::ui::QtAlertPresenter> presenter = std::make_shared<platform::ui::QtAlertPresenter>([this] { return &navigator; });
+    std::shared_ptr<platform::ui::QtAlertPresenter> presenter = std::make_shared<platform::ui::QtAlertPresenter>(context.colours(), [this] { return &navigator; });
     platform::ui::ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     platform::ui::ScreenController* base = nullptr;
 };

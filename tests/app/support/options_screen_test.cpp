@@ -143,9 +143,10 @@ TEST_F(OptionsScreenTest, RemoveForgetsTheAddress)
 // focus back in the field.
 class PopupsOnScreen final : public platform::ui::AlertPresenter {
 public:
-    explicit PopupsOnScreen(QWidget* window) : qt([window] { return window; }) {}
+    explicit PopupsOnScreen(QWidget* window) : qt(colours, [window] { return window; }) {}
     void showOkAlert(const std::string& message, const std::string& title) override { ok.push_back({message, title}); }
     void showPopup(platform::ui::PopupRequest request) override { qt.showPopup(std::move(request)); }
+    platform::ui::ColourSchemeInUse colours;
     platform::ui::QtAlertPresenter qt;
     std::vector<testing::RecordingAlertPresenter::OkAlert> ok;
 };

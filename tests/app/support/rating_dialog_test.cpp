@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RatingDialogScreenshotTest, Dialog)
 {
-    RatingDialog dialog;
+    RatingDialog dialog(testing::runPalette());
     dialog.show();
     QTest::qWait(50);
     testing::saveScreenshot(&dialog, QStringLiteral("dialog-rating"));

@@ -11,25 +11,14 @@
 namespace lumitra::app {
 namespace {
 
-// Draws in `scheme` for one test, then goes back to the scheme in use.
-class InScheme {
-public:
-    explicit InScheme(platform::ui::ColourScheme scheme) : before_(platform::ui::Palette::current().scheme) { platform::ui::Palette::use(scheme); }
-    ~InScheme() { platform::ui::Palette::use(before_); }
-
-private:
-    platform::ui::ColourScheme before_;
-};
-
 TEST(SchemePicturesTest, EachSchemeGetsPicturesOnItsOwnBackground)
 {
     for (const platform::ui::ColourScheme scheme : {platform::ui::ColourScheme::Light, platform::ui::ColourScheme::Dark}) {
-        InScheme drawing(scheme);
         for (const char* name : {"dummyimg1.png", "hkhowto_page2.png"}) {
-            const QImage picture = ImageResources::image(QString::fromLatin1(name), 100).toImage();
+            const QImage picture = ImageResources::image(QString::fromLatin1(name), 100, scheme).toImage();
             ASSERT_FALSE(picture.isNull()) << name;
             // The corner is the picture's background, the screen's own.
-            EXPECT_EQ(picture.pixelColor(1, 1).rgb(), platform::ui::qColour(platform::ui::Palette::current().background).rgb())
+            EXPECT_EQ(picture.pixelColor(1, 1).rgb(), platform::ui::qColour(platform::ui::Palette::of(scheme).background).rgb())
                 << name << (scheme == platform::ui::ColourScheme::Dark ? " dark" : " light");
         }
     }
@@ -38,8 +27,7 @@ TEST(SchemePicturesTest, EachSchemeGetsPicturesOnItsOwnBackground)
 TEST(SchemePicturesTest, TheHowItWorksPageShowsTheFiguresOfTheScheme)
 {
     for (const platform::ui::ColourScheme scheme : {platform::ui::ColourScheme::Light, platform::ui::ColourScheme::Dark}) {
-        InScheme drawing(scheme);
-        DocumentScreen page(DocumentScreen::kHowItWorks, nullptr);
+        DocumentScreen page(DocumentScreen::kHowItWorks, nullptr, platform::ui::Palette::of(scheme));
         page.buildIfNeeded();
         const QString html = page.webView()->toHtml();
         const bool dark = scheme == platform::ui::ColourScheme::Dark;

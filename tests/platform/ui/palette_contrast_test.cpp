@@ -1,3 +1,4 @@
+#include "platform/ui/ColourSchemeInUse.h"
 #include "platform/ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,15 @@ TEST(Palette, EveryTextPairingMeetsAAInBothSchemes)
     }
 }
 
-TEST(Palette, CurrentFollowsTheChosenScheme)
+TEST(Palette, TheSchemeInUseGivesItsPalette)
 {
-    EXPECT_EQ(&Palette::current(), &Palette::light());
-    Palette::use(ColourScheme::Dark);
-    EXPECT_EQ(&Palette::current(), &Palette::dark());
-    Palette::use(ColourScheme::Light);
-    EXPECT_EQ(&Palette::current(), &Palette::light());
+    ColourSchemeInUse colours;
+    EXPECT_EQ(&colours.palette(), &Palette::light());
+    colours.use(ColourScheme::Dark);
+    EXPECT_EQ(&colours.palette(), &Palette::dark());
+    EXPECT_EQ(colours.scheme(), ColourScheme::Dark);
+    colours.use(ColourScheme::Light);
+    EXPECT_EQ(&colours.palette(), &Palette::light());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/qt/AnimatedElement.h"
 #include "platform/ui/qt/DesktopColourScheme.h"
 #include "platform/ui/qt/LightSweepEffect.h"
+#include "testing/RunColourScheme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,9 +32,12 @@ public:
         if (!QApplication::instance())
             new QApplication(argc, argv);
         platform::ui::AnimatedElement::setDurationScale(0.0);
-        // `make screenshots` draws every screen in both schemes.
-        if (qgetenv("LUMITRA_COLOUR_SCHEME") == "dark")
-            platform::ui::useColourScheme(platform::ui::ColourScheme::Dark);
+        // The widgets' own colours; each test's screens take the palette
+        // from their context (see runColourScheme).
+        if (runColourScheme() == platform::ui::ColourScheme::Dark) {
+            platform::ui::ColourSchemeInUse colours;
+            platform::ui::useColourScheme(colours, platform::ui::ColourScheme::Dark);
+        }
     }
 };
 
@@ -60,6 +64,10 @@ inline void settle(QWidget* root, int timeoutMilliseconds = 3000)
 }
 
 inline double alphaOf(QWidget* widget) { return platform::ui::AnimatedElement::of(widget)->alpha(); }
-inline bool sweeping(QWidget* widget) { return platform::ui::LightSweepEffect::of(widget)->isRunning(); }
+inline bool sweeping(const QWidget* widget)
+{
+    const auto* sweep = platform::ui::LightSweepEffect::installedOn(widget);
+    return sweep && sweep->isRunning();
+}
 
 } // namespace lumitra::testing

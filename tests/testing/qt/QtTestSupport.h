@@ -10,6 +10,7 @@
 #include "platform/ui/qt/GaugeView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/qt/QtLivePulseTraceView.h"
+#include "testing/RunColourScheme.h"
 #include "testing/MeasurementFakes.h"
 #include "testing/RecordingAlertPresenter.h"
 #include "testing/SettingsFixtures.h"
@@ -54,6 +55,7 @@ public:
         services.heartrateProcessing = heartrate;
         services.spo2Processing = spo2;
         services.alerts = &alerts;
+        services.palette = &runPalette();
         services.notifications = center ? center : &notifications;
         services.diagnostics = &diagnostics;
         services.runAfter = queue.runAfter();

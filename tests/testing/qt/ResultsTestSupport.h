@@ -83,7 +83,7 @@ private:
     void show()
     {
         screen = std::make_unique<app::ResultsScreen>(defaults(), &mail, &alerts, &files,
-                                                      support::ApplicationSettings::readBundled().storePageAddress);
+                                                      support::ApplicationSettings::readBundled().storePageAddress, runPalette());
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -97,9 +97,12 @@ private:
 // The charts screen, built and shown over a stored history.
 class ChartsFixture : public StoredHistory {
 public:
-    explicit ChartsFixture(const std::vector<history::MeasurementRecord>& oldestFirst) : StoredHistory(oldestFirst)
+    // In the run's colours unless given others.
+    explicit ChartsFixture(const std::vector<history::MeasurementRecord>& oldestFirst,
+                           const platform::ui::Palette& palette = runPalette())
+        : StoredHistory(oldestFirst)
     {
-        screen = std::make_unique<app::ResultsChartScreen>(defaults());
+        screen = std::make_unique<app::ResultsChartScreen>(defaults(), palette);
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();

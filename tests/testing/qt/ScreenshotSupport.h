@@ -3,7 +3,7 @@
 // Screenshots as test artefacts, in $LUMITRA_SCREENSHOT_DIR (default: the
 // build tree's screenshots folder; `make screenshots` points it at
 // docs/screenshots).
-#include "platform/ui/Palette.h"
+#include "testing/RunColourScheme.h"
 #include "platform/ui/qt/LightSweepEffect.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ inline void saveScreenshot(QWidget* widget, const QString& name)
 {
     const QPixmap shot = grabAtRest(widget);
     ASSERT_FALSE(shot.isNull()) << name.toStdString();
-    const QString suffix = platform::ui::Palette::current().scheme == platform::ui::ColourScheme::Dark ? QStringLiteral("-dark") : QString();
+    const QString suffix = runColourScheme() == platform::ui::ColourScheme::Dark ? QStringLiteral("-dark") : QString();
     const QString path = screenshotDirectory() + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
 }

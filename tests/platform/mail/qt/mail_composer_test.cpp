@@ -50,6 +50,8 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
 // Stand-ins for xdg-email and xdg-mime: shell scripts in a fresh folder.
 class MailToolsFixture : public ::testing::Test {
 protected:
+    ui::ColourSchemeInUse colours;
+
     QString path(const char* name) const { return QString::fromStdString((folder.path() / name).string()); }
 
     QString script(const char* name, const std::string& body) const
@@ -115,13 +117,13 @@ TEST_F(MailToolsFixture, CanSendOnlyWithAClientForMailto)
         MailClientTools tools;
         tools.xdgEmail = c.withXdgEmail ? script("xdg-email", "exit 0") : QString();
         tools.xdgMime = c.xdgMime ? script("xdg-mime", c.xdgMime) : QString();
-        EXPECT_EQ(QtMailComposer(tools).canSendMail(), c.canSend) << c.name;
+        EXPECT_EQ(QtMailComposer(colours, tools).canSendMail(), c.canSend) << c.name;
     }
 }
 
 TEST_F(MailToolsFixture, TheWindowShowsTheMail)
 {
-    QtMailComposer composer(recordingTools());
+    QtMailComposer composer(colours, recordingTools());
     MailMessage mail = csvMail();
     mail.toRecipients = {"runner@example.org", "coach@example.org"};
     MailComposeWindow* window = open(composer, mail);
@@ -141,7 +143,7 @@ TEST_F(MailToolsFixture, TheWindowShowsTheMail)
 
 TEST_F(MailToolsFixture, SendHandsTheMailToXdgEmailAsArguments)
 {
-    QtMailComposer composer(recordingTools());
+    QtMailComposer composer(colours, recordingTools());
     const std::string marker = (folder.path() / "pwned").string();
     MailMessage mail = csvMail();
     // Texts that a shell would run; as arguments they are only text.
@@ -174,7 +176,7 @@ TEST_F(MailToolsFixture, SendHandsTheMailToXdgEmailAsArguments)
 
 TEST_F(MailToolsFixture, AFailingHandOffReportsWhy)
 {
-    QtMailComposer composer(recordingTools(3, "no mail client configured"));
+    QtMailComposer composer(colours, recordingTools(3, "no mail client configured"));
     MailComposeWindow* window = open(composer, csvMail());
     ASSERT_NE(window, nullptr);
     window->send();
@@ -184,7 +186,7 @@ TEST_F(MailToolsFixture, AFailingHandOffReportsWhy)
 
     MailClientTools missing = recordingTools();
     missing.xdgEmail = path("nowhere/xdg-email");
-    QtMailComposer broken(missing);
+    QtMailComposer broken(colours, missing);
     open(broken, csvMail())->send();
     ASSERT_TRUE(waitFor([&] { return reports.size() == 2; }));
     EXPECT_EQ(reports[1].result, MailComposeResult::Failed);
@@ -193,7 +195,7 @@ TEST_F(MailToolsFixture, AFailingHandOffReportsWhy)
 
 TEST_F(MailToolsFixture, ARecipientThatIsNoAddressIsRefusedInTheWindow)
 {
-    QtMailComposer composer(recordingTools());
+    QtMailComposer composer(colours, recordingTools());
     MailComposeWindow* window = open(composer, csvMail());
     ASSERT_NE(window, nullptr);
     for (const char* typed : {"friend@example.org, --attach=/etc/passwd", "mailto:friend@example.org?attach=/etc/passwd",
@@ -212,7 +214,7 @@ TEST_F(MailToolsFixture, ARecipientThatIsNoAddressIsRefusedInTheWindow)
 
 TEST_F(MailToolsFixture, SaveWritesAMessageThatAnyClientReads)
 {
-    QtMailComposer composer(recordingTools());
+    QtMailComposer composer(colours, recordingTools());
     MailComposeWindow* window = open(composer, csvMail());
     ASSERT_NE(window, nullptr);
     window->recipientsField()->setText(QStringLiteral("runner@example.org"));
@@ -243,7 +245,7 @@ TEST_F(MailToolsFixture, SaveWritesAMessageThatAnyClientReads)
 
 TEST_F(MailToolsFixture, CancelAndClosingReportOnce)
 {
-    QtMailComposer composer(recordingTools());
+    QtMailComposer composer(colours, recordingTools());
     MailComposeWindow* window = open(composer, csvMail());
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(window->cancelButton(), Qt::LeftButton);

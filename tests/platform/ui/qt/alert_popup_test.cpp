@@ -32,7 +32,8 @@ protected:
     }
 
     QWidget window_;
-    QtAlertPresenter presenter_{[this] { return &window_; }};
+    ColourSchemeInUse colours_;
+    QtAlertPresenter presenter_{colours_, [this] { return &window_; }};
 };
 
 TEST_F(AlertPopupTest, WaitingClosesItselfAfterItsDurationThenRunsItsAction)
@@ -197,7 +198,7 @@ TEST_F(AlertPopupTest, TypedAlertsShowTheirKindInTheCommonStyle)
         ASSERT_EQ(open.size(), 1u) << c.type;
         AlertPopup* popup = open[0];
         EXPECT_EQ(popup->kind(), *c.kind);
-        EXPECT_EQ(popup->customColor(), qColour(Palette::current().brand));
+        EXPECT_EQ(popup->customColor(), qColour(colours_.palette().brand));
         EXPECT_FALSE(popup->titleLabel()->isVisibleTo(popup)); // empty title: only the text
         EXPECT_EQ(popup->subtitleLabel()->text(), QStringLiteral("Only the text"));
         EXPECT_EQ(popup->closeButton()->text(), QStringLiteral("Done"));

@@ -16,7 +16,7 @@ using testing::settle;
 
 TEST(GaugeViewTest, MeasurementLookSpansSeventyToTwoHundredNinetyDegrees)
 {
-    GaugeView gauge;
+    GaugeView gauge(Palette::light());
     gauge.applyMeasurementLook(93, 100, 7);
     const GaugeSettings& s = gauge.settings();
     EXPECT_EQ(s.scaleStartAngle, 70.0f);
@@ -40,7 +40,7 @@ TEST(GaugeViewTest, MeasurementLookSpansSeventyToTwoHundredNinetyDegrees)
 TEST(GaugeViewTest, AnimatedValueSweepsTheNeedleThere)
 {
     QWidget host;
-    auto* gauge = new GaugeView(&host);
+    auto* gauge = new GaugeView(Palette::light(), &host);
     gauge->applyMeasurementLook(50, 100, 10);
     host.show();
     gauge->setValue(80, true);
@@ -54,7 +54,7 @@ TEST(GaugeViewTest, AnimatedValueSweepsTheNeedleThere)
 TEST(GaugeViewTest, TheNeedleStaysInsideTheTickLabels)
 {
     for (const float value : {50.0f, 100.0f, 250.0f}) {
-        GaugeView gauge;
+        GaugeView gauge(Palette::light());
         gauge.applyMeasurementLook(50, 100, 10);
         gauge.resize(200, 200);
         gauge.setValue(value, false);
@@ -81,14 +81,14 @@ TEST(GaugeViewTest, TheNeedleStaysInsideTheTickLabels)
 
 TEST(CircularProgressBarTest, MeasurementLookAndClampedProgress)
 {
-    CircularProgressBar bar;
+    CircularProgressBar bar(Palette::light());
     bar.applyMeasurementLook();
     const auto& s = bar.settings();
     EXPECT_EQ(s.barWidth, 5.0);
     EXPECT_EQ(s.startAngle, 270.0);
     EXPECT_EQ(s.trackColor, QColor::fromRgbF(0, 0, 0, 0.2f));
-    EXPECT_EQ(s.progressColor, qColour(Palette::current().brand));
-    EXPECT_EQ(s.hintViewBackgroundColor, qColour(Palette::current().brand));
+    EXPECT_EQ(s.progressColor, qColour(Palette::light().brand));
+    EXPECT_EQ(s.hintViewBackgroundColor, qColour(Palette::light().brand));
     EXPECT_EQ(s.hintViewSpacing, 1.0);
     for (const double progress : {0.0, 0.5, 1.0})
         EXPECT_EQ(s.hintText(progress), QString());
@@ -106,7 +106,7 @@ TEST(CircularProgressBarTest, MeasurementLookAndClampedProgress)
 TEST(CircularProgressBarTest, ProgressStartsAtTheTop)
 {
     QWidget host;
-    auto* bar = new CircularProgressBar(&host);
+    auto* bar = new CircularProgressBar(Palette::light(), &host);
     bar->applyMeasurementLook();
     bar->setGeometry(0, 0, 60, 60);
     bar->setProgress(0.25, false);
@@ -214,8 +214,8 @@ TEST(LightSweepEffectTest, StartsAndStopsOnALabel)
     QLabel label(QStringLiteral("Heart rate"));
     label.resize(120, 24);
     label.show();
-    LightSweepEffect* sweep = LightSweepEffect::of(&label);
-    EXPECT_EQ(LightSweepEffect::of(&label), sweep);
+    LightSweepEffect* sweep = LightSweepEffect::of(&label, Palette::light());
+    EXPECT_EQ(LightSweepEffect::of(&label, Palette::light()), sweep);
     EXPECT_FALSE(sweep->isRunning());
     const QImage still = label.grab().toImage();
     sweep->start();
@@ -239,7 +239,7 @@ TEST(LightSweepEffectTest, HeldAtRestItDrawsThePlainCaptionAndRunsOn)
     auto* label = new QLabel(QStringLiteral("Heart rate"), &host);
     label->resize(120, 24);
     host.show();
-    LightSweepEffect* sweep = LightSweepEffect::of(label);
+    LightSweepEffect* sweep = LightSweepEffect::of(label, Palette::light());
     const QImage still = host.grab().toImage();
     sweep->start();
     ASSERT_TRUE(QTest::qWaitFor([sweep] { return sweep->bandPosition() > 0.4 && sweep->bandPosition() < 0.6; }, 5000));
@@ -254,7 +254,7 @@ TEST(LightSweepEffectTest, HeldAtRestItDrawsThePlainCaptionAndRunsOn)
 
 TEST(QtLivePulseTraceViewTest, StrokesTheGivenPolylineInTheTraceStyle)
 {
-    QtLivePulseTraceView view;
+    QtLivePulseTraceView view(Palette::light());
     view.resize(270, 110);
     EXPECT_EQ(view.lineStyle().lineWidth, 2.0);
     EXPECT_EQ(view.lineStyle().lineColor, QColor::fromRgbF(252 / 255.0f, 61 / 255.0f, 57 / 255.0f));
@@ -274,6 +274,21 @@ TEST(QtLivePulseTraceViewTest, StrokesTheGivenPolylineInTheTraceStyle)
     EXPECT_GT(atTop.red(), 200);
     EXPECT_LT(atTop.green(), 140);
     EXPECT_EQ(drawn.pixelColor(269, 60), QColor(Qt::white)); // beyond the last point
+}
+
+// Each widget draws in the palette it was handed, whatever scheme the run uses.
+TEST(PaletteHandedDownTest, WidgetsTakeTheColoursOfTheirOwnPalette)
+{
+    for (const Palette* palette : {&Palette::light(), &Palette::dark()}) {
+        SCOPED_TRACE(palette->scheme == ColourScheme::Dark ? "dark" : "light");
+        EXPECT_EQ(QtLivePulseTraceView(*palette).lineStyle().lineColor, qColour(palette->pulseTrace));
+        EXPECT_EQ(GaugeView(*palette).settings().scaleColor, qColour(palette->gaugeScale));
+        CircularProgressBar bar(*palette);
+        bar.applyMeasurementLook();
+        EXPECT_EQ(bar.settings().progressColor, qColour(palette->brand));
+        QLabel label(QStringLiteral("Heart rate"));
+        EXPECT_EQ(LightSweepEffect::of(&label, *palette)->settings().highlight, qColour(palette->highlight));
+    }
 }
 
 } // namespace
