@@ -76,9 +76,11 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         std::erase_if(samples,
                       [&](const platform::health::HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
     }
-    const exchange::FhirExport exported = exchange::fhirExportOfSamples(samples, platform::foundation::DeviceLocale::current());
+    exchange::FhirExportCounts exported;
+    OutputStream out(path);
+    exchange::writeFhirExportOfSamples(samples, platform::foundation::DeviceLocale::current(), out, exported);
     std::string problem;
-    if (!writeOutput(path, exported.bundle.dump(2) + "\n", problem)) {
+    if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra health: %s\n", problem.c_str());
         return kExitFailure;
     }

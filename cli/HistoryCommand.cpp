@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 namespace lumitra::cli {
@@ -488,35 +489,62 @@ int exportDocument(lifecycle::AppContext& context, const std::vector<std::string
         return *done;
     if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
+    // Written as the history is read; an unreadable history is said, and
+    // the file is then not written at all.
     history::UserDefaults& defaults = context.defaults();
-    // An unreadable history is said, not exported as an empty one.
-    if (!storedValues(defaults))
-        return kExitFailure;
-    const auto records = history::recordsForChartPeriod(defaults, period, label);
     const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
-    std::string contents;
+    const history::HistoryStore store(defaults);
+    std::string unread;
+    bool read = false;
+    const auto visit = [&](std::span<const history::HistoryStore::RecordVisit> rounds) {
+        read = store.visitWith(label, history::chartPeriodDays(period), rounds, unread);
+        return read;
+    };
+    OutputStream out(path);
+    size_t written = 0;
     size_t leftOut = 0;
     size_t observations = 0;
     if (fhir) {
-        const exchange::FhirExport exported = exchange::fhirExportOfRecords(records, locale);
-        contents = exported.bundle.dump(2) + "\n";
-        leftOut = exported.leftOut;
-        observations = exported.observations;
+        size_t visited = 0;
+        exchange::FhirExportCounts counts;
+        exchange::writeFhirExportOfRecords(
+            [&](std::span<const exchange::RecordVisitor> rounds) {
+                std::vector<history::HistoryStore::RecordVisit> visits;
+                for (const auto& round : rounds)
+                    visits.push_back([&](history::MeasurementRecord&& record) {
+                        visited += &round == &rounds.front() ? 1 : 0;
+                        round(record);
+                    });
+                return visit(visits);
+            },
+            locale, out, counts);
+        leftOut = counts.leftOut;
+        observations = counts.observations;
+        written = visited - leftOut;
     } else {
-        contents = exchange::historyJsonExport(records, locale, &leftOut);
+        exchange::HistoryJsonWriter writer(out, locale);
+        const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { writer.add(record); };
+        if (visit({&add, 1}))
+            writer.finish();
+        written = writer.written();
+        leftOut = writer.leftOut();
     }
+    if (!read)
+        return failure(withValues(_("the history cannot be read: %1"), {unread}));
     std::string problem;
-    if (!writeOutput(path, contents, problem)) {
+    if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
     if (leftOut > 0)
-        std::fprintf(stderr, _("lumitra history: %s without a readable date left out\n"), counted(leftOut, "%1 record", "%1 records").c_str());
-    const std::string written = withValues(_("%1 written to %2"), {counted(records.size() - leftOut, "%1 record", "%1 records"), outputName(path)});
+        std::fprintf(stderr, _("lumitra history: %s without a readable date left out\n"),
+                     counted(leftOut, "%1 record", "%1 records").c_str());
+    const std::string what = withValues(_("%1 written to %2"), {counted(written, "%1 record", "%1 records"), outputName(path)});
     if (fhir)
-        std::fprintf(reportStream(path), _("%s as FHIR (%s)\n"), written.c_str(), counted(observations, "%1 observation", "%1 observations").c_str());
+        std::fprintf(reportStream(path), _("%s as FHIR (%s)\n"), what.c_str(),
+                     counted(observations, "%1 observation", "%1 observations").c_str());
     else
-        std::fprintf(reportStream(path), _("%s as JSON\n"), written.c_str());
+        std::fprintf(reportStream(path), _("%s as JSON\n"), what.c_str());
     return kExitOk;
 }
 
@@ -583,26 +611,38 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
         return usageError(_("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE"));
     if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
-    const auto stored = storedValues(context.defaults());
-    if (!stored)
-        return kExitFailure;
-    const auto& values = *stored;
-    std::vector<const history::MeasurementRecord*> records;
-    for (auto it = values.rbegin(); it != values.rend(); ++it)
-        records.push_back(&*it);
-    auto lines = history::exportLines(records, history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));
-    std::string contents;
-    for (const auto& line : lines) {
-        // the date is the one field that could ever need quoting
-        const auto comma = line.find(',');
-        contents += csvField(line.substr(0, comma)) + line.substr(comma) + "\n";
-    }
+    // Newest first, line by line as the history is read.
+    const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss");
+    OutputStream out(path);
+    std::string lines = "Date,Heart Rate,Saturation\n";
+    size_t written = 0;
+    std::string unread;
+    const bool read = history::HistoryStore(context.defaults()).visitNewestFirst(
+        [&](history::MeasurementRecord&& record) {
+            const std::string line = history::exportLine(record, exportDates);
+            // the date is the one field that could ever need quoting
+            const auto comma = line.find(',');
+            lines += csvField(line.substr(0, comma));
+            lines.append(line, comma);
+            lines += '\n';
+            ++written;
+            if (lines.size() >= (1 << 15)) {
+                out.write(lines);
+                lines.clear();
+            }
+            return true;
+        },
+        unread);
+    if (!read)
+        return failure(withValues(_("the history cannot be read: %1"), {unread}));
+    out.write(lines);
     std::string problem;
-    if (!writeOutput(path, contents, problem)) {
+    if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
-    std::fprintf(reportStream(path), _("%s written to %s\n"), counted(records.size(), "%1 record", "%1 records").c_str(), outputName(path).c_str());
+    std::fprintf(reportStream(path), _("%s written to %s\n"), counted(written, "%1 record", "%1 records").c_str(),
+                 outputName(path).c_str());
     return kExitOk;
 }
 

@@ -34,14 +34,18 @@ HistoryRowTexts historyRowTexts(const MeasurementRecord& record, const DeviceDat
     return texts;
 }
 
+std::string exportLine(const MeasurementRecord& record, const DeviceDateFormatter& exportDates)
+{
+    return (record.date ? exportDates.format(*record.date) : std::string()) + "," + formatted("%.0f", record.heartrate) +
+           "," + formatted("%.0f", record.spo2);
+}
+
 std::vector<std::string> exportLines(const std::vector<const MeasurementRecord*>& records,
                                      const DeviceDateFormatter& exportDates)
 {
     std::vector<std::string> lines{"Date,Heart Rate,Saturation"};
-    for (const MeasurementRecord* record : records) {
-        lines.push_back((record->date ? exportDates.format(*record->date) : std::string()) + "," +
-                        formatted("%.0f", record->heartrate) + "," + formatted("%.0f", record->spo2));
-    }
+    for (const MeasurementRecord* record : records)
+        lines.push_back(exportLine(*record, exportDates));
     return lines;
 }
 

@@ -23,6 +23,8 @@ HistoryRowTexts historyRowTexts(const MeasurementRecord& record, const DeviceDat
 // The export lines of some records, in the given order: the header
 // "Date,Heart Rate,Saturation", then "date,hr,spo2" per record with the date
 // as "yyyy-MM-dd HH:mm:ss" and the values as whole numbers (0 stays "0").
+// One record's line of those.
+std::string exportLine(const MeasurementRecord& record, const DeviceDateFormatter& exportDates);
 std::vector<std::string> exportLines(const std::vector<const MeasurementRecord*>& records,
                                      const DeviceDateFormatter& exportDates);
 std::string joinLines(const std::vector<std::string>& lines, const std::string& separator);

@@ -79,27 +79,39 @@ bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&
         &problem, datedFrom, passedOver);
 }
 
-std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, std::string* problem) const
+bool HistoryStore::visitWith(int label, int days, std::span<const RecordVisit> rounds, std::string& problem) const
 {
-    // One record at a time, so that a long history is never held whole for
-    // the few records of a period.
-    std::vector<MeasurementRecord> selected;
+    problem.clear();
     DeviceCalendar calendar;
     const platform::foundation::Instant now = platform::foundation::Clock::now();
-    std::string failure;
-    const bool read = visitNewestFirst(
-        [&](MeasurementRecord&& record) {
-            if (days >= 0 && (!record.date || calendar.daysAgo(*record.date, now) >= days))
+    // A record within the last `days` calendar days starts its day less than
+    // `days` days ago; two more days cover any clock change or zone.
+    std::optional<platform::foundation::Instant> datedFrom;
+    if (days >= 0)
+        datedFrom = now - std::chrono::hours(24) * (static_cast<std::int64_t>(days) + 2);
+    std::vector<platform::store::KeyValueStore::EncodedItemVisit> decoding;
+    for (const RecordVisit& visit : rounds)
+        decoding.push_back([&](std::string_view encoded, std::string& undecodable) -> std::optional<bool> {
+            auto record = MeasurementRecordCodec::decode(encoded, undecodable);
+            if (!record)
+                return std::nullopt;
+            if (days >= 0 && (!record->date || calendar.daysAgo(*record->date, now) >= days))
                 return true;
-            if (label >= 0 && !record.hasLabel(label))
+            if (label >= 0 && !record->hasLabel(label))
                 return true;
-            selected.push_back(std::move(record));
+            visit(std::move(*record));
             return true;
-        },
-        failure, days >= 0 ? std::optional<int>(days) : std::nullopt);
-    if (!read && problem)
+        });
+    return defaults_.visitEncodedListFromFirst(HistoryKey::kValues, decoding, &problem, datedFrom);
+}
+
+std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, std::string* problem) const
+{
+    std::vector<MeasurementRecord> selected;
+    std::string failure;
+    const RecordVisit keep = [&](MeasurementRecord&& record) { selected.push_back(std::move(record)); };
+    if (!visitWith(label, days, {&keep, 1}, failure) && problem)
         *problem = failure;
-    std::reverse(selected.begin(), selected.end());
     return selected;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,9 +77,15 @@ public:
     // over. False, with `problem` saying why, when the store cannot be read.
     bool visitNewestFirst(const std::function<bool(MeasurementRecord&& record)>& visit, std::string& problem,
                           std::optional<int> days = std::nullopt, const std::function<void()>& passedOver = {}) const;
-    // Records that pass both filters, in history order: days < 0 or days ago
-    // < days; label < 0 or the record's flag `label` is set. A history that
-    // cannot be read gives none and sets `problem` when given.
+    // Records that pass both filters, in history order, one at a time:
+    // days < 0 or days ago < days; label < 0 or the record's flag `label` is
+    // set. Only the period's records are decoded (see visitNewestFirst).
+    // Each of `rounds` is handed all of them in turn, from one snapshot of
+    // the store. False, with `problem`, when the store cannot be read.
+    using RecordVisit = std::function<void(MeasurementRecord&& record)>;
+    bool visitWith(int label, int days, std::span<const RecordVisit> rounds, std::string& problem) const;
+    // The same as a list. A history that cannot be read gives none and sets
+    // `problem` when given.
     std::vector<MeasurementRecord> recordsWith(int label, int days, std::string* problem = nullptr) const;
 
     // Gives the stored `record` these labels; the rest of it stays as stored.
