@@ -232,7 +232,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
              options.referenceLag = value;
              return std::nullopt;
          }},
-        {"--grid", N_("FILE"), N_("the sweep's candidate values as JSON (default: built in)"), keep(options.gridFile)},
+        {"--grid", N_("FILE"), N_("the sweep's candidate values as JSON (default: built in;\n'-': standard input)"), keep(options.gridFile)},
         {"--hrv-folds", "",
          N_("choose the beat timer's way on held-out folds, against the\n"
          "strap's intervals, and report the held-out variability"),
