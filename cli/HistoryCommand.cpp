@@ -1,4 +1,5 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
+#include "cli/AnnotationWords.h"
 #include "cli/Command.h"
 #include "cli/GradeWords.h"
 #include "cli/HistoryDetailText.h"
@@ -44,7 +45,8 @@ namespace {
 constexpr const char* kUsage =
     N_("usage: lumitra history [list] [--label NAME] [--days N] [--json]\n"
     "       lumitra history show POSITION [--json]\n"
-    "       lumitra history label POSITION [NAME...]\n"
+    "       lumitra history label POSITION [NAME...] [--own NAME]...\n"
+    "       lumitra history note POSITION [TEXT]\n"
     "       lumitra history delete POSITION\n"
     "       lumitra history export --csv FILE [--force]\n"
     "       lumitra history export --eml FILE [--format text|csv] [--positions LIST] [--force]\n"
@@ -58,8 +60,13 @@ constexpr const char* kUsage =
     "\"calibrated\" after it.\n"
     "Label names: Resting, Active, Working, \"Training (Before)\", \"Training (After)\",\n"
     "\"Sleep (Before)\", \"Sleep (After)\" (case, blanks and brackets do not matter:\n"
-    "training-after works). 'label POSITION' without names clears the labels.\n"
-    "Both print the record they changed, as 'history list' shows it.\n"
+    "training-after works). --own NAME adds a label of your own (at most 10, each\n"
+    "at most 40 characters, no comma). 'label' sets the record's whole set of\n"
+    "labels: the flags named and the own labels given; without names it clears them.\n"
+    "'note POSITION TEXT' sets the record's note (up to 2000 characters, line\n"
+    "breaks allowed); without TEXT it removes the note.\n"
+    "'label', 'note' and 'delete' print the record they changed, as 'history list'\n"
+    "shows it; 'list' shows own labels after the others and the note's first line.\n"
     "'show' prints one record with what its measurement kept: the pulse of the\n"
     "final window and its beats, the heart rate over time, the grade and why,\n"
     "and the heart rate variability (SDNN, RMSSD) where the frames came at least\n"
@@ -125,6 +132,8 @@ std::string describedRecord(const history::MeasurementRecord& record)
         text += "  " + shownGrade(record);
     if (!texts.labelNames.empty())
         text += "  " + texts.labelNames;
+    if (!texts.note.empty())
+        text += "  \"" + noteGlimpse(texts.note, 40) + "\"";
     return text;
 }
 
@@ -212,6 +221,15 @@ std::string listedRecordJson(size_t position, const history::MeasurementRecord& 
         any = true;
     }
     text += any ? "\n    ],\n" : "],\n";
+    // Own labels and the note only where there are some: older lists stay as they were.
+    if (!record.customLabels.empty()) {
+        text += "    \"customLabels\": [";
+        for (size_t i = 0; i < record.customLabels.size(); ++i)
+            text += (i ? ",\n      " : "\n      ") + nlohmann::json(record.customLabels[i]).dump();
+        text += "\n    ],\n";
+    }
+    if (!record.note.empty())
+        text += "    \"note\": " + nlohmann::json(record.note).dump() + ",\n";
     text += "    \"grade\": " + (record.grade ? "\"" + gradeKey(record) + "\"" : std::string("null")) + "\n  }";
     return text;
 }
@@ -271,6 +289,8 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
             auto texts = history::historyRowTexts(record, rowDates);
             texts.spo2 += calibratedMark(record);
             const std::string grade = shownGrade(record);
+            if (!texts.note.empty())
+                texts.labelNames += (texts.labelNames.empty() ? "\"" : "  \"") + noteGlimpse(texts.note, 40) + "\"";
             if (texts.labelNames.empty())
                 std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
                             texts.spo2.c_str(), grade.c_str());
@@ -295,34 +315,82 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
     return kExitOk;
 }
 
+// Refuses what the store would not keep, in the words of the command line.
+int annotationRefused(const history::AnnotationRefusal& refusal) { return usageError(annotationRefusalText(refusal)); }
+
+// Sets the annotation of the record at `position`, printing it as changed.
+int annotate(history::UserDefaults& defaults, const std::string& position,
+             const std::function<void(history::MeasurementAnnotation&)>& change, const char* done)
+{
+    const auto values = storedValues(defaults);
+    if (!values)
+        return kExitFailure;
+    const auto index = storedIndex(position, values->size());
+    if (!index)
+        return usageError(withValues(_("no record at position '%1' (there are %2)"), {position, std::to_string(values->size())}));
+    const history::MeasurementRecord& record = (*values)[*index];
+    history::MeasurementAnnotation annotation = history::MeasurementAnnotation::of(record);
+    change(annotation);
+    const history::MeasurementRecord annotated = history::HistoryStore::annotated(record, annotation);
+    std::string problem;
+    return editOutcome(history::HistoryStore(defaults).annotate(record, annotation, &problem), position, problem,
+                       withValues(_(done), {position, describedRecord(annotated)}));
+}
+
 int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     if (args.empty())
         return usageError(_("label needs a POSITION"));
     std::set<int> chosen;
+    std::vector<std::string> own;
     for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--own") {
+            if (++i == args.size())
+                return usageError("--own needs a NAME");
+            own.push_back(args[i]);
+            continue;
+        }
+        if (args[i].starts_with("--own=")) {
+            own.push_back(args[i].substr(6));
+            continue;
+        }
         const auto parsed = history::parseLabelName(args[i]);
         if (!parsed || *parsed < 0)
-            return usageError(withValues(_("unknown label '%1'"), {args[i]}));
+            return usageError(withValues(_("unknown label '%1' (a label of your own is given with --own)"), {args[i]}));
         chosen.insert(*parsed);
     }
     // Before and after a training, or a sleep, exclude each other.
     if ((chosen.count(3) && chosen.count(4)) || (chosen.count(5) && chosen.count(6)))
         return usageError(_("a record is either before or after a training (or a sleep), not both"));
-    const auto values = storedValues(defaults);
-    if (!values)
-        return kExitFailure;
-    const auto index = storedIndex(args[0], values->size());
-    if (!index)
-        return usageError(withValues(_("no record at position '%1' (there are %2)"), {args[0], std::to_string(values->size())}));
+    history::AnnotationRefusal refusal{};
+    const auto ownLabels = history::checkedCustomLabels(own, refusal);
+    if (!ownLabels)
+        return annotationRefused(refusal);
     history::MeasurementLabels flags{};
     for (int flag : chosen)
         flags[static_cast<size_t>(flag)] = true;
-    const history::MeasurementRecord& record = (*values)[*index];
-    const history::MeasurementRecord labelled = history::HistoryStore::relabelled(record, flags);
-    std::string problem;
-    return editOutcome(history::HistoryStore(defaults).relabel(record, flags, &problem), args[0], problem,
-                       withValues(_("labelled %1: %2"), {args[0], describedRecord(labelled)}));
+    return annotate(
+        defaults, args[0],
+        [&](history::MeasurementAnnotation& annotation) {
+            annotation.labels = flags;
+            annotation.customLabels = *ownLabels;
+        },
+        N_("labelled %1: %2"));
+}
+
+int note(history::UserDefaults& defaults, const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return usageError(_("note needs a POSITION"));
+    if (args.size() > 2)
+        return usageError(_("note takes its TEXT as one argument: put it in quotes"));
+    history::AnnotationRefusal refusal{};
+    const auto text = history::checkedNote(args.size() == 2 ? args[1] : std::string(), refusal);
+    if (!text)
+        return annotationRefused(refusal);
+    return annotate(
+        defaults, args[0], [&](history::MeasurementAnnotation& annotation) { annotation.note = *text; },
+        text->empty() ? N_("note removed from %1: %2") : N_("noted %1: %2"));
 }
 
 int show(history::UserDefaults& defaults, const std::vector<std::string>& args)
@@ -667,6 +735,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return show(context.defaults(), rest);
     if (action == "label")
         return label(context.defaults(), rest);
+    if (action == "note")
+        return note(context.defaults(), rest);
     if (action == "delete")
         return remove(context.defaults(), rest);
     if (action == "export")
@@ -674,7 +744,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (action == "import")
         return importRecords(context.defaults(), rest);
     return usageError(withValues(_("unknown action '%1'"), {action}) +
-                      didYouMean(action, {"list", "show", "label", "delete", "export", "import"}));
+                      didYouMean(action, {"list", "show", "label", "note", "delete", "export", "import"}));
 }
 
 const CommandRegistration registration{{"history", N_("list, show, label, delete, export and import the stored measurements"), run}};

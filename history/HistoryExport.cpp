@@ -31,6 +31,9 @@ HistoryRowTexts historyRowTexts(const MeasurementRecord& record, const DeviceDat
             texts.labelNames += ", ";
         texts.labelNames += kLabelNames[static_cast<size_t>(label)];
     }
+    for (const std::string& name : record.customLabels)
+        texts.labelNames += (texts.labelNames.empty() ? "" : ", ") + name;
+    texts.note = record.note;
     return texts;
 }
 

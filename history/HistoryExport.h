@@ -14,7 +14,8 @@ struct HistoryRowTexts {
     std::string date;       // medium date and short time style
     std::string heartrate;  // "72 bpm", or "--" for 0
     std::string spo2;       // "97%", or "--" for 0
-    std::string labelNames; // the set labels in label order, joined with ", "
+    std::string labelNames; // the set labels in label order, then the own labels, joined with ", "
+    std::string note;       // the user's note, as stored
     bool spo2Calibrated = false; // the SpO2 was mapped by the camera's calibration
 };
 

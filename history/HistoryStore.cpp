@@ -143,30 +143,50 @@ HistoryEdit edit(UserDefaults& defaults, const std::function<bool(platform::stor
 
 namespace {
 
-platform::store::StoreValue withLabels(const MeasurementRecord& record, const MeasurementLabels& labels)
+platform::store::StoreValue withAnnotation(const MeasurementRecord& record, const MeasurementAnnotation& annotation)
 {
-    MeasurementRecord relabelled = record;
-    relabelled.labels = labels;
-    return MeasurementRecordCodec::encode(relabelled);
+    MeasurementRecord annotated = record;
+    annotated.labels = annotation.labels;
+    annotated.customLabels = annotation.customLabels;
+    annotated.note = annotation.note;
+    return MeasurementRecordCodec::encode(annotated);
+}
+
+MeasurementAnnotation relabelling(const MeasurementRecord& record, const MeasurementLabels& labels)
+{
+    MeasurementAnnotation annotation = MeasurementAnnotation::of(record);
+    annotation.labels = labels;
+    return annotation;
 }
 
 } // namespace
 
-MeasurementRecord HistoryStore::relabelled(const MeasurementRecord& record, const MeasurementLabels& labels)
+MeasurementRecord HistoryStore::annotated(const MeasurementRecord& record, const MeasurementAnnotation& annotation)
 {
-    return MeasurementRecordCodec::decode(withLabels(record, labels));
+    return MeasurementRecordCodec::decode(withAnnotation(record, annotation));
 }
 
-HistoryEdit HistoryStore::relabel(const MeasurementRecord& record, const MeasurementLabels& labels,
-                                  std::string* problem)
+HistoryEdit HistoryStore::annotate(const MeasurementRecord& record, const MeasurementAnnotation& annotation,
+                                   std::string* problem)
 {
     return edit(
         defaults_,
         [&](platform::store::KeyValueStore::Batch& batch) {
             return batch.replaceListItem(HistoryKey::kValues, MeasurementRecordCodec::encode(record),
-                                         withLabels(record, labels));
+                                         withAnnotation(record, annotation));
         },
         problem);
+}
+
+MeasurementRecord HistoryStore::relabelled(const MeasurementRecord& record, const MeasurementLabels& labels)
+{
+    return annotated(record, relabelling(record, labels));
+}
+
+HistoryEdit HistoryStore::relabel(const MeasurementRecord& record, const MeasurementLabels& labels,
+                                  std::string* problem)
+{
+    return annotate(record, relabelling(record, labels), problem);
 }
 
 HistoryEdit HistoryStore::remove(const std::vector<MeasurementRecord>& records, std::string* problem)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/MeasurementAnnotation.h"
 #include "history/MeasurementRecord.h"
 
 #include <cstddef>
@@ -88,9 +89,15 @@ public:
     // `problem` when given.
     std::vector<MeasurementRecord> recordsWith(int label, int days, std::string* problem = nullptr) const;
 
-    // Gives the stored `record` these labels; the rest of it stays as stored.
-    // `relabelled` is the record as that stores it: an item that is no
-    // record at all takes no labels.
+    // Gives the stored `record` this annotation (flags, own labels, note);
+    // the rest of it stays as stored. `annotated` is the record as that
+    // stores it: an item that is no record at all takes none of it. The
+    // annotation's note and labels are as checkedNote and
+    // checkedCustomLabels give them.
+    static MeasurementRecord annotated(const MeasurementRecord& record, const MeasurementAnnotation& annotation);
+    HistoryEdit annotate(const MeasurementRecord& record, const MeasurementAnnotation& annotation,
+                         std::string* problem = nullptr);
+    // The same with these flags alone changed.
     static MeasurementRecord relabelled(const MeasurementRecord& record, const MeasurementLabels& labels);
     HistoryEdit relabel(const MeasurementRecord& record, const MeasurementLabels& labels,
                         std::string* problem = nullptr);
