@@ -34,9 +34,10 @@ constexpr const char* kUsage =
     "--png FILE draws the app's charts screen for that choice into a picture.\n";
 
 // The points as --json prints them: each day as yyyy-MM-dd in the user's zone.
-nlohmann::json pointsJson(const std::vector<history::ChartDataEntry>& points, const char* unit)
+nlohmann::json pointsJson(const std::vector<history::ChartDataEntry>& points, const char* unit,
+                          const platform::foundation::DeviceLocale& locale)
 {
-    const auto days = history::DeviceDateFormatter::withPattern("yyyy-MM-dd");
+    const auto days = history::DeviceDateFormatter::withPattern("yyyy-MM-dd", locale);
     nlohmann::json list = nlohmann::json::array();
     for (const auto& point : points)
         list.push_back({{"date", days.format(platform::foundation::instantFromSeconds(point.x))}, {unit, point.y}});
@@ -87,7 +88,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         problem += ", so it cannot draw the charts (--png)";
 #endif
         std::string png;
-        if (!draw || !draw->drawChartsPicture(context.defaults(), period, label, png, problem) ||
+        if (!draw || !draw->drawChartsPicture(context.defaults(), period, label, context.timeAndPlace(), png, problem) ||
             !writeOutput(picture, png, problem)) {
             std::fprintf(stderr, "lumitra chart: %s\n", problem.c_str());
             return kExitFailure;
@@ -97,24 +98,24 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     }
 
     std::string problem;
-    const auto records = history::recordsForChartPeriod(context.defaults(), period, label, &problem);
+    const auto records = history::recordsForChartPeriod(context.defaults(), period, label, context.timeAndPlace(), &problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
         return kExitFailure;
     }
-    const history::ChartSeries series = history::chartSeries(records, history::chartPeriodDays(period));
+    const history::ChartSeries series = history::chartSeries(records, history::chartPeriodDays(period), context.timeAndPlace());
     if (json) {
-        const nlohmann::json points = {{"heartrate", pointsJson(series.hr, "bpm")}, {"spo2", pointsJson(series.spo2, "percent")}};
+        const nlohmann::json points = {{"heartrate", pointsJson(series.hr, "bpm", context.timeAndPlace().locale)}, {"spo2", pointsJson(series.spo2, "percent", context.timeAndPlace().locale)}};
         std::printf("%s\n", points.dump(2).c_str());
         return kExitOk;
     }
     // Dates carry their years when any is not this year's.
-    double first = platform::foundation::secondsSince1970(platform::foundation::Clock::now());
+    double first = platform::foundation::secondsSince1970(context.timeAndPlace().now());
     const double now = first;
     for (const auto* points : {&series.hr, &series.spo2})
         if (!points->empty())
             first = std::min(first, points->front().x);
-    const history::ChartDateCaptions captions(first, now);
+    const history::ChartDateCaptions captions(context.timeAndPlace().locale, first, now);
     const auto print = [&](const char* name, const std::vector<history::ChartDataEntry>& points, const char* unit) {
         std::printf("%s (data points are averaged for each day):\n", name);
         if (points.empty())

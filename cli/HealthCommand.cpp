@@ -71,12 +71,12 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     }
     const int days = history::chartPeriodDays(period);
     if (days >= 0) {
-        history::DeviceCalendar calendar;
-        const platform::foundation::Instant now = platform::foundation::Clock::now();
+        history::DeviceCalendar calendar(context.timeAndPlace().locale);
+        const platform::foundation::Instant now = context.timeAndPlace().now();
         std::erase_if(samples,
                       [&](const platform::health::HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
     }
-    const exchange::FhirExport exported = exchange::fhirExportOfSamples(samples, platform::foundation::DeviceLocale::current());
+    const exchange::FhirExport exported = exchange::fhirExportOfSamples(samples, context.timeAndPlace().locale);
     std::string problem;
     if (!writeOutput(path, exported.bundle.dump(2) + "\n", problem)) {
         std::fprintf(stderr, "lumitra health: %s\n", problem.c_str());

@@ -112,9 +112,9 @@ std::string calibratedMark(const history::MeasurementRecord& record)
 // What an edit did, as an exit code.
 // Which record an edit reached, as `history list` shows it: positions count
 // from the newest, so the user sees it was the one they meant.
-std::string describedRecord(const history::MeasurementRecord& record)
+std::string describedRecord(const history::MeasurementRecord& record, const platform::foundation::DeviceLocale& locale)
 {
-    const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
+    const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime(locale));
     std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2 + calibratedMark(record);
     if (record.grade)
         text += "  " + gradeWord(record);
@@ -223,8 +223,10 @@ std::function<Outcome(const std::string&)> labelInto(int& label)
     };
 }
 
-int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int list(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
+    history::UserDefaults& defaults = context.defaults();
+    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
     int label = -1;
     int days = -1;
     bool json = false;
@@ -244,9 +246,9 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
 
     // Newest first, one record at a time: a long history is never held whole,
     // and the JSON array is written as it goes, laid out as one dump(2).
-    const auto rowDates = history::DeviceDateFormatter::mediumDateShortTime();
-    history::DeviceCalendar calendar;
-    const platform::foundation::Instant now = platform::foundation::Clock::now();
+    const auto rowDates = history::DeviceDateFormatter::mediumDateShortTime(at.locale);
+    history::DeviceCalendar calendar(at.locale);
+    const platform::foundation::Instant now = at.now();
     size_t position = 0;
     size_t listed = 0;
     std::string problem;
@@ -276,7 +278,7 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
             return true;
         },
         // Positions count every record, also those the period passes over.
-        problem, days >= 0 ? std::optional<int>(days) : std::nullopt, [&] { ++position; });
+        problem, days >= 0 ? std::optional<history::HistoryStore::RecentDays>({days, now}) : std::nullopt, [&] { ++position; });
     if (!read) {
         // What was printed before the failure is cut off, and said to be.
         if (json && listed > 0)
@@ -290,8 +292,10 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int label(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
+    history::UserDefaults& defaults = context.defaults();
+    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
     if (args.empty())
         return usageError("label needs a POSITION");
     std::set<int> chosen;
@@ -317,11 +321,13 @@ int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
     const history::MeasurementRecord labelled = history::HistoryStore::relabelled(record, flags);
     std::string problem;
     return editOutcome(history::HistoryStore(defaults).relabel(record, flags, &problem), args[0], problem,
-                       "labelled " + args[0] + ": " + describedRecord(labelled));
+                       "labelled " + args[0] + ": " + describedRecord(labelled, at.locale));
 }
 
-int show(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int show(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
+    history::UserDefaults& defaults = context.defaults();
+    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
     std::string position;
     bool json = false;
     OptionTable table("history", {{"--json", "", "", setTrue(json)}});
@@ -347,12 +353,14 @@ int show(history::UserDefaults& defaults, const std::vector<std::string>& args)
     if (json)
         std::printf("%s\n", recordDetailJson(record, shown).dump(2).c_str());
     else
-        std::fputs(recordDetailText(record, shown, values->size()).c_str(), stdout);
+        std::fputs(recordDetailText(record, shown, values->size(), at.locale).c_str(), stdout);
     return kExitOk;
 }
 
-int remove(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int remove(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
+    history::UserDefaults& defaults = context.defaults();
+    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
     if (args.size() != 1)
         return usageError("delete needs exactly one POSITION");
     const auto values = storedValues(defaults);
@@ -363,7 +371,7 @@ int remove(history::UserDefaults& defaults, const std::vector<std::string>& args
         return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
     std::string problem;
     return editOutcome(history::HistoryStore(defaults).remove({(*values)[*index]}, &problem), args[0], problem,
-                       "deleted " + args[0] + ": " + describedRecord((*values)[*index]));
+                       "deleted " + args[0] + ": " + describedRecord((*values)[*index], at.locale));
 }
 
 // "1,3,5-7": positions counting from 1, each within 1..count; list order
@@ -438,12 +446,12 @@ int exportMail(lifecycle::AppContext& context, const std::vector<std::string>& a
     for (size_t position : positions)
         records.push_back(&values[values.size() - position]);
 
-    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    const platform::foundation::DeviceLocale& locale = context.timeAndPlace().locale;
     const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale);
     const platform::mail::MailMessage mail = format == "text" ? history::ResultsMail::textMail(records, storePageAddress, exportDates)
-                                              : history::ResultsMail::csvMail(records, storePageAddress, exportDates, platform::foundation::Clock::now(), locale);
+                                              : history::ResultsMail::csvMail(records, storePageAddress, exportDates, context.timeAndPlace().now(), locale);
     platform::mail::MimeEnvelope envelope;
-    envelope.boundarySeed = path + std::to_string(platform::foundation::microsecondsSince1970(platform::foundation::Clock::now()));
+    envelope.boundarySeed = path + std::to_string(platform::foundation::microsecondsSince1970(context.timeAndPlace().now()));
     const std::string message = platform::mail::buildMimeMessage(mail, envelope);
     std::string problem;
     if (!writeOutput(path, message, problem)) {
@@ -488,8 +496,8 @@ int exportDocument(lifecycle::AppContext& context, const std::vector<std::string
     // An unreadable history is said, not exported as an empty one.
     if (!storedValues(defaults))
         return kExitFailure;
-    const auto records = history::recordsForChartPeriod(defaults, period, label);
-    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    const auto records = history::recordsForChartPeriod(defaults, period, label, context.timeAndPlace());
+    const platform::foundation::DeviceLocale& locale = context.timeAndPlace().locale;
     std::string contents;
     size_t leftOut = 0;
     size_t observations = 0;
@@ -516,8 +524,10 @@ int exportDocument(lifecycle::AppContext& context, const std::vector<std::string
     return kExitOk;
 }
 
-int importRecords(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int importRecords(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
+    history::UserDefaults& defaults = context.defaults();
+    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
     std::string path;
     exchange::HistoryImportOptions options;
     OptionTable table("history", {{"--skip-bad", "", "", setTrue(options.skipBad)}});
@@ -538,9 +548,9 @@ int importRecords(history::UserDefaults& defaults, const std::vector<std::string
         const auto contents = readStandardInput(exchange::kMaxImportBytes, problem);
         if (!contents)
             return usageError(problem + "; nothing was imported");
-        result = exchange::importHistoryText(defaults, *contents, inputName(path), options);
+        result = exchange::importHistoryText(defaults, *contents, inputName(path), options, at.locale);
     } else {
-        result = exchange::importHistoryFile(defaults, path, options);
+        result = exchange::importHistoryFile(defaults, path, options, at.locale);
     }
     const std::string source = inputName(path);
     constexpr size_t kShownProblems = 20;
@@ -586,7 +596,7 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
     std::vector<const history::MeasurementRecord*> records;
     for (auto it = values.rbegin(); it != values.rend(); ++it)
         records.push_back(&*it);
-    auto lines = history::exportLines(records, history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss"));
+    auto lines = history::exportLines(records, history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", context.timeAndPlace().locale));
     std::string contents;
     for (const auto& line : lines) {
         // the date is the one field that could ever need quoting
@@ -618,17 +628,17 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (!rest.empty() && !rest[0].starts_with("--"))
         rest.erase(rest.begin());
     if (action == "list")
-        return list(context.defaults(), rest);
+        return list(context, rest);
     if (action == "show")
-        return show(context.defaults(), rest);
+        return show(context, rest);
     if (action == "label")
-        return label(context.defaults(), rest);
+        return label(context, rest);
     if (action == "delete")
-        return remove(context.defaults(), rest);
+        return remove(context, rest);
     if (action == "export")
         return exportRecords(context, rest);
     if (action == "import")
-        return importRecords(context.defaults(), rest);
+        return importRecords(context, rest);
     return usageError("unknown action '" + action + "'" +
                       didYouMean(action, {"list", "show", "label", "delete", "export", "import"}));
 }

@@ -98,9 +98,10 @@ std::vector<DailyAggregate> sortedAggregates(const std::vector<MeasurementRecord
 
 } // namespace
 
-ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo)
+ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo,
+                        const platform::foundation::TimeAndPlace& at)
 {
-    const platform::foundation::Instant now = platform::foundation::Clock::now();
+    const platform::foundation::Instant now = at.now();
     ChartSeries series;
     series.minTimestamp = platform::foundation::secondsSince1970(now);
     series.maxTimestamp = 0;
@@ -119,7 +120,7 @@ ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int3
         start = now + std::chrono::seconds(86400 - static_cast<std::int64_t>(daysAgo) * 86400);
     }
 
-    DeviceCalendar calendar;
+    DeviceCalendar calendar(at.locale);
     series.spanStart = platform::foundation::secondsSince1970(start);
     series.spanEnd = platform::foundation::secondsSince1970(now);
     const int daysFrom = calendar.daysAgo(start, now);

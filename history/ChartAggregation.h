@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/TimeAndPlace.h"
+
 #include "history/MeasurementRecord.h"
 
 #include <cstdint>
@@ -42,6 +44,7 @@ PeriodSummary periodSummary(const std::vector<MeasurementRecord>& records);
 // One heart-rate and one SpO2 point per day with records, walking day by
 // day from `daysAgo` days back (or, when negative, from the first record's
 // date) to today; a day's point is the mean of its positive values.
-ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo);
+ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo,
+                        const platform::foundation::TimeAndPlace& at);
 
 } // namespace lumitra::history

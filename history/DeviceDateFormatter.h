@@ -18,8 +18,8 @@ namespace lumitra::history {
 // short time, as the results list shows them).
 class DeviceDateFormatter {
 public:
-    static DeviceDateFormatter withPattern(const std::string& pattern, const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
-    static DeviceDateFormatter mediumDateShortTime(const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
+    static DeviceDateFormatter withPattern(const std::string& pattern, const platform::foundation::DeviceLocale& locale);
+    static DeviceDateFormatter mediumDateShortTime(const platform::foundation::DeviceLocale& locale);
 
     DeviceDateFormatter(DeviceDateFormatter&&) noexcept;
     DeviceDateFormatter& operator=(DeviceDateFormatter&&) noexcept;

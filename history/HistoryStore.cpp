@@ -60,14 +60,14 @@ std::optional<HistoryReading> HistoryStore::reading(std::string& problem) const
 }
 
 bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&)>& visit, std::string& problem,
-                                    std::optional<int> days, const std::function<void()>& passedOver) const
+                                    std::optional<RecentDays> recent, const std::function<void()>& passedOver) const
 {
     problem.clear();
     // A record within the last `days` calendar days starts its day less than
     // `days` days ago; two more days cover any clock change or zone.
     std::optional<platform::foundation::Instant> datedFrom;
-    if (days && *days >= 0)
-        datedFrom = platform::foundation::Clock::now() - std::chrono::hours(24) * (static_cast<std::int64_t>(*days) + 2);
+    if (recent && recent->days >= 0)
+        datedFrom = recent->now - std::chrono::hours(24) * (static_cast<std::int64_t>(recent->days) + 2);
     return defaults_.visitEncodedListFromLast(
         HistoryKey::kValues,
         [&](std::string_view encoded, std::string& undecodable) -> std::optional<bool> {
@@ -79,13 +79,14 @@ bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&
         &problem, datedFrom, passedOver);
 }
 
-std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, std::string* problem) const
+std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, const platform::foundation::TimeAndPlace& at,
+                                                        std::string* problem) const
 {
     // One record at a time, so that a long history is never held whole for
     // the few records of a period.
     std::vector<MeasurementRecord> selected;
-    DeviceCalendar calendar;
-    const platform::foundation::Instant now = platform::foundation::Clock::now();
+    DeviceCalendar calendar(at.locale);
+    const platform::foundation::Instant now = at.now();
     std::string failure;
     const bool read = visitNewestFirst(
         [&](MeasurementRecord&& record) {
@@ -96,7 +97,7 @@ std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, st
             selected.push_back(std::move(record));
             return true;
         },
-        failure, days >= 0 ? std::optional<int>(days) : std::nullopt);
+        failure, days >= 0 ? std::optional<RecentDays>(RecentDays{days, now}) : std::nullopt);
     if (!read && problem)
         *problem = failure;
     std::reverse(selected.begin(), selected.end());

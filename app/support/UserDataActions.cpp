@@ -31,7 +31,10 @@ constexpr const char* kExportFilter =
 std::string measurements(size_t count) { return std::to_string(count) + (count == 1 ? " measurement" : " measurements"); }
 
 // Today where the user is, not in UTC.
-std::string today() { return history::DeviceDateFormatter::withPattern("yyyy-MM-dd").format(platform::foundation::Clock::now()); }
+std::string today(const platform::foundation::TimeAndPlace& at)
+{
+    return history::DeviceDateFormatter::withPattern("yyyy-MM-dd", at.locale).format(at.now());
+}
 
 } // namespace
 
@@ -52,13 +55,13 @@ void UserDataActions::exportHistory()
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = "Export measurements";
-    request.suggestedName = "lumitra-" + today() + ".csv";
+    request.suggestedName = "lumitra-" + today(context_.timeAndPlace()) + ".csv";
     request.filter = kExportFilter;
     const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!chosen)
         return;
     const ExportFormat format = kExportFormats[std::min(chosen->filterIndex, kExportFormats.size() - 1)];
-    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    const platform::foundation::DeviceLocale& locale = context_.timeAndPlace().locale;
     size_t leftOut = 0;
     std::string contents;
     switch (format) {
@@ -93,7 +96,7 @@ void UserDataActions::importHistory()
     if (!chosen)
         return;
     const std::string& path = chosen->path;
-    const exchange::HistoryImportResult result = exchange::importHistoryFile(context_.defaults(), path, exchange::HistoryImportOptions{});
+    const exchange::HistoryImportResult result = exchange::importHistoryFile(context_.defaults(), path, exchange::HistoryImportOptions{}, context_.timeAndPlace().locale);
     if (!result.succeeded) {
         std::string message = result.error;
         for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
@@ -117,7 +120,7 @@ void UserDataActions::backUp()
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = "Back up";
-    request.suggestedName = "lumitra-" + today() + ".backup";
+    request.suggestedName = "lumitra-" + today(context_.timeAndPlace()) + ".backup";
     request.filter = kBackupFilter;
     const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!chosen)
@@ -148,7 +151,7 @@ void UserDataActions::restore()
         return;
     }
     const std::string taken =
-        summary.takenAt ? " of " + history::DeviceDateFormatter::mediumDateShortTime().format(*summary.takenAt) : std::string();
+        summary.takenAt ? " of " + history::DeviceDateFormatter::mediumDateShortTime(context_.timeAndPlace().locale).format(*summary.takenAt) : std::string();
     platform::ui::PopupRequest confirm;
     confirm.kind = platform::ui::PopupKind::Warning;
     confirm.title = "Restore";

@@ -396,7 +396,7 @@ TEST(MeasurementScreenTest, ValuesAreShownAsWholeNumbers)
 QString lastCaptionAt(platform::foundation::Instant date)
 {
     return QStringLiteral("LAST MEASUREMENT \u00b7 ") +
-           QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime().format(date));
+           QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime(platform::foundation::DeviceLocale::ofThisMachine()).format(date));
 }
 
 // The last-measurement panel shows one stored record, the newest, with its
