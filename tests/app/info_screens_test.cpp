@@ -1,3 +1,4 @@
+#include "platform/ui/qt/AnimationPace.h"
 #include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
@@ -58,11 +59,8 @@ protected:
         navigator.push(base, false);
         navigator.show();
     }
-    void TearDown() override
-    {
-        platform::ui::AnimatedElement::setRunObserver({});
-        InfoScreenTest::TearDown();
-    }
+    // Told of each animation of the navigator's screens.
+    platform::ui::AnimationPace::RunObserver& animationObserver() { return platform::ui::AnimationPace::of(navigator).observer; }
 
     platform::ui::ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     platform::ui::ScreenController* base = nullptr;
@@ -129,7 +127,7 @@ TEST_F(IntroTest, SwipesTurnPagesWithOutgoingThenIncomingAnimations)
 {
     IntroScreen* intro = presentIntro();
     std::vector<std::pair<QWidget*, QString>> runs;
-    platform::ui::AnimatedElement::setRunObserver([&](QWidget* widget, const QString& name, platform::ui::AnimationForm form) {
+    animationObserver() = ([&](QWidget* widget, const QString& name, platform::ui::AnimationForm form) {
         runs.emplace_back(widget, name + (form == platform::ui::AnimationForm::To ? QStringLiteral(" to") : QString()));
     });
 
@@ -165,7 +163,7 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
 {
     IntroScreen* intro = presentIntro();
     int animations = 0;
-    platform::ui::AnimatedElement::setRunObserver([&](QWidget*, const QString&, platform::ui::AnimationForm) { ++animations; });
+    animationObserver() = ([&](QWidget*, const QString&, platform::ui::AnimationForm) { ++animations; });
     intro->swiperight();
     settle(intro);
     EXPECT_EQ(intro->currentPage(), 0);
