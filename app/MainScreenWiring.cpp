@@ -18,6 +18,7 @@
 #include "lifecycle/StoredMeasurementRecorder.h"
 #include "tuning/TuningSettings.h"
 #include "platform/ui/AlertPresenter.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/foundation/Log.h"
 #include "platform/queue/MainQueue.h"
 #include "support/DiagnosticsOption.h"
@@ -62,6 +63,31 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
     services.shownSpo2 = [&context, sourceOf](const capture::MeasurementCamera& camera) {
         return processing::ShownSpo2::forRow(
             context.tuning().spo2(), lifecycle::spo2CalibrationFor(context.defaults(), lifecycle::calibrationSourceFor(sourceOf(camera))));
+    };
+    services.cameraChoosing.machineCameras = [&context] {
+        const auto cameras = desktopCameraOpeners(context.cameraChoice().externalLight).machineCameras();
+        return capture::everyCameraOf(*cameras);
+    };
+    services.cameraChoosing.filming = [sourceOf](const capture::MeasurementCamera& camera) { return sourceOf(camera).asChoice(); };
+    services.cameraChoosing.choose = [&context](const capture::ChosenCamera& choice) {
+        capture::ChosenCamera chosen = choice;
+        chosen.externalLight = context.cameraChoice().externalLight;
+        context.setCameraChoice(std::move(chosen));
+    };
+    services.cameraChoosing.pickRecording = [&context]() -> std::optional<std::filesystem::path> {
+        platform::ui::FileChooser::Request request;
+        request.title = "Measure from a recording";
+        request.filter = "Videos (*.mp4 *.mov *.m4v *.mkv *.avi *.webm);;All files (*)";
+        const auto chosen = platform::ui::chooseFile(context.fileChooser(), request);
+        if (!chosen)
+            return std::nullopt;
+        return std::filesystem::path(chosen->path);
+    };
+    services.cameraChoosing.makePreviewCamera = [&context, sourceOf](const capture::MeasurementCamera& camera) {
+        return std::make_unique<capture::VideoProcessing>(sourceOf(camera), context.tuning(), context.queue(), context.deviceRow());
+    };
+    services.cameraChoosing.watchPictures = [](capture::MeasurementCamera& camera, capture::VideoProcessing::PictureObserver observer) {
+        static_cast<capture::VideoProcessing&>(camera).setPictureObserver(std::move(observer));
     };
     services.shownWarnings = std::move(shownWarnings);
     services.palette = &context.palette();

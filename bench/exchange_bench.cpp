@@ -43,7 +43,7 @@ void BM_FhirExport(benchmark::State& state)
 {
     const auto history = records(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(exchange::fhirExportOfRecords(history, kBerlin).bundle.dump(2));
+        benchmark::DoNotOptimize(exchange::fhirExportOfRecords(history, kBerlin).text);
 }
 BENCHMARK(BM_FhirExport)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -55,7 +55,7 @@ void BM_Import(benchmark::State& state)
     const bool fhir = state.range(1) != 0;
     const auto incoming = records(static_cast<int>(state.range(0)), 1);
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench-import.json";
-    std::ofstream(file) << (fhir ? exchange::fhirExportOfRecords(incoming, kBerlin).bundle.dump() : exchange::historyJsonExport(incoming, kBerlin));
+    std::ofstream(file) << (fhir ? exchange::fhirExportOfRecords(incoming, kBerlin).text : exchange::historyJsonExport(incoming, kBerlin));
     const auto stored = records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();

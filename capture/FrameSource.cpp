@@ -47,6 +47,17 @@ std::shared_ptr<CaptureDevice> FrameSource::machineCamera() const
     return VideoProcessing::backFacingCameraOf(*cameras);
 }
 
+ChosenCamera FrameSource::asChoice() const
+{
+    switch (kind) {
+    case Kind::Recording: return ChosenCamera::file(recording, recordingCameraName);
+    case Kind::Sample: return ChosenCamera::sample();
+    case Kind::MachineCamera: break;
+    }
+    const auto camera = machineCamera();
+    return ChosenCamera::machine(camera ? camera->uniqueId() : std::string());
+}
+
 std::vector<std::shared_ptr<CaptureDevice>> everyCameraOf(const platform::camera::CameraPlatform& cameras)
 {
     using platform::camera::CaptureDevicePosition;

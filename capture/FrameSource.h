@@ -39,6 +39,9 @@ struct FrameSource {
     bool isDemonstration() const { return kind == Kind::Sample; }
     // The machine's camera a measurement films with; none for a file.
     std::shared_ptr<platform::camera::CaptureDevice> machineCamera() const;
+    // What films, as the choice that would film it (a machine camera by its
+    // id); no external light.
+    ChosenCamera asChoice() const;
 };
 
 // How the frame sources are opened: the machine's cameras (made only when

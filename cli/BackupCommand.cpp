@@ -4,6 +4,8 @@
 #include "cli/OptionTable.h"
 #include "cli/OutputFiles.h"
 #include "cli/SharedOptions.h"
+#include "cli/StandardInputFile.h"
+#include "cli/StandardStreams.h"
 #include "exchange/StoreBackup.h"
 
 #include <cstdio>
@@ -22,8 +24,8 @@ constexpr const char* kRestoreUsage =
     "usage: lumitra restore FILE\n"
     "\n"
     "Replaces the history, the settings and the health store with those in the\n"
-    "backup FILE, after checking it. The stores as they were are kept beside\n"
-    "them, named ...-before-restore-DATE.sqlite.\n";
+    "backup FILE ('-': standard input), after checking it. The stores as they\n"
+    "were are kept beside them, named ...-before-restore-DATE.sqlite.\n";
 
 // The FILE among the arguments; the shared flags are taken and applied.
 std::optional<int> takeFile(lifecycle::AppContext& context, const std::vector<std::string>& args, const char* command, const char* usage,
@@ -72,14 +74,25 @@ int restore(lifecycle::AppContext& context, const std::vector<std::string>& args
     std::string file;
     if (const auto done = takeFile(context, args, "restore", kRestoreUsage, file))
         return *done;
-    const auto result = exchange::restoreStores(exchange::storeFilesIn(context.dataDirectory()), file);
+    // A backup is a database, read from a file: standard input is kept in one.
+    StandardInputFile standardInput;
+    std::filesystem::path source = file;
+    if (isStandardStream(file)) {
+        std::string error;
+        if (!standardInput.keep(error)) {
+            std::fprintf(stderr, "lumitra restore: %s; nothing was restored\n", error.c_str());
+            return kExitFailure;
+        }
+        source = standardInput.path();
+    }
+    const auto result = exchange::restoreStores(exchange::storeFilesIn(context.dataDirectory()), source);
     for (const auto& aside : result.keptAside)
         std::printf("the store as it was is kept in %s\n", aside.c_str());
     if (!result.succeeded) {
-        std::fprintf(stderr, "lumitra restore: %s\n", result.error.c_str());
+        std::fprintf(stderr, "lumitra restore: %s\n", standardInput.named(result.error).c_str());
         return result.badBackup ? kExitUsage : kExitFailure;
     }
-    std::printf("restored from %s\n", file.c_str());
+    std::printf("restored from %s\n", inputName(file).c_str());
     return kExitOk;
 }
 

@@ -229,7 +229,7 @@ std::string noSpo2Reason(const measurement::MeasurementReport& report)
     return reason;
 }
 
-int calibrate(lifecycle::AppContext& context, const Options& options)
+int calibrate(lifecycle::AppContext& context, Options& options)
 {
     std::string problem;
     const bool liveCamera = options.source.kind == MeasurementSource::Kind::Camera;

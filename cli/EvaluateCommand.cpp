@@ -231,7 +231,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
              options.referenceLag = value;
              return std::nullopt;
          }},
-        {"--grid", "FILE", "the sweep's candidate values as JSON (default: built in)", keep(options.gridFile)},
+        {"--grid", "FILE", "the sweep's candidate values as JSON (default: built in;\n'-': standard input)", keep(options.gridFile)},
         {"--hrv-folds", "",
          "choose the beat timer's way on held-out folds, against the\n"
          "strap's intervals, and report the held-out variability",

@@ -12,6 +12,7 @@
 #include "cli/OutputFiles.h"
 #include "cli/PlotDestination.h"
 #include "cli/SharedOptions.h"
+#include "cli/StandardInputFile.h"
 #include "cli/StandardStreams.h"
 #include "exchange/ExportFile.h"
 #include "tuning/TuningSettings.h"
@@ -39,7 +40,8 @@ constexpr const char* kUsage =
     "CSV with the header \"counter,red,green,blue,pulse\": the raw pulse trace, for\n"
     "your own analysis. The counter counts delivered frames from 1; the camera\n"
     "starts with its torch off, as a measurement does. A bare FILE is a trace when\n"
-    "it ends in .csv or .npy, else a video.\n"
+    "it ends in .csv or .npy, else a video; '-' is standard input (a video, or\n"
+    "with --trace a trace).\n"
     "\n";
 
 bool isTraceFile(const std::filesystem::path& file)
@@ -125,10 +127,10 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         };
     };
     OptionTable table("frames", {
-        {"--video", "FILE", "a video recording (any format FFmpeg reads)", sourceFile(Kind::Video)},
+        {"--video", "FILE", "a video recording (any format FFmpeg reads; '-': standard input)", sourceFile(Kind::Video)},
         {"--trace", "FILE",
          "mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
-         "a CSV with header time,R,G,B (milliseconds) plays at its own times",
+         "a CSV with header time,R,G,B (milliseconds) plays at its own times\n('-': standard input)",
          sourceFile(Kind::Trace)},
         {"--rate", "HZ", "samples a second of a trace file without times (default 30)",
          [&](const std::string& text) -> Outcome {
@@ -172,26 +174,37 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 
 // The source as the back camera, ready to stream; the exit code after its
 // message when it cannot be.
-Outcome openSource(const Options& options, const MediaModule* media, std::shared_ptr<platform::camera::CaptureDevice>& device)
+// A FILE "-" is standard input, kept in `standardInput` for the run.
+Outcome openSource(const Options& options, const MediaModule* media, StandardInputFile& standardInput,
+                   std::shared_ptr<platform::camera::CaptureDevice>& device)
 {
+    std::string error;
+    std::filesystem::path file = options.file.value_or("");
+    const bool fromStandardInput = options.kind != Kind::Synthetic && isStandardStream(file.string());
+    if (fromStandardInput) {
+        if (!standardInput.keep(error)) {
+            std::fprintf(stderr, "lumitra frames: %s\n", error.c_str());
+            return kExitFailure;
+        }
+        file = standardInput.path();
+    }
     if (options.kind == Kind::Synthetic) {
         platform::camera::FingertipParameters parameters;
         parameters.heartrateBpm = options.heartrate;
         device = std::make_shared<platform::camera::SyntheticCaptureDevice>(parameters, 60.0);
     } else if (options.kind == Kind::Trace) {
-        device = std::make_shared<platform::camera::TraceCaptureDevice>(*options.file, options.rate);
+        device = std::make_shared<platform::camera::TraceCaptureDevice>(file, options.rate);
     } else {
-        device = media->openVideo(*options.file);
+        device = media->openVideo(file);
     }
-    std::string error;
     if (!device->openInput(error)) {
-        std::fprintf(stderr, "lumitra frames: %s\n", error.c_str());
+        std::fprintf(stderr, "lumitra frames: %s\n", standardInput.named(error).c_str());
         return kExitUsage;
     }
     if (const auto* trace = dynamic_cast<const platform::camera::TraceCaptureDevice*>(device.get());
         trace && trace->hasTimes() && options.rateGiven)
-        return usageError(options.file->string() + " has a time column, so its frames come at their own times; --rate "
-                                                   "is only for traces without times");
+        return usageError(inputName(options.file->string()) + " has a time column, so its frames come at their own "
+                                                              "times; --rate is only for traces without times");
     return std::nullopt;
 }
 
@@ -234,8 +247,9 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     const MediaModule* media = options.kind == Kind::Video ? mediaModule(problem) : nullptr;
     if (options.kind == Kind::Video && !media)
         return moduleMissing("frames", problem);
+    StandardInputFile standardInput;
     std::shared_ptr<platform::camera::CaptureDevice> device;
-    if (const auto failed = openSource(options, media, device))
+    if (const auto failed = openSource(options, media, standardInput, device))
         return *failed;
 
     LevelsCsv csv(options.output);

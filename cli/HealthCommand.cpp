@@ -76,9 +76,11 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         std::erase_if(samples,
                       [&](const platform::health::HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
     }
-    const exchange::FhirExport exported = exchange::fhirExportOfSamples(samples, context.timeAndPlace().locale);
+    exchange::FhirExportCounts exported;
+    OutputStream out(path);
+    exchange::writeFhirExportOfSamples(samples, context.timeAndPlace().locale, out, exported);
     std::string problem;
-    if (!writeOutput(path, exported.bundle.dump(2) + "\n", problem)) {
+    if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra health: %s\n", problem.c_str());
         return kExitFailure;
     }

@@ -1,4 +1,5 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
+#include "cli/AnnotationWords.h"
 #include "cli/Command.h"
 #include "cli/CountedWords.h"
 #include "cli/HistoryDetailText.h"
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 namespace lumitra::cli {
@@ -42,7 +44,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: lumitra history [list] [--label NAME] [--days N] [--json]\n"
     "       lumitra history show POSITION [--json]\n"
-    "       lumitra history label POSITION [NAME...]\n"
+    "       lumitra history label POSITION [NAME...] [--own NAME]...\n"
+    "       lumitra history note POSITION [TEXT]\n"
     "       lumitra history delete POSITION\n"
     "       lumitra history export --csv FILE [--force]\n"
     "       lumitra history export --eml FILE [--format text|csv] [--positions LIST] [--force]\n"
@@ -56,8 +59,13 @@ constexpr const char* kUsage =
     "\"calibrated\" after it.\n"
     "Label names: Resting, Active, Working, \"Training (Before)\", \"Training (After)\",\n"
     "\"Sleep (Before)\", \"Sleep (After)\" (case, blanks and brackets do not matter:\n"
-    "training-after works). 'label POSITION' without names clears the labels.\n"
-    "Both print the record they changed, as 'history list' shows it.\n"
+    "training-after works). --own NAME adds a label of your own (at most 10, each\n"
+    "at most 40 characters, no comma). 'label' sets the record's whole set of\n"
+    "labels: the flags named and the own labels given; without names it clears them.\n"
+    "'note POSITION TEXT' sets the record's note (up to 2000 characters, line\n"
+    "breaks allowed); without TEXT it removes the note.\n"
+    "'label', 'note' and 'delete' print the record they changed, as 'history list'\n"
+    "shows it; 'list' shows own labels after the others and the note's first line.\n"
     "'show' prints one record with what its measurement kept: the pulse of the\n"
     "final window and its beats, the heart rate over time, the grade and why,\n"
     "and the heart rate variability (SDNN, RMSSD) where the frames came at least\n"
@@ -120,6 +128,8 @@ std::string describedRecord(const history::MeasurementRecord& record, const plat
         text += "  " + gradeWord(record);
     if (!texts.labelNames.empty())
         text += "  " + texts.labelNames;
+    if (!texts.note.empty())
+        text += "  \"" + noteGlimpse(texts.note, 40) + "\"";
     return text;
 }
 
@@ -207,6 +217,15 @@ std::string listedRecordJson(size_t position, const history::MeasurementRecord& 
         any = true;
     }
     text += any ? "\n    ],\n" : "],\n";
+    // Own labels and the note only where there are some: older lists stay as they were.
+    if (!record.customLabels.empty()) {
+        text += "    \"customLabels\": [";
+        for (size_t i = 0; i < record.customLabels.size(); ++i)
+            text += (i ? ",\n      " : "\n      ") + nlohmann::json(record.customLabels[i]).dump();
+        text += "\n    ],\n";
+    }
+    if (!record.note.empty())
+        text += "    \"note\": " + nlohmann::json(record.note).dump() + ",\n";
     text += "    \"grade\": " + (record.grade ? "\"" + gradeWord(record) + "\"" : std::string("null")) + "\n  }";
     return text;
 }
@@ -268,6 +287,8 @@ int list(lifecycle::AppContext& context, const std::vector<std::string>& args)
             auto texts = history::historyRowTexts(record, rowDates);
             texts.spo2 += calibratedMark(record);
             const std::string grade = gradeWord(record);
+            if (!texts.note.empty())
+                texts.labelNames += (texts.labelNames.empty() ? "\"" : "  \"") + noteGlimpse(texts.note, 40) + "\"";
             if (texts.labelNames.empty())
                 std::printf("%4zu  %-22s %8s %5s  %s\n", position, texts.date.c_str(), texts.heartrate.c_str(),
                             texts.spo2.c_str(), grade.c_str());
@@ -292,36 +313,83 @@ int list(lifecycle::AppContext& context, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int label(lifecycle::AppContext& context, const std::vector<std::string>& args)
+// Refuses what the store would not keep, in the words of the command line.
+int annotationRefused(const history::AnnotationRefusal& refusal) { return usageError(annotationRefusalText(refusal)); }
+
+// Sets the annotation of the record at `position`, printing it as changed.
+int annotate(lifecycle::AppContext& context, const std::string& position,
+             const std::function<void(history::MeasurementAnnotation&)>& change, const std::string& done)
 {
     history::UserDefaults& defaults = context.defaults();
-    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
+    const auto values = storedValues(defaults);
+    if (!values)
+        return kExitFailure;
+    const auto index = storedIndex(position, values->size());
+    if (!index)
+        return usageError("no record at position '" + position + "' (there are " + std::to_string(values->size()) + ")");
+    const history::MeasurementRecord& record = (*values)[*index];
+    history::MeasurementAnnotation annotation = history::MeasurementAnnotation::of(record);
+    change(annotation);
+    const history::MeasurementRecord annotated = history::HistoryStore::annotated(record, annotation);
+    std::string problem;
+    return editOutcome(history::HistoryStore(defaults).annotate(record, annotation, &problem), position, problem,
+                       done + " " + position + ": " + describedRecord(annotated, context.timeAndPlace().locale));
+}
+
+int label(lifecycle::AppContext& context, const std::vector<std::string>& args)
+{
     if (args.empty())
         return usageError("label needs a POSITION");
     std::set<int> chosen;
+    std::vector<std::string> own;
     for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--own") {
+            if (++i == args.size())
+                return usageError("--own needs a NAME");
+            own.push_back(args[i]);
+            continue;
+        }
+        if (args[i].starts_with("--own=")) {
+            own.push_back(args[i].substr(6));
+            continue;
+        }
         const auto parsed = history::parseLabelName(args[i]);
         if (!parsed || *parsed < 0)
-            return usageError("unknown label '" + args[i] + "'");
+            return usageError("unknown label '" + args[i] + "' (a label of your own is given with --own)");
         chosen.insert(*parsed);
     }
     // Before and after a training, or a sleep, exclude each other.
     if ((chosen.count(3) && chosen.count(4)) || (chosen.count(5) && chosen.count(6)))
         return usageError("a record is either before or after a training (or a sleep), not both");
-    const auto values = storedValues(defaults);
-    if (!values)
-        return kExitFailure;
-    const auto index = storedIndex(args[0], values->size());
-    if (!index)
-        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
+    history::AnnotationRefusal refusal{};
+    const auto ownLabels = history::checkedCustomLabels(own, refusal);
+    if (!ownLabels)
+        return annotationRefused(refusal);
     history::MeasurementLabels flags{};
     for (int flag : chosen)
         flags[static_cast<size_t>(flag)] = true;
-    const history::MeasurementRecord& record = (*values)[*index];
-    const history::MeasurementRecord labelled = history::HistoryStore::relabelled(record, flags);
-    std::string problem;
-    return editOutcome(history::HistoryStore(defaults).relabel(record, flags, &problem), args[0], problem,
-                       "labelled " + args[0] + ": " + describedRecord(labelled, at.locale));
+    return annotate(
+        context, args[0],
+        [&](history::MeasurementAnnotation& annotation) {
+            annotation.labels = flags;
+            annotation.customLabels = *ownLabels;
+        },
+        "labelled");
+}
+
+int note(lifecycle::AppContext& context, const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return usageError("note needs a POSITION");
+    if (args.size() > 2)
+        return usageError("note takes its TEXT as one argument: put it in quotes");
+    history::AnnotationRefusal refusal{};
+    const auto text = history::checkedNote(args.size() == 2 ? args[1] : std::string(), refusal);
+    if (!text)
+        return annotationRefused(refusal);
+    return annotate(
+        context, args[0], [&](history::MeasurementAnnotation& annotation) { annotation.note = *text; },
+        text->empty() ? "note removed from" : "noted");
 }
 
 int show(lifecycle::AppContext& context, const std::vector<std::string>& args)
@@ -492,35 +560,60 @@ int exportDocument(lifecycle::AppContext& context, const std::vector<std::string
         return *done;
     if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
+    // Written as the history is read; an unreadable history is said, and
+    // the file is then not written at all.
     history::UserDefaults& defaults = context.defaults();
-    // An unreadable history is said, not exported as an empty one.
-    if (!storedValues(defaults))
-        return kExitFailure;
-    const auto records = history::recordsForChartPeriod(defaults, period, label, context.timeAndPlace());
     const platform::foundation::DeviceLocale& locale = context.timeAndPlace().locale;
-    std::string contents;
+    const history::HistoryStore store(defaults);
+    std::string unread;
+    bool read = false;
+    const auto visit = [&](std::span<const history::HistoryStore::RecordVisit> rounds) {
+        read = store.visitWith(label, history::chartPeriodDays(period), context.timeAndPlace(), rounds, unread);
+        return read;
+    };
+    OutputStream out(path);
+    size_t written = 0;
     size_t leftOut = 0;
     size_t observations = 0;
     if (fhir) {
-        const exchange::FhirExport exported = exchange::fhirExportOfRecords(records, locale);
-        contents = exported.bundle.dump(2) + "\n";
-        leftOut = exported.leftOut;
-        observations = exported.observations;
+        size_t visited = 0;
+        exchange::FhirExportCounts counts;
+        exchange::writeFhirExportOfRecords(
+            [&](std::span<const exchange::RecordVisitor> rounds) {
+                std::vector<history::HistoryStore::RecordVisit> visits;
+                for (const auto& round : rounds)
+                    visits.push_back([&](history::MeasurementRecord&& record) {
+                        visited += &round == &rounds.front() ? 1 : 0;
+                        round(record);
+                    });
+                return visit(visits);
+            },
+            locale, out, counts);
+        leftOut = counts.leftOut;
+        observations = counts.observations;
+        written = visited - leftOut;
     } else {
-        contents = exchange::historyJsonExport(records, locale, &leftOut);
+        exchange::HistoryJsonWriter writer(out, locale);
+        const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { writer.add(record); };
+        if (visit({&add, 1}))
+            writer.finish();
+        written = writer.written();
+        leftOut = writer.leftOut();
     }
+    if (!read)
+        return failure("the history cannot be read: " + unread);
     std::string problem;
-    if (!writeOutput(path, contents, problem)) {
+    if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
     if (leftOut > 0)
         std::fprintf(stderr, "lumitra history: %s without a readable date left out\n", counted(leftOut, "record").c_str());
-    const std::string written = counted(records.size() - leftOut, "record") + " written to " + outputName(path);
+    const std::string what = counted(written, "record") + " written to " + outputName(path);
     if (fhir)
-        std::fprintf(reportStream(path), "%s as FHIR (%s)\n", written.c_str(), counted(observations, "observation").c_str());
+        std::fprintf(reportStream(path), "%s as FHIR (%s)\n", what.c_str(), counted(observations, "observation").c_str());
     else
-        std::fprintf(reportStream(path), "%s as JSON\n", written.c_str());
+        std::fprintf(reportStream(path), "%s as JSON\n", what.c_str());
     return kExitOk;
 }
 
@@ -589,26 +682,37 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
         return usageError("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE");
     if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
-    const auto stored = storedValues(context.defaults());
-    if (!stored)
-        return kExitFailure;
-    const auto& values = *stored;
-    std::vector<const history::MeasurementRecord*> records;
-    for (auto it = values.rbegin(); it != values.rend(); ++it)
-        records.push_back(&*it);
-    auto lines = history::exportLines(records, history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", context.timeAndPlace().locale));
-    std::string contents;
-    for (const auto& line : lines) {
-        // the date is the one field that could ever need quoting
-        const auto comma = line.find(',');
-        contents += csvField(line.substr(0, comma)) + line.substr(comma) + "\n";
-    }
+    // Newest first, line by line as the history is read.
+    const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", context.timeAndPlace().locale);
+    OutputStream out(path);
+    std::string lines = "Date,Heart Rate,Saturation\n";
+    size_t written = 0;
+    std::string unread;
+    const bool read = history::HistoryStore(context.defaults()).visitNewestFirst(
+        [&](history::MeasurementRecord&& record) {
+            const std::string line = history::exportLine(record, exportDates);
+            // the date is the one field that could ever need quoting
+            const auto comma = line.find(',');
+            lines += csvField(line.substr(0, comma));
+            lines.append(line, comma);
+            lines += '\n';
+            ++written;
+            if (lines.size() >= (1 << 15)) {
+                out.write(lines);
+                lines.clear();
+            }
+            return true;
+        },
+        unread);
+    if (!read)
+        return failure("the history cannot be read: " + unread);
+    out.write(lines);
     std::string problem;
-    if (!writeOutput(path, contents, problem)) {
+    if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
-    std::fprintf(reportStream(path), "%s written to %s\n", counted(records.size(), "record").c_str(), outputName(path).c_str());
+    std::fprintf(reportStream(path), "%s written to %s\n", counted(written, "record").c_str(), outputName(path).c_str());
     return kExitOk;
 }
 
@@ -633,6 +737,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return show(context, rest);
     if (action == "label")
         return label(context, rest);
+    if (action == "note")
+        return note(context, rest);
     if (action == "delete")
         return remove(context, rest);
     if (action == "export")
@@ -640,7 +746,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (action == "import")
         return importRecords(context, rest);
     return usageError("unknown action '" + action + "'" +
-                      didYouMean(action, {"list", "show", "label", "delete", "export", "import"}));
+                      didYouMean(action, {"list", "show", "label", "note", "delete", "export", "import"}));
 }
 
 const CommandRegistration registration{{"history", "list, show, label, delete, export and import the stored measurements", run}};

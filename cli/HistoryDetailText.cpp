@@ -151,6 +151,13 @@ std::string recordDetailText(const history::MeasurementRecord& record, size_t po
     text += gradeLine(record);
     if (!texts.labelNames.empty())
         text += "  Labels      " + texts.labelNames + "\n";
+    if (!texts.note.empty()) {
+        // A note of several lines keeps them, under its first.
+        std::string note = texts.note;
+        for (size_t at = note.find('\n'); at != std::string::npos; at = note.find('\n', at + 1))
+            note.insert(at + 1, 14, ' ');
+        text += "  Note        " + note + "\n";
+    }
     const history::MeasurementDetail* detail = record.detail.get();
     if (!detail)
         return text + "  No detail: the record was stored by an older version or imported.\n";
@@ -184,6 +191,10 @@ nlohmann::ordered_json recordDetailJson(const history::MeasurementRecord& record
                                    {"hr", record.heartrate},
                                    {"spo2", record.spo2},
                                    {"labels", std::move(labels)}};
+    if (!record.customLabels.empty())
+        json["customLabels"] = record.customLabels;
+    if (!record.note.empty())
+        json["note"] = record.note;
     json["grade"] = record.grade ? nlohmann::ordered_json(history::resultGradeKey(*record.grade)) : nlohmann::ordered_json(nullptr);
     json["hrvShown"] = shownName(history::variabilityShown(record.detail.get()));
     json["detail"] = record.detail ? exchange::measurementDetailJson(*record.detail) : nlohmann::ordered_json(nullptr);

@@ -4,6 +4,8 @@
 #include "cli/Command.h"
 #include "cli/MediaModule.h"
 #include "cli/NumberArguments.h"
+#include "cli/StandardInputFile.h"
+#include "cli/StandardStreams.h"
 #include "platform/camera/BundledSample.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
@@ -24,10 +26,10 @@ std::vector<Option> MeasurementSource::options(const char* command)
         };
     };
     return {
-        {"--video", "FILE", "a video recording of a fingertip (any common format)", chooseFile(Kind::Video)},
+        {"--video", "FILE", "a video recording of a fingertip (any common format; '-':\nstandard input)", chooseFile(Kind::Video)},
         {"--trace", "FILE",
          "mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
-         "a CSV with header time,R,G,B (milliseconds) plays at its own times",
+         "a CSV with header time,R,G,B (milliseconds) plays at its own times\n('-': standard input)",
          chooseFile(Kind::Trace)},
         {"--rate", "HZ", "the frame rate of a trace without times (default 30)",
          [this, command](const std::string& text) -> Outcome {
@@ -89,24 +91,35 @@ const char* MeasurementSource::demonstrationName() const
     return nullptr;
 }
 
-std::shared_ptr<platform::camera::CaptureDevice> MeasurementSource::open(const MediaModule* media, std::string& error) const
+std::shared_ptr<platform::camera::CaptureDevice> MeasurementSource::open(const MediaModule* media, std::string& error)
 {
+    std::filesystem::path path = file;
+    if ((kind == Kind::Video || kind == Kind::Trace) && isStandardStream(file)) {
+        standardInput_ = std::make_shared<StandardInputFile>();
+        if (!standardInput_->keep(error))
+            return nullptr;
+        path = standardInput_->path();
+    }
+    const auto refused = [&] {
+        if (standardInput_)
+            error = standardInput_->named(error);
+        return nullptr;
+    };
     switch (kind) {
     case Kind::Sample:
     case Kind::Video: {
-        const std::filesystem::path path = kind == Kind::Sample ? platform::camera::bundledSamplePath() : std::filesystem::path(file);
-        auto device = media->openVideo(path);
+        auto device = media->openVideo(kind == Kind::Sample ? platform::camera::bundledSamplePath() : path);
         if (!device->openInput(error))
-            return nullptr;
+            return refused();
         return device;
     }
     case Kind::Trace: {
-        auto device = std::make_shared<platform::camera::TraceCaptureDevice>(file, rate);
+        auto device = std::make_shared<platform::camera::TraceCaptureDevice>(path, rate);
         if (!device->openInput(error))
-            return nullptr;
+            return refused();
         if (device->hasTimes() && rateGiven) {
-            error = file + ": has a time column, so its frames come at their own times; --rate is only "
-                           "for traces without times";
+            error = inputName(file) + ": has a time column, so its frames come at their own times; --rate is only "
+                                      "for traces without times";
             return nullptr;
         }
         return device;

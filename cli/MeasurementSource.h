@@ -17,6 +17,7 @@ class CaptureDevice;
 namespace lumitra::cli {
 
 struct MediaModule;
+class StandardInputFile;
 
 // The --stop-after row of the commands that measure: STOP pressed after S seconds.
 Option stopAfterOption(const char* command, std::optional<double>& stopAfter);
@@ -47,11 +48,15 @@ struct MeasurementSource {
     const char* demonstrationName() const;
     // The recording, trace or synthetic fingertip; null for the machine's
     // camera (chosen by the live camera) or with `error` naming the problem.
-    std::shared_ptr<platform::camera::CaptureDevice> open(const MediaModule* media, std::string& error) const;
+    // A FILE "-" is standard input, kept in a file as long as this source.
+    std::shared_ptr<platform::camera::CaptureDevice> open(const MediaModule* media, std::string& error);
     // The camera whose calibration the measurement applies: the machine's
     // camera by its description, a recording by --camera-name; none for the
     // others.
     std::optional<history::CalibrationSource> calibrationSource(const platform::camera::CameraPlatform* liveCameras) const;
+
+private:
+    std::shared_ptr<StandardInputFile> standardInput_;
 };
 
 } // namespace lumitra::cli

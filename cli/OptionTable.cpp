@@ -61,7 +61,8 @@ OptionTable& OptionTable::withRefusal(std::function<int(const std::string& arg)>
 bool OptionTable::isOperand(const std::string& arg) const
 {
     const std::string_view prefix = operands_->optionPrefix;
-    return prefix.empty() || !arg.starts_with(prefix);
+    // "-" alone is standard input or output, never an option.
+    return prefix.empty() || arg == "-" || !arg.starts_with(prefix);
 }
 
 const Option* OptionTable::find(std::string_view name) const

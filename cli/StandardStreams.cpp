@@ -33,15 +33,36 @@ std::string inputName(const std::string& file) { return isStandardStream(file) ?
 
 std::FILE* reportStream(const std::string& file) { return isStandardStream(file) ? stderr : stdout; }
 
-bool writeOutput(const std::string& file, std::string_view contents, std::string& error)
+OutputStream::OutputStream(const std::string& file)
 {
     if (!isStandardStream(file))
-        return exchange::writeExportFile(file, contents, error);
-    if (std::fwrite(contents.data(), 1, contents.size(), stdout) != contents.size() || std::fflush(stdout) != 0) {
+        file_.emplace(file);
+}
+
+bool OutputStream::write(std::string_view piece)
+{
+    if (file_)
+        return file_->write(piece);
+    failed_ = failed_ || std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size();
+    return !failed_;
+}
+
+bool OutputStream::finish(std::string& error)
+{
+    if (file_)
+        return file_->commit(error);
+    if (failed_ || std::fflush(stdout) != 0) {
         error = "cannot write to standard output";
         return false;
     }
     return true;
+}
+
+bool writeOutput(const std::string& file, std::string_view contents, std::string& error)
+{
+    OutputStream out(file);
+    out.write(contents);
+    return out.finish(error);
 }
 
 } // namespace lumitra::cli

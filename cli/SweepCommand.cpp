@@ -2,6 +2,8 @@
 
 #include "cli/Command.h"
 #include "cli/EvaluateProgress.h"
+#include "cli/StandardInputFile.h"
+#include "cli/StandardStreams.h"
 #include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/TextFile.h"
 #include "evaluation/TuningSweep.h"
@@ -16,14 +18,23 @@ int runSweep(const tuning::TuningSettings& settings, const SweepRequest& request
     evaluation::SweepOptions options;
     if (request.gridFile) {
         std::string error;
-        const auto json = platform::foundation::readJsonDocument(*request.gridFile, error);
+        StandardInputFile standardInput;
+        std::filesystem::path gridFile = *request.gridFile;
+        if (isStandardStream(*request.gridFile)) {
+            if (!standardInput.keep(error)) {
+                std::fprintf(stderr, "lumitra evaluate: %s\n", error.c_str());
+                return kExitFailure;
+            }
+            gridFile = standardInput.path();
+        }
+        const auto json = platform::foundation::readJsonDocument(gridFile, error);
         if (!json) {
-            std::fprintf(stderr, "lumitra evaluate: %s\n", error.c_str());
+            std::fprintf(stderr, "lumitra evaluate: %s\n", standardInput.named(error).c_str());
             return kExitUsage;
         }
         auto grid = evaluation::TuningGrid::fromJson(*json, error);
         if (!grid) {
-            std::fprintf(stderr, "lumitra evaluate: %s: %s\n", request.gridFile->c_str(), error.c_str());
+            std::fprintf(stderr, "lumitra evaluate: %s: %s\n", inputName(*request.gridFile).c_str(), error.c_str());
             return kExitUsage;
         }
         options.grid = std::move(*grid);

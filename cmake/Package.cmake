@@ -54,7 +54,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumitra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumitra")
-set(CPACK_PACKAGE_CONTACT "Lumitra maintainers <maintainers@lumitra.app>")
+set(CPACK_PACKAGE_CONTACT "Lumitra maintainers <support@lumitra.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "heart rate and SpO2 from fingertip video")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lumitra measures your pulse and blood-oxygen saturation (SpO2) from video of
 a fingertip pressed on a camera lens with the light on. It keeps a labelled

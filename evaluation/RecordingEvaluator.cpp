@@ -134,8 +134,11 @@ EvaluatedSide evaluateSide(const measurement::MeasurementSide& side, const measu
         result.finalValue = *side.finalValue;
     if (side.done && !side.accepted.empty()) {
         const std::size_t used = std::min(valuesUsed, side.accepted.size());
-        coverWindows(result, side.accepted[side.accepted.size() - used].frame, side.accepted.back().frame, windowFrames,
-                     clock);
+        // The oldest estimate's window reaches back furthest, unless it read
+        // fewer frames (after a restart): then as far as it read.
+        const measurement::AcceptedValue& oldest = side.accepted[side.accepted.size() - used];
+        coverWindows(result, oldest.frame, side.accepted.back().frame,
+                     oldest.windowFrames > 0 ? oldest.windowFrames : windowFrames, clock);
     } else {
         result.fromSeconds = clock.start(report.framesDelivered - report.framesStored + 1);
         result.toSeconds = clock.end(report.framesDelivered);
@@ -290,9 +293,9 @@ RecordingResult evaluateMeasurement(const EvaluationRecording& recording, int st
     const auto heartrateReadings = readingsFrom(recording.reference.heartrate, startSecond);
     const auto spo2Readings = readingsFrom(recording.reference.spo2, startSecond);
     const FrameClock clock(report, recording.timesMs != nullptr);
-    result.heartrate = evaluateSide(report.heartrate, report, kNewestHeartrates,
-                                    std::clamp(settings.heartrate().windowFrames(), 0, 1024), heartrateReadings,
-                                    clock);
+    const int heartrateWindow = std::clamp(settings.heartrate().windowFrames(), 0, 1024);
+    result.heartrate =
+        evaluateSide(report.heartrate, report, kNewestHeartrates, heartrateWindow, heartrateReadings, clock);
     result.heartrate.noResult = noResultReason(result.heartrate, report, "the SpO2 side's weak-signal stop");
     result.spo2 = evaluateSide(report.spo2, report, report.spo2.accepted.size(),
                                spo2WindowFrames(settings, options.deviceModelKey), spo2Readings, clock);

@@ -41,7 +41,31 @@ void ExportFile::fail(int number)
         errno_ = number == 0 ? EIO : number;
 }
 
+namespace {
+constexpr size_t kGathered = 1 << 16;
+} // namespace
+
 bool ExportFile::write(std::string_view piece)
+{
+    if (errno_ != 0)
+        return false;
+    if (pending_.size() + piece.size() <= kGathered) {
+        if (pending_.capacity() < kGathered)
+            pending_.reserve(kGathered);
+        pending_ += piece;
+        return true;
+    }
+    if (!writeOut(pending_))
+        return false;
+    pending_.clear();
+    if (piece.size() <= kGathered) {
+        pending_ += piece;
+        return true;
+    }
+    return writeOut(piece);
+}
+
+bool ExportFile::writeOut(std::string_view piece)
 {
     if (errno_ != 0)
         return false;
@@ -68,6 +92,8 @@ bool ExportFile::good(std::string& problem) const
 
 bool ExportFile::commit(std::string& error)
 {
+    if (errno_ == 0 && writeOut(pending_))
+        pending_.clear();
     // A pipe or a device has nothing to sync, and is not replaced.
     if (errno_ == 0 && !direct_ && ::fsync(descriptor_) != 0)
         fail(errno);

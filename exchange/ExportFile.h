@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/ExportStream.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,15 +14,16 @@ namespace lumitra::exchange {
 // held in memory whole. Mode 0600: an export holds health data. A target
 // that is a device or a pipe (/dev/null, a process substitution) is written
 // to as it is: a file renamed over it would take its place.
-class ExportFile {
+class ExportFile final : public ExportStream {
 public:
     explicit ExportFile(std::filesystem::path file);
-    ~ExportFile(); // without commit(), the companion file is removed
+    ~ExportFile() override; // without commit(), the companion file is removed
     ExportFile(const ExportFile&) = delete;
     ExportFile& operator=(const ExportFile&) = delete;
 
     // False once anything failed; the first problem is kept for commit().
-    bool write(std::string_view piece);
+    // Small pieces are gathered and written together.
+    bool write(std::string_view piece) override;
     // Whether nothing has failed yet (the file could be made); else
     // `problem` names the file and what failed.
     bool good(std::string& problem) const;
@@ -30,6 +33,7 @@ public:
 
 private:
     void fail(int number);
+    bool writeOut(std::string_view bytes);
 
     std::filesystem::path file_;
     std::filesystem::path partial_;
@@ -37,6 +41,7 @@ private:
     int errno_ = 0;
     bool direct_ = false; // written in place: a device or a pipe
     bool committed_ = false;
+    std::string pending_;
 };
 
 // Writes `contents` as an ExportFile. False with `error` naming the file and

@@ -2,9 +2,11 @@
 
 #include "exchange/FhirCodes.h"
 #include "exchange/IsoDateTime.h"
+#include "exchange/JsonTextWriter.h"
 #include "exchange/NameBasedUuid.h"
 #include "history/MeasurementRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -13,152 +15,64 @@
 namespace lumitra::exchange {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using platform::foundation::Instant;
 
-enum class Vital { Heartrate, Spo2 };
+enum class Vital { Heartrate, Spo2, Sdnn, Rmssd };
+
+// A note of an observation: coded by an extension, or only a text when
+// `extension` is empty.
+struct FhirNote {
+    std::string_view extension;
+    std::string_view system;
+    std::string_view code;
+    std::string display;
+    std::string text;
+};
+
+struct FhirObservation {
+    Vital vital = Vital::Heartrate;
+    // Names the measured value; a vital sign's key twice (two identical
+    // records) is told apart by its occurrence, in history order.
+    std::string key;
+    double value = 0;
+    Instant start;
+    Instant end;
+    bool calibrated = false; // SpO2 mapped by the camera's calibration
+    const std::vector<FhirNote>* notes = nullptr;
+};
+
+// What one record or sample gives the bundle. Kept from one to the next,
+// so that its lists need no allocation per record.
+struct FhirEntries {
+    std::vector<FhirNote> notes;
+    std::vector<FhirNote> variabilityNotes;
+    std::vector<FhirObservation> observations;
+
+    void clear()
+    {
+        notes.clear();
+        variabilityNotes.clear();
+        observations.clear();
+    }
+    FhirObservation& add(Vital vital, std::string key, double value, Instant start, Instant end,
+                         const std::vector<FhirNote>& on)
+    {
+        auto& observation = observations.emplace_back();
+        observation.vital = vital;
+        observation.key = std::move(key);
+        observation.value = value;
+        observation.start = start;
+        observation.end = end;
+        observation.notes = &on;
+        return observation;
+    }
+};
 
 std::string exactNumber(double value)
 {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
-}
-
-struct Effective {
-    platform::foundation::Instant start;
-    platform::foundation::Instant end;
-};
-
-class BundleBuilder {
-public:
-    explicit BundleBuilder(const platform::foundation::DeviceLocale& locale) : dates_(locale)
-    {
-        deviceId_ = nameBasedUuid(lumitraUuidNamespace(), "device:lumitra");
-        Json device = {{"resourceType", "Device"},
-                       {"id", deviceId_},
-                       {"identifier", Json::array({{{"system", Fhir::kUriIdentifier}, {"value", "urn:uuid:" + deviceId_}}})},
-                       {"manufacturer", "Lumitra"},
-                       {"deviceName", Json::array({{{"name", "Lumitra"}, {"type", "user-friendly-name"}}})},
-                       {"type", {{"text", "Heart rate and SpO2 from a fingertip on the camera lens"}}}};
-        entries_.push_back({{"fullUrl", "urn:uuid:" + deviceId_}, {"resource", std::move(device)}});
-    }
-
-    // `key` names the measured value; the same key twice (two identical
-    // records) is told apart by its occurrence, in history order.
-    // `method`: how the value was measured; null for nothing to say.
-    void add(Vital vital, const std::string& key, double value, Effective effective, const Json& notes,
-             const Json& method = nullptr)
-    {
-        const int occurrence = occurrences_[key]++;
-        const std::string id =
-            nameBasedUuid(lumitraUuidNamespace(), key + (occurrence > 0 ? ":" + std::to_string(occurrence) : ""));
-        Json coding = Json::array();
-        if (vital == Vital::Heartrate) {
-            coding.push_back({{"system", Fhir::kLoinc}, {"code", Fhir::kHeartRate}, {"display", "Heart rate"}});
-        } else {
-            coding.push_back({{"system", Fhir::kLoinc},
-                              {"code", Fhir::kPulseOximetry},
-                              {"display", "Oxygen saturation in Arterial blood by Pulse oximetry"}});
-            coding.push_back(
-                {{"system", Fhir::kLoinc}, {"code", Fhir::kOxygenSaturation}, {"display", "Oxygen saturation in Arterial blood"}});
-        }
-        Json observation = {
-            {"resourceType", "Observation"},
-            {"id", id},
-            {"identifier", Json::array({{{"system", Fhir::kUriIdentifier}, {"value", "urn:uuid:" + id}}})},
-            {"status", "final"},
-            {"category", Json::array({{{"coding", Json::array({{{"system", Fhir::kObservationCategory},
-                                                                 {"code", "vital-signs"},
-                                                                 {"display", "Vital Signs"}}})},
-                                       {"text", "Vital Signs"}}})},
-            {"code", {{"coding", coding}, {"text", vital == Vital::Heartrate ? "Heart rate" : "Oxygen saturation"}}},
-        };
-        if (effective.start == effective.end)
-            observation["effectiveDateTime"] = dates_.format(effective.start);
-        else
-            observation["effectivePeriod"] = {{"start", dates_.format(effective.start)},
-                                              {"end", dates_.format(effective.end)}};
-        const std::string_view unit = vital == Vital::Heartrate ? Fhir::kPerMinute : Fhir::kPercent;
-        observation["valueQuantity"] = {{"value", value},
-                                        {"unit", vital == Vital::Heartrate ? "beats/minute" : "%"},
-                                        {"system", Fhir::kUcum},
-                                        {"code", unit}};
-        if (!method.is_null())
-            observation["method"] = method;
-        observation["device"] = {{"reference", "urn:uuid:" + deviceId_}, {"display", "Lumitra"}};
-        if (!notes.empty())
-            observation["note"] = notes;
-        ids_ += id;
-        entries_.push_back({{"fullUrl", "urn:uuid:" + id}, {"resource", std::move(observation)}});
-        ++observations_;
-    }
-
-    // SDNN or RMSSD of a record: an Observation of its own in ms, coded
-    // but not a vital sign (the vital-signs profile lists neither).
-    void addVariability(bool sdnn, const std::string& key, double value, platform::foundation::Instant date, const Json& notes)
-    {
-        const std::string id = nameBasedUuid(lumitraUuidNamespace(), key);
-        const Json coding =
-            sdnn ? Json{{"system", Fhir::kLoinc},
-                        {"code", Fhir::kHrvSdnn},
-                        {"display", "R-R interval.standard deviation (Heart rate variability)"}}
-                 : Json{{"system", Fhir::kVariabilitySystem},
-                        {"code", Fhir::kRmssd},
-                        {"display", "Root mean square of successive R-R interval differences (Heart rate variability)"}};
-        Json observation = {
-            {"resourceType", "Observation"},
-            {"id", id},
-            {"identifier", Json::array({{{"system", Fhir::kUriIdentifier}, {"value", "urn:uuid:" + id}}})},
-            {"status", "final"},
-            {"code", {{"coding", Json::array({coding})},
-                      {"text", sdnn ? "Heart rate variability (SDNN)" : "Heart rate variability (RMSSD)"}}},
-            {"effectiveDateTime", dates_.format(date)},
-            {"valueQuantity", {{"value", value}, {"unit", "ms"}, {"system", Fhir::kUcum}, {"code", Fhir::kMilliseconds}}},
-            {"device", {{"reference", "urn:uuid:" + deviceId_}, {"display", "Lumitra"}}},
-        };
-        if (!notes.empty())
-            observation["note"] = notes;
-        ids_ += id;
-        entries_.push_back({{"fullUrl", "urn:uuid:" + id}, {"resource", std::move(observation)}});
-        ++observations_;
-    }
-
-    FhirExport finish(size_t leftOut)
-    {
-        FhirExport result;
-        result.bundle = {{"resourceType", "Bundle"},
-                         {"id", nameBasedUuid(lumitraUuidNamespace(), "bundle:" + ids_)},
-                         {"type", "collection"},
-                         {"entry", std::move(entries_)}};
-        result.observations = observations_;
-        result.leftOut = leftOut;
-        return result;
-    }
-
-private:
-    IsoDateTimeFormatter dates_;
-    std::string deviceId_;
-    std::string ids_;
-    Json entries_ = Json::array();
-    std::map<std::string, int> occurrences_;
-    size_t observations_ = 0;
-};
-
-Json labelNotes(const history::MeasurementRecord& record)
-{
-    Json notes = Json::array();
-    for (int label = 0; label < history::kLabelCount; ++label) {
-        if (!record.hasLabel(label))
-            continue;
-        const auto index = static_cast<size_t>(label);
-        const std::string name(history::kLabelNames[index]);
-        notes.push_back({{"extension", Json::array({{{"url", Fhir::kLabelExtension},
-                                                     {"valueCoding", {{"system", Fhir::kLabelSystem},
-                                                                      {"code", Fhir::kLabelCodes[index]},
-                                                                      {"display", name}}}}})},
-                         {"text", name}});
-    }
-    return notes;
 }
 
 // "good" as "Good".
@@ -170,90 +84,427 @@ std::string capitalized(std::string_view word)
     return text;
 }
 
-Json calibratedSpo2Method()
+// The labels, then the grade of a graded result.
+void addRecordNotes(const history::MeasurementRecord& record, std::vector<FhirNote>& notes)
 {
-    return {{"coding", Json::array({{{"system", Fhir::kMethodSystem},
-                                     {"code", Fhir::kCalibratedSpo2},
-                                     {"display", "SpO2 calibrated for this camera"}}})},
-            {"text", "Calibrated for this camera with one reading of a clip oximeter"}};
+    for (int label = 0; label < history::kLabelCount; ++label) {
+        if (!record.hasLabel(label))
+            continue;
+        const auto index = static_cast<size_t>(label);
+        const std::string name(history::kLabelNames[index]);
+        notes.push_back({Fhir::kLabelExtension, Fhir::kLabelSystem, Fhir::kLabelCodes[index], name, name});
+    }
+    if (record.grade) {
+        const std::string_view code = history::resultGradeKey(*record.grade);
+        notes.push_back({Fhir::kGradeExtension, Fhir::kGradeSystem, code, capitalized(code),
+                         "Quality grade: " + std::string(code)});
+    }
 }
 
-// The labels, then the grade of a graded result.
-Json recordNotes(const history::MeasurementRecord& record)
+// A record's observations; false for a record left out (no date, a value
+// that is no number).
+bool recordEntries(const history::MeasurementRecord& record, FhirEntries& entries)
 {
-    Json notes = labelNotes(record);
-    if (record.grade) {
-        const std::string code(history::resultGradeKey(*record.grade));
-        notes.push_back({{"extension", Json::array({{{"url", Fhir::kGradeExtension},
-                                                     {"valueCoding", {{"system", Fhir::kGradeSystem},
-                                                                      {"code", code},
-                                                                      {"display", capitalized(code)}}}}})},
-                         {"text", "Quality grade: " + code}});
+    entries.clear();
+    const auto& date = record.date;
+    const double heartrate = record.heartrate;
+    const double spo2 = record.spo2;
+    if (!date || !std::isfinite(heartrate) || !std::isfinite(spo2))
+        return false;
+    std::string key = "record:" + std::to_string(platform::foundation::microsecondsSince1970(*date)) + ":" +
+                      exactNumber(heartrate) + ":" + exactNumber(spo2) + ":";
+    for (int label = 0; label < history::kLabelCount; ++label)
+        key += record.hasLabel(label) ? '1' : '0';
+    addRecordNotes(record, entries.notes);
+    if (heartrate != 0)
+        entries.add(Vital::Heartrate, key + ":heart-rate", heartrate, *date, *date, entries.notes);
+    if (spo2 != 0)
+        entries.add(Vital::Spo2, key + ":oxygen-saturation", spo2, *date, *date, entries.notes).calibrated =
+            record.spo2Calibrated;
+    if (const auto hrv = record.detail ? record.detail->variability() : std::nullopt) {
+        entries.variabilityNotes = entries.notes;
+        std::string basis = "From " + std::to_string(hrv->intervals) + " clean beat intervals";
+        if (hrv->grade)
+            basis += ", graded " + std::string(history::resultGradeKey(*hrv->grade));
+        entries.variabilityNotes.push_back({{}, {}, {}, {}, std::move(basis)});
+        entries.add(Vital::Sdnn, key + ":sdnn", hrv->sdnn, *date, *date, entries.variabilityNotes);
+        entries.add(Vital::Rmssd, key + ":rmssd", hrv->rmssd, *date, *date, entries.variabilityNotes);
     }
-    return notes;
+    return true;
+}
+
+// A health sample's observation; false for one left out.
+bool sampleEntries(const platform::health::HealthSample& sample, FhirEntries& entries)
+{
+    entries.clear();
+    const std::string& type = sample.quantityType.identifier;
+    const std::string& unit = sample.quantity.unit.unitString;
+    const double value = sample.quantity.value;
+    if (!std::isfinite(value) || sample.endDate < sample.startDate)
+        return false;
+    const auto key = [&] {
+        return "sample:" + type + ":" + unit + ":" + exactNumber(value) + ":" +
+               std::to_string(platform::foundation::microsecondsSince1970(sample.startDate)) + ":" +
+               std::to_string(platform::foundation::microsecondsSince1970(sample.endDate));
+    };
+    if (type == platform::health::kHeartRateType && unit == platform::health::HealthUnit::fromString("count/min").unitString)
+        entries.add(Vital::Heartrate, key(), value, sample.startDate, sample.endDate, entries.notes);
+    else if (type == platform::health::kOxygenSaturationType && unit == platform::health::HealthUnit::percent().unitString)
+        // The store keeps a fraction; FHIR's % is a percentage.
+        entries.add(Vital::Spo2, key(), std::round(value * 100 * 1e6) / 1e6, sample.startDate, sample.endDate,
+                    entries.notes);
+    else
+        return false;
+    return true;
+}
+
+// The observations' ids. Two entries of the same key can only have the same
+// start; only keys whose start more than one entry shares are counted, so
+// that a long history needs no table of its keys.
+class ObservationIds {
+public:
+    explicit ObservationIds(std::vector<std::int64_t> sharedStarts) : sharedStarts_(std::move(sharedStarts)) {}
+
+    std::string idOf(const FhirObservation& observation)
+    {
+        // The variability's keys were never told apart.
+        const bool vital = observation.vital == Vital::Heartrate || observation.vital == Vital::Spo2;
+        int occurrence = 0;
+        if (vital && std::binary_search(sharedStarts_.begin(), sharedStarts_.end(),
+                                        platform::foundation::microsecondsSince1970(observation.start)))
+            occurrence = occurrences_[observation.key]++;
+        NameBasedUuid uuid(lumitraUuidNamespace());
+        uuid.add(observation.key);
+        if (occurrence > 0)
+            uuid.add(":" + std::to_string(occurrence));
+        return uuid.finish();
+    }
+
+private:
+    std::vector<std::int64_t> sharedStarts_;
+    std::map<std::string, int> occurrences_;
+};
+
+const std::string& deviceId()
+{
+    static const std::string id = nameBasedUuid(lumitraUuidNamespace(), "device:lumitra");
+    return id;
+}
+
+// An instant's text, formatted once for the observations of one record.
+class EffectiveDates {
+public:
+    explicit EffectiveDates(const platform::foundation::DeviceLocale& locale) : dates_(locale) {}
+    const std::string& format(Instant instant)
+    {
+        if (!last_ || *last_ != instant) {
+            last_ = instant;
+            text_ = dates_.format(instant);
+        }
+        return text_;
+    }
+
+private:
+    IsoDateTimeFormatter dates_;
+    std::optional<Instant> last_;
+    std::string text_;
+};
+
+void writeCoding(JsonTextWriter& json, std::string_view system, std::string_view code, std::string_view display)
+{
+    json.beginObject();
+    json.key("system").value(system);
+    json.key("code").value(code);
+    json.key("display").value(display);
+    json.endObject();
+}
+
+void writeIdentifier(JsonTextWriter& json, const std::string& id)
+{
+    json.key("id").value(id);
+    json.key("identifier").beginArray();
+    json.beginObject();
+    json.key("system").value(Fhir::kUriIdentifier);
+    json.key("value").value("urn:uuid:" + id);
+    json.endObject();
+    json.endArray();
+}
+
+void writeNotes(JsonTextWriter& json, const std::vector<FhirNote>& notes)
+{
+    if (notes.empty())
+        return;
+    json.key("note").beginArray();
+    for (const FhirNote& note : notes) {
+        json.beginObject();
+        if (!note.extension.empty()) {
+            json.key("extension").beginArray();
+            json.beginObject();
+            json.key("url").value(note.extension);
+            json.key("valueCoding");
+            writeCoding(json, note.system, note.code, note.display);
+            json.endObject();
+            json.endArray();
+        }
+        json.key("text").value(note.text);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void writeDeviceReference(JsonTextWriter& json)
+{
+    json.key("device").beginObject();
+    json.key("reference").value("urn:uuid:" + deviceId());
+    json.key("display").value("Lumitra");
+    json.endObject();
+}
+
+void writeValue(JsonTextWriter& json, double value, std::string_view unit, std::string_view code)
+{
+    json.key("valueQuantity").beginObject();
+    json.key("value").value(value);
+    json.key("unit").value(unit);
+    json.key("system").value(Fhir::kUcum);
+    json.key("code").value(code);
+    json.endObject();
+}
+
+void writeVitalSign(JsonTextWriter& json, const FhirObservation& observation, EffectiveDates& dates)
+{
+    const bool heartrate = observation.vital == Vital::Heartrate;
+    json.key("status").value("final");
+    json.key("category").beginArray();
+    json.beginObject();
+    json.key("coding").beginArray();
+    writeCoding(json, Fhir::kObservationCategory, "vital-signs", "Vital Signs");
+    json.endArray();
+    json.key("text").value("Vital Signs");
+    json.endObject();
+    json.endArray();
+    json.key("code").beginObject();
+    json.key("coding").beginArray();
+    if (heartrate) {
+        writeCoding(json, Fhir::kLoinc, Fhir::kHeartRate, "Heart rate");
+    } else {
+        writeCoding(json, Fhir::kLoinc, Fhir::kPulseOximetry, "Oxygen saturation in Arterial blood by Pulse oximetry");
+        writeCoding(json, Fhir::kLoinc, Fhir::kOxygenSaturation, "Oxygen saturation in Arterial blood");
+    }
+    json.endArray();
+    json.key("text").value(heartrate ? "Heart rate" : "Oxygen saturation");
+    json.endObject();
+    if (observation.start == observation.end) {
+        json.key("effectiveDateTime").value(dates.format(observation.start));
+    } else {
+        json.key("effectivePeriod").beginObject();
+        json.key("start").value(dates.format(observation.start));
+        json.key("end").value(dates.format(observation.end));
+        json.endObject();
+    }
+    writeValue(json, observation.value, heartrate ? "beats/minute" : "%", heartrate ? Fhir::kPerMinute : Fhir::kPercent);
+    if (observation.calibrated) {
+        json.key("method").beginObject();
+        json.key("coding").beginArray();
+        writeCoding(json, Fhir::kMethodSystem, Fhir::kCalibratedSpo2, "SpO2 calibrated for this camera");
+        json.endArray();
+        json.key("text").value("Calibrated for this camera with one reading of a clip oximeter");
+        json.endObject();
+    }
+}
+
+// SDNN or RMSSD of a record: an Observation of its own in ms, coded but not
+// a vital sign (the vital-signs profile lists neither).
+void writeVariability(JsonTextWriter& json, const FhirObservation& observation, EffectiveDates& dates)
+{
+    const bool sdnn = observation.vital == Vital::Sdnn;
+    json.key("status").value("final");
+    json.key("code").beginObject();
+    json.key("coding").beginArray();
+    if (sdnn)
+        writeCoding(json, Fhir::kLoinc, Fhir::kHrvSdnn, "R-R interval.standard deviation (Heart rate variability)");
+    else
+        writeCoding(json, Fhir::kVariabilitySystem, Fhir::kRmssd,
+                    "Root mean square of successive R-R interval differences (Heart rate variability)");
+    json.endArray();
+    json.key("text").value(sdnn ? "Heart rate variability (SDNN)" : "Heart rate variability (RMSSD)");
+    json.endObject();
+    json.key("effectiveDateTime").value(dates.format(observation.start));
+    writeValue(json, observation.value, "ms", Fhir::kMilliseconds);
+}
+
+void writeObservation(JsonTextWriter& json, const FhirObservation& observation, const std::string& id, EffectiveDates& dates)
+{
+    json.beginObject();
+    json.key("fullUrl").value("urn:uuid:" + id);
+    json.key("resource").beginObject();
+    json.key("resourceType").value("Observation");
+    writeIdentifier(json, id);
+    if (observation.vital == Vital::Heartrate || observation.vital == Vital::Spo2)
+        writeVitalSign(json, observation, dates);
+    else
+        writeVariability(json, observation, dates);
+    writeDeviceReference(json);
+    writeNotes(json, *observation.notes);
+    json.endObject();
+    json.endObject();
+}
+
+void writeDevice(JsonTextWriter& json)
+{
+    json.beginObject();
+    json.key("fullUrl").value("urn:uuid:" + deviceId());
+    json.key("resource").beginObject();
+    json.key("resourceType").value("Device");
+    writeIdentifier(json, deviceId());
+    json.key("manufacturer").value("Lumitra");
+    json.key("deviceName").beginArray();
+    json.beginObject();
+    json.key("name").value("Lumitra");
+    json.key("type").value("user-friendly-name");
+    json.endObject();
+    json.endArray();
+    json.key("type").beginObject();
+    json.key("text").value("Heart rate and SpO2 from a fingertip on the camera lens");
+    json.endObject();
+    json.endObject();
+    json.endObject();
+}
+
+// Each record's or sample's entries, in order, to each visitor in turn;
+// false when they could not be read.
+using EntryVisitor = std::function<void(const FhirEntries& entries)>;
+using EntrySource = std::function<bool(std::span<const EntryVisitor> rounds)>;
+
+// The starts two or more entries share (of different records or samples).
+std::vector<std::int64_t> sharedStarts(std::vector<std::int64_t> starts)
+{
+    std::sort(starts.begin(), starts.end());
+    std::vector<std::int64_t> shared;
+    for (size_t i = 1; i < starts.size(); ++i)
+        if (starts[i] == starts[i - 1] && (shared.empty() || shared.back() != starts[i]))
+            shared.push_back(starts[i]);
+    return shared;
+}
+
+// Three rounds: the starts entries share, the observations' ids for the
+// bundle's id, and then the bundle.
+bool writeBundle(const EntrySource& source, const platform::foundation::DeviceLocale& locale, ExportStream& out,
+                 FhirExportCounts& counts)
+{
+    std::vector<std::int64_t> starts;
+    std::optional<ObservationIds> ids;
+    NameBasedUuid bundleId(lumitraUuidNamespace()); // the digest of every observation's id
+    bundleId.add("bundle:");
+    JsonTextWriter json(out);
+    EffectiveDates dates(locale);
+    bool begun = false;
+    const auto begin = [&] {
+        begun = true;
+        json.beginObject();
+        json.key("resourceType").value("Bundle");
+        json.key("id").value(bundleId.finish());
+        json.key("type").value("collection");
+        json.key("entry").beginArray();
+        writeDevice(json);
+        ids.emplace(sharedStarts(std::move(starts)));
+    };
+    counts = {};
+    const std::vector<EntryVisitor> rounds = {
+        [&](const FhirEntries& entries) {
+            starts.push_back(platform::foundation::microsecondsSince1970(entries.observations.front().start));
+        },
+        [&](const FhirEntries& entries) {
+            if (!ids)
+                ids.emplace(sharedStarts(starts));
+            for (const auto& observation : entries.observations)
+                bundleId.add(ids->idOf(observation));
+        },
+        [&](const FhirEntries& entries) {
+            if (!begun)
+                begin();
+            for (const auto& observation : entries.observations) {
+                writeObservation(json, observation, ids->idOf(observation), dates);
+                ++counts.observations;
+            }
+        },
+    };
+    if (!source(rounds))
+        return false;
+    if (!begun)
+        begin();
+    json.endArray();
+    json.endObject();
+    json.raw("\n");
+    return json.flush();
 }
 
 } // namespace
 
+bool writeFhirExportOfRecords(const RecordSource& records, const platform::foundation::DeviceLocale& locale,
+                              ExportStream& out, FhirExportCounts& counts)
+{
+    size_t leftOut = 0;
+    const auto source = [&](std::span<const EntryVisitor> rounds) {
+        std::vector<RecordVisitor> visitors;
+        for (size_t round = 0; round < rounds.size(); ++round)
+            visitors.push_back([&, round, entries = FhirEntries()](const history::MeasurementRecord& record) mutable {
+                if (!recordEntries(record, entries)) {
+                    leftOut += round == 0 ? 1 : 0;
+                    return;
+                }
+                if (!entries.observations.empty())
+                    rounds[round](entries);
+            });
+        return records(visitors);
+    };
+    const bool written = writeBundle(source, locale, out, counts);
+    counts.leftOut = leftOut;
+    return written;
+}
+
+bool writeFhirExportOfSamples(const std::vector<platform::health::HealthSample>& samples,
+                              const platform::foundation::DeviceLocale& locale, ExportStream& out, FhirExportCounts& counts)
+{
+    size_t leftOut = 0;
+    const auto source = [&](std::span<const EntryVisitor> rounds) {
+        FhirEntries entries;
+        for (size_t round = 0; round < rounds.size(); ++round)
+            for (const auto& sample : samples) {
+                if (sampleEntries(sample, entries))
+                    rounds[round](entries);
+                else
+                    leftOut += round == 0 ? 1 : 0;
+            }
+        return true;
+    };
+    const bool written = writeBundle(source, locale, out, counts);
+    counts.leftOut = leftOut;
+    return written;
+}
+
 FhirExport fhirExportOfRecords(const std::vector<history::MeasurementRecord>& records, const platform::foundation::DeviceLocale& locale)
 {
-    BundleBuilder builder(locale);
-    size_t leftOut = 0;
-    for (const auto& record : records) {
-        const auto& date = record.date;
-        const double heartrate = record.heartrate;
-        const double spo2 = record.spo2;
-        if (!date || !std::isfinite(heartrate) || !std::isfinite(spo2)) {
-            ++leftOut;
-            continue;
-        }
-        std::string key = "record:" + std::to_string(platform::foundation::microsecondsSince1970(*date)) + ":" + exactNumber(heartrate) +
-                          ":" + exactNumber(spo2) + ":";
-        for (int label = 0; label < history::kLabelCount; ++label)
-            key += record.hasLabel(label) ? '1' : '0';
-        const Json notes = recordNotes(record);
-        if (heartrate != 0)
-            builder.add(Vital::Heartrate, key + ":heart-rate", heartrate, {*date, *date}, notes);
-        if (spo2 != 0)
-            builder.add(Vital::Spo2, key + ":oxygen-saturation", spo2, {*date, *date}, notes,
-                        record.spo2Calibrated ? calibratedSpo2Method() : Json());
-        if (const auto hrv = record.detail ? record.detail->variability() : std::nullopt) {
-            Json hrvNotes = notes;
-            std::string basis = "From " + std::to_string(hrv->intervals) + " clean beat intervals";
-            if (hrv->grade)
-                basis += ", graded " + std::string(history::resultGradeKey(*hrv->grade));
-            hrvNotes.push_back({{"text", basis}});
-            builder.addVariability(true, key + ":sdnn", hrv->sdnn, *date, hrvNotes);
-            builder.addVariability(false, key + ":rmssd", hrv->rmssd, *date, hrvNotes);
-        }
-    }
-    return builder.finish(leftOut);
+    StringExportStream text;
+    FhirExport exported;
+    writeFhirExportOfRecords(
+        [&](std::span<const RecordVisitor> rounds) {
+            for (const RecordVisitor& visit : rounds)
+                for (const auto& record : records)
+                    visit(record);
+            return true;
+        },
+        locale, text, exported.counts);
+    exported.text = text.take();
+    return exported;
 }
 
 FhirExport fhirExportOfSamples(const std::vector<platform::health::HealthSample>& samples, const platform::foundation::DeviceLocale& locale)
 {
-    BundleBuilder builder(locale);
-    size_t leftOut = 0;
-    for (const auto& sample : samples) {
-        const std::string& type = sample.quantityType.identifier;
-        const std::string& unit = sample.quantity.unit.unitString;
-        const double value = sample.quantity.value;
-        const std::string key = "sample:" + type + ":" + unit + ":" + exactNumber(value) + ":" +
-                                std::to_string(platform::foundation::microsecondsSince1970(sample.startDate)) + ":" +
-                                std::to_string(platform::foundation::microsecondsSince1970(sample.endDate));
-        const Effective effective{sample.startDate, sample.endDate};
-        if (!std::isfinite(value) || sample.endDate < sample.startDate) {
-            ++leftOut;
-        } else if (type == platform::health::kHeartRateType && unit == platform::health::HealthUnit::fromString("count/min").unitString) {
-            builder.add(Vital::Heartrate, key, value, effective, Json::array());
-        } else if (type == platform::health::kOxygenSaturationType && unit == platform::health::HealthUnit::percent().unitString) {
-            // The store keeps a fraction; FHIR's % is a percentage.
-            builder.add(Vital::Spo2, key, std::round(value * 100 * 1e6) / 1e6, effective, Json::array());
-        } else {
-            ++leftOut;
-        }
-    }
-    return builder.finish(leftOut);
+    StringExportStream text;
+    FhirExport exported;
+    writeFhirExportOfSamples(samples, locale, text, exported.counts);
+    exported.text = text.take();
+    return exported;
 }
 
 } // namespace lumitra::exchange

@@ -21,7 +21,7 @@ platform::mail::MailMessage fhirMail(const std::vector<history::MeasurementRecor
     mail.body = history::ResultsMail::invitationHtml(storeAddress);
     mail.bodyIsHTML = true;
     mail.attachments.push_back(
-        {fhirExportOfRecords(records, locale).bundle.dump(2) + "\n", kFhirMimeType, fhirFileName(today, locale)});
+        {fhirExportOfRecords(records, locale).text, kFhirMimeType, fhirFileName(today, locale)});
     return mail;
 }
 

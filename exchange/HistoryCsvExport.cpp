@@ -1,7 +1,5 @@
 #include "exchange/HistoryCsvExport.h"
 
-#include "exchange/IsoDateTime.h"
-
 #include <unicode/timezone.h>
 
 #include <charconv>
@@ -56,27 +54,62 @@ std::string csvField(std::string_view text)
     return quoted + "\"";
 }
 
+std::string historyCsvLine(const history::MeasurementRecord& record, const IsoDateTimeFormatter& dates, std::string_view zoneField)
+{
+    std::string line = dates.format(*record.date);
+    line += ',';
+    line += zoneField;
+    line += ',';
+    line += valueField(record.heartrate);
+    line += ',';
+    line += valueField(record.spo2);
+    line += ',';
+    if (record.grade)
+        line += history::resultGradeKey(*record.grade);
+    line += ',';
+    line += csvField(labelField(record));
+    line += "\r\n";
+    return line;
+}
+
+HistoryCsvWriter::HistoryCsvWriter(ExportStream& out, const platform::foundation::DeviceLocale& locale)
+    : out_(out), dates_(locale), zone_(csvField(zoneName(locale))), lines_(kHistoryCsvHeader)
+{
+    lines_ += "\r\n";
+}
+
+void HistoryCsvWriter::add(const history::MeasurementRecord& record)
+{
+    if (!record.date) {
+        ++leftOut_;
+        return;
+    }
+    lines_ += historyCsvLine(record, dates_, zone_);
+    ++written_;
+    if (lines_.size() >= (1 << 15)) {
+        failed_ = failed_ || !out_.write(lines_);
+        lines_.clear();
+    }
+}
+
+bool HistoryCsvWriter::finish()
+{
+    failed_ = failed_ || !out_.write(lines_);
+    lines_.clear();
+    return !failed_;
+}
+
 std::string historyCsvExport(const std::vector<history::MeasurementRecord>& records,
                              const platform::foundation::DeviceLocale& locale, size_t* leftOut)
 {
-    const IsoDateTimeFormatter dates(locale);
-    const std::string zone = csvField(zoneName(locale));
-    std::string text(kHistoryCsvHeader);
-    text += "\r\n";
-    size_t withoutDate = 0;
-    for (const auto& record : records) {
-        if (!record.date) {
-            ++withoutDate;
-            continue;
-        }
-        text += dates.format(*record.date) + "," + zone + "," + valueField(record.heartrate) + "," +
-                valueField(record.spo2) + "," +
-                (record.grade ? std::string(history::resultGradeKey(*record.grade)) : std::string()) + "," +
-                csvField(labelField(record)) + "\r\n";
-    }
+    StringExportStream text;
+    HistoryCsvWriter writer(text, locale);
+    for (const auto& record : records)
+        writer.add(record);
+    writer.finish();
     if (leftOut)
-        *leftOut = withoutDate;
-    return text;
+        *leftOut = writer.leftOut();
+    return text.take();
 }
 
 } // namespace lumitra::exchange

@@ -31,17 +31,24 @@ HistoryRowTexts historyRowTexts(const MeasurementRecord& record, const DeviceDat
             texts.labelNames += ", ";
         texts.labelNames += kLabelNames[static_cast<size_t>(label)];
     }
+    for (const std::string& name : record.customLabels)
+        texts.labelNames += (texts.labelNames.empty() ? "" : ", ") + name;
+    texts.note = record.note;
     return texts;
+}
+
+std::string exportLine(const MeasurementRecord& record, const DeviceDateFormatter& exportDates)
+{
+    return (record.date ? exportDates.format(*record.date) : std::string()) + "," + formatted("%.0f", record.heartrate) +
+           "," + formatted("%.0f", record.spo2);
 }
 
 std::vector<std::string> exportLines(const std::vector<const MeasurementRecord*>& records,
                                      const DeviceDateFormatter& exportDates)
 {
     std::vector<std::string> lines{"Date,Heart Rate,Saturation"};
-    for (const MeasurementRecord* record : records) {
-        lines.push_back((record->date ? exportDates.format(*record->date) : std::string()) + "," +
-                        formatted("%.0f", record->heartrate) + "," + formatted("%.0f", record->spo2));
-    }
+    for (const MeasurementRecord* record : records)
+        lines.push_back(exportLine(*record, exportDates));
     return lines;
 }
 

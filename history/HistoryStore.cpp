@@ -79,28 +79,41 @@ bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&
         &problem, datedFrom, passedOver);
 }
 
+bool HistoryStore::visitWith(int label, int days, const platform::foundation::TimeAndPlace& at,
+                             std::span<const RecordVisit> rounds, std::string& problem) const
+{
+    problem.clear();
+    DeviceCalendar calendar(at.locale);
+    const platform::foundation::Instant now = at.now();
+    // A record within the last `days` calendar days starts its day less than
+    // `days` days ago; two more days cover any clock change or zone.
+    std::optional<platform::foundation::Instant> datedFrom;
+    if (days >= 0)
+        datedFrom = now - std::chrono::hours(24) * (static_cast<std::int64_t>(days) + 2);
+    std::vector<platform::store::KeyValueStore::EncodedItemVisit> decoding;
+    for (const RecordVisit& visit : rounds)
+        decoding.push_back([&](std::string_view encoded, std::string& undecodable) -> std::optional<bool> {
+            auto record = MeasurementRecordCodec::decode(encoded, undecodable);
+            if (!record)
+                return std::nullopt;
+            if (days >= 0 && (!record->date || calendar.daysAgo(*record->date, now) >= days))
+                return true;
+            if (label >= 0 && !record->hasLabel(label))
+                return true;
+            visit(std::move(*record));
+            return true;
+        });
+    return defaults_.visitEncodedListFromFirst(HistoryKey::kValues, decoding, &problem, datedFrom);
+}
+
 std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, const platform::foundation::TimeAndPlace& at,
                                                         std::string* problem) const
 {
-    // One record at a time, so that a long history is never held whole for
-    // the few records of a period.
     std::vector<MeasurementRecord> selected;
-    DeviceCalendar calendar(at.locale);
-    const platform::foundation::Instant now = at.now();
     std::string failure;
-    const bool read = visitNewestFirst(
-        [&](MeasurementRecord&& record) {
-            if (days >= 0 && (!record.date || calendar.daysAgo(*record.date, now) >= days))
-                return true;
-            if (label >= 0 && !record.hasLabel(label))
-                return true;
-            selected.push_back(std::move(record));
-            return true;
-        },
-        failure, days >= 0 ? std::optional<RecentDays>(RecentDays{days, now}) : std::nullopt);
-    if (!read && problem)
+    const RecordVisit keep = [&](MeasurementRecord&& record) { selected.push_back(std::move(record)); };
+    if (!visitWith(label, days, at, {&keep, 1}, failure) && problem)
         *problem = failure;
-    std::reverse(selected.begin(), selected.end());
     return selected;
 }
 
@@ -132,30 +145,50 @@ HistoryEdit edit(UserDefaults& defaults, const std::function<bool(platform::stor
 
 namespace {
 
-platform::store::StoreValue withLabels(const MeasurementRecord& record, const MeasurementLabels& labels)
+platform::store::StoreValue withAnnotation(const MeasurementRecord& record, const MeasurementAnnotation& annotation)
 {
-    MeasurementRecord relabelled = record;
-    relabelled.labels = labels;
-    return MeasurementRecordCodec::encode(relabelled);
+    MeasurementRecord annotated = record;
+    annotated.labels = annotation.labels;
+    annotated.customLabels = annotation.customLabels;
+    annotated.note = annotation.note;
+    return MeasurementRecordCodec::encode(annotated);
+}
+
+MeasurementAnnotation relabelling(const MeasurementRecord& record, const MeasurementLabels& labels)
+{
+    MeasurementAnnotation annotation = MeasurementAnnotation::of(record);
+    annotation.labels = labels;
+    return annotation;
 }
 
 } // namespace
 
-MeasurementRecord HistoryStore::relabelled(const MeasurementRecord& record, const MeasurementLabels& labels)
+MeasurementRecord HistoryStore::annotated(const MeasurementRecord& record, const MeasurementAnnotation& annotation)
 {
-    return MeasurementRecordCodec::decode(withLabels(record, labels));
+    return MeasurementRecordCodec::decode(withAnnotation(record, annotation));
 }
 
-HistoryEdit HistoryStore::relabel(const MeasurementRecord& record, const MeasurementLabels& labels,
-                                  std::string* problem)
+HistoryEdit HistoryStore::annotate(const MeasurementRecord& record, const MeasurementAnnotation& annotation,
+                                   std::string* problem)
 {
     return edit(
         defaults_,
         [&](platform::store::KeyValueStore::Batch& batch) {
             return batch.replaceListItem(HistoryKey::kValues, MeasurementRecordCodec::encode(record),
-                                         withLabels(record, labels));
+                                         withAnnotation(record, annotation));
         },
         problem);
+}
+
+MeasurementRecord HistoryStore::relabelled(const MeasurementRecord& record, const MeasurementLabels& labels)
+{
+    return annotated(record, relabelling(record, labels));
+}
+
+HistoryEdit HistoryStore::relabel(const MeasurementRecord& record, const MeasurementLabels& labels,
+                                  std::string* problem)
+{
+    return annotate(record, relabelling(record, labels), problem);
 }
 
 HistoryEdit HistoryStore::remove(const std::vector<MeasurementRecord>& records, std::string* problem)

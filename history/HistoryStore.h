@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/foundation/TimeAndPlace.h"
-
+#include "history/MeasurementAnnotation.h"
 #include "history/MeasurementRecord.h"
+#include "platform/foundation/TimeAndPlace.h"
 
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,16 +84,29 @@ public:
     // over. False, with `problem` saying why, when the store cannot be read.
     bool visitNewestFirst(const std::function<bool(MeasurementRecord&& record)>& visit, std::string& problem,
                           std::optional<RecentDays> recent = std::nullopt, const std::function<void()>& passedOver = {}) const;
-    // Records that pass both filters, in history order: days < 0 or days ago
-    // < days, counted in the calendar of `at`; label < 0 or the record's flag
-    // `label` is set. A history that cannot be read gives none and sets
+    // Records that pass both filters, in history order, one at a time:
+    // days < 0 or days ago < days, counted in the calendar of `at`; label < 0
+    // or the record's flag `label` is set. Only the period's records are
+    // decoded (see visitNewestFirst). Each of `rounds` is handed all of them
+    // in turn, from one snapshot of the store. False, with `problem`, when
+    // the store cannot be read.
+    using RecordVisit = std::function<void(MeasurementRecord&& record)>;
+    bool visitWith(int label, int days, const platform::foundation::TimeAndPlace& at, std::span<const RecordVisit> rounds,
+                   std::string& problem) const;
+    // The same as a list. A history that cannot be read gives none and sets
     // `problem` when given.
     std::vector<MeasurementRecord> recordsWith(int label, int days, const platform::foundation::TimeAndPlace& at,
                                                std::string* problem = nullptr) const;
 
-    // Gives the stored `record` these labels; the rest of it stays as stored.
-    // `relabelled` is the record as that stores it: an item that is no
-    // record at all takes no labels.
+    // Gives the stored `record` this annotation (flags, own labels, note);
+    // the rest of it stays as stored. `annotated` is the record as that
+    // stores it: an item that is no record at all takes none of it. The
+    // annotation's note and labels are as checkedNote and
+    // checkedCustomLabels give them.
+    static MeasurementRecord annotated(const MeasurementRecord& record, const MeasurementAnnotation& annotation);
+    HistoryEdit annotate(const MeasurementRecord& record, const MeasurementAnnotation& annotation,
+                         std::string* problem = nullptr);
+    // The same with these flags alone changed.
     static MeasurementRecord relabelled(const MeasurementRecord& record, const MeasurementLabels& labels);
     HistoryEdit relabel(const MeasurementRecord& record, const MeasurementLabels& labels,
                         std::string* problem = nullptr);

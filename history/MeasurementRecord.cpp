@@ -12,7 +12,8 @@ bool MeasurementRecord::hasLabel(int label) const
 bool MeasurementRecord::operator==(const MeasurementRecord& other) const
 {
     if (heartrate != other.heartrate || spo2 != other.spo2 || date != other.date || labels != other.labels ||
-        grade != other.grade || spo2Calibrated != other.spo2Calibrated)
+        grade != other.grade || spo2Calibrated != other.spo2Calibrated || note != other.note ||
+        customLabels != other.customLabels)
         return false;
     if (!detail != !other.detail || (detail && *detail != *other.detail))
         return false;

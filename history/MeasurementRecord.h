@@ -7,7 +7,9 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumitra::history {
 
@@ -38,6 +40,11 @@ struct MeasurementRecord {
     // versions and imported ones. Shared: records are copied often, their
     // detail never changes.
     std::shared_ptr<const MeasurementDetail> detail;
+    // What the user wrote about the measurement; empty: none.
+    std::string note;
+    // The user's own labels beside the flags, in the order given
+    // (history/MeasurementAnnotation says which names a label may have).
+    std::vector<std::string> customLabels;
 
     // How a record was stored when it holds more than this version reads, or
     // holds it in another form: an edit rewrites it from this, so nothing of

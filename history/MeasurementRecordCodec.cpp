@@ -53,6 +53,31 @@ bool spo2CalibratedOf(const platform::store::StoreValue& stored)
     return flag && *flag;
 }
 
+std::string noteOf(const platform::store::StoreValue& stored)
+{
+    const platform::store::StoreValue* entry = stored.find(kNote);
+    const std::string* text = entry ? entry->text() : nullptr;
+    return text ? *text : std::string();
+}
+
+std::vector<std::string> customLabelsOf(const platform::store::StoreValue& stored)
+{
+    std::vector<std::string> names;
+    const platform::store::StoreValue* entry = stored.find(kCustomLabels);
+    const platform::store::StoreValue::List* list = entry ? entry->list() : nullptr;
+    if (!list)
+        return names;
+    for (const auto& item : *list)
+        if (const std::string* name = item.text())
+            names.push_back(*name);
+    return names;
+}
+
+platform::store::StoreValue storedTexts(const std::vector<std::string>& texts)
+{
+    return platform::store::StoreValue::List(texts.begin(), texts.end());
+}
+
 // The detail's entries; a detail of another kind reads as none.
 namespace detail_key {
 constexpr std::string_view kBeats = "beats";
@@ -170,6 +195,10 @@ platform::store::StoreValue writtenForm(const MeasurementRecord& record)
         entries.emplace(kSpo2Calibrated, true);
     if (record.detail)
         entries.emplace(kDetail, storedDetail(*record.detail));
+    if (!record.note.empty())
+        entries.emplace(kNote, record.note);
+    if (!record.customLabels.empty())
+        entries.emplace(kCustomLabels, storedTexts(record.customLabels));
     return entries;
 }
 
@@ -252,6 +281,8 @@ MeasurementRecord decode(platform::store::StoreValue&& stored)
     record.grade = gradeOf(stored);
     record.spo2Calibrated = spo2CalibratedOf(stored);
     record.detail = detailOf(stored);
+    record.note = noteOf(stored);
+    record.customLabels = customLabelsOf(stored);
     // Whatever writing the fields read would not give back is kept whole.
     if (writtenForm(record) != stored)
         record.storedForm = std::make_shared<const StoredRecordForm>(std::move(stored));
@@ -298,6 +329,18 @@ platform::store::StoreValue encode(const MeasurementRecord& record)
             entries->insert_or_assign(std::string(kDetail), storedDetail(*record.detail));
         else
             entries->erase(std::string(kDetail));
+    }
+    if (noteOf(stored) != record.note) {
+        if (!record.note.empty())
+            entries->insert_or_assign(std::string(kNote), platform::store::StoreValue(record.note));
+        else
+            entries->erase(std::string(kNote));
+    }
+    if (customLabelsOf(stored) != record.customLabels) {
+        if (!record.customLabels.empty())
+            entries->insert_or_assign(std::string(kCustomLabels), storedTexts(record.customLabels));
+        else
+            entries->erase(std::string(kCustomLabels));
     }
     return stored;
 }

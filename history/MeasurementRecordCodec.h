@@ -28,7 +28,8 @@ private:
 // {"beats": floats, "fps": double, "intervals": double, "pulse": floats,
 // "pulseSeconds": double, "rateSeconds": floats, "rates": floats, "rmssd":
 // double, "sdnn": double, "hrvGrade": text, "concerns": texts};
-// "spo2Calibrated", true, for an SpO2 mapped by the camera's calibration.
+// "spo2Calibrated", true, for an SpO2 mapped by the camera's calibration;
+// "note", text, the user's note; "customLabels", texts, the user's own labels.
 namespace MeasurementRecordCodec {
 
 inline constexpr std::string_view kHeartrate = "hr";
@@ -38,10 +39,12 @@ inline constexpr std::string_view kLabels = "labels";
 inline constexpr std::string_view kGrade = "grade";
 inline constexpr std::string_view kDetail = "detail";
 inline constexpr std::string_view kSpo2Calibrated = "spo2Calibrated";
+inline constexpr std::string_view kNote = "note";
+inline constexpr std::string_view kCustomLabels = "customLabels";
 
 // A missing or ill-kinded entry reads as absent (0, no date, a false flag,
-// no grade),
-// never as a failure: a record of any form still shows.
+// no grade, no note; a custom label that is no text is passed over), never
+// as a failure: a record of any form still shows.
 MeasurementRecord decode(platform::store::StoreValue&& stored);
 // The record of one stored item's bytes; nullopt, with `problem` saying
 // why, when they are no value at all (StoreValueCodec).

@@ -117,6 +117,17 @@ bool UserDefaults::visitEncodedListFromLast(std::string_view key, const platform
     return store_->visitEncodedListFromLast(key, visit, error, datedFrom, passedOver);
 }
 
+bool UserDefaults::visitEncodedListFromFirst(std::string_view key, std::span<const platform::store::KeyValueStore::EncodedItemVisit> rounds,
+                                             std::string* error, std::optional<platform::foundation::Instant> datedFrom) const
+{
+    if (!store_) {
+        if (error)
+            *error = openProblem_;
+        return false;
+    }
+    return store_->visitEncodedListFromFirst(key, rounds, error, datedFrom);
+}
+
 bool UserDefaults::hasValueForKey(std::string_view key) const { return store_ && store_->contains(key); }
 
 bool UserDefaults::setObject(const platform::store::StoreValue& value, std::string_view key)

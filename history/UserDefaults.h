@@ -58,6 +58,9 @@ public:
     bool visitEncodedListFromLast(std::string_view key, const platform::store::KeyValueStore::EncodedItemVisit& visit,
                                   std::string* error = nullptr, std::optional<platform::foundation::Instant> datedFrom = std::nullopt,
                                   const std::function<void()>& passedOver = {}) const;
+    bool visitEncodedListFromFirst(std::string_view key, std::span<const platform::store::KeyValueStore::EncodedItemVisit> rounds,
+                                   std::string* error = nullptr,
+                                   std::optional<platform::foundation::Instant> datedFrom = std::nullopt) const;
 
     // Each write is true when it reached the disk; a failure is logged.
     bool setObject(const platform::store::StoreValue& value, std::string_view key);

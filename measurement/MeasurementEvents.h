@@ -81,6 +81,7 @@ struct EstimateAccepted {
     float diffPercent; // heart rate only
     float median;
     double progress;
+    int windowFrames = 0; // heart rate: the newest frames the estimate read; 0: the row's whole window
 };
 struct EstimateRejected {
     MeasuredSide side;

@@ -33,6 +33,7 @@ struct AcceptedValue {
     int frame = 0;    // the frame counter when the value was accepted
     float value = 0.0f;
     float diffPercent = 0.0f; // heart rate only
+    int windowFrames = 0;     // heart rate: the newest frames the estimate read; 0: the row's whole window
 };
 
 struct MeasurementSide {

@@ -148,7 +148,7 @@ MeasurementReport runMeasurement(const MeasurementRunOptions& options, const tun
                        },
                        [&](const EstimateAccepted& accepted) {
                            auto& side = accepted.side == MeasuredSide::Heartrate ? report.heartrate : report.spo2;
-                           side.accepted.push_back({accepted.frame, accepted.value, accepted.diffPercent});
+                           side.accepted.push_back({accepted.frame, accepted.value, accepted.diffPercent, accepted.windowFrames});
                            if (options.timeline)
                                timelineOf(accepted.side).push_back({frameTime(), accepted.value, true});
                        },

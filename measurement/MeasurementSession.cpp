@@ -107,7 +107,7 @@ void MeasurementSession::startAfterTap()
     framesWhereLowSignal_ = 0;
     pulseCheck_ = processing::PulseCheck::Collecting;
     qualityMeter_.reset();
-    acceptedHeartrateFrames_.clear();
+    acceptedHeartrates_.clear();
     acceptedBeatsCounted_.clear();
 
     parts_.heartrateProcessing.reset();
@@ -235,16 +235,20 @@ void MeasurementSession::manageHeartrate()
         if (isHeartrateDone_)
             return;
         MeasurementTraces& data = parts_.traces;
+        // After a restart the estimate reads fewer frames than the window:
+        // what went into it starts after the movement.
+        const int rowWindow = std::max(1, settings.windowFrames());
+        const int window = estimate.framesRead > 0 ? std::min(estimate.framesRead, rowWindow) : rowWindow;
         acceptedBeatsCounted_.push_back(estimate.beatsCounted);
         data.addHeartrateEstimate(std::move(estimate));
         data.addHeartrateValue(heartrate);
-        acceptedHeartrateFrames_.push_back(parts_.camera.counter());
+        acceptedHeartrates_.push_back({parts_.camera.counter(), heartrate, diffPercent, window});
         detail_.heartrateAccepted(parts_.camera.counter(), heartrate);
         const float median = medianOfNewest(data.heartrateValues(), kDisplayedMedianCount);
         LUMITRA_DEBUG("hr: %.0f", static_cast<double>(median));
         publish(measurement_event::EstimateAccepted{
             MeasuredSide::Heartrate, heartrate, parts_.camera.counter(), diffPercent, median,
-            progressOf(data.heartrateEstimates().size(), settings.neededValidHeartrate)});
+            progressOf(data.heartrateEstimates().size(), settings.neededValidHeartrate), window});
         if (parts_.heartrateProcessing.isDone(data.heartrateEstimates().size()))
             doneHeartrate();
         return;
@@ -407,13 +411,12 @@ void MeasurementSession::done()
 processing::ResultQuality MeasurementSession::gradeResult() const
 {
     const std::int32_t last = parts_.camera.counter();
-    if (!runHeartrate || acceptedHeartrateFrames_.empty())
+    if (!runHeartrate || acceptedHeartrates_.empty())
         return qualityMeter_.grade(std::nullopt, 0.0, frameSeconds(last) + 0.5 / 15.0);
-    const std::size_t used = std::min(kDisplayedMedianCount, acceptedHeartrateFrames_.size());
-    const std::int32_t firstEstimate = acceptedHeartrateFrames_[acceptedHeartrateFrames_.size() - used];
-    const std::int32_t window = std::max(1, parts_.settings.heartrate().windowFrames());
-    const double from = frameSeconds(firstEstimate - window + 1) - 0.5 / 15.0;
-    const double to = frameSeconds(acceptedHeartrateFrames_.back()) + 0.5 / 15.0;
+    const std::size_t used = std::min(kDisplayedMedianCount, acceptedHeartrates_.size());
+    const AcceptedValue& oldest = acceptedHeartrates_[acceptedHeartrates_.size() - used];
+    const double from = frameSeconds(oldest.frame - oldest.windowFrames + 1) - 0.5 / 15.0;
+    const double to = frameSeconds(acceptedHeartrates_.back().frame) + 0.5 / 15.0;
     processing::QualityEvidence evidence = qualityMeter_.evidence(static_cast<double>(finalHeartrate_), from, to);
     int counted = 0, known = 0;
     for (std::size_t i = acceptedBeatsCounted_.size() - used; i < acceptedBeatsCounted_.size(); ++i) {

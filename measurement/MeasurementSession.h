@@ -2,6 +2,7 @@
 
 #include "capture/FrameLevelsSink.h"
 #include "measurement/MeasurementEvents.h"
+#include "measurement/MeasurementReport.h"
 #include "measurement/MeasurementServices.h"
 #include "measurement/SessionDetailCollector.h"
 #include "processing/PulseCheck.h"
@@ -134,7 +135,7 @@ private:
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     std::int32_t lastPulseFrame_ = -1; // frame of the newest estimate that found a pulse
     processing::QualityMeter qualityMeter_;         // every measured frame, at its frame counter's time
-    std::vector<std::int32_t> acceptedHeartrateFrames_;
+    std::vector<AcceptedValue> acceptedHeartrates_; // with the frames each read
     std::vector<std::optional<bool>> acceptedBeatsCounted_; // beside each accepted estimate
     SessionDetailCollector detail_;
 };

@@ -24,6 +24,9 @@ struct HeartrateEstimate {
     // Whether every beat of the window was there to count, at this rate;
     // none from an estimator that does not count them.
     std::optional<bool> beatsCounted;
+    // The newest frames it read: fewer than the window after a restart (the
+    // finger moved). 0: the whole window, as an estimator that does not say.
+    int framesRead = 0;
 };
 
 } // namespace lumitra::processing

@@ -697,7 +697,7 @@ bool PulseRateTracker::holdsAgainstTrack(double hz)
 // The estimate for the chosen rate, with the chosen channel's spectrum for
 // the chart. It counts as good once the newest estimates agree, and then
 // becomes the established rate.
-HeartrateEstimate PulseRateTracker::estimateFor(const RateChoice& chosen)
+HeartrateEstimate PulseRateTracker::estimateFor(const RateChoice& chosen, std::size_t framesRead)
 {
     check_ = PulseCheck::Pulse;
     const double bpm = chosen.hz * 60.0;
@@ -716,6 +716,7 @@ HeartrateEstimate PulseRateTracker::estimateFor(const RateChoice& chosen)
     estimate.heartrate = static_cast<float>(bpm);
     estimate.diffPercent = agree ? static_cast<float>(100.0 * chosen.correlation * chosen.regularity) : 0.0f;
     estimate.beatsCounted = chosen.counted;
+    estimate.framesRead = static_cast<int>(framesRead);
     const int lowCut = static_cast<int>(std::lround(settings_.lowestBpm / 60.0 / binHz));
     const auto [least, greatest] = extremesOf(power_, lowCut + 1, kBins, estimate.min);
     estimate.max = greatest;
@@ -768,7 +769,7 @@ HeartrateEstimate PulseRateTracker::update(std::span<const float> red, std::span
     const RateChoice chosen = checkAgainstBeats(chooseRate(pulse, best.peakHz, first), pulse, best.peakHz, first);
     if (chosen.hz <= 0.0 || !holdsAgainstTrack(chosen.hz))
         return refuse(PulseCheck::NoPulse);
-    return estimateFor(chosen);
+    return estimateFor(chosen, n - first);
 }
 
 } // namespace lumitra::processing

@@ -100,7 +100,7 @@ private:
                                  std::size_t first);
     bool findMovement(const Channels& present, std::size_t first, std::size_t& endsAt) const;
     bool holdsAgainstTrack(double hz);
-    HeartrateEstimate estimateFor(const RateChoice& chosen);
+    HeartrateEstimate estimateFor(const RateChoice& chosen, std::size_t framesRead);
 
     bool findStep(std::span<const double> values, std::size_t first, std::size_t& stepAt);
     bool prepare(std::span<const float> trace, std::size_t first, std::size_t end, std::vector<double>& out);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/ChosenCamera.h"
+#include "capture/VideoProcessing.h"
 #include "history/MeasurementRecord.h"
 #include "measurement/CameraAccess.h"
 #include "measurement/MeasurementSession.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/Palette.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +86,24 @@ struct MainScreenServices {
     // The colours the screen is built in; missing: the light scheme's.
     const platform::ui::Palette* palette = &platform::ui::Palette::light();
     measurement::CameraAccess cameraAccess;
+
+    // The camera choice in the window, and the preview that checks the
+    // light; missing `choose`: the screen offers no choice and no preview.
+    struct CameraChoosing {
+        // The machine's cameras, as the choice lists them.
+        std::function<std::vector<std::shared_ptr<platform::camera::CaptureDevice>>()> machineCameras;
+        // What the camera object films with, as a choice.
+        std::function<capture::ChosenCamera(const capture::MeasurementCamera&)> filming;
+        // Makes `choice` the one the next camera object films with.
+        std::function<void(const capture::ChosenCamera& choice)> choose;
+        // A recording file the user picks; none when cancelled.
+        std::function<std::optional<std::filesystem::path>()> pickRecording;
+        // Another camera object on what `camera` films with, for the preview
+        // before a measurement.
+        std::function<std::unique_ptr<capture::VideoProcessing>(const capture::MeasurementCamera& camera)> makePreviewCamera;
+        // Hands the pixels of every frame `camera` measures to `observer`.
+        std::function<void(capture::MeasurementCamera& camera, capture::VideoProcessing::PictureObserver observer)> watchPictures;
+    } cameraChoosing;
 
     // Asked at each START: which SpO2 the measurement shows, with the
     // calibration of the camera about to measure (the screen's camera).

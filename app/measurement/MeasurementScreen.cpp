@@ -1,5 +1,7 @@
 #include "app/measurement/MeasurementScreen.h"
 
+#include "app/measurement/CameraPanel.h"
+#include "app/measurement/LightCheckText.h"
 #include "app/measurement/ShownWarnings.h"
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
@@ -136,6 +138,7 @@ void MeasurementScreen::buildElements()
     buildCentre();
     buildStatusLines();
     buildStartAndStop();
+    buildCameraPanel();
     buildDiagnosticLine();
     placeChildren();
 }
@@ -342,6 +345,21 @@ void MeasurementScreen::buildDiagnosticLine()
     e_.testLabel->setVisible(showsDiagnostics());
 }
 
+// Below START: which camera films, its picture and its light.
+void MeasurementScreen::buildCameraPanel()
+{
+    e_.cameraPanel = new CameraPanel(palette_, this);
+    e_.cameraPanel->onChoice = [this](const capture::ChosenCamera& choice) { chooseCamera(choice); };
+    e_.cameraPanel->onRecordingFileWanted = [this] {
+        if (!services_.cameraChoosing.pickRecording)
+            return;
+        if (const auto file = services_.cameraChoosing.pickRecording())
+            chooseCamera(capture::ChosenCamera::file(*file));
+    };
+    e_.cameraPanel->onCheckToggled = [this](bool check) { check ? startLightCheck() : stopLightCheck(); };
+    e_.cameraPanel->hide();
+}
+
 void MeasurementScreen::placeChildren()
 {
     const int ox = (width() - kCanvasWidth) / 2;
@@ -366,7 +384,9 @@ void MeasurementScreen::placeChildren()
     placeGrade();
     e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
     e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
-    e_.testLabel->setGeometry(ox + 10, height() - 32, kCanvasWidth - 20, 28);
+    e_.cameraPanel->setGeometry(ox + 40, 588, 295, CameraPanel::kHeight);
+    // Below the camera panel where the screen is tall enough for both.
+    e_.testLabel->setGeometry(ox + 10, std::max(height() - 32, 588 + CameraPanel::kHeight + 2), kCanvasWidth - 20, 28);
 }
 
 void MeasurementScreen::paintEvent(QPaintEvent*)
@@ -467,8 +487,6 @@ void MeasurementScreen::build()
         activeToken_ = center->addObserver("didBecomeActive", [this] { didBecomeActive(); });
     }
 
-    if (services_.makeCamera)
-        camera_ = services_.makeCamera();
     trace_.setNeedsDisplayHandler([this] {
         platform::ui::QtLivePulseTraceView& view = *e_.chartFourierView;
         QPolygonF polyline;
@@ -476,6 +494,24 @@ void MeasurementScreen::build()
             polyline << QPointF(point.x, point.y);
         view.setPolyline(std::move(polyline));
     });
+    makeCameraAndSession();
+    offerCameras();
+
+    if (services_.isReleaseNotesDue && services_.isReleaseNotesDue() && services_.showRemoteReleaseNotesView)
+        QTimer::singleShot(500, this, [this] { services_.showRemoteReleaseNotesView(*this); });
+
+    if (services_.hasFirstTimeNotePopup && services_.hasFirstTimeNotePopup()) {
+        if (services_.setupHK)
+            services_.setupHK();
+    } else if (services_.showIntro) {
+        services_.showIntro(*this);
+    }
+}
+
+void MeasurementScreen::makeCameraAndSession()
+{
+    if (services_.makeCamera)
+        camera_ = services_.makeCamera();
     if (!services_.settings || !services_.heartrateProcessing || !services_.spo2Processing ||
         !camera_ || !services_.recorder || !services_.alerts || !services_.runAfter) {
         LUMITRA_ERROR("Main: the measurement services are incomplete; START is unavailable");
@@ -514,17 +550,75 @@ void MeasurementScreen::build()
         // Said once this screen is in front, so that the introduction does not cover it.
         pendingCameraProblem_ = services_.cameraProblem ? services_.cameraProblem(*camera_) : std::string();
         pendingSettingsProblem_ = services_.settings->problem();
+        if (services_.cameraChoosing.watchPictures)
+            services_.cameraChoosing.watchPictures(*camera_, [this](platform::media::PixelBuffer& pixels) {
+                if (session_ && !session_->isDone())
+                    e_.cameraPanel->showPicture(pixels);
+            });
     }
 
-    if (services_.isReleaseNotesDue && services_.isReleaseNotesDue() && services_.showRemoteReleaseNotesView)
-        QTimer::singleShot(500, this, [this] { services_.showRemoteReleaseNotesView(*this); });
+}
 
-    if (services_.hasFirstTimeNotePopup && services_.hasFirstTimeNotePopup()) {
-        if (services_.setupHK)
-            services_.setupHK();
-    } else if (services_.showIntro) {
-        services_.showIntro(*this);
+void MeasurementScreen::offerCameras()
+{
+    const auto& choosing = services_.cameraChoosing;
+    if (!choosing.choose || !choosing.filming || !camera_) {
+        e_.cameraPanel->hide();
+        return;
     }
+    std::vector<CameraPanel::Entry> entries;
+    if (choosing.machineCameras)
+        for (const auto& device : choosing.machineCameras())
+            entries.push_back({QString::fromStdString(device->localizedName()), capture::ChosenCamera::machine(device->uniqueId())});
+    entries.push_back({QStringLiteral("the sample recording"), capture::ChosenCamera::sample()});
+    const capture::ChosenCamera filming = choosing.filming(*camera_);
+    if (filming.kind == capture::ChosenCamera::Kind::Recording)
+        entries.push_back({QStringLiteral("recording ") + QString::fromStdString(filming.recording.filename().string()), filming});
+    e_.cameraPanel->offer(entries, filming);
+    e_.cameraPanel->show();
+}
+
+void MeasurementScreen::chooseCamera(const capture::ChosenCamera& choice)
+{
+    if (isBusy() || !services_.cameraChoosing.choose)
+        return;
+    stopLightCheck();
+    services_.cameraChoosing.choose(choice);
+    // The session films with the camera object: both go, the session first.
+    session_.reset();
+    data_.reset();
+    camera_.reset();
+    started_ = false;
+    makeCameraAndSession();
+    offerCameras();
+    e_.cameraPanel->clear();
+    showIdleControls();
+    sayPendingWarnings();
+}
+
+void MeasurementScreen::startLightCheck()
+{
+    if (isBusy() || preview_ || !camera_ || !services_.cameraChoosing.makePreviewCamera)
+        return;
+    preview_ = services_.cameraChoosing.makePreviewCamera(*camera_);
+    preview_->setPictureObserver([this](platform::media::PixelBuffer& pixels) { e_.cameraPanel->showPicture(pixels); });
+    e_.cameraPanel->clear();
+    if (!preview_->startRecording()) {
+        e_.cameraPanel->showProblem(previewProblemText(preview_->startProblem()));
+        preview_.reset();
+        return;
+    }
+    preview_->switchTorchAndFlashOn();
+    e_.cameraPanel->setChecking(true);
+}
+
+void MeasurementScreen::stopLightCheck()
+{
+    if (!preview_)
+        return;
+    preview_->stopRecording();
+    preview_.reset();
+    e_.cameraPanel->setChecking(false);
 }
 
 void MeasurementScreen::aboutToShow(bool)
@@ -564,6 +658,7 @@ void MeasurementScreen::sayPendingWarnings()
 void MeasurementScreen::aboutToHide(bool)
 {
     LUMITRA_DEBUG("Main: about to hide");
+    stopLightCheck();
     if (session_)
         stopSession();
 }
@@ -608,6 +703,9 @@ void MeasurementScreen::beginButtonPush()
 {
     if (!session_)
         return;
+    // The measurement takes the camera over from the check, and the panel
+    // goes on checking its frames.
+    stopLightCheck();
     started_ = true;
     session_->start();
 }
@@ -892,6 +990,7 @@ void MeasurementScreen::stopSession()
 {
     session_->stopRunning();
     stopMeasuringEffects();
+    e_.cameraPanel->setMeasuring(false);
 }
 
 // ---- what the session tells ----
@@ -904,6 +1003,9 @@ void MeasurementScreen::onMeasurementEvent(const measurement::MeasurementEvent& 
                        services_.alerts->showPopup(startRefusedPopup(refused.reason, refused.problem));
                    },
                    [&](const Started& started) {
+                       stopLightCheck();
+                       e_.cameraPanel->clear();
+                       e_.cameraPanel->setMeasuring(true);
                        trace_.reset();
                        advice_ = processing::PulseCheck::Collecting;
                        showSpo2Withheld(started.spo2Withheld);
@@ -950,7 +1052,11 @@ void MeasurementScreen::onMeasurementEvent(const measurement::MeasurementEvent& 
                            showFinalSpo2(finished.value);
                        }
                    },
-                   [&](const MeasurementEnded& ended) { showEnd(ended); },
+                   [&](const MeasurementEnded& ended) {
+                       e_.cameraPanel->setMeasuring(false);
+                       e_.cameraPanel->clear();
+                       showEnd(ended);
+                   },
                },
                event);
 }

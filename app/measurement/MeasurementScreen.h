@@ -30,6 +30,7 @@ struct GaugeScale;
 
 namespace lumitra::app {
 
+class CameraPanel;
 
 // The measurement screen: gauges, progress rings and values for heart rate
 // and SpO2, their checkboxes, the last values or the live trace in the
@@ -73,6 +74,7 @@ public:
         QLabel* labelGrade = nullptr; // a finished result's grade, in a gap of the hairline
         QPushButton* buttonOptions = nullptr;
         QPushButton* buttonHistory = nullptr;
+        CameraPanel* cameraPanel = nullptr; // the camera choice, its picture and the light check
     };
     const Elements& elements() const { return e_; }
     measurement::MeasurementSession* session() const { return session_.get(); }
@@ -98,6 +100,14 @@ public:
     void didEnterBackground();
     void didBecomeActive();
     void cameraRequest();
+    // The camera the user chose in the window, between measurements: the
+    // camera object and the session are made anew for it.
+    void chooseCamera(const capture::ChosenCamera& choice);
+    // The preview before a measurement: the camera films and the panel
+    // checks its light, until STOP of the check, START or the screen leaves.
+    void startLightCheck();
+    void stopLightCheck();
+    bool isCheckingLight() const { return preview_ != nullptr; }
 
     // User actions.
     void beginButtonPush();
@@ -171,6 +181,11 @@ private:
     void buildStatusLines();
     void buildStartAndStop();
     void buildDiagnosticLine();
+    void buildCameraPanel();
+    // The camera object for the choice in force, and the session on it.
+    void makeCameraAndSession();
+    // The panel's entries, with what films now as the chosen one.
+    void offerCameras();
     void setCheckboxImage(QPushButton* button, bool marked);
     // Flips a quantity's selection, its checkbox image and its gauge panel.
     void toggleSelection(bool& selected, QPushButton* checkbox, QWidget* gaugePanel);
@@ -190,6 +205,7 @@ private:
     const platform::ui::Palette& palette_;
     Elements e_;
     std::unique_ptr<capture::MeasurementCamera> camera_;
+    std::unique_ptr<capture::VideoProcessing> preview_; // films while the light is checked before a measurement
     // The live trace's model: the measured frames feed it, it hands the view its polyline.
     capture::LivePulseTrace trace_;
     std::unique_ptr<measurement::MeasurementTraces> data_; // what the session collects

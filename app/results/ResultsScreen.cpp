@@ -884,9 +884,8 @@ void ResultsScreen::saveFhirResults()
         return;
     const std::string& path = chosen->path;
     const std::vector<history::MeasurementRecord> records = selectedRecordCopies();
-    const exchange::FhirExport exported = exchange::fhirExportOfRecords(records, locale);
     std::string problem;
-    if (!exchange::writeExportFile(path, exported.bundle.dump(2) + "\n", problem)) {
+    if (!exchange::writeExportFile(path, exchange::fhirExportOfRecords(records, locale).text, problem)) {
         LUMITRA_ERROR("%s", problem.c_str());
         platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
         return;

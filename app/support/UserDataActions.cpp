@@ -16,6 +16,8 @@
 #include "platform/ui/FileChooser.h"
 
 #include <array>
+#include <span>
+#include <vector>
 
 namespace lumitra::app {
 namespace {
@@ -40,14 +42,20 @@ std::string today(const platform::foundation::TimeAndPlace& at)
 
 void UserDataActions::exportHistory()
 {
+    const history::HistoryStore store(context_.defaults());
     std::string unread;
-    const auto records = history::HistoryStore(context_.defaults()).records(unread);
-    if (!records) {
+    bool any = false;
+    if (!store.visitNewestFirst(
+            [&](history::MeasurementRecord&&) {
+                any = true;
+                return false;
+            },
+            unread)) {
         platform::ui::showOkAlert("Your history cannot be read: " + unread + ". Nothing was exported.", "Not exported",
                                   context_.alertPresenter());
         return;
     }
-    if (records->empty()) {
+    if (!any) {
         platform::ui::showOkAlert("There are no measurements to export yet.", "Nothing to export",
                                   context_.alertPresenter());
         return;
@@ -62,25 +70,67 @@ void UserDataActions::exportHistory()
         return;
     const ExportFormat format = kExportFormats[std::min(chosen->filterIndex, kExportFormats.size() - 1)];
     const platform::foundation::DeviceLocale& locale = context_.timeAndPlace().locale;
+    // Written as the history is read, never held whole.
+    exchange::ExportFile file(chosen->path);
+    size_t written = 0;
     size_t leftOut = 0;
-    std::string contents;
+    const auto read = [&](std::span<const history::HistoryStore::RecordVisit> rounds) {
+        return store.visitWith(-1, -1, context_.timeAndPlace(), rounds, unread);
+    };
+    bool wasRead = false;
     switch (format) {
-    case ExportFormat::Csv: contents = exchange::historyCsvExport(*records, locale, &leftOut); break;
-    case ExportFormat::Json: contents = exchange::historyJsonExport(*records, locale, &leftOut); break;
+    case ExportFormat::Csv: {
+        exchange::HistoryCsvWriter writer(file, locale);
+        const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { writer.add(record); };
+        wasRead = read({&add, 1});
+        if (wasRead)
+            writer.finish();
+        written = writer.written();
+        leftOut = writer.leftOut();
+        break;
+    }
+    case ExportFormat::Json: {
+        exchange::HistoryJsonWriter writer(file, locale);
+        const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { writer.add(record); };
+        wasRead = read({&add, 1});
+        if (wasRead)
+            writer.finish();
+        written = writer.written();
+        leftOut = writer.leftOut();
+        break;
+    }
     case ExportFormat::Fhir: {
-        const exchange::FhirExport exported = exchange::fhirExportOfRecords(*records, locale);
-        contents = exported.bundle.dump(2) + "\n";
-        leftOut = exported.leftOut;
+        size_t visited = 0;
+        exchange::FhirExportCounts counts;
+        exchange::writeFhirExportOfRecords(
+            [&](std::span<const exchange::RecordVisitor> rounds) {
+                std::vector<history::HistoryStore::RecordVisit> visits;
+                for (const auto& round : rounds)
+                    visits.push_back([&](history::MeasurementRecord&& record) {
+                        visited += &round == &rounds.front() ? 1 : 0;
+                        round(record);
+                    });
+                wasRead = read(visits);
+                return wasRead;
+            },
+            locale, file, counts);
+        leftOut = counts.leftOut;
+        written = visited - leftOut;
         break;
     }
     }
+    if (!wasRead) {
+        platform::ui::showOkAlert("Your history cannot be read: " + unread + ". Nothing was exported.", "Not exported",
+                                  context_.alertPresenter());
+        return;
+    }
     std::string problem;
-    if (!exchange::writeExportFile(chosen->path, contents, problem)) {
+    if (!file.commit(problem)) {
         LUMITRA_ERROR("Export: %s", problem.c_str());
         platform::ui::showOkAlert(problem + "; nothing was exported.", "Not exported", context_.alertPresenter());
         return;
     }
-    std::string summary = measurements(records->size() - leftOut) + " exported to " + chosen->path + ".";
+    std::string summary = measurements(written) + " exported to " + chosen->path + ".";
     if (leftOut > 0)
         summary += " " + measurements(leftOut) + " without a readable date were left out.";
     LUMITRA_INFO("Export: %s", summary.c_str());

@@ -292,11 +292,19 @@ bool KeyValueStore::visitEncodedListFromLast(std::string_view key, const Encoded
                                              std::optional<foundation::Instant> datedFrom,
                                              const std::function<void()>& passedOver) const
 {
-    return guarded([&](SqliteDatabase& database) { visitItems(database, key, visit, datedFrom, passedOver); },
+    return guarded([&](SqliteDatabase& database) { visitItems(database, key, ItemOrder::FromLast, {&visit, 1}, datedFrom, passedOver); },
                    [&](const SqliteError& failure) { reportReadFailure(key, file_, failure, error); });
 }
 
-void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key, const EncodedItemVisit& visit,
+bool KeyValueStore::visitEncodedListFromFirst(std::string_view key, std::span<const EncodedItemVisit> rounds,
+                                              std::string* error, std::optional<foundation::Instant> datedFrom) const
+{
+    return guarded([&](SqliteDatabase& database) { visitItems(database, key, ItemOrder::FromFirst, rounds, datedFrom, {}); },
+                   [&](const SqliteError& failure) { reportReadFailure(key, file_, failure, error); });
+}
+
+void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key, ItemOrder order,
+                               std::span<const EncodedItemVisit> rounds,
                                std::optional<foundation::Instant> datedFrom, const std::function<void()>& passedOver) const
 {
     SqliteTransaction transaction(database, SqliteTransaction::Mode::Read);
@@ -305,50 +313,64 @@ void KeyValueStore::visitItems(SqliteDatabase& database, std::string_view key, c
     if (!entry.step() || entry.columnText(0) != "list")
         return;
     const bool byDate = datedFrom && itemDates_;
+    const bool fromLast = order == ItemOrder::FromLast;
     auto rows = database.prepare(
         // Without statistics the planner would walk the whole list in
         // position order rather than sort the period's few items.
-        byDate ? "SELECT position, value FROM list_items INDEXED BY list_items_by_date "
-                 "WHERE key = ?1 AND date >= ?2 "
-                 "UNION ALL SELECT position, value FROM list_items INDEXED BY list_items_by_date "
-                 "WHERE key = ?1 AND date IS NULL ORDER BY position DESC"
-               : "SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC");
-    rows.bindText(1, key);
+        byDate ? (fromLast ? "SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                             "WHERE key = ?1 AND date >= ?2 "
+                             "UNION ALL SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                             "WHERE key = ?1 AND date IS NULL ORDER BY position DESC"
+                           : "SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                             "WHERE key = ?1 AND date >= ?2 "
+                             "UNION ALL SELECT position, value FROM list_items INDEXED BY list_items_by_date "
+                             "WHERE key = ?1 AND date IS NULL ORDER BY position ASC")
+               : (fromLast ? "SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position DESC"
+                           : "SELECT position, value FROM list_items WHERE key = ?1 ORDER BY position ASC"));
+    const auto bind = [&] {
+        rows.bindText(1, key);
+        if (byDate)
+            rows.bindInteger(2, foundation::microsecondsSince1970(*datedFrom));
+    };
     std::optional<SqliteStatement> skipped;
     if (byDate) {
-        rows.bindInteger(2, foundation::microsecondsSince1970(*datedFrom));
         // The items passed over between two visited ones: a walk of the
         // primary key over that stretch only (the '+' keeps the date index out).
-        if (passedOver)
+        if (passedOver && fromLast)
             skipped.emplace(database.handle(), "SELECT count(*) FROM list_items WHERE key = ?1 AND position > ?2 "
                                                "AND position < ?3 AND +date < ?4");
     }
-    std::int64_t newer = std::numeric_limits<std::int64_t>::max();
     std::string problem;
-    while (rows.step()) {
-        const std::int64_t position = rows.columnInteger(0);
-        // Neighbouring positions have nothing between them: the usual case,
-        // so the count is asked only across a gap.
-        if (skipped && position + 1 >= newer) {
-            newer = position;
-        } else if (skipped) {
-            skipped->bindText(1, key).bindInteger(2, position).bindInteger(3, newer);
-            skipped->bindInteger(4, foundation::microsecondsSince1970(*datedFrom));
-            skipped->step();
-            for (auto count = skipped->columnInteger(0); count > 0; --count)
-                passedOver();
-            skipped->reset();
-            newer = position;
+    for (size_t round = 0; round < rounds.size(); ++round) {
+        bind();
+        std::int64_t newer = std::numeric_limits<std::int64_t>::max();
+        while (rows.step()) {
+            const std::int64_t position = rows.columnInteger(0);
+            // Neighbouring positions have nothing between them: the usual case,
+            // so the count is asked only across a gap.
+            if (skipped && position + 1 >= newer) {
+                newer = position;
+            } else if (skipped) {
+                skipped->bindText(1, key).bindInteger(2, position).bindInteger(3, newer);
+                skipped->bindInteger(4, foundation::microsecondsSince1970(*datedFrom));
+                skipped->step();
+                for (auto count = skipped->columnInteger(0); count > 0; --count)
+                    passedOver();
+                skipped->reset();
+                newer = position;
+            }
+            const auto goOn = rounds[round](rows.columnBlob(1), problem);
+            if (!goOn) {
+                if (round == 0)
+                    LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
+                                  static_cast<long long>(position), static_cast<int>(key.size()), key.data(),
+                                  file_.c_str(), problem.c_str());
+                continue;
+            }
+            if (!*goOn)
+                break;
         }
-        const auto goOn = visit(rows.columnBlob(1), problem);
-        if (!goOn) {
-            LUMITRA_ERROR("Item %lld of \"%.*s\" in %s cannot be read (%s); it is left out",
-                          static_cast<long long>(position), static_cast<int>(key.size()), key.data(), file_.c_str(),
-                          problem.c_str());
-            continue;
-        }
-        if (!*goOn)
-            break;
+        rows.reset();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,14 @@ public:
     bool visitEncodedListFromLast(std::string_view key, const EncodedItemVisit& visit, std::string* error = nullptr,
                                   std::optional<foundation::Instant> datedFrom = std::nullopt,
                                   const std::function<void()>& passedOver = {}) const;
+    // The same from the first item on, for a reader that writes the list out
+    // in its order: each of `rounds` is handed every item in turn, all from
+    // one snapshot (a reader that must go over the list more than once sees
+    // the same items each time). With `datedFrom`, items dated before it may
+    // be passed over.
+    bool visitEncodedListFromFirst(std::string_view key, std::span<const EncodedItemVisit> rounds,
+                                   std::string* error = nullptr,
+                                   std::optional<foundation::Instant> datedFrom = std::nullopt) const;
 
     // The changes of one write transaction.
     class Batch {
@@ -132,7 +141,8 @@ private:
     // it), then the handler told; false when it failed.
     bool guarded(const std::function<void(SqliteDatabase&)>& operation,
                  const std::function<void(const SqliteError&)>& failed) const;
-    void visitItems(SqliteDatabase& database, std::string_view key, const EncodedItemVisit& visit,
+    enum class ItemOrder { FromFirst, FromLast };
+    void visitItems(SqliteDatabase& database, std::string_view key, ItemOrder order, std::span<const EncodedItemVisit> rounds,
                     std::optional<foundation::Instant> datedFrom, const std::function<void()>& passedOver) const;
 
     std::filesystem::path file_;

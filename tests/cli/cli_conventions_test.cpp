@@ -111,22 +111,57 @@ TEST_F(CliConventionsTest, ChartAndSettingsSpeakJsonAndDatesOfOtherYearsCarryThe
     }
 }
 
-TEST_F(CliConventionsTest, ImportReadsStandardInputForADash)
+// "-" is standard input for every file a command reads; what a reader that
+// needs a file (a video, a backup) keeps of it is gone afterwards.
+TEST_F(CliConventionsTest, EveryFileReadIsStandardInputForADash)
 {
     std::ofstream(file("in.csv")) << "Date,Heart Rate,Saturation\n2024-03-20 15:30:00,72,97\n";
     std::ofstream(file("bad.csv")) << "Date,Heart Rate,Saturation\nyesterday,70,98\n";
-    const auto importFrom = [&](const char* name) {
-        return testing::runProcess({"sh", "-c", std::string(LUMITRA_CLI_BINARY) + " history import - --data-dir '" +
-                                                    data.string() + "' < '" + file(name) + "'"});
+    std::ofstream(file("junk")) << "neither a video, nor a trace, nor a backup\n";
+    testing::writeTraceCsv(folder.path() / "trace.csv", testing::pulseTrace(72, 40));
+    std::ofstream(file("trace.reference.csv")) << "Pulse,SpO2\n72,97\n";
+    const std::string sample = std::string(LUMITRA_TEST_SOURCE_DIR) + "/../resources/samples/fingertip-72bpm.mp4";
+    const auto temporary = folder.path() / "tmp";
+    std::filesystem::create_directory(temporary);
+    const auto withInput = [&](const std::string& arguments, const std::string& input) {
+        return testing::runProcess({"sh", "-c", "TMPDIR='" + temporary.string() + "' TZ=Europe/Berlin " +
+                                                    std::string(LUMITRA_CLI_BINARY) + " " + arguments + " --data-dir '" +
+                                                    data.string() + "' < '" + input + "'"});
     };
-    const auto imported = importFrom("in.csv");
+    const auto imported = withInput("history import -", file("in.csv"));
     EXPECT_EQ(imported.exitCode, 0) << imported.errors;
     EXPECT_EQ(imported.output, "CSV: 1 record read from standard input, 1 added, 0 already in the history\n");
-    const auto bad = importFrom("bad.csv");
-    EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.errors.find("standard input: line 2: 'yesterday' is not a date"), std::string::npos) << bad.errors;
-    EXPECT_NE(bad.errors.find("standard input cannot be read as a history export"), std::string::npos) << bad.errors;
-    EXPECT_EQ(nlohmann::json::parse(run({"history", "list", "--json"}).output).size(), 1u);
+    ASSERT_EQ(run({"backup", file("history.backup")}).exitCode, 0);
+
+    const struct {
+        std::string arguments;
+        std::string input;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {"measure --video - --health deny", sample, 0, "heart rate: 72 bpm"},
+        // The whole trace is played; it is too even a pulse to give a result.
+        {"measure --trace - --health deny", file("trace.csv"), 4, "the recording ended before a result, after 40.0 s"},
+        {"frames --video -", sample, 0, "counter,red,green,blue,pulse\n1,"},
+        {"frames -", sample, 0, "counter,red,green,blue,pulse\n1,"},
+        {"frames --trace -", file("trace.csv"), 0, "counter,red,green,blue,pulse\n1,"},
+        {"restore -", file("history.backup"), 0, "restored from standard input"},
+        {"history import -", file("bad.csv"), 2, "standard input: line 2: 'yesterday' is not a date"},
+        {"measure --video -", file("junk"), 2, "lumitra measure: standard input: cannot be read as a video file"},
+        {"frames --video -", file("junk"), 2, "lumitra frames: standard input: cannot be read as a video file"},
+        {"measure --trace -", file("junk"), 2, "lumitra measure: standard input: "},
+        {"restore -", file("junk"), 2, "lumitra restore: standard input cannot be restored: it is not a Lumitra backup"},
+        {"evaluate --sweep '" + file("trace.csv") + "' --grid -", file("junk"), 2, "lumitra evaluate: standard input: line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments + " < " + c.input);
+        const auto result = withInput(c.arguments, c.input);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+        EXPECT_NE((result.output + result.errors).find(c.said), std::string::npos) << result.output << result.errors;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the copy of standard input is removed";
+    }
+    EXPECT_EQ(nlohmann::json::parse(run({"history", "list", "--json"}).output).size(), 1u)
+        << "the restored backup's record, not the measurement before it";
 }
 
 TEST_F(CliConventionsTest, TheMeasurementReportSaysInPlainWordsWhichFramesWereMeasured)

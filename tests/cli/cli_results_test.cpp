@@ -134,6 +134,82 @@ TEST_F(CliResultsTest, TheListedJsonIsNewestFirstAndLaidOutAsOneDocument)
     EXPECT_NE(text.output.find("64 bpm   98%  \n"), std::string::npos) << text.output;
 }
 
+TEST_F(CliResultsTest, ANoteAndOwnLabelsAreSetShownAndCleared)
+{
+    const std::string note = "after \"tea\" \xE2\x98\x95\nsecond line";
+    ASSERT_EQ(run({"history", "note", "2", note}).exitCode, 0);
+    const auto labelled = run({"history", "label", "2", "resting", "--own", " hike ", "--own=after coffee"});
+    ASSERT_EQ(labelled.exitCode, 0) << labelled.errors;
+    EXPECT_NE(labelled.output.find("Resting, hike, after coffee  \"after \"tea\" \xE2\x98\x95\xE2\x80\xA6\""),
+              std::string::npos)
+        << labelled.output;
+    stored.restart();
+    auto records = storedRecords(*stored);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[2].note, note);
+    EXPECT_EQ(records[2].customLabels, (std::vector<std::string>{"hike", "after coffee"}));
+    EXPECT_EQ(records[2].grade, history::ResultGrade::Fair) << "the rest of the record stays";
+
+    const auto listed = run({"history", "list", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors;
+    const auto parsed = nlohmann::ordered_json::parse(listed.output);
+    EXPECT_EQ(listed.output, parsed.dump(2) + "\n");
+    EXPECT_EQ(parsed[1]["note"], note);
+    EXPECT_EQ(parsed[1]["customLabels"], nlohmann::ordered_json({"hike", "after coffee"}));
+    EXPECT_FALSE(parsed[0].contains("note")) << "a record without one lists as before";
+    EXPECT_FALSE(parsed[0].contains("customLabels"));
+    const auto shownJson = nlohmann::ordered_json::parse(run({"history", "show", "2", "--json"}).output);
+    EXPECT_EQ(shownJson["note"], note);
+    EXPECT_EQ(shownJson["customLabels"], nlohmann::ordered_json({"hike", "after coffee"}));
+    const auto shown = run({"history", "show", "2"}).output;
+    EXPECT_NE(shown.find("  Labels      Resting, hike, after coffee\n"
+                         "  Note        after \"tea\" \xE2\x98\x95\n"
+                         "              second line\n"),
+              std::string::npos)
+        << shown;
+
+    // 'label' sets the whole set; 'note' without text removes the note.
+    ASSERT_EQ(run({"history", "label", "2", "active"}).exitCode, 0);
+    ASSERT_EQ(run({"history", "note", "2"}).exitCode, 0);
+    stored.restart();
+    records = storedRecords(*stored);
+    EXPECT_TRUE(records[2].customLabels.empty());
+    EXPECT_EQ(records[2].note, "");
+    EXPECT_TRUE(records[2].hasLabel(1));
+    EXPECT_FALSE(records[2].hasLabel(0));
+}
+
+TEST_F(CliResultsTest, NotesAndOwnLabelsThatCannotBeStoredAreRefusedAndChangeNothing)
+{
+    ASSERT_EQ(run({"history", "note", "1", "kept"}).exitCode, 0);
+    stored.restart();
+    const auto before = storedRecords(*stored);
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    for (const auto& c : {
+             Case{{"history", "note", "1", "caf\xE9"}, "the note is not UTF-8 text"},
+             Case{{"history", "note", "1", "ding\x07"}, "control character"},
+             Case{{"history", "note", "1", std::string(2001, 'a')}, "longer than 2000 characters"},
+             Case{{"history", "note", "1", "two", "words"}, "put it in quotes"},
+             Case{{"history", "note", "9", "text"}, "no record at position '9'"},
+             Case{{"history", "note"}, "note needs a POSITION"},
+             Case{{"history", "label", "1", "--own", "Sleep (After)"}, "'Sleep (After)' is one of the labels"},
+             Case{{"history", "label", "1", "--own", "hike", "--own", "HIKE"}, "'HIKE' is given twice"},
+             Case{{"history", "label", "1", "--own", "a,b"}, "holds a comma"},
+             Case{{"history", "label", "1", "--own", ""}, "an own label is empty"},
+             Case{{"history", "label", "1", "--own"}, "--own needs a NAME"},
+             Case{{"history", "label", "1", "hike"}, "unknown label 'hike' (a label of your own is given with --own)"},
+         }) {
+        const auto result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(c.arguments);
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    }
+    stored.restart();
+    EXPECT_EQ(storedRecords(*stored), before);
+}
+
 TEST_F(CliResultsTest, ARecentPeriodKeepsEveryRecordsPositionInTheWholeHistory)
 {
     // Stored oldest first, except one old record added last (an import or a clock set back).

@@ -36,6 +36,9 @@ std::vector<history::MeasurementRecord> someHistory()
     return history;
 }
 
+// The bundle as a tree, for the checks to look into.
+Json bundleOf(const FhirExport& exported) { return Json::parse(exported.text); }
+
 std::vector<Json> resourcesOf(const Json& bundle, const char* type)
 {
     std::vector<Json> found;
@@ -72,13 +75,14 @@ testing::ProcessResult validateWithSchema(const std::vector<Json>& documents)
 TEST(FhirExportTest, EachValueIsAVitalSignsObservationWithItsCodeAndUnit)
 {
     const FhirExport exported = fhirExportOfRecords(someHistory(), kBerlin);
-    EXPECT_EQ(exported.bundle["resourceType"], "Bundle");
-    EXPECT_EQ(exported.bundle["type"], "collection");
-    const auto devices = resourcesOf(exported.bundle, "Device");
+    const Json bundle = bundleOf(exported);
+    EXPECT_EQ(bundle["resourceType"], "Bundle");
+    EXPECT_EQ(bundle["type"], "collection");
+    const auto devices = resourcesOf(bundle, "Device");
     ASSERT_EQ(devices.size(), 1u);
-    const auto observations = resourcesOf(exported.bundle, "Observation");
+    const auto observations = resourcesOf(bundle, "Observation");
     ASSERT_EQ(observations.size(), 4u) << "a value of 0 is no observation";
-    EXPECT_EQ(exported.observations, 4u);
+    EXPECT_EQ(exported.counts.observations, 4u);
 
     const struct {
         std::set<std::string> codes;
@@ -109,7 +113,7 @@ TEST(FhirExportTest, EachValueIsAVitalSignsObservationWithItsCodeAndUnit)
 
 TEST(FhirExportTest, LabelsAndTheGradeAreCodedNotesOnEveryObservationOfTheRecord)
 {
-    const auto observations = resourcesOf(fhirExportOfRecords(someHistory(), kBerlin).bundle, "Observation");
+    const auto observations = resourcesOf(bundleOf(fhirExportOfRecords(someHistory(), kBerlin)), "Observation");
     for (size_t i : {0u, 1u}) {
         ASSERT_EQ(observations[i]["note"].size(), 2u);
         const Json& note = observations[i]["note"][0];
@@ -132,16 +136,16 @@ TEST(FhirExportTest, LabelsAndTheGradeAreCodedNotesOnEveryObservationOfTheRecord
 TEST(FhirExportTest, IdsFollowTheRecordsNotTheExport)
 {
     const std::vector<history::MeasurementRecord> history = someHistory();
-    const Json first = fhirExportOfRecords(history, kBerlin).bundle;
-    EXPECT_EQ(fhirExportOfRecords(history, kBerlin).bundle, first) << "a second export is the same";
-    EXPECT_EQ(fhirExportOfRecords(history, platform::foundation::DeviceLocale{"en_US", "Asia/Tokyo"}).bundle["entry"][1]["fullUrl"],
+    const Json first = bundleOf(fhirExportOfRecords(history, kBerlin));
+    EXPECT_EQ(bundleOf(fhirExportOfRecords(history, kBerlin)), first) << "a second export is the same";
+    EXPECT_EQ(bundleOf(fhirExportOfRecords(history, platform::foundation::DeviceLocale{"en_US", "Asia/Tokyo"}))["entry"][1]["fullUrl"],
               first["entry"][1]["fullUrl"])
         << "another time zone writes the same instant";
 
     std::vector<history::MeasurementRecord> changed = history;
     changed[2] = record(59, 0, localInstant("Europe/Berlin", 2024, 7, 3, 22, 10));
     changed.push_back(changed[0]); // the same record twice
-    const Json second = fhirExportOfRecords(changed, kBerlin).bundle;
+    const Json second = bundleOf(fhirExportOfRecords(changed, kBerlin));
     for (size_t entry = 0; entry < 4; ++entry)
         EXPECT_EQ(second["entry"][entry]["fullUrl"], first["entry"][entry]["fullUrl"]) << entry;
     EXPECT_NE(second["entry"][4]["fullUrl"], first["entry"][4]["fullUrl"]) << "a changed value, a new id";
@@ -166,8 +170,8 @@ TEST(FhirExportTest, HealthSamplesInPercentAndPerMinute)
                          start, start),
     };
     const FhirExport exported = fhirExportOfSamples(samples, kBerlin);
-    EXPECT_EQ(exported.leftOut, 1u);
-    const auto observations = resourcesOf(exported.bundle, "Observation");
+    EXPECT_EQ(exported.counts.leftOut, 1u);
+    const auto observations = resourcesOf(bundleOf(exported), "Observation");
     ASSERT_EQ(observations.size(), 2u);
     EXPECT_EQ(observations[0]["valueQuantity"]["value"], 97.0) << "the store's fraction is a percentage in FHIR";
     EXPECT_EQ(observations[0]["valueQuantity"]["code"], "%");
@@ -185,9 +189,9 @@ TEST(FhirExportTest, PassesTheFhirR4Schema)
     auto history = someHistory();
     history.push_back(testing::withDetail(history[0], testing::steadyPulseDetail()));
     history[1].spo2Calibrated = true; // its observation has a method
-    const Json records = fhirExportOfRecords(history, kBerlin).bundle;
-    const Json empty = fhirExportOfRecords({}, kBerlin).bundle;
-    const Json health = fhirExportOfSamples(samples, kBerlin).bundle;
+    const Json records = bundleOf(fhirExportOfRecords(history, kBerlin));
+    const Json empty = bundleOf(fhirExportOfRecords({}, kBerlin));
+    const Json health = bundleOf(fhirExportOfSamples(samples, kBerlin));
     const auto valid = validateWithSchema({records, empty, health});
     EXPECT_EQ(valid.exitCode, 0) << valid.output << valid.errors;
 
@@ -216,7 +220,7 @@ TEST(FhirExportTest, VariabilityIsTwoObservationsInMillisecondsWhereItIsShown)
     const history::MeasurementRecord plain = record(72, 97, localInstant("Europe/Berlin", 2024, 3, 20, 15, 30), {0});
     auto graded = testing::steadyPulseDetail();
     graded.variabilityGrade = history::ResultGrade::Fair;
-    const Json bundle = fhirExportOfRecords({testing::withDetail(plain, graded)}, kBerlin).bundle;
+    const Json bundle = bundleOf(fhirExportOfRecords({testing::withDetail(plain, graded)}, kBerlin));
     const auto observations = resourcesOf(bundle, "Observation");
     ASSERT_EQ(observations.size(), 4u);
     const Json& sdnn = observations[2];
@@ -242,8 +246,8 @@ TEST(FhirExportTest, VariabilityIsTwoObservationsInMillisecondsWhereItIsShown)
 
     // Frames too slow to time beats finely, or no detail: the record's
     // bundle is what it was, byte for byte.
-    const std::string plainBundle = fhirExportOfRecords({plain}, kBerlin).bundle.dump(2);
-    EXPECT_EQ(fhirExportOfRecords({testing::withDetail(plain, testing::steadyPulseDetail(15.0))}, kBerlin).bundle.dump(2),
+    const std::string plainBundle = fhirExportOfRecords({plain}, kBerlin).text;
+    EXPECT_EQ(fhirExportOfRecords({testing::withDetail(plain, testing::steadyPulseDetail(15.0))}, kBerlin).text,
               plainBundle);
 }
 

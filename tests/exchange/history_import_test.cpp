@@ -96,7 +96,7 @@ TEST_F(HistoryImportTest, EveryExportRoundTripsIntoAFreshHistory)
         bool exact;
     } exports[] = {
         {"JSON", jsonOf(measured), true},
-        {"FHIR", fhirExportOfRecords(measured, kBerlin).bundle.dump(), true},
+        {"FHIR", fhirExportOfRecords(measured, kBerlin).text, true},
         {"CSV", csvOf(measured), false},
     };
     for (const auto& e : exports) {

@@ -16,5 +16,18 @@ TEST(NameBasedUuidTest, MatchesTheVersion5UuidsOfRfc4122)
     EXPECT_EQ(nameBasedUuid(dns, std::string(100, 'a')), "56596f37-716c-57a9-a735-2561f8608390");
 }
 
+// Names given in pieces, across SHA-1's 64-byte blocks, give the same UUID.
+TEST(NameBasedUuidTest, ANameInPiecesGivesTheSameUuid)
+{
+    const std::string name = std::string(63, 'a') + std::string(70, 'b') + "c";
+    for (const size_t piece : {1u, 7u, 55u, 56u, 64u, 200u}) {
+        SCOPED_TRACE(piece);
+        NameBasedUuid uuid(lumitraUuidNamespace());
+        for (size_t at = 0; at < name.size(); at += piece)
+            uuid.add(std::string_view(name).substr(at, piece));
+        EXPECT_EQ(uuid.finish(), nameBasedUuid(lumitraUuidNamespace(), name));
+    }
+}
+
 } // namespace
 } // namespace lumitra::exchange

@@ -309,6 +309,35 @@ TEST_F(KeyValueStoreTest, AVisitGoesFromTheLastItemUntilItIsStopped)
     }
 }
 
+// A reader that goes over a list more than once (the FHIR export) sees the
+// same items each round, in order, even when another process appends
+// meanwhile.
+TEST_F(KeyValueStoreTest, AVisitFromTheFirstItemGivesEveryRoundTheSameSnapshot)
+{
+    auto store = open();
+    ASSERT_TRUE(store->set("values", platform::store::StoreValue::List{1.0, 2.0, 3.0}));
+    auto other = open();
+    std::vector<platform::store::StoreValue::List> rounds(2);
+    bool appended = false;
+    std::vector<platform::store::KeyValueStore::EncodedItemVisit> visits;
+    for (auto& round : rounds)
+        visits.push_back([&](std::string_view encoded, std::string&) -> std::optional<bool> {
+            round.push_back(*platform::store::StoreValueCodec::decode(encoded));
+            if (!appended) {
+                EXPECT_TRUE(other->append("values", 4.0));
+                appended = true;
+            }
+            return true;
+        });
+    ASSERT_TRUE(store->visitEncodedListFromFirst("values", visits));
+    for (auto& round : rounds) {
+        EXPECT_EQ(round, (platform::store::StoreValue::List{1.0, 2.0, 3.0}));
+        round.clear();
+    }
+    ASSERT_TRUE(store->visitEncodedListFromFirst("values", {visits.data(), 1}));
+    EXPECT_EQ(rounds[0], (platform::store::StoreValue::List{1.0, 2.0, 3.0, 4.0}));
+}
+
 // Each stored item's position and bytes, as a second process would see them.
 std::vector<std::pair<std::int64_t, std::string>> rawItems(const std::filesystem::path& file)
 {

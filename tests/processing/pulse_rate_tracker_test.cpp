@@ -110,6 +110,7 @@ struct Replay {
     std::vector<double> accepted;     // rates with a quality of 30 or more
     std::vector<PulseCheck> checks;   // one per update
     std::vector<double> acceptedAtSeconds;
+    std::vector<int> acceptedFramesRead;
 };
 
 // Updates every fifth frame, as a measurement does, on the frames seen so far.
@@ -124,6 +125,7 @@ Replay replay(const Trace& trace, PulseRateSettings settings = {})
         if (estimate.diffPercent >= 30.0f) {
             result.accepted.push_back(estimate.heartrate);
             result.acceptedAtSeconds.push_back(static_cast<double>(n) / kRate);
+            result.acceptedFramesRead.push_back(estimate.framesRead);
         }
     }
     return result;
@@ -380,7 +382,8 @@ INSTANTIATE_TEST_SUITE_P(Traces, PulseRateTrackerEvidence, ::testing::ValuesIn(e
                          [](const auto& info) { return info.param.name; });
 
 // After the shake nothing is accepted until a whole minimum of frames has
-// come since it: no window averages across it.
+// come since it: no window averages across it, and each estimate says it
+// read only the frames after it (what the grade and the reference cover).
 TEST(PulseRateTrackerTest, RestartsAfterAMovementBurst)
 {
     TraceSpec shake;
@@ -391,10 +394,18 @@ TEST(PulseRateTrackerTest, RestartsAfterAMovementBurst)
     shake.seconds = 60;
     const Replay result = replay(makeTrace(shake), checkedSettings());
     const double minimum = checkedSettings().minimumFrames / kRate;
+    const int window = checkedSettings().windowFrames;
     int after = 0;
-    for (const double at : result.acceptedAtSeconds) {
+    for (std::size_t i = 0; i < result.acceptedAtSeconds.size(); ++i) {
+        const double at = result.acceptedAtSeconds[i];
         EXPECT_FALSE(at > 25.0 && at < 25.0 + minimum) << "accepted at " << at << " s, with the shake in the window";
         after += at > 27.0 ? 1 : 0;
+        const double readFrom = at - result.acceptedFramesRead[i] / kRate;
+        if (at <= 25.0) {
+            EXPECT_EQ(result.acceptedFramesRead[i], std::min(window, static_cast<int>(std::lround(at * kRate)))) << at;
+        } else if (at < 25.0 + window / kRate) {
+            EXPECT_GE(readFrom, 25.0) << "accepted at " << at << " s, read from " << readFrom << " s";
+        }
     }
     EXPECT_GE(after, 20);
     EXPECT_NE(std::find(result.checks.begin(), result.checks.end(), PulseCheck::Moved), result.checks.end());
