@@ -46,7 +46,7 @@ ScreenRegistry applicationScreens()
                 [](lifecycle::AppContext& context) { return new Spo2CalibrationScreen(spo2CalibrationServices(context)); });
     screens.add(name(OptionsScreen::kIdentifier), [](lifecycle::AppContext& context) { return new OptionsScreen(context); });
     screens.add(name(IntroScreen::kIdentifier), [](lifecycle::AppContext& context) {
-        return new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(),
+        return new IntroScreen(context.defaults(), context.alertPresenter(), context.machineIdentifier(),
                                [&context] { context.healthWriter().askPermission(); }, context.palette());
     });
     screens.add(name(FaqScreen::kIdentifier), [](lifecycle::AppContext& context) { return new FaqScreen(context.faqList(), context.palette()); });

@@ -10,6 +10,7 @@
 #include "history/ChartAggregation.h"
 #include "history/ChartDateCaptions.h"
 #include "history/ChartPeriod.h"
+#include "history/HistoryStore.h"
 #include "history/DeviceDateFormatter.h"
 #include "platform/foundation/Clock.h"
 
@@ -97,13 +98,15 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return kExitOk;
     }
 
+    // Each day's sums are gathered as the period's records are read.
+    history::ChartAggregator aggregator(history::chartPeriodDays(period), context.timeAndPlace());
+    const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { aggregator.add(record); };
     std::string problem;
-    const auto records = history::recordsForChartPeriod(context.defaults(), period, label, context.timeAndPlace(), &problem);
-    if (!problem.empty()) {
+    if (!history::HistoryStore(context.defaults()).visitWith(label, history::chartPeriodDays(period), context.timeAndPlace(), {&add, 1}, problem)) {
         std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
         return kExitFailure;
     }
-    const history::ChartSeries series = history::chartSeries(records, history::chartPeriodDays(period), context.timeAndPlace());
+    const history::ChartSeries series = aggregator.finish();
     if (json) {
         const nlohmann::json points = {{"heartrate", pointsJson(series.hr, "bpm", context.timeAndPlace().locale)}, {"spo2", pointsJson(series.spo2, "percent", context.timeAndPlace().locale)}};
         std::printf("%s\n", points.dump(2).c_str());

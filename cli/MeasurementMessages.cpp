@@ -62,8 +62,8 @@ void sayEnd(std::FILE* stream, const measurement::measurement_event::Measurement
         return;
     case measurement::MeasurementEnd::WeakSignal:
         say(stream, "Got problems?",
-            "If you keep getting '--' spo2 values, remove your finger, then tap START, and replace your finger on "
-            "the flash and camera lens after \xC2\xBD-1 second.");
+            "If you keep getting '--' spo2 values, remove your finger, then press START, and replace your finger on "
+            "the camera lens after \xC2\xBD-1 second.");
         return;
     case measurement::MeasurementEnd::NoPulse: say(stream, "Finger check", signalAdviceText(ended.check)); return;
     case measurement::MeasurementEnd::Finished:
@@ -82,7 +82,7 @@ void sayOnTerminal(std::FILE* stream, const measurement::MeasurementEvent& event
     if (const auto* refused = std::get_if<measurement::measurement_event::StartRefused>(&event))
         sayRefusal(stream, *refused);
     else if (std::holds_alternative<measurement::measurement_event::CountdownStarted>(event))
-        say(stream, "Starting ...", "Cover flash and camera lens with finger...");
+        say(stream, "Starting ...", "Cover the camera with your fingertip, a light behind it...");
     else if (const auto* advice = std::get_if<measurement::measurement_event::SignalAdvice>(&event); advice && *signalAdviceText(advice->check))
         say(stream, "Finger check", signalAdviceText(advice->check));
     else if (const auto* ended = std::get_if<measurement::measurement_event::MeasurementEnded>(&event))

@@ -78,6 +78,15 @@ bool ExportFile::writeOut(std::string_view piece)
             return false;
         }
         piece.remove_prefix(static_cast<size_t>(result));
+        written_ += static_cast<std::uint64_t>(result);
+    }
+    // A long export starts its way to the disk as it goes, so that the
+    // sync at the end has little left to wait for.
+    constexpr std::uint64_t kStartedEvery = 8u << 20;
+    if (!direct_ && written_ - started_ >= kStartedEvery) {
+        ::sync_file_range(descriptor_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
+                          SYNC_FILE_RANGE_WRITE);
+        started_ = written_;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/ExportStream.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ private:
     bool direct_ = false; // written in place: a device or a pipe
     bool committed_ = false;
     std::string pending_;
+    std::uint64_t written_ = 0; // bytes handed to the file
+    std::uint64_t started_ = 0; // bytes whose write-out was started
 };
 
 // Writes `contents` as an ExportFile. False with `error` naming the file and

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <bit>
 #include <map>
+#include <unordered_map>
 #include <string>
 
 namespace lumitra::exchange {
@@ -47,6 +49,22 @@ struct FhirEntries {
     std::vector<FhirNote> notes;
     std::vector<FhirNote> variabilityNotes;
     std::vector<FhirObservation> observations;
+    // A history holds few distinct values: each one's key text is made once.
+    std::unordered_map<std::uint64_t, std::string> numbers;
+
+    const std::string& exactNumber(double value)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        auto found = numbers.find(bits);
+        if (found == numbers.end()) {
+            if (numbers.size() > 4096)
+                numbers.clear();
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", value);
+            found = numbers.emplace(bits, text).first;
+        }
+        return found->second;
+    }
 
     void clear()
     {
@@ -67,13 +85,6 @@ struct FhirEntries {
         return observation;
     }
 };
-
-std::string exactNumber(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
 
 // "good" as "Good".
 std::string capitalized(std::string_view word)
@@ -101,36 +112,47 @@ void addRecordNotes(const history::MeasurementRecord& record, std::vector<FhirNo
     }
 }
 
-// A record's observations; false for a record left out (no date, a value
-// that is no number).
-bool recordEntries(const history::MeasurementRecord& record, FhirEntries& entries)
+// Whether a record goes into the bundle (it has a date and values that are
+// numbers), and whether it gives any observation.
+bool exported(const history::MeasurementRecord& record)
+{
+    return record.date && std::isfinite(record.heartrate) && std::isfinite(record.spo2);
+}
+bool observed(const history::MeasurementRecord& record)
+{
+    return record.heartrate != 0 || record.spo2 != 0 || (record.detail && record.detail->variability());
+}
+
+// An exported record's observations; their notes only `withNotes` (the
+// ids need none).
+void recordEntries(const history::MeasurementRecord& record, FhirEntries& entries, bool withNotes)
 {
     entries.clear();
     const auto& date = record.date;
     const double heartrate = record.heartrate;
     const double spo2 = record.spo2;
-    if (!date || !std::isfinite(heartrate) || !std::isfinite(spo2))
-        return false;
     std::string key = "record:" + std::to_string(platform::foundation::microsecondsSince1970(*date)) + ":" +
-                      exactNumber(heartrate) + ":" + exactNumber(spo2) + ":";
+                      entries.exactNumber(heartrate) + ":" + entries.exactNumber(spo2) + ":";
     for (int label = 0; label < history::kLabelCount; ++label)
         key += record.hasLabel(label) ? '1' : '0';
-    addRecordNotes(record, entries.notes);
+    if (withNotes)
+        addRecordNotes(record, entries.notes);
     if (heartrate != 0)
         entries.add(Vital::Heartrate, key + ":heart-rate", heartrate, *date, *date, entries.notes);
     if (spo2 != 0)
         entries.add(Vital::Spo2, key + ":oxygen-saturation", spo2, *date, *date, entries.notes).calibrated =
             record.spo2Calibrated;
     if (const auto hrv = record.detail ? record.detail->variability() : std::nullopt) {
-        entries.variabilityNotes = entries.notes;
-        std::string basis = "From " + std::to_string(hrv->intervals) + " clean beat intervals";
-        if (hrv->grade)
-            basis += ", graded " + std::string(history::resultGradeKey(*hrv->grade));
-        entries.variabilityNotes.push_back({{}, {}, {}, {}, std::move(basis)});
+        if (withNotes) {
+            entries.variabilityNotes = entries.notes;
+            std::string basis = "From " + std::to_string(hrv->intervals) + " clean beat intervals";
+            if (hrv->grade)
+                basis += ", graded " + std::string(history::resultGradeKey(*hrv->grade));
+            entries.variabilityNotes.push_back({{}, {}, {}, {}, std::move(basis)});
+        }
         entries.add(Vital::Sdnn, key + ":sdnn", hrv->sdnn, *date, *date, entries.variabilityNotes);
         entries.add(Vital::Rmssd, key + ":rmssd", hrv->rmssd, *date, *date, entries.variabilityNotes);
     }
-    return true;
 }
 
 // A health sample's observation; false for one left out.
@@ -143,7 +165,7 @@ bool sampleEntries(const platform::health::HealthSample& sample, FhirEntries& en
     if (!std::isfinite(value) || sample.endDate < sample.startDate)
         return false;
     const auto key = [&] {
-        return "sample:" + type + ":" + unit + ":" + exactNumber(value) + ":" +
+        return "sample:" + type + ":" + unit + ":" + entries.exactNumber(value) + ":" +
                std::to_string(platform::foundation::microsecondsSince1970(sample.startDate)) + ":" +
                std::to_string(platform::foundation::microsecondsSince1970(sample.endDate));
     };
@@ -448,12 +470,20 @@ bool writeFhirExportOfRecords(const RecordSource& records, const platform::found
         std::vector<RecordVisitor> visitors;
         for (size_t round = 0; round < rounds.size(); ++round)
             visitors.push_back([&, round, entries = FhirEntries()](const history::MeasurementRecord& record) mutable {
-                if (!recordEntries(record, entries)) {
+                if (!exported(record)) {
                     leftOut += round == 0 ? 1 : 0;
                     return;
                 }
-                if (!entries.observations.empty())
-                    rounds[round](entries);
+                if (!observed(record))
+                    return;
+                // The first round asks only for the record's date.
+                if (round == 0) {
+                    entries.clear();
+                    entries.add(Vital::Heartrate, {}, 0, *record.date, *record.date, entries.notes);
+                } else {
+                    recordEntries(record, entries, round + 1 == rounds.size());
+                }
+                rounds[round](entries);
             });
         return records(visitors);
     };

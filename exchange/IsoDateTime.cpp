@@ -10,20 +10,15 @@ namespace {
 
 using namespace std::chrono;
 
-// The zone's offset from UTC at the instant, in seconds.
-int offsetSeconds(platform::foundation::Instant instant, const icu::TimeZone* zone)
+// `value` as `width` digits, zeros in front.
+void appendDigits(std::string& text, int value, int width)
 {
-    if (!zone)
-        return 0;
-    int32_t raw = 0;
-    int32_t daylight = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    // Whole milliseconds: ICU wants no fractions here.
-    const auto milliseconds = floor<std::chrono::milliseconds>(instant).time_since_epoch().count();
-    zone->getOffset(static_cast<UDate>(milliseconds), false, raw, daylight, status);
-    if (U_FAILURE(status))
-        return 0;
-    return (raw + daylight) / 1000;
+    char digits[12];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    text.append(digits, static_cast<size_t>(width));
 }
 
 bool digits(std::string_view text, size_t at, size_t count, int& value)
@@ -41,32 +36,55 @@ bool digits(std::string_view text, size_t at, size_t count, int& value)
 
 } // namespace
 
-IsoDateTimeFormatter::IsoDateTimeFormatter(const platform::foundation::DeviceLocale& locale) : zone_(locale.icuTimeZone()) {}
+IsoDateTimeFormatter::IsoDateTimeFormatter(const platform::foundation::DeviceLocale& locale)
+    : zone_(locale.icuTimeZone()), offsets_(zone_.get())
+{
+}
 IsoDateTimeFormatter::~IsoDateTimeFormatter() = default;
 
 std::string IsoDateTimeFormatter::format(platform::foundation::Instant instant) const
 {
-    const int offset = offsetSeconds(instant, zone_.get());
+    // Whole seconds: the zones' offsets have no fractions worth keeping.
+    const int offset = static_cast<int>(offsets_.offsetMilliseconds(instant) / 1000);
     const auto local = instant + seconds(offset);
     const auto day = floor<days>(local);
     const year_month_day date(day);
     const hh_mm_ss time(local - day);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    std::string result = text;
-    if (const auto micros = time.subseconds().count(); micros != 0) {
-        std::snprintf(text, sizeof text, ".%06lld", static_cast<long long>(micros));
-        std::string fraction = text;
-        while (fraction.back() == '0')
-            fraction.pop_back();
-        result += fraction;
+    std::string text;
+    text.reserve(32);
+    const int year = static_cast<int>(date.year());
+    if (year < 0 || year > 9999) {
+        char wide[16];
+        std::snprintf(wide, sizeof wide, "%04d", year);
+        text += wide;
+    } else {
+        appendDigits(text, year, 4);
+    }
+    text += '-';
+    appendDigits(text, static_cast<int>(static_cast<unsigned>(date.month())), 2);
+    text += '-';
+    appendDigits(text, static_cast<int>(static_cast<unsigned>(date.day())), 2);
+    text += 'T';
+    appendDigits(text, static_cast<int>(time.hours().count()), 2);
+    text += ':';
+    appendDigits(text, static_cast<int>(time.minutes().count()), 2);
+    text += ':';
+    appendDigits(text, static_cast<int>(time.seconds().count()), 2);
+    if (auto micros = static_cast<int>(time.subseconds().count()); micros != 0) {
+        int width = 6;
+        while (micros % 10 == 0) {
+            micros /= 10;
+            --width;
+        }
+        text += '.';
+        appendDigits(text, micros, width);
     }
     const int magnitude = offset < 0 ? -offset : offset;
-    std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
-    return result + text;
+    text += offset < 0 ? '-' : '+';
+    appendDigits(text, magnitude / 3600, 2);
+    text += ':';
+    appendDigits(text, magnitude / 60 % 60, 2);
+    return text;
 }
 
 std::optional<platform::foundation::Instant> parseIsoDateTime(std::string_view text, std::string& problem)

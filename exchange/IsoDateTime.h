@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/foundation/Instant.h"
+#include "platform/foundation/ZoneOffsets.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +15,8 @@ namespace lumitra::exchange {
 // showed it, with the zone's offset at that instant; microseconds follow the
 // seconds when there are any (".250", trailing zeros dropped). The text
 // names the same instant in any zone it is read in. The zone is looked up
-// once for all the instants formatted.
+// once for all the instants formatted, its offset once a stretch between
+// clock changes; one thread at a time.
 class IsoDateTimeFormatter {
 public:
     explicit IsoDateTimeFormatter(const platform::foundation::DeviceLocale& locale);
@@ -26,6 +28,7 @@ public:
 
 private:
     std::unique_ptr<icu::TimeZone> zone_;
+    mutable platform::foundation::ZoneOffsets offsets_;
 };
 
 // Reads an ISO 8601 date and time with seconds and an offset ("Z" or

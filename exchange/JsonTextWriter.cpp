@@ -65,6 +65,20 @@ void JsonTextWriter::close(char bracket)
 
 void JsonTextWriter::string(std::string_view text)
 {
+    // Most texts (keys, codes, ids, dates) need no escape: one append.
+    size_t plain = 0;
+    while (plain < text.size()) {
+        const auto c = static_cast<unsigned char>(text[plain]);
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80)
+            break;
+        ++plain;
+    }
+    if (plain == text.size()) {
+        buffer_ += '"';
+        buffer_ += text;
+        buffer_ += '"';
+        return;
+    }
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) {
             // Multi-byte text is checked and written by nlohmann, which

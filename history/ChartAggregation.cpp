@@ -1,7 +1,6 @@
 #include "history/ChartAggregation.h"
 
 #include "history/DeviceCalendar.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -63,71 +62,69 @@ private:
     std::optional<platform::foundation::Instant> anyDate_;
 };
 
-// Each record's day key; none for a record without a date.
-std::vector<std::optional<std::string>> dayKeys(const std::vector<MeasurementRecord>& records, DeviceCalendar& calendar)
-{
-    std::vector<std::optional<std::string>> keys;
-    keys.reserve(records.size());
-    for (const auto& record : records)
-        keys.push_back(record.date ? std::optional(calendar.dayKey(*record.date)) : std::nullopt);
-    return keys;
-}
-
-// Every day key's aggregate, sorted by date.
-std::vector<DailyAggregate> sortedAggregates(const std::vector<MeasurementRecord>& records,
-                                             const std::vector<std::optional<std::string>>& keys)
-{
-    std::unordered_map<std::string, size_t> indexOfKey;
-    std::vector<std::pair<std::string, DailyAccumulator>> days;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (!keys[i])
-            continue;
-        const auto [found, added] = indexOfKey.try_emplace(*keys[i], days.size());
-        if (added)
-            days.emplace_back(*keys[i], DailyAccumulator());
-        days[found->second].second.add(records[i]);
-    }
-    std::vector<DailyAggregate> aggregates;
-    aggregates.reserve(days.size());
-    for (auto& [key, accumulator] : days)
-        aggregates.push_back(accumulator.result(std::move(key)));
-    std::stable_sort(aggregates.begin(), aggregates.end(),
-                     [](const DailyAggregate& a, const DailyAggregate& b) { return a.date < b.date; });
-    return aggregates;
-}
-
 } // namespace
 
-ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo,
-                        const platform::foundation::TimeAndPlace& at)
+struct ChartAggregator::Days {
+    std::unordered_map<std::string, size_t> indexOfKey;
+    std::vector<std::pair<std::string, DailyAccumulator>> days; // in the order their first records came
+};
+
+ChartAggregator::ChartAggregator(std::int32_t daysAgo, const platform::foundation::TimeAndPlace& at)
+    : daysAgo_(daysAgo), clock_(at.clock), calendar_(std::make_unique<DeviceCalendar>(at.locale)),
+      days_(std::make_unique<Days>())
 {
-    const platform::foundation::Instant now = at.now();
+}
+
+ChartAggregator::~ChartAggregator() = default;
+
+void ChartAggregator::add(const MeasurementRecord& record)
+{
+    if (!first_) {
+        first_ = true;
+        firstDate_ = record.date;
+    }
+    if (!record.date)
+        return;
+    const std::string& key = calendar_->dayKey(*record.date);
+    const auto [found, added] = days_->indexOfKey.try_emplace(key, days_->days.size());
+    if (added)
+        days_->days.emplace_back(key, DailyAccumulator());
+    days_->days[found->second].second.add(record);
+}
+
+ChartSeries ChartAggregator::finish()
+{
+    const platform::foundation::Instant now = clock_.now();
     ChartSeries series;
     series.minTimestamp = platform::foundation::secondsSince1970(now);
     series.maxTimestamp = 0;
 
     platform::foundation::Instant start;
-    if (daysAgo < 0) {
-        if (records.empty())
+    if (daysAgo_ < 0) {
+        if (!first_)
             return series;
-        const auto& firstDate = records.front().date;
-        if (!firstDate) {
+        if (!firstDate_) {
             LUMITRA_WARNING("The first history record has no date; the whole-history chart is empty");
             return series;
         }
-        start = *firstDate;
+        start = *firstDate_;
     } else {
-        start = now + std::chrono::seconds(86400 - static_cast<std::int64_t>(daysAgo) * 86400);
+        start = now + std::chrono::seconds(86400 - static_cast<std::int64_t>(daysAgo_) * 86400);
     }
 
-    DeviceCalendar calendar(at.locale);
+    DeviceCalendar& calendar = *calendar_;
     series.spanStart = platform::foundation::secondsSince1970(start);
     series.spanEnd = platform::foundation::secondsSince1970(now);
     const int daysFrom = calendar.daysAgo(start, now);
     LUMITRA_DEBUG("fromDate=%s, toDate=%s, daysFrom=%lu, daysTo=%lu", platform::foundation::describeInstant(start).c_str(),
                   platform::foundation::describeInstant(now).c_str(), static_cast<unsigned long>(static_cast<long>(daysFrom)), 0ul);
 
-    const std::vector<DailyAggregate> aggregates = sortedAggregates(records, dayKeys(records, calendar));
+    std::vector<DailyAggregate> aggregates;
+    aggregates.reserve(days_->days.size());
+    for (auto& [key, accumulator] : days_->days)
+        aggregates.push_back(accumulator.result(std::move(key)));
+    std::stable_sort(aggregates.begin(), aggregates.end(),
+                     [](const DailyAggregate& a, const DailyAggregate& b) { return a.date < b.date; });
 
     size_t cursor = 0;
     for (int k = 0; k <= daysFrom; ++k) {
@@ -154,6 +151,15 @@ ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int3
         }
     }
     return series;
+}
+
+ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo,
+                        const platform::foundation::TimeAndPlace& at)
+{
+    ChartAggregator aggregator(daysAgo, at);
+    for (const auto& record : records)
+        aggregator.add(record);
+    return aggregator.finish();
 }
 
 PeriodSummary periodSummary(const std::vector<MeasurementRecord>& records)

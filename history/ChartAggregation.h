@@ -5,6 +5,8 @@
 #include "history/MeasurementRecord.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace lumitra::history {
@@ -41,9 +43,36 @@ struct PeriodSummary {
 };
 PeriodSummary periodSummary(const std::vector<MeasurementRecord>& records);
 
+class DeviceCalendar;
+
 // One heart-rate and one SpO2 point per day with records, walking day by
 // day from `daysAgo` days back (or, when negative, from the first record's
-// date) to today; a day's point is the mean of its positive values.
+// date) to today; a day's point is the mean of its positive values. The
+// records are added one at a time in history order, as they are read: only
+// each day's sums are kept.
+class ChartAggregator {
+public:
+    // Days in the calendar of `at`; today is its clock's at finish().
+    ChartAggregator(std::int32_t daysAgo, const platform::foundation::TimeAndPlace& at);
+    ~ChartAggregator();
+    ChartAggregator(const ChartAggregator&) = delete;
+    ChartAggregator& operator=(const ChartAggregator&) = delete;
+
+    void add(const MeasurementRecord& record);
+    ChartSeries finish(); // once
+
+private:
+    struct Days;
+
+    std::int32_t daysAgo_;
+    platform::foundation::Clock clock_;
+    std::unique_ptr<DeviceCalendar> calendar_;
+    std::unique_ptr<Days> days_;
+    bool first_ = false; // a record was added
+    std::optional<platform::foundation::Instant> firstDate_;
+};
+
+// The same of a list.
 ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo,
                         const platform::foundation::TimeAndPlace& at);
 

@@ -1,5 +1,6 @@
 #include "history/DeviceDateFormatter.h"
 
+#include "history/DayPatternFormatter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ProlepticGregorian.h"
 
@@ -46,6 +47,14 @@ std::string DeviceDateFormatter::format(platform::foundation::Instant instant) c
 {
     if (!format_)
         return platform::foundation::describeInstant(instant);
+    if (days_)
+        return days_->format(instant);
+    // Checking the split pattern against ICU costs a few hundred formats.
+    constexpr size_t kFormatsBeforeSplitting = 64;
+    if (++formatted_ == kFormatsBeforeSplitting)
+        if (const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(format_.get()))
+            if ((days_ = DayPatternFormatter::of(*simple)))
+                return days_->format(instant);
     icu::UnicodeString text;
     format_->format(static_cast<UDate>(platform::foundation::microsecondsSince1970(instant)) / 1000.0, text);
     std::string result;

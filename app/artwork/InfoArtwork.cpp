@@ -246,7 +246,7 @@ void introCalibrate(QPainter& p)
     const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
     miniMeasurementScreen(p, screen, 0.0, 0.0, QStringLiteral("--"), QStringLiteral("--"));
     text(p, QRectF(screen.left() + 10, screen.top() + 222, screen.width() - 20, 40),
-         QStringLiteral("Tap START to begin - don't cover camera"), font(AppFonts::regular(10), 12), ink.grey);
+         QStringLiteral("Press START, then cover the camera"), font(AppFonts::regular(10), 12), ink.grey);
     const QRectF button(screen.left() + 24, screen.top() + 300, screen.width() - 48, 48);
     startButton(p, button, true);
     // The tap: rings around the touch point, a finger from below right.

@@ -60,7 +60,7 @@ platform::ui::PopupRequest countdownPopup(double seconds, std::function<void()> 
     platform::ui::PopupRequest waiting;
     waiting.kind = platform::ui::PopupKind::Waiting;
     waiting.title = "Starting ...";
-    waiting.subtitle = "Cover flash and camera lens with finger...";
+    waiting.subtitle = "Cover the camera with your fingertip, a light behind it...";
     waiting.durationSeconds = seconds;
     waiting.onDismiss = std::move(onDismiss);
     return waiting;
@@ -93,8 +93,8 @@ std::optional<platform::ui::PopupRequest> endedPopup(const measurement::measurem
                                               "seconds of a fingertip held still on the lens and its light.");
     case measurement::MeasurementEnd::WeakSignal: {
         platform::ui::PopupRequest request =
-            warning("Got problems?", "If you keep getting '--' spo2 values, remove your finger, then tap START, and "
-                                     "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
+            warning("Got problems?", "If you keep getting '--' spo2 values, remove your finger, then press START, and "
+                                     "replace your finger on the camera lens after \xC2\xBD-1 second.");
         request.buttons.push_back({"Read FAQ", std::move(showFaq), {}});
         return request;
     }

@@ -53,8 +53,8 @@ namespace {
 constexpr int kHairlineY = 300;
 constexpr int kGradeGap = 6; // between the grade and the hairline on either side
 
-const char* const kInstructionIdle = "Tap START to begin - don't cover camera";
-const char* const kInstructionCover = "Cover flash and camera lens with finger...";
+const char* const kInstructionIdle = "Press START, then cover the camera";
+const char* const kInstructionCover = "Cover the camera with your fingertip, a light behind it...";
 const char* const kStatusStarting = "Will begin in a couple of seconds ...";
 const char* const kStatusFinished = "FINISHED";
 const char* const kSpo2Unit = "% SpO2";

@@ -5,7 +5,7 @@ namespace lumitra::app {
 SignalAdviceText signalAdviceText(processing::PulseCheck check)
 {
     switch (check) {
-    case processing::PulseCheck::Collecting: return {"Analyzing - hold steady ...", "Cover flash and camera lens with finger..."};
+    case processing::PulseCheck::Collecting: return {"Analyzing - hold steady ...", "Cover the camera with your fingertip, a light behind it..."};
     case processing::PulseCheck::Pulse: return {"Pulse found - hold steady ...", "Keep your fingertip still until both values are final"};
     case processing::PulseCheck::Dark:
         return {"Too dark", "Switch the light on. Without a torch, hold a lamp right behind your fingertip"};

@@ -1,5 +1,7 @@
 #include "app/support/IntroScreen.h"
 
+#include "tuning/DeviceModel.h"
+
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/ButtonStyle.h"
@@ -34,10 +36,10 @@ constexpr int kImageSize = 280;
 
 } // namespace
 
-IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string deviceRow,
+IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string machineIdentifier,
                          std::function<void()> askHealthPermission, const platform::ui::Palette& colours, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), palette_(colours), defaults_(defaults), alerts_(alerts),
-      deviceRow_(std::move(deviceRow)),
+      machineIdentifier_(std::move(machineIdentifier)),
       askHealthPermission_(std::move(askHealthPermission)),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
       pageControl_(new platform::ui::PageIndicator(palette_, this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
@@ -76,8 +78,14 @@ IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPre
     connect(getStarted_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
 }
 
-QString IntroScreen::readyTextForModel(const std::string& modelKey)
+QString IntroScreen::readyTextFor(const std::string& machineIdentifier)
 {
+    // A computer's camera has no light beside it: a lamp or a phone's torch
+    // shines through the finger instead.
+    if (!tuning::hasDeviceRowOfItsOwn(machineIdentifier))
+        return QStringLiteral("Now cover the camera lens with your fingertip, and hold a lamp or a phone's torch right behind "
+                              "the finger so that its light shines through.");
+    const std::string modelKey = tuning::deviceRowFor(machineIdentifier);
     if (modelKey == "iphone6" || modelKey == "iphone6plus" || modelKey == "iphone6s" || modelKey == "iphone6splus")
         return QStringLiteral("Now cover lens with your finger. The flash's light must shine on your fingertip.");
     return QStringLiteral("Now cover both the camera lens and the flash with your finger.");
@@ -87,8 +95,8 @@ void IntroScreen::build()
 {
     titles_ = {QStringLiteral("Step 1: Calibrate"), QStringLiteral("Step 2: Ready"), QStringLiteral("Step 3: Wait"),
                QStringLiteral("Step 4: Done")};
-    subTitles_ = {QStringLiteral("Begin measuring by tapping START - this calibrates the camera."),
-                  readyTextForModel(deviceRow_),
+    subTitles_ = {QStringLiteral("Begin measuring by pressing START - this calibrates the camera."),
+                  readyTextFor(machineIdentifier_),
                   QStringLiteral("Wait 10 seconds for the progress bar and data curve to appear."),
                   QStringLiteral("After approximately 10-20 seconds you should be done. Otherwise see the FAQ.")};
     images_ = {QStringLiteral("dummyimg1.png"), QStringLiteral("dummyimg2.png"), QStringLiteral("dummyimg3.png"),

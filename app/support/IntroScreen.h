@@ -37,9 +37,9 @@ public:
 
     // Keeps in `defaults` that the notice was seen, shows the notice with
     // `alerts` (none: it counts as closed at once); tells how to cover the
-    // lens for `deviceRow`; asks for the health permission with
-    // `askHealthPermission`.
-    IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string deviceRow,
+    // lens on the machine `machineIdentifier`; asks for the health
+    // permission with `askHealthPermission`.
+    IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string machineIdentifier,
                 std::function<void()> askHealthPermission, const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
     static constexpr const char* kNoticeTitle = "INTENDED USE";
@@ -51,8 +51,8 @@ public:
     // Presents the introduction ("intro" of the layout) over `from`, animated.
     static void present(platform::ui::ScreenController& from);
 
-    // The page-1 text for a device model key.
-    static QString readyTextForModel(const std::string& modelKey);
+    // The page-1 text for a machine: a phone model by its flash, a computer by a lamp.
+    static QString readyTextFor(const std::string& machineIdentifier);
 
     void build() override;
 
@@ -86,7 +86,7 @@ private:
 
     history::UserDefaults& defaults_;
     platform::ui::AlertPresenter* alerts_;
-    std::string deviceRow_;
+    std::string machineIdentifier_;
     std::function<void()> askHealthPermission_;
     QStringList titles_;
     QStringList subTitles_;

@@ -72,7 +72,7 @@ class IntroTest : public OnNavigatorTest {
 protected:
     IntroScreen* presentIntro()
     {
-        auto* intro = new IntroScreen(context.defaults(), context.alertPresenter(), context.deviceRow(), [this] {
+        auto* intro = new IntroScreen(context.defaults(), context.alertPresenter(), context.machineIdentifier(), [this] {
             ++healthSetups;
             introGoneWhenAsked = navigator.modals().empty();
         }, context.palette());
@@ -94,14 +94,14 @@ TEST_F(IntroTest, FourStepsAndTheFirstShownAtOnce)
     EXPECT_EQ(intro->images(), (QStringList{"dummyimg1.png", "dummyimg2.png", "dummyimg3.png", "dummyimg4.png"}));
     EXPECT_EQ(intro->titleLabel()->text(), QStringLiteral("Step 1: Calibrate"));
     EXPECT_EQ(intro->textLabel()->text(),
-              QStringLiteral("Begin measuring by tapping START - this calibrates the camera."));
+              QStringLiteral("Begin measuring by pressing START - this calibrates the camera."));
     EXPECT_FALSE(intro->imageView()->pixmap().isNull());
     EXPECT_EQ(intro->pageControl()->numberOfPages(), 4);
     EXPECT_EQ(intro->pageControl()->currentPage(), 0);
     EXPECT_EQ(intro->pageControl()->currentPageIndicatorTintColor(), platform::ui::qColour(context.palette().brand));
 }
 
-TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
+TEST_F(IntroTest, ReadyTextFollowsTheMachine)
 {
     const struct {
         const char* machine;
@@ -112,12 +112,16 @@ TEST_F(IntroTest, ReadyTextFollowsTheDeviceModel)
         {"iPhone8,1", "iphone6s", "Now cover lens with your finger. The flash's light must shine on your fingertip."},
         {"iPhone7,1", "iphone6plus", "Now cover lens with your finger. The flash's light must shine on your fingertip."},
         {"iPhone4,1", "iphone4s", "Now cover both the camera lens and the flash with your finger."},
+        // A computer is served by the phone rows' default, but has no flash.
+        {"x86_64", "iphone6",
+         "Now cover the camera lens with your fingertip, and hold a lamp or a phone's torch right behind the finger so that its "
+         "light shines through."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
         context.setMachineIdentifier(std::string(c.machine));
         ASSERT_EQ(context.deviceRow(), c.model);
-        IntroScreen intro(context.defaults(), context.alertPresenter(), context.deviceRow(), [] {}, context.palette());
+        IntroScreen intro(context.defaults(), context.alertPresenter(), context.machineIdentifier(), [] {}, context.palette());
         intro.buildIfNeeded();
         EXPECT_EQ(intro.subTitles()[1], QString::fromUtf8(c.text));
     }

@@ -348,7 +348,7 @@ TEST_F(CommandLineTest, OnATerminalQuestionsAndMessagesAreNotDrawnOver)
     ASSERT_NE(firstProgress, std::string::npos) << seen;
     EXPECT_LT(lastQuestion, firstProgress);
     // The instruction starts a clean line rather than the progress line's end.
-    const std::size_t instruction = seen.find("Starting ...: Cover flash and camera lens with finger...");
+    const std::size_t instruction = seen.find("Starting ...: Cover the camera with your fingertip, a light behind it...");
     ASSERT_NE(instruction, std::string::npos) << seen;
     EXPECT_EQ(seen.substr(instruction - 4, 4), "\r\033[K") << seen.substr(firstProgress, instruction - firstProgress);
     EXPECT_NE(seen.find("outcome: finished"), std::string::npos) << seen;
@@ -616,7 +616,7 @@ TEST_F(CommandLineTest, TheTerminalSaysWhatTheScreenShowsAsPopUps)
                                "nothing was stored."}}) {
         const auto result = lumitra({"measure", "--video", c.video, "--settings", spo2ShownSettings()});
         EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
-        EXPECT_NE(result.errors.find("Starting ...: Cover flash and camera lens with finger...\n  2 ...\n  1 ...\n"),
+        EXPECT_NE(result.errors.find("Starting ...: Cover the camera with your fingertip, a light behind it...\n  2 ...\n  1 ...\n"),
                   std::string::npos)
             << result.errors;
         EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;

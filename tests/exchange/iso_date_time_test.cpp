@@ -45,6 +45,26 @@ TEST(IsoDateTimeTest, WritesTheWallClockOfTheZoneWithItsOffset)
     }
 }
 
+// One formatter over many instants (an export) keeps each offset's stretch:
+// in and out of clock changes, back and forth, and before zones had whole
+// minutes, every text is the one a fresh formatter writes.
+TEST(IsoDateTimeTest, OneFormatterOverManyInstantsWritesWhatAFreshOneWrites)
+{
+    for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata", "UTC"}) {
+        SCOPED_TRACE(zone);
+        const platform::foundation::DeviceLocale locale{"en_US", zone};
+        const IsoDateTimeFormatter dates(locale);
+        std::vector<platform::foundation::Instant> instants;
+        for (int step = 0; step < 400; ++step)
+            instants.push_back(localInstant("UTC", 2024, step % 2 ? 3 : 10, 25, 0, 0) + std::chrono::minutes(29 * (step / 2)));
+        for (int year = 1850; year <= 2200; year += 25)
+            instants.push_back(localInstant("UTC", year, 1, 1, 0, 0) + std::chrono::microseconds(1));
+        for (const auto instant : instants)
+            ASSERT_EQ(dates.format(instant), IsoDateTimeFormatter(locale).format(instant))
+                << platform::foundation::describeInstant(instant);
+    }
+}
+
 TEST(IsoDateTimeTest, ReadsOffsetsAndFractions)
 {
     const platform::foundation::Instant noon = platform::foundation::instantFromMicroseconds(1710936000000000); // 2024-03-20 12:00:00 UTC

@@ -27,7 +27,7 @@ TEST(MeasurementPopupsTest, TheCountdownWaitsItsSecondsWithoutAWayToCloseIt)
     const platform::ui::PopupRequest waiting = countdownPopup(2.0, [&] { ++dismissed; });
     EXPECT_EQ(waiting.kind, platform::ui::PopupKind::Waiting);
     EXPECT_EQ(waiting.title, "Starting ...");
-    EXPECT_EQ(waiting.subtitle, "Cover flash and camera lens with finger...");
+    EXPECT_EQ(waiting.subtitle, "Cover the camera with your fingertip, a light behind it...");
     EXPECT_DOUBLE_EQ(waiting.durationSeconds, 2.0);
     EXPECT_TRUE(waiting.closeButtonTitle.empty());
     EXPECT_FALSE(waiting.closeOnTapOutside);

@@ -32,7 +32,7 @@ using testing::ScreenFixture;
 using testing::settle;
 using testing::sweeping;
 
-const QString kIdle = QStringLiteral("Tap START to begin - don't cover camera");
+const QString kIdle = QStringLiteral("Press START, then cover the camera");
 
 // What the screen looks like, as far as the state table speaks of it.
 struct Look {
@@ -131,7 +131,7 @@ std::vector<StateRow> stateTable()
         {"initial", [](MeasurementScreen& s) { s.showReady(); }, false, true, true, 1.0, 0.0, kIdle, 1.0,
          std::nullopt, 0.0, true, std::nullopt, {}},
         {"tappedStart", [](MeasurementScreen& s) { s.showStarting(); }, false, true, false, 0.0, 1.0,
-         QStringLiteral("Cover flash and camera lens with finger..."), 1.0,
+         QStringLiteral("Cover the camera with your fingertip, a light behind it..."), 1.0,
          QStringLiteral("Will begin in a couple of seconds ..."), 1.0, true, std::nullopt,
          {"beginButton fadeOut plain", "stopButton fadeIn plain"}},
         {"measuring", [](MeasurementScreen& s) { s.showMeasuring(); }, std::nullopt, std::nullopt,

@@ -205,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         PopupShot{"warning",
                   [] {
                       auto r = styled(platform::ui::PopupKind::Warning, "Got problems?",
-                                      "If you keep getting '--' spo2 values, remove your finger, then tap START, and "
-                                      "replace your finger on the flash and camera lens after \xC2\xBD-1 second.");
+                                      "If you keep getting '--' spo2 values, remove your finger, then press START, and "
+                                      "replace your finger on the camera lens after \xC2\xBD-1 second.");
                       r.buttons.push_back({"Read FAQ", {}, {}});
                       return r;
                   }},
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         PopupShot{"waiting",
                   [] {
-                      auto r = styled(platform::ui::PopupKind::Waiting, "Starting ...", "Cover flash and camera lens with finger...", "");
+                      auto r = styled(platform::ui::PopupKind::Waiting, "Starting ...", "Cover the camera with your fingertip, a light behind it...", "");
                       r.durationSeconds = 30;
                       r.closeOnTapOutside = false;
                       return r;

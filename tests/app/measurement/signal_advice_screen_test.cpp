@@ -29,7 +29,7 @@ const ScreenWords kWords[] = {
     {processing::PulseCheck::NoFinger, "No finger on the lens", "Cover the camera and its light with your fingertip"},
     {processing::PulseCheck::NoPulse, "No pulse found", "Rest your fingertip lightly"},
     {processing::PulseCheck::Moved, "Moving", "Hold your finger still"},
-    {processing::PulseCheck::Collecting, "Analyzing - hold steady ...", "Cover flash and camera lens with finger..."},
+    {processing::PulseCheck::Collecting, "Analyzing - hold steady ...", "Cover the camera with your fingertip, a light behind it..."},
 };
 
 // Each advice has its own words in the status line, and the instruction

@@ -86,7 +86,7 @@ TEST_F(DesktopLifecycleTest, MinimiseAndRestoreEndTheMeasurementAndShowTheInitia
     EXPECT_EQ(alphaOf(e.beginButton), 1.0);
     EXPECT_EQ(alphaOf(e.stopButton), 0.0);
     EXPECT_TRUE(e.buttonCheckboxHeartrate->isVisible());
-    EXPECT_EQ(e.labelGrey->text(), QStringLiteral("Tap START to begin - don't cover camera"));
+    EXPECT_EQ(e.labelGrey->text(), QStringLiteral("Press START, then cover the camera"));
     EXPECT_EQ(e.labelHeartrate->text(), QStringLiteral("--"));
     EXPECT_EQ(e.labelLastSpo2->text(), QStringLiteral("98"));
     EXPECT_TRUE(f.recorder->records.empty());

@@ -40,7 +40,7 @@ TEST(ConsoleAlertPresenterTest, WaitingPopupCountsDownThenRunsItsAction)
     PopupRequest waiting;
     waiting.kind = PopupKind::Waiting;
     waiting.title = "Starting ...";
-    waiting.subtitle = "Cover flash and camera lens with finger...";
+    waiting.subtitle = "Cover the camera with your fingertip, a light behind it...";
     waiting.durationSeconds = 2.0;
     waiting.onDismiss = [&] { closedAt = queue.now(); };
     presenter.showPopup(std::move(waiting));
@@ -49,7 +49,7 @@ TEST(ConsoleAlertPresenterTest, WaitingPopupCountsDownThenRunsItsAction)
     EXPECT_EQ(closedAt.count(), -1);
     queue.run();
     EXPECT_EQ(closedAt, queue::secondsToDuration(2.0));
-    EXPECT_EQ(printed.text(), "Starting ...: Cover flash and camera lens with finger...\n  2 ...\n  1 ...\n");
+    EXPECT_EQ(printed.text(), "Starting ...: Cover the camera with your fingertip, a light behind it...\n  2 ...\n  1 ...\n");
 }
 
 TEST(ConsoleAlertPresenterTest, QuietPresenterStillClosesWaitingPopups)

@@ -46,7 +46,7 @@ TEST_F(AlertPopupTest, WaitingClosesItselfAfterItsDurationThenRunsItsAction)
     PopupRequest request;
     request.kind = PopupKind::Waiting;
     request.title = "Starting ...";
-    request.subtitle = "Cover flash and camera lens with finger...";
+    request.subtitle = "Cover the camera with your fingertip, a light behind it...";
     request.closeButtonTitle = "Done"; // a waiting pop-up has no close button anyway
     request.durationSeconds = 0.3;
     request.onDismiss = [&] {

@@ -1,0 +1,1 @@
+// (replaces sortedAggregates/dayKeys and chartSeries in history/ChartAggregation.cpp)
