@@ -136,7 +136,7 @@ void MeasurementDetailView::refreshRecord(const history::MeasurementRecord& reco
 
 void MeasurementDetailView::showLabels(const history::MeasurementRecord& record)
 {
-    const std::string names = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime()).labelNames;
+    const std::string names = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime(at_.locale)).labelNames;
     e_.labelLabels->setText(text(names));
     e_.labelLabels->setVisible(!names.empty());
 }
