@@ -1,5 +1,6 @@
 #include "app/DesktopWorkspace.h"
 
+#include "app/measurement/MeasurementLayout.h"
 #include "app/shared/MainLayout.h"
 #include "history/UserDefaults.h"
 #include "platform/ui/Palette.h"
@@ -54,7 +55,7 @@ DesktopWorkspace::DesktopWorkspace(platform::ui::ScreenFactory makeScreen, const
     : QWidget(parent), makeScreen_(std::move(makeScreen)), colours_(colours),
       main_(new platform::ui::ScreenNavigator(MainLayout::layout(), makeScreen_)), mainPane_(makePane(main_, kSmallestScreens))
 {
-    setMinimumSize(paneWidthFloor(), kSmallestHeight);
+    setMinimumSize(paneWidthFloor(), std::max(kSmallestHeight, MeasurementLayout::startVisibleHeight()));
 }
 
 DesktopWorkspace::~DesktopWorkspace()
@@ -179,6 +180,10 @@ void DesktopWorkspace::arrange()
                 screens->tellStoreChanged();
         }
     }
+    // A screen that lays itself out by height (the measurement) says how
+    // short it may be; the others keep the canvas's height and the pane scrolls.
+    const platform::ui::ScreenController* front = main_->topScreen();
+    main_->setMinimumHeight(front && front->minimumHeight() > 0 ? front->minimumHeight() : kSmallestScreens.height());
     placePanes();
     update();
 }

@@ -27,9 +27,12 @@ public:
     enum class Arrangement { OnePane, HistoryBeside, HistoryAndChartsBeside };
     static constexpr int kHistoryBesideWidth = 840;
     static constexpr int kChartsBesideWidth = 1280;
-    // The screens are laid out for at least this many points.
+    // The screens are laid out for at least this many points; the
+    // measurement lays itself out by height down to its own least height.
     static constexpr QSize kSmallestScreens{375, 667};
-    // The window may be smaller still: its panes scroll.
+    // The window may be smaller still: its panes scroll. The workspace is
+    // never shorter than the measurement's least height, so that at the
+    // window's smallest the measurement is whole.
     static constexpr int kSmallestHeight = 400;
 
     static Arrangement arrangementFor(int width);

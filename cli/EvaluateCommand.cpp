@@ -63,6 +63,11 @@ constexpr const char* kUsage =
     "The SpO2 figures sit beside a baseline on held-out folds of the subjects (the\n"
     "sweep's folds): the mean reference of the other folds' measurements shown as a\n"
     "constant, scored on the same measurements.\n"
+    "\n"
+    "The sweep also scores each held-out fold against the reference moved later by\n"
+    "the lag (0-10 s, each data set's own) under which the heart rates its values\n"
+    "show on the other folds are nearest their references; the plain figures stay\n"
+    "the headline, and the lag chooses no value.\n"
     "\n";
 
 constexpr const char* kExitCodes =

@@ -90,10 +90,21 @@ std::string independentLine(const IndependentSummary& independent, const std::st
 
 std::string lagText(const LaggedSummary& lagged)
 {
+    const auto joined = [](const std::vector<double>& lags, const char* separator) {
+        std::string text;
+        for (const double seconds : lags)
+            text += (text.empty() ? "" : separator) + format("%g", seconds);
+        return text;
+    };
+    if (lagged.secondsBySet.empty())
+        return joined(lagged.seconds, ", ") + (lagged.seconds.size() == 1 ? " s" : " s by fold");
     std::string text;
-    for (const double seconds : lagged.seconds)
-        text += (text.empty() ? "" : ", ") + format("%g", seconds);
-    return lagged.seconds.size() == 1 ? text + " s" : text + " s by fold";
+    bool byFold = false;
+    for (const auto& [set, lags] : lagged.secondsBySet) {
+        text += (text.empty() ? "" : ", ") + set + " " + joined(lags, "/") + " s";
+        byFold = byFold || lags.size() > 1;
+    }
+    return byFold ? text + " by fold" : text;
 }
 
 } // namespace

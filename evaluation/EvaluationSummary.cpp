@@ -296,7 +296,17 @@ LaggedSummary summarizeLagged(const std::vector<RecordingResult>& results, std::
 nlohmann::ordered_json LaggedSummary::toJson() const
 {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["seconds"] = seconds.size() == 1 ? nlohmann::ordered_json(seconds.front()) : nlohmann::ordered_json(seconds);
+    const auto lagsJson = [](const std::vector<double>& lags) {
+        return lags.size() == 1 ? nlohmann::ordered_json(lags.front()) : nlohmann::ordered_json(lags);
+    };
+    if (!seconds.empty())
+        json["seconds"] = lagsJson(seconds);
+    if (!secondsBySet.empty()) {
+        auto bySet = nlohmann::ordered_json::object();
+        for (const auto& [set, setLags] : secondsBySet)
+            bySet[set] = lagsJson(setLags);
+        json["secondsBySet"] = std::move(bySet);
+    }
     if (chosenOnAll)
         json["chosenOnAll"] = *chosenOnAll;
     json["heartrate"] = sideToJson(heartrate);

@@ -73,6 +73,9 @@ struct IndependentSummary {
 // The heart-rate and SpO2 figures against the references moved by a lag.
 struct LaggedSummary {
     std::vector<double> seconds; // the lag; with folds, each fold's (chosen on the others)
+    // Instead, when the summary spans data sets whose references lag apart
+    // (the sweep's): each set's lags, as `seconds`.
+    std::map<std::string, std::vector<double>> secondsBySet;
     std::optional<double> chosenOnAll; // with folds, the lag chosen on every measurement
     SideSummary heartrate;
     SideSummary spo2;

@@ -84,6 +84,12 @@ ReferenceLagChoice chooseReferenceLag(const std::vector<EvaluationRecording>& re
     return choice;
 }
 
+double bestReferenceLag(const std::vector<EvaluationRecording>& recordings, const std::vector<PlannedMeasurement>& plan,
+                        const std::vector<RecordingResult>& results, const std::vector<double>& candidates)
+{
+    return bestLag(recordings, plan, results, candidates, [](std::size_t) { return true; });
+}
+
 std::vector<double> defaultLagCandidates()
 {
     std::vector<double> candidates;

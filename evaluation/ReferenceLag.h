@@ -32,6 +32,11 @@ ReferenceLagChoice chooseReferenceLag(const std::vector<EvaluationRecording>& re
                                       const std::vector<RecordingResult>& results, const SubjectFolds& folds,
                                       const std::vector<double>& candidates);
 
+// The candidate lag under which the heart rates shown in `results` (plan
+// order) are nearest their lagged references; 0 when none has one.
+double bestReferenceLag(const std::vector<EvaluationRecording>& recordings, const std::vector<PlannedMeasurement>& plan,
+                        const std::vector<RecordingResult>& results, const std::vector<double>& candidates);
+
 // The whole seconds 0 to 10, the lags tried by default.
 std::vector<double> defaultLagCandidates();
 

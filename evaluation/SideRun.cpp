@@ -34,18 +34,21 @@ SideRun SideRun::from(const RecordingResult& result, const EvaluatedSide& side)
     run.seconds = static_cast<float>(result.seconds);
     run.finalValue = single(side.finalValue);
     run.reference = single(side.reference);
+    run.fromSeconds = static_cast<float>(side.fromSeconds);
+    run.toSeconds = static_cast<float>(side.toSeconds);
     return run;
 }
 
 nlohmann::json SideRun::toJson() const
 {
-    return nlohmann::json::array({static_cast<int>(end), seconds, optionalJson(finalValue), optionalJson(reference)});
+    return nlohmann::json::array(
+        {static_cast<int>(end), seconds, optionalJson(finalValue), optionalJson(reference), fromSeconds, toSeconds});
 }
 
 SideRun SideRun::fromJson(const nlohmann::json& json)
 {
     SideRun run;
-    if (!json.is_array() || json.size() != 4)
+    if (!json.is_array() || json.size() != 6)
         return run;
     const int end = json[0].is_number_integer() ? json[0].get<int>() : 2;
     run.end = end == 0   ? End::Finished
@@ -56,6 +59,8 @@ SideRun SideRun::fromJson(const nlohmann::json& json)
     run.seconds = json[1].is_number() ? json[1].get<float>() : 0.0f;
     run.finalValue = optionalFrom(json[2]);
     run.reference = optionalFrom(json[3]);
+    run.fromSeconds = json[4].is_number() ? json[4].get<float>() : 0.0f;
+    run.toSeconds = json[5].is_number() ? json[5].get<float>() : 0.0f;
     return run;
 }
 

@@ -18,6 +18,9 @@ struct SideRun {
     float seconds = 0.0f; // START to the end
     std::optional<float> finalValue;
     std::optional<float> reference;
+    // The seconds the reference covers, so that a lagged one can be worked out.
+    float fromSeconds = 0.0f;
+    float toSeconds = 0.0f;
 
     bool done() const { return end == End::Finished; }
 

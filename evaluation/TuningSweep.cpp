@@ -4,6 +4,7 @@
 #include "evaluation/EstimatorWarmUp.h"
 #include "evaluation/EvaluationOutput.h"
 #include "evaluation/HeldOutSpo2.h"
+#include "evaluation/ReferenceLag.h"
 #include "evaluation/SubjectFolds.h"
 #include "evaluation/WorkerPool.h"
 #include "tuning/TuningSettings.h"
@@ -170,6 +171,57 @@ private:
     const SweepCost& cost_;
 };
 
+using SetLags = std::map<std::string, double>; // data set: reference lag in seconds
+
+// Each data set's reference lag (its own oximeter, its own delay), chosen on
+// the heart rates the chosen values show on `measurements`: the heart-rate
+// side's own final and seconds wherever the whole run shows a heart rate.
+SetLags referenceLagsOn(const std::vector<EvaluationRecording>& recordings, const std::vector<PlannedMeasurement>& plan,
+                        const Selector& selector, const SideRuns& heartrateRuns,
+                        std::pair<std::size_t, std::size_t> chosen, const std::vector<std::size_t>& measurements)
+{
+    std::map<std::string, std::pair<std::vector<PlannedMeasurement>, std::vector<RecordingResult>>> shownBySet;
+    for (const auto m : measurements) {
+        const auto combined = selector.combined(chosen.first, chosen.second, m);
+        if (!combined.heartrate)
+            continue;
+        const SideRun& run = heartrateRuns[chosen.first][m];
+        RecordingResult shown;
+        shown.heartrate.selected = true;
+        shown.heartrate.finalValue = *combined.heartrate;
+        shown.heartrate.fromSeconds = run.fromSeconds;
+        shown.heartrate.toSeconds = run.toSeconds;
+        auto& [setPlan, setResults] = shownBySet[layoutName(recordings[plan[m].recording].layout)];
+        setPlan.push_back(plan[m]);
+        setResults.push_back(std::move(shown));
+    }
+    SetLags lags;
+    for (const auto& [set, shown] : shownBySet)
+        lags[set] = bestReferenceLag(recordings, shown.first, shown.second, defaultLagCandidates());
+    return lags;
+}
+
+double lagOf(const SetLags& lags, const std::string& set)
+{
+    const auto found = lags.find(set);
+    return found == lags.end() ? 0.0 : found->second;
+}
+
+// The figures of results (each from the fold `foldOf` names) against their
+// lagged references, with the lag of each fold and set they hold.
+LaggedSummary laggedFigures(const std::vector<RecordingResult>& results, const std::vector<int>& foldOf,
+                            const std::vector<SetLags>& foldLags)
+{
+    std::map<std::string, std::set<int>> foldsBySet;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        foldsBySet[results[i].layout].insert(foldOf[i]);
+    auto summary = summarizeLagged(results, {});
+    for (const auto& [set, folds] : foldsBySet)
+        for (const int fold : folds)
+            summary.secondsBySet[set].push_back(lagOf(foldLags[static_cast<std::size_t>(fold)], set));
+    return summary;
+}
+
 // The combination equal to the values in force, or the first.
 std::size_t startingCombination(const std::vector<nlohmann::json>& combinations, const nlohmann::json& written)
 {
@@ -293,8 +345,8 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
     const Selector selector(heartrateRuns, spo2Runs, spo2Waits(base, spo2Combinations), options.cost);
     const std::size_t start = startingCombination(heartrateCombinations, base.heartrate().written);
 
-    const auto choiceOn = [&](const std::vector<std::size_t>& measurements) {
-        const auto [h, s] = selector.choose(start, measurements);
+    const auto choiceOf = [&](std::pair<std::size_t, std::size_t> chosen, const std::vector<std::size_t>& measurements) {
+        const auto [h, s] = chosen;
         SweepChoice choice;
         choice.heartrate = heartrateCombinations[h];
         choice.spo2 = spo2Combinations[s];
@@ -324,6 +376,10 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
     const int folds = subjectFolds.count();
     std::vector<RecordingResult> pooled;
     std::vector<PlannedMeasurement> pooledPlan;
+    std::vector<int> pooledFold;
+    // Each fold's lags, chosen on its training folds; they only rescore
+    // its held-out measurements and choose nothing else.
+    std::vector<SetLags> foldLags(static_cast<std::size_t>(folds));
     double pooledCost = 0;
     for (int fold = 0; fold < folds; ++fold) {
         std::vector<std::size_t> training;
@@ -343,26 +399,41 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
         entry.fold = fold + 1;
         entry.recordings = static_cast<int>(heldOutRecordings.size());
         entry.measurements = static_cast<int>(heldOutPlan.size());
-        entry.choice = choiceOn(training);
-        const auto results = measure(entry.choice, heldOutPlan, "held-out fold " + std::to_string(fold + 1));
+        const auto chosen = selector.choose(start, training);
+        entry.choice = choiceOf(chosen, training);
+        auto results = measure(entry.choice, heldOutPlan, "held-out fold " + std::to_string(fold + 1));
+        const SetLags& lags = foldLags[static_cast<std::size_t>(fold)] =
+            referenceLagsOn(recordings, plan, selector, heartrateRuns, chosen, training);
+        applyReferenceLag(recordings, heldOutPlan, results,
+                          [&](std::size_t m) { return lagOf(lags, results[m].layout); });
         entry.heldOut = summarize(results);
+        entry.heldOut.lagged = laggedFigures(results, std::vector<int>(results.size(), fold), foldLags);
         entry.heldOutCost = meanCost(results, options.cost);
         pooledCost += entry.heldOutCost * static_cast<double>(results.size());
         pooled.insert(pooled.end(), results.begin(), results.end());
         pooledPlan.insert(pooledPlan.end(), heldOutPlan.begin(), heldOutPlan.end());
+        pooledFold.insert(pooledFold.end(), results.size(), fold);
         report.folds.push_back(std::move(entry));
     }
     report.heldOut = summarize(pooled);
+    report.heldOut.lagged = laggedFigures(pooled, pooledFold, foldLags);
     // Each data set's SpO2 against the population mean of its own other folds.
-    std::map<std::string, std::pair<std::vector<PlannedMeasurement>, std::vector<RecordingResult>>> byLayout;
+    struct SetMeasurements {
+        std::vector<PlannedMeasurement> plan;
+        std::vector<RecordingResult> results;
+        std::vector<int> folds;
+    };
+    std::map<std::string, SetMeasurements> byLayout;
     for (std::size_t m = 0; m < pooled.size(); ++m) {
-        auto& [layoutPlan, layoutResults] = byLayout[pooled[m].layout];
-        layoutPlan.push_back(pooledPlan[m]);
-        layoutResults.push_back(pooled[m]);
+        auto& set = byLayout[pooled[m].layout];
+        set.plan.push_back(pooledPlan[m]);
+        set.results.push_back(pooled[m]);
+        set.folds.push_back(pooledFold[m]);
     }
     for (const auto& [layout, measured] : byLayout) {
-        auto summary = summarize(measured.second);
-        summary.spo2HeldOut = heldOutSpo2Scores(measured.first, measured.second, subjectFolds);
+        auto summary = summarize(measured.results);
+        summary.lagged = laggedFigures(measured.results, measured.folds, foldLags);
+        summary.spo2HeldOut = heldOutSpo2Scores(measured.plan, measured.results, subjectFolds);
         report.heldOutByLayout[layout] = std::move(summary);
     }
     report.heldOutCost = pooled.empty() ? 0.0 : pooledCost / static_cast<double>(pooled.size());
@@ -370,11 +441,12 @@ SweepReport runTuningSweep(const std::vector<EvaluationRecording>& recordings, c
     std::vector<std::size_t> everything(plan.size());
     for (std::size_t m = 0; m < plan.size(); ++m)
         everything[m] = m;
-    report.chosen = choiceOn(everything);
+    const auto chosenOnAll = selector.choose(start, everything);
+    report.chosen = choiceOf(chosenOnAll, everything);
     const auto chosenResults = measure(report.chosen, plan, "chosen values");
     report.chosenMeasured = summarize(chosenResults);
     {
-        const auto [h, s] = selector.choose(start, everything);
+        const auto [h, s] = chosenOnAll;
         for (std::size_t m = 0; m < plan.size(); ++m) {
             const auto combined = selector.combined(h, s, m);
             const auto& result = chosenResults[m];

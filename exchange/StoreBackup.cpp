@@ -154,23 +154,62 @@ std::string imageOf(const StoreFile& store)
     return serialized(memory.handle);
 }
 
-// A new, empty file beside `file` named "<stem>-before-restore-<stamp>[-n]<ext>",
-// never one that exists.
-std::filesystem::path newAsideFile(const std::filesystem::path& file)
+// A consistent copy of an opened store, as the bytes of a file.
+std::string imageOfOpened(sqlite3* opened, const std::string& what)
+{
+    Connection memory;
+    open(memory, ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    platform::store::copySqliteDatabase(opened, memory.handle, what);
+    return serialized(memory.handle);
+}
+
+// Writes `bytes` into a new private file and syncs it; throws filesystem_error.
+void writeSynced(const std::filesystem::path& file, const std::string& bytes)
+{
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int failure = descriptor < 0 ? errno : 0;
+    for (size_t written = 0; failure == 0 && written < bytes.size();) {
+        const ssize_t result = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            failure = result < 0 ? errno : ENOSPC;
+        else
+            written += static_cast<size_t>(result);
+    }
+    if (failure == 0 && ::fsync(descriptor) != 0)
+        failure = errno;
+    if (descriptor >= 0 && ::close(descriptor) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(file.c_str());
+        throw std::filesystem::filesystem_error("cannot keep the store aside", file,
+                                                std::error_code(failure, std::generic_category()));
+    }
+}
+
+// Keeps `image`, the store `file` as it was, beside it as "<stem>-before-
+// restore-<stamp>[-n]<ext>", never over a file that exists. With the folder's
+// lock held: the copy is written whole into a staged file first, which the
+// next opening of the folder removes if this is cut, so no file named as the
+// store as it was ever holds less than it.
+std::filesystem::path keepAside(const std::filesystem::path& file, const std::string& image)
 {
     const std::string stamp = platform::store::localStamp();
     for (int attempt = 1;; ++attempt) {
         const auto target = file.parent_path() / (file.stem().string() + "-before-restore-" + stamp +
                                                   (attempt > 1 ? "-" + std::to_string(attempt) : "") +
                                                   file.extension().string());
-        const int descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (descriptor >= 0) {
-            ::close(descriptor);
+        const auto staged = platform::store::stagedFileOf(target);
+        writeSynced(staged, image);
+        const int linked = ::link(staged.c_str(), target.c_str());
+        const int failure = linked == 0 ? 0 : errno;
+        ::unlink(staged.c_str());
+        if (linked == 0)
             return target;
-        }
-        if (errno != EEXIST)
+        if (failure != EEXIST)
             throw std::filesystem::filesystem_error("cannot keep the store aside", target,
-                                                    std::error_code(errno, std::generic_category()));
+                                                    std::error_code(failure, std::generic_category()));
     }
 }
 
@@ -375,28 +414,22 @@ RestoreResult restoreStores(const std::vector<StoreFile>& stores, const std::fil
     try {
         platform::store::makePrivateFolder(folder);
         // Opened and checked like any opening (a damaged store is moved
-        // aside here) and copied aside, all before anything is staged.
+        // aside here) and copied, all before anything is staged; each
+        // opened store is closed again before the folder's lock is taken,
+        // as closing takes it too.
+        std::vector<std::pair<std::filesystem::path, std::string>> asAtStart;
         for (const auto& store : stores) {
             const bool existed = platform::store::storeFileExists(store.path);
             auto opened = platform::store::openSqliteStore(store.path, *store.format, platform::store::PageCheck::Always);
-            if (opened.movedAside) {
+            if (opened.movedAside)
                 result.keptAside.push_back(opened.movedAside->movedTo);
-            } else if (existed) {
-                const auto aside = newAsideFile(store.path);
-                try {
-                    platform::store::SqliteDatabase asideFile(aside);
-                    platform::store::copySqliteDatabase(opened.database->handle(), asideFile.handle(),
-                                                        "keeping " + store.path.string() + " aside");
-                } catch (...) {
-                    // An empty or partial copy must not pass for the store as it was.
-                    std::error_code ignored;
-                    std::filesystem::remove(aside, ignored);
-                    throw;
-                }
-                result.keptAside.push_back(aside);
-            }
+            else if (existed)
+                asAtStart.emplace_back(store.path, imageOfOpened(opened.database->handle(),
+                                                                 "keeping " + store.path.string() + " aside"));
         }
         platform::store::FolderLock lock(folder);
+        for (const auto& [file, image] : asAtStart)
+            result.keptAside.push_back(keepAside(file, image));
         for (const auto& store : stores) {
             const auto staged = platform::store::stagedFileOf(store.path);
             std::filesystem::remove(staged);

@@ -50,7 +50,6 @@
 namespace lumitra::app {
 namespace {
 
-constexpr int kHairlineY = 300;
 constexpr int kGradeGap = 6; // between the grade and the hairline on either side
 
 const char* const kInstructionIdle = "Press START, then cover the camera";
@@ -90,9 +89,31 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const
     return label;
 }
 
-QString buttonSheet(const platform::ui::Palette& palette, bool filled)
+// A pill: the corners are half the button's height.
+QString buttonSheet(const platform::ui::Palette& palette, bool filled, int height = 54)
 {
-    return filled ? ButtonStyle::filled(palette, 27) : ButtonStyle::outlined(palette, 27, 2);
+    return filled ? ButtonStyle::filled(palette, height / 2) : ButtonStyle::outlined(palette, height / 2, 2);
+}
+
+// A gauge panel's dial, ring and value at `scale` of their size, the unit's
+// line under them.
+void placeGaugePanel(QWidget* panel, double scale)
+{
+    const auto scaled = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
+    const QString name = panel->objectName();
+    if (auto* gauge = panel->findChild<platform::ui::GaugeView*>(QString(), Qt::FindDirectChildrenOnly))
+        gauge->setGeometry(0, 0, scaled(160), scaled(160));
+    if (auto* ring = panel->findChild<platform::ui::CircularProgressBar*>(QString(), Qt::FindDirectChildrenOnly))
+        ring->setGeometry(scaled(48), scaled(90), scaled(64), scaled(64));
+    for (QLabel* label : panel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->objectName().endsWith(QStringLiteral("Unit"))) {
+            label->setGeometry(0, scaled(158) - 2, scaled(160), 18);
+        } else {
+            label->setGeometry(scaled(48), scaled(90), scaled(64), scaled(64));
+            if (label->font().pointSizeF() != AppFonts::light(25 * scale).pointSizeF())
+                label->setFont(AppFonts::light(25 * scale));
+        }
+    }
 }
 
 } // namespace
@@ -366,27 +387,39 @@ void MeasurementScreen::placeChildren()
     const int columnWidth = (kCanvasWidth - 30) / 2;
     const int leftX = ox + 10;
     const int rightX = ox + 20 + columnWidth;
+    const MeasurementLayout::Below below{e_.cameraPanel->isVisibleTo(this) ? CameraPanel::kHeight : 0, showsDiagnostics()};
+    rows_ = MeasurementLayout::forHeight(height(), below);
+    setMinimumHeight(MeasurementLayout::minimumHeight(below));
 
     e_.navBar->setGeometry(0, 0, width(), 64);
     e_.buttonOptions->setGeometry(4, 24, 90, 36);
     e_.buttonHistory->setGeometry(width() - 94, 24, 90, 36);
-    e_.buttonCheckboxHeartrate->setGeometry(leftX + 14, 80, kCheckboxSize + 4, kCheckboxSize + 4);
-    e_.labelMeasuringHeartrate->setGeometry(leftX + 48, 80, columnWidth - 52, kCheckboxSize + 4);
-    e_.buttonCheckboxSpo2->setGeometry(rightX + 14, 80, kCheckboxSize + 4, kCheckboxSize + 4);
-    e_.labelMeasuringSpo2->setGeometry(rightX + 48, 80, columnWidth - 52, kCheckboxSize + 4);
-    e_.viewGaugeHeartrate->setGeometry(leftX + (columnWidth - 160) / 2, 116, 160, 176);
-    e_.viewGaugeSpo2->setGeometry(rightX + (columnWidth - 160) / 2, 116, 160, 176);
-    e_.viewCenter->setGeometry(ox + 20, 312, 335, 100);
-    e_.viewLastMeasurements->setGeometry(0, 0, 335, 100);
-    e_.chartFourierView->setGeometry((335 - 270) / 2, 0, 270, 100);
-    e_.labelGrey->setGeometry(ox + 20, 432, 335, 40);
-    e_.labelRed->setGeometry(ox + 20, 472, 335, 42);
+    e_.buttonCheckboxHeartrate->setGeometry(leftX + 14, rows_.checkboxes, kCheckboxSize + 4, kCheckboxSize + 4);
+    e_.labelMeasuringHeartrate->setGeometry(leftX + 48, rows_.checkboxes, columnWidth - 52, kCheckboxSize + 4);
+    e_.buttonCheckboxSpo2->setGeometry(rightX + 14, rows_.checkboxes, kCheckboxSize + 4, kCheckboxSize + 4);
+    e_.labelMeasuringSpo2->setGeometry(rightX + 48, rows_.checkboxes, columnWidth - 52, kCheckboxSize + 4);
+    const int gaugeWidth = static_cast<int>(std::lround(160 * rows_.gaugeScale));
+    e_.viewGaugeHeartrate->setGeometry(leftX + (columnWidth - gaugeWidth) / 2, rows_.gauges, gaugeWidth, rows_.gaugesHeight());
+    e_.viewGaugeSpo2->setGeometry(rightX + (columnWidth - gaugeWidth) / 2, rows_.gauges, gaugeWidth, rows_.gaugesHeight());
+    placeGaugePanel(e_.viewGaugeHeartrate, rows_.gaugeScale);
+    placeGaugePanel(e_.viewGaugeSpo2, rows_.gaugeScale);
+    e_.viewCenter->setGeometry(ox + 20, rows_.centre, 335, rows_.centreHeight);
+    // A shorter centre cuts the last measurement's margins, not its texts.
+    e_.viewLastMeasurements->setGeometry(0, std::max(-4, (rows_.centreHeight - 100) / 2), 335, 100);
+    e_.chartFourierView->setGeometry((335 - 270) / 2, 0, 270, rows_.centreHeight);
+    e_.labelGrey->setGeometry(ox + 20, rows_.instruction, 335, rows_.instructionHeight);
+    e_.labelRed->setGeometry(ox + 20, rows_.status, 335, rows_.statusHeight);
     placeGrade();
-    e_.beginButton->setGeometry(ox + 40, 522, 295, 54);
-    e_.stopButton->setGeometry(ox + 40, 522, 295, 54);
-    e_.cameraPanel->setGeometry(ox + 40, 588, 295, CameraPanel::kHeight);
+    if (e_.beginButton->height() != rows_.buttonHeight) {
+        e_.beginButton->setStyleSheet(buttonSheet(palette_, true, rows_.buttonHeight));
+        e_.stopButton->setStyleSheet(buttonSheet(palette_, false, rows_.buttonHeight));
+    }
+    e_.beginButton->setGeometry(ox + 40, rows_.button, 295, rows_.buttonHeight);
+    e_.stopButton->setGeometry(ox + 40, rows_.button, 295, rows_.buttonHeight);
+    e_.cameraPanel->setGeometry(ox + 40, rows_.cameraPanel, 295, CameraPanel::kHeight);
     // Below the camera panel where the screen is tall enough for both.
-    e_.testLabel->setGeometry(ox + 10, std::max(height() - 32, 588 + CameraPanel::kHeight + 2), kCanvasWidth - 20, 28);
+    const int belowStart = e_.cameraPanel->isVisibleTo(this) ? rows_.cameraPanel + CameraPanel::kHeight + 2 : rows_.bottom() + 2;
+    e_.testLabel->setGeometry(ox + 10, std::max(height() - 32, belowStart), kCanvasWidth - 20, 28);
 }
 
 void MeasurementScreen::paintEvent(QPaintEvent*)
@@ -395,15 +428,15 @@ void MeasurementScreen::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), platform::ui::qColour(palette_.background));
     // A hairline between the gauges and the centre area, with a gap for
     // the grade when it is shown.
-    const QRect hairline((width() - kCanvasWidth) / 2 + 30, kHairlineY, kCanvasWidth - 60, 1);
+    const QRect hairline((width() - kCanvasWidth) / 2 + 30, rows_.hairline, kCanvasWidth - 60, 1);
     const QColor divider = platform::ui::qColour(palette_.divider);
     if (!e_.labelGrade->isVisible()) {
         painter.fillRect(hairline, divider);
         return;
     }
     const QRect grade = e_.labelGrade->geometry();
-    painter.fillRect(QRect(QPoint(hairline.left(), kHairlineY), QPoint(grade.left() - kGradeGap, kHairlineY)), divider);
-    painter.fillRect(QRect(QPoint(grade.right() + kGradeGap, kHairlineY), QPoint(hairline.right(), kHairlineY)), divider);
+    painter.fillRect(QRect(QPoint(hairline.left(), rows_.hairline), QPoint(grade.left() - kGradeGap, rows_.hairline)), divider);
+    painter.fillRect(QRect(QPoint(grade.right() + kGradeGap, rows_.hairline), QPoint(hairline.right(), rows_.hairline)), divider);
 }
 
 QString MeasurementScreen::gradeText(const processing::ResultQuality& quality)
@@ -450,7 +483,7 @@ void MeasurementScreen::placeGrade()
 {
     const int textWidth = e_.labelGrade->fontMetrics().horizontalAdvance(e_.labelGrade->text()) + 2;
     const int labelWidth = std::min(textWidth, kCanvasWidth - 60 - 2 * kGradeGap);
-    e_.labelGrade->setGeometry((width() - labelWidth) / 2, kHairlineY - 9, labelWidth, 18);
+    e_.labelGrade->setGeometry((width() - labelWidth) / 2, rows_.hairline - 9, labelWidth, 18);
 }
 
 void MeasurementScreen::setText(const std::string& text) { e_.testLabel->setText(QString::fromStdString(text)); }
@@ -564,6 +597,7 @@ void MeasurementScreen::offerCameras()
     const auto& choosing = services_.cameraChoosing;
     if (!choosing.choose || !choosing.filming || !camera_) {
         e_.cameraPanel->hide();
+        placeChildren(); // the rows take the panel's room
         return;
     }
     std::vector<CameraPanel::Entry> entries;
@@ -576,6 +610,7 @@ void MeasurementScreen::offerCameras()
         entries.push_back({QStringLiteral("recording ") + QString::fromStdString(filming.recording.filename().string()), filming});
     e_.cameraPanel->offer(entries, filming);
     e_.cameraPanel->show();
+    placeChildren(); // the rows make room for the panel
 }
 
 void MeasurementScreen::chooseCamera(const capture::ChosenCamera& choice)

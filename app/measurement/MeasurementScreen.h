@@ -3,6 +3,7 @@
 #include "capture/LivePulseTrace.h"
 
 #include "app/measurement/MainScreenServices.h"
+#include "app/measurement/MeasurementLayout.h"
 #include "measurement/MeasurementEvents.h"
 #include "platform/foundation/TextSink.h"
 #include "platform/ui/qt/ScreenController.h"
@@ -164,6 +165,7 @@ protected:
 private:
     void placeGrade();
     bool showsDiagnostics() const;
+    MeasurementLayout rows_; // where the rows sit at the screen's height
     void handOverFocus(QPushButton* from, QPushButton* to);
     void sayPendingWarnings();
     bool started_ = false; // START was pressed on this screen

@@ -2,6 +2,7 @@
 
 #include "app/results/DetailPlotView.h"
 #include "app/results/MeasurementDetailWords.h"
+#include "app/results/MeasurementNoteEditor.h"
 #include "app/shared/AppFonts.h"
 #include "app/shared/NavigationBar.h"
 #include "history/DeviceDateFormatter.h"
@@ -48,7 +49,7 @@ MeasurementDetailView::MeasurementDetailView(const platform::ui::Palette& colour
     e_.navigationBar = new NavigationBar(QStringLiteral("Measurement"), palette_, this);
     e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("Back"), QStringLiteral("buttonDetailBack"));
     e_.buttonLabels = e_.navigationBar->addRightButton(QStringLiteral("Labels"), QStringLiteral("buttonDetailLabels"));
-    connect(e_.buttonBack, &QPushButton::clicked, this, &MeasurementDetailView::backTapped);
+    connect(e_.buttonBack, &QPushButton::clicked, this, [this] { leave(); });
     connect(e_.buttonLabels, &QPushButton::clicked, this, &MeasurementDetailView::labelsTapped);
 
     e_.scrollArea = new QScrollArea(this);
@@ -67,6 +68,8 @@ MeasurementDetailView::MeasurementDetailView(const platform::ui::Palette& colour
     e_.labelValues = makeLabel(content, QStringLiteral("labelDetailValues"), 26, true, palette_.textPrimary);
     e_.labelGrade = makeLabel(content, QStringLiteral("labelDetailGrade"), 14, false, palette_.textBody);
     e_.labelLabels = makeLabel(content, QStringLiteral("labelDetailLabels"), 13, false, palette_.textSecondary);
+    e_.noteEditor = new MeasurementNoteEditor(palette_, content);
+    connect(e_.noteEditor, &MeasurementNoteEditor::saved, this, &MeasurementDetailView::annotationSaved);
     e_.labelPulse = makeLabel(content, QStringLiteral("labelDetailPulse"), 13, true, palette_.textPrimary);
     e_.pulsePlot = new DetailPlotView(DetailPlotView::Line::Pulse, palette_, content);
     e_.pulsePlot->setObjectName(QStringLiteral("detailPulsePlot"));
@@ -94,6 +97,8 @@ MeasurementDetailView::MeasurementDetailView(const platform::ui::Palette& colour
     layout->addSpacing(8);
     layout->addWidget(e_.labelVariability);
     layout->addWidget(e_.labelNoDetail);
+    layout->addSpacing(14);
+    layout->addWidget(e_.noteEditor);
     layout->addStretch(1);
     e_.scrollArea->setWidget(content);
 }
@@ -108,8 +113,8 @@ void MeasurementDetailView::showRecord(const history::MeasurementRecord& record)
     const std::string grade = MeasurementDetailWords::grade(record);
     e_.labelGrade->setText(QStringLiteral("Grade: ") + text(grade));
     e_.labelGrade->setVisible(!grade.empty());
-    e_.labelLabels->setText(text(texts.labelNames));
-    e_.labelLabels->setVisible(!texts.labelNames.empty());
+    showLabels(record);
+    e_.noteEditor->showStored(record.note, record.customLabels);
 
     const bool hasDetail = record.detail != nullptr;
     for (QWidget* shown : std::initializer_list<QWidget*>{e_.labelPulse, e_.pulsePlot, e_.labelRates, e_.ratePlot,
@@ -119,6 +124,26 @@ void MeasurementDetailView::showRecord(const history::MeasurementRecord& record)
     if (hasDetail)
         showDetail(*record.detail);
     e_.scrollArea->verticalScrollBar()->setValue(0);
+}
+
+void MeasurementDetailView::refreshRecord(const history::MeasurementRecord& record)
+{
+    record_ = record;
+    showLabels(record);
+    e_.noteEditor->storedMeanwhile(record.note, record.customLabels);
+}
+
+void MeasurementDetailView::showLabels(const history::MeasurementRecord& record)
+{
+    const std::string names = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime()).labelNames;
+    e_.labelLabels->setText(text(names));
+    e_.labelLabels->setVisible(!names.empty());
+}
+
+void MeasurementDetailView::leave()
+{
+    if (e_.noteEditor->save())
+        emit backTapped();
 }
 
 void MeasurementDetailView::showDetail(const history::MeasurementDetail& detail)
@@ -182,7 +207,7 @@ void MeasurementDetailView::resizeEvent(QResizeEvent*)
 void MeasurementDetailView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        emit backTapped();
+        leave();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -191,7 +216,7 @@ void MeasurementDetailView::keyPressEvent(QKeyEvent* event)
 void MeasurementDetailView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::BackButton) {
-        emit backTapped();
+        leave();
         return;
     }
     QWidget::mousePressEvent(event);

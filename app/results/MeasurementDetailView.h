@@ -13,12 +13,14 @@ class QScrollArea;
 namespace lumitra::app {
 
 class DetailPlotView;
+class MeasurementNoteEditor;
 class NavigationBar;
 
 // One measurement of the results list, over the list: its values and date,
 // the grade and why, the pulse of the final window with a tick for each
 // beat, the heart rate over time, and the heart rate variability where its
-// frames can carry it. "Back" (or Escape) returns to the list; "Labels"
+// frames can carry it, and the user's note and own labels to edit. "Back"
+// (or Escape) returns to the list, saving an edited note first; "Labels"
 // opens the list's label pop-up for it.
 class MeasurementDetailView final : public QWidget {
     Q_OBJECT
@@ -34,6 +36,7 @@ public:
         QLabel* labelValues = nullptr;
         QLabel* labelGrade = nullptr;
         QLabel* labelLabels = nullptr;
+        MeasurementNoteEditor* noteEditor = nullptr;
         QLabel* labelPulse = nullptr;
         DetailPlotView* pulsePlot = nullptr;
         QLabel* labelRates = nullptr;
@@ -44,11 +47,15 @@ public:
     const Elements& elements() const { return e_; }
 
     void showRecord(const history::MeasurementRecord& record);
+    // The same measurement as stored after an edit: its labels and note
+    // again, where the user is left as it was.
+    void refreshRecord(const history::MeasurementRecord& record);
     const history::MeasurementRecord& record() const { return record_; }
 
 signals:
     void backTapped();
     void labelsTapped();
+    void annotationSaved(const std::string& note, const std::vector<std::string>& customLabels);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +66,9 @@ protected:
 private:
     const platform::ui::Palette& palette_;
     void showDetail(const history::MeasurementDetail& detail);
+    void showLabels(const history::MeasurementRecord& record);
+    // Back, once an edited note is saved; not while it cannot be.
+    void leave();
 
     Elements e_;
     history::MeasurementRecord record_;

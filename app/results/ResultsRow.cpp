@@ -30,7 +30,8 @@ int advance(const QFont& font, const QString& text)
 ResultsRow::ResultsRow(const history::HistoryRowTexts& texts)
     : dateLabel(QString::fromStdString(texts.date)), heartrateLabel(QString::fromStdString(texts.heartrate)),
       spo2Label(QString::fromStdString(texts.spo2) + (texts.spo2Calibrated ? QStringLiteral(" cal.") : QString())),
-      labelNames(QString::fromStdString(texts.labelNames))
+      labelNames(QString::fromStdString(texts.labelNames)),
+      noteLine(QString::fromStdString(texts.note).section(QLatin1Char('\n'), 0, 0))
 {
 }
 
@@ -77,9 +78,11 @@ ResultsRow::Layout ResultsRow::layout(const QRect& rect, const State& state) con
     const QString date = advance(dateFont, dateLabel) <= textWidth
                              ? dateLabel
                              : QFontMetrics(dateFont).elidedText(dateLabel, Qt::ElideRight, textWidth);
-    const QString subline = labelNames.isEmpty() || gradeLabel.isEmpty()
-                                ? labelNames + gradeLabel
-                                : labelNames + QString::fromUtf8(" \xC2\xB7 ") + gradeLabel;
+    const QString separator = QString::fromUtf8(" \xC2\xB7 ");
+    // The labels, then the note in quotes: what the row cuts before the grade.
+    const QString note = noteLine.isEmpty() ? QString() : QString::fromUtf8("\xE2\x80\x9C") + noteLine + QString::fromUtf8("\xE2\x80\x9D");
+    const QString names = labelNames.isEmpty() || note.isEmpty() ? labelNames + note : labelNames + separator + note;
+    const QString subline = names.isEmpty() || gradeLabel.isEmpty() ? names + gradeLabel : names + separator + gradeLabel;
     if (subline.isEmpty()) {
         placed.date = {date, dateFont, QRect(left, top, textWidth, height)};
         return placed;
@@ -88,9 +91,9 @@ ResultsRow::Layout ResultsRow::layout(const QRect& rect, const State& state) con
     const QFont namesFont = AppFonts::regular(kLabelNamesSize);
     // The grade goes last, so a long list of labels is cut before it is.
     QString shown = subline;
-    if (advance(namesFont, subline) > textWidth && !gradeLabel.isEmpty() && !labelNames.isEmpty()) {
-        const QString tail = QString::fromUtf8(" \xC2\xB7 ") + gradeLabel;
-        shown = QFontMetrics(namesFont).elidedText(labelNames, Qt::ElideRight,
+    if (advance(namesFont, subline) > textWidth && !gradeLabel.isEmpty() && !names.isEmpty()) {
+        const QString tail = separator + gradeLabel;
+        shown = QFontMetrics(namesFont).elidedText(names, Qt::ElideRight,
                                                    std::max(0, textWidth - advance(namesFont, tail))) +
                 tail;
     }
@@ -176,6 +179,12 @@ void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state,
 
     painter.setClipping(false);
     painter.fillRect(QRect(rect.left() + kInset, rect.bottom(), rect.width() - kInset, 1), platform::ui::qColour(palette.divider));
+    if (state.focused) {
+        // The keyboard's row: a frame in the brand colour, inside the row.
+        painter.setPen(QPen(platform::ui::qColour(palette.brand), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect).adjusted(2, 2, -2, -2), 4, 4);
+    }
     painter.restore();
 }
 

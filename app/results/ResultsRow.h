@@ -21,8 +21,8 @@ namespace lumitra::app {
 
 
 // One row of the results list (row kind "cell", 50 points high): the
-// record's date, heart rate, SpO2, and under the date its label names and
-// grade. It only shows them.
+// record's date, heart rate, SpO2, and under the date its label names, the
+// first line of its note and its grade. It only shows them.
 class ResultsRow {
 public:
     static constexpr int kHeight = 50;
@@ -36,6 +36,7 @@ public:
     QString heartrateLabel;
     QString spo2Label;
     QString labelNames;
+    QString noteLine;   // the note's first line; empty for none
     QString gradeLabel; // "Quality: good"; empty for a record stored before results were graded
 
     // The words of a grade as the list shows them; empty for none.
@@ -49,6 +50,7 @@ public:
         // The list's widest date: every row's date takes the one size at
         // which that fits, so the dates line up.
         QString widestDate;
+        bool focused = false; // the keyboard's current row, framed
     };
     // The date of these that is the widest in the row's date type.
     static QString widestOf(const std::vector<QString>& dates);
@@ -63,7 +65,7 @@ public:
     // left, the date in a smaller type rather than cut where it must.
     struct Layout {
         TextBox date;
-        TextBox labelNames; // the label names and the grade; empty text when the record has neither
+        TextBox labelNames; // the label names, the note and the grade; empty text when the record has none
         TextBox heartrate;
         TextBox spo2;
     };

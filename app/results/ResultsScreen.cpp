@@ -67,6 +67,8 @@ public:
         state.editing = screen_.isEditing();
         state.selected = option.state.testFlag(QStyle::State_Selected);
         state.hovered = option.state.testFlag(QStyle::State_MouseOver) && !state.editing;
+        // The current row is framed only while the list has the keyboard.
+        state.focused = option.state.testFlag(QStyle::State_HasFocus);
         state.swiped = screen_.swipedRow() == index.row();
         state.widestDate = model_.widestDate();
         model_.rowAt(index.row()).paint(*painter, option.rect, state, palette_);
@@ -226,6 +228,10 @@ void ResultsScreen::buildElements()
     e_.detailView->hide();
     connect(e_.detailView, &MeasurementDetailView::backTapped, this, [this] { closeDetail(); });
     connect(e_.detailView, &MeasurementDetailView::labelsTapped, this, [this] { didSelectRow(detailRow_); });
+    connect(e_.detailView, &MeasurementDetailView::annotationSaved, this,
+            [this](const std::string& note, const std::vector<std::string>& customLabels) {
+                annotateDetail(note, customLabels);
+            });
 
     e_.dimView = new DimView(palette_, this);
     e_.dimView->setObjectName(QStringLiteral("dimView"));
@@ -352,6 +358,20 @@ void ResultsScreen::openDetail(int row)
     e_.detailView->setFocus(Qt::OtherFocusReason);
 }
 
+void ResultsScreen::annotateDetail(const std::string& note, const std::vector<std::string>& customLabels)
+{
+    const int current = detailRow_;
+    if (current < 0 || current >= static_cast<int>(data_.size()))
+        return;
+    const history::MeasurementRecord before = data_[static_cast<std::size_t>(current)];
+    history::MeasurementAnnotation annotation = history::MeasurementAnnotation::of(before);
+    annotation.note = note;
+    annotation.customLabels = customLabels;
+    model_->replaceRecord(current, history::HistoryStore::annotated(before, annotation));
+    e_.detailView->refreshRecord(data_[static_cast<std::size_t>(current)]);
+    storeEdit(history().annotate(before, annotation));
+}
+
 void ResultsScreen::closeDetail()
 {
     if (!isDetailOpen())
@@ -422,7 +442,7 @@ void ResultsScreen::tapLabelRow(int row)
     model_->replaceRecord(current, history::HistoryStore::relabelled(before, labels));
     storeEdit(history().relabel(before, labels));
     if (detailRow_ == current && current < static_cast<int>(data_.size()))
-        e_.detailView->showRecord(data_[static_cast<std::size_t>(current)]);
+        e_.detailView->refreshRecord(data_[static_cast<std::size_t>(current)]);
 }
 
 void ResultsScreen::tapDeleteRow()

@@ -116,6 +116,8 @@ public:
     // The detail of one record, and back to the list.
     void openDetail(int row);
     void closeDetail();
+    // The detail's record takes this note and these own labels.
+    void annotateDetail(const std::string& note, const std::vector<std::string>& customLabels);
     bool isDetailOpen() const { return detailRow_ >= 0; }
     int detailRow() const { return detailRow_; }
 

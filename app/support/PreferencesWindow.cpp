@@ -4,7 +4,7 @@
 #include "lifecycle/AppContext.h"
 #include "platform/health/HealthStore.h"
 #include "platform/ui/Palette.h"
-#include "platform/ui/qt/QtPalette.h"
+#include "platform/ui/qt/PaletteCheckBoxStyle.h"
 #include "support/DiagnosticsOption.h"
 
 #include <QCheckBox>
@@ -42,14 +42,10 @@ PreferencesWindow::PreferencesWindow(lifecycle::AppContext& context, QWidget* pa
 {
     setObjectName(QStringLiteral("preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
-    // The style's boxes vanish on a dark background: drawn in the palette's colours.
-    const platform::ui::Palette& colours = context_.palette();
-    setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 14px; height: 14px; border: 1.5px solid %1;"
-                                 " border-radius: 3px; background: %2; }"
-                                 " QCheckBox::indicator:checked { background: %3; border-color: %3; }"
-                                 " QCheckBox::indicator:disabled { border-color: %4; }")
-                      .arg(platform::ui::css(colours.textSecondary), platform::ui::css(colours.background),
-                           platform::ui::css(colours.brand), platform::ui::css(colours.textDisabled)));
+    // The style's boxes vanish on a dark background, and a box styled by a
+    // sheet loses its tick: drawn in the palette's colours instead.
+    auto* boxes = new platform::ui::PaletteCheckBoxStyle(context_.palette());
+    boxes->setParent(this);
     auto* column = new QVBoxLayout(this);
 
     auto* health = new QGroupBox(QStringLiteral("Health data"), this);
@@ -61,6 +57,7 @@ PreferencesWindow::PreferencesWindow(lifecycle::AppContext& context, QWidget* pa
     for (const HealthType& healthType : kHealthTypes) {
         const std::string_view type = healthType.identifier;
         auto* box = new QCheckBox(QString::fromLatin1(healthType.box), health);
+        box->setStyle(boxes);
         box->setObjectName(QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size())));
         healthColumn->addWidget(box);
         healthBoxes_.push_back(box);
@@ -79,6 +76,7 @@ PreferencesWindow::PreferencesWindow(lifecycle::AppContext& context, QWidget* pa
     auto* measurementColumn = new QVBoxLayout(measurement);
     diagnostics_ = new QCheckBox(QStringLiteral("Show the SpO2 estimator's figures below START"), measurement);
     diagnostics_->setObjectName(QStringLiteral("diagnostics"));
+    diagnostics_->setStyle(boxes);
     diagnostics_->setChecked(context_.diagnostics().shown());
     connect(diagnostics_, &QCheckBox::toggled, this, [this](bool on) { context_.diagnostics().setShown(on); });
     measurementColumn->addWidget(diagnostics_);

@@ -1,6 +1,7 @@
 // A restore killed at any moment leaves both stores as they were or, once
 // the data folder is next opened, both as in the backup: never the history
-// of one and the health data of the other.
+// of one and the health data of the other, nor a copy kept aside that holds
+// less than the store it is named for.
 #include "platform/health/LocalHealthStore.h"
 #include "testing/ProcessRunner.h"
 #include "testing/TemporaryDirectory.h"
@@ -110,14 +111,15 @@ TEST(RestoreKillTest, AKilledRestoreLeavesBothStoresOldOrBothNew)
     testing::TemporaryDirectory folder;
     const auto oldStores = folder.path() / "old";
     const auto newStores = folder.path() / "new";
-    makeStores(oldStores, folder.path(), 1, 1);
-    // A large health store, so that a kill often falls between the stores.
+    // Large health stores, so that a kill often falls between the stores,
+    // and while the old ones are kept aside.
+    makeStores(oldStores, folder.path(), 1, 2000);
     makeStores(newStores, folder.path(), 3, 4000);
     const auto backup = folder.path() / "new.backup";
     ASSERT_EQ(lumitra({"backup", backup.string()}, newStores).exitCode, 0);
     const Counts before = countsIn(oldStores);
     const Counts after = countsIn(newStores);
-    ASSERT_EQ(before, (Counts{1, 1}));
+    ASSERT_EQ(before, (Counts{1, 2000}));
     ASSERT_EQ(after, (Counts{3, 4000}));
 
     // How long a whole restore takes here (the quickest of three, as a busy
@@ -147,6 +149,17 @@ TEST(RestoreKillTest, AKilledRestoreLeavesBothStoresOldOrBothNew)
         EXPECT_TRUE(counts == before || counts == after)
             << "kill " << kill << ": " << counts.records << " records and " << counts.samples << " samples";
         (counts == before ? old : restored) += 1;
+        // A file named as a store as it was is that store whole, never a copy that was cut.
+        for (const auto& entry : std::filesystem::directory_iterator(data)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("defaults-before-restore-")) {
+                EXPECT_EQ(countIn(entry.path(), "SELECT count(*) FROM list_items"), before.records) << "kill " << kill << ": " << name;
+            } else if (name.starts_with("health-before-restore-")) {
+                EXPECT_EQ(countIn(entry.path(), "SELECT count(*) FROM quantity_samples"), before.samples)
+                    << "kill " << kill << ": " << name;
+            }
+            EXPECT_FALSE(name.ends_with(".switching")) << "kill " << kill << ": " << name << " is left behind";
+        }
         std::filesystem::remove_all(data);
     }
     RecordProperty("killedOld", old);

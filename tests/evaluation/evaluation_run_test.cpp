@@ -273,5 +273,77 @@ TEST_F(EvaluationRunTest, SweepChoosesOnTheOtherFoldsAndReportsOnlySummaries)
     EXPECT_EQ(report.text().find("signal_62"), std::string::npos);
 }
 
+TEST_F(EvaluationRunTest, SweepRescoresEachHeldOutFoldAtTheLagItsTrainingFoldsChoose)
+{
+    // Three oximeters some 7 s behind (8 bpm low until second 18) and one
+    // ahead (8 bpm low from second 18): every fold's training folds hold at
+    // least two that are behind, so every fold lags; the one ahead is better
+    // plain, which only a lag chosen without it shows.
+    std::vector<EvaluationRecording> recordings;
+    for (const double bpm : {62.0, 75.0, 88.0, 70.0}) {
+        const bool ahead = bpm == 70.0;
+        std::vector<double> reference(62, bpm);
+        std::fill(ahead ? reference.begin() + 18 : reference.begin(), ahead ? reference.end() : reference.begin() + 18,
+                  bpm - 8.0);
+        recordings.push_back(recordingOf("signal_" + std::to_string(static_cast<int>(bpm)) + ".npy",
+                                         testing::pulseTrace(bpm, 62), reference, std::vector<double>(62, 97.0)));
+    }
+    SweepOptions options;
+    std::string error;
+    options.grid = *TuningGrid::fromJson(
+        nlohmann::json::parse(R"({"heartrate": {"TTValidPercent": [101, 40]}, "spo2": {"neededValidSpo2": [1000, 5]}})"),
+        error);
+    options.folds = 4;
+    options.jobs = 2;
+    const auto report = runTuningSweep(recordings, fixedSettings(), options);
+    ASSERT_EQ(report.folds.size(), 4u);
+    double lag = 0;
+    for (const auto& fold : report.folds) {
+        SCOPED_TRACE(fold.fold);
+        EXPECT_EQ(fold.choice.heartrate["TTValidPercent"], 40); // the lag rescores, it chooses nothing
+        ASSERT_TRUE(fold.heldOut.lagged);
+        const auto& lagged = *fold.heldOut.lagged;
+        ASSERT_EQ(lagged.secondsBySet.count("mths"), 1u);
+        ASSERT_EQ(lagged.secondsBySet.at("mths").size(), 1u);
+        lag = lagged.secondsBySet.at("mths")[0];
+        EXPECT_GT(lag, 3.0);
+        EXPECT_LE(lag, 10.0);
+        ASSERT_EQ(fold.heldOut.heartrate.compared, 1);
+        ASSERT_EQ(lagged.heartrate.compared, 1);
+        ASSERT_TRUE(lagged.independent && lagged.independent->spectrum.meanAbsoluteError);
+        const double plain = *fold.heldOut.heartrate.meanAbsoluteError;
+        const double atLag = *lagged.heartrate.meanAbsoluteError;
+        const double independentPlain = *fold.heldOut.independent->spectrum.meanAbsoluteError;
+        const double independentAtLag = *lagged.independent->spectrum.meanAbsoluteError;
+        if (fold.fold == 4) { // the oximeter ahead
+            EXPECT_LT(plain, 2.0);
+            EXPECT_GT(atLag, 5.0);
+            EXPECT_GT(independentAtLag, 5.0);
+        } else {
+            EXPECT_GT(plain, 5.0);
+            EXPECT_LT(atLag, 2.0);
+            EXPECT_GT(independentPlain, 5.0);
+            EXPECT_LT(independentAtLag, 2.0);
+        }
+    }
+    // Together and per set, each fold's lag; the plain figures stay the headline.
+    ASSERT_TRUE(report.heldOut.lagged);
+    EXPECT_EQ(report.heldOut.lagged->secondsBySet.at("mths").size(), 4u);
+    EXPECT_EQ(report.heldOut.heartrate.grossErrors, 0);
+    EXPECT_EQ(report.heldOut.lagged->heartrate.compared, 4);
+    ASSERT_TRUE(report.heldOutByLayout.at("mths").lagged);
+    const auto json = report.toJson();
+    EXPECT_EQ(json["folds"][0]["heldOut"]["summary"]["lagged"]["secondsBySet"]["mths"], lag);
+    EXPECT_EQ(json["heldOut"]["byLayout"]["mths"]["lagged"]["secondsBySet"]["mths"].size(), 4u);
+    const auto text = report.text();
+    const std::string lagSeconds = std::to_string(static_cast<int>(lag));
+    EXPECT_NE(text.find("heart rate, reference lagged mths " + lagSeconds + " s: completed 1 of 1"), std::string::npos)
+        << text;
+    const std::string byFold = "mths " + lagSeconds + "/" + lagSeconds + "/" + lagSeconds + "/" + lagSeconds + " s by fold";
+    EXPECT_NE(text.find("heart rate, reference lagged " + byFold), std::string::npos) << text;
+    EXPECT_NE(text.find("independent rate (bpm), reference lagged on the 4 heart rates shown"), std::string::npos)
+        << text;
+}
+
 } // namespace
 } // namespace lumitra::evaluation

@@ -46,8 +46,15 @@ void CircularProgressBar::applySettings(CircularProgressBarSettings settings)
 
 void CircularProgressBar::setProgress(double progress, bool animated)
 {
+    const double shown = progress_;
     progress_ = clampProgress(progress);
     fill_->stop();
+    // Already drawn there: nothing moves, only a hint of the new value.
+    if (drawnProgress_ == progress_) {
+        if (shown != progress_)
+            update();
+        return;
+    }
     if (animated && isVisible()) {
         fill_->setStartValue(drawnProgress_);
         fill_->setEndValue(progress_);

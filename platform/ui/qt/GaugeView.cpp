@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
+#include <QTransform>
 #include <QVariantAnimation>
 #include <QtMath>
 
@@ -50,10 +52,7 @@ GaugeView::GaugeView(const Palette& palette, QWidget* parent)
     sweep_ = new QVariantAnimation(this);
     sweep_->setDuration(kSweepMilliseconds);
     sweep_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(sweep_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        needleValue_ = v.toFloat();
-        update();
-    });
+    connect(sweep_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { moveNeedle(v.toFloat()); });
 }
 
 void GaugeView::applySettings(const GaugeSettings& settings)
@@ -76,14 +75,58 @@ void GaugeView::setValue(float value, bool animated)
 {
     value_ = clamp(value);
     sweep_->stop();
+    if (needleValue_ == value_)
+        return;
     if (animated && isVisible()) {
         sweep_->setStartValue(needleValue_);
         sweep_->setEndValue(value_);
         sweep_->start();
     } else {
-        needleValue_ = value_;
-        update();
+        moveNeedle(value_);
     }
+}
+
+void GaugeView::moveNeedle(float value)
+{
+    const QRect before = needleArea(needleValue_);
+    needleValue_ = value;
+    update(QRegion(before).united(needleArea(needleValue_)));
+}
+
+QPainterPath GaugeView::needlePath() const
+{
+    const auto& s = settings_;
+    const double diameter = std::min(width(), height());
+    const double radius = diameter / 2.0;
+    const double halfWidth = s.needleWidth * diameter / 2.0;
+    // The needle ends inside the tick labels, so that it never covers them.
+    double length = s.needleHeight * diameter;
+    if (s.showScale) {
+        const double labelSize = std::max(6.0, std::round(s.scaleFontSize * diameter));
+        const double inner = radius * 0.94 - s.scaleDivisionsLength * diameter - labelSize * 1.9;
+        length = std::min(length, std::max(inner, radius * 0.3));
+    }
+    QPainterPath needle;
+    if (s.needleStyle == 1) {
+        needle.moveTo(-halfWidth * 0.35, -length);
+        needle.lineTo(halfWidth * 0.35, -length);
+        needle.lineTo(halfWidth, length * 0.18);
+        needle.lineTo(-halfWidth, length * 0.18);
+    } else {
+        needle.moveTo(0, -length);
+        needle.lineTo(halfWidth, 0);
+        needle.lineTo(-halfWidth, 0);
+    }
+    needle.closeSubpath();
+    return needle;
+}
+
+QRect GaugeView::needleArea(float value) const
+{
+    QTransform turn;
+    turn.translate(width() / 2.0, height() / 2.0);
+    turn.rotate(static_cast<double>(angleForValue(value)) + 180.0);
+    return turn.map(needlePath()).boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 float GaugeView::angleForValue(float value) const
@@ -93,7 +136,7 @@ float GaugeView::angleForValue(float value) const
     return settings_.scaleStartAngle + share * (settings_.scaleEndAngle - settings_.scaleStartAngle);
 }
 
-void GaugeView::paintEvent(QPaintEvent*)
+void GaugeView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -155,8 +198,16 @@ void GaugeView::paintEvent(QPaintEvent*)
                     s.minValue + (s.maxValue - s.minValue) * static_cast<float>(mark) / static_cast<float>(marks);
                 const QPointF at = centre + unit * (rim - divisionLength - font.pixelSize() * 0.95);
                 const QRectF box(at.x() - 20, at.y() - font.pixelSize(), 40, font.pixelSize() * 2.0);
+                // Laying a label out costs more than the rest of the gauge:
+                // only those where this paint draws. A label is centred in
+                // its box and no glyph is wider than 0.7 of the font's size.
+                const QString text = scaleText(value);
+                const double halfText = 0.35 * font.pixelSize() * static_cast<double>(text.size());
+                const double spill = std::max(0.0, halfText - box.width() / 2.0) + 2.0;
+                if (!box.adjusted(-spill, -2.0, spill, 2.0).intersects(event->rect()))
+                    continue;
                 painter.setPen(s.scaleColor);
-                painter.drawText(box, Qt::AlignCenter, scaleText(value));
+                painter.drawText(box, Qt::AlignCenter, text);
             }
         }
     }
@@ -174,29 +225,9 @@ void GaugeView::paintEvent(QPaintEvent*)
     painter.save();
     painter.translate(centre);
     painter.rotate(static_cast<double>(angleForValue(needleValue_)) + 180.0);
-    const double halfWidth = s.needleWidth * diameter / 2.0;
-    // The needle ends inside the tick labels, so that it never covers them.
-    double length = s.needleHeight * diameter;
-    if (s.showScale) {
-        const double labelSize = std::max(6.0, std::round(s.scaleFontSize * diameter));
-        const double inner = radius * 0.94 - s.scaleDivisionsLength * diameter - labelSize * 1.9;
-        length = std::min(length, std::max(inner, radius * 0.3));
-    }
-    QPainterPath needle;
-    if (s.needleStyle == 1) {
-        needle.moveTo(-halfWidth * 0.35, -length);
-        needle.lineTo(halfWidth * 0.35, -length);
-        needle.lineTo(halfWidth, length * 0.18);
-        needle.lineTo(-halfWidth, length * 0.18);
-    } else {
-        needle.moveTo(0, -length);
-        needle.lineTo(halfWidth, 0);
-        needle.lineTo(-halfWidth, 0);
-    }
-    needle.closeSubpath();
     painter.setPen(Qt::NoPen);
     painter.setBrush(s.needleColor);
-    painter.drawPath(needle);
+    painter.drawPath(needlePath());
     painter.restore();
 
     const double screw = s.needleScrewRadius * diameter;

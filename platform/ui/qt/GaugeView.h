@@ -3,6 +3,8 @@
 #include "platform/ui/qt/QtPalette.h"
 
 #include <QColor>
+#include <QPainterPath>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -51,7 +53,8 @@ struct GaugeSettings {
 };
 
 // A round gauge: a scale with divisions and subdivisions along an arc and a
-// needle at the current value, which can sweep there.
+// needle at the current value, which can sweep there. A moving needle
+// redraws only where it was and where it goes.
 class GaugeView : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +81,11 @@ protected:
 
 private:
     float clamp(float value) const;
+    // The needle pointing up from the centre, before it is rotated.
+    QPainterPath needlePath() const;
+    // Where the needle at `value` draws, with its antialiased edge.
+    QRect needleArea(float value) const;
+    void moveNeedle(float value);
 
     const Palette& palette_;
     GaugeSettings settings_;

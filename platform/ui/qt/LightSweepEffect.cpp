@@ -1,5 +1,6 @@
 #include "platform/ui/qt/LightSweepEffect.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <algorithm>
 #include <QPainter>
@@ -8,6 +9,11 @@
 #include <QWidget>
 
 namespace lumitra::platform::ui {
+namespace {
+
+constexpr int kFrameMilliseconds = 33;
+
+} // namespace
 
 LightSweepEffect* LightSweepEffect::installedOn(const QWidget* widget)
 {
@@ -24,10 +30,9 @@ LightSweepEffect* LightSweepEffect::of(QWidget* widget, const Palette& palette)
 }
 
 LightSweepEffect::LightSweepEffect(QObject* parent, LightSweepSettings settings)
-    : QGraphicsEffect(parent), settings_(settings), ticker_(new QTimer(this))
+    : QGraphicsEffect(parent), settings_(settings), ticker_(new QTimer(this)), label_(qobject_cast<QLabel*>(parent))
 {
-    ticker_->setInterval(33);
-    connect(ticker_, &QTimer::timeout, this, [this] { update(); });
+    connect(ticker_, &QTimer::timeout, this, [this] { tick(); });
 }
 
 void LightSweepEffect::start()
@@ -36,8 +41,18 @@ void LightSweepEffect::start()
         return;
     running_ = true;
     clock_.start();
-    ticker_->start();
+    ticker_->start(kFrameMilliseconds);
     update();
+}
+
+// While the band rests off the text between sweeps nothing changes: the
+// next redraw is at the next sweep's start.
+void LightSweepEffect::tick()
+{
+    update();
+    const qint64 period = settings_.sweepMilliseconds + settings_.pauseMilliseconds;
+    const qint64 at = period > 0 ? clock_.elapsed() % period : 0;
+    ticker_->start(at < settings_.sweepMilliseconds ? kFrameMilliseconds : static_cast<int>(period - at));
 }
 
 void LightSweepEffect::stop()
@@ -68,15 +83,37 @@ double LightSweepEffect::bandPosition() const
     return -settings_.bandWidth + travel * (1.0 + 2.0 * settings_.bandWidth);
 }
 
+std::optional<LightSweepEffect::LabelLook> LightSweepEffect::labelLook(const QPainter& painter) const
+{
+    if (!label_ || !painter.device())
+        return std::nullopt;
+    return LabelLook{label_->text(),      label_->size(),   label_->font(),      label_->palette().cacheKey(),
+                     static_cast<int>(label_->alignment()), label_->margin(), label_->indent(), label_->isEnabled(),
+                     painter.device()->devicePixelRatio()};
+}
+
 void LightSweepEffect::draw(QPainter* painter)
 {
-    QPoint offset;
-    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-    if (!running_ || held_ || source.isNull()) {
+    if (!running_ || held_) {
+        source_ = QPixmap();
+        sourceLook_.reset();
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
         painter->drawPixmap(offset, source);
         return;
     }
-    QPixmap lit = source;
+    // Drawing a label lays its text out: done again only when it changed.
+    const auto look = labelLook(*painter);
+    if (!look || look != sourceLook_ || source_.isNull()) {
+        source_ = sourcePixmap(Qt::LogicalCoordinates, &sourceOffset_, QGraphicsEffect::PadToEffectiveBoundingRect);
+        sourceLook_ = look;
+    }
+    const QPoint offset = sourceOffset_;
+    if (source_.isNull()) {
+        painter->drawPixmap(offset, source_);
+        return;
+    }
+    QPixmap lit = source_;
     {
         QPainter overlay(&lit);
         overlay.setCompositionMode(QPainter::CompositionMode_SourceAtop);

@@ -4,8 +4,16 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGraphicsEffect>
+#include <QPixmap>
+#include <QSize>
+#include <QPointer>
+#include <QString>
 
+#include <optional>
+
+class QLabel;
 class QTimer;
 class QWidget;
 
@@ -20,6 +28,9 @@ struct LightSweepSettings {
 
 // A highlight that moves repeatedly from left to right across a widget's
 // text (or any drawing), lighting only what is drawn, not the background.
+// It redraws only while the band crosses, and over a label it draws the
+// label's text once and moves the band over that picture until the label
+// changes.
 class LightSweepEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
@@ -29,6 +40,7 @@ public:
     // The widget's sweep when it has one, else null.
     static LightSweepEffect* installedOn(const QWidget* widget);
 
+    // Over a label, the label is its parent.
     LightSweepEffect(QObject* parent, LightSweepSettings settings);
 
     void start();
@@ -47,8 +59,29 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
+    // What a label's picture depends on; a widget that is no label is drawn
+    // afresh each time.
+    struct LabelLook {
+        QString text;
+        QSize size;
+        QFont font;
+        qint64 palette = 0;
+        int alignment = 0;
+        int margin = 0;
+        int indent = 0;
+        bool enabled = false;
+        qreal pixelRatio = 0;
+        bool operator==(const LabelLook&) const = default;
+    };
+    std::optional<LabelLook> labelLook(const QPainter& painter) const;
+    void tick();
+
     LightSweepSettings settings_;
     QTimer* ticker_;
+    QPointer<QLabel> label_; // the parent, when it is a label
+    QPixmap source_; // the label's picture while the band moves over it
+    QPoint sourceOffset_;
+    std::optional<LabelLook> sourceLook_;
     QElapsedTimer clock_;
     bool running_ = false;
     bool held_ = false;

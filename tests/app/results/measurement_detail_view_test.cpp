@@ -4,8 +4,13 @@
 
 #include "app/results/DetailPlotView.h"
 #include "app/results/MeasurementDetailView.h"
+#include "app/results/MeasurementNoteEditor.h"
+#include "app/results/ResultsLabelsView.h"
+#include "app/results/ResultsRow.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -130,6 +135,92 @@ TEST(MeasurementDetailTest, TheRowMenuOpensItAndItsLabelsOpenTheSheetForItsRecor
     QTest::mouseClick(detail(f).buttonLabels, Qt::LeftButton);
     ASSERT_TRUE(f.screen->isLabelPopupOpen());
     EXPECT_EQ(f.screen->resultsCurrentSelectedRow(), 2);
+}
+
+const MeasurementNoteEditor::Elements& noteFields(ResultsFixture& f) { return detail(f).noteEditor->elements(); }
+
+void typeInto(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+TEST(MeasurementDetailTest, ANoteAndOwnLabelsAreSavedAndShownInTheListAndTheDetail)
+{
+    ResultsFixture f(detailedHistory());
+    f.screen->openDetail(0);
+    const auto& fields = noteFields(f);
+    EXPECT_TRUE(fields.note->toPlainText().isEmpty());
+    EXPECT_FALSE(fields.save->isEnabled()) << "nothing to save yet";
+    fields.note->setPlainText(QStringLiteral("  after tea\nwindy  "));
+    typeInto(fields.labels, QStringLiteral("hike, after coffee,"));
+    ASSERT_TRUE(fields.save->isEnabled());
+    QTest::keyClick(fields.labels, Qt::Key_Return);
+
+    auto stored = f.stored();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[2].note, "after tea\nwindy");
+    EXPECT_EQ(stored[2].customLabels, (std::vector<std::string>{"hike", "after coffee"}));
+    EXPECT_EQ(stored[2].grade, history::ResultGrade::Fair) << "the rest of the record stays";
+    EXPECT_TRUE(stored[2].detail);
+    EXPECT_EQ(detail(f).labelLabels->text(), QStringLiteral("Resting, hike, after coffee"));
+    EXPECT_EQ(fields.note->toPlainText(), QStringLiteral("after tea\nwindy")) << "shown as stored";
+    EXPECT_FALSE(fields.save->isEnabled());
+    EXPECT_EQ(f.screen->rowAt(0).labelNames, QStringLiteral("Resting, hike, after coffee"));
+    EXPECT_EQ(f.screen->rowAt(0).noteLine, QStringLiteral("after tea"));
+
+    // A note being typed stays while a label is set from the sheet, and Back saves it.
+    typeInto(fields.note, QStringLiteral("typed on"));
+    QTest::mouseClick(detail(f).buttonLabels, Qt::LeftButton);
+    ASSERT_TRUE(f.screen->isLabelPopupOpen());
+    f.screen->tapLabelRow(1);
+    f.screen->clickCloseResultsLabelsView();
+    EXPECT_EQ(fields.note->toPlainText(), QStringLiteral("typed on"));
+    QTest::mouseClick(detail(f).buttonBack, Qt::LeftButton);
+    EXPECT_FALSE(f.screen->isDetailOpen());
+    stored = f.stored();
+    EXPECT_EQ(stored[2].note, "typed on");
+    EXPECT_TRUE(stored[2].hasLabel(1));
+    EXPECT_EQ(stored[2].customLabels, (std::vector<std::string>{"hike", "after coffee"}));
+
+    // Another record's detail shows its own (none).
+    f.screen->openDetail(1);
+    EXPECT_TRUE(fields.note->toPlainText().isEmpty());
+    EXPECT_TRUE(fields.labels->text().isEmpty());
+}
+
+TEST(MeasurementDetailTest, ANoteOrLabelThatCannotBeStoredIsNamedAndKeepsTheDetailOpen)
+{
+    const struct {
+        const char* name;
+        QString note;
+        QString labels;
+        const char* problem;
+    } cases[] = {
+        {"a flag's name", {}, QStringLiteral("hike, Resting"), "\u201CResting\u201D is one of the labels"},
+        {"twice", {}, QStringLiteral("hike, Hike"), "\u201CHike\u201D is given twice"},
+        {"too long a label", {}, QString(41, QLatin1Char('x')), "is longer than 40 characters"},
+        {"too long a note", QString(2001, QLatin1Char('n')), {}, "The note is longer than 2000 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsFixture f(detailedHistory());
+        const auto before = f.stored();
+        f.screen->openDetail(0);
+        const auto& fields = noteFields(f);
+        if (!c.note.isEmpty())
+            fields.note->setPlainText(c.note);
+        if (!c.labels.isEmpty())
+            typeInto(fields.labels, c.labels);
+        QTest::mouseClick(fields.save, Qt::LeftButton);
+        EXPECT_TRUE(fields.problem->isVisible());
+        EXPECT_TRUE(fields.problem->text().contains(QString::fromUtf8(c.problem))) << fields.problem->text().toStdString();
+        EXPECT_EQ(f.stored(), before);
+        QTest::keyClick(f.e().detailView, Qt::Key_Escape);
+        EXPECT_TRUE(f.screen->isDetailOpen()) << "leaving would lose what was typed";
+        EXPECT_EQ(f.stored(), before);
+    }
 }
 
 } // namespace

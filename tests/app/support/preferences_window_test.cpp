@@ -9,9 +9,12 @@
 #include "support/DiagnosticsOption.h"
 #include "testing/TestContext.h"
 #include "testing/qt/ScreenshotSupport.h"
+#include "platform/ui/qt/QtPalette.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
+#include <QStyleOptionButton>
 
 namespace lumitra::app {
 namespace {
@@ -68,6 +71,39 @@ TEST_F(PreferencesWindowTest, WithoutAHealthStoreTheBoxesSaySoAndDoNothing)
     PreferencesWindow window(bare);
     EXPECT_FALSE(window.healthBox(0)->isEnabled());
     EXPECT_EQ(window.healthState()->text(), QStringLiteral("There is no health store to write to on this computer."));
+}
+
+// The box of a checked option shows a tick, in either scheme: the brand red
+// with the colour on it inside the box, and neither while it is clear.
+TEST_F(PreferencesWindowTest, ACheckedBoxShowsItsTick)
+{
+    PreferencesWindow window(context);
+    window.show();
+    QCheckBox* box = window.diagnosticsBox();
+    const auto coloursInBox = [&] {
+        testing::settle(&window);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QImage image = box->grab(indicator).toImage();
+        const QColor brand = platform::ui::qColour(context.palette().brand);
+        const QColor onBrand = platform::ui::qColour(context.palette().onBrand);
+        int brandPixels = 0, tickPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                brandPixels += pixel == brand;
+                tickPixels += pixel == onBrand;
+            }
+        return std::pair(brandPixels, tickPixels);
+    };
+    box->setChecked(false);
+    const auto [clearBrand, clearTick] = coloursInBox();
+    EXPECT_EQ(clearBrand, 0);
+    box->setChecked(true);
+    const auto [checkedBrand, checkedTick] = coloursInBox();
+    EXPECT_GT(checkedBrand, 20) << "the box is filled";
+    EXPECT_GT(checkedTick, 3) << "a tick is drawn on it";
 }
 
 TEST_F(PreferencesWindowTest, TheDiagnosticsBoxIsTheOption)

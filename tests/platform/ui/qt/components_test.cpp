@@ -6,8 +6,12 @@
 #include "testing/qt/ScreenshotSupport.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace lumitra::platform::ui {
 namespace {
@@ -47,6 +51,64 @@ TEST(GaugeViewTest, AnimatedValueSweepsTheNeedleThere)
     EXPECT_EQ(gauge->value(), 80.0f);
     EXPECT_LT(gauge->needleValue(), 80.0f);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gauge->needleValue() == 80.0f; }, 2000));
+}
+
+// Collects the areas a widget is asked to paint.
+class PaintedAreas : public QObject {
+public:
+    explicit PaintedAreas(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRect> areas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// What the window shows after partial repaints is what drawing it afresh
+// gives: nothing left behind, nothing missing.
+void expectScreenShowsAFreshPicture(QWidget& host, const std::string& after)
+{
+    const QImage onScreen = host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, host.grab().toImage().convertToFormat(QImage::Format_RGB32)) << after;
+}
+
+// A moving needle repaints where it was and where it goes, no more and no
+// less: what is on the screen afterwards is the gauge drawn afresh.
+TEST(GaugeViewTest, AMovedNeedleRepaintsOnlyItsOwnPlaces)
+{
+    QWidget host;
+    host.resize(220, 220);
+    host.setAutoFillBackground(true);
+    auto* gauge = new GaugeView(Palette::light(), &host);
+    gauge->applyMeasurementLook(50, 100, 10);
+    gauge->setGeometry(10, 10, 200, 200);
+    gauge->setValue(60, false);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    PaintedAreas painted(gauge);
+    struct Move {
+        float to;
+        bool animated;
+    };
+    for (const Move& move : {Move{90, false}, Move{65, true}}) {
+        QTest::qWait(50);
+        painted.areas.clear();
+        gauge->setValue(move.to, move.animated);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gauge->needleValue() == move.to; }, 2000));
+        QTest::qWait(50);
+        ASSERT_FALSE(painted.areas.empty());
+        for (const QRect& area : painted.areas)
+            EXPECT_LT(area.width() * area.height(), 200 * 200 / 2) << "to " << move.to;
+        expectScreenShowsAFreshPicture(host, "needle to " + std::to_string(move.to));
+    }
+    painted.areas.clear();
+    gauge->setValue(65, true);
+    QTest::qWait(100);
+    EXPECT_TRUE(painted.areas.empty()) << "a needle that stays repainted";
 }
 
 // The needle stops short of the tick labels at either end of the scale,
@@ -249,6 +311,43 @@ TEST(LightSweepEffectTest, HeldAtRestItDrawsThePlainCaptionAndRunsOn)
     EXPECT_TRUE(sweep->isRunning());
     EXPECT_LT(sweep->bandPosition(), 0.0);
     EXPECT_EQ(host.grab().toImage(), still);
+    sweep->stop();
+}
+
+// Counts how often the label lays out and draws its text.
+class CountingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        QLabel::paintEvent(event);
+    }
+};
+
+// The band moves over one picture of the label's text; a change of the
+// label shows at once, band and all.
+TEST(LightSweepEffectTest, DrawsALabelsTextOnceWhileTheBandMovesAndAgainWhenItChanges)
+{
+    CountingLabel label(QStringLiteral("Heart rate"));
+    label.resize(120, 24);
+    label.show();
+    LightSweepSettings invisible;
+    invisible.highlight = QColor(0, 0, 0, 0); // the band leaves the text as it is
+    auto* sweep = new LightSweepEffect(&label, invisible);
+    label.setGraphicsEffect(sweep);
+    sweep->start();
+    QTest::qWait(300);
+    EXPECT_LE(label.paints, 2) << "the text was laid out again for each step of the band";
+
+    label.setText(QStringLiteral("SpO2"));
+    QTest::qWait(100);
+    const QImage swept = label.grab().toImage();
+    sweep->holdAtRest(true);
+    EXPECT_EQ(swept, label.grab().toImage()) << "the band moved over the old text";
     sweep->stop();
 }
 
