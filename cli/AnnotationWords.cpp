@@ -1,30 +1,32 @@
 #include "cli/AnnotationWords.h"
 
+#include "platform/foundation/Translation.h"
+
 namespace lumitra::cli {
 
 std::string annotationRefusalText(const history::AnnotationRefusal& refusal)
 {
     using history::AnnotationProblem;
-    const std::string label = "the label '" + refusal.subject + "'";
+    const auto aboutLabel = [&](const char* pattern) { return withValues(_(pattern), {refusal.subject}); };
     switch (refusal.problem) {
     case AnnotationProblem::NotUtf8:
-        return (refusal.subject.empty() ? std::string("the note") : std::string("a label")) + " is not UTF-8 text";
+        return refusal.subject.empty() ? _("the note is not UTF-8 text") : _("a label is not UTF-8 text");
     case AnnotationProblem::ControlCharacter:
-        return refusal.subject.empty() ? "the note holds a control character (only line breaks and tabs may be in it)"
-                                       : label + " holds a line break or another control character";
+        return refusal.subject.empty() ? _("the note holds a control character (only line breaks and tabs may be in it)")
+                                       : aboutLabel(N_("the label '%1' holds a line break or another control character"));
     case AnnotationProblem::NoteTooLong:
-        return "the note is longer than " + std::to_string(history::kNoteMaxCharacters) + " characters";
-    case AnnotationProblem::EmptyLabel: return "an own label is empty";
+        return withValues(_("the note is longer than %1 characters"), {std::to_string(history::kNoteMaxCharacters)});
+    case AnnotationProblem::EmptyLabel: return _("an own label is empty");
     case AnnotationProblem::LabelTooLong:
-        return label + " is longer than " + std::to_string(history::kCustomLabelMaxCharacters) + " characters";
-    case AnnotationProblem::LabelHasComma: return label + " holds a comma";
-    case AnnotationProblem::SpecifiedLabel:
-        return label + " is one of the labels; give it without --own";
-    case AnnotationProblem::RepeatedLabel: return label + " is given twice";
+        return withValues(_("the label '%1' is longer than %2 characters"),
+                          {refusal.subject, std::to_string(history::kCustomLabelMaxCharacters)});
+    case AnnotationProblem::LabelHasComma: return aboutLabel(N_("the label '%1' holds a comma"));
+    case AnnotationProblem::SpecifiedLabel: return aboutLabel(N_("the label '%1' is one of the labels; give it without --own"));
+    case AnnotationProblem::RepeatedLabel: return aboutLabel(N_("the label '%1' is given twice"));
     case AnnotationProblem::TooManyLabels:
-        return "a record takes at most " + std::to_string(history::kCustomLabelMaxCount) + " own labels";
+        return withValues(_("a record takes at most %1 own labels"), {std::to_string(history::kCustomLabelMaxCount)});
     }
-    return "the note or a label cannot be stored";
+    return _("the note or a label cannot be stored");
 }
 
 std::string noteGlimpse(const std::string& note, std::size_t characters)

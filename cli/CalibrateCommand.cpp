@@ -20,6 +20,7 @@
 #include "measurement/MeasurementRun.h"
 #include "platform/foundation/Instant.h"
 #include "processing/ShownSpo2.h"
+#include "platform/foundation/Translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +32,7 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra calibrate --spo2 VALUE [--camera [--external-light] |\n"
+    N_("usage: lumitra calibrate --spo2 VALUE [--camera [--external-light] |\n"
     "                          --video FILE --camera-name NAME | --trace FILE [--rate HZ] --camera-name NAME]\n"
     "                         [--stop-after SECONDS] [--json] [shared options]\n"
     "       lumitra calibrate --show [--json]\n"
@@ -45,13 +46,13 @@ constexpr const char* kUsage =
     "it shifts the camera's SpO2 by their difference and marks it calibrated.\n"
     "Calibrating again replaces the earlier calibration. The calibration's\n"
     "measurement is not stored in the history.\n"
-    "\n";
+    "\n");
 
-constexpr const char* kExitCodes =
+constexpr const char* kExitCodes = N_(
     "\n"
     "exit codes: 0 calibrated (shown, removed), 1 not stored (nothing to remove),\n"
     "2 bad usage or input, 3 the measurement gave no SpO2 of its own (no pulse,\n"
-    "too weak, the light, the recording ended or STOP): nothing was stored.\n";
+    "too weak, the light, the recording ended or STOP): nothing was stored.\n");
 
 constexpr int kExitNoSpo2 = 3;
 
@@ -69,8 +70,8 @@ int usageError(const std::string& message) { return cli::usageError("calibrate",
 
 std::string describeSource(const history::CalibrationSource& source)
 {
-    return (source.kind == history::CalibrationSource::Kind::Camera ? "camera \"" : "recordings' camera \"") + source.name +
-           "\"";
+    return withValues(source.kind == history::CalibrationSource::Kind::Camera ? _("camera \"%1\"") : _("recordings' camera \"%1\""),
+                      {source.name});
 }
 
 nlohmann::ordered_json toJson(const history::StoredSpo2Calibration& calibration)
@@ -86,8 +87,8 @@ nlohmann::ordered_json toJson(const history::StoredSpo2Calibration& calibration)
 
 void printCalibration(const history::StoredSpo2Calibration& calibration)
 {
-    std::printf("%s: oximeter %.0f %%, the camera's own SpO2 %.1f %%, so its SpO2 is shifted by %+.1f points "
-                "(calibrated %s)\n",
+    std::printf(_("%s: oximeter %.0f %%, the camera's own SpO2 %.1f %%, so its SpO2 is shifted by %+.1f points "
+                "(calibrated %s)\n"),
                 describeSource(calibration.source).c_str(), calibration.reading, calibration.cameraEstimate,
                 calibration.reading - calibration.cameraEstimate,
                 platform::foundation::describeInstant(calibration.date).c_str());
@@ -97,47 +98,47 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 {
     std::vector<Option> rows = options.source.options("calibrate");
     rows.insert(rows.begin(), {
-        {"--spo2", "VALUE", "the clip oximeter's reading, from 70 to 100 (%)",
+        {"--spo2", N_("VALUE"), N_("the clip oximeter's reading, from 70 to 100 (%)"),
          [&](const std::string& text) -> Outcome {
              double value = 0;
              if (!parseNumber(text, value) || !lifecycle::isCalibrationReading(value))
-                 return usageError("--spo2 needs the clip oximeter's reading, a number from 70 to 100, not '" + text + "'");
+                 return usageError(withValues(_("--spo2 needs the clip oximeter's reading, a number from 70 to 100, not '%1'"), {text}));
              options.reading = value;
              return std::nullopt;
          }},
-        {"--show", "", "list the stored calibrations", setTrue(options.show)},
-        {"--remove", "", "remove the calibration of --camera or --camera-name NAME", setTrue(options.remove)},
+        {"--show", "", N_("list the stored calibrations"), setTrue(options.show)},
+        {"--remove", "", N_("remove the calibration of --camera or --camera-name NAME"), setTrue(options.remove)},
     });
     rows.insert(rows.end(), {
         stopAfterOption("calibrate", options.stopAfter),
-        {"--json", "", "print the calibrations as JSON", setTrue(options.json)},
+        {"--json", "", N_("print the calibrations as JSON"), setTrue(options.json)},
     });
     OptionTable table("calibrate", std::move(rows));
     if (const auto done = table.withUsage({kUsage, kExitCodes}).withShared(options.shared).parse(args))
         return done;
     const auto& source = options.source;
     if (options.show + options.remove + options.reading.has_value() != 1)
-        return usageError("give one of --spo2 VALUE (calibrate), --show or --remove");
+        return usageError(_("give one of --spo2 VALUE (calibrate), --show or --remove"));
     if (options.remove) {
         if (source.kindsChosen > 0 && source.kind != MeasurementSource::Kind::Camera && !source.cameraName)
-            return usageError("--remove takes --camera or --camera-name NAME");
+            return usageError(_("--remove takes --camera or --camera-name NAME"));
         if ((source.kind == MeasurementSource::Kind::Camera) == source.cameraName.has_value())
-            return usageError("--remove takes --camera or --camera-name NAME");
+            return usageError(_("--remove takes --camera or --camera-name NAME"));
         return std::nullopt;
     }
     if (options.show) {
         if (source.kindsChosen > 0 || source.cameraName)
-            return usageError("--show lists every calibration; it takes no camera");
+            return usageError(_("--show lists every calibration; it takes no camera"));
         return std::nullopt;
     }
     if (const std::string conflict = source.conflict(); !conflict.empty())
         return usageError(conflict);
     if (source.kindsChosen == 0)
-        return usageError("say which camera to calibrate: --camera, or a recording with --video or --trace and --camera-name");
+        return usageError(_("say which camera to calibrate: --camera, or a recording with --video or --trace and --camera-name"));
     if (const char* demonstration = source.demonstrationName())
-        return usageError(std::string("calibrate needs your own camera or recording, not ") + demonstration);
+        return usageError(withValues(_("calibrate needs your own camera or recording, not %1"), {demonstration}));
     if (source.kind != MeasurementSource::Kind::Camera && !source.cameraName)
-        return usageError("a recording needs --camera-name NAME: the camera it was made with, whose calibration it is");
+        return usageError(_("a recording needs --camera-name NAME: the camera it was made with, whose calibration it is"));
     return std::nullopt;
 }
 
@@ -157,7 +158,7 @@ int show(lifecycle::AppContext& context, const Options& options)
         return kExitOk;
     }
     if (calibrations.empty())
-        std::printf("No SpO2 calibration is stored: SpO2 is the camera's own everywhere.\n");
+        std::printf(_("No SpO2 calibration is stored: SpO2 is the camera's own everywhere.\n"));
     for (const auto& calibration : calibrations)
         printCalibration(calibration);
     return kExitOk;
@@ -173,7 +174,7 @@ std::unique_ptr<LiveCamera> openLiveCamera(const Options& options, const DrawMod
     }
     auto camera = draw->openCamera(options.source.externalLight, false);
     if (!camera)
-        std::fprintf(stderr, "lumitra calibrate: no camera found on this machine\n");
+        std::fprintf(stderr, _("lumitra calibrate: no camera found on this machine\n"));
     return camera;
 }
 
@@ -187,7 +188,7 @@ int remove(lifecycle::AppContext& context, const Options& options)
             return kExitUsage;
         source = options.source.calibrationSource(&camera->cameras());
         if (!source) {
-            std::fprintf(stderr, "lumitra calibrate: the machine's camera has no name to know it by\n");
+            std::fprintf(stderr, _("lumitra calibrate: the machine's camera has no name to know it by\n"));
             return kExitUsage;
         }
     } else {
@@ -196,15 +197,15 @@ int remove(lifecycle::AppContext& context, const Options& options)
     bool removed = false;
     std::string problem;
     if (!history::Spo2CalibrationStore(context.defaults()).remove(*source, removed, problem)) {
-        std::fprintf(stderr, "lumitra calibrate: the calibration was not removed: %s\n", problem.c_str());
+        std::fprintf(stderr, _("lumitra calibrate: the calibration was not removed: %s\n"), problem.c_str());
         return kExitFailure;
     }
     if (!removed) {
-        std::fprintf(stderr, "lumitra calibrate: no calibration is stored for %s; nothing was removed\n",
+        std::fprintf(stderr, _("lumitra calibrate: no calibration is stored for %s; nothing was removed\n"),
                      describeSource(*source).c_str());
         return kExitFailure;
     }
-    std::printf("Removed the SpO2 calibration of %s: its SpO2 is the camera's own again.\n", describeSource(*source).c_str());
+    std::printf(_("Removed the SpO2 calibration of %s: its SpO2 is the camera's own again.\n"), describeSource(*source).c_str());
     return kExitOk;
 }
 
@@ -215,14 +216,14 @@ std::string noSpo2Reason(const measurement::MeasurementReport& report)
     switch (report.outcome) {
     case measurement::MeasurementOutcome::Finished:
         reason = report.spo2.unmeasurable || report.end == measurement::MeasurementEnd::Spo2Unmeasurable
-                     ? "the light cannot give an SpO2"
-                     : "SpO2 could not be measured in time";
+                     ? _("the light cannot give an SpO2")
+                     : _("SpO2 could not be measured in time");
         break;
-    case measurement::MeasurementOutcome::WeakSignal: reason = "the signal was too weak"; break;
-    case measurement::MeasurementOutcome::NoPulse: reason = "no pulse was found"; break;
-    case measurement::MeasurementOutcome::SourceEnded: reason = "the recording ended before the measurement finished"; break;
-    case measurement::MeasurementOutcome::Stopped: reason = "it was stopped before it finished"; break;
-    case measurement::MeasurementOutcome::CameraError: reason = "the camera did not start"; break;
+    case measurement::MeasurementOutcome::WeakSignal: reason = _("the signal was too weak"); break;
+    case measurement::MeasurementOutcome::NoPulse: reason = _("no pulse was found"); break;
+    case measurement::MeasurementOutcome::SourceEnded: reason = _("the recording ended before the measurement finished"); break;
+    case measurement::MeasurementOutcome::Stopped: reason = _("it was stopped before it finished"); break;
+    case measurement::MeasurementOutcome::CameraError: reason = _("the camera did not start"); break;
     }
     if (report.check)
         reason += std::string(" (") + signalAdviceText(*report.check) + ")";
@@ -271,7 +272,7 @@ int calibrate(lifecycle::AppContext& context, Options& options)
     }
     const auto source = options.source.calibrationSource(camera ? &camera->cameras() : nullptr);
     if (!source) {
-        std::fprintf(stderr, "lumitra calibrate: the machine's camera has no name to know it by\n");
+        std::fprintf(stderr, _("lumitra calibrate: the machine's camera has no name to know it by\n"));
         return kExitUsage;
     }
     const measurement::MeasurementReport report = measurement::runMeasurement(run, context.tuning());
@@ -286,13 +287,13 @@ int calibrate(lifecycle::AppContext& context, Options& options)
                                  now);
     if (outcome.failure == lifecycle::CalibrationFailure::NoCameraSpo2) {
         std::fprintf(stderr,
-                     "lumitra calibrate: the measurement gave no SpO2 to calibrate with: %s.\n"
-                     "Nothing was stored; %s keeps the calibration it had.\n",
+                     _("lumitra calibrate: the measurement gave no SpO2 to calibrate with: %s.\n"
+                     "Nothing was stored; %s keeps the calibration it had.\n"),
                      noSpo2Reason(report).c_str(), describeSource(*source).c_str());
         return kExitNoSpo2;
     }
     if (outcome.failure) {
-        std::fprintf(stderr, "lumitra calibrate: the calibration was not stored: %s\n", outcome.problem.c_str());
+        std::fprintf(stderr, _("lumitra calibrate: the calibration was not stored: %s\n"), outcome.problem.c_str());
         return kExitFailure;
     }
     if (options.json) {
@@ -300,11 +301,11 @@ int calibrate(lifecycle::AppContext& context, Options& options)
         return kExitOk;
     }
     if (report.heartrate.finalValue)
-        std::printf("heart rate: %.0f bpm (not stored: this was a calibration)\n",
+        std::printf(_("heart rate: %.0f bpm (not stored: this was a calibration)\n"),
                     static_cast<double>(*report.heartrate.finalValue));
-    std::printf("Calibrated ");
+    std::printf(_("Calibrated "));
     printCalibration(*outcome.stored);
-    std::printf("stored in %s\n", context.defaults().file().c_str());
+    std::printf(_("stored in %s\n"), context.defaults().file().c_str());
     return kExitOk;
 }
 
@@ -322,7 +323,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 }
 
 const CommandRegistration registration{
-    {"calibrate", "calibrate a camera's SpO2 with a clip oximeter's reading (--show, --remove)", run}};
+    {"calibrate", N_("calibrate a camera's SpO2 with a clip oximeter's reading (--show, --remove)"), run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -12,6 +12,7 @@
 #include "cli/OptionTable.h"
 #include "cli/SharedOptions.h"
 #include "lifecycle/AppContext.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 #include <optional>
@@ -23,7 +24,7 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra cameras [--check [--camera ID] [--seconds S]] [--external-light] [shared options]\n"
+    N_("usage: lumitra cameras [--check [--camera ID] [--seconds S]] [--external-light] [shared options]\n"
     "\n"
     "Lists this computer's cameras: each one's id and name, the picture sizes\n"
     "and frame rates it offers, whether its exposure and white balance can be\n"
@@ -36,13 +37,13 @@ constexpr const char* kUsage =
     "lens and light it from behind: a desk lamp or a phone's torch under the\n"
     "finger for a webcam or a laptop's camera. It says whether the camera will\n"
     "do, and what to change when it will not.\n"
-    "\n";
+    "\n");
 
-constexpr const char* kExitCodes =
+constexpr const char* kExitCodes = N_(
     "\n"
     "exit codes: 0 listed, or the check found the camera will do; 1 the check\n"
     "found it will not; 2 no camera found, no camera with that id, or a usage\n"
-    "error.\n";
+    "error.\n");
 
 struct Options {
     SharedOptions shared;
@@ -55,27 +56,27 @@ struct Options {
 Outcome readOptions(const std::vector<std::string>& args, Options& options)
 {
     std::vector<Option> table = {
-        {"--check", "", "film for ten seconds and check the light through your\nfingertip", setTrue(options.check)},
-        {"--camera", "ID", "with --check: the camera of this id, as listed, rather than\nthe one that measures",
+        {"--check", "", N_("film for ten seconds and check the light through your\nfingertip"), setTrue(options.check)},
+        {"--camera", N_("ID"), N_("with --check: the camera of this id, as listed, rather than\nthe one that measures"),
          [&options](const std::string& id) -> Outcome {
              if (id.empty())
-                 return usageError("cameras", "--camera needs an id, as `lumitra cameras` lists them");
+                 return usageError("cameras", _("--camera needs an id, as `lumitra cameras` lists them"));
              options.cameraId = id;
              return std::nullopt;
          }},
-        {"--seconds", "S", "with --check: how long to film (default 10)",
+        {"--seconds", N_("S"), N_("with --check: how long to film (default 10)"),
          [&options](const std::string& text) -> Outcome {
              if (!parseNumberWithin(text, 1, 600, options.seconds))
-                 return usageError("cameras", "--seconds needs a number of seconds from 1 to 600");
+                 return usageError("cameras", _("--seconds needs a number of seconds from 1 to 600"));
              return std::nullopt;
          }},
-        {"--external-light", "", "a lamp lights the finger: a camera without a light of its\nown is checked too",
+        {"--external-light", "", N_("a lamp lights the finger: a camera without a light of its\nown is checked too"),
          setTrue(options.externalLight)},
     };
     if (const auto done = OptionTable("cameras", std::move(table)).withUsage({kUsage, kExitCodes}).withShared(options.shared).parse(args))
         return done;
     if (options.cameraId && !options.check)
-        return usageError("cameras", "--camera belongs to --check");
+        return usageError("cameras", _("--camera belongs to --check"));
     return std::nullopt;
 }
 
@@ -88,7 +89,7 @@ int check(lifecycle::AppContext& context, const Options& options, LiveCamera& li
             if (camera->uniqueId() == *options.cameraId)
                 chosen.addDevice(camera);
         if (!chosen.defaultVideoDevice()) {
-            std::fprintf(stderr, "lumitra cameras: no camera has the id %s; `lumitra cameras` lists them\n", options.cameraId->c_str());
+            std::fprintf(stderr, _("lumitra cameras: no camera has the id %s; `lumitra cameras` lists them\n"), options.cameraId->c_str());
             return kExitUsage;
         }
         chosen.setHasDeviceDiscovery(false);
@@ -126,7 +127,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return moduleMissing("cameras", problem);
     const auto live = draw->openCamera(options.externalLight, false);
     if (!live) {
-        std::fprintf(stderr, "lumitra cameras: no camera found on this computer\n");
+        std::fprintf(stderr, _("lumitra cameras: no camera found on this computer\n"));
         return kExitUsage;
     }
     if (options.check)
@@ -136,7 +137,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-const CommandRegistration registration{{"cameras", "list the cameras and check the light through a fingertip on one", run}};
+const CommandRegistration registration{{"cameras", N_("list the cameras and check the light through a fingertip on one"), run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -13,6 +13,7 @@
 #include "history/HistoryStore.h"
 #include "history/DeviceDateFormatter.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,7 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra chart [--period week|month|3months|all] [--label NAME] [--json]\n"
+    N_("usage: lumitra chart [--period week|month|3months|all] [--label NAME] [--json]\n"
     "                     [--png FILE [--force]] [shared options]\n"
     "\n"
     "Prints one point a day for heart rate and SpO2: the mean of the day's\n"
@@ -32,7 +33,7 @@ constexpr const char* kUsage =
     "day is not of this year, every date carries its year.\n"
     "--json prints the points as {\"heartrate\": [{\"date\", \"bpm\"}...],\n"
     "\"spo2\": [{\"date\", \"percent\"}...]}, each date as yyyy-MM-dd.\n"
-    "--png FILE draws the app's charts screen for that choice into a picture.\n";
+    "--png FILE draws the app's charts screen for that choice into a picture.\n");
 
 // The points as --json prints them: each day as yyyy-MM-dd in the user's zone.
 nlohmann::json pointsJson(const std::vector<history::ChartDataEntry>& points, const char* unit)
@@ -53,39 +54,39 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     bool force = false;
     SharedOptions shared;
     OptionTable table("chart", {
-        {"--period", "P", "", [&](const std::string& text) -> Outcome {
+        {"--period", N_("P"), "", [&](const std::string& text) -> Outcome {
              const auto parsed = history::parseChartPeriod(text);
              if (!parsed) {
-                 std::fprintf(stderr, "lumitra chart: --period takes week, month, 3months or all\n");
+                 std::fprintf(stderr, _("lumitra chart: --period takes week, month, 3months or all\n"));
                  return kExitUsage;
              }
              period = *parsed;
              return std::nullopt;
          }},
-        {"--label", "NAME", "", [&](const std::string& name) -> Outcome {
+        {"--label", N_("NAME"), "", [&](const std::string& name) -> Outcome {
              const auto parsed = history::parseLabelName(name);
              if (!parsed) {
-                 std::fprintf(stderr, "lumitra chart: unknown label '%s'\n", name.c_str());
+                 std::fprintf(stderr, _("lumitra chart: unknown label '%s'\n"), name.c_str());
                  return kExitUsage;
              }
              label = *parsed;
              return std::nullopt;
          }},
-        {"--png", "FILE", "", keep(picture)},
+        {"--png", N_("FILE"), "", keep(picture)},
         {"--json", "", "", setTrue(json)},
         forceOption(force),
     });
     if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
     shared.apply(context);
-    if (const auto refused = refuseOutputFiles(context, "chart", {{picture, "a picture"}}, force))
+    if (const auto refused = refuseOutputFiles(context, "chart", {{picture, N_("a picture")}}, force))
         return *refused;
 
     if (!picture.empty()) {
         std::string problem;
         const DrawModule* draw = drawModule(problem);
 #if !LUMITRA_DRAW_MODULE
-        problem += ", so it cannot draw the charts (--png)";
+        problem += _(", so it cannot draw the charts (--png)");
 #endif
         std::string png;
         if (!draw || !draw->drawChartsPicture(context.defaults(), period, label, png, problem) ||
@@ -93,7 +94,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
             std::fprintf(stderr, "lumitra chart: %s\n", problem.c_str());
             return kExitFailure;
         }
-        std::printf("charts drawn into %s\n", picture.c_str());
+        std::printf(_("charts drawn into %s\n"), picture.c_str());
         return kExitOk;
     }
 
@@ -102,7 +103,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { aggregator.add(record); };
     std::string problem;
     if (!history::HistoryStore(context.defaults()).visitWith(label, history::chartPeriodDays(period), {&add, 1}, problem)) {
-        std::fprintf(stderr, "lumitra chart: the history cannot be read: %s\n", problem.c_str());
+        std::fprintf(stderr, _("lumitra chart: the history cannot be read: %s\n"), problem.c_str());
         return kExitFailure;
     }
     const history::ChartSeries series = aggregator.finish();
@@ -119,9 +120,9 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
             first = std::min(first, points->front().x);
     const history::ChartDateCaptions captions(first, now);
     const auto print = [&](const char* name, const std::vector<history::ChartDataEntry>& points, const char* unit) {
-        std::printf("%s (data points are averaged for each day):\n", name);
+        std::printf(_("%s (data points are averaged for each day):\n"), name);
         if (points.empty())
-            std::printf("  no data\n");
+            std::printf(_("  no data\n"));
         for (const auto& point : points)
             std::printf("  %-11s %6.1f%s\n", captions.caption(point.x).c_str(), point.y, unit);
     };
@@ -130,7 +131,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-const CommandRegistration registration{{"chart", "print the daily heart-rate and SpO2 points", run}};
+const CommandRegistration registration{{"chart", N_("print the daily heart-rate and SpO2 points"), run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -3,6 +3,7 @@
 
 #include "app/results/ResultsChartScreen.h"
 #include "platform/ui/qt/SegmentedControl.h"
+#include "platform/foundation/Translation.h"
 
 #include <QApplication>
 #include <QImage>
@@ -33,7 +34,7 @@ bool drawChartsPicture(history::UserDefaults& defaults, history::ChartPeriod per
     QCoreApplication::processEvents();
 
     if (!pngBytes(screen.grab().toImage(), png)) {
-        problem = "the charts could not be encoded as a PNG picture";
+        problem = _("the charts could not be encoded as a PNG picture");
         return false;
     }
     return true;

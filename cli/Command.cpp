@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "platform/foundation/Translation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,8 @@ CommandRegistration::CommandRegistration(Command command)
 
 int usageError(const char* command, const std::string& message)
 {
-    std::fprintf(stderr, "lumitra %s: %s\n(see 'lumitra %s --help')\n", command, message.c_str(), command);
+    std::fprintf(stderr, "lumitra %s: %s\n%s\n", command, message.c_str(),
+                 withValues(_("(see 'lumitra %1 --help')"), {command}).c_str());
     return kExitUsage;
 }
 

@@ -9,6 +9,7 @@
 #include "processing/HeartrateProcessing.h"
 #include "processing/Spo2Processing.h"
 #include "processing/VectorUtils.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +18,12 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra estimate [--hr BPM] [--seconds S] [shared options]\n"
+    N_("usage: lumitra estimate [--hr BPM] [--seconds S] [shared options]\n"
     "\n"
     "Builds a fingertip trace with a pulse of BPM beats a minute (default 72)\n"
     "lasting S seconds (default 30) at 15 frames a second, runs the heart-rate\n"
     "estimator on every selected frame as a measurement would, and prints the\n"
-    "accepted estimates, their median and the SpO2 estimate.\n";
+    "accepted estimates, their median and the SpO2 estimate.\n");
 
 bool parsePositive(const std::string& text, double& value)
 {
@@ -37,7 +38,7 @@ std::function<Outcome(const std::string&)> positiveInto(const char* option, doub
     return [option, &target](const std::string& text) -> Outcome {
         double value = 0;
         if (!parsePositive(text, value)) {
-            std::fprintf(stderr, "lumitra estimate: %s needs a positive number\n", option);
+            std::fprintf(stderr, _("lumitra estimate: %s needs a positive number\n"), option);
             return kExitUsage;
         }
         target = value;
@@ -51,8 +52,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     double seconds = 30.0;
     SharedOptions shared;
     OptionTable table("estimate", {
-        {"--hr", "BPM", "", positiveInto("--hr", heartrateBpm), Option::WhenMissing::TakeEmpty},
-        {"--seconds", "S", "", positiveInto("--seconds", seconds), Option::WhenMissing::TakeEmpty},
+        {"--hr", N_("BPM"), "", positiveInto("--hr", heartrateBpm), Option::WhenMissing::TakeEmpty},
+        {"--seconds", N_("S"), "", positiveInto("--seconds", seconds), Option::WhenMissing::TakeEmpty},
     });
     if (const auto done = table.withUsage({kUsage}).withShared(shared).parse(args))
         return *done;
@@ -66,7 +67,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     const float valid = static_cast<float>(heartrate.validPercent);
     const ColourTrace trace = builtInPulseTrace(heartrateBpm, seconds);
     if (window < 2 || static_cast<size_t>(window) > trace.red.size()) {
-        std::fprintf(stderr, "lumitra estimate: the heart-rate window (%d frames) does not fit a %.0f s trace\n",
+        std::fprintf(stderr, _("lumitra estimate: the heart-rate window (%d frames) does not fit a %.0f s trace\n"),
                      window, seconds);
         return kExitUsage;
     }
@@ -74,7 +75,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     measurement::MeasurementTraces data(context.tuning());
     processing::HeartrateProcessing heartrateProcessing(heartrate);
     processing::Spo2Processing spo2Processing(context.tuning().spo2(), context.deviceRow());
-    std::printf("device model %s: window %d frames, an estimate every %d frames, accepted from %.0f%%\n",
+    std::printf(_("device model %s: window %d frames, an estimate every %d frames, accepted from %.0f%%\n"),
                 context.deviceRow().c_str(), window, skip, static_cast<double>(valid));
     for (size_t frame = 0; frame < trace.red.size(); ++frame) {
         data.addRedValue(trace.red[frame]);
@@ -85,9 +86,9 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
             continue;
         auto estimate = heartrateProcessing.calculateHeartrate(data.pulseValues());
         const bool accepted = estimate.diffPercent >= valid;
-        std::printf("frame %4zu: %6.1f bpm, diffPercent %5.1f %s\n", frame + 1,
+        std::printf(_("frame %4zu: %6.1f bpm, diffPercent %5.1f %s\n"), frame + 1,
                     static_cast<double>(estimate.heartrate), static_cast<double>(estimate.diffPercent),
-                    accepted ? "accepted" : "rejected");
+                    accepted ? _("accepted") : _("rejected"));
         if (accepted) {
             data.addHeartrateValue(estimate.heartrate);
             data.addHeartrateEstimate(std::move(estimate));
@@ -97,19 +98,19 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     const float spo2 = spo2Processing.calculateSpo2(
         {data.rawRedValues(), data.rawGreenValues(), data.rawBlueValues()}, nullptr);
     if (data.heartrateValues().empty())
-        std::printf("heart rate: -- (no estimate accepted)\n");
+        std::printf(_("heart rate: -- (no estimate accepted)\n"));
     else
-        std::printf("heart rate: %.0f bpm (median of %zu accepted estimates; the trace was built at %.0f bpm)\n",
+        std::printf(_("heart rate: %.0f bpm (median of %zu accepted estimates; the trace was built at %.0f bpm)\n"),
                     static_cast<double>(processing::medianOf(data.heartrateValues())), data.heartrateValues().size(),
                     heartrateBpm);
     if (spo2 > 0)
-        std::printf("SpO2: %.0f%% (its colour swings are those of a healthy 96 %% to 98 %%)\n", static_cast<double>(spo2));
+        std::printf(_("SpO2: %.0f%% (its colour swings are those of a healthy 96 %% to 98 %%)\n"), static_cast<double>(spo2));
     else
-        std::printf("SpO2: -- (no valid value)\n");
+        std::printf(_("SpO2: -- (no valid value)\n"));
     return kExitOk;
 }
 
-const CommandRegistration registration{{"estimate", "run both estimators over a built-in fingertip trace", run}};
+const CommandRegistration registration{{"estimate", N_("run both estimators over a built-in fingertip trace"), run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -23,6 +23,7 @@
 #include "exchange/ExportFile.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Translation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +34,7 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra evaluate PATH... [--json] [--csv FILE] [--reference SPO2COL,PULSECOL]\n"
+    N_("usage: lumitra evaluate PATH... [--json] [--csv FILE] [--reference SPO2COL,PULSECOL]\n"
     "                        [--only hr|spo2] [--limit SECONDS] [--every SECONDS]\n"
     "                        [--rate HZ] [--jobs N] [--folds K] [--calibrate-first SECONDS]\n"
     "                        [--reference-lag SECONDS|folds] [shared options]\n"
@@ -68,12 +69,12 @@ constexpr const char* kUsage =
     "the lag (0-10 s, each data set's own) under which the heart rates its values\n"
     "show on the other folds are nearest their references; the plain figures stay\n"
     "the headline, and the lag chooses no value.\n"
-    "\n";
+    "\n");
 
-constexpr const char* kExitCodes =
+constexpr const char* kExitCodes = N_(
     "\n"
     "exit codes: 0 all recordings measured, 1 some could not be read or measured,\n"
-    "2 bad usage or nothing to evaluate.\n";
+    "2 bad usage or nothing to evaluate.\n");
 
 int usageError(const std::string& message) { return cli::usageError("evaluate", message); }
 
@@ -122,109 +123,109 @@ Outcome checkTogether(const Options& options)
 {
     const bool sweep = options.sweep, hrvFolds = options.hrvFolds;
     if (options.paths.empty())
-        return usageError("name at least one recording or folder");
+        return usageError(_("name at least one recording or folder"));
     if (options.planning.everySeconds > 0 && options.evaluation.limitSeconds <= 0)
-        return usageError("--every needs a --limit above 0");
+        return usageError(_("--every needs a --limit above 0"));
     if (sweep && hrvFolds)
-        return usageError("choose --sweep or --hrv-folds");
+        return usageError(_("choose --sweep or --hrv-folds"));
     if (!sweep && options.gridFile)
-        return usageError("--grid belongs to --sweep");
+        return usageError(_("--grid belongs to --sweep"));
     if (options.calibrateFirst) {
         if (sweep || hrvFolds || !options.evaluation.runSpo2)
-            return usageError("--calibrate-first replays an SpO2 calibration; it does not go with --sweep, "
-                              "--hrv-folds or --only hr");
+            return usageError(_("--calibrate-first replays an SpO2 calibration; it does not go with --sweep, "
+                              "--hrv-folds or --only hr"));
         if (options.planning.everySeconds <= 0)
-            return usageError("--calibrate-first needs --every: it scores the measurements started after the "
-                              "calibration");
+            return usageError(_("--calibrate-first needs --every: it scores the measurements started after the "
+                              "calibration"));
         if (*options.calibrateFirst > options.evaluation.limitSeconds)
-            return usageError("--calibrate-first needs at most --limit seconds: the first measurement must cover them");
+            return usageError(_("--calibrate-first needs at most --limit seconds: the first measurement must cover them"));
     }
     if ((options.referenceLag || options.referenceLagOnFolds) && (sweep || hrvFolds))
-        return usageError("--reference-lag goes with the plain evaluation, not --sweep or --hrv-folds");
+        return usageError(_("--reference-lag goes with the plain evaluation, not --sweep or --hrv-folds"));
     if (options.json && options.csvFile && isStandardStream(*options.csvFile))
-        return usageError("--json and --csv - would both go to standard output; name a file for the CSV");
+        return usageError(_("--json and --csv - would both go to standard output; name a file for the CSV"));
     if (hrvFolds && options.csvFile)
-        return usageError("--hrv-folds prints its own report; --csv does not apply");
+        return usageError(_("--hrv-folds prints its own report; --csv does not apply"));
     if (sweep && (options.csvFile || !options.evaluation.runHeartrate || !options.evaluation.runSpo2))
-        return usageError("--sweep measures both sides and prints its own report; --csv and --only do not apply");
+        return usageError(_("--sweep measures both sides and prints its own report; --csv and --only do not apply"));
     return std::nullopt;
 }
 
 Outcome readOptions(const std::vector<std::string>& args, Options& options)
 {
     OptionTable table("evaluate", {
-        {"--json", "", "print one JSON object: {\"summary\", \"recordings\"}", setTrue(options.json)},
-        {"--csv", "FILE", "also write one row per measurement to FILE ('-': standard\noutput, and the table to standard error)", keep(options.csvFile)},
+        {"--json", "", N_("print one JSON object: {\"summary\", \"recordings\"}"), setTrue(options.json)},
+        {"--csv", N_("FILE"), N_("also write one row per measurement to FILE ('-': standard\noutput, and the table to standard error)"), keep(options.csvFile)},
         forceOption(options.force),
-        {"--reference", "S,P",
-         "the ground-truth columns holding SpO2 and pulse\n"
-         "(default \"SpO2 2,Pulse 2\" for UW, \"SpO2,Pulse\" for your own)",
+        {"--reference", N_("S,P"),
+         N_("the ground-truth columns holding SpO2 and pulse\n"
+         "(default \"SpO2 2,Pulse 2\" for UW, \"SpO2,Pulse\" for your own)"),
          [&](const std::string& text) -> Outcome {
              evaluation::ReferenceColumns columns;
              if (!parseReferenceColumns(text, columns))
-                 return usageError("--reference takes two column names separated by a comma, e.g. \"SpO2 2,Pulse 2\"");
+                 return usageError(_("--reference takes two column names separated by a comma, e.g. \"SpO2 2,Pulse 2\""));
              options.finder.referenceColumns = columns;
              return std::nullopt;
          }},
-        {"--only", "hr|spo2", "measure only one of the two",
+        {"--only", N_("hr|spo2"), N_("measure only one of the two"),
          [&](const std::string& which) -> Outcome {
              if (!parseOnlyChoice(which, options.evaluation.runHeartrate, options.evaluation.runSpo2))
-                 return usageError("--only takes hr or spo2, not '" + which + "'");
+                 return usageError(withValues(_("--only takes hr or spo2, not '%1'"), {which}));
              return std::nullopt;
          }},
-        {"--limit", "SECONDS",
-         "the time allowed after START (default 60; 0: no limit); a heart\n"
-         "rate with the 11 estimates of its median then finishes with them",
+        {"--limit", N_("SECONDS"),
+         N_("the time allowed after START (default 60; 0: no limit); a heart\n"
+         "rate with the 11 estimates of its median then finishes with them"),
          [&](const std::string& seconds) -> Outcome {
              if (!parseNumberWithin(seconds, 0, kLongestSeconds, options.evaluation.limitSeconds))
-                 return usageError(std::string("--limit needs a number of seconds ") + kSecondsRange + " (0: no limit)");
+                 return usageError(withValues(_("--limit needs a number of seconds %1 (0: no limit)"), {_(kSecondsRange)}));
              return std::nullopt;
          }},
-        {"--every", "SECONDS",
-         "also start a measurement every SECONDS into long traces,\n"
-         "while --limit seconds remain (default: only at the start)",
+        {"--every", N_("SECONDS"),
+         N_("also start a measurement every SECONDS into long traces,\n"
+         "while --limit seconds remain (default: only at the start)"),
          [&](const std::string& seconds) -> Outcome {
              long long every = 0;
              if (!parseCount(seconds, 1, every) || every > 86400)
-                 return usageError("--every needs a whole number of seconds, at least 1");
+                 return usageError(_("--every needs a whole number of seconds, at least 1"));
              options.planning.everySeconds = static_cast<int>(every);
              return std::nullopt;
          }},
-        {"--rate", "HZ", "frame rate of your own traces without times (default 30)",
+        {"--rate", N_("HZ"), N_("frame rate of your own traces without times (default 30)"),
          [&](const std::string& rate) -> Outcome {
              if (!parseNumberWithin(rate, kLowestRate, kHighestRate, options.finder.ownTraceRate))
-                 return usageError(std::string("--rate needs a number of frames a second ") + kRateRange);
+                 return usageError(withValues(_("--rate needs a number of frames a second %1"), {_(kRateRange)}));
              return std::nullopt;
          }},
-        {"--jobs", "N", "measurements run in N processes at once",
+        {"--jobs", N_("N"), N_("measurements run in N processes at once"),
          [&](const std::string& count) -> Outcome {
              if (!parseCount(count, 1, options.jobs) || options.jobs > 64)
-                 return usageError("--jobs needs a number from 1 to 64");
+                 return usageError(_("--jobs needs a number from 1 to 64"));
              return std::nullopt;
          }},
-        {"--sweep", "", "search the tuning values instead (see docs/accuracy.md):", setTrue(options.sweep)},
-        {"--folds", "K", "held-out folds of the subjects, for the sweep and the\n"
-                         "SpO2 baseline (default 5)",
+        {"--sweep", "", N_("search the tuning values instead (see docs/accuracy.md):"), setTrue(options.sweep)},
+        {"--folds", N_("K"), N_("held-out folds of the subjects, for the sweep and the\n"
+                         "SpO2 baseline (default 5)"),
          [&](const std::string& count) -> Outcome {
              if (!parseCount(count, 2, options.folds) || options.folds > 100)
-                 return usageError("--folds needs a number from 2 to 100");
+                 return usageError(_("--folds needs a number from 2 to 100"));
              return std::nullopt;
          }},
-        {"--calibrate-first", "SECONDS",
-         "replay an SpO2 calibration: the reference's median over the first\n"
+        {"--calibrate-first", N_("SECONDS"),
+         N_("replay an SpO2 calibration: the reference's median over the first\n"
          "SECONDS is the reading typed in, the measurement from the start is\n"
-         "calibrated with it, the ones started after are scored",
+         "calibrated with it, the ones started after are scored"),
          [&](const std::string& seconds) -> Outcome {
              double value = 0;
              if (!parseNumberWithin(seconds, 1, kLongestSeconds, value))
-                 return usageError("--calibrate-first needs a number of seconds from 1 to 86400");
+                 return usageError(_("--calibrate-first needs a number of seconds from 1 to 86400"));
              options.calibrateFirst = value;
              return std::nullopt;
          }},
-        {"--reference-lag", "SECONDS|folds",
-         "also score against the reference moved SECONDS later (an oximeter\n"
+        {"--reference-lag", N_("SECONDS|folds"),
+         N_("also score against the reference moved SECONDS later (an oximeter\n"
          "trails the camera); folds: each fold's lag (0-10 s) chosen on the\n"
-         "other folds' heart rates",
+         "other folds' heart rates"),
          [&](const std::string& text) -> Outcome {
              if (text == "folds") {
                  options.referenceLagOnFolds = true;
@@ -232,14 +233,14 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
              }
              double value = 0;
              if (!parseNumberWithin(text, -60, 60, value))
-                 return usageError("--reference-lag needs a number of seconds from -60 to 60, or \"folds\"");
+                 return usageError(_("--reference-lag needs a number of seconds from -60 to 60, or \"folds\""));
              options.referenceLag = value;
              return std::nullopt;
          }},
-        {"--grid", "FILE", "the sweep's candidate values as JSON (default: built in;\n'-': standard input)", keep(options.gridFile)},
+        {"--grid", N_("FILE"), N_("the sweep's candidate values as JSON (default: built in;\n'-': standard input)"), keep(options.gridFile)},
         {"--hrv-folds", "",
-         "choose the beat timer's way on held-out folds, against the\n"
-         "strap's intervals, and report the held-out variability",
+         N_("choose the beat timer's way on held-out folds, against the\n"
+         "strap's intervals, and report the held-out variability"),
          setTrue(options.hrvFolds)},
     });
     table.withUsage({kUsage, kExitCodes}).withShared(options.shared).withOperands({"--", [&](const std::string& path) {
@@ -275,10 +276,10 @@ int chooseBeatTimer(const Options& options, const evaluation::FoundRecordings& f
         std::printf("%s\n", report.toJson().dump(2).c_str());
     } else {
         for (std::size_t fold = 0; fold < report.chosen.size(); ++fold)
-            std::printf("fold %zu: %s; held out: %s", fold + 1, report.chosen[fold].c_str(),
+            std::printf(_("fold %zu: %s; held out: %s"), fold + 1, report.chosen[fold].c_str(),
                         evaluation::hrvLine(report.heldOutByFold[fold]).c_str());
-        std::printf("held out: %s", evaluation::summaryText(evaluation::summarize(report.heldOut)).c_str());
-        std::printf("chosen on all: %s\n", report.chosenOnAll.c_str());
+        std::printf(_("held out: %s"), evaluation::summaryText(evaluation::summarize(report.heldOut)).c_str());
+        std::printf(_("chosen on all: %s\n"), report.chosenOnAll.c_str());
     }
     return found.problems.empty() ? kExitOk : kExitFailure;
 }
@@ -375,7 +376,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     for (const auto& problem : found.problems)
         std::fprintf(stderr, "lumitra evaluate: %s\n", problem.c_str());
     if (found.recordings.empty()) {
-        std::fprintf(stderr, "lumitra evaluate: nothing to evaluate\n");
+        std::fprintf(stderr, _("lumitra evaluate: nothing to evaluate\n"));
         return kExitUsage;
     }
     if (const auto failed = openVideosWithModule(found, options.evaluation))
@@ -392,7 +393,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     return evaluate(options, found, context.tuning());
 }
 
-const CommandRegistration registration{{"evaluate", "measure recordings with a reference and report the accuracy", run}};
+const CommandRegistration registration{{"evaluate", N_("measure recordings with a reference and report the accuracy"), run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -21,6 +21,7 @@
 #include "platform/camera/TraceCaptureDevice.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "processing/BeatTimer.h"
+#include "platform/foundation/Translation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,7 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra frames (--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM] | FILE)\n"
+    N_("usage: lumitra frames (--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM] | FILE)\n"
     "                      [--csv OUT] [--plot FILE.png] [shared options]\n"
     "\n"
     "Replays the source as the back camera at 15 frames a second, as fast as the\n"
@@ -42,7 +43,7 @@ constexpr const char* kUsage =
     "starts with its torch off, as a measurement does. A bare FILE is a trace when\n"
     "it ends in .csv or .npy, else a video; '-' is standard input (a video, or\n"
     "with --trace a trace).\n"
-    "\n";
+    "\n");
 
 bool isTraceFile(const std::filesystem::path& file)
 {
@@ -127,36 +128,36 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         };
     };
     OptionTable table("frames", {
-        {"--video", "FILE", "a video recording (any format FFmpeg reads; '-': standard input)", sourceFile(Kind::Video)},
-        {"--trace", "FILE",
-         "mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
-         "a CSV with header time,R,G,B (milliseconds) plays at its own times\n('-': standard input)",
+        {"--video", N_("FILE"), N_("a video recording (any format FFmpeg reads; '-': standard input)"), sourceFile(Kind::Video)},
+        {"--trace", N_("FILE"),
+         N_("mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
+         "a CSV with header time,R,G,B (milliseconds) plays at its own times\n('-': standard input)"),
          sourceFile(Kind::Trace)},
-        {"--rate", "HZ", "samples a second of a trace file without times (default 30)",
+        {"--rate", N_("HZ"), N_("samples a second of a trace file without times (default 30)"),
          [&](const std::string& text) -> Outcome {
              if (!parseNumberWithin(text, kLowestRate, kHighestRate, options.rate))
-                 return usageError(std::string("--rate needs a number of samples a second ") + kRateRange);
+                 return usageError(withValues(_("--rate needs a number of samples a second %1"), {_(kRateRange)}));
              options.rateGiven = true;
              return std::nullopt;
          },
          Option::WhenMissing::TakeEmpty},
-        {"--synthetic", "", "the synthetic fingertip for 60 s, at --hr BPM (default 72)",
+        {"--synthetic", "", N_("the synthetic fingertip for 60 s, at --hr BPM (default 72)"),
          [&](const std::string&) -> Outcome {
              options.kind = Kind::Synthetic;
              ++sources;
              return std::nullopt;
          }},
-        {"--hr", "BPM", "",
+        {"--hr", N_("BPM"), "",
          [&](const std::string& text) -> Outcome {
              if (!parseNumber(text, options.heartrate) || options.heartrate < 20 || options.heartrate > 250)
-                 return usageError("--hr needs a heart rate between 20 and 250");
+                 return usageError(_("--hr needs a heart rate between 20 and 250"));
              return std::nullopt;
          },
          Option::WhenMissing::TakeEmpty},
-        {"--csv", "OUT", "write the CSV to OUT instead of standard output ('-' is it)", keep(options.output)},
-        {"--plot", "FILE",
-         "also draw the colour trace and the beats found in it into a\n"
-         "PNG picture (nothing is estimated: 'lumitra measure --plot' is)",
+        {"--csv", N_("OUT"), N_("write the CSV to OUT instead of standard output ('-' is it)"), keep(options.output)},
+        {"--plot", N_("FILE"),
+         N_("also draw the colour trace and the beats found in it into a\n"
+         "PNG picture (nothing is estimated: 'lumitra measure --plot' is)"),
          keep(options.plot)},
         forceOption(options.force),
     });
@@ -168,7 +169,7 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
     if (const auto done = table.parse(args))
         return done;
     if (sources != 1)
-        return usageError("choose one source: --video FILE, --trace FILE, --synthetic or a FILE");
+        return usageError(_("choose one source: --video FILE, --trace FILE, --synthetic or a FILE"));
     return std::nullopt;
 }
 
@@ -203,8 +204,8 @@ Outcome openSource(const Options& options, const MediaModule* media, StandardInp
     }
     if (const auto* trace = dynamic_cast<const platform::camera::TraceCaptureDevice*>(device.get());
         trace && trace->hasTimes() && options.rateGiven)
-        return usageError(inputName(options.file->string()) + " has a time column, so its frames come at their own "
-                                                              "times; --rate is only for traces without times");
+        return usageError(withValues(_("%1 has a time column, so its frames come at their own times; --rate "
+                                      "is only for traces without times"), {inputName(options.file->string())}));
     return std::nullopt;
 }
 
@@ -213,7 +214,7 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, measurement::M
     if (!timeline.frames.empty())
         timeline.beats = beats.beats(timeline.frames.front().seconds, timeline.frames.back().seconds + 1.0 / 15.0);
     char title[160];
-    std::snprintf(title, sizeof title, "%zu frames over %.1f s, %zu beats found", timeline.frames.size(),
+    std::snprintf(title, sizeof title, _("%zu frames over %.1f s, %zu beats found"), timeline.frames.size(),
                   timeline.frames.empty() ? 0.0 : timeline.frames.back().seconds - timeline.frames.front().seconds,
                   timeline.beats.size());
     std::string problem;
@@ -233,7 +234,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return *done;
     options.shared.apply(context);
     if (const auto refused = refuseOutputFiles(
-            context, "frames", {{options.output.value_or("")}, {options.plot.value_or(""), "a picture"}}, options.force))
+            context, "frames", {{options.output.value_or("")}, {options.plot.value_or(""), N_("a picture")}}, options.force))
         return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("frames", options.plot, draw))
@@ -289,7 +290,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-const CommandRegistration registration{{"frames", "replay a recording or trace as the camera; print each frame", run}};
+const CommandRegistration registration{{"frames", N_("replay a recording or trace as the camera; print each frame"), run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -10,4 +10,7 @@ namespace lumitra::cli {
 // what kept it from good, as the command line says them.
 std::string gradeWithReasons(const processing::ResultQuality& quality);
 
+// A grade's stored name ("good", "fair", "poor") in the user's words.
+std::string gradeWord(std::string_view key);
+
 } // namespace lumitra::cli

@@ -1,6 +1,5 @@
 // `lumitra health`: the health store's samples, exported for other health software.
 #include "cli/Command.h"
-#include "cli/CountedWords.h"
 #include "cli/OptionTable.h"
 #include "cli/OutputFiles.h"
 #include "cli/StandardStreams.h"
@@ -14,6 +13,7 @@
 #include "lifecycle/AppContext.h"
 #include "platform/foundation/Clock.h"
 #include "platform/health/LocalHealthStore.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 
@@ -21,11 +21,11 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra health export --fhir FILE|- [--period week|month|3months|all] [--force]\n"
+    N_("usage: lumitra health export --fhir FILE|- [--period week|month|3months|all] [--force]\n"
     "\n"
     "Writes the heart rates and SpO2 values of the health store (those the\n"
     "measurements wrote there when allowed) as a FHIR R4 Bundle of Observations,\n"
-    "for the period (default: all).\n";
+    "for the period (default: all).\n");
 
 int usageError(const std::string& message) { return cli::usageError("health", message); }
 
@@ -41,19 +41,19 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return args.empty() ? kExitUsage : kExitOk;
     }
     if (args[0] != "export")
-        return usageError("unknown action '" + args[0] + "'");
+        return usageError(withValues(_("unknown action '%1'"), {args[0]}));
     OptionTable table("health", {
-        {"--fhir", "FILE", "", keep(path)},
+        {"--fhir", N_("FILE"), "", keep(path)},
         forceOption(force),
-        {"--period", "P", "", keepPeriod(period, "health")},
+        {"--period", N_("P"), "", keepPeriod(period, "health")},
         {"--label", "", "", [](const std::string&) -> Outcome {
-             return usageError("the health store keeps no labels; --label is for 'lumitra history export'");
+             return usageError(_("the health store keeps no labels; --label is for 'lumitra history export'"));
          }},
     });
     if (const auto done = table.withShared(shared).parse(args, 1))
         return *done;
     if (path.empty())
-        return usageError("export needs --fhir FILE");
+        return usageError(_("export needs --fhir FILE"));
     shared.apply(context);
     if (const auto refused = refuseOutputFiles(context, "health", {{path}}, force))
         return *refused;
@@ -66,7 +66,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
             samples = store.samples();
         }
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "lumitra health: the health store %s cannot be read: %s\n", file.c_str(), error.what());
+        std::fprintf(stderr, _("lumitra health: the health store %s cannot be read: %s\n"), file.c_str(), error.what());
         return kExitFailure;
     }
     const int days = history::chartPeriodDays(period);
@@ -85,13 +85,13 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return kExitFailure;
     }
     if (exported.leftOut > 0)
-        std::fprintf(stderr, "lumitra health: %s of other types or units left out\n", counted(exported.leftOut, "sample").c_str());
-    std::fprintf(reportStream(path), "%s written to %s as FHIR\n", counted(exported.observations, "health sample").c_str(),
+        std::fprintf(stderr, _("lumitra health: %s of other types or units left out\n"), counted(exported.leftOut, "%1 sample", "%1 samples").c_str());
+    std::fprintf(reportStream(path), _("%s written to %s as FHIR\n"), counted(exported.observations, "%1 health sample", "%1 health samples").c_str(),
                  outputName(path).c_str());
     return kExitOk;
 }
 
-const CommandRegistration registration{{"health", "export the health store's samples as FHIR", run}};
+const CommandRegistration registration{{"health", N_("export the health store's samples as FHIR"), run}};
 
 } // namespace
 } // namespace lumitra::cli

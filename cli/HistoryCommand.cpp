@@ -1,7 +1,7 @@
 // `lumitra history`: list, label, delete and export the stored measurements.
 #include "cli/AnnotationWords.h"
 #include "cli/Command.h"
-#include "cli/CountedWords.h"
+#include "cli/GradeWords.h"
 #include "cli/HistoryDetailText.h"
 #include "cli/NearMiss.h"
 #include "cli/NumberArguments.h"
@@ -26,6 +26,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/mail/MimeMessage.h"
+#include "platform/foundation/Translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +43,7 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra history [list] [--label NAME] [--days N] [--json]\n"
+    N_("usage: lumitra history [list] [--label NAME] [--days N] [--json]\n"
     "       lumitra history show POSITION [--json]\n"
     "       lumitra history label POSITION [NAME...] [--own NAME]...\n"
     "       lumitra history note POSITION [TEXT]\n"
@@ -84,7 +85,7 @@ constexpr const char* kUsage =
     "there are not added again. Nothing is imported when any entry cannot be\n"
     "read, unless --skip-bad says to import the rest.\n"
     "A FILE of '-' is standard output for an export, standard input for 'import'.\n"
-    "An export's FILE that exists is replaced only with --force.\n";
+    "An export's FILE that exists is replaced only with --force.\n");
 
 int usageError(const std::string& message) { return cli::usageError("history", message); }
 
@@ -100,21 +101,24 @@ std::optional<std::vector<history::MeasurementRecord>> storedValues(history::Use
     std::string problem;
     auto values = history::HistoryStore(defaults).records(problem);
     if (!values)
-        failure("the history cannot be read: " + problem);
+        failure(withValues(_("the history cannot be read: %1"), {problem}));
     return values;
 }
 
-// A result's grade as the list shows it; empty for a record stored before
-// results were graded.
-std::string gradeWord(const history::MeasurementRecord& record)
+// A result's grade as stored; empty for a record stored before results were
+// graded.
+std::string gradeKey(const history::MeasurementRecord& record)
 {
     return record.grade ? std::string(history::resultGradeKey(*record.grade)) : std::string();
 }
 
+// The grade as the list shows it.
+std::string shownGrade(const history::MeasurementRecord& record) { return record.grade ? gradeWord(gradeKey(record)) : std::string(); }
+
 // After the SpO2 of a calibrated record; empty for any other.
 std::string calibratedMark(const history::MeasurementRecord& record)
 {
-    return record.spo2Calibrated ? " calibrated" : "";
+    return record.spo2Calibrated ? std::string(" ") + _("calibrated") : std::string();
 }
 
 // What an edit did, as an exit code.
@@ -125,7 +129,7 @@ std::string describedRecord(const history::MeasurementRecord& record)
     const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
     std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2 + calibratedMark(record);
     if (record.grade)
-        text += "  " + gradeWord(record);
+        text += "  " + shownGrade(record);
     if (!texts.labelNames.empty())
         text += "  " + texts.labelNames;
     if (!texts.note.empty())
@@ -139,11 +143,11 @@ int editOutcome(history::HistoryEdit outcome, const std::string& position, const
     switch (outcome) {
     case history::HistoryEdit::Done: std::printf("%s\n", done.c_str()); return kExitOk;
     case history::HistoryEdit::Missing:
-        return failure("the record at position " + position +
-                       " was changed or removed by another program meanwhile; nothing was changed");
+        return failure(withValues(_("the record at position %1 was changed or removed by another program meanwhile; "
+                                    "nothing was changed"), {position}));
     case history::HistoryEdit::Failed: break;
     }
-    return failure("the history could not be changed, it is as it was: " + problem);
+    return failure(withValues(_("the history could not be changed, it is as it was: %1"), {problem}));
 }
 
 // Takes the shared flags wherever they are; the rest stays in order, for
@@ -226,7 +230,7 @@ std::string listedRecordJson(size_t position, const history::MeasurementRecord& 
     }
     if (!record.note.empty())
         text += "    \"note\": " + nlohmann::json(record.note).dump() + ",\n";
-    text += "    \"grade\": " + (record.grade ? "\"" + gradeWord(record) + "\"" : std::string("null")) + "\n  }";
+    text += "    \"grade\": " + (record.grade ? "\"" + gradeKey(record) + "\"" : std::string("null")) + "\n  }";
     return text;
 }
 
@@ -236,7 +240,7 @@ std::function<Outcome(const std::string&)> labelInto(int& label)
     return [&label](const std::string& name) -> Outcome {
         const auto parsed = history::parseLabelName(name);
         if (!parsed)
-            return usageError("unknown label '" + name + "'");
+            return usageError(withValues(_("unknown label '%1'"), {name}));
         label = *parsed;
         return std::nullopt;
     };
@@ -248,11 +252,11 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
     int days = -1;
     bool json = false;
     OptionTable table("history", {
-        {"--label", "NAME", "", labelInto(label)},
-        {"--days", "N", "", [&](const std::string& text) -> Outcome {
+        {"--label", N_("NAME"), "", labelInto(label)},
+        {"--days", N_("N"), "", [&](const std::string& text) -> Outcome {
              long long value = 0;
              if (!parseInteger(text, value) || value < 0 || value > 1000000)
-                 return usageError("--days needs a whole number of days");
+                 return usageError(_("--days needs a whole number of days"));
              days = static_cast<int>(value);
              return std::nullopt;
          }},
@@ -284,7 +288,7 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
             }
             auto texts = history::historyRowTexts(record, rowDates);
             texts.spo2 += calibratedMark(record);
-            const std::string grade = gradeWord(record);
+            const std::string grade = shownGrade(record);
             if (!texts.note.empty())
                 texts.labelNames += (texts.labelNames.empty() ? "\"" : "  \"") + noteGlimpse(texts.note, 40) + "\"";
             if (texts.labelNames.empty())
@@ -302,12 +306,12 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
         // What was printed before the failure is cut off, and said to be.
         if (json && listed > 0)
             std::fputs("\n", stdout);
-        return failure("the history cannot be read: " + problem);
+        return failure(withValues(_("the history cannot be read: %1"), {problem}));
     }
     if (json)
         std::fputs(listed == 0 ? "[]\n" : "\n]\n", stdout);
     else if (position == 0)
-        std::printf("no measurements stored yet\n");
+        std::printf(_("no measurements stored yet\n"));
     return kExitOk;
 }
 
@@ -316,27 +320,27 @@ int annotationRefused(const history::AnnotationRefusal& refusal) { return usageE
 
 // Sets the annotation of the record at `position`, printing it as changed.
 int annotate(history::UserDefaults& defaults, const std::string& position,
-             const std::function<void(history::MeasurementAnnotation&)>& change, const std::string& done)
+             const std::function<void(history::MeasurementAnnotation&)>& change, const char* done)
 {
     const auto values = storedValues(defaults);
     if (!values)
         return kExitFailure;
     const auto index = storedIndex(position, values->size());
     if (!index)
-        return usageError("no record at position '" + position + "' (there are " + std::to_string(values->size()) + ")");
+        return usageError(withValues(_("no record at position '%1' (there are %2)"), {position, std::to_string(values->size())}));
     const history::MeasurementRecord& record = (*values)[*index];
     history::MeasurementAnnotation annotation = history::MeasurementAnnotation::of(record);
     change(annotation);
     const history::MeasurementRecord annotated = history::HistoryStore::annotated(record, annotation);
     std::string problem;
     return editOutcome(history::HistoryStore(defaults).annotate(record, annotation, &problem), position, problem,
-                       done + " " + position + ": " + describedRecord(annotated));
+                       withValues(_(done), {position, describedRecord(annotated)}));
 }
 
 int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     if (args.empty())
-        return usageError("label needs a POSITION");
+        return usageError(_("label needs a POSITION"));
     std::set<int> chosen;
     std::vector<std::string> own;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -352,12 +356,12 @@ int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
         }
         const auto parsed = history::parseLabelName(args[i]);
         if (!parsed || *parsed < 0)
-            return usageError("unknown label '" + args[i] + "' (a label of your own is given with --own)");
+            return usageError(withValues(_("unknown label '%1' (a label of your own is given with --own)"), {args[i]}));
         chosen.insert(*parsed);
     }
     // Before and after a training, or a sleep, exclude each other.
     if ((chosen.count(3) && chosen.count(4)) || (chosen.count(5) && chosen.count(6)))
-        return usageError("a record is either before or after a training (or a sleep), not both");
+        return usageError(_("a record is either before or after a training (or a sleep), not both"));
     history::AnnotationRefusal refusal{};
     const auto ownLabels = history::checkedCustomLabels(own, refusal);
     if (!ownLabels)
@@ -371,22 +375,22 @@ int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
             annotation.labels = flags;
             annotation.customLabels = *ownLabels;
         },
-        "labelled");
+        N_("labelled %1: %2"));
 }
 
 int note(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     if (args.empty())
-        return usageError("note needs a POSITION");
+        return usageError(_("note needs a POSITION"));
     if (args.size() > 2)
-        return usageError("note takes its TEXT as one argument: put it in quotes");
+        return usageError(_("note takes its TEXT as one argument: put it in quotes"));
     history::AnnotationRefusal refusal{};
     const auto text = history::checkedNote(args.size() == 2 ? args[1] : std::string(), refusal);
     if (!text)
         return annotationRefused(refusal);
     return annotate(
         defaults, args[0], [&](history::MeasurementAnnotation& annotation) { annotation.note = *text; },
-        text->empty() ? "note removed from" : "noted");
+        text->empty() ? N_("note removed from %1: %2") : N_("noted %1: %2"));
 }
 
 int show(history::UserDefaults& defaults, const std::vector<std::string>& args)
@@ -400,17 +404,17 @@ int show(history::UserDefaults& defaults, const std::vector<std::string>& args)
         position = arg;
         return true;
     }});
-    table.withRefusal([](const std::string& arg) { return usageError("unknown or extra argument '" + arg + "'"); });
+    table.withRefusal([](const std::string& arg) { return usageError(withValues(_("unknown or extra argument '%1'"), {arg})); });
     if (const auto done = table.parse(args))
         return *done;
     if (position.empty())
-        return usageError("show needs a POSITION");
+        return usageError(_("show needs a POSITION"));
     const auto values = storedValues(defaults);
     if (!values)
         return kExitFailure;
     const auto index = storedIndex(position, values->size());
     if (!index)
-        return usageError("no record at position '" + position + "' (there are " + std::to_string(values->size()) + ")");
+        return usageError(withValues(_("no record at position '%1' (there are %2)"), {position, std::to_string(values->size())}));
     const size_t shown = values->size() - *index;
     const history::MeasurementRecord& record = (*values)[*index];
     if (json)
@@ -423,16 +427,16 @@ int show(history::UserDefaults& defaults, const std::vector<std::string>& args)
 int remove(history::UserDefaults& defaults, const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        return usageError("delete needs exactly one POSITION");
+        return usageError(_("delete needs exactly one POSITION"));
     const auto values = storedValues(defaults);
     if (!values)
         return kExitFailure;
     const auto index = storedIndex(args[0], values->size());
     if (!index)
-        return usageError("no record at position '" + args[0] + "' (there are " + std::to_string(values->size()) + ")");
+        return usageError(withValues(_("no record at position '%1' (there are %2)"), {args[0], std::to_string(values->size())}));
     std::string problem;
     return editOutcome(history::HistoryStore(defaults).remove({(*values)[*index]}, &problem), args[0], problem,
-                       "deleted " + args[0] + ": " + describedRecord((*values)[*index]));
+                       withValues(_("deleted %1: %2"), {args[0], describedRecord((*values)[*index])}));
 }
 
 // "1,3,5-7": positions counting from 1, each within 1..count; list order
@@ -451,11 +455,11 @@ std::optional<std::vector<size_t>> parsePositions(const std::string& text, size_
                                 ? parseInteger(item, first) && (last = first, true)
                                 : parseInteger(item.substr(0, dash), first) && parseInteger(item.substr(dash + 1), last);
         if (!parsed || first > last) {
-            problem = "'" + item + "' is not a position or a range of positions";
+            problem = withValues(_("'%1' is not a position or a range of positions"), {item});
             return std::nullopt;
         }
         if (first < 1 || static_cast<unsigned long long>(last) > count) {
-            problem = "no record at position '" + item + "' (there are " + std::to_string(count) + ")";
+            problem = withValues(_("no record at position '%1' (there are %2)"), {item, std::to_string(count)});
             return std::nullopt;
         }
         for (long long position = first; position <= last; ++position)
@@ -472,19 +476,19 @@ int exportMail(lifecycle::AppContext& context, const std::vector<std::string>& a
     std::optional<std::string> positionList;
     bool force = false;
     const OptionTable table("history", {
-        {"--eml", "FILE", "", keep(path)},
-        {"--format", "text|csv", "", keep(format)},
-        {"--positions", "LIST", "", keep(positionList)},
+        {"--eml", N_("FILE"), "", keep(path)},
+        {"--format", N_("text|csv"), "", keep(format)},
+        {"--positions", N_("LIST"), "", keep(positionList)},
         forceOption(force),
     });
     if (const auto done = table.parse(args))
         return *done;
     if (path.empty())
-        return usageError("export needs --eml FILE");
+        return usageError(_("export needs --eml FILE"));
     if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
     if (format != "text" && format != "csv")
-        return usageError("--format takes text or csv, not '" + format + "'");
+        return usageError(withValues(_("--format takes text or csv, not '%1'"), {format}));
     history::UserDefaults& defaults = context.defaults();
     const std::string& storePageAddress = context.applicationSettings().storePageAddress;
 
@@ -519,7 +523,7 @@ int exportMail(lifecycle::AppContext& context, const std::vector<std::string>& a
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
-    std::fprintf(reportStream(path), "%s written to %s as a %s mail\n", counted(records.size(), "record").c_str(),
+    std::fprintf(reportStream(path), _("%s written to %s as a %s mail\n"), counted(records.size(), "%1 record", "%1 records").c_str(),
                  outputName(path).c_str(), format.c_str());
     return kExitOk;
 }
@@ -543,10 +547,10 @@ int exportDocument(lifecycle::AppContext& context, const std::vector<std::string
         };
     };
     const OptionTable table("history", {
-        {"--fhir", "FILE", "", document(true, "--fhir")},
-        {"--json", "FILE", "", document(false, "--json")},
-        {"--period", "P", "", keepPeriod(period, "history")},
-        {"--label", "NAME", "", labelInto(label)},
+        {"--fhir", N_("FILE"), "", document(true, "--fhir")},
+        {"--json", N_("FILE"), "", document(false, "--json")},
+        {"--period", N_("P"), "", keepPeriod(period, "history")},
+        {"--label", N_("NAME"), "", labelInto(label)},
         forceOption(force),
     });
     if (const auto done = table.parse(args))
@@ -594,19 +598,21 @@ int exportDocument(lifecycle::AppContext& context, const std::vector<std::string
         leftOut = writer.leftOut();
     }
     if (!read)
-        return failure("the history cannot be read: " + unread);
+        return failure(withValues(_("the history cannot be read: %1"), {unread}));
     std::string problem;
     if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
     if (leftOut > 0)
-        std::fprintf(stderr, "lumitra history: %s without a readable date left out\n", counted(leftOut, "record").c_str());
-    const std::string what = counted(written, "record") + " written to " + outputName(path);
+        std::fprintf(stderr, _("lumitra history: %s without a readable date left out\n"),
+                     counted(leftOut, "%1 record", "%1 records").c_str());
+    const std::string what = withValues(_("%1 written to %2"), {counted(written, "%1 record", "%1 records"), outputName(path)});
     if (fhir)
-        std::fprintf(reportStream(path), "%s as FHIR (%s)\n", what.c_str(), counted(observations, "observation").c_str());
+        std::fprintf(reportStream(path), _("%s as FHIR (%s)\n"), what.c_str(),
+                     counted(observations, "%1 observation", "%1 observations").c_str());
     else
-        std::fprintf(reportStream(path), "%s as JSON\n", what.c_str());
+        std::fprintf(reportStream(path), _("%s as JSON\n"), what.c_str());
     return kExitOk;
 }
 
@@ -621,17 +627,17 @@ int importRecords(history::UserDefaults& defaults, const std::vector<std::string
         path = file;
         return true;
     }});
-    table.withRefusal([](const std::string& arg) { return usageError("unknown or extra argument '" + arg + "'"); });
+    table.withRefusal([](const std::string& arg) { return usageError(withValues(_("unknown or extra argument '%1'"), {arg})); });
     if (const auto done = table.parse(args))
         return *done;
     if (path.empty())
-        return usageError("import needs a FILE");
+        return usageError(_("import needs a FILE"));
     exchange::HistoryImportResult result;
     if (isStandardStream(path)) {
         std::string problem;
         const auto contents = readStandardInput(exchange::kMaxImportBytes, problem);
         if (!contents)
-            return usageError(problem + "; nothing was imported");
+            return usageError(withValues(_("%1; nothing was imported"), {problem}));
         result = exchange::importHistoryText(defaults, *contents, inputName(path), options);
     } else {
         result = exchange::importHistoryFile(defaults, path, options);
@@ -641,17 +647,17 @@ int importRecords(history::UserDefaults& defaults, const std::vector<std::string
     for (size_t i = 0; i < result.problems.size() && i < kShownProblems; ++i)
         std::fprintf(stderr, "lumitra history: %s: %s\n", source.c_str(), result.problems[i].c_str());
     if (result.problems.size() > kShownProblems)
-        std::fprintf(stderr, "lumitra history: ... and %zu more\n", result.problems.size() - kShownProblems);
+        std::fprintf(stderr, _("lumitra history: ... and %zu more\n"), result.problems.size() - kShownProblems);
     if (!result.succeeded) {
         std::fprintf(stderr, "lumitra history: %s\n", result.error.c_str());
         return result.badFile ? kExitUsage : kExitFailure;
     }
-    std::printf("%s: %s read from %s, %zu added, %zu already in the history", result.format.c_str(),
-                counted(result.read, "record").c_str(), source.c_str(), result.added, result.alreadyPresent);
+    std::printf(_("%s: %s read from %s, %zu added, %zu already in the history"), result.format.c_str(),
+                counted(result.read, "%1 record", "%1 records").c_str(), source.c_str(), result.added, result.alreadyPresent);
     if (!result.problems.empty())
-        std::printf(", %s that cannot be read left out", counted(result.problems.size(), "entry", "entries").c_str());
+        std::printf(_(", %s that cannot be read left out"), counted(result.problems.size(), "%1 entry", "%1 entries").c_str());
     if (result.ignored > 0)
-        std::printf(", %s ignored", counted(result.ignored, "other observation").c_str());
+        std::printf(_(", %s ignored"), counted(result.ignored, "%1 other observation", "%1 other observations").c_str());
     std::printf("\n");
     return kExitOk;
 }
@@ -666,11 +672,11 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
     }
     std::string path;
     bool force = false;
-    const OptionTable table("history", {{"--csv", "FILE", "", keep(path)}, forceOption(force)});
+    const OptionTable table("history", {{"--csv", N_("FILE"), "", keep(path)}, forceOption(force)});
     if (const auto done = table.parse(args))
         return *done;
     if (path.empty())
-        return usageError("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE");
+        return usageError(_("export needs --csv FILE, --eml FILE, --fhir FILE or --json FILE"));
     if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
     // Newest first, line by line as the history is read.
@@ -696,14 +702,15 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
         },
         unread);
     if (!read)
-        return failure("the history cannot be read: " + unread);
+        return failure(withValues(_("the history cannot be read: %1"), {unread}));
     out.write(lines);
     std::string problem;
     if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra history: %s\n", problem.c_str());
         return kExitFailure;
     }
-    std::fprintf(reportStream(path), "%s written to %s\n", counted(written, "record").c_str(), outputName(path).c_str());
+    std::fprintf(reportStream(path), _("%s written to %s\n"), counted(written, "%1 record", "%1 records").c_str(),
+                 outputName(path).c_str());
     return kExitOk;
 }
 
@@ -736,11 +743,11 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         return exportRecords(context, rest);
     if (action == "import")
         return importRecords(context.defaults(), rest);
-    return usageError("unknown action '" + action + "'" +
+    return usageError(withValues(_("unknown action '%1'"), {action}) +
                       didYouMean(action, {"list", "show", "label", "note", "delete", "export", "import"}));
 }
 
-const CommandRegistration registration{{"history", "list, show, label, delete, export and import the stored measurements", run}};
+const CommandRegistration registration{{"history", N_("list, show, label, delete, export and import the stored measurements"), run}};
 
 } // namespace
 } // namespace lumitra::cli

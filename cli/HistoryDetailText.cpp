@@ -1,11 +1,11 @@
 #include "cli/HistoryDetailText.h"
 
-#include "cli/CountedWords.h"
-
+#include "cli/GradeWords.h"
 #include "exchange/DetailJson.h"
 #include "history/DeviceDateFormatter.h"
 #include "history/HistoryExport.h"
 #include "history/MeasurementDetailFigures.h"
+#include "platform/foundation/Translation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,18 +75,18 @@ std::string rateLines(const history::MeasurementDetail& detail)
 const char* concernWords(const std::string& name)
 {
     static const std::pair<const char*, const char*> kWords[] = {
-        {"few-beats", "too few beats in the final window to judge the pulse"},
-        {"irregular-beats", "many beat intervals far from their neighbours"},
-        {"rate-disagrees", "the pulse's rhythm and the counted beats disagree"},
-        {"rate-changed", "the rate changed over the final window"},
-        {"weak-pulse", "a weak pulse against the light"},
-        {"moved", "the finger moved"},
-        {"clipped", "the light was clipped (pressing too hard, or too bright)"},
-        {"beats-uncounted", "few windows had every beat there to count at the rate found"},
+        {"few-beats", N_("too few beats in the final window to judge the pulse")},
+        {"irregular-beats", N_("many beat intervals far from their neighbours")},
+        {"rate-disagrees", N_("the pulse's rhythm and the counted beats disagree")},
+        {"rate-changed", N_("the rate changed over the final window")},
+        {"weak-pulse", N_("a weak pulse against the light")},
+        {"moved", N_("the finger moved")},
+        {"clipped", N_("the light was clipped (pressing too hard, or too bright)")},
+        {"beats-uncounted", N_("few windows had every beat there to count at the rate found")},
     };
     for (const auto& [key, words] : kWords)
         if (name == key)
-            return words;
+            return _(words);
     return nullptr;
 }
 
@@ -94,7 +94,7 @@ std::string gradeLine(const history::MeasurementRecord& record)
 {
     if (!record.grade)
         return "";
-    std::string line = "  Grade       " + std::string(history::resultGradeKey(*record.grade));
+    std::string line = _("  Grade       ") + gradeWord(history::resultGradeKey(*record.grade));
     std::string why;
     if (record.detail)
         for (const auto& concern : record.detail->gradeConcerns)
@@ -103,7 +103,7 @@ std::string gradeLine(const history::MeasurementRecord& record)
     if (!why.empty())
         line += ": " + why;
     else if (*record.grade == history::ResultGrade::Good)
-        line += ": a regular pulse, steady and clearly lit";
+        line += _(": a regular pulse, steady and clearly lit");
     return line + "\n";
 }
 
@@ -113,15 +113,16 @@ std::string variabilityLine(const history::MeasurementRecord& record)
     switch (history::variabilityShown(detail)) {
     case history::VariabilityShown::Shown: {
         const auto hrv = *detail->variability();
-        return "SDNN " + printed("%.0f", hrv.sdnn) + " ms, RMSSD " + printed("%.0f", hrv.rmssd) + " ms, from " +
-               counted(static_cast<std::size_t>(hrv.intervals), "clean beat interval") +
-               (hrv.grade ? ", graded " + std::string(history::resultGradeKey(*hrv.grade)) : std::string());
+        return withValues(_("SDNN %1 ms, RMSSD %2 ms, from %3"),
+                          {printed("%.0f", hrv.sdnn), printed("%.0f", hrv.rmssd),
+                           counted(static_cast<std::size_t>(hrv.intervals), "%1 clean beat interval", "%1 clean beat intervals")}) +
+               (hrv.grade ? withValues(_(", graded %1"), {gradeWord(history::resultGradeKey(*hrv.grade))}) : std::string());
     }
     case history::VariabilityShown::SlowFrames:
-        return "not shown: the frames came " + printed("%.0f", detail->frameRate) +
-               " a second, and beat-to-beat timing needs at least " +
-               printed("%.0f", history::MeasurementDetail::kLeastVariabilityFrameRate);
-    case history::VariabilityShown::FewIntervals: return "not measured: too few clean beat intervals";
+        return withValues(_("not shown: the frames came %1 a second, and beat-to-beat timing needs at least %2"),
+                          {printed("%.0f", detail->frameRate),
+                           printed("%.0f", history::MeasurementDetail::kLeastVariabilityFrameRate)});
+    case history::VariabilityShown::FewIntervals: return _("not measured: too few clean beat intervals");
     case history::VariabilityShown::NoDetail: break;
     }
     return "";
@@ -143,39 +144,41 @@ const char* shownName(history::VariabilityShown shown)
 std::string recordDetailText(const history::MeasurementRecord& record, size_t position, size_t count)
 {
     const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
-    std::string text = "Measurement " + std::to_string(position) + " of " + std::to_string(count) +
+    std::string text = withValues(_("Measurement %1 of %2"), {std::to_string(position), std::to_string(count)}) +
                        (texts.date.empty() ? std::string() : ", " + texts.date) + "\n";
-    text += "  Heart rate  " + texts.heartrate + "\n";
-    text += "  SpO2        " + texts.spo2 + "\n";
+    text += _("  Heart rate  ") + texts.heartrate + "\n";
+    text += _("  SpO2        ") + texts.spo2 + "\n";
     text += gradeLine(record);
     if (!texts.labelNames.empty())
-        text += "  Labels      " + texts.labelNames + "\n";
+        text += _("  Labels      ") + texts.labelNames + "\n";
     if (!texts.note.empty()) {
         // A note of several lines keeps them, under its first.
         std::string note = texts.note;
         for (size_t at = note.find('\n'); at != std::string::npos; at = note.find('\n', at + 1))
             note.insert(at + 1, 14, ' ');
-        text += "  Note        " + note + "\n";
+        text += _("  Note        ") + note + "\n";
     }
     const history::MeasurementDetail* detail = record.detail.get();
     if (!detail)
-        return text + "  No detail: the record was stored by an older version or imported.\n";
+        return text + _("  No detail: the record was stored by an older version or imported.\n");
     if (!detail->pulse.empty()) {
-        text += "  Pulse of the last " + printed("%.1f", detail->pulseSeconds) + " s, " +
-                counted(detail->beats.size(), "beat");
+        text += withValues(_("  Pulse of the last %1 s, %2"),
+                           {printed("%.1f", detail->pulseSeconds), counted(detail->beats.size(), "%1 beat", "%1 beats")});
         if (const auto interval = history::meanBeatInterval(*detail))
-            text += " " + printed("%.0f", *interval) + " ms apart";
+            text += withValues(_(" %1 ms apart"), {printed("%.0f", *interval)});
         text += ":\n" + waveLines(*detail);
     }
     if (!detail->heartrates.empty()) {
-        text += "  Heart rate over time (seconds measured, beats a minute)";
+        text += _("  Heart rate over time (seconds measured, beats a minute)");
         if (const auto range = history::rateRange(*detail))
-            text += ": " + printed("%.0f", static_cast<double>(range->least)) + " to " +
-                    printed("%.0f", static_cast<double>(range->greatest));
+            text += withValues(_(": %1 to %2"), {printed("%.0f", static_cast<double>(range->least)),
+                                                 printed("%.0f", static_cast<double>(range->greatest))});
         text += "\n" + rateLines(*detail);
     }
-    text += "  Frame rate  " + (detail->frameRate > 0 ? printed("%.1f", detail->frameRate) + " a second" : "unknown") + "\n";
-    text += "  HRV         " + variabilityLine(record) + "\n";
+    text += _("  Frame rate  ") +
+            (detail->frameRate > 0 ? withValues(_("%1 a second"), {printed("%.1f", detail->frameRate)}) : std::string(_("unknown"))) +
+            "\n";
+    text += _("  HRV         ") + variabilityLine(record) + "\n";
     return text;
 }
 

@@ -2,7 +2,6 @@
 // synthetic fingertip or the bundled sample, on the virtual clock.
 #include "cli/GradeWords.h"
 #include "cli/Command.h"
-#include "cli/CountedWords.h"
 #include "cli/OutputFiles.h"
 #include "lifecycle/AppContext.h"
 #include "cli/DrawModule.h"
@@ -29,6 +28,7 @@
 #include "support/RatingPrompt.h"
 #include "platform/health/TerminalPermissionPrompt.h"
 #include "processing/ShownSpo2.h"
+#include "platform/foundation/Translation.h"
 
 #include <cmath>
 #include <cstdio>
@@ -40,7 +40,7 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra measure [--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM] |\n"
+    N_("usage: lumitra measure [--video FILE | --trace FILE [--rate HZ] | --synthetic [--hr BPM] |\n"
     "                        --camera [--external-light]] [--camera-name NAME]\n"
     "                       [--only hr|spo2] [--stop-after SECONDS] [--realtime] [--json]\n"
     "                       [--health allow|deny|ask] [--plot FILE.png] [shared options]\n"
@@ -53,15 +53,15 @@ constexpr const char* kUsage =
     "those of the sample and of --synthetic are shown only, never stored.\n"
     "SpO2 is calibrated where `lumitra calibrate` calibrated the camera: the\n"
     "machine's camera by its own name, a recording by the --camera-name given.\n"
-    "\n";
+    "\n");
 
-constexpr const char* kExitCodes =
+constexpr const char* kExitCodes = N_(
     "\n"
     "exit codes: 0 finished and stored (the sample and --synthetic: finished,\n"
     "nothing to store), 1 finished but not stored in the history,\n"
     "not written to the health store or its plot not written, 3 weak-signal stop,\n"
     "4 the source ended before completion, 5 stopped by --stop-after, 2 bad usage\n"
-    "or input.\n";
+    "or input.\n");
 
 constexpr int kExitWeakSignal = 3;
 constexpr int kExitSourceEnded = 4;
@@ -84,29 +84,29 @@ int usageError(const std::string& message) { return cli::usageError("measure", m
 const char* outcomeWords(measurement::MeasurementOutcome outcome)
 {
     switch (outcome) {
-    case measurement::MeasurementOutcome::Finished: return "finished";
-    case measurement::MeasurementOutcome::WeakSignal: return "stopped, the signal was too weak,";
-    case measurement::MeasurementOutcome::NoPulse: return "stopped, no pulse was found,";
-    case measurement::MeasurementOutcome::SourceEnded: return "the recording ended before a result,";
-    case measurement::MeasurementOutcome::Stopped: return "stopped";
-    case measurement::MeasurementOutcome::CameraError: return "the camera did not start;";
+    case measurement::MeasurementOutcome::Finished: return _("finished");
+    case measurement::MeasurementOutcome::WeakSignal: return _("stopped, the signal was too weak,");
+    case measurement::MeasurementOutcome::NoPulse: return _("stopped, no pulse was found,");
+    case measurement::MeasurementOutcome::SourceEnded: return _("the recording ended before a result,");
+    case measurement::MeasurementOutcome::Stopped: return _("stopped");
+    case measurement::MeasurementOutcome::CameraError: return _("the camera did not start;");
     }
-    return "stopped";
+    return _("stopped");
 }
 
 constexpr const char* kSpo2NeedsCalibration =
-    "SpO2 needs a calibration on this camera: measure once while wearing a clip oximeter, with "
-    "lumitra calibrate --spo2 VALUE (its reading)";
+    N_("SpO2 needs a calibration on this camera: measure once while wearing a clip oximeter, with "
+       "lumitra calibrate --spo2 VALUE (its reading)");
 
 // What the report ends on: why a stored result has no SpO2, or the finger
 // check of a measurement without a result; empty for nothing.
 std::string reportAdvice(const measurement::MeasurementReport& report)
 {
     if (report.spo2.withheld && measurement::isStored(report.end))
-        return kSpo2NeedsCalibration;
+        return _(kSpo2NeedsCalibration);
     switch (report.end) {
-    case measurement::MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
-    case measurement::MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
+    case measurement::MeasurementEnd::Spo2Unmeasurable: return _("SpO2 cannot be measured with this light; heart rate saved");
+    case measurement::MeasurementEnd::Spo2TooLate: return _("SpO2 could not be measured in time; heart rate saved");
     default: break;
     }
     return report.check ? signalAdviceText(*report.check) : "";
@@ -114,14 +114,14 @@ std::string reportAdvice(const measurement::MeasurementReport& report)
 
 void printSummary(const measurement::MeasurementReport& report)
 {
-    std::printf("outcome: %s after %.1f s\n", outcomeWords(report.outcome), report.seconds);
+    std::printf(_("outcome: %s after %.1f s\n"), outcomeWords(report.outcome), report.seconds);
     if (report.framesDelivered > 0) {
-        std::printf("frames: %lld of %lld measured (the others came during the countdown)", report.framesStored,
+        std::printf(_("frames: %lld of %lld measured (the others came during the countdown)"), report.framesStored,
                     report.framesDelivered);
         // A recording of more than 15 frames a second has frames the
         // measurement never looks at; saying so keeps the counts adding up.
         if (report.framesDropped > 0)
-            std::printf("; %lld more left out, since a measurement takes 15 frames a second and the recording has more",
+            std::printf(_("; %lld more left out, since a measurement takes 15 frames a second and the recording has more"),
                         report.framesDropped);
         std::printf("\n");
     }
@@ -130,18 +130,18 @@ void printSummary(const measurement::MeasurementReport& report)
             return;
         if (side.shown)
             std::printf("%s: %.0f%s%s\n", name, static_cast<double>(*side.shown), unit,
-                        side.calibrated ? " (calibrated for this camera)" : "");
+                        side.calibrated ? _(" (calibrated for this camera)") : "");
         else if (side.withheld)
-            std::printf("%s: -- (not measured: it needs a calibration on this camera)\n", name);
+            std::printf(_("%s: -- (not measured: it needs a calibration on this camera)\n"), name);
         else if (side.unmeasurable)
-            std::printf("%s: -- (not measured: the light cannot give one)\n", name);
+            std::printf(_("%s: -- (not measured: the light cannot give one)\n"), name);
         else
-            std::printf("%s: -- (%s, not enough)\n", name, counted(side.accepted.size(), "accepted value").c_str());
+            std::printf(_("%s: -- (%s, not enough)\n"), name, counted(side.accepted.size(), "%1 accepted value", "%1 accepted values").c_str());
     };
-    line("heart rate", report.heartrate, " bpm");
+    line(_("heart rate"), report.heartrate, " bpm");
     line("SpO2", report.spo2, "%");
     if (report.quality)
-        std::printf("grade: %s\n", gradeWithReasons(*report.quality).c_str());
+        std::printf(_("grade: %s\n"), gradeWithReasons(*report.quality).c_str());
     if (const std::string advice = reportAdvice(report); !advice.empty())
         std::printf("%s\n", advice.c_str());
 }
@@ -152,26 +152,26 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
 {
     std::vector<Option> rows = options.source.options("measure");
     rows.insert(rows.end(), {
-        {"--only", "hr|spo2", "measure only one of the two",
+        {"--only", N_("hr|spo2"), N_("measure only one of the two"),
          [&](const std::string& which) -> Outcome {
              if (!parseOnlyChoice(which, options.runHeartrate, options.runSpo2))
-                 return usageError("--only takes hr or spo2, not '" + which + "'");
+                 return usageError(withValues(_("--only takes hr or spo2, not '%1'"), {which}));
              return std::nullopt;
          }},
         stopAfterOption("measure", options.stopAfter),
-        {"--realtime", "", "run at the recording's own pace", setTrue(options.realtime)},
-        {"--json", "", "print one JSON object describing the measurement", setTrue(options.json)},
-        {"--health", "CHOICE",
-         "the answer to the health store's permission request\n(ask on a terminal by default, deny otherwise)",
+        {"--realtime", "", N_("run at the recording's own pace"), setTrue(options.realtime)},
+        {"--json", "", N_("print one JSON object describing the measurement"), setTrue(options.json)},
+        {"--health", N_("CHOICE"),
+         N_("the answer to the health store's permission request\n(ask on a terminal by default, deny otherwise)"),
          [&](const std::string& answer) -> Outcome {
              platform::health::HealthChoice choice;
              if (!platform::health::parseHealthChoice(answer, choice))
-                 return usageError("--health takes allow, deny or ask");
+                 return usageError(_("--health takes allow, deny or ask"));
              options.health = choice;
              return std::nullopt;
          }},
-        {"--plot", "FILE.png",
-         "draw the colour trace, the beats and the estimates over time\n(the accepted ones filled) into a picture",
+        {"--plot", N_("FILE.png"),
+         N_("draw the colour trace, the beats and the estimates over time\n(the accepted ones filled) into a picture"),
          keep(options.plot)},
         forceOption(options.force),
     });
@@ -204,7 +204,7 @@ Outcome openCamera(const DrawModule& draw, const Options& options, std::unique_p
 {
     camera = draw.openCamera(options.source.externalLight, options.plot.has_value());
     if (!camera) {
-        std::fprintf(stderr, "lumitra measure: no camera found on this machine\n");
+        std::fprintf(stderr, _("lumitra measure: no camera found on this machine\n"));
         return kExitUsage;
     }
     run.queue = &camera->queue();
@@ -219,18 +219,18 @@ Outcome drawPlot(const DrawModule& draw, const std::string& path, const measurem
     const auto value = [](const measurement::MeasurementSide& side) {
         return side.shown ? std::to_string(static_cast<int>(std::lround(*side.shown))) : std::string("--");
     };
-    std::snprintf(title, sizeof title, "Heart rate %s bpm, SpO2 %s %%: %s after %.1f s", value(report.heartrate).c_str(),
+    std::snprintf(title, sizeof title, _("Heart rate %s bpm, SpO2 %s %%: %s after %.1f s"), value(report.heartrate).c_str(),
                   value(report.spo2).c_str(), outcomeWords(report.outcome), report.seconds);
     std::string problem;
     std::string png;
     if (!draw.drawMeasurementPlot({timeline, title, report.heartrate.finalValue, report.spo2.finalValue, true}, png,
                                   problem) ||
         !writeOutput(path, png, problem)) {
-        std::fprintf(stderr, "lumitra measure: %s; the measurement went as shown above\n", problem.c_str());
+        std::fprintf(stderr, _("lumitra measure: %s; the measurement went as shown above\n"), problem.c_str());
         return kExitFailure;
     }
     if (!json)
-        std::printf("plot: %s\n", path.c_str());
+        std::printf(_("plot: %s\n"), path.c_str());
     return std::nullopt;
 }
 
@@ -241,8 +241,8 @@ int storedOutcome(const lifecycle::StoredMeasurementRecorder& recorder, const st
     const std::string healthProblems = recorder.healthProblems();
     if (!recorder.storeProblem().empty()) {
         std::fprintf(stderr,
-                     "lumitra measure: the measurement finished but was not stored in the history: %s\n"
-                     "Its values are the ones shown above; nothing stored before was changed.\n",
+                     _("lumitra measure: the measurement finished but was not stored in the history: %s\n"
+                     "Its values are the ones shown above; nothing stored before was changed.\n"),
                      recorder.storeProblem().c_str());
         if (!healthProblems.empty())
             std::fprintf(stderr, "lumitra measure: %s\n", healthProblems.c_str());
@@ -250,13 +250,13 @@ int storedOutcome(const lifecycle::StoredMeasurementRecorder& recorder, const st
     }
     if (!healthProblems.empty()) {
         std::fprintf(stderr,
-                     "lumitra measure: the measurement was stored in the history (%s), but %s\n"
-                     "Nothing stored in the health store before was changed.\n",
+                     _("lumitra measure: the measurement was stored in the history (%s), but %s\n"
+                     "Nothing stored in the health store before was changed.\n"),
                      historyFile.c_str(), healthProblems.c_str());
         return kExitFailure;
     }
     if (!json)
-        std::printf("stored in %s\n", historyFile.c_str());
+        std::printf(_("stored in %s\n"), historyFile.c_str());
     return kExitOk;
 }
 
@@ -269,7 +269,7 @@ int exitCode(const measurement::MeasurementReport& report, const lifecycle::Stor
             return storedOutcome(recorder, historyFile, json);
         // Nothing failed: there was nothing of the user's to store.
         if (!json)
-            std::printf("This was %s, not your own measurement, so nothing was stored.\n", demonstration);
+            std::printf(_("This was %s, not your own measurement, so nothing was stored.\n"), demonstration);
         return kExitOk;
     case measurement::MeasurementOutcome::WeakSignal:
     case measurement::MeasurementOutcome::NoPulse: return kExitWeakSignal;
@@ -286,7 +286,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (const auto done = readOptions(args, options))
         return *done;
     options.shared.apply(context);
-    if (const auto refused = refuseOutputFiles(context, "measure", {{options.plot.value_or(""), "a picture"}}, options.force))
+    if (const auto refused = refuseOutputFiles(context, "measure", {{options.plot.value_or(""), N_("a picture")}}, options.force))
         return *refused;
     const DrawModule* draw = nullptr;
     if (const auto refused = openDrawingFor("measure", options.plot, draw))
@@ -315,7 +315,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     const auto measuresNothing = [&](const processing::ShownSpo2& shown) {
         if (options.runHeartrate || !shown.withheld())
             return false;
-        std::fprintf(stderr, "lumitra measure: --only spo2 measures nothing: %s; --only hr measures the heart rate alone\n",
+        std::fprintf(stderr, _("lumitra measure: --only spo2 measures nothing: %s; --only hr measures the heart rate alone\n"),
                      kSpo2NeedsCalibration);
         return true;
     };
@@ -368,7 +368,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     return exitCode(report, recorder, context.defaults().file(), demonstration, options.json);
 }
 
-const CommandRegistration registration{{"measure", "measure heart rate and SpO2 from a recording or trace", run}};
+const CommandRegistration registration{{"measure", N_("measure heart rate and SpO2 from a recording or trace"), run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -1,6 +1,7 @@
 #include "cli/MeasurementMessages.h"
 
 #include "cli/SignalAdviceWords.h"
+#include "platform/foundation/Translation.h"
 
 #include <string>
 
@@ -15,31 +16,31 @@ void say(std::FILE* stream, const std::string& title, const std::string& text)
 
 std::string missingOf(const measurement::measurement_event::MeasurementEnded& ended)
 {
-    return ended.missingHeartrate && ended.missingSpo2 ? "a heart rate or SpO2 value"
-           : ended.missingHeartrate                    ? "a heart rate"
-                                                       : "an SpO2 value";
+    return ended.missingHeartrate && ended.missingSpo2 ? _("a heart rate or SpO2 value")
+           : ended.missingHeartrate                    ? _("a heart rate")
+                                                       : _("an SpO2 value");
 }
 
 void sayRefusal(std::FILE* stream, const measurement::measurement_event::StartRefused& refused)
 {
     switch (refused.reason) {
     case measurement::StartRefusal::UnusableSettings:
-        say(stream, "Measurements cannot start",
-            "The tuning settings cannot be used, so no measurement can start:\n" + refused.problem);
+        say(stream, _("Measurements cannot start"),
+            _("The tuning settings cannot be used, so no measurement can start:\n") + refused.problem);
         return;
     case measurement::StartRefusal::NothingSelected:
-        say(stream, "Nothing to run", "You have disabled both heartrate and spo2 measurements. Enable at least one "
-                                      "of them before tapping START.");
+        say(stream, _("Nothing to run"), _("You have disabled both heartrate and spo2 measurements. Enable at least one "
+                                      "of them before tapping START."));
         return;
     case measurement::StartRefusal::Spo2NeedsCalibration:
-        say(stream, "SpO2 needs a calibration",
-            "SpO2 is not measured on this camera until it is calibrated: measure once while wearing a clip oximeter, "
-            "with lumitra calibrate --spo2 VALUE (its reading). --only hr measures the heart rate alone.");
+        say(stream, _("SpO2 needs a calibration"),
+            _("SpO2 is not measured on this camera until it is calibrated: measure once while wearing a clip oximeter, "
+            "with lumitra calibrate --spo2 VALUE (its reading). --only hr measures the heart rate alone."));
         return;
     case measurement::StartRefusal::NoCameraAccess:
-        say(stream, "No Camera Access",
-            "Without camera access this app won't work. It's essential for Lumitra to have access to the Camera. "
-            "Please allow Lumitra to use the camera in your desktop's privacy settings.");
+        say(stream, _("No Camera Access"),
+            _("Without camera access this app won't work. It's essential for Lumitra to have access to the Camera. "
+            "Please allow Lumitra to use the camera in your desktop's privacy settings."));
         return;
     }
 }
@@ -49,23 +50,23 @@ void sayEnd(std::FILE* stream, const measurement::measurement_event::Measurement
     switch (ended.reason) {
     case measurement::MeasurementEnd::CameraFailed:
         if (ended.cameraProblem == capture::CameraStartProblem::NoCamera)
-            say(stream, "Camera not found", "");
+            say(stream, _("Camera not found"), "");
         else if (ended.cameraProblem == capture::CameraStartProblem::NoTorch)
-            say(stream, "Torch not found or not supported by this device.", "");
-        say(stream, "Error", "There seems to be a problem with the video camera. Check your camera settings.");
+            say(stream, _("Torch not found or not supported by this device."), "");
+        say(stream, _("Error"), _("There seems to be a problem with the video camera. Check your camera settings."));
         return;
     case measurement::MeasurementEnd::SourceEnded:
-        say(stream, "Recording ended",
-            "The recording ended before " + missingOf(ended) +
-                " was found, so nothing was stored. A measurement needs about 30 seconds of a fingertip held still "
-                "on the lens and its light.");
+        say(stream, _("Recording ended"),
+            withValues(_("The recording ended before %1 was found, so nothing was stored. A measurement needs about "
+                         "30 seconds of a fingertip held still on the lens and its light."),
+                       {missingOf(ended)}));
         return;
     case measurement::MeasurementEnd::WeakSignal:
-        say(stream, "Got problems?",
-            "If you keep getting '--' spo2 values, remove your finger, then press START, and replace your finger on "
-            "the camera lens after \xC2\xBD-1 second.");
+        say(stream, _("Got problems?"),
+            _("If you keep getting '--' spo2 values, remove your finger, then press START, and replace your finger on "
+              "the camera lens after \xC2\xBD-1 second."));
         return;
-    case measurement::MeasurementEnd::NoPulse: say(stream, "Finger check", signalAdviceText(ended.check)); return;
+    case measurement::MeasurementEnd::NoPulse: say(stream, _("Finger check"), signalAdviceText(ended.check)); return;
     case measurement::MeasurementEnd::Finished:
     case measurement::MeasurementEnd::Spo2Unmeasurable:
     case measurement::MeasurementEnd::Spo2TooLate:
@@ -82,9 +83,9 @@ void sayOnTerminal(std::FILE* stream, const measurement::MeasurementEvent& event
     if (const auto* refused = std::get_if<measurement::measurement_event::StartRefused>(&event))
         sayRefusal(stream, *refused);
     else if (std::holds_alternative<measurement::measurement_event::CountdownStarted>(event))
-        say(stream, "Starting ...", "Cover the camera with your fingertip, a light behind it...");
+        say(stream, _("Starting ..."), _("Cover the camera with your fingertip, a light behind it..."));
     else if (const auto* advice = std::get_if<measurement::measurement_event::SignalAdvice>(&event); advice && *signalAdviceText(advice->check))
-        say(stream, "Finger check", signalAdviceText(advice->check));
+        say(stream, _("Finger check"), signalAdviceText(advice->check));
     else if (const auto* ended = std::get_if<measurement::measurement_event::MeasurementEnded>(&event))
         sayEnd(stream, *ended);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Palette.h"
 #include "platform/ui/qt/QtPalette.h"
+#include "platform/foundation/Translation.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -210,7 +211,7 @@ bool drawMeasurementPlot(const MeasurementPlotInput& input, std::string& png, st
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        problem = "cannot draw the plot in this run";
+        problem = _("cannot draw the plot in this run");
         return false;
     }
 
@@ -239,12 +240,12 @@ bool drawMeasurementPlot(const MeasurementPlotInput& input, std::string& png, st
     const int estimateHeight = (usable - traceHeight) / 2;
     int top = kTitleHeight + kPanelGap - 10;
 
-    plot.panel(QRect(kMargin, top, width, traceHeight), QStringLiteral("Colour trace and beats"), -1.3, 1.3,
-               QStringLiteral("low"), QStringLiteral("high"));
-    plot.legend({{palette.heartRateLine, QStringLiteral("red")},
-                 {palette.positive, QStringLiteral("green")},
-                 {palette.spo2Line, QStringLiteral("blue")},
-                 {palette.textPrimary, QStringLiteral("beat")}});
+    plot.panel(QRect(kMargin, top, width, traceHeight), QString::fromUtf8(_("Colour trace and beats")), -1.3, 1.3,
+               QString::fromUtf8(_("low")), QString::fromUtf8(_("high")));
+    plot.legend({{palette.heartRateLine, QString::fromUtf8(_("red"))},
+                 {palette.positive, QString::fromUtf8(_("green"))},
+                 {palette.spo2Line, QString::fromUtf8(_("blue"))},
+                 {palette.textPrimary, QString::fromUtf8(_("beat"))}});
     std::vector<double> seconds;
     for (const auto& frame : timeline.frames)
         seconds.push_back(frame.seconds);
@@ -253,7 +254,7 @@ bool drawMeasurementPlot(const MeasurementPlotInput& input, std::string& png, st
     plot.line(seconds, swingOf(timeline, &measurement::MeasurementTimeline::Frame::red), palette.heartRateLine);
     plot.marks(timeline.beats, palette.textPrimary);
     if (timeline.frames.empty())
-        plot.note(QStringLiteral("No frames were delivered."));
+        plot.note(QString::fromUtf8(_("No frames were delivered.")));
 
     if (input.estimates) {
         const auto side = [&](const std::vector<measurement::MeasurementTimeline::Estimate>& values, std::optional<float> final,
@@ -263,22 +264,22 @@ bool drawMeasurementPlot(const MeasurementPlotInput& input, std::string& png, st
             const auto [least, most] = rangeOf(values, final, low, high, step);
             plot.panel(QRect(kMargin, top, width, estimateHeight), title, least, most,
                        QStringLiteral("%1%2").arg(least, 0, 'f', 0).arg(unit), QStringLiteral("%1%2").arg(most, 0, 'f', 0).arg(unit));
-            plot.legend({{colour, QStringLiteral("accepted")}, {palette.chartAxis, QStringLiteral("not accepted")}});
+            plot.legend({{colour, QString::fromUtf8(_("accepted"))}, {palette.chartAxis, QString::fromUtf8(_("not accepted"))}});
             plot.estimates(values, colour);
             if (final)
-                plot.level(*final, QStringLiteral("final %1%2").arg(static_cast<double>(*final), 0, 'f', 0).arg(unit));
+                plot.level(*final, QString::fromUtf8(_("final %1%2")).arg(static_cast<double>(*final), 0, 'f', 0).arg(unit));
             if (values.empty())
-                plot.note(QStringLiteral("No estimates were made."));
+                plot.note(QString::fromUtf8(_("No estimates were made.")));
         };
-        side(timeline.heartrate, input.finalHeartrate, QStringLiteral("Heart-rate estimates"), QStringLiteral(" bpm"),
+        side(timeline.heartrate, input.finalHeartrate, QString::fromUtf8(_("Heart-rate estimates")), QStringLiteral(" bpm"),
              30, 240, 10, palette.heartRateLine);
-        side(timeline.spo2, input.finalSpo2, QStringLiteral("SpO2 estimates"), QStringLiteral(" %"), 70, 100, 2,
+        side(timeline.spo2, input.finalSpo2, QString::fromUtf8(_("SpO2 estimates")), QStringLiteral(" %"), 70, 100, 2,
              palette.spo2Line);
     }
     painter.end();
 
     if (!pngBytes(picture, png)) {
-        problem = "the plot could not be encoded as a PNG picture";
+        problem = _("the plot could not be encoded as a PNG picture");
         return false;
     }
     return true;

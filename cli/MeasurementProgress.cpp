@@ -4,6 +4,7 @@
 #include "cli/MeasurementMessages.h"
 #include "cli/SignalAdviceWords.h"
 #include "measurement/MeasurementRun.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 #include <memory>
@@ -33,14 +34,14 @@ const char* endName(measurement::MeasurementEnd end)
     switch (end) {
     case measurement::MeasurementEnd::Finished:
     case measurement::MeasurementEnd::Spo2Unmeasurable:
-    case measurement::MeasurementEnd::Spo2TooLate: return "done";
+    case measurement::MeasurementEnd::Spo2TooLate: return _("done");
     case measurement::MeasurementEnd::WeakSignal:
-    case measurement::MeasurementEnd::CameraFailed: return "signal too weak";
-    case measurement::MeasurementEnd::SourceEnded: return "recording ended";
-    case measurement::MeasurementEnd::NoPulse: return "no pulse";
-    case measurement::MeasurementEnd::Stopped: return "stopped";
+    case measurement::MeasurementEnd::CameraFailed: return _("signal too weak");
+    case measurement::MeasurementEnd::SourceEnded: return _("recording ended");
+    case measurement::MeasurementEnd::NoPulse: return _("no pulse");
+    case measurement::MeasurementEnd::Stopped: return _("stopped");
     }
-    return "stopped";
+    return _("stopped");
 }
 
 } // namespace
@@ -54,9 +55,9 @@ void MeasurementProgress::onEvent(double seconds, const measurement::Measurement
     using namespace measurement::measurement_event;
     now_ = seconds;
     std::visit(measurement::EventHandlers{
-                   [&](const Started&) { state("get ready"); },
-                   [&](const MeasuringStarted&) { state("measuring"); },
-                   [&](const TraceReady&) { state("measuring"); },
+                   [&](const Started&) { state(_("get ready")); },
+                   [&](const MeasuringStarted&) { state(_("measuring")); },
+                   [&](const TraceReady&) { state(_("measuring")); },
                    [&](const EstimateAccepted& accepted) {
                        const bool heartrate = accepted.side == measurement::MeasuredSide::Heartrate;
                        text(heartrate ? heartrateText_ : spo2Text_, wholeNumber(accepted.median));

@@ -9,6 +9,7 @@
 #include "platform/camera/BundledSample.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/camera/SyntheticCaptureDevice.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::cli {
 
@@ -26,45 +27,45 @@ std::vector<Option> MeasurementSource::options(const char* command)
         };
     };
     return {
-        {"--video", "FILE", "a video recording of a fingertip (any common format; '-':\nstandard input)", chooseFile(Kind::Video)},
-        {"--trace", "FILE",
-         "mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
-         "a CSV with header time,R,G,B (milliseconds) plays at its own times\n('-': standard input)",
+        {"--video", N_("FILE"), N_("a video recording of a fingertip (any common format; '-':\nstandard input)"), chooseFile(Kind::Video)},
+        {"--trace", N_("FILE"),
+         N_("mean colours per frame: CSV with header R,G,B, or .npy (N x 3);\n"
+         "a CSV with header time,R,G,B (milliseconds) plays at its own times\n('-': standard input)"),
          chooseFile(Kind::Trace)},
-        {"--rate", "HZ", "the frame rate of a trace without times (default 30)",
+        {"--rate", N_("HZ"), N_("the frame rate of a trace without times (default 30)"),
          [this, command](const std::string& text) -> Outcome {
              if (!parseNumberWithin(text, kLowestRate, kHighestRate, rate))
-                 return usageError(command, std::string("--rate needs a number of frames a second ") + kRateRange);
+                 return usageError(command, withValues(_("--rate needs a number of frames a second %1"), {_(kRateRange)}));
              rateGiven = true;
              return std::nullopt;
          }},
-        {"--camera-name", "NAME",
-         "with --video or --trace: the camera that made the recording, whose\nSpO2 calibration applies",
+        {"--camera-name", N_("NAME"),
+         N_("with --video or --trace: the camera that made the recording, whose\nSpO2 calibration applies"),
          [this, command](const std::string& name) -> Outcome {
              if (name.empty())
-                 return usageError(command, "--camera-name needs a name");
+                 return usageError(command, _("--camera-name needs a name"));
              cameraName = name;
              return std::nullopt;
          }},
-        {"--synthetic", "", "the synthetic fingertip, 60 s, at --hr BPM (default 72)",
+        {"--synthetic", "", N_("the synthetic fingertip, 60 s, at --hr BPM (default 72)"),
          [choose](const std::string&) { return choose(Kind::Synthetic); }},
-        {"--hr", "BPM", "",
+        {"--hr", N_("BPM"), "",
          [this, command](const std::string& bpm) -> Outcome {
              if (!parseNumber(bpm, syntheticBpm) || syntheticBpm < 20 || syntheticBpm > 250)
-                 return usageError(command, "--hr needs a heart rate between 20 and 250");
+                 return usageError(command, _("--hr needs a heart rate between 20 and 250"));
              return std::nullopt;
          }},
-        {"--camera", "", "the machine's camera, in real time (cover it and its light)",
+        {"--camera", "", N_("the machine's camera, in real time (cover it and its light)"),
          [choose, command](const std::string&) -> Outcome {
 #if LUMITRA_DRAW_MODULE
              (void)command;
              return choose(Kind::Camera);
 #else
              (void)choose;
-             return usageError(command, "this build has no camera support (it was built without Qt); use --video");
+             return usageError(command, _("this build has no camera support (it was built without Qt); use --video"));
 #endif
          }},
-        {"--external-light", "", "with --camera: the finger is lit by a lamp, the camera has no torch",
+        {"--external-light", "", N_("with --camera: the finger is lit by a lamp, the camera has no torch"),
          setTrue(externalLight)},
     };
 }
@@ -72,22 +73,22 @@ std::vector<Option> MeasurementSource::options(const char* command)
 std::string MeasurementSource::conflict() const
 {
     if (kindsChosen > 1)
-        return "choose one source: --video, --trace, --synthetic or --camera";
+        return _("choose one source: --video, --trace, --synthetic or --camera");
     if (kind != Kind::Trace && rateGiven)
-        return "--rate belongs to --trace";
+        return _("--rate belongs to --trace");
     if (externalLight && kind != Kind::Camera)
-        return "--external-light belongs to --camera";
+        return _("--external-light belongs to --camera");
     if (cameraName && kind != Kind::Video && kind != Kind::Trace)
-        return "--camera-name belongs to --video or --trace (the machine's camera is known by its own name)";
+        return _("--camera-name belongs to --video or --trace (the machine's camera is known by its own name)");
     return {};
 }
 
 const char* MeasurementSource::demonstrationName() const
 {
     if (kind == Kind::Synthetic)
-        return "the synthetic fingertip";
+        return _("the synthetic fingertip");
     if (kind == Kind::Sample || (kind == Kind::Video && platform::camera::isBundledSample(file)))
-        return "the bundled sample recording";
+        return _("the bundled sample recording");
     return nullptr;
 }
 
@@ -118,8 +119,8 @@ std::shared_ptr<platform::camera::CaptureDevice> MeasurementSource::open(const M
         if (!device->openInput(error))
             return refused();
         if (device->hasTimes() && rateGiven) {
-            error = inputName(file) + ": has a time column, so its frames come at their own times; --rate is only "
-                                      "for traces without times";
+            error = withValues(_("%1: has a time column, so its frames come at their own times; --rate is only "
+                                  "for traces without times"), {inputName(file)});
             return nullptr;
         }
         return device;
@@ -152,10 +153,10 @@ std::optional<history::CalibrationSource> MeasurementSource::calibrationSource(
 
 Option stopAfterOption(const char* command, std::optional<double>& stopAfter)
 {
-    return {"--stop-after", "S", "press STOP after S seconds", [command, &stopAfter](const std::string& text) -> Outcome {
+    return {"--stop-after", N_("S"), N_("press STOP after S seconds"), [command, &stopAfter](const std::string& text) -> Outcome {
                 double seconds = 0;
                 if (!parseNumberWithin(text, 0, kLongestSeconds, seconds))
-                    return usageError(command, std::string("--stop-after needs a number of seconds ") + kSecondsRange);
+                    return usageError(command, withValues(_("--stop-after needs a number of seconds %1"), {_(kSecondsRange)}));
                 stopAfter = seconds;
                 return std::nullopt;
             }};

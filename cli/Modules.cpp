@@ -3,6 +3,7 @@
 #include "cli/MediaModule.h"
 #if LUMITRA_DRAW_MODULE
 #include "cli/DrawModule.h"
+#include "platform/foundation/Translation.h"
 #endif
 
 #include <dlfcn.h>
@@ -38,21 +39,21 @@ Opened open(const char* file, const char* entry, const char* purpose)
     if (!std::filesystem::exists(path, error))
         path = (folder / LUMITRA_MODULES_INSTALLED / file).lexically_normal();
     if (!std::filesystem::exists(path, error))
-        return {nullptr, std::string(file) + ", which " + purpose + ", is missing: it is neither beside " +
-                             (folder / "lumitra").string() + " nor in " + path.parent_path().string()};
+        return {nullptr, withValues(_("%1, which %2, is missing: it is neither beside %3 nor in %4"),
+                                    {file, _(purpose), (folder / "lumitra").string(), path.parent_path().string()})};
     // Every symbol now, so that a module that does not fit fails here and
     // not in the middle of a measurement.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (handle == nullptr)
-        return {nullptr, path.string() + " cannot be loaded: " + ::dlerror()};
+        return {nullptr, withValues(_("%1 cannot be loaded: %2"), {path.string(), ::dlerror()})};
     using Entry = const Module* (*)();
     const auto function = reinterpret_cast<Entry>(::dlsym(handle, entry));
     const Module* module = function ? function() : nullptr;
     if (module == nullptr)
-        return {nullptr, path.string() + " is not a module of lumitra"};
+        return {nullptr, withValues(_("%1 is not a module of lumitra"), {path.string()})};
     if (std::string(module->version) != LUMITRA_VERSION)
-        return {nullptr, path.string() + " belongs to lumitra " + module->version + ", not to this lumitra " +
-                             LUMITRA_VERSION};
+        return {nullptr, withValues(_("%1 belongs to lumitra %2, not to this lumitra %3"),
+                                    {path.string(), module->version, LUMITRA_VERSION})};
     return {module, {}};
 }
 
@@ -77,7 +78,7 @@ const MediaModule* mediaModule(std::string& problem)
 {
     static std::once_flag flag;
     static Opened opened;
-    return once<MediaModule>(flag, opened, "liblumitra-media.so", "lumitra_media_module", "reads and writes videos",
+    return once<MediaModule>(flag, opened, "liblumitra-media.so", "lumitra_media_module", N_("reads and writes videos"),
                              problem);
 }
 
@@ -87,9 +88,9 @@ const DrawModule* drawModule(std::string& problem)
     static std::once_flag flag;
     static Opened opened;
     return once<DrawModule>(flag, opened, "liblumitra-draw.so", "lumitra_draw_module",
-                            "draws the pictures and films with the camera", problem);
+                            N_("draws the pictures and films with the camera"), problem);
 #else
-    problem = "this build has no Qt";
+    problem = _("this build has no Qt");
     return nullptr;
 #endif
 }

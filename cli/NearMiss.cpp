@@ -1,4 +1,5 @@
 #include "cli/NearMiss.h"
+#include "platform/foundation/Translation.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ std::optional<std::string> nearMiss(std::string_view given, const std::vector<st
 std::string didYouMean(std::string_view given, const std::vector<std::string>& candidates)
 {
     const auto near = nearMiss(given, candidates);
-    return near ? "; did you mean '" + *near + "'?" : std::string();
+    return near ? withValues(_("; did you mean '%1'?"), {*near}) : std::string();
 }
 
 } // namespace lumitra::cli

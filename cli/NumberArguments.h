@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/foundation/Translation.h"
 
 #include <cstdint>
 #include <string>
@@ -10,8 +11,8 @@ namespace lumitra::cli {
 constexpr double kLongestSeconds = 86400.0;
 constexpr double kLowestRate = 1.0;
 constexpr double kHighestRate = 1000.0;
-constexpr const char* kRateRange = "from 1 to 1000";
-constexpr const char* kSecondsRange = "from 0 to 86400";
+constexpr const char* kRateRange = N_("from 1 to 1000");
+constexpr const char* kSecondsRange = N_("from 0 to 86400");
 
 // Whole-string number parsing for command-line values.
 bool parseNumber(const std::string& text, double& value);

@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/NearMiss.h"
 #include "cli/SharedOptions.h"
+#include "platform/foundation/Translation.h"
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ Outcome OptionTable::takeValue(const Option& option, const std::vector<std::stri
         return option.take(args[++index]);
     if (option.whenMissing == Option::WhenMissing::TakeEmpty)
         return option.take(std::string());
-    return usageError(command_, args[index] + " needs " + neededValue(option.valueName));
+    return usageError(command_, withValues(_("%1 needs %2"), {args[index], neededValue(option.valueName)}));
 }
 
 Outcome OptionTable::parse(const std::vector<std::string>& args, std::size_t first) const
@@ -134,9 +135,10 @@ std::string OptionTable::optionLines() const
             continue;
         std::string line = "  " + std::string(option.names);
         if (!option.valueName.empty())
-            line += " " + std::string(option.valueName);
+            line += " " + std::string(_(std::string(option.valueName).c_str()));
         line.resize(std::max(column, line.size() + 1), ' ');
-        std::string_view help = option.help;
+        const std::string translatedHelp = _(std::string(option.help).c_str());
+        std::string_view help = translatedHelp;
         for (;;) {
             const auto end = help.find('\n');
             lines += line + std::string(help.substr(0, end)) + "\n";
@@ -153,9 +155,9 @@ std::string OptionTable::helpText() const
 {
     std::string text;
     if (usage_)
-        text = std::string(usage_->before) + optionLines() + std::string(usage_->after);
+        text = _(std::string(usage_->before).c_str()) + optionLines() + _(std::string(usage_->after).c_str());
     if (shared_)
-        text += kSharedOptionsHelp;
+        text += _(kSharedOptionsHelp);
     return text;
 }
 
@@ -186,15 +188,15 @@ std::function<Outcome(const std::string&)> keep(std::optional<std::string>& valu
 int unknownOption(const char* command, const std::string& arg, const std::vector<std::string>& known)
 {
     if (!arg.starts_with("-") || arg == "-")
-        return usageError(command, "unknown or extra argument '" + arg + "'");
-    return usageError(command, "unknown option '" + arg + "'" + didYouMean(arg, known));
+        return usageError(command, withValues(_("unknown or extra argument '%1'"), {arg}));
+    return usageError(command, withValues(_("unknown option '%1'%2"), {arg, didYouMean(arg, known)}));
 }
 
 std::string neededValue(std::string_view valueName)
 {
     if (valueName.starts_with("FILE") || valueName == "OUT")
-        return "a FILE";
-    return "a value (" + std::string(valueName) + ")";
+        return _("a FILE");
+    return withValues(_("a value (%1)"), {_(std::string(valueName).c_str())});
 }
 
 } // namespace lumitra::cli

@@ -4,6 +4,7 @@
 #include "cli/StandardStreams.h"
 #include "exchange/StoreOverwrite.h"
 #include "lifecycle/AppContext.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,19 +30,19 @@ Outcome refuseOutputFiles(const lifecycle::AppContext& context, const char* comm
             continue;
         if (isStandardStream(path)) {
             if (notForStandardOutput)
-                return usageError(command, std::string(notForStandardOutput) +
-                                               " cannot go to standard output ('-'); name a file for it");
+                return usageError(command, withValues(_("%1 cannot go to standard output ('-'); name a file for it"),
+                                                      {_(notForStandardOutput)}));
             continue;
         }
         // Only a file is replaced; /dev/null or a pipe is written to, and a
         // folder is refused by the command that cannot write into it.
         std::error_code error;
         if (!force && std::filesystem::is_regular_file(path, error))
-            return usageError(command, path + " exists; pass --force to replace it");
+            return usageError(command, withValues(_("%1 exists; pass --force to replace it"), {path}));
     }
     return std::nullopt;
 }
 
-Option forceOption(bool& force) { return {"--force", "", "replace an output file that exists", setTrue(force)}; }
+Option forceOption(bool& force) { return {"--force", "", N_("replace an output file that exists"), setTrue(force)}; }
 
 } // namespace lumitra::cli

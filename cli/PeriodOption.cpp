@@ -1,6 +1,7 @@
 #include "cli/PeriodOption.h"
 
 #include "cli/Command.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::cli {
 
@@ -9,7 +10,7 @@ std::function<Outcome(const std::string&)> keepPeriod(history::ChartPeriod& peri
     return [&period, command](const std::string& text) -> Outcome {
         const auto parsed = history::parseChartPeriod(text);
         if (!parsed)
-            return usageError(command, "--period takes week, month, 3months or all");
+            return usageError(command, _("--period takes week, month, 3months or all"));
         period = *parsed;
         return std::nullopt;
     };

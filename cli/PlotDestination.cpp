@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/Modules.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -16,11 +17,11 @@ bool canTakePicture(const std::string& path, std::string& problem)
     std::error_code error;
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     if (!std::filesystem::is_directory(folder, error)) {
-        problem = "cannot write the plot " + path + ": the folder " + folder.string() + " does not exist";
+        problem = withValues(_("cannot write the plot %1: the folder %2 does not exist"), {path, folder.string()});
         return false;
     }
     if (std::filesystem::is_directory(file, error)) {
-        problem = "cannot write the plot " + path + ": it is a folder";
+        problem = withValues(_("cannot write the plot %1: it is a folder"), {path});
         return false;
     }
     return true;
@@ -36,7 +37,7 @@ Outcome openDrawingFor(const char* command, const std::optional<std::string>& pl
     std::string problem;
     const DrawModule* module = drawModule(problem);
 #if !LUMITRA_DRAW_MODULE
-    problem += ", so it cannot draw a plot (--plot)";
+    problem += _(", so it cannot draw a plot (--plot)");
 #endif
     if (module == nullptr || !canTakePicture(*plot, problem)) {
         std::fprintf(stderr, "lumitra %s: %s\n", command, problem.c_str());

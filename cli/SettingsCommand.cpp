@@ -5,6 +5,7 @@
 #include "cli/SharedOptions.h"
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
+#include "platform/foundation/Translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,13 +17,13 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra settings [--json] [shared options]\n"
+    N_("usage: lumitra settings [--json] [shared options]\n"
     "\n"
     "Prints the machine identifier, which rows of the tuning files serve it\n"
     "and why, and the rows a measurement would use.\n"
     "--json prints the same as {\"machine\", \"tuningRow\", \"rowOfItsOwn\",\n"
     "\"rows\": {NAME: {\"file\", \"row\"}}}, \"row\" null where the file has\n"
-    "none for this model.\n";
+    "none for this model.\n");
 
 int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
@@ -54,20 +55,20 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         std::printf("%s\n", described.dump(2).c_str());
         return kExitOk;
     }
-    std::printf("machine identifier: %s\n", machine.c_str());
+    std::printf(_("machine identifier: %s\n"), machine.c_str());
     // The tuning files keep rows for some phone models beside the default
     // rows; a computer is served by the default ones, which is all it needs to hear.
     if (!tuning::hasDeviceRowOfItsOwn(machine))
-        std::printf("tuning rows:        the default rows, which serve every computer (pass --machine ID to try "
-                    "another machine's rows)\n");
+        std::printf(_("tuning rows:        the default rows, which serve every computer (pass --machine ID to try "
+                      "another machine's rows)\n"));
     else
-        std::printf("tuning rows:        \"%s\", the rows of the phone model %s\n", key.c_str(), machine.c_str());
+        std::printf(_("tuning rows:        \"%s\", the rows of the phone model %s\n"), key.c_str(), machine.c_str());
     const auto row = [folder = context.tuningDirectory()](const char* name, const nlohmann::json& written) {
         const auto file = tuning::tuningFile(folder, name);
         if (written.is_object())
             std::printf("%s (%s):\n  %s\n", name, file.c_str(), written.dump().c_str());
         else
-            std::printf("%s (%s):\n  no row for this model: every key reads 0, false or empty\n", name,
+            std::printf(_("%s (%s):\n  no row for this model: every key reads 0, false or empty\n"), name,
                         file.c_str());
     };
     for (const auto& [name, written] : rows)
@@ -75,7 +76,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-const CommandRegistration registration{{"settings", "print the device model and the tuning rows in force", run}};
+const CommandRegistration registration{{"settings", N_("print the device model and the tuning rows in force"), run}};
 
 } // namespace
 } // namespace lumitra::cli

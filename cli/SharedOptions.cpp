@@ -8,6 +8,7 @@
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 
@@ -30,12 +31,12 @@ size_t SharedOptions::parse(const std::vector<std::string>& args, size_t index)
     if (target == nullptr)
         return 0;
     if (index + 1 >= args.size()) {
-        std::fprintf(stderr, "lumitra: %s needs a value\n", arg.c_str());
+        std::fprintf(stderr, "lumitra: %s\n", withValues(_("%1 needs a value"), {arg}).c_str());
         return kError;
     }
     if (args[index + 1].empty() && target != &machine) {
         // An empty folder would be the working folder: never what was meant.
-        std::fprintf(stderr, "lumitra: %s needs a folder, not an empty text\n", arg.c_str());
+        std::fprintf(stderr, "lumitra: %s\n", withValues(_("%1 needs a folder, not an empty text"), {arg}).c_str());
         return kError;
     }
     *target = args[index + 1];
@@ -47,8 +48,7 @@ std::optional<int> loadTuningSettings(lifecycle::AppContext& context, const char
     const auto problems = tuning::loadAllSettings(context.tuning(), context.tuningDirectory(), context.deviceRow());
     if (!problems)
         return std::nullopt;
-    std::fprintf(stderr, "lumitra %s: the tuning settings cannot be used:\n%s\n", command,
-                 problems->c_str());
+    std::fprintf(stderr, "lumitra %s: %s\n%s\n", command, _("the tuning settings cannot be used:"), problems->c_str());
     return 2;
 }
 

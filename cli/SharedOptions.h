@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Translation.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,14 +12,14 @@ class AppContext;
 
 namespace lumitra::cli {
 
-constexpr const char* kSharedOptionsHelp =
+constexpr const char* kSharedOptionsHelp = N_(
     "\n"
     "shared options:\n"
     "  --data-dir DIR   keep the user's data in DIR (default: LUMITRA_DATA_DIR,\n"
     "                   else ~/.local/share/lumitra)\n"
     "  --settings DIR   read the tuning settings from DIR\n"
     "  --machine ID     use the tuning row of machine identifier ID\n"
-    "  --verbose        print debug log lines\n";
+    "  --verbose        print debug log lines\n");
 
 // Loads the tuning settings into the context's; when a file cannot be used, says which and why
 // on standard error and gives the exit code of bad input.

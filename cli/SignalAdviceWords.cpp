@@ -1,4 +1,5 @@
 #include "cli/SignalAdviceWords.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::cli {
 
@@ -6,12 +7,12 @@ const char* signalAdviceShort(processing::PulseCheck check)
 {
     switch (check) {
     case processing::PulseCheck::Collecting: return "";
-    case processing::PulseCheck::Pulse: return "pulse found";
-    case processing::PulseCheck::Dark: return "too dark";
-    case processing::PulseCheck::Clipped: return "too bright";
-    case processing::PulseCheck::NoFinger: return "no finger";
-    case processing::PulseCheck::NoPulse: return "no pulse";
-    case processing::PulseCheck::Moved: return "moving";
+    case processing::PulseCheck::Pulse: return _("pulse found");
+    case processing::PulseCheck::Dark: return _("too dark");
+    case processing::PulseCheck::Clipped: return _("too bright");
+    case processing::PulseCheck::NoFinger: return _("no finger");
+    case processing::PulseCheck::NoPulse: return _("no pulse");
+    case processing::PulseCheck::Moved: return _("moving");
     }
     return "";
 }
@@ -20,14 +21,14 @@ const char* signalAdviceText(processing::PulseCheck check)
 {
     switch (check) {
     case processing::PulseCheck::Collecting: return "";
-    case processing::PulseCheck::Pulse: return "Pulse found: hold still until both values are final";
+    case processing::PulseCheck::Pulse: return _("Pulse found: hold still until both values are final");
     case processing::PulseCheck::Dark:
-        return "Too dark: switch the light on; on a computer without a torch, hold a lamp right behind your "
-               "fingertip";
-    case processing::PulseCheck::Clipped: return "Too bright: cover the light fully with your fingertip and press more lightly";
-    case processing::PulseCheck::NoFinger: return "No finger on the lens: cover the camera and its light with your fingertip";
-    case processing::PulseCheck::NoPulse: return "No pulse found: rest your fingertip lightly on the lens and keep it still";
-    case processing::PulseCheck::Moved: return "Moving: hold your finger still on the lens";
+        return _("Too dark: switch the light on; on a computer without a torch, hold a lamp right behind your "
+               "fingertip");
+    case processing::PulseCheck::Clipped: return _("Too bright: cover the light fully with your fingertip and press more lightly");
+    case processing::PulseCheck::NoFinger: return _("No finger on the lens: cover the camera and its light with your fingertip");
+    case processing::PulseCheck::NoPulse: return _("No pulse found: rest your fingertip lightly on the lens and keep it still");
+    case processing::PulseCheck::Moved: return _("Moving: hold your finger still on the lens");
     }
     return "";
 }

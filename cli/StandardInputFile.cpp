@@ -1,5 +1,7 @@
 #include "cli/StandardInputFile.h"
 
+#include "platform/foundation/Translation.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,15 +28,14 @@ bool StandardInputFile::keep(std::string& error)
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (!::mkdtemp(name.data())) {
-        error = "standard input cannot be kept in " + std::filesystem::temp_directory_path().string() + ": " +
-                std::strerror(errno);
+        error = withValues(_("standard input cannot be kept in %1: %2"), {std::filesystem::temp_directory_path().string(), std::strerror(errno)});
         return false;
     }
     folder_ = name.data();
     file_ = folder_ / "standard-input";
     const int descriptor = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        error = "standard input cannot be kept in " + folder_.string() + ": " + std::strerror(errno);
+        error = withValues(_("standard input cannot be kept in %1: %2"), {folder_.string(), std::strerror(errno)});
         return false;
     }
     char buffer[1 << 16];
@@ -44,7 +45,7 @@ bool StandardInputFile::keep(std::string& error)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            error = std::string("standard input cannot be read: ") + std::strerror(errno);
+            error = withValues(_("standard input cannot be read: %1"), {std::strerror(errno)});
             ::close(descriptor);
             return false;
         }
@@ -65,7 +66,7 @@ bool StandardInputFile::keep(std::string& error)
     if (::close(descriptor) != 0 && failure == 0)
         failure = errno;
     if (failure != 0) {
-        error = "standard input cannot be kept in " + folder_.string() + ": " + std::strerror(failure);
+        error = withValues(_("standard input cannot be kept in %1: %2"), {folder_.string(), std::strerror(failure)});
         return false;
     }
     return true;
@@ -77,7 +78,7 @@ std::string StandardInputFile::named(std::string message) const
     if (own.empty())
         return message;
     for (size_t at = message.find(own); at != std::string::npos; at = message.find(own, at + 14))
-        message.replace(at, own.size(), "standard input");
+        message.replace(at, own.size(), _("standard input"));
     return message;
 }
 

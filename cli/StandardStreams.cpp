@@ -1,6 +1,7 @@
 #include "cli/StandardStreams.h"
 
 #include "exchange/ExportFile.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::cli {
 
@@ -14,22 +15,22 @@ std::optional<std::string> readStandardInput(std::uintmax_t limit, std::string& 
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin);
         contents.append(buffer, got);
         if (contents.size() > limit) {
-            error = "standard input holds more than " + std::to_string(limit / (1024 * 1024)) + " MB";
+            error = withValues(_("standard input holds more than %1 MB"), {std::to_string(limit / (1024 * 1024))});
             return std::nullopt;
         }
         if (got < sizeof buffer)
             break;
     }
     if (std::ferror(stdin)) {
-        error = "standard input cannot be read";
+        error = _("standard input cannot be read");
         return std::nullopt;
     }
     return contents;
 }
 
-std::string outputName(const std::string& file) { return isStandardStream(file) ? "standard output" : file; }
+std::string outputName(const std::string& file) { return isStandardStream(file) ? _("standard output") : file; }
 
-std::string inputName(const std::string& file) { return isStandardStream(file) ? "standard input" : file; }
+std::string inputName(const std::string& file) { return isStandardStream(file) ? _("standard input") : file; }
 
 std::FILE* reportStream(const std::string& file) { return isStandardStream(file) ? stderr : stdout; }
 
@@ -52,7 +53,7 @@ bool OutputStream::finish(std::string& error)
     if (file_)
         return file_->commit(error);
     if (failed_ || std::fflush(stdout) != 0) {
-        error = "cannot write to standard output";
+        error = _("cannot write to standard output");
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "platform/foundation/TextFile.h"
 #include "evaluation/TuningSweep.h"
 #include "tuning/TuningSettings.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 
@@ -40,7 +41,7 @@ int runSweep(const tuning::TuningSettings& settings, const SweepRequest& request
         options.grid = std::move(*grid);
     }
     if (request.recordings.size() < 2) {
-        std::fprintf(stderr, "lumitra evaluate: a sweep needs at least two recordings to hold one out\n");
+        std::fprintf(stderr, _("lumitra evaluate: a sweep needs at least two recordings to hold one out\n"));
         return kExitUsage;
     }
     options.planning = request.planning;

@@ -7,6 +7,7 @@
 #include "cli/OutputFiles.h"
 #include "cli/SharedOptions.h"
 #include "platform/camera/FingertipModel.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,18 +18,18 @@ namespace lumitra::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lumitra synth -o FILE [--hr BPM] [--seconds S] [options] [shared options]\n"
+    N_("usage: lumitra synth -o FILE [--hr BPM] [--seconds S] [options] [shared options]\n"
     "\n"
     "Writes a video of a fingertip on a lit camera lens, made by the pulse\n"
     "model: a pulse of BPM beats a minute with a dicrotic notch, breathing,\n"
     "vignetting, sensor noise and a settling period. The same options give the\n"
     "same file. H.264 where FFmpeg has it, else MPEG-4; the container follows\n"
     "the file name (.mp4, .mkv, .avi).\n"
-    "\n";
+    "\n");
 
 int fail(const char* format, const std::string& detail)
 {
-    std::fprintf(stderr, "lumitra synth: ");
+    std::fprintf(stderr, _("lumitra synth: "));
     std::fprintf(stderr, format, detail.c_str());
     std::fputc('\n', stderr);
     return kExitUsage;
@@ -73,8 +74,8 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         return checked([&, levels](const std::string& value) -> const char* {
             double red = 0, green = 0, blue = 0;
             if (!parseColour(value, red, green, blue, levels ? 255.0 : 50.0))
-                return levels ? "--levels needs R,G,B, each from 0 to 255, not '%s'"
-                              : "--pulse needs R,G,B, each from 0 to 50, not '%s'";
+                return levels ? _("--levels needs R,G,B, each from 0 to 255, not '%s'")
+                              : _("--pulse needs R,G,B, each from 0 to 50, not '%s'");
             (levels ? options.parameters.red : options.parameters.redPulse) = red;
             (levels ? options.parameters.green : options.parameters.greenPulse) = green;
             (levels ? options.parameters.blue : options.parameters.bluePulse) = blue;
@@ -82,59 +83,59 @@ Outcome readOptions(const std::vector<std::string>& args, Options& options)
         });
     };
     OptionTable table("synth", {
-        {"-o, --output", "FILE", "the video to write (refuses to replace a file unless --force)",
+        {"-o, --output", N_("FILE"), N_("the video to write (refuses to replace a file unless --force)"),
          [&](const std::string& value) -> Outcome {
              options.output = value;
              return std::nullopt;
          }},
-        {"--hr", "BPM", "heart rate (default 72)", checked([&](const std::string& value) -> const char* {
+        {"--hr", N_("BPM"), N_("heart rate (default 72)"), checked([&](const std::string& value) -> const char* {
              if (!parseNumber(value, number) || number < 20 || number > 250)
-                 return "--hr needs a heart rate between 20 and 250 beats a minute, not '%s'";
+                 return _("--hr needs a heart rate between 20 and 250 beats a minute, not '%s'");
              options.parameters.heartrateBpm = number;
              return nullptr;
          })},
-        {"--seconds", "S", "length (default 60)", checked([&](const std::string& value) -> const char* {
+        {"--seconds", N_("S"), N_("length (default 60)"), checked([&](const std::string& value) -> const char* {
              if (!parseNumber(value, number) || number <= 0 || number > 3600)
-                 return "--seconds needs a length between 0 and 3600 seconds, not '%s'";
+                 return _("--seconds needs a length between 0 and 3600 seconds, not '%s'");
              options.seconds = number;
              return nullptr;
          })},
-        {"--fps", "N", "frames a second (default 30, as a phone records)",
+        {"--fps", N_("N"), N_("frames a second (default 30, as a phone records)"),
          checked([&](const std::string& value) -> const char* {
              if (!parseInteger(value, integer) || integer < 1 || integer > 240)
-                 return "--fps needs a whole number of frames a second (1 to 240), not '%s'";
+                 return _("--fps needs a whole number of frames a second (1 to 240), not '%s'");
              options.settings.framesPerSecond = static_cast<int>(integer);
              return nullptr;
          })},
-        {"--size", "WxH", "frame size (default 192x144)", checked([&](const std::string& value) -> const char* {
+        {"--size", N_("WxH"), N_("frame size (default 192x144)"), checked([&](const std::string& value) -> const char* {
              if (!parseFrameSize(value, options.settings.width, options.settings.height) || options.settings.width % 2 ||
                  options.settings.height % 2 || options.settings.width < 16 || options.settings.height < 16)
-                 return "--size needs WIDTHxHEIGHT, both even and at least 16, not '%s'";
+                 return _("--size needs WIDTHxHEIGHT, both even and at least 16, not '%s'");
              return nullptr;
          })},
-        {"--seed", "N", "noise seed (default 1)", checked([&](const std::string& value) -> const char* {
+        {"--seed", N_("N"), N_("noise seed (default 1)"), checked([&](const std::string& value) -> const char* {
              if (!parseInteger(value, integer) || integer < 0)
-                 return "--seed needs a whole number of 0 or more, not '%s'";
+                 return _("--seed needs a whole number of 0 or more, not '%s'");
              options.parameters.seed = static_cast<std::uint64_t>(integer);
              return nullptr;
          })},
-        {"--noise", "LEVELS", "sensor noise, standard deviation in levels (default 1.5)",
+        {"--noise", N_("LEVELS"), N_("sensor noise, standard deviation in levels (default 1.5)"),
          checked([&](const std::string& value) -> const char* {
              if (!parseNumber(value, number) || number < 0 || number > 50)
-                 return "--noise needs a level between 0 and 50, not '%s'";
+                 return _("--noise needs a level between 0 and 50, not '%s'");
              options.parameters.sensorNoise = number;
              return nullptr;
          })},
-        {"--quality", "CRF", "H.264 quality, lower is better (default 20)",
+        {"--quality", N_("CRF"), N_("H.264 quality, lower is better (default 20)"),
          checked([&](const std::string& value) -> const char* {
              if (!parseInteger(value, integer) || integer < 0 || integer > 51)
-                 return "--quality needs a whole number from 0 to 51, not '%s'";
+                 return _("--quality needs a whole number from 0 to 51, not '%s'");
              options.settings.quality = static_cast<int>(integer);
              return nullptr;
          })},
-        {"--levels", "R,G,B", "steady colour levels at the centre (default 248,60,10)", colour(true)},
-        {"--pulse", "R,G,B", "how far each level dips at a beat (default 0.8,5,3)", colour(false)},
-        {"--force", "", "replace FILE if it exists", setTrue(options.force)},
+        {"--levels", N_("R,G,B"), N_("steady colour levels at the centre (default 248,60,10)"), colour(true)},
+        {"--pulse", N_("R,G,B"), N_("how far each level dips at a beat (default 0.8,5,3)"), colour(false)},
+        {"--force", "", N_("replace FILE if it exists"), setTrue(options.force)},
     });
     return table.withUsage({kUsage, {}, 21}).withShared(options.shared).parse(args);
 }
@@ -147,8 +148,8 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     const auto& [parameters, seconds, settings, output, force, shared] = options;
     shared.apply(context);
     if (!output)
-        return fail("%s", "needs the file to write: -o FILE");
-    if (const auto refused = refuseOutputFiles(context, "synth", {{output->string(), "a video"}}, force))
+        return fail("%s", _("needs the file to write: -o FILE"));
+    if (const auto refused = refuseOutputFiles(context, "synth", {{output->string(), N_("a video")}}, force))
         return *refused;
 
     std::string error;
@@ -174,13 +175,13 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         std::fprintf(stderr, "lumitra synth: %s\n", error.c_str());
         return kExitFailure;
     }
-    std::printf("%s: %lld frames, %dx%d at %d fps (%s), %.0f bpm, seed %llu\n", output->string().c_str(), frames,
+    std::printf(_("%s: %lld frames, %dx%d at %d fps (%s), %.0f bpm, seed %llu\n"), output->string().c_str(), frames,
                 settings.width, settings.height, settings.framesPerSecond, encoder->codecName(),
                 parameters.heartrateBpm, static_cast<unsigned long long>(parameters.seed));
     return kExitOk;
 }
 
-const CommandRegistration registration{{"synth", "write a synthetic fingertip video", run}};
+const CommandRegistration registration{{"synth", N_("write a synthetic fingertip video"), run}};
 
 } // namespace
 } // namespace lumitra::cli

@@ -3,20 +3,24 @@
 #include "cli/NearMiss.h"
 #include "cli/SharedOptions.h"
 #include "lifecycle/AppContext.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+using lumitra::_;
+using lumitra::withValues;
+
 namespace {
 
 void printUsage(std::FILE* stream)
 {
-    std::fputs("usage: lumitra [--version] [--help] COMMAND [OPTIONS]\n\ncommands:\n", stream);
+    std::fputs(_("usage: lumitra [--version] [--help] COMMAND [OPTIONS]\n\ncommands:\n"), stream);
     for (const auto& command : lumitra::cli::commands())
-        std::fprintf(stream, "  %-12s %s\n", command.name.c_str(), command.summary.c_str());
-    std::fputs("\n'lumitra help COMMAND' describes a command.\n", stream);
-    std::fputs(lumitra::cli::kSharedOptionsHelp, stream);
+        std::fprintf(stream, "  %-12s %s\n", command.name.c_str(), _(command.summary.c_str()));
+    std::fputs(_("\n'lumitra help COMMAND' describes a command.\n"), stream);
+    std::fputs(_(lumitra::cli::kSharedOptionsHelp), stream);
 }
 
 } // namespace
@@ -24,6 +28,7 @@ void printUsage(std::FILE* stream)
 int main(int argc, char** argv)
 {
     using namespace lumitra::cli;
+    lumitra::platform::foundation::useMessageCatalogue();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         printUsage(stderr);
@@ -51,7 +56,8 @@ int main(int argc, char** argv)
         }
         names.push_back(command.name);
     }
-    std::fprintf(stderr, "lumitra: unknown command '%s'%s\n\n", name.c_str(), didYouMean(name, names).c_str());
+    std::fprintf(stderr, "lumitra: %s\n\n",
+                 withValues(_("unknown command '%1'%2"), {name, didYouMean(name, names)}).c_str());
     printUsage(stderr);
     return kExitUsage;
 }
