@@ -113,9 +113,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheMachine)
         {"iPhone7,1", "iphone6plus", "Now cover lens with your finger. The flash's light must shine on your fingertip."},
         {"iPhone4,1", "iphone4s", "Now cover both the camera lens and the flash with your finger."},
         // A computer is served by the phone rows' default, but has no flash.
-        {"x86_64", "iphone6",
-         "Now cover the camera lens with your fingertip, and hold a lamp or a phone's torch right behind the finger so that its "
-         "light shines through."},
+        {"x86_64", "iphone6", "Now cover the camera with your fingertip and hold a lamp or phone torch right behind it."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
