@@ -448,8 +448,8 @@ TEST_F(KeyboardWalkTest, TheEmailFieldHasTheKeysAndReturnAsksOnce)
 
 TEST_F(KeyboardWalkTest, TabGoesAsTheScreenIsReadAndTheListShowsItsKeyboardRow)
 {
-    history::HistoryStore(context_.defaults()).replaceAll({testing::measurementRecord(61, 97, platform::foundation::Clock::now()),
-                                                         testing::measurementRecord(64, 98, platform::foundation::Clock::now())});
+    history::HistoryStore(context_.defaults()).replaceAll({testing::measurementRecord(61, 97, platform::foundation::instantFromMicroseconds(1710945000000000)),
+                                                         testing::measurementRecord(64, 98, platform::foundation::instantFromMicroseconds(1710945000000000))});
     startPastTheIntroduction();
     press(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(frontScreen().toStdString(), QString::fromLatin1(MainLayout::kResultsScreen).toStdString());
@@ -489,7 +489,7 @@ TEST_F(KeyboardWalkTest, TabGoesAsTheScreenIsReadAndTheListShowsItsKeyboardRow)
 
 TEST_F(KeyboardWalkTest, ANoteAndOwnLabelsAreWrittenWithTheKeys)
 {
-    history::HistoryStore(context_.defaults()).replaceAll({testing::measurementRecord(61, 97, platform::foundation::Clock::now())});
+    history::HistoryStore(context_.defaults()).replaceAll({testing::measurementRecord(61, 97, platform::foundation::instantFromMicroseconds(1710945000000000))});
     startPastTheIntroduction();
     press(Qt::Key_2, Qt::ControlModifier);
     for (int i = 0; i < 10 && !qobject_cast<QAbstractItemView*>(focus()); ++i)
