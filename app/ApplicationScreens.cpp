@@ -37,10 +37,11 @@ ScreenRegistry applicationScreens()
                 });
     screens.add(name(MainLayout::kResultsScreen), [](lifecycle::AppContext& context) {
         return new ResultsScreen(context.defaults(), context.mailComposer(), context.alertPresenter(),
-                                 context.fileChooser(), context.applicationSettings().storePageAddress, context.palette());
+                                 context.fileChooser(), context.applicationSettings().storePageAddress, context.palette(),
+                                 context.timeAndPlace());
     });
     screens.add(name(MainLayout::kChartScreen),
-                [](lifecycle::AppContext& context) { return new ResultsChartScreen(context.defaults(), context.palette()); });
+                [](lifecycle::AppContext& context) { return new ResultsChartScreen(context.defaults(), context.palette(), context.timeAndPlace()); });
     screens.add(name(Spo2CalibrationScreen::kIdentifier),
                 [](lifecycle::AppContext& context) { return new Spo2CalibrationScreen(spo2CalibrationServices(context)); });
     screens.add(name(OptionsScreen::kIdentifier), [](lifecycle::AppContext& context) { return new OptionsScreen(context); });

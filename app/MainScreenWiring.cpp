@@ -92,6 +92,7 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
     };
     services.shownWarnings = std::move(shownWarnings);
     services.palette = &context.palette();
+    services.locale = context.timeAndPlace().locale;
     // Qt 6.4 on the desktop has no camera permission: access is granted.
     services.cameraAccess.authorizationStatus = [] { return platform::camera::AuthorizationStatus::Authorized; };
     services.cameraAccess.requestAccess = [](std::function<void(bool)> answer) { answer(true); };

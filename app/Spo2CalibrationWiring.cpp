@@ -15,6 +15,7 @@ Spo2CalibrationScreen::Services spo2CalibrationServices(lifecycle::AppContext& c
     services.deviceRow = context.deviceRow();
     services.defaults = &context.defaults();
     services.palette = &context.palette();
+    services.locale = context.timeAndPlace().locale;
     services.runAfter = [&queue = context.queue()](double delaySeconds, std::function<void()> work) {
         queue.postAfter(platform::queue::secondsToDuration(delaySeconds), std::move(work));
     };

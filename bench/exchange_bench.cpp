@@ -8,6 +8,7 @@
 #include "history/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
@@ -55,7 +56,7 @@ void BM_Import(benchmark::State& state)
     const bool fhir = state.range(1) != 0;
     const auto incoming = records(static_cast<int>(state.range(0)), 1);
     const auto file = std::filesystem::temp_directory_path() / "lumitra-bench-import.json";
-    std::ofstream(file) << (fhir ? exchange::fhirExportOfRecords(incoming, kBerlin).text : exchange::historyJsonExport(incoming, kBerlin));
+    std::ofstream(file) << (fhir ? nlohmann::ordered_json::parse(exchange::fhirExportOfRecords(incoming, kBerlin).text).dump() : exchange::historyJsonExport(incoming, kBerlin));
     const auto stored = records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();

@@ -3,7 +3,7 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
-#include "platform/foundation/Clock.h"
+#include "platform/foundation/TimeAndPlace.h"
 #include "platform/foundation/DeviceLocale.h"
 
 #include <benchmark/benchmark.h>
@@ -39,18 +39,9 @@ std::vector<history::MeasurementRecord> history(int count)
     return records;
 }
 
-struct FixedTime {
-    FixedTime()
-    {
-        platform::foundation::Clock::setFixed(kNow);
-        platform::foundation::DeviceLocale::setOverride(platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
-    }
-    ~FixedTime()
-    {
-        platform::foundation::Clock::setFixed(std::nullopt);
-        platform::foundation::DeviceLocale::setOverride(std::nullopt);
-    }
-};
+// The moment and place the benchmarks are timed at.
+const platform::foundation::TimeAndPlace kFixed{platform::foundation::Clock::fixedAt(kNow),
+                                                platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"}};
 
 void BM_AppendRecord(benchmark::State& state)
 {
@@ -83,22 +74,20 @@ BENCHMARK(BM_ReadHistory)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_Last3MonthsForLabel(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    const FixedTime fixed;
     history::HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.recordsWith(3, 90));
+        benchmark::DoNotOptimize(store.recordsWith(3, 90, kFixed));
 }
 BENCHMARK(BM_Last3MonthsForLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The aggregation alone, over a list in memory as the chart screen has it.
 void BM_ChartSeries(benchmark::State& state)
 {
-    const FixedTime fixed;
     const std::vector<history::MeasurementRecord> records = history(static_cast<int>(state.range(0)));
     const auto period = static_cast<std::int32_t>(state.range(1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(history::chartSeries(records, period));
+        benchmark::DoNotOptimize(history::chartSeries(records, period, kFixed));
 }
 BENCHMARK(BM_ChartSeries)->Args({10000, -1})->Args({10000, 90})->Unit(benchmark::kMillisecond);
 
@@ -106,11 +95,10 @@ BENCHMARK(BM_ChartSeries)->Args({10000, -1})->Args({10000, 90})->Unit(benchmark:
 void BM_ChartFor3Months(benchmark::State& state)
 {
     BenchDataDirectory directory;
-    const FixedTime fixed;
     history::HistoryStore store(directory.defaults());
     store.replaceAll(history(static_cast<int>(state.range(0))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(history::chartSeries(store.recordsWith(-1, 90), 90));
+        benchmark::DoNotOptimize(history::chartSeries(store.recordsWith(-1, 90, kFixed), 90, kFixed));
 }
 BENCHMARK(BM_ChartFor3Months)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,7 @@
 #include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 #include "history/UserDefaults.h"
-#include "platform/foundation/Clock.h"
+#include "platform/foundation/TimeAndPlace.h"
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/ui/qt/SegmentedControl.h"
 
@@ -45,9 +45,6 @@ class StoredHistory {
 public:
     explicit StoredHistory(int count)
     {
-        platform::foundation::Clock::setFixed(kNow);
-        platform::foundation::DeviceLocale::setOverride(platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
-
         std::vector<history::MeasurementRecord> records;
         const double span = 3 * 365 * 86400.0;
         for (int i = 0; i < count; ++i) {
@@ -61,11 +58,9 @@ public:
         }
         history::HistoryStore(directory_.defaults()).replaceAll(records);
     }
-    ~StoredHistory()
-    {
-        platform::foundation::Clock::setFixed(std::nullopt);
-        platform::foundation::DeviceLocale::setOverride(std::nullopt);
-    }
+    // The moment and place the screens are timed at.
+    const platform::foundation::TimeAndPlace at{platform::foundation::Clock::fixedAt(kNow),
+                                                platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"}};
 
     history::UserDefaults& defaults() { return directory_.defaults(); }
 
@@ -79,7 +74,7 @@ void BM_ResultsScreenOpen(benchmark::State& state)
     ensureApplication();
     StoredHistory history(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto screen = std::make_unique<app::ResultsScreen>(history.defaults(), nullptr, nullptr, nullptr, std::string(), platform::ui::Palette::light());
+        auto screen = std::make_unique<app::ResultsScreen>(history.defaults(), nullptr, nullptr, nullptr, std::string(), platform::ui::Palette::light(), history.at);
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -99,7 +94,7 @@ void BM_ChartsRedraw(benchmark::State& state)
 {
     ensureApplication();
     StoredHistory history(10000);
-    app::ResultsChartScreen screen(history.defaults(), platform::ui::Palette::light());
+    app::ResultsChartScreen screen(history.defaults(), platform::ui::Palette::light(), history.at);
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.show();

@@ -36,9 +36,10 @@ constexpr const char* kUsage =
     "--png FILE draws the app's charts screen for that choice into a picture.\n");
 
 // The points as --json prints them: each day as yyyy-MM-dd in the user's zone.
-nlohmann::json pointsJson(const std::vector<history::ChartDataEntry>& points, const char* unit)
+nlohmann::json pointsJson(const std::vector<history::ChartDataEntry>& points, const char* unit,
+                          const platform::foundation::DeviceLocale& locale)
 {
-    const auto days = history::DeviceDateFormatter::withPattern("yyyy-MM-dd");
+    const auto days = history::DeviceDateFormatter::withPattern("yyyy-MM-dd", locale);
     nlohmann::json list = nlohmann::json::array();
     for (const auto& point : points)
         list.push_back({{"date", days.format(platform::foundation::instantFromSeconds(point.x))}, {unit, point.y}});
@@ -89,7 +90,7 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
         problem += _(", so it cannot draw the charts (--png)");
 #endif
         std::string png;
-        if (!draw || !draw->drawChartsPicture(context.defaults(), period, label, png, problem) ||
+        if (!draw || !draw->drawChartsPicture(context.defaults(), period, label, context.timeAndPlace(), png, problem) ||
             !writeOutput(picture, png, problem)) {
             std::fprintf(stderr, "lumitra chart: %s\n", problem.c_str());
             return kExitFailure;
@@ -99,26 +100,26 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     }
 
     // Each day's sums are gathered as the period's records are read.
-    history::ChartAggregator aggregator(history::chartPeriodDays(period));
+    history::ChartAggregator aggregator(history::chartPeriodDays(period), context.timeAndPlace());
     const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { aggregator.add(record); };
     std::string problem;
-    if (!history::HistoryStore(context.defaults()).visitWith(label, history::chartPeriodDays(period), {&add, 1}, problem)) {
+    if (!history::HistoryStore(context.defaults()).visitWith(label, history::chartPeriodDays(period), context.timeAndPlace(), {&add, 1}, problem)) {
         std::fprintf(stderr, _("lumitra chart: the history cannot be read: %s\n"), problem.c_str());
         return kExitFailure;
     }
     const history::ChartSeries series = aggregator.finish();
     if (json) {
-        const nlohmann::json points = {{"heartrate", pointsJson(series.hr, "bpm")}, {"spo2", pointsJson(series.spo2, "percent")}};
+        const nlohmann::json points = {{"heartrate", pointsJson(series.hr, "bpm", context.timeAndPlace().locale)}, {"spo2", pointsJson(series.spo2, "percent", context.timeAndPlace().locale)}};
         std::printf("%s\n", points.dump(2).c_str());
         return kExitOk;
     }
     // Dates carry their years when any is not this year's.
-    double first = platform::foundation::secondsSince1970(platform::foundation::Clock::now());
+    double first = platform::foundation::secondsSince1970(context.timeAndPlace().now());
     const double now = first;
     for (const auto* points : {&series.hr, &series.spo2})
         if (!points->empty())
             first = std::min(first, points->front().x);
-    const history::ChartDateCaptions captions(first, now);
+    const history::ChartDateCaptions captions(context.timeAndPlace().locale, first, now);
     const auto print = [&](const char* name, const std::vector<history::ChartDataEntry>& points, const char* unit) {
         std::printf(_("%s (data points are averaged for each day):\n"), name);
         if (points.empty())

@@ -11,8 +11,8 @@
 
 namespace lumitra::cli {
 
-bool drawChartsPicture(history::UserDefaults& defaults, history::ChartPeriod period, int label, std::string& png,
-                       std::string& problem)
+bool drawChartsPicture(history::UserDefaults& defaults, history::ChartPeriod period, int label,
+                       const platform::foundation::TimeAndPlace& at, std::string& png, std::string& problem)
 {
     // A picture never needs a display, whatever the session has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,7 +22,7 @@ bool drawChartsPicture(history::UserDefaults& defaults, history::ChartPeriod per
     QApplication application(argc, argv);
 
     // The picture is always of the light scheme.
-    app::ResultsChartScreen screen(defaults, platform::ui::Palette::light());
+    app::ResultsChartScreen screen(defaults, platform::ui::Palette::light(), at);
     screen.resize(375, 667);
     screen.buildIfNeeded();
     screen.elements().segmentPeriod->setSelectedSegmentIndex(static_cast<int>(period));

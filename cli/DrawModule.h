@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/MeasurementPlot.h"
+#include "platform/foundation/TimeAndPlace.h"
 #include "history/ChartPeriod.h"
 #include "platform/camera/CameraPlatform.h"
 #include "platform/queue/MainQueue.h"
@@ -25,8 +26,8 @@ struct DrawModule {
     // The app's charts screen of the history in `defaults` for the period
     // and label (-1: any) as the bytes of a PNG, without a display; the
     // program writes them, as every file it writes.
-    bool (*drawChartsPicture)(history::UserDefaults& defaults, history::ChartPeriod period, int label, std::string& png,
-                              std::string& problem);
+    bool (*drawChartsPicture)(history::UserDefaults& defaults, history::ChartPeriod period, int label,
+                              const platform::foundation::TimeAndPlace& at, std::string& png, std::string& problem);
     // See MeasurementPlot.h.
     bool (*drawMeasurementPlot)(const MeasurementPlotInput& input, std::string& png, std::string& problem);
     // None when the machine has no camera. With `drawsPlot`, the event loop

@@ -71,14 +71,14 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     }
     const int days = history::chartPeriodDays(period);
     if (days >= 0) {
-        history::DeviceCalendar calendar;
-        const platform::foundation::Instant now = platform::foundation::Clock::now();
+        history::DeviceCalendar calendar(context.timeAndPlace().locale);
+        const platform::foundation::Instant now = context.timeAndPlace().now();
         std::erase_if(samples,
                       [&](const platform::health::HealthSample& sample) { return calendar.daysAgo(sample.startDate, now) >= days; });
     }
     exchange::FhirExportCounts exported;
     OutputStream out(path);
-    exchange::writeFhirExportOfSamples(samples, platform::foundation::DeviceLocale::current(), out, exported);
+    exchange::writeFhirExportOfSamples(samples, context.timeAndPlace().locale, out, exported);
     std::string problem;
     if (!out.finish(problem)) {
         std::fprintf(stderr, "lumitra health: %s\n", problem.c_str());

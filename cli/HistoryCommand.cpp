@@ -124,9 +124,9 @@ std::string calibratedMark(const history::MeasurementRecord& record)
 // What an edit did, as an exit code.
 // Which record an edit reached, as `history list` shows it: positions count
 // from the newest, so the user sees it was the one they meant.
-std::string describedRecord(const history::MeasurementRecord& record)
+std::string describedRecord(const history::MeasurementRecord& record, const platform::foundation::DeviceLocale& locale)
 {
-    const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
+    const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime(locale));
     std::string text = texts.date + "  " + texts.heartrate + "  " + texts.spo2 + calibratedMark(record);
     if (record.grade)
         text += "  " + shownGrade(record);
@@ -246,8 +246,10 @@ std::function<Outcome(const std::string&)> labelInto(int& label)
     };
 }
 
-int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int list(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
+    history::UserDefaults& defaults = context.defaults();
+    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
     int label = -1;
     int days = -1;
     bool json = false;
@@ -267,9 +269,9 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
 
     // Newest first, one record at a time: a long history is never held whole,
     // and the JSON array is written as it goes, laid out as one dump(2).
-    const auto rowDates = history::DeviceDateFormatter::mediumDateShortTime();
-    history::DeviceCalendar calendar;
-    const platform::foundation::Instant now = platform::foundation::Clock::now();
+    const auto rowDates = history::DeviceDateFormatter::mediumDateShortTime(at.locale);
+    history::DeviceCalendar calendar(at.locale);
+    const platform::foundation::Instant now = at.now();
     size_t position = 0;
     size_t listed = 0;
     std::string problem;
@@ -301,7 +303,7 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
             return true;
         },
         // Positions count every record, also those the period passes over.
-        problem, days >= 0 ? std::optional<int>(days) : std::nullopt, [&] { ++position; });
+        problem, days >= 0 ? std::optional<history::HistoryStore::RecentDays>({days, now}) : std::nullopt, [&] { ++position; });
     if (!read) {
         // What was printed before the failure is cut off, and said to be.
         if (json && listed > 0)
@@ -319,9 +321,10 @@ int list(history::UserDefaults& defaults, const std::vector<std::string>& args)
 int annotationRefused(const history::AnnotationRefusal& refusal) { return usageError(annotationRefusalText(refusal)); }
 
 // Sets the annotation of the record at `position`, printing it as changed.
-int annotate(history::UserDefaults& defaults, const std::string& position,
+int annotate(lifecycle::AppContext& context, const std::string& position,
              const std::function<void(history::MeasurementAnnotation&)>& change, const char* done)
 {
+    history::UserDefaults& defaults = context.defaults();
     const auto values = storedValues(defaults);
     if (!values)
         return kExitFailure;
@@ -334,10 +337,10 @@ int annotate(history::UserDefaults& defaults, const std::string& position,
     const history::MeasurementRecord annotated = history::HistoryStore::annotated(record, annotation);
     std::string problem;
     return editOutcome(history::HistoryStore(defaults).annotate(record, annotation, &problem), position, problem,
-                       withValues(_(done), {position, describedRecord(annotated)}));
+                       withValues(_(done), {position, describedRecord(annotated, context.timeAndPlace().locale)}));
 }
 
-int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int label(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     if (args.empty())
         return usageError(_("label needs a POSITION"));
@@ -370,7 +373,7 @@ int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
     for (int flag : chosen)
         flags[static_cast<size_t>(flag)] = true;
     return annotate(
-        defaults, args[0],
+        context, args[0],
         [&](history::MeasurementAnnotation& annotation) {
             annotation.labels = flags;
             annotation.customLabels = *ownLabels;
@@ -378,7 +381,7 @@ int label(history::UserDefaults& defaults, const std::vector<std::string>& args)
         N_("labelled %1: %2"));
 }
 
-int note(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int note(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
     if (args.empty())
         return usageError(_("note needs a POSITION"));
@@ -389,12 +392,14 @@ int note(history::UserDefaults& defaults, const std::vector<std::string>& args)
     if (!text)
         return annotationRefused(refusal);
     return annotate(
-        defaults, args[0], [&](history::MeasurementAnnotation& annotation) { annotation.note = *text; },
+        context, args[0], [&](history::MeasurementAnnotation& annotation) { annotation.note = *text; },
         text->empty() ? N_("note removed from %1: %2") : N_("noted %1: %2"));
 }
 
-int show(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int show(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
+    history::UserDefaults& defaults = context.defaults();
+    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
     std::string position;
     bool json = false;
     OptionTable table("history", {{"--json", "", "", setTrue(json)}});
@@ -420,12 +425,14 @@ int show(history::UserDefaults& defaults, const std::vector<std::string>& args)
     if (json)
         std::printf("%s\n", recordDetailJson(record, shown).dump(2).c_str());
     else
-        std::fputs(recordDetailText(record, shown, values->size()).c_str(), stdout);
+        std::fputs(recordDetailText(record, shown, values->size(), at.locale).c_str(), stdout);
     return kExitOk;
 }
 
-int remove(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int remove(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
+    history::UserDefaults& defaults = context.defaults();
+    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
     if (args.size() != 1)
         return usageError(_("delete needs exactly one POSITION"));
     const auto values = storedValues(defaults);
@@ -436,7 +443,7 @@ int remove(history::UserDefaults& defaults, const std::vector<std::string>& args
         return usageError(withValues(_("no record at position '%1' (there are %2)"), {args[0], std::to_string(values->size())}));
     std::string problem;
     return editOutcome(history::HistoryStore(defaults).remove({(*values)[*index]}, &problem), args[0], problem,
-                       withValues(_("deleted %1: %2"), {args[0], describedRecord((*values)[*index])}));
+                       withValues(_("deleted %1: %2"), {args[0], describedRecord((*values)[*index], at.locale)}));
 }
 
 // "1,3,5-7": positions counting from 1, each within 1..count; list order
@@ -511,12 +518,12 @@ int exportMail(lifecycle::AppContext& context, const std::vector<std::string>& a
     for (size_t position : positions)
         records.push_back(&values[values.size() - position]);
 
-    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    const platform::foundation::DeviceLocale& locale = context.timeAndPlace().locale;
     const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale);
     const platform::mail::MailMessage mail = format == "text" ? history::ResultsMail::textMail(records, storePageAddress, exportDates)
-                                              : history::ResultsMail::csvMail(records, storePageAddress, exportDates, platform::foundation::Clock::now(), locale);
+                                              : history::ResultsMail::csvMail(records, storePageAddress, exportDates, context.timeAndPlace().now(), locale);
     platform::mail::MimeEnvelope envelope;
-    envelope.boundarySeed = path + std::to_string(platform::foundation::microsecondsSince1970(platform::foundation::Clock::now()));
+    envelope.boundarySeed = path + std::to_string(platform::foundation::microsecondsSince1970(context.timeAndPlace().now()));
     const std::string message = platform::mail::buildMimeMessage(mail, envelope);
     std::string problem;
     if (!writeOutput(path, message, problem)) {
@@ -560,12 +567,12 @@ int exportDocument(lifecycle::AppContext& context, const std::vector<std::string
     // Written as the history is read; an unreadable history is said, and
     // the file is then not written at all.
     history::UserDefaults& defaults = context.defaults();
-    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    const platform::foundation::DeviceLocale& locale = context.timeAndPlace().locale;
     const history::HistoryStore store(defaults);
     std::string unread;
     bool read = false;
     const auto visit = [&](std::span<const history::HistoryStore::RecordVisit> rounds) {
-        read = store.visitWith(label, history::chartPeriodDays(period), rounds, unread);
+        read = store.visitWith(label, history::chartPeriodDays(period), context.timeAndPlace(), rounds, unread);
         return read;
     };
     OutputStream out(path);
@@ -616,8 +623,10 @@ int exportDocument(lifecycle::AppContext& context, const std::vector<std::string
     return kExitOk;
 }
 
-int importRecords(history::UserDefaults& defaults, const std::vector<std::string>& args)
+int importRecords(lifecycle::AppContext& context, const std::vector<std::string>& args)
 {
+    history::UserDefaults& defaults = context.defaults();
+    const platform::foundation::TimeAndPlace& at = context.timeAndPlace();
     std::string path;
     exchange::HistoryImportOptions options;
     OptionTable table("history", {{"--skip-bad", "", "", setTrue(options.skipBad)}});
@@ -638,9 +647,9 @@ int importRecords(history::UserDefaults& defaults, const std::vector<std::string
         const auto contents = readStandardInput(exchange::kMaxImportBytes, problem);
         if (!contents)
             return usageError(withValues(_("%1; nothing was imported"), {problem}));
-        result = exchange::importHistoryText(defaults, *contents, inputName(path), options);
+        result = exchange::importHistoryText(defaults, *contents, inputName(path), options, at.locale);
     } else {
-        result = exchange::importHistoryFile(defaults, path, options);
+        result = exchange::importHistoryFile(defaults, path, options, at.locale);
     }
     const std::string source = inputName(path);
     constexpr size_t kShownProblems = 20;
@@ -680,7 +689,7 @@ int exportRecords(lifecycle::AppContext& context, const std::vector<std::string>
     if (const auto refused = refuseOutputFiles(context, "history", {{path}}, force))
         return *refused;
     // Newest first, line by line as the history is read.
-    const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss");
+    const auto exportDates = history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", context.timeAndPlace().locale);
     OutputStream out(path);
     std::string lines = "Date,Heart Rate,Saturation\n";
     size_t written = 0;
@@ -730,19 +739,19 @@ int run(lifecycle::AppContext& context, const std::vector<std::string>& args)
     if (!rest.empty() && !rest[0].starts_with("--"))
         rest.erase(rest.begin());
     if (action == "list")
-        return list(context.defaults(), rest);
+        return list(context, rest);
     if (action == "show")
-        return show(context.defaults(), rest);
+        return show(context, rest);
     if (action == "label")
-        return label(context.defaults(), rest);
+        return label(context, rest);
     if (action == "note")
-        return note(context.defaults(), rest);
+        return note(context, rest);
     if (action == "delete")
-        return remove(context.defaults(), rest);
+        return remove(context, rest);
     if (action == "export")
         return exportRecords(context, rest);
     if (action == "import")
-        return importRecords(context.defaults(), rest);
+        return importRecords(context, rest);
     return usageError(withValues(_("unknown action '%1'"), {action}) +
                       didYouMean(action, {"list", "show", "label", "note", "delete", "export", "import"}));
 }

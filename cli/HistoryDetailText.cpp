@@ -141,9 +141,10 @@ const char* shownName(history::VariabilityShown shown)
 
 } // namespace
 
-std::string recordDetailText(const history::MeasurementRecord& record, size_t position, size_t count)
+std::string recordDetailText(const history::MeasurementRecord& record, size_t position, size_t count,
+                             const platform::foundation::DeviceLocale& locale)
 {
-    const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
+    const auto texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime(locale));
     std::string text = withValues(_("Measurement %1 of %2"), {std::to_string(position), std::to_string(count)}) +
                        (texts.date.empty() ? std::string() : ", " + texts.date) + "\n";
     text += _("  Heart rate  ") + texts.heartrate + "\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/DeviceLocale.h"
+
 #include "history/MeasurementRecord.h"
 
 #include <nlohmann/json.hpp>
@@ -10,7 +12,8 @@ namespace lumitra::cli {
 
 // `history show POSITION`: one record with its detail, as text for a
 // terminal and as one JSON object.
-std::string recordDetailText(const history::MeasurementRecord& record, size_t position, size_t count);
+std::string recordDetailText(const history::MeasurementRecord& record, size_t position, size_t count,
+                             const platform::foundation::DeviceLocale& locale);
 nlohmann::ordered_json recordDetailJson(const history::MeasurementRecord& record, size_t position);
 
 } // namespace lumitra::cli

@@ -37,7 +37,9 @@ private:
     // The defaults (history included) need not outlive the measurement, so
     // they pay no file or disk sync.
     std::unique_ptr<history::UserDefaults> defaults_;
-    support::RatingPrompt ratingPrompt_{*defaults_};
+    // The rating prompt's days go by the system's clock.
+    platform::foundation::Clock clock_;
+    support::RatingPrompt ratingPrompt_{*defaults_, clock_};
 };
 
 } // namespace lumitra::evaluation

@@ -181,8 +181,8 @@ bool sampleEntries(const platform::health::HealthSample& sample, FhirEntries& en
 }
 
 // The observations' ids. Two entries of the same key can only have the same
-// start; only keys whose start more than one entry shares are counted, so
-// that a long history needs no table of its keys.
+// start; only keys whose start may be shared are counted, so that a long
+// history needs no table of its keys.
 class ObservationIds {
 public:
     explicit ObservationIds(std::vector<std::int64_t> sharedStarts) : sharedStarts_(std::move(sharedStarts)) {}
@@ -397,23 +397,45 @@ void writeDevice(JsonTextWriter& json)
 using EntryVisitor = std::function<void(const FhirEntries& entries)>;
 using EntrySource = std::function<bool(std::span<const EntryVisitor> rounds)>;
 
-// The starts two or more entries share (of different records or samples).
-std::vector<std::int64_t> sharedStarts(std::vector<std::int64_t> starts)
-{
-    std::sort(starts.begin(), starts.end());
-    std::vector<std::int64_t> shared;
-    for (size_t i = 1; i < starts.size(); ++i)
-        if (starts[i] == starts[i - 1] && (shared.empty() || shared.back() != starts[i]))
-            shared.push_back(starts[i]);
-    return shared;
-}
+// The starts that may be shared by two or more entries (of different
+// records or samples), gathered entry by entry without keeping every start:
+// a history is mostly in date order, and there an entry that shares a start
+// comes right after one with it. An entry earlier than one before it is
+// kept aside with its start, so that any start met twice is among those
+// gathered (some never met twice too, which only costs a look-up).
+class SharedStarts {
+public:
+    void add(std::int64_t start)
+    {
+        if (!latest_ || start > *latest_)
+            latest_ = start;
+        else
+            candidates_.push_back(start); // the latest's again, or one out of order
+    }
+    std::vector<std::int64_t> sorted()
+    {
+        std::sort(candidates_.begin(), candidates_.end());
+        candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+        return std::move(candidates_);
+    }
+
+private:
+    std::optional<std::int64_t> latest_;
+    std::vector<std::int64_t> candidates_;
+};
 
 // Three rounds: the starts entries share, the observations' ids for the
 // bundle's id, and then the bundle.
 bool writeBundle(const EntrySource& source, const platform::foundation::DeviceLocale& locale, ExportStream& out,
                  FhirExportCounts& counts)
 {
-    std::vector<std::int64_t> starts;
+    SharedStarts starts;
+    std::optional<std::vector<std::int64_t>> shared; // once the first round is done
+    const auto sharedStarts = [&]() -> const std::vector<std::int64_t>& {
+        if (!shared)
+            shared = starts.sorted();
+        return *shared;
+    };
     std::optional<ObservationIds> ids;
     NameBasedUuid bundleId(lumitraUuidNamespace()); // the digest of every observation's id
     bundleId.add("bundle:");
@@ -428,16 +450,16 @@ bool writeBundle(const EntrySource& source, const platform::foundation::DeviceLo
         json.key("type").value("collection");
         json.key("entry").beginArray();
         writeDevice(json);
-        ids.emplace(sharedStarts(std::move(starts)));
+        ids.emplace(sharedStarts()); // counted afresh for the bundle's own ids
     };
     counts = {};
     const std::vector<EntryVisitor> rounds = {
         [&](const FhirEntries& entries) {
-            starts.push_back(platform::foundation::microsecondsSince1970(entries.observations.front().start));
+            starts.add(platform::foundation::microsecondsSince1970(entries.observations.front().start));
         },
         [&](const FhirEntries& entries) {
             if (!ids)
-                ids.emplace(sharedStarts(starts));
+                ids.emplace(sharedStarts());
             for (const auto& observation : entries.observations)
                 bundleId.add(ids->idOf(observation));
         },

@@ -42,12 +42,12 @@ struct HistoryImportResult {
 // the write fails.
 HistoryImportResult importHistoryFile(history::UserDefaults& defaults, const std::filesystem::path& file,
                                       const HistoryImportOptions& options,
-                                      const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
+                                      const platform::foundation::DeviceLocale& locale);
 
 // The same for an export already read, such as standard input's; `name`
 // stands for it in the messages.
 HistoryImportResult importHistoryText(history::UserDefaults& defaults, const std::string& contents, const std::string& name,
                                       const HistoryImportOptions& options,
-                                      const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
+                                      const platform::foundation::DeviceLocale& locale);
 
 } // namespace lumitra::exchange

@@ -195,7 +195,7 @@ void writeSynced(const std::filesystem::path& file, const std::string& bytes)
 // store as it was ever holds less than it.
 std::filesystem::path keepAside(const std::filesystem::path& file, const std::string& image)
 {
-    const std::string stamp = platform::store::localStamp();
+    const std::string stamp = platform::store::localStamp(platform::foundation::Clock().now());
     for (int attempt = 1;; ++attempt) {
         const auto target = file.parent_path() / (file.stem().string() + "-before-restore-" + stamp +
                                                   (attempt > 1 ? "-" + std::to_string(attempt) : "") +
@@ -287,7 +287,7 @@ BackupResult backupStores(const std::vector<StoreFile>& stores, const std::files
             for (size_t i = 0; i < stores.size(); ++i) {
                 insert.bindText(1, stores[i].name)
                     .bindInteger(2, stores[i].format->applicationId)
-                    .bindInteger(3, platform::foundation::microsecondsSince1970(platform::foundation::Clock::now()))
+                    .bindInteger(3, platform::foundation::microsecondsSince1970(platform::foundation::Clock().now()))
                     .bindBlob(4, images[i]);
                 insert.step();
                 insert.reset();

@@ -1,7 +1,6 @@
 #include "history/ChartAggregation.h"
 
 #include "history/DeviceCalendar.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -70,8 +69,8 @@ struct ChartAggregator::Days {
     std::vector<std::pair<std::string, DailyAccumulator>> days; // in the order their first records came
 };
 
-ChartAggregator::ChartAggregator(std::int32_t daysAgo)
-    : daysAgo_(daysAgo), calendar_(std::make_unique<DeviceCalendar>()),
+ChartAggregator::ChartAggregator(std::int32_t daysAgo, const platform::foundation::TimeAndPlace& at)
+    : daysAgo_(daysAgo), clock_(at.clock), calendar_(std::make_unique<DeviceCalendar>(at.locale)),
       days_(std::make_unique<Days>())
 {
 }
@@ -95,7 +94,7 @@ void ChartAggregator::add(const MeasurementRecord& record)
 
 ChartSeries ChartAggregator::finish()
 {
-    const platform::foundation::Instant now = platform::foundation::Clock::now();
+    const platform::foundation::Instant now = clock_.now();
     ChartSeries series;
     series.minTimestamp = platform::foundation::secondsSince1970(now);
     series.maxTimestamp = 0;
@@ -154,9 +153,10 @@ ChartSeries ChartAggregator::finish()
     return series;
 }
 
-ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo)
+ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo,
+                        const platform::foundation::TimeAndPlace& at)
 {
-    ChartAggregator aggregator(daysAgo);
+    ChartAggregator aggregator(daysAgo, at);
     for (const auto& record : records)
         aggregator.add(record);
     return aggregator.finish();

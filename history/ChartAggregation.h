@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/TimeAndPlace.h"
+
 #include "history/MeasurementRecord.h"
 
 #include <cstdint>
@@ -50,7 +52,8 @@ class DeviceCalendar;
 // each day's sums are kept.
 class ChartAggregator {
 public:
-    explicit ChartAggregator(std::int32_t daysAgo); // today is the clock's at finish()
+    // Days in the calendar of `at`; today is its clock's at finish().
+    ChartAggregator(std::int32_t daysAgo, const platform::foundation::TimeAndPlace& at);
     ~ChartAggregator();
     ChartAggregator(const ChartAggregator&) = delete;
     ChartAggregator& operator=(const ChartAggregator&) = delete;
@@ -62,6 +65,7 @@ private:
     struct Days;
 
     std::int32_t daysAgo_;
+    platform::foundation::Clock clock_;
     std::unique_ptr<DeviceCalendar> calendar_;
     std::unique_ptr<Days> days_;
     bool first_ = false; // a record was added
@@ -69,6 +73,7 @@ private:
 };
 
 // The same of a list.
-ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo);
+ChartSeries chartSeries(const std::vector<MeasurementRecord>& records, std::int32_t daysAgo,
+                        const platform::foundation::TimeAndPlace& at);
 
 } // namespace lumitra::history

@@ -9,14 +9,7 @@
 
 namespace lumitra::history {
 
-ChartDateCaptions::ChartDateCaptions() : ChartDateCaptions(platform::foundation::DeviceLocale::current()) {}
-
 ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale) { open(locale, u"dd MMM"); }
-
-ChartDateCaptions::ChartDateCaptions(double from, double to)
-    : ChartDateCaptions(platform::foundation::DeviceLocale::current(), from, to)
-{
-}
 
 ChartDateCaptions::ChartDateCaptions(const platform::foundation::DeviceLocale& locale, double from, double to)
 {

@@ -19,10 +19,8 @@ namespace lumitra::history {
 // year it is.
 class ChartDateCaptions {
 public:
-    ChartDateCaptions(); // the current DeviceLocale
     explicit ChartDateCaptions(const platform::foundation::DeviceLocale& locale);
     // For an axis from `from` to `to` seconds since 1970.
-    ChartDateCaptions(double from, double to); // the current DeviceLocale
     ChartDateCaptions(const platform::foundation::DeviceLocale& locale, double from, double to);
     ~ChartDateCaptions();
     ChartDateCaptions(const ChartDateCaptions&) = delete;

@@ -30,9 +30,9 @@ int chartPeriodDays(ChartPeriod period)
 }
 
 std::vector<MeasurementRecord> recordsForChartPeriod(UserDefaults& defaults, ChartPeriod period, int label,
-                                                     std::string* problem)
+                                                     const platform::foundation::TimeAndPlace& at, std::string* problem)
 {
-    return HistoryStore(defaults).recordsWith(label, chartPeriodDays(period), problem);
+    return HistoryStore(defaults).recordsWith(label, chartPeriodDays(period), at, problem);
 }
 
 std::optional<ChartPeriod> parseChartPeriod(std::string_view text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/TimeAndPlace.h"
+
 #include "history/MeasurementRecord.h"
 
 #include <optional>
@@ -17,10 +19,11 @@ enum class ChartPeriod { Week = 0, Month = 1, ThreeMonths = 2, All = 3 };
 
 // The days handed to the aggregation: 7, 30, 90, or -1 for all.
 int chartPeriodDays(ChartPeriod period);
-// The records of the period with the label (-1: any label), in history
-// order. With `problem`, a history that cannot be read sets it.
+// The records of the period before the time of `at` with the label (-1:
+// any label), in history order. With `problem`, a history that cannot be
+// read sets it.
 std::vector<MeasurementRecord> recordsForChartPeriod(UserDefaults& defaults, ChartPeriod period, int label,
-                                                     std::string* problem = nullptr);
+                                                     const platform::foundation::TimeAndPlace& at, std::string* problem = nullptr);
 // "week", "month", "3months", "all".
 std::optional<ChartPeriod> parseChartPeriod(std::string_view text);
 

@@ -23,7 +23,6 @@ platform::foundation::Instant fromUDate(UDate milliseconds)
 
 } // namespace
 
-DeviceCalendar::DeviceCalendar() : DeviceCalendar(platform::foundation::DeviceLocale::current()) {}
 
 DeviceCalendar::DeviceCalendar(const platform::foundation::DeviceLocale& locale)
 {

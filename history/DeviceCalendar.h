@@ -19,7 +19,6 @@ namespace lumitra::history {
 // one costs more than using it, so a pass over many records makes one.
 class DeviceCalendar {
 public:
-    DeviceCalendar(); // the current DeviceLocale
     explicit DeviceCalendar(const platform::foundation::DeviceLocale& locale);
     ~DeviceCalendar();
     DeviceCalendar(const DeviceCalendar&) = delete;

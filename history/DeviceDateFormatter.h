@@ -23,8 +23,8 @@ class DayPatternFormatter;
 // DayPatternFormatter); one thread at a time.
 class DeviceDateFormatter {
 public:
-    static DeviceDateFormatter withPattern(const std::string& pattern, const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
-    static DeviceDateFormatter mediumDateShortTime(const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
+    static DeviceDateFormatter withPattern(const std::string& pattern, const platform::foundation::DeviceLocale& locale);
+    static DeviceDateFormatter mediumDateShortTime(const platform::foundation::DeviceLocale& locale);
 
     DeviceDateFormatter(DeviceDateFormatter&&) noexcept;
     DeviceDateFormatter& operator=(DeviceDateFormatter&&) noexcept;

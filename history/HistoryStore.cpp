@@ -60,14 +60,14 @@ std::optional<HistoryReading> HistoryStore::reading(std::string& problem) const
 }
 
 bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&)>& visit, std::string& problem,
-                                    std::optional<int> days, const std::function<void()>& passedOver) const
+                                    std::optional<RecentDays> recent, const std::function<void()>& passedOver) const
 {
     problem.clear();
     // A record within the last `days` calendar days starts its day less than
     // `days` days ago; two more days cover any clock change or zone.
     std::optional<platform::foundation::Instant> datedFrom;
-    if (days && *days >= 0)
-        datedFrom = platform::foundation::Clock::now() - std::chrono::hours(24) * (static_cast<std::int64_t>(*days) + 2);
+    if (recent && recent->days >= 0)
+        datedFrom = recent->now - std::chrono::hours(24) * (static_cast<std::int64_t>(recent->days) + 2);
     return defaults_.visitEncodedListFromLast(
         HistoryKey::kValues,
         [&](std::string_view encoded, std::string& undecodable) -> std::optional<bool> {
@@ -79,11 +79,12 @@ bool HistoryStore::visitNewestFirst(const std::function<bool(MeasurementRecord&&
         &problem, datedFrom, passedOver);
 }
 
-bool HistoryStore::visitWith(int label, int days, std::span<const RecordVisit> rounds, std::string& problem) const
+bool HistoryStore::visitWith(int label, int days, const platform::foundation::TimeAndPlace& at,
+                             std::span<const RecordVisit> rounds, std::string& problem) const
 {
     problem.clear();
-    DeviceCalendar calendar;
-    const platform::foundation::Instant now = platform::foundation::Clock::now();
+    DeviceCalendar calendar(at.locale);
+    const platform::foundation::Instant now = at.now();
     // A record within the last `days` calendar days starts its day less than
     // `days` days ago; two more days cover any clock change or zone.
     std::optional<platform::foundation::Instant> datedFrom;
@@ -105,12 +106,13 @@ bool HistoryStore::visitWith(int label, int days, std::span<const RecordVisit> r
     return defaults_.visitEncodedListFromFirst(HistoryKey::kValues, decoding, &problem, datedFrom);
 }
 
-std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, std::string* problem) const
+std::vector<MeasurementRecord> HistoryStore::recordsWith(int label, int days, const platform::foundation::TimeAndPlace& at,
+                                                        std::string* problem) const
 {
     std::vector<MeasurementRecord> selected;
     std::string failure;
     const RecordVisit keep = [&](MeasurementRecord&& record) { selected.push_back(std::move(record)); };
-    if (!visitWith(label, days, {&keep, 1}, failure) && problem)
+    if (!visitWith(label, days, at, {&keep, 1}, failure) && problem)
         *problem = failure;
     return selected;
 }

@@ -2,6 +2,7 @@
 
 #include "history/MeasurementAnnotation.h"
 #include "history/MeasurementRecord.h"
+#include "platform/foundation/TimeAndPlace.h"
 
 #include <cstddef>
 #include <functional>
@@ -70,24 +71,32 @@ public:
     // Reads every stored record without keeping it; nullopt, with `problem`,
     // when the store cannot be read.
     std::optional<HistoryReading> reading(std::string& problem) const;
+    // The last `days` calendar days before `now`.
+    struct RecentDays {
+        int days;
+        platform::foundation::Instant now;
+    };
     // The history's records one at a time, newest first, until `visit`
-    // returns false, without holding the whole history. With `days`, records
-    // that are certainly older than the last `days` calendar days may be
+    // returns false, without holding the whole history. With `recent`,
+    // records that are certainly older than its calendar days may be
     // passed over unread; `visit` still picks the period exactly, and
     // `passedOver`, when given, is called in place of each record passed
     // over. False, with `problem` saying why, when the store cannot be read.
     bool visitNewestFirst(const std::function<bool(MeasurementRecord&& record)>& visit, std::string& problem,
-                          std::optional<int> days = std::nullopt, const std::function<void()>& passedOver = {}) const;
+                          std::optional<RecentDays> recent = std::nullopt, const std::function<void()>& passedOver = {}) const;
     // Records that pass both filters, in history order, one at a time:
-    // days < 0 or days ago < days; label < 0 or the record's flag `label` is
-    // set. Only the period's records are decoded (see visitNewestFirst).
-    // Each of `rounds` is handed all of them in turn, from one snapshot of
-    // the store. False, with `problem`, when the store cannot be read.
+    // days < 0 or days ago < days, counted in the calendar of `at`; label < 0
+    // or the record's flag `label` is set. Only the period's records are
+    // decoded (see visitNewestFirst). Each of `rounds` is handed all of them
+    // in turn, from one snapshot of the store. False, with `problem`, when
+    // the store cannot be read.
     using RecordVisit = std::function<void(MeasurementRecord&& record)>;
-    bool visitWith(int label, int days, std::span<const RecordVisit> rounds, std::string& problem) const;
+    bool visitWith(int label, int days, const platform::foundation::TimeAndPlace& at, std::span<const RecordVisit> rounds,
+                   std::string& problem) const;
     // The same as a list. A history that cannot be read gives none and sets
     // `problem` when given.
-    std::vector<MeasurementRecord> recordsWith(int label, int days, std::string* problem = nullptr) const;
+    std::vector<MeasurementRecord> recordsWith(int label, int days, const platform::foundation::TimeAndPlace& at,
+                                               std::string* problem = nullptr) const;
 
     // Gives the stored `record` this annotation (flags, own labels, note);
     // the rest of it stays as stored. `annotated` is the record as that

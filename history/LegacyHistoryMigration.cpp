@@ -42,7 +42,7 @@ LegacyEntry readEntry(const platform::store::StoreValue& entry, const LegacyDate
     }
     const auto date = parser.parse(*dateText);
     if (!date) {
-        result.problem = "its date \"" + *dateText + "\" does not parse in locale " + platform::foundation::DeviceLocale::current().localeId;
+        result.problem = "its date \"" + *dateText + "\" does not parse in locale " + parser.localeId();
         return result;
     }
     const auto numberAt = [&](size_t index) {
@@ -88,7 +88,7 @@ double leadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-LegacyDateParser::LegacyDateParser(const platform::foundation::DeviceLocale& locale)
+LegacyDateParser::LegacyDateParser(const platform::foundation::DeviceLocale& locale) : localeId_(locale.localeId)
 {
     format_.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort,
                                                           locale.icuLocale()));
@@ -124,7 +124,7 @@ std::optional<platform::foundation::Instant> LegacyDateParser::parse(std::string
     return platform::foundation::instantFromMicroseconds(static_cast<std::int64_t>(std::llround(milliseconds * 1000.0)));
 }
 
-void migrateLegacyHistory(UserDefaults& defaults)
+void migrateLegacyHistory(UserDefaults& defaults, const platform::foundation::DeviceLocale& locale)
 {
     if (!defaults.arrayForKey(HistoryKey::kLegacyHistory)) {
         // A legacy entry that holds no list has nothing to migrate.
@@ -132,7 +132,7 @@ void migrateLegacyHistory(UserDefaults& defaults)
             defaults.removeObjectForKey(HistoryKey::kLegacyHistory);
         return;
     }
-    const LegacyDateParser parser;
+    const LegacyDateParser parser(locale);
     // Read again inside the write: a second process starting at the same
     // time then finds the legacy list gone and migrates nothing twice.
     defaults.writeTogether([&](platform::store::KeyValueStore::Batch& batch) {

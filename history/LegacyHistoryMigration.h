@@ -34,16 +34,18 @@ double leadingNumber(std::string_view text);
 // short time style, in the user's locale, calendar and time zone.
 class LegacyDateParser {
 public:
-    explicit LegacyDateParser(const platform::foundation::DeviceLocale& locale = platform::foundation::DeviceLocale::current());
+    explicit LegacyDateParser(const platform::foundation::DeviceLocale& locale);
     ~LegacyDateParser();
     LegacyDateParser(const LegacyDateParser&) = delete;
     LegacyDateParser& operator=(const LegacyDateParser&) = delete;
 
     // nullopt unless the whole text (trailing blanks aside) is such a date.
     std::optional<platform::foundation::Instant> parse(std::string_view text) const;
+    const std::string& localeId() const { return localeId_; }
 
 private:
     std::unique_ptr<icu::DateFormat> format_;
+    std::string localeId_;
 };
 
 // Appends the entries of the legacy list "history", oldest first, to
@@ -51,6 +53,6 @@ private:
 // positions, a date that does not parse) is skipped with a log line and
 // kept under "history_unmigrated". The records are appended and "history"
 // removed in one write, so a crash part-way cannot migrate anything twice.
-// A "history" that holds no list is removed.
-void migrateLegacyHistory(UserDefaults& defaults);
+// A "history" that holds no list is removed. The dates are read in `locale`.
+void migrateLegacyHistory(UserDefaults& defaults, const platform::foundation::DeviceLocale& locale);
 } // namespace lumitra::history

@@ -76,7 +76,7 @@ std::filesystem::path AppContext::defaultsFile() const { return history::UserDef
 support::RatingPrompt& AppContext::ratingPrompt()
 {
     if (!ratingPrompt_)
-        ratingPrompt_ = std::make_unique<support::RatingPrompt>(defaults());
+        ratingPrompt_ = std::make_unique<support::RatingPrompt>(defaults(), timeAndPlace_.clock);
     return *ratingPrompt_;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeAndPlace.h"
 #include "platform/queue/MainQueue.h"
 #include "platform/ui/ColourSchemeInUse.h"
 #include "support/ApplicationInfo.h"
@@ -130,6 +131,11 @@ public:
     void setCameraChoice(capture::ChosenCamera choice) { cameraChoice_ = std::move(choice); }
     const capture::ChosenCamera& cameraChoice() const { return cameraChoice_; }
 
+    // The run's clock and the user's locale and time zone: the system's
+    // clock and this machine's locale unless the run (a test) chose others.
+    platform::foundation::TimeAndPlace& timeAndPlace() { return timeAndPlace_; }
+    const platform::foundation::TimeAndPlace& timeAndPlace() const { return timeAndPlace_; }
+
     // The colour scheme the run draws in, light until the app's wiring
     // chooses, and its palette: a screen takes its colours from here when
     // it is built.
@@ -170,6 +176,7 @@ private:
     std::shared_ptr<platform::ui::FileChooser> fileChooser_;
     capture::ChosenCamera cameraChoice_;
     platform::ui::ColourSchemeInUse colours_;
+    platform::foundation::TimeAndPlace timeAndPlace_;
 };
 
 } // namespace lumitra::lifecycle

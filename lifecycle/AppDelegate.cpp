@@ -25,7 +25,7 @@ AppDelegate::AppDelegate(AppContext& context, Appearance appearance)
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
     LUMITRA_DEBUG("AppDelegate didFinishLaunchingWithOptions, using iPhone: %s", context_.deviceRow().c_str());
-    history::migrateLegacyHistory(context_.defaults());
+    history::migrateLegacyHistory(context_.defaults(), context_.timeAndPlace().locale);
     context_.setFaqList(support::FaqList::load());
     if (const auto problems = tuning::loadAllSettings(context_.tuning(), context_.tuningDirectory(), context_.deviceRow()))
         LUMITRA_ERROR("The tuning settings cannot be used, measurements will not be right:\n%s", problems->c_str());

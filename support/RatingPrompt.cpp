@@ -40,9 +40,9 @@ int RatingPrompt::significantEvents() const { return countAt(store(), kEvents); 
 
 bool RatingPrompt::appLaunched(bool canPromptForRating)
 {
-    const bool counted = store().writeTogether([](platform::store::KeyValueStore::Batch& batch) {
+    const bool counted = store().writeTogether([this](platform::store::KeyValueStore::Batch& batch) {
         if (!batch.value(kFirstUse))
-            batch.set(kFirstUse, platform::store::StoreValue(platform::foundation::Clock::now()));
+            batch.set(kFirstUse, platform::store::StoreValue(clock_.now()));
         incrementIn(batch, kUses);
     });
     askIfDue(canPromptForRating);
@@ -64,7 +64,7 @@ bool RatingPrompt::ratingConditionsHaveBeenMet() const
     const auto firstUse = defaults.valueForKey(kFirstUse);
     if (!firstUse || !firstUse->date())
         return false;
-    const double days = static_cast<double>((platform::foundation::Clock::now() - *firstUse->date()).count()) / 86400e6;
+    const double days = static_cast<double>((clock_.now() - *firstUse->date()).count()) / 86400e6;
     return days >= daysUntilPrompt_ && uses() >= usesUntilPrompt_ && significantEvents() >= eventsUntilPrompt_;
 }
 
@@ -86,8 +86,8 @@ void RatingPrompt::answer(Answer answer)
         break;
     case Answer::Later:
         // Wait the same number of days and events again before asking.
-        defaults.writeTogether([](platform::store::KeyValueStore::Batch& batch) {
-            batch.set(kFirstUse, platform::store::StoreValue(platform::foundation::Clock::now()));
+        defaults.writeTogether([this](platform::store::KeyValueStore::Batch& batch) {
+            batch.set(kFirstUse, platform::store::StoreValue(clock_.now()));
             batch.set(kEvents, platform::store::StoreValue(0.0));
             batch.set(kUses, platform::store::StoreValue(0.0));
         });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Clock.h"
+
 #include <functional>
 
 namespace lumitra::history {
@@ -18,8 +20,8 @@ class RatingPrompt {
 public:
     enum class Answer { Rate, Later, Never };
 
-    // Keeps the counts in `store`.
-    explicit RatingPrompt(history::UserDefaults& store) : store_(store) {}
+    // Keeps the counts in `store`, its days by `clock`.
+    RatingPrompt(history::UserDefaults& store, const platform::foundation::Clock& clock) : store_(store), clock_(clock) {}
 
     void setDaysUntilPrompt(double days) { daysUntilPrompt_ = days; }
     void setEventsUntilPrompt(int events) { eventsUntilPrompt_ = events; }
@@ -53,6 +55,7 @@ private:
     int usesUntilPrompt_ = 3;
     std::function<void()> asker_;
     history::UserDefaults& store_;
+    const platform::foundation::Clock& clock_;
 };
 
 } // namespace lumitra::support

@@ -35,7 +35,7 @@ Ink inkOf(const platform::ui::Palette& palette)
             platform::ui::qColour(palette.groupedBackground),
             platform::ui::qColour(palette.barBackground),
             platform::ui::qColour(palette.divider),
-            // A phone's frame stays dark, a shade lighter than a dark background.
+            // A computer's frame stays dark, a shade lighter than a dark background.
             dark ? QColor(72, 72, 78) : QColor(44, 44, 48),
             dark ? QColor(0, 0, 0, 90) : QColor(0, 0, 0, 28)};
 }
@@ -84,23 +84,46 @@ void text(QPainter& p, const QRectF& box, const QString& s, const QFont& f, cons
     p.drawText(box, flags | Qt::TextWordWrap, s);
 }
 
-// A phone seen from the front: frame, screen; returns the screen's rectangle.
-QRectF phoneFront(QPainter& p, const QRectF& body)
+// A computer's monitor with Lumitra's window on its desktop and a webcam at
+// the top of its frame; returns the window's rectangle.
+QRectF monitorFront(QPainter& p)
 {
+    const QRectF bezel(40, 44, 520, 480);
     p.setPen(Qt::NoPen);
     p.setBrush(ink.shadow);
-    p.drawRoundedRect(body.translated(6, 10), 46, 46);
+    p.drawRoundedRect(bezel.translated(6, 10), 18, 18);
     p.setBrush(ink.frame);
-    p.drawRoundedRect(body, 46, 46);
-    const QRectF screen = body.adjusted(16, 56, -16, -56);
+    p.drawRoundedRect(QRectF(272, bezel.bottom() - 4, 56, 44), 4, 4);
+    p.drawRoundedRect(QRectF(200, bezel.bottom() + 38, 200, 14), 7, 7);
+    p.drawRoundedRect(bezel, 18, 18);
+    p.setBrush(ink.pale);
+    p.drawRoundedRect(bezel.adjusted(16, 34, -16, -16), 4, 4);
+    // The webcam.
+    p.setBrush(QColor(20, 20, 22));
+    p.setPen(QPen(QColor(110, 110, 118), 3));
+    p.drawEllipse(QPointF(bezel.center().x(), bezel.top() + 17), 7, 7);
+    // Lumitra's window.
+    const QRectF window(186, 96, 228, 408);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.shadow);
+    p.drawRoundedRect(window.translated(3, 5), 6, 6);
     p.setBrush(ink.page);
-    p.drawRoundedRect(screen, 6, 6);
-    p.setBrush(QColor(90, 90, 96));
-    p.drawRoundedRect(QRectF(body.center().x() - 30, body.top() + 26, 60, 8), 4, 4);
-    p.setPen(QPen(QColor(90, 90, 96), 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(body.center().x(), body.bottom() - 28), 15, 15);
-    return screen;
+    p.drawRoundedRect(window, 6, 6);
+    return window;
+}
+
+// The mouse pointer, its tip at `tip`.
+void pointer(QPainter& p, const QPointF& tip, double scale)
+{
+    QPainterPath arrow;
+    const QPointF points[] = {{0, 0}, {0, 34}, {8, 27}, {14, 41}, {20, 38}, {14, 25}, {25, 25}};
+    arrow.moveTo(tip);
+    for (const QPointF& point : points)
+        arrow.lineTo(tip + point * scale);
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(24, 24, 26), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawPath(arrow);
 }
 
 void redBar(QPainter& p, const QRectF& screen, double height, const QString& title)
@@ -243,84 +266,81 @@ void startButton(QPainter& p, const QRectF& box, bool filled)
 
 void introCalibrate(QPainter& p)
 {
-    const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
+    const QRectF screen = monitorFront(p);
     miniMeasurementScreen(p, screen, 0.0, 0.0, QStringLiteral("--"), QStringLiteral("--"));
     text(p, QRectF(screen.left() + 10, screen.top() + 222, screen.width() - 20, 40),
          QStringLiteral("Press START, then cover the camera"), font(AppFonts::regular(10), 12), ink.grey);
     const QRectF button(screen.left() + 24, screen.top() + 300, screen.width() - 48, 48);
     startButton(p, button, true);
-    // The tap: rings around the touch point, a finger from below right.
-    const QPointF touch(button.right() - 26, button.center().y() + 4);
+    // The click: rings around the pointer's tip.
+    const QPointF click(button.right() - 34, button.center().y() + 2);
     for (int i = 1; i <= 3; ++i) {
         p.setPen(QPen(withAlpha(ink.red, 150 - i * 40), 3));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(touch, 14.0 + i * 13, 14.0 + i * 13);
+        p.drawEllipse(click, 10.0 + i * 11, 10.0 + i * 11);
     }
-    finger(p, touch + QPointF(-4, -10), 58, 300, -34);
+    pointer(p, click, 1.5);
 }
 
 void introReady(QPainter& p)
 {
-    // The phone's back, its camera and light at the top left.
-    const QRectF body(150, 40, 300, 540);
+    // A laptop's lid, its webcam in the middle of the frame's top edge.
+    const QRectF lid(140, 250, 320, 340);
     p.setPen(Qt::NoPen);
     p.setBrush(ink.shadow);
-    p.drawRoundedRect(body.translated(6, 10), 50, 50);
-    QLinearGradient back(body.topLeft(), body.bottomRight());
-    back.setColorAt(0, QColor(70, 70, 76));
-    back.setColorAt(1, QColor(40, 40, 44));
-    p.setBrush(back);
-    p.drawRoundedRect(body, 50, 50);
-    const QPointF lens(body.left() + 72, body.top() + 72);
-    const QPointF flash(body.left() + 140, body.top() + 68);
+    p.drawRoundedRect(lid.translated(6, 10), 26, 26);
+    p.setBrush(ink.frame);
+    p.drawRoundedRect(lid, 26, 26);
+    p.setBrush(ink.pale);
+    p.drawRoundedRect(lid.adjusted(18, 52, -18, 40), 6, 6);
+    const QPointF lens(lid.center().x(), lid.top() + 27);
     p.setBrush(QColor(20, 20, 22));
-    p.setPen(QPen(QColor(120, 120, 128), 5));
-    p.drawEllipse(lens, 34, 34);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(36, 40, 70));
-    p.drawEllipse(lens, 18, 18);
-    p.setBrush(QColor(255, 255, 255, 120));
-    p.drawEllipse(lens + QPointF(-7, -7), 6, 6);
-    p.setBrush(QColor(255, 236, 190));
-    p.drawEllipse(flash, 14, 14);
-    // Light shining through the fingertip.
-    const QPointF glowCentre = (lens + flash) / 2 + QPointF(0, 10);
-    QRadialGradient glow(glowCentre, 130);
-    glow.setColorAt(0.0, QColor(255, 70, 40, 200));
-    glow.setColorAt(0.5, QColor(230, 30, 10, 90));
+    p.setPen(QPen(QColor(120, 120, 128), 4));
+    p.drawEllipse(lens, 15, 15);
+    // The fingertip on the lens, from below.
+    finger(p, lens - QPointF(0, 58), 120, 560, 0);
+    // A phone's torch right behind the fingertip, shining through it.
+    const QPointF torch(lens + QPointF(0, -128));
+    QRadialGradient glow(lens + QPointF(0, -30), 120);
+    glow.setColorAt(0.0, QColor(255, 70, 40, 190));
+    glow.setColorAt(0.55, QColor(230, 30, 10, 70));
     glow.setColorAt(1.0, withAlpha(ink.red, 0));
+    p.setPen(Qt::NoPen);
     p.setBrush(glow);
-    p.drawEllipse(glowCentre, 130, 130);
-    // The fingertip covering lens and light, from below.
-    finger(p, QPointF(glowCentre.x(), lens.y() - 52), 150, 560, 0);
-    QRadialGradient through(glowCentre + QPointF(0, 6), 70);
-    through.setColorAt(0.0, QColor(255, 90, 60, 170));
-    through.setColorAt(1.0, QColor(255, 90, 60, 0));
-    p.setBrush(through);
-    p.drawEllipse(glowCentre + QPointF(0, 6), 70, 70);
-    // Outline of the hidden lens and light.
+    p.drawEllipse(lens + QPointF(0, -30), 120, 120);
+    const QRectF phone(torch.x() - 52, torch.y() - 118, 104, 140);
+    p.setBrush(ink.frame.lighter(130));
+    p.drawRoundedRect(phone, 18, 18);
+    QRadialGradient beam(torch, 46);
+    beam.setColorAt(0.0, QColor(255, 250, 225));
+    beam.setColorAt(0.4, QColor(255, 236, 190, 200));
+    beam.setColorAt(1.0, QColor(255, 236, 190, 0));
+    p.setBrush(beam);
+    p.drawEllipse(torch, 46, 46);
+    p.setBrush(QColor(255, 250, 230));
+    p.drawEllipse(torch, 11, 11);
+    // Where the hidden lens is.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 3, Qt::DashLine));
-    p.drawEllipse(lens, 36, 36);
-    p.drawEllipse(flash, 17, 17);
-    text(p, QRectF(20, lens.y() - 30, 90, 60), QStringLiteral("camera"), font(AppFonts::medium(10), 20), ink.body,
+    p.setPen(QPen(QColor(255, 255, 255, 210), 3, Qt::DashLine));
+    p.drawEllipse(lens, 20, 20);
+    text(p, QRectF(0, lens.y() - 30, 124, 60), QStringLiteral("camera"), font(AppFonts::medium(10), 20), ink.body,
          Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(body.right() + 14, flash.y() - 30, 130, 60), QStringLiteral("light"),
-         font(AppFonts::medium(10), 20), ink.body, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(400, torch.y() - 40, 190, 80), QStringLiteral("lamp or phone torch"), font(AppFonts::medium(10), 20),
+         ink.body, Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(QPen(ink.body, 2.5));
-    p.drawLine(QPointF(112, lens.y()), lens - QPointF(40, 0));
-    p.drawLine(QPointF(body.right() + 8, flash.y()), flash + QPointF(20, 0));
+    p.drawLine(QPointF(130, lens.y()), lens - QPointF(26, 0));
+    p.drawLine(QPointF(394, torch.y()), torch + QPointF(56, 0));
 }
 
 void introWait(QPainter& p)
 {
-    const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
+    const QRectF screen = monitorFront(p);
     miniMeasurementScreen(p, screen, 0.35, 0.7, QStringLiteral("66"), QStringLiteral("97"), 0.45, 0.6);
     pulseTrace(p, QRectF(screen.left() + 16, screen.top() + 214, screen.width() - 32, 64), 4.2, ink.red, 3);
     text(p, QRectF(screen.left(), screen.top() + 300, screen.width(), 24), QStringLiteral("Analyzing - hold steady ..."),
          font(AppFonts::medium(10), 13), ink.redText);
     startButton(p, QRectF(screen.left() + 24, screen.top() + 340, screen.width() - 48, 42), false);
-    // A stopwatch beside the phone: ten seconds.
+    // A stopwatch beside the window: ten seconds.
     const QPointF watch(480, 150);
     p.setPen(QPen(ink.body, 6));
     p.setBrush(ink.page);
@@ -339,7 +359,7 @@ void introWait(QPainter& p)
 
 void introDone(QPainter& p)
 {
-    const QRectF screen = phoneFront(p, QRectF(170, 40, 260, 520));
+    const QRectF screen = monitorFront(p);
     miniMeasurementScreen(p, screen, 0.36, 0.57, QStringLiteral("68"), QStringLiteral("97"), 1.0, 1.0);
     text(p, QRectF(screen.left(), screen.top() + 206, screen.width(), 16), QStringLiteral("LAST MEASUREMENT"),
          font(AppFonts::medium(10), 11), ink.grey);

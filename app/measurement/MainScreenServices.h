@@ -7,6 +7,7 @@
 #include "measurement/MeasurementSession.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementServices.h"
+#include "platform/foundation/DeviceLocale.h"
 #include "platform/ui/Palette.h"
 
 #include <chrono>
@@ -80,6 +81,8 @@ struct MainScreenServices {
     // The warnings already said this run, shared by every rebuilt screen;
     // missing: the screen keeps its own.
     std::shared_ptr<ShownWarnings> shownWarnings;
+    // The locale and zone dates are shown in; missing: this machine's.
+    platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::ofThisMachine();
     // The colours the screen is built in; missing: the light scheme's.
     const platform::ui::Palette* palette = &platform::ui::Palette::light();
     measurement::CameraAccess cameraAccess;

@@ -820,7 +820,7 @@ bool MeasurementScreen::showLastValues()
     QString caption = _q(kLastCaption);
     if (newest && newest->date)
         caption += QStringLiteral(" \u00b7 ") +
-                   QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime().format(*newest->date));
+                   QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime(services_.locale).format(*newest->date));
     const bool changed = caption != e_.labelLastCaption->text() ||
                          shown(&history::MeasurementRecord::heartrate) != e_.labelLastHeartrate->text() ||
                          shown(&history::MeasurementRecord::spo2) != e_.labelLastSpo2->text();

@@ -271,7 +271,7 @@ QString Spo2CalibrationScreen::statusText() const
         return _q("Calibration is not available in this window.");
     const auto& stored = flow_->stored();
     const auto calibrated = [&] {
-        const QString date = text(history::DeviceDateFormatter::mediumDateShortTime().format(stored->date));
+        const QString date = text(history::DeviceDateFormatter::mediumDateShortTime(services_.locale).format(stored->date));
         return _q("Calibrated %1: the oximeter read %2 %, the camera %3 %, so this camera's SpO2 is "
                               "shifted by %4 points.")
             .arg(date, number(stored->reading, 0), number(stored->cameraEstimate, 1),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/DeviceLocale.h"
 #include "platform/ui/Palette.h"
 #include "history/Spo2CalibrationStore.h"
 #include "lifecycle/Spo2CalibrationFlow.h"
@@ -60,6 +61,8 @@ public:
         // The camera's calibration source; none for the sample or an unnamed recording.
         std::function<std::optional<history::CalibrationSource>(const capture::MeasurementCamera&)> calibrationSource;
         std::function<platform::foundation::Instant()> now;
+        // The locale and zone dates are shown in; missing: this machine's.
+        platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::ofThisMachine();
         // The colours the screen is built in; missing: the light scheme's.
         const platform::ui::Palette* palette = &platform::ui::Palette::light();
     };

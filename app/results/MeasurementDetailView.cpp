@@ -44,7 +44,8 @@ QString seconds(double value) { return QStringLiteral("%1 s").arg(std::lround(va
 
 } // namespace
 
-MeasurementDetailView::MeasurementDetailView(const platform::ui::Palette& colours, QWidget* parent) : QWidget(parent), palette_(colours)
+MeasurementDetailView::MeasurementDetailView(const platform::ui::Palette& colours,
+    const platform::foundation::TimeAndPlace& at, QWidget* parent) : QWidget(parent), palette_(colours), at_(at)
 {
     setObjectName(QStringLiteral("measurementDetailView"));
     setFocusPolicy(Qt::StrongFocus);
@@ -108,7 +109,7 @@ MeasurementDetailView::MeasurementDetailView(const platform::ui::Palette& colour
 void MeasurementDetailView::showRecord(const history::MeasurementRecord& record)
 {
     record_ = record;
-    const history::HistoryRowTexts texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime());
+    const history::HistoryRowTexts texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime(at_.locale));
     e_.labelDate->setText(text(texts.date));
     e_.labelValues->setText(text(texts.heartrate) + QStringLiteral("    SpO2 ") + text(texts.spo2) +
                             (texts.spo2Calibrated ? _q(" (calibrated)") : QString()));
@@ -137,7 +138,7 @@ void MeasurementDetailView::refreshRecord(const history::MeasurementRecord& reco
 
 void MeasurementDetailView::showLabels(const history::MeasurementRecord& record)
 {
-    const std::string names = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime()).labelNames;
+    const std::string names = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime(at_.locale)).labelNames;
     e_.labelLabels->setText(labelWords(names));
     e_.labelLabels->setVisible(!names.empty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/TimeAndPlace.h"
 #include "platform/ui/Palette.h"
 
 #include "history/MeasurementRecord.h"
@@ -25,7 +26,8 @@ class NavigationBar;
 class MeasurementDetailView final : public QWidget {
     Q_OBJECT
 public:
-    explicit MeasurementDetailView(const platform::ui::Palette& palette, QWidget* parent = nullptr);
+    explicit MeasurementDetailView(const platform::ui::Palette& palette,
+        const platform::foundation::TimeAndPlace& at, QWidget* parent = nullptr);
 
     struct Elements {
         NavigationBar* navigationBar = nullptr;
@@ -65,6 +67,7 @@ protected:
 
 private:
     const platform::ui::Palette& palette_;
+    const platform::foundation::TimeAndPlace& at_;
     void showDetail(const history::MeasurementDetail& detail);
     void showLabels(const history::MeasurementRecord& record);
     // Back, once an edited note is saved; not while it cannot be.

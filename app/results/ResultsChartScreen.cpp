@@ -89,9 +89,9 @@ std::pair<double, double> valueBounds(const std::vector<history::ChartDataEntry>
 }
 
 // What the pointer shows over a day's point: the day and its mean.
-std::function<QString(QPointF)> describeDay(QString unit)
+std::function<QString(QPointF)> describeDay(QString unit, const platform::foundation::DeviceLocale& locale)
 {
-    const auto dates = std::make_shared<history::DeviceDateFormatter>(history::DeviceDateFormatter::withPattern("EEE d MMM yyyy"));
+    const auto dates = std::make_shared<history::DeviceDateFormatter>(history::DeviceDateFormatter::withPattern("EEE d MMM yyyy", locale));
     return [dates, unit](QPointF point) {
         const auto day = platform::foundation::Instant(std::chrono::microseconds(static_cast<std::int64_t>(point.x() * 1e6)));
         return QString::fromStdString(dates->format(day)) + QStringLiteral(": ") + QString::number(std::lround(point.y())) +
@@ -113,8 +113,9 @@ QString figuresText(const history::PeriodFigures& figures, const QString& unit)
 
 } // namespace
 
-ResultsChartScreen::ResultsChartScreen(history::UserDefaults& defaults, const platform::ui::Palette& colours, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent), palette_(colours), defaults_(defaults)
+ResultsChartScreen::ResultsChartScreen(history::UserDefaults& defaults, const platform::ui::Palette& colours,
+    const platform::foundation::TimeAndPlace& at, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kChartScreen), parent), palette_(colours), at_(at), defaults_(defaults)
 {
     buildElements();
 }
@@ -250,8 +251,8 @@ void ResultsChartScreen::chooseLabel(int label)
 history::ChartSeries ResultsChartScreen::filterData()
 {
     const auto period = static_cast<history::ChartPeriod>(std::clamp(selectedPeriod_, 0, 3));
-    data_ = history::recordsForChartPeriod(defaults_, period, selectedLabel_);
-    return history::chartSeries(data_, history::chartPeriodDays(period));
+    data_ = history::recordsForChartPeriod(defaults_, period, selectedLabel_, at_);
+    return history::chartSeries(data_, history::chartPeriodDays(period), at_);
 }
 
 void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double minimum, double maximum)
@@ -273,7 +274,7 @@ void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double m
     chart->drawGridBackground = true;
     chart->gridBackgroundColor = platform::ui::qColour(palette_.background);
 
-    const auto numbers = std::make_shared<platform::foundation::DecimalNumberFormatter>(1);
+    const auto numbers = std::make_shared<platform::foundation::DecimalNumberFormatter>(1, at_.locale);
     const auto numberText = [numbers](double value) { return QString::fromStdString(numbers->format(value)); };
 
     platform::ui::ChartAxisSettings& left = chart->leftAxis();
@@ -318,7 +319,7 @@ void ResultsChartScreen::showChartData()
     const double from = any ? std::min(result.spanStart, result.minTimestamp) : result.minTimestamp;
     const double to = any ? std::max(result.spanEnd, result.maxTimestamp) : result.maxTimestamp;
     const double granularity = history::chartGranularity(from, to);
-    const auto dates = std::make_shared<history::ChartDateCaptions>(from, to);
+    const auto dates = std::make_shared<history::ChartDateCaptions>(at_.locale, from, to);
     for (platform::ui::LineChartView* chart : {e_.chartHeartrate, e_.chartSpo2}) {
         platform::ui::ChartAxisSettings& x = chart->xAxis();
         x.granularity = granularity;
@@ -340,11 +341,11 @@ void ResultsChartScreen::showChartData()
 
     platform::ui::LineChartDataSet heartrate = dataSet(result.hr, _q("Heart rate in bpm, the mean of each day"),
                                                        platform::ui::qColour(palette_.heartRateLine), platform::ui::qColour(palette_.background));
-    heartrate.describePoint = describeDay(_q(" bpm"));
+    heartrate.describePoint = describeDay(_q(" bpm"), at_.locale);
     e_.chartHeartrate->setData(std::vector<platform::ui::LineChartDataSet>{std::move(heartrate)});
     platform::ui::LineChartDataSet spo2 = dataSet(result.spo2, _q("SpO2 in %, the mean of each day"),
                                                   platform::ui::qColour(palette_.spo2Line), platform::ui::qColour(palette_.background));
-    spo2.describePoint = describeDay(QStringLiteral("%"));
+    spo2.describePoint = describeDay(QStringLiteral("%"), at_.locale);
     e_.chartSpo2->setData(std::vector<platform::ui::LineChartDataSet>{std::move(spo2)});
 
     const history::PeriodSummary summary = history::periodSummary(data_);

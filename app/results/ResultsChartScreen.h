@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/TimeAndPlace.h"
 #include "platform/ui/Palette.h"
 
 #include "history/ChartAggregation.h"
@@ -35,7 +36,8 @@ class ResultsChartScreen final : public platform::ui::ScreenController {
     Q_OBJECT
 public:
     // Charts the history in `defaults`.
-    explicit ResultsChartScreen(history::UserDefaults& defaults, const platform::ui::Palette& palette, QWidget* parent = nullptr);
+    explicit ResultsChartScreen(history::UserDefaults& defaults, const platform::ui::Palette& palette,
+        const platform::foundation::TimeAndPlace& at, QWidget* parent = nullptr);
     ~ResultsChartScreen() override;
 
     struct Elements {
@@ -80,6 +82,7 @@ protected:
 
 private:
     const platform::ui::Palette& palette_;
+    const platform::foundation::TimeAndPlace& at_;
     void buildElements();
     void setLabelsTitles(const QString& normal, const QString& highlighted);
 

@@ -7,8 +7,9 @@
 
 namespace lumitra::app {
 
-ResultsListModel::ResultsListModel(std::vector<history::MeasurementRecord>& records, QObject* parent)
-    : QAbstractListModel(parent), records_(records), rowDates_(history::DeviceDateFormatter::mediumDateShortTime())
+ResultsListModel::ResultsListModel(std::vector<history::MeasurementRecord>& records, const platform::foundation::TimeAndPlace& at,
+                                   QObject* parent)
+    : QAbstractListModel(parent), records_(records), at_(at), rowDates_(history::DeviceDateFormatter::mediumDateShortTime(at.locale))
 {
 }
 
@@ -57,7 +58,7 @@ void ResultsListModel::reload()
 {
     widestDate_.reset();
     beginResetModel();
-    rowDates_ = history::DeviceDateFormatter::mediumDateShortTime();
+    rowDates_ = history::DeviceDateFormatter::mediumDateShortTime(at_.locale);
     endResetModel();
 }
 

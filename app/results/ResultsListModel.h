@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/TimeAndPlace.h"
+
 #include "app/results/ResultsRow.h"
 #include "history/DeviceDateFormatter.h"
 #include "history/MeasurementRecord.h"
@@ -17,7 +19,9 @@ namespace lumitra::app {
 class ResultsListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit ResultsListModel(std::vector<history::MeasurementRecord>& records, QObject* parent = nullptr);
+    // Dates in the locale and zone of `at`.
+    ResultsListModel(std::vector<history::MeasurementRecord>& records, const platform::foundation::TimeAndPlace& at,
+                     QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -35,6 +39,7 @@ public:
 
 private:
     std::vector<history::MeasurementRecord>& records_;
+    const platform::foundation::TimeAndPlace& at_;
     history::DeviceDateFormatter rowDates_;
     mutable std::optional<QString> widestDate_;
 };

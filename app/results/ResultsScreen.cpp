@@ -118,8 +118,9 @@ void logMailResult(platform::mail::MailComposeResult result, const std::string& 
 } // namespace
 
 ResultsScreen::ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts,
-                             platform::ui::FileChooser* files, std::string storePageAddress, const platform::ui::Palette& colours, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), palette_(colours), defaults_(defaults),
+                             platform::ui::FileChooser* files, std::string storePageAddress, const platform::ui::Palette& colours,
+    const platform::foundation::TimeAndPlace& at, QWidget* parent)
+    : platform::ui::ScreenController(QString::fromLatin1(MainLayout::kResultsScreen), parent), palette_(colours), at_(at), defaults_(defaults),
       composer_(composer), alerts_(alerts), files_(files), storePageAddress_(std::move(storePageAddress))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -166,7 +167,7 @@ void ResultsScreen::buildElements()
         " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
                                               .arg(platform::ui::css(palette_.shadow.withAlpha(90)), platform::ui::css(palette_.background)));
-    model_ = new ResultsListModel(data_, this);
+    model_ = new ResultsListModel(data_, at_, this);
     e_.resultsTableView->setModel(model_);
     e_.labelEmpty = new QLabel(_q("No measurements yet.\nEach finished measurement appears here."), this);
     e_.labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
@@ -226,7 +227,7 @@ void ResultsScreen::buildElements()
     undoTimer_->setInterval(kUndoMilliseconds);
     connect(undoTimer_, &QTimer::timeout, this, [this] { commitDeletion(); });
 
-    e_.detailView = new MeasurementDetailView(palette_, this);
+    e_.detailView = new MeasurementDetailView(palette_, at_, this);
     e_.detailView->hide();
     connect(e_.detailView, &MeasurementDetailView::backTapped, this, [this] { closeDetail(); });
     connect(e_.detailView, &MeasurementDetailView::labelsTapped, this, [this] { didSelectRow(detailRow_); });
@@ -893,11 +894,11 @@ void ResultsScreen::shareFhirResults()
 
 void ResultsScreen::saveFhirResults()
 {
-    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    const platform::foundation::DeviceLocale& locale = at_.locale;
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = _("Save as FHIR");
-    request.suggestedName = exchange::fhirFileName(platform::foundation::Clock::now(), locale);
+    request.suggestedName = exchange::fhirFileName(at_.now(), locale);
     request.filter = _("FHIR JSON (*.json)");
     const auto chosen = platform::ui::chooseFile(files_, request);
     if (!chosen)
@@ -916,8 +917,7 @@ void ResultsScreen::saveFhirResults()
 
 void ResultsScreen::emailFhirResults()
 {
-    composeMail(exchange::fhirMail(selectedRecordCopies(), storePageAddress_, platform::foundation::Clock::now(),
-                         platform::foundation::DeviceLocale::current()));
+    composeMail(exchange::fhirMail(selectedRecordCopies(), storePageAddress_, at_.now(), at_.locale));
 }
 
 // ---- mail ----
@@ -949,16 +949,16 @@ void ResultsScreen::composeMail(platform::mail::MailMessage message)
 
 void ResultsScreen::emailCSVResults()
 {
-    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    const platform::foundation::DeviceLocale& locale = at_.locale;
     composeMail(history::ResultsMail::csvMail(selectedRecords(), storePageAddress_,
-                                     history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), platform::foundation::Clock::now(),
+                                     history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", locale), at_.now(),
                                      locale));
 }
 
 void ResultsScreen::emailRawResults()
 {
     composeMail(history::ResultsMail::textMail(selectedRecords(), storePageAddress_,
-                                      history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss")));
+                                      history::DeviceDateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", at_.locale)));
 }
 
 void ResultsScreen::storeEdit(history::HistoryEdit outcome)

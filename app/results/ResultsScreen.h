@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/TimeAndPlace.h"
 #include "platform/ui/Palette.h"
 
 #include "history/HistoryStore.h"
@@ -65,7 +66,8 @@ public:
     // to save to are chosen with `files`; the mails name the store page at
     // `storePageAddress`.
     ResultsScreen(history::UserDefaults& defaults, platform::mail::MailComposer* composer, platform::ui::AlertPresenter* alerts, platform::ui::FileChooser* files,
-                  std::string storePageAddress, const platform::ui::Palette& palette, QWidget* parent = nullptr);
+                  std::string storePageAddress, const platform::ui::Palette& palette,
+        const platform::foundation::TimeAndPlace& at, QWidget* parent = nullptr);
     ~ResultsScreen() override;
 
     struct Elements {
@@ -185,6 +187,7 @@ protected:
 
 private:
     const platform::ui::Palette& palette_;
+    const platform::foundation::TimeAndPlace& at_;
     void buildElements();
     void updateBottomToolbar();
     void showBottomToolbar();

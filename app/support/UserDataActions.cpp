@@ -34,7 +34,10 @@ constexpr const char* kExportFilter =
 std::string measurements(size_t count) { return counted(count, "%1 measurement", "%1 measurements"); }
 
 // Today where the user is, not in UTC.
-std::string today() { return history::DeviceDateFormatter::withPattern("yyyy-MM-dd").format(platform::foundation::Clock::now()); }
+std::string today(const platform::foundation::TimeAndPlace& at)
+{
+    return history::DeviceDateFormatter::withPattern("yyyy-MM-dd", at.locale).format(at.now());
+}
 
 } // namespace
 
@@ -61,19 +64,19 @@ void UserDataActions::exportHistory()
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = _("Export measurements");
-    request.suggestedName = "lumitra-" + today() + ".csv";
+    request.suggestedName = "lumitra-" + today(context_.timeAndPlace()) + ".csv";
     request.filter = _(kExportFilter);
     const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!chosen)
         return;
     const ExportFormat format = kExportFormats[std::min(chosen->filterIndex, kExportFormats.size() - 1)];
-    const platform::foundation::DeviceLocale locale = platform::foundation::DeviceLocale::current();
+    const platform::foundation::DeviceLocale& locale = context_.timeAndPlace().locale;
     // Written as the history is read, never held whole.
     exchange::ExportFile file(chosen->path);
     size_t written = 0;
     size_t leftOut = 0;
     const auto read = [&](std::span<const history::HistoryStore::RecordVisit> rounds) {
-        return store.visitWith(-1, -1, rounds, unread);
+        return store.visitWith(-1, -1, context_.timeAndPlace(), rounds, unread);
     };
     bool wasRead = false;
     switch (format) {
@@ -144,7 +147,7 @@ void UserDataActions::importHistory()
     if (!chosen)
         return;
     const std::string& path = chosen->path;
-    const exchange::HistoryImportResult result = exchange::importHistoryFile(context_.defaults(), path, exchange::HistoryImportOptions{});
+    const exchange::HistoryImportResult result = exchange::importHistoryFile(context_.defaults(), path, exchange::HistoryImportOptions{}, context_.timeAndPlace().locale);
     if (!result.succeeded) {
         std::string message = result.error;
         for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
@@ -168,7 +171,7 @@ void UserDataActions::backUp()
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
     request.title = _("Back up");
-    request.suggestedName = "lumitra-" + today() + ".backup";
+    request.suggestedName = "lumitra-" + today(context_.timeAndPlace()) + ".backup";
     request.filter = _(kBackupFilter);
     const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!chosen)
@@ -199,7 +202,7 @@ void UserDataActions::restore()
         return;
     }
     const std::string taken =
-        summary.takenAt ? history::DeviceDateFormatter::mediumDateShortTime().format(*summary.takenAt) : std::string();
+        summary.takenAt ? history::DeviceDateFormatter::mediumDateShortTime(context_.timeAndPlace().locale).format(*summary.takenAt) : std::string();
     platform::ui::PopupRequest confirm;
     confirm.kind = platform::ui::PopupKind::Warning;
     confirm.title = _("Restore");

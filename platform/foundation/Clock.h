@@ -6,13 +6,19 @@
 
 namespace lumitra::platform::foundation {
 
-// The current time as the application sees it. Tests fix it so that
-// day boundaries and periods can be checked at a chosen moment.
+// Where a run takes the time from: the system's clock, or one instant for
+// good (tests check day boundaries and periods at a chosen moment). The
+// run's context owns one and hands it to what asks the time.
 class Clock {
 public:
-    static Instant now();
-    // A fixed instant that now() returns from then on; nullopt: the system clock.
-    static void setFixed(std::optional<Instant> instant);
+    // The system's clock.
+    Clock() = default;
+    static Clock fixedAt(Instant instant);
+
+    Instant now() const;
+
+private:
+    std::optional<Instant> fixed_;
 };
 
 } // namespace lumitra::platform::foundation

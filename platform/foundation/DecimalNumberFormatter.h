@@ -18,7 +18,7 @@ namespace lumitra::platform::foundation {
 // 72.46 -> "72.5", 1234.5 -> "1,234.5" in en_US.
 class DecimalNumberFormatter {
 public:
-    explicit DecimalNumberFormatter(int maximumFractionDigits, const DeviceLocale& locale = DeviceLocale::current());
+    explicit DecimalNumberFormatter(int maximumFractionDigits, const DeviceLocale& locale);
     ~DecimalNumberFormatter();
     DecimalNumberFormatter(const DecimalNumberFormatter&) = delete;
     DecimalNumberFormatter& operator=(const DecimalNumberFormatter&) = delete;

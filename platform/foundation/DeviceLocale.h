@@ -14,14 +14,14 @@ U_NAMESPACE_END
 namespace lumitra::platform::foundation {
 
 // The user's locale (which also names the calendar, e.g. "th_TH@calendar=buddhist")
-// and time zone: by default ICU's view of the environment (LANG/LC_*, TZ and
-// the host's zone); tests and options can fix both.
+// and time zone. A run's context holds the one in force (see TimeAndPlace):
+// this machine's unless the run chose another.
 struct DeviceLocale {
     std::string localeId;   // ICU locale id, e.g. "en_US"
     std::string timeZoneId; // Olson id, e.g. "Europe/Berlin"
 
-    static DeviceLocale current();
-    static void setOverride(std::optional<DeviceLocale> locale);
+    // ICU's view of the environment: LANG/LC_*, TZ and the host's zone.
+    static DeviceLocale ofThisMachine();
 
     icu::Locale icuLocale() const;
     // An unknown id gives ICU's "Etc/Unknown" zone, which behaves as UTC.

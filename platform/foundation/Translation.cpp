@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <libintl.h>
+#include <unicode/locid.h>
 #include <system_error>
 
 namespace lumitra::platform::foundation {
@@ -44,6 +45,10 @@ void useMessageCatalogue()
 {
     // Only the messages follow the environment here: numbers stay as the
     // programs print them (ICU formats what the user reads as a number).
+    // ICU takes its default locale from LC_MESSAGES when first asked, so it is
+    // asked now, before the fallback below makes LC_MESSAGES "C.UTF-8" and
+    // dates would turn English.
+    icu::Locale::getDefault();
     if (!std::setlocale(LC_MESSAGES, "")) {
         // The asked locale is not generated on this machine; gettext would
         // fall back to English. The catalogue is chosen by the language

@@ -124,9 +124,9 @@ const SqliteStoreFormat& KeyValueStore::format()
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file,
-                                                   std::optional<MovedAsideFile>* movedAside)
+                                                   std::optional<MovedAsideFile>* movedAside, foundation::Clock clock)
 {
-    auto opened = openSqliteStore(file, format());
+    auto opened = openSqliteStore(file, format(), PageCheck::WhenItBuysSomething, clock);
     if (movedAside)
         *movedAside = opened.movedAside;
     const bool dated = addItemDates(*opened.database, file);

@@ -25,10 +25,11 @@ public:
     static const SqliteStoreFormat& format();
 
     // Opens or creates the store at `file`; a damaged or foreign file is
-    // moved aside (reported in `movedAside`) and a fresh store started.
-    // Throws when the file can be neither used nor moved aside.
+    // moved aside (reported in `movedAside`, dated by `clock`) and a fresh
+    // store started. Throws when the file can be neither used nor moved aside.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file,
-                                               std::optional<MovedAsideFile>* movedAside = nullptr);
+                                               std::optional<MovedAsideFile>* movedAside = nullptr,
+                                               foundation::Clock clock = {});
 
     // A fresh, empty store in memory only (file() is ":memory:").
     static std::unique_ptr<KeyValueStore> openInMemory();

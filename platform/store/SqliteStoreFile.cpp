@@ -111,11 +111,11 @@ bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesy
                                             std::error_code(errno, std::generic_category()));
 }
 
-std::filesystem::path moveAside(const std::filesystem::path& file)
+std::filesystem::path moveAside(const std::filesystem::path& file, foundation::Instant at)
 {
     const std::string stem = file.stem().string();
     const std::string extension = file.extension().string();
-    const std::string stamp = localStamp();
+    const std::string stamp = localStamp(at);
     for (int attempt = 1;; ++attempt) {
         const std::string name =
             stem + "-damaged-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : std::string()) + extension;
@@ -138,9 +138,9 @@ std::filesystem::path moveAside(const std::filesystem::path& file)
 
 } // namespace
 
-std::string localStamp()
+std::string localStamp(foundation::Instant at)
 {
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(foundation::Clock::now());
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(at);
     const std::time_t time = static_cast<std::time_t>(seconds.time_since_epoch().count());
     std::tm parts{};
     localtime_r(&time, &parts);
@@ -167,9 +167,11 @@ FileIdentity identityOf(const std::filesystem::path& file)
 
 // With the folder's lock held. `knownProblem`: the file was found damaged in use.
 OpenedSqliteStore openLocked(const std::filesystem::path& file, const SqliteStoreFormat& format,
-                             const std::optional<std::string>& knownProblem, bool alwaysCheck = false)
+                             const std::optional<std::string>& knownProblem, const foundation::Clock& clock,
+                             bool alwaysCheck = false)
 {
     OpenedSqliteStore opened;
+    opened.clock = clock;
     auto session = std::make_shared<StoreSession>(file);
     auto database = connect(file);
     Inspection inspection;
@@ -182,7 +184,7 @@ OpenedSqliteStore openLocked(const std::filesystem::path& file, const SqliteStor
         MovedAsideFile moved;
         moved.original = file;
         moved.problem = *inspection.problem;
-        moved.movedTo = moveAside(file);
+        moved.movedTo = moveAside(file, clock.now());
         opened.movedAside = std::move(moved);
         database = connect(file);
         inspection = inspect(*database, format, false);
@@ -209,11 +211,11 @@ bool isStoreDamage(const SqliteError& error)
 }
 
 OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format,
-                                  PageCheck pageCheck)
+                                  PageCheck pageCheck, foundation::Clock clock)
 {
     FolderLock lock(folderOf(file));
     finishCutSwitch(folderOf(file));
-    return openLocked(file, format, std::nullopt, pageCheck == PageCheck::Always);
+    return openLocked(file, format, std::nullopt, clock, pageCheck == PageCheck::Always);
 }
 
 OpenedSqliteStore replaceDamagedSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format,
@@ -222,13 +224,14 @@ OpenedSqliteStore replaceDamagedSqliteStore(const std::filesystem::path& file, c
     if (damaged.session)
         damaged.session->foundDamaged();
     const FileIdentity identity = damaged.identity;
+    const foundation::Clock clock = damaged.clock;
     damaged.database.reset();
     damaged.session.reset();
     FolderLock lock(folderOf(file));
     // Another process that found the damage too may have replaced the file already.
     if (identityOf(file) != identity)
-        return openLocked(file, format, std::nullopt);
-    return openLocked(file, format, std::string("it is damaged (") + damage.what() + ")");
+        return openLocked(file, format, std::nullopt, clock);
+    return openLocked(file, format, std::string("it is damaged (") + damage.what() + ")", clock);
 }
 
 std::unique_ptr<SqliteDatabase> openSqliteStoreInMemory(const SqliteStoreFormat& format)

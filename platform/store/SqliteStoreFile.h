@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Clock.h"
+
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreSession.h"
 
@@ -13,9 +15,9 @@
 
 namespace lumitra::platform::store {
 
-// The local date and time to the second, as "2026-12-18-203700", for the
-// names of files set aside.
-std::string localStamp();
+// The local date and time of `at` to the second, as "2026-12-18-203700",
+// for the names of files set aside.
+std::string localStamp(foundation::Instant at);
 
 // What a store database of ours must look like.
 struct SqliteStoreFormat {
@@ -44,6 +46,8 @@ struct OpenedSqliteStore {
     std::optional<MovedAsideFile> movedAside;
     std::shared_ptr<StoreSession> session;
     FileIdentity identity;
+    // What dates the files set aside, on opening and on later damage.
+    foundation::Clock clock;
 };
 
 // How long a write waits for other processes' writes before it fails
@@ -61,7 +65,7 @@ inline constexpr std::chrono::milliseconds kSqliteStoreBusyTimeout{10000};
 // moved aside (then nothing is changed).
 enum class PageCheck { WhenItBuysSomething, Always };
 OpenedSqliteStore openSqliteStore(const std::filesystem::path& file, const SqliteStoreFormat& format,
-                                  PageCheck pageCheck = PageCheck::WhenItBuysSomething);
+                                  PageCheck pageCheck = PageCheck::WhenItBuysSomething, foundation::Clock clock = {});
 
 // Whether a failure means the file is damaged or not a database.
 bool isStoreDamage(const SqliteError& error);

@@ -251,7 +251,7 @@ TEST_F(ApplicationMenuTest, ExportWritesTheTypeChosenInTheDialog)
         std::string problem;
         const auto text = platform::foundation::readWholeFile(folder.path() / c.file, problem);
         ASSERT_TRUE(text) << problem;
-        const auto read = exchange::readHistoryFile(*text, platform::foundation::DeviceLocale::current());
+        const auto read = exchange::readHistoryFile(*text, context.timeAndPlace().locale);
         EXPECT_EQ(read.format, c.format);
         ASSERT_EQ(read.records.size(), 2u);
         EXPECT_EQ(read.records[0].heartrate, 71.5) << "every digit";

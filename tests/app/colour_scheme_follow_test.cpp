@@ -22,6 +22,7 @@
 #include "platform/queue/MainQueue.h"
 #include "platform/queue/VirtualClockQueue.h"
 #include "platform/ui/qt/AlertPopup.h"
+#include "platform/ui/qt/DesktopColourScheme.h"
 #include "platform/ui/qt/QtPalette.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/FirstTimeNote.h"

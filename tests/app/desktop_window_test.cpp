@@ -220,7 +220,7 @@ TEST_F(DesktopWindowTest, AScreenPresentedOverTheMeasurementHasTheWholeWindow)
 // scale on a 1920x1080 screen (960x540 points), for the README.
 TEST_F(DesktopWindowTest, ScreenshotsAtTheDesktopsSizes)
 {
-    const testing::FixedTimeAndPlace fixed(testing::kNow, testing::kUsInBerlin);
+    context_.timeAndPlace() = testing::fixedTimeAndPlace(testing::kNow, testing::kUsInBerlin);
     std::vector<history::MeasurementRecord> month;
     const int labelOf[] = {0, 3, 4, 1, 5, 0, 6};
     for (int day = 30; day >= 0; --day) {

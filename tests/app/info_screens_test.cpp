@@ -1,3 +1,4 @@
+#include "platform/ui/qt/AnimationPace.h"
 #include "platform/ui/qt/QtPalette.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/qt/ScreenshotSupport.h"
@@ -58,11 +59,8 @@ protected:
         navigator.push(base, false);
         navigator.show();
     }
-    void TearDown() override
-    {
-        platform::ui::AnimatedElement::setRunObserver({});
-        InfoScreenTest::TearDown();
-    }
+    // Told of each animation of the navigator's screens.
+    platform::ui::AnimationPace::RunObserver& animationObserver() { return platform::ui::AnimationPace::of(navigator).observer; }
 
     platform::ui::ScreenNavigator navigator{MainLayout::layout(), applicationScreens().factoryFor(context)};
     platform::ui::ScreenController* base = nullptr;
@@ -115,9 +113,7 @@ TEST_F(IntroTest, ReadyTextFollowsTheMachine)
         {"iPhone7,1", "iphone6plus", "Now cover lens with your finger. The flash's light must shine on your fingertip."},
         {"iPhone4,1", "iphone4s", "Now cover both the camera lens and the flash with your finger."},
         // A computer is served by the phone rows' default, but has no flash.
-        {"x86_64", "iphone6",
-         "Now cover the camera lens with your fingertip, and hold a lamp or a phone's torch right behind the finger so that its "
-         "light shines through."},
+        {"x86_64", "iphone6", "Now cover the camera with your fingertip and hold a lamp or phone torch right behind it."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
@@ -133,7 +129,7 @@ TEST_F(IntroTest, SwipesTurnPagesWithOutgoingThenIncomingAnimations)
 {
     IntroScreen* intro = presentIntro();
     std::vector<std::pair<QWidget*, QString>> runs;
-    platform::ui::AnimatedElement::setRunObserver([&](QWidget* widget, const QString& name, platform::ui::AnimationForm form) {
+    animationObserver() = ([&](QWidget* widget, const QString& name, platform::ui::AnimationForm form) {
         runs.emplace_back(widget, name + (form == platform::ui::AnimationForm::To ? QStringLiteral(" to") : QString()));
     });
 
@@ -169,7 +165,7 @@ TEST_F(IntroTest, SwipingPastEitherEndChangesNothing)
 {
     IntroScreen* intro = presentIntro();
     int animations = 0;
-    platform::ui::AnimatedElement::setRunObserver([&](QWidget*, const QString&, platform::ui::AnimationForm) { ++animations; });
+    animationObserver() = ([&](QWidget*, const QString&, platform::ui::AnimationForm) { ++animations; });
     intro->swiperight();
     settle(intro);
     EXPECT_EQ(intro->currentPage(), 0);

@@ -212,6 +212,38 @@ TEST(FhirExportTest, PassesTheFhirR4Schema)
     }
 }
 
+// The ids of records met more than once are told apart by occurrence in
+// history order, wherever the repeats are: next to each other, far apart,
+// or out of date order; a record with the same date but other values is a
+// record of its own.
+TEST(FhirExportTest, RepeatedRecordsGetTheSameIdsWhereverTheRepeatsAre)
+{
+    const auto at = [](int day) { return localInstant("Europe/Berlin", 2024, 3, day, 8, 0); };
+    const auto a = record(72, 97, at(10), {0});
+    const auto sameDate = record(73, 97, at(10), {0});
+    const auto later = record(60, 95, at(20));
+    const auto urlsOf = [](const std::vector<history::MeasurementRecord>& history) {
+        std::vector<std::string> urls;
+        const Json bundle = bundleOf(fhirExportOfRecords(history, kBerlin));
+        for (const auto& entry : bundle["entry"])
+            urls.push_back(entry["fullUrl"].get<std::string>());
+        return urls;
+    };
+    const auto adjacent = urlsOf({a, a, a});
+    ASSERT_EQ(adjacent.size(), 7u); // the device, then two observations a record
+    EXPECT_EQ(std::set<std::string>(adjacent.begin(), adjacent.end()).size(), 7u);
+    const auto single = urlsOf({a});
+    EXPECT_EQ(std::vector<std::string>(adjacent.begin(), adjacent.begin() + 3), single) << "the first is as it was alone";
+
+    // The same three, with others between and out of date order.
+    const auto apart = urlsOf({a, later, sameDate, a, later, a});
+    const std::vector<std::string> as = {apart[1], apart[2], apart[7], apart[8], apart[11], apart[12]};
+    EXPECT_EQ(as, std::vector<std::string>(adjacent.begin() + 1, adjacent.end()));
+    const auto alone = urlsOf({sameDate});
+    EXPECT_EQ(std::vector<std::string>(apart.begin() + 5, apart.begin() + 7), std::vector<std::string>(alone.begin() + 1, alone.end()))
+        << "the same date with other values is not a repeat";
+}
+
 // SDNN under its LOINC code and RMSSD under ours, each an Observation of
 // its own in ms beside the record's heart rate, with the labels and what
 // the figures rest on as notes; none where the detail does not show them.

@@ -111,7 +111,7 @@ TEST_F(StoreBackupTest, ABackupSaysWhenItWasTakenAndHowManyMeasurementsItHolds)
     TestDefaults stores;
     history::HistoryStore(*stores).append(measurementRecord(72, 97, kDate));
     history::HistoryStore(*stores).append(measurementRecord(64, 98, kDate));
-    const auto before = platform::foundation::Clock::now();
+    const auto before = platform::foundation::Clock().now();
     ASSERT_TRUE(backupStores(storeFilesIn(stores.data().path()), backupFile).succeeded);
     history::HistoryStore(*stores).append(measurementRecord(99, 99, kDate));
 

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         batch.remove(history::HistoryKey::kUnmigratedLegacyHistory);
         batch.set(history::HistoryKey::kLegacyHistory, legacy);
     });
-    history::migrateLegacyHistory(defaults);
+    history::migrateLegacyHistory(defaults, platform::foundation::DeviceLocale::ofThisMachine());
     if (defaults.hasValueForKey(history::HistoryKey::kLegacyHistory))
         fuzz::fail("the legacy history is still there");
     if (const auto* entries = legacy.list()) {

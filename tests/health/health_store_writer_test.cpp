@@ -126,7 +126,6 @@ protected:
         fakeStore->finish();
         console.setOutput(nullptr);
         writer.closeHealthStore();
-        platform::foundation::Clock::setFixed(std::nullopt);
     }
 
     std::vector<std::string> printedLines()
@@ -203,9 +202,9 @@ TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction
     };
     for (const auto& c : cases) {
         if (c.heartrate)
-            writer.writeHeartrate(c.given, platform::foundation::Clock::now());
+            writer.writeHeartrate(c.given, platform::foundation::Clock().now());
         else
-            writer.writeSpo2(c.given, platform::foundation::Clock::now());
+            writer.writeSpo2(c.given, platform::foundation::Clock().now());
     }
     ASSERT_EQ(platform->store->saved.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -221,8 +220,8 @@ TEST_F(HealthStoreWriterTest, ValuesAreRoundedHalfAwayFromZeroAndSpo2IsAFraction
 TEST_F(HealthStoreWriterTest, WritesWithoutPermissionSaveNothingAndLogTheRefusal)
 {
     // Before any setup in the process, then with SpO2 refused and heart rate allowed.
-    writer.writeHeartrate(70, platform::foundation::Clock::now());
-    writer.writeSpo2(97, platform::foundation::Clock::now());
+    writer.writeHeartrate(70, platform::foundation::Clock().now());
+    writer.writeSpo2(97, platform::foundation::Clock().now());
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write hr."), 1u);
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
     EXPECT_TRUE(platform->store->saved.empty());
@@ -231,8 +230,8 @@ TEST_F(HealthStoreWriterTest, WritesWithoutPermissionSaveNothingAndLogTheRefusal
     allow(platform::health::kOxygenSaturationType, platform::health::SharingPermission::Denied);
     writer.askPermission();
     log->clear();
-    writer.writeHeartrate(70, platform::foundation::Clock::now());
-    writer.writeSpo2(97, platform::foundation::Clock::now());
+    writer.writeHeartrate(70, platform::foundation::Clock().now());
+    writer.writeSpo2(97, platform::foundation::Clock().now());
     ASSERT_EQ(platform->store->saved.size(), 1u);
     EXPECT_EQ(platform->store->saved[0].quantityType.identifier, platform::health::kHeartRateType);
     EXPECT_EQ(log->lines(), std::vector<std::string>{"I'm sorry. Not authorized to write spo2."});
@@ -243,8 +242,8 @@ TEST_F(HealthStoreWriterTest, WithoutHealthDataSetupSaysSoOnceAndWritesAreSilent
     platform->available = false;
     allow(platform::health::kHeartRateType, platform::health::SharingPermission::Allowed);
     writer.askPermission();
-    writer.writeHeartrate(70, platform::foundation::Clock::now());
-    writer.writeSpo2(97, platform::foundation::Clock::now());
+    writer.writeHeartrate(70, platform::foundation::Clock().now());
+    writer.writeSpo2(97, platform::foundation::Clock().now());
     EXPECT_EQ(printedLines(), std::vector<std::string>{"HK not available."});
     EXPECT_TRUE(log->lines().empty());
     EXPECT_EQ(platform->created, 0);
@@ -273,7 +272,7 @@ TEST_F(HealthStoreWriterTest, ANullConnectionStopsSetupAndWritesSayTheStoreCould
 {
     platform->store = nullptr;
     writer.askPermission();
-    writer.writeHeartrate(70, platform::foundation::Clock::now());
+    writer.writeHeartrate(70, platform::foundation::Clock().now());
     EXPECT_EQ(log->count("Nothing was written to the health store: it could not be opened"), 1u);
     EXPECT_EQ(questions->told, std::vector{PermissionQuestion::Asked});
 }
@@ -308,8 +307,8 @@ TEST_F(HealthStoreWriterTest, AFailedWriteIsToldToTheCallerWithTheReason)
             std::lock_guard lock(mutex);
             told.push_back(why);
         };
-        writer.writeHeartrate(70, platform::foundation::Clock::now(), onFailure);
-        writer.writeSpo2(97, platform::foundation::Clock::now(), onFailure);
+        writer.writeHeartrate(70, platform::foundation::Clock().now(), onFailure);
+        writer.writeSpo2(97, platform::foundation::Clock().now(), onFailure);
         store->finish();
         EXPECT_EQ(told, c.told);
         // The caller says it; the log does not say it again.
@@ -344,8 +343,8 @@ TEST_F(LocalHealthStoreTest, AnAllowedStoreKeepsSamplesAcrossAReopen)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(printedLines(), std::vector<std::string>{"User completed authorisation request."});
     EXPECT_EQ(questions->told.back(), PermissionQuestion::Answered);
-    writer.writeHeartrate(72.5, platform::foundation::Clock::now());
-    writer.writeSpo2(96.5, platform::foundation::Clock::now());
+    writer.writeHeartrate(72.5, platform::foundation::Clock().now());
+    writer.writeSpo2(96.5, platform::foundation::Clock().now());
     writer.closeHealthStore(); // finishes the queued saves
 
     auto store = open(platform::health::HealthChoice::Deny);
@@ -421,8 +420,8 @@ TEST_F(LocalHealthStoreTest, AChangedPermissionIsKeptAndTheNextWritesFollowIt)
         ASSERT_TRUE(writer.setPermission(spo2, step.spo2Allowed));
         EXPECT_EQ(writer.permission(heartrate), step.heartrateAllowed ? platform::health::SharingPermission::Allowed
                                                                       : platform::health::SharingPermission::Denied);
-        writer.writeHeartrate(70, platform::foundation::Clock::now());
-        writer.writeSpo2(97, platform::foundation::Clock::now());
+        writer.writeHeartrate(70, platform::foundation::Clock().now());
+        writer.writeSpo2(97, platform::foundation::Clock().now());
         writer.closeHealthStore(); // finishes the queued saves
         EXPECT_EQ(open(platform::health::HealthChoice::Deny)->samples().size(), step.samples);
     }

@@ -11,7 +11,7 @@ namespace {
 
 using testing::measurementRecord;
 using testing::localInstant;
-using testing::FixedTimeAndPlace;
+using testing::fixedTimeAndPlace;
 
 constexpr const char* kBerlin = "Europe/Berlin";
 const platform::foundation::DeviceLocale kUsInBerlin{"en_US", kBerlin};
@@ -23,14 +23,14 @@ class ChartSeriesTest : public ::testing::Test {
 protected:
     const platform::foundation::Instant now = localInstant(kBerlin, 2024, 3, 20, 15, 30);
     const double nowX = platform::foundation::secondsSince1970(now);
-    FixedTimeAndPlace fixed{now, kUsInBerlin};
+    const platform::foundation::TimeAndPlace fixed = fixedTimeAndPlace(now, kUsInBerlin);
 };
 
 TEST_F(ChartSeriesTest, AnEmptyListGivesNoPointsForEveryPeriod)
 {
     for (const int period : {7, 30, 90, -1}) {
         std::vector<MeasurementRecord> records;
-        const ChartSeries series = chartSeries(records, period);
+        const ChartSeries series = chartSeries(records, period, fixed);
         EXPECT_TRUE(series.hr.empty()) << period;
         EXPECT_TRUE(series.spo2.empty()) << period;
         EXPECT_EQ(series.minTimestamp, nowX) << period;
@@ -44,11 +44,11 @@ TEST_F(ChartSeriesTest, TheSpanIsTheWholePeriod)
     const std::vector<MeasurementRecord> records{record(60, 95, localInstant(kBerlin, 2024, 3, 18, 8, 0)),
                                                  record(62, 96, localInstant(kBerlin, 2024, 3, 19, 8, 0))};
     for (const auto& [days, first] : {std::pair{7, nowX - 6 * kDay}, std::pair{30, nowX - 29 * kDay}}) {
-        const ChartSeries series = chartSeries(records, days);
+        const ChartSeries series = chartSeries(records, days, fixed);
         EXPECT_EQ(series.spanStart, first) << days;
         EXPECT_EQ(series.spanEnd, nowX) << days;
     }
-    const ChartSeries all = chartSeries(records, -1);
+    const ChartSeries all = chartSeries(records, -1, fixed);
     EXPECT_EQ(all.spanStart, platform::foundation::secondsSince1970(localInstant(kBerlin, 2024, 3, 18, 8, 0)));
     EXPECT_EQ(all.spanEnd, nowX);
 }
@@ -79,7 +79,7 @@ TEST_F(ChartSeriesTest, ADaysPointIsTheMeanOfItsPositiveValues)
         record(0, 0, localInstant(kBerlin, 2024, 3, 18, 8, 0)),
         record(200, 90, localInstant(kBerlin, 2024, 3, 19, 8, 0)),
     };
-    const ChartSeries series = chartSeries(records, 7);
+    const ChartSeries series = chartSeries(records, 7, fixed);
     EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{{nowX - 3 * kDay, 70}, {nowX - kDay, 200}}));
     EXPECT_EQ(series.spo2, (std::vector<ChartDataEntry>{{nowX - 3 * kDay, 96}, {nowX - kDay, 90}}));
 }
@@ -88,7 +88,7 @@ TEST_F(ChartSeriesTest, AWeekOfTodaysRecordsGivesOnePointAtNow)
 {
     std::vector<MeasurementRecord> records{record(60, 95, localInstant(kBerlin, 2024, 3, 20, 7, 0)),
                              record(80, 0, localInstant(kBerlin, 2024, 3, 20, 9, 0))};
-    const ChartSeries series = chartSeries(records, 7);
+    const ChartSeries series = chartSeries(records, 7, fixed);
     EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{{nowX, 70}}));
     EXPECT_EQ(series.spo2, (std::vector<ChartDataEntry>{{nowX, 95}}));
     EXPECT_EQ(series.minTimestamp, nowX);
@@ -103,7 +103,7 @@ TEST_F(ChartSeriesTest, PointsSitAtTheWalksTimeOfDayOnEachDayWithRecords)
         record(0, 97, localInstant(kBerlin, 2024, 3, 10, 23, 0)),
         record(65, 98, localInstant(kBerlin, 2024, 3, 19, 0, 30)),
     };
-    const ChartSeries series = chartSeries(records, 30);
+    const ChartSeries series = chartSeries(records, 30, fixed);
     ASSERT_EQ(series.hr.size(), 2u);
     // Plain 86400 s steps from now minus 29 days (no clock change in between).
     EXPECT_EQ(series.hr[0], (ChartDataEntry{nowX - 29 * kDay, 50}));
@@ -129,7 +129,7 @@ TEST_F(ChartSeriesTest, TheCursorOnlyMovesForwardOnAMatch)
         std::vector<MeasurementRecord> records;
         for (const platform::foundation::Instant date : c.dates)
             records.push_back(record(70, 0, date));
-        EXPECT_EQ(chartSeries(records, 7).hr.size(), c.points) << c.name;
+        EXPECT_EQ(chartSeries(records, 7, fixed).hr.size(), c.points) << c.name;
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(ChartSeriesTest, TheWholeHistoryWalksFromTheFirstRecordToToday)
     const platform::foundation::Instant first = localInstant(kBerlin, 2024, 3, 10, 8, 15);
     std::vector<MeasurementRecord> records{record(60, 0, first), record(70, 0, localInstant(kBerlin, 2024, 3, 15, 20, 0)),
                              record(90, 0, localInstant(kBerlin, 2024, 3, 20, 9, 0))};
-    const ChartSeries series = chartSeries(records, -1);
+    const ChartSeries series = chartSeries(records, -1, fixed);
     const double firstX = platform::foundation::secondsSince1970(first);
     // The gaps do not stop the walk; the points take the first record's time of day.
     EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{{firstX, 60}, {firstX + 5 * kDay, 70}, {firstX + 10 * kDay, 90}}));
@@ -154,7 +154,7 @@ TEST_F(ChartSeriesTest, TheSameDayOfTwoYearsIsTwoPointsOnTheirOwnDates)
     std::vector<MeasurementRecord> records{record(60, 0, lastYear), record(0, 0, localInstant(kBerlin, 2023, 11, 5, 12, 0)),
                              record(75, 0, localInstant(kBerlin, 2023, 11, 6, 12, 0)),
                              record(80, 0, localInstant(kBerlin, 2024, 3, 12, 18, 0))};
-    const ChartSeries series = chartSeries(records, -1);
+    const ChartSeries series = chartSeries(records, -1, fixed);
     EXPECT_EQ(series.hr, (std::vector<ChartDataEntry>{
                              {platform::foundation::secondsSince1970(lastYear), 60},
                              {platform::foundation::secondsSince1970(localInstant(kBerlin, 2023, 11, 6, 10, 0)), 75}, // after the clocks went back
@@ -164,7 +164,7 @@ TEST_F(ChartSeriesTest, TheSameDayOfTwoYearsIsTwoPointsOnTheirOwnDates)
 TEST_F(ChartSeriesTest, AWholeHistoryStartingInTheFutureHasNoWalk)
 {
     std::vector<MeasurementRecord> records{record(60, 90, localInstant(kBerlin, 2024, 3, 22, 10, 0))};
-    const ChartSeries series = chartSeries(records, -1);
+    const ChartSeries series = chartSeries(records, -1, fixed);
     EXPECT_TRUE(series.hr.empty());
     EXPECT_TRUE(series.spo2.empty());
     EXPECT_EQ(series.minTimestamp, nowX);
@@ -177,8 +177,8 @@ TEST_F(ChartSeriesTest, RecordsWithoutADateAreLeftOut)
     undated.heartrate = 99;
     const std::vector<MeasurementRecord> records{MeasurementRecord{}, record(70, 0, localInstant(kBerlin, 2024, 3, 20, 9, 0)),
                                                  undated};
-    EXPECT_EQ(chartSeries(records, 7).hr, (std::vector<ChartDataEntry>{{nowX, 70}}));
-    EXPECT_TRUE(chartSeries(records, -1).hr.empty()); // the first record has no date
+    EXPECT_EQ(chartSeries(records, 7, fixed).hr, (std::vector<ChartDataEntry>{{nowX, 70}}));
+    EXPECT_TRUE(chartSeries(records, -1, fixed).hr.empty()); // the first record has no date
 }
 
 TEST(ChartDateCaptionsTest, CaptionsAreDayAndShortMonthInTheUsersLocaleAndZone)

@@ -15,7 +15,7 @@
 namespace lumitra::history {
 namespace {
 
-using testing::FixedTimeAndPlace;
+using testing::fixedTimeAndPlace;
 using testing::heartratesOf;
 using testing::localInstant;
 using testing::measurementRecord;
@@ -79,7 +79,7 @@ TEST_F(HistoryStoreTest, AValuesKeyWithoutAListReadsAsNoHistoryAndIsReplacedByTh
     EXPECT_EQ(history().records(problem), std::vector<MeasurementRecord>{});
     defaults->setObject(platform::store::StoreValue("not a list"), HistoryKey::kValues);
     EXPECT_EQ(history().records(problem), std::vector<MeasurementRecord>{});
-    EXPECT_TRUE(history().recordsWith(-1, -1).empty());
+    EXPECT_TRUE(history().recordsWith(-1, -1, platform::foundation::TimeAndPlace{}).empty());
     history().append(measurementRecord(70, 96, platform::foundation::Instant{}));
     EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{70});
 }
@@ -245,7 +245,7 @@ TEST_F(HistoryStoreTest, AStoreThatCannotBeUsedIsSaidNotReadAsEmpty)
 TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
 {
     // At 00:05 a week is today and the six calendar days before it.
-    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 0, 5), kUsInBerlin);
+    const platform::foundation::TimeAndPlace fixed = fixedTimeAndPlace(localInstant(kBerlin, 2024, 3, 20, 0, 5), kUsInBerlin);
     const struct {
         const char* name;
         platform::foundation::Instant date;
@@ -280,10 +280,10 @@ TEST_F(HistoryStoreTest, PeriodsCountCalendarDaysInTheUsersTimeZone)
             months3.push_back(c.name);
         all.push_back(c.name);
     }
-    EXPECT_EQ(selected(history().recordsWith(-1, 7)), week);
-    EXPECT_EQ(selected(history().recordsWith(-1, 30)), month);
-    EXPECT_EQ(selected(history().recordsWith(-1, 90)), months3);
-    EXPECT_EQ(selected(history().recordsWith(-1, -1)), all);
+    EXPECT_EQ(selected(history().recordsWith(-1, 7, fixed)), week);
+    EXPECT_EQ(selected(history().recordsWith(-1, 30, fixed)), month);
+    EXPECT_EQ(selected(history().recordsWith(-1, 90, fixed)), months3);
+    EXPECT_EQ(selected(history().recordsWith(-1, -1, fixed)), all);
 }
 
 TEST(DeviceCalendarTest, DaysAgoFollowsTheCalendarDay)
@@ -312,16 +312,16 @@ TEST(DeviceCalendarTest, DaysAgoFollowsTheCalendarDay)
 
 TEST_F(HistoryStoreTest, LabelFiltersSelectByFlag)
 {
-    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
+    const platform::foundation::TimeAndPlace fixed = fixedTimeAndPlace(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
     const platform::foundation::Instant today = localInstant(kBerlin, 2024, 3, 20, 9, 0);
     history().append(measurementRecord(1, 0, today, {3}));
     history().append(measurementRecord(2, 0, today, {0}));
     history().append(measurementRecord(3, 0, today));
     appendStored({{"date", today}, {"hr", 4.0}, {"labels", platform::store::StoreValue::List{true}}, {"spo2", 0.0}}); // a short flag list
-    EXPECT_EQ(heartratesOf(history().recordsWith(-1, 7)), (std::vector<double>{1, 2, 3, 4}));
-    EXPECT_EQ(heartratesOf(history().recordsWith(3, 7)), std::vector<double>{1});
-    EXPECT_EQ(heartratesOf(history().recordsWith(0, -1)), (std::vector<double>{2, 4}));
-    EXPECT_TRUE(history().recordsWith(7, -1).empty());
+    EXPECT_EQ(heartratesOf(history().recordsWith(-1, 7, fixed)), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(heartratesOf(history().recordsWith(3, 7, fixed)), std::vector<double>{1});
+    EXPECT_EQ(heartratesOf(history().recordsWith(0, -1, fixed)), (std::vector<double>{2, 4}));
+    EXPECT_TRUE(history().recordsWith(7, -1, fixed).empty());
 }
 
 TEST_F(HistoryStoreTest, LastValuesAreFloatsAndReadZeroWhenAbsentOrNotNumbers)
@@ -369,7 +369,7 @@ platform::store::StoreValue legacyEntry(const std::string& date, const std::stri
 
 TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlreadyThere)
 {
-    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
+    const platform::foundation::TimeAndPlace fixed = fixedTimeAndPlace(localInstant(kBerlin, 2024, 3, 20, 12, 0), kUsInBerlin);
     history().append(numbered(99));
     defaults->setObject(
         platform::store::StoreValue::List{
@@ -379,7 +379,7 @@ TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlrea
         },
         HistoryKey::kLegacyHistory);
 
-    migrateLegacyHistory(*defaults);
+    migrateLegacyHistory(*defaults, fixed.locale);
 
     const auto values = storedItems();
     ASSERT_EQ(values.size(), 4u);
@@ -389,13 +389,13 @@ TEST_F(HistoryStoreTest, LegacyEntriesAreMigratedOldestFirstAfterTheRecordsAlrea
     EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
 
     // A second launch finds nothing left to migrate.
-    migrateLegacyHistory(*defaults);
+    migrateLegacyHistory(*defaults, fixed.locale);
     EXPECT_EQ(storedItems().size(), 4u);
 }
 
 TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
 {
-    const FixedTimeAndPlace fixed(localInstant(kBerlin, 2024, 3, 20, 12, 0), platform::foundation::DeviceLocale{"de_DE", kBerlin});
+    const platform::foundation::TimeAndPlace fixed = fixedTimeAndPlace(localInstant(kBerlin, 2024, 3, 20, 12, 0), platform::foundation::DeviceLocale{"de_DE", kBerlin});
     const platform::store::StoreValue tooShort = platform::store::StoreValue::List{"05.01.2016, 15:04", "72 bpm"};
     const platform::store::StoreValue otherLocale = legacyEntry("Jan 5, 2016, 3:04 PM", "72 bpm", "97%");
     const platform::store::StoreValue notAList = platform::store::StoreValue("05.01.2016, 15:04");
@@ -405,7 +405,7 @@ TEST_F(HistoryStoreTest, UnreadableLegacyEntriesAreSkippedLoggedAndKept)
                                                    HistoryKey::kLegacyHistory);
     auto capture = std::make_shared<platform::foundation::CapturingLogSink>();
     auto route = std::make_unique<platform::foundation::LogRoute>(capture, platform::foundation::LogLevel::Info);
-    migrateLegacyHistory(*defaults);
+    migrateLegacyHistory(*defaults, fixed.locale);
     route.reset();
 
     EXPECT_EQ(heartratesOf(storedRecords(*defaults)), std::vector<double>{61});
@@ -424,13 +424,13 @@ TEST_F(HistoryStoreTest, WithoutALegacyListTheHistoryIsUntouched)
 {
     history().append(measurementRecord(70, 95, platform::foundation::Instant{}));
     const auto before = storedItems();
-    migrateLegacyHistory(*defaults);
+    migrateLegacyHistory(*defaults, platform::foundation::DeviceLocale::ofThisMachine());
     EXPECT_EQ(storedItems(), before);
     EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
     EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kUnmigratedLegacyHistory));
     // A legacy entry that holds no list goes.
     defaults->setObject(platform::store::StoreValue("not a list"), HistoryKey::kLegacyHistory);
-    migrateLegacyHistory(*defaults);
+    migrateLegacyHistory(*defaults, platform::foundation::DeviceLocale::ofThisMachine());
     EXPECT_EQ(storedItems(), before);
     EXPECT_FALSE(defaults->hasValueForKey(HistoryKey::kLegacyHistory));
 }

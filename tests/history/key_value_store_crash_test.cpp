@@ -247,7 +247,7 @@ TEST(KeyValueStoreCrashTest, ProcessesStartingTogetherMigrateTheLegacyHistoryOnc
         char ignored = 0;
         if (::read(start, &ignored, 1) != 0)
             ::_exit(4);
-        migrateLegacyHistory(*defaults);
+        migrateLegacyHistory(*defaults, platform::foundation::DeviceLocale::ofThisMachine());
         ::_exit(0);
     };
     std::vector<int> statuses;

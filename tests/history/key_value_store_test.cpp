@@ -96,8 +96,10 @@ class KeyValueStoreTest : public ::testing::Test {
 protected:
     std::unique_ptr<platform::store::KeyValueStore> open(std::optional<platform::store::MovedAsideFile>* movedAside = nullptr)
     {
-        return platform::store::KeyValueStore::open(directory.defaultsFile(), movedAside);
+        return platform::store::KeyValueStore::open(directory.defaultsFile(), movedAside, clock);
     }
+    // What dates the files moved aside; the system's clock unless a test fixes it.
+    platform::foundation::Clock clock;
 
     TemporaryDataDirectory directory;
 };
@@ -459,7 +461,7 @@ const UnusableFile kUnusableFiles[] = {
 
 TEST_F(KeyValueStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarted)
 {
-    platform::foundation::Clock::setFixed(platform::foundation::instantFromSeconds(1714558953)); // 2024-05-01
+    clock = platform::foundation::Clock::fixedAt(platform::foundation::instantFromSeconds(1714558953)); // 2024-05-01
     for (const auto& unusable : kUnusableFiles) {
         SCOPED_TRACE(unusable.name);
         const auto file = directory.defaultsFile();
@@ -487,7 +489,6 @@ TEST_F(KeyValueStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarted)
         std::filesystem::remove(std::filesystem::path(file.string() + "-wal"));
         std::filesystem::remove(std::filesystem::path(file.string() + "-shm"));
     }
-    platform::foundation::Clock::setFixed(std::nullopt);
 }
 
 // A store closed cleanly, then damaged behind its back with its size and
@@ -592,7 +593,7 @@ TEST_F(KeyValueStoreTest, DamageFoundInUseIsHandledAsOnOpening)
 
 TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierMovedFile)
 {
-    platform::foundation::Clock::setFixed(platform::foundation::instantFromSeconds(1714558953));
+    clock = platform::foundation::Clock::fixedAt(platform::foundation::instantFromSeconds(1714558953));
     std::vector<std::filesystem::path> movedTo;
     for (int round = 0; round < 3; ++round) {
         writeFile(directory.defaultsFile(), "garbage " + std::to_string(round) + std::string(2000, '#'));
@@ -601,7 +602,6 @@ TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierMovedFile)
         ASSERT_TRUE(moved);
         movedTo.push_back(moved->movedTo);
     }
-    platform::foundation::Clock::setFixed(std::nullopt);
     for (int round = 0; round < 3; ++round)
         EXPECT_TRUE(readFile(movedTo[round]).starts_with("garbage " + std::to_string(round))) << movedTo[round];
     EXPECT_NE(movedTo[0], movedTo[1]);

@@ -24,7 +24,8 @@ TEST(RatingPromptTest, LaunchesKeepTheFirstUseAndLaterStartsTheCountsAgain)
 {
     TemporaryDataDirectory directory;
     history::UserDefaults store(directory.defaultsFile());
-    RatingPrompt prompt(store);
+    const platform::foundation::Clock clock;
+    RatingPrompt prompt(store, clock);
     prompt.appLaunched(false);
     const auto firstUse = store.valueForKey("ratingPromptFirstUseDate");
     ASSERT_TRUE(firstUse && firstUse->date());
@@ -55,7 +56,8 @@ struct ChildCounts {
 [[noreturn]] void countInChild(const std::filesystem::path& file, int count, int startSignal, int results)
 {
     history::UserDefaults store(file);
-    RatingPrompt prompt(store);
+    const platform::foundation::Clock clock;
+    RatingPrompt prompt(store, clock);
     char ignored = 0;
     if (::read(startSignal, &ignored, 1) != 0)
         ::_exit(4);
@@ -119,7 +121,8 @@ TEST(RatingPromptTest, ProcessesCountingAtOnceLoseNoCount)
     ::close(results[0]);
 
     history::UserDefaults store(directory.defaultsFile());
-    RatingPrompt prompt(store);
+    const platform::foundation::Clock clock;
+    RatingPrompt prompt(store, clock);
     SCOPED_TRACE(::testing::Message() << "the store refused " << kProcesses * kEach - total.uses << " uses and "
                                       << kProcesses * kEach - total.events << " events");
     EXPECT_EQ(total.refusedEarly, 0);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/DeviceLocale.h"
 #include "platform/foundation/Instant.h"
+#include "platform/foundation/TimeAndPlace.h"
 
 #include <string>
 
@@ -12,21 +11,12 @@ namespace lumitra::testing {
 platform::foundation::Instant localInstant(const std::string& timeZoneId, int year, int month, int day, int hour, int minute,
                      int second = 0);
 
-// Fixes the clock and the user's locale and time zone for one test.
-class FixedTimeAndPlace {
-public:
-    FixedTimeAndPlace(platform::foundation::Instant now, platform::foundation::DeviceLocale locale)
-    {
-        platform::foundation::Clock::setFixed(now);
-        platform::foundation::DeviceLocale::setOverride(std::move(locale));
-    }
-    ~FixedTimeAndPlace()
-    {
-        platform::foundation::Clock::setFixed(std::nullopt);
-        platform::foundation::DeviceLocale::setOverride(std::nullopt);
-    }
-    FixedTimeAndPlace(const FixedTimeAndPlace&) = delete;
-    FixedTimeAndPlace& operator=(const FixedTimeAndPlace&) = delete;
-};
+// A fixed moment in a chosen locale and time zone, for a test's context
+// and what it hands them to.
+inline platform::foundation::TimeAndPlace fixedTimeAndPlace(platform::foundation::Instant now,
+                                                            platform::foundation::DeviceLocale locale)
+{
+    return {platform::foundation::Clock::fixedAt(now), std::move(locale)};
+}
 
 } // namespace lumitra::testing

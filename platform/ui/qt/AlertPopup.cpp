@@ -1,6 +1,7 @@
 #include "platform/ui/qt/AlertPopup.h"
 
 #include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/AnimationPace.h"
 #include "platform/ui/qt/QtPalette.h"
 
 #include <QApplication>
@@ -151,7 +152,10 @@ QString quietButtonSheet(const QColor& colour)
         .arg(colour.name(), QColor(colour.red(), colour.green(), colour.blue(), 40).name(QColor::HexArgb));
 }
 
-int scaled(int milliseconds) { return static_cast<int>(std::lround(milliseconds * AnimatedElement::durationScale())); }
+int scaled(const QWidget* popup, int milliseconds)
+{
+    return static_cast<int>(std::lround(milliseconds * AnimationPace::durationScaleFor(popup)));
+}
 
 } // namespace
 
@@ -343,7 +347,7 @@ void AlertPopup::dismiss()
 void AlertPopup::animate(bool showing)
 {
     const int kind = showing ? request_.style.showAnimationKind : request_.style.hideAnimationKind;
-    const int milliseconds = kind == 0 ? 0 : scaled(kTransitionMilliseconds);
+    const int milliseconds = kind == 0 ? 0 : scaled(this, kTransitionMilliseconds);
     if (transition_)
         transition_->stop();
     auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());

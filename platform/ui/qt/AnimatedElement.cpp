@@ -1,6 +1,7 @@
 #include "platform/ui/qt/AnimatedElement.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/qt/AnimationPace.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -64,18 +65,6 @@ Pose displacedPose(const QString& name, const QSize& size)
     return pose;
 }
 
-double& scaleValue()
-{
-    static double scale = 1.0;
-    return scale;
-}
-
-AnimatedElement::RunObserver& observer()
-{
-    static AnimatedElement::RunObserver value;
-    return value;
-}
-
 } // namespace
 
 // Draws an animating widget's snapshot above its parent.
@@ -130,9 +119,6 @@ AnimatedElement* AnimatedElement::of(QWidget* widget)
     return new AnimatedElement(widget);
 }
 
-void AnimatedElement::setDurationScale(double scale) { scaleValue() = std::max(0.0, scale); }
-double AnimatedElement::durationScale() { return scaleValue(); }
-void AnimatedElement::setRunObserver(RunObserver value) { observer() = std::move(value); }
 bool AnimatedElement::isAnimating() const { return running_; }
 
 void AnimatedElement::applyAlpha(double alpha)
@@ -212,8 +198,7 @@ bool AnimatedElement::run(const QString& name, AnimationForm form, std::function
         return false;
     }
     cutShort();
-    if (observer())
-        observer()(widget_, name, form);
+    AnimationPace::tellRun(widget_, name, form);
 
     const Pose rest;
     const Pose displaced = displacedPose(name, widget_->size());
@@ -234,7 +219,7 @@ bool AnimatedElement::run(const QString& name, AnimationForm form, std::function
     completion_ = std::move(completion);
     running_ = true;
 
-    const int milliseconds = static_cast<int>(std::lround(spec->milliseconds * scaleValue()));
+    const int milliseconds = static_cast<int>(std::lround(spec->milliseconds * AnimationPace::durationScaleFor(widget_)));
     QWidget* parent = widget_->parentWidget();
     if (milliseconds <= 0 || !parent || !widget_->isVisible()) {
         // Nothing to watch: take the end pose on the next pass, so the

@@ -27,7 +27,8 @@ class SnapshotOverlay;
 enum class AnimationForm { Plain, To };
 
 // Gives any widget the named animations, an alpha of its own and
-// completion steps. Attached on first use and owned by the widget.
+// completion steps. Attached on first use and owned by the widget. How
+// fast they run, and who is told, is the widget tree's AnimationPace.
 //
 // While an animation runs, the widget is drawn as a snapshot on an overlay
 // above its parent and takes no input; at the end the widget is back in
@@ -49,14 +50,6 @@ public:
     double alpha() const { return alpha_; }
     bool isAnimating() const;
 
-
-    // Scales every duration; 0 ends animations on the next event-loop pass.
-    static void setDurationScale(double scale);
-    static double durationScale();
-
-    // Told of every animation that starts (tests watch the order).
-    using RunObserver = std::function<void(QWidget*, const QString& name, AnimationForm form)>;
-    static void setRunObserver(RunObserver observer);
 
 private:
     explicit AnimatedElement(QWidget* widget);

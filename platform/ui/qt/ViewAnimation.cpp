@@ -1,6 +1,6 @@
 #include "platform/ui/qt/ViewAnimation.h"
 
-#include "platform/ui/qt/AnimatedElement.h"
+#include "platform/ui/qt/AnimationPace.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -29,7 +29,7 @@ void animate(QObject* owner, double seconds, std::function<void(double)> step, s
         for (QVariantAnimation* animation : running)
             animation->stop();
     }
-    const int milliseconds = static_cast<int>(std::lround(seconds * 1000.0 * AnimatedElement::durationScale()));
+    const int milliseconds = static_cast<int>(std::lround(seconds * 1000.0 * AnimationPace::durationScaleFor(owner)));
     if (milliseconds <= 0) {
         step(1.0);
         if (completion)

@@ -9,7 +9,7 @@ namespace lumitra::platform::ui {
 
 // Timed changes of a view's properties, like the phone's block animations:
 // a step runs with the progress 0..1 and the completion once at the end.
-// Durations follow AnimatedElement's duration scale, so tests that turn
+// Durations follow the owner's AnimationPace, so tests that turn
 // animations off see the end state at once.
 namespace ViewAnimation {
 

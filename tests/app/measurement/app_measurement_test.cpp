@@ -362,7 +362,7 @@ TEST_F(AppMeasurementTest, ARunThatStoresNothingLeavesTheStoredRecordInTheLastMe
         testing::writeOwnRecording(shortRecording, 18);
     context_.setCameraChoice(capture::ChosenCamera::file(shortRecording));
     const QString caption = QStringLiteral("LAST MEASUREMENT \u00b7 ") +
-                            QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime().format(storedAt));
+                            QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime(context_.timeAndPlace().locale).format(storedAt));
     const auto expectStoredRecord = [&caption](const MeasurementScreen& screen) {
         EXPECT_EQ(screen.elements().labelLastHeartrate->text(), QStringLiteral("64"));
         EXPECT_EQ(screen.elements().labelLastSpo2->text(), QStringLiteral("95"));

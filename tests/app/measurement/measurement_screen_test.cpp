@@ -11,6 +11,7 @@
 #include "tuning/DeviceModel.h"
 #include "tuning/TuningSettings.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/qt/AnimationPace.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "testing/LogCapture.h"
 #include "testing/TestContext.h"
@@ -171,13 +172,13 @@ TEST_P(StateTableTest, SetsWhatTheTableSaysAndLeavesTheRestAlone)
         apply(before, e);
 
         std::vector<std::string> animations;
-        platform::ui::AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, platform::ui::AnimationForm form) {
+        platform::ui::AnimationPace::of(*f.screen).observer = ([&](QWidget* w, const QString& name, platform::ui::AnimationForm form) {
             animations.push_back(w->objectName().toStdString() + " " + name.toStdString() +
                                  (form == platform::ui::AnimationForm::To ? " to" : " plain"));
         });
         row.show(*f.screen);
         settle(f.screen.get());
-        platform::ui::AnimatedElement::setRunObserver({});
+        platform::ui::AnimationPace::of(*f.screen).observer = {};
         const Look after = lookOf(e);
 
         EXPECT_EQ(after.traceVisible, row.traceVisible.value_or(before.traceVisible));
@@ -225,7 +226,7 @@ TEST(MeasurementScreenTest, CompletionStepsRunAfterTheirAnimation)
 {
     ScreenFixture f;
     std::vector<std::string> order;
-    platform::ui::AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, platform::ui::AnimationForm) {
+    platform::ui::AnimationPace::of(*f.screen).observer = ([&](QWidget* w, const QString& name, platform::ui::AnimationForm) {
         order.push_back(w->objectName().toStdString() + " " + name.toStdString());
     });
     f.screen->showStarting();
@@ -240,7 +241,7 @@ TEST(MeasurementScreenTest, CompletionStepsRunAfterTheirAnimation)
     ASSERT_NE(stopAt, order.end());
     ASSERT_NE(startAt, order.end());
     EXPECT_LT(stopAt, startAt);
-    platform::ui::AnimatedElement::setRunObserver({});
+    platform::ui::AnimationPace::of(*f.screen).observer = {};
 }
 
 TEST(MeasurementScreenTest, InitialStateInterruptsALaterCompletion)
@@ -248,10 +249,10 @@ TEST(MeasurementScreenTest, InitialStateInterruptsALaterCompletion)
     // STOP must not fade in over the initial state when the screen resets
     // while START is still fading out.
     ScreenFixture f;
-    platform::ui::AnimatedElement::setDurationScale(1.0);
+    platform::ui::AnimationPace::of(*f.screen).durationScale = 1.0;
     f.screen->showStarting();
     f.screen->showReady();
-    platform::ui::AnimatedElement::setDurationScale(0.0);
+    platform::ui::AnimationPace::of(*f.screen).durationScale = 0.0;
     QTest::qWait(500);
     settle(f.screen.get());
     EXPECT_EQ(alphaOf(f.e().beginButton), 1.0);
@@ -289,7 +290,7 @@ TEST_P(CheckboxTest, TogglesSelectionImageAndGaugeZoom)
     EXPECT_EQ(button->property("imageName").toString(), QStringLiteral("checkbox_marked.png"));
 
     std::vector<std::string> runs;
-    platform::ui::AnimatedElement::setRunObserver([&](QWidget* w, const QString& name, platform::ui::AnimationForm form) {
+    platform::ui::AnimationPace::of(*f.screen).observer = ([&](QWidget* w, const QString& name, platform::ui::AnimationForm form) {
         if (w == panel)
             runs.push_back(name.toStdString() + (form == platform::ui::AnimationForm::To ? " to" : " plain"));
     });
@@ -308,7 +309,7 @@ TEST_P(CheckboxTest, TogglesSelectionImageAndGaugeZoom)
     EXPECT_EQ(alphaOf(panel), 1.0);
     EXPECT_EQ(runs, (std::vector<std::string>{"zoomOut plain", "zoomIn plain"}));
     EXPECT_EQ(log->count("hitting spo2 checkbox"), c.logLines);
-    platform::ui::AnimatedElement::setRunObserver({});
+    platform::ui::AnimationPace::of(*f.screen).observer = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -396,7 +397,7 @@ TEST(MeasurementScreenTest, ValuesAreShownAsWholeNumbers)
 QString lastCaptionAt(platform::foundation::Instant date)
 {
     return QStringLiteral("LAST MEASUREMENT \u00b7 ") +
-           QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime().format(date));
+           QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime(platform::foundation::DeviceLocale::ofThisMachine()).format(date));
 }
 
 // The last-measurement panel shows one stored record, the newest, with its
@@ -877,11 +878,11 @@ TEST(MeasurementScreenTest, StopDuringTheChartZoomKeepsTheLastValues)
 {
     ScreenFixture f;
     f.startMeasuring();
-    platform::ui::AnimatedElement::setDurationScale(1.0);
+    platform::ui::AnimationPace::of(*f.screen).durationScale = 1.0;
     f.screen->showLiveTrace();
     f.session().stopRunning();
     f.screen->showStopped();
-    platform::ui::AnimatedElement::setDurationScale(0.0);
+    platform::ui::AnimationPace::of(*f.screen).durationScale = 0.0;
     QTest::qWait(600);
     settle(f.screen.get());
     EXPECT_FALSE(f.e().chartFourierView->isVisible());

@@ -188,8 +188,8 @@ TEST(HealthPermissionSheetSetupTest, SetupAsksOnceAndWritesWhatWasAllowed)
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("color: rgb(255, 255, 255)")));
 
     testing::LogCapture log(platform::foundation::LogLevel::Debug);
-    writer.writeHeartrate(72.4, platform::foundation::Clock::now());
-    writer.writeSpo2(97.0, platform::foundation::Clock::now());
+    writer.writeHeartrate(72.4, platform::foundation::Clock().now());
+    writer.writeSpo2(97.0, platform::foundation::Clock().now());
     EXPECT_EQ(log->count("I'm sorry. Not authorized to write spo2."), 1u);
     platform::health::LocalHealthStore reader(healthFile, nullptr);
     std::vector<platform::health::HealthSample> samples;

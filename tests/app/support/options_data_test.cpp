@@ -130,8 +130,8 @@ TEST_F(OptionsDataTest, BackUpThenRestoreAfterAConfirmation)
 TEST_F(OptionsDataTest, TheBackupIsNamedForTheUsersDayNotUtcs)
 {
     // Half past midnight in Berlin is still the day before in UTC.
-    const testing::FixedTimeAndPlace time(testing::localInstant("Europe/Berlin", 2024, 3, 21, 0, 30),
-                                          platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
+    context.timeAndPlace() = testing::fixedTimeAndPlace(testing::localInstant("Europe/Berlin", 2024, 3, 21, 0, 30),
+                                                        platform::foundation::DeviceLocale{"en_US", "Europe/Berlin"});
     tapRow(1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].suggestedName, "lumitra-2024-03-21.backup");

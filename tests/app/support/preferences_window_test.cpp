@@ -29,8 +29,8 @@ protected:
     // What a measurement writes, then what the store holds.
     size_t samplesAfterAMeasurement()
     {
-        context.healthWriter().writeHeartrate(64, platform::foundation::Clock::now());
-        context.healthWriter().writeSpo2(98, platform::foundation::Clock::now());
+        context.healthWriter().writeHeartrate(64, platform::foundation::Clock().now());
+        context.healthWriter().writeSpo2(98, platform::foundation::Clock().now());
         context.healthWriter().closeHealthStore();
         return platform::health::LocalHealthStore(file(), nullptr).samples().size();
     }

@@ -32,7 +32,8 @@ TEST_P(RatingDialogTest, AnswerReachesThePrompt)
     const RatingCase& c = GetParam();
     testing::TestDefaults defaults;
     testing::LogCapture log(platform::foundation::LogLevel::Info);
-    support::RatingPrompt prompt(*defaults);
+    const platform::foundation::Clock clock;
+    support::RatingPrompt prompt(*defaults, clock);
     prompt.setDaysUntilPrompt(0.0);
     prompt.setEventsUntilPrompt(0);
     prompt.setUsesUntilPrompt(1);

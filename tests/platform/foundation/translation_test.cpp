@@ -1,6 +1,7 @@
 #include "platform/foundation/Translation.h"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -74,6 +75,24 @@ TEST_F(GermanCatalogue, TextsAndFormatsAreTranslated)
     // A text the catalogue does not have stays English.
     const char* unknown = "a text no catalogue holds";
     EXPECT_EQ(_(unknown), unknown);
+}
+
+// The locale behind dates and numbers stays the user's even where the asked
+// locale is not generated here and the messages fall back to C.UTF-8. Run in
+// a fresh process: ICU keeps its default locale once asked.
+TEST(TranslationDeathTest, DatesKeepTheUsersLocaleWhenItIsNotGenerated)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("LC_ALL");
+            unsetenv("LC_MESSAGES");
+            unsetenv("LANGUAGE");
+            setenv("LANG", "de_DE.UTF-8", 1);
+            useMessageCatalogue();
+            std::exit(std::string(icu::Locale::getDefault().getLanguage()) == "de" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

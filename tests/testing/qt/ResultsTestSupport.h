@@ -56,11 +56,13 @@ public:
     explicit StoredHistory(const platform::store::StoreValue& stored) { defaults_->setObject(stored, history::HistoryKey::kValues); }
     std::vector<history::MeasurementRecord> stored() const { return storedRecords(*defaults_); }
     history::UserDefaults& defaults() const { return *defaults_; }
+    // The fixed moment and place the screens are shown at.
+    const platform::foundation::TimeAndPlace& timeAndPlace() const { return timeAndPlace_; }
     const std::filesystem::path& dataDirectory() const { return defaults_.data().path(); }
 
 private:
     TestDefaults defaults_;
-    FixedTimeAndPlace time_{kNow, kUsInBerlin};
+    platform::foundation::TimeAndPlace timeAndPlace_ = fixedTimeAndPlace(kNow, kUsInBerlin);
 };
 
 // The results screen, built and shown over a stored history.
@@ -83,7 +85,8 @@ private:
     void show()
     {
         screen = std::make_unique<app::ResultsScreen>(defaults(), &mail, &alerts, &files,
-                                                      support::ApplicationSettings::readBundled().storePageAddress, runPalette());
+                                                      support::ApplicationSettings::readBundled().storePageAddress, runPalette(),
+                                                      timeAndPlace());
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();
@@ -102,7 +105,7 @@ public:
                            const platform::ui::Palette& palette = runPalette())
         : StoredHistory(oldestFirst)
     {
-        screen = std::make_unique<app::ResultsChartScreen>(defaults(), palette);
+        screen = std::make_unique<app::ResultsChartScreen>(defaults(), palette, timeAndPlace());
         screen->resize(375, 667);
         screen->buildIfNeeded();
         screen->show();

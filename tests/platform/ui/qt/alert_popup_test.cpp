@@ -3,6 +3,7 @@
 
 #include "platform/ui/AlertHelpers.h"
 #include "platform/ui/qt/AlertPopup.h"
+#include "platform/ui/qt/AnimationPace.h"
 #include "platform/ui/qt/QtAlertPresenter.h"
 
 #include <QLineEdit>
@@ -70,7 +71,7 @@ TEST_F(AlertPopupTest, ClosingAfterTheShowAnimationHasEnded)
 {
     // The show animation deletes itself when it ends; closing later must not
     // touch it.
-    AnimatedElement::setDurationScale(0.2);
+    AnimationPace::of(window_).durationScale = 0.2;
     bool dismissed = false;
     PopupRequest request;
     request.kind = PopupKind::Warning;
@@ -85,7 +86,6 @@ TEST_F(AlertPopupTest, ClosingAfterTheShowAnimationHasEnded)
     popup->closeButton()->click();
     EXPECT_TRUE(closed());
     EXPECT_TRUE(dismissed);
-    AnimatedElement::setDurationScale(0.0);
 }
 
 TEST_F(AlertPopupTest, EditButtonsFollowTheirValidation)

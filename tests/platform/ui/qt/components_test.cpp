@@ -1,4 +1,5 @@
 #include "platform/ui/qt/QtPalette.h"
+#include "platform/ui/qt/AnimationPace.h"
 #include "platform/ui/qt/CircularProgressBar.h"
 #include "platform/ui/qt/GaugeView.h"
 #include "platform/ui/qt/QtLivePulseTraceView.h"
@@ -198,9 +199,9 @@ TEST_P(AnimatedElementTest, EndsInItsPoseAndThenRunsItsCompletion)
 {
     const AnimationCase& c = GetParam();
     for (const double scale : {0.0, 0.2}) {
-        AnimatedElement::setDurationScale(scale);
         for (const double start : {1.0, 0.0}) {
             QWidget host;
+            AnimationPace::of(host).durationScale = scale;
             host.resize(200, 200);
             auto* label = new QLabel(QStringLiteral("72"), &host);
             label->setGeometry(50, 50, 80, 40);
@@ -221,7 +222,6 @@ TEST_P(AnimatedElementTest, EndsInItsPoseAndThenRunsItsCompletion)
             EXPECT_EQ(label->testAttribute(Qt::WA_TransparentForMouseEvents), element->alpha() == 0.0);
         }
     }
-    AnimatedElement::setDurationScale(0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,6 +239,26 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name) + (info.param.form == AnimationForm::To ? "To" : "Plain");
     });
 
+// A widget tree's pace reaches its own animations and no others.
+TEST(AnimationPaceTest, ATreesPaceAndObserverAreItsOwn)
+{
+    QWidget watched, other;
+    for (QWidget* host : {&watched, &other})
+        host->resize(100, 100);
+    auto* inside = new QLabel(QStringLiteral("72"), new QWidget(&watched));
+    auto* beside = new QLabel(QStringLiteral("98"), &other);
+    std::vector<QWidget*> told;
+    AnimationPace& pace = AnimationPace::of(watched);
+    pace.durationScale = 0.5;
+    pace.observer = [&](QWidget* widget, const QString&, AnimationForm) { told.push_back(widget); };
+    EXPECT_EQ(&AnimationPace::of(watched), &pace); // one pace a widget
+    EXPECT_EQ(AnimationPace::durationScaleFor(inside), 0.5);
+    EXPECT_EQ(AnimationPace::durationScaleFor(beside), 0.0); // the application's, as the tests' main set it
+    AnimatedElement::of(inside)->run(QStringLiteral("fadeIn"));
+    AnimatedElement::of(beside)->run(QStringLiteral("fadeIn"));
+    EXPECT_EQ(told, std::vector<QWidget*>{inside});
+}
+
 TEST(AnimatedElementTest, UnknownNameRunsNothing)
 {
     QLabel label;
@@ -250,8 +270,8 @@ TEST(AnimatedElementTest, UnknownNameRunsNothing)
 
 TEST(AnimatedElementTest, ANewRunOrAlphaCutsTheOldOneShortWithoutItsCompletion)
 {
-    AnimatedElement::setDurationScale(1.0);
     QWidget host;
+    AnimationPace::of(host).durationScale = 1.0;
     host.resize(200, 200);
     auto* button = new QPushButton(QStringLiteral("START"), &host);
     button->setGeometry(20, 20, 100, 40);
@@ -262,7 +282,7 @@ TEST(AnimatedElementTest, ANewRunOrAlphaCutsTheOldOneShortWithoutItsCompletion)
     element->run(QStringLiteral("fadeIn"), AnimationForm::Plain, [&] { ++kept; });
     element->run(QStringLiteral("slideUp"), AnimationForm::To, [&] { ++dropped; });
     element->setAlpha(1.0);
-    AnimatedElement::setDurationScale(0.0);
+    AnimationPace::of(host).durationScale = 0.0;
     QTest::qWait(700);
     EXPECT_EQ(dropped, 0);
     EXPECT_EQ(kept, 0);

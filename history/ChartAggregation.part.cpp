@@ -1,1 +1,0 @@
-// (replaces sortedAggregates/dayKeys and chartSeries in history/ChartAggregation.cpp)
