@@ -68,6 +68,11 @@ screenshots: build
 	  LUMITRA_COLOUR_SCHEME=$$scheme LUMITRA_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots QT_SCALE_FACTOR=2 \
 	    LUMITRA_RESOURCES=$(CURDIR)/resources $(BUILD)/tests/desktop_window_test --gtest_brief=1 \
 	    --gtest_filter='*Screenshots*' || exit 1; \
+	  for test in screenshots_test results_screenshots_test info_screenshots_test; do \
+	    LUMITRA_COLOUR_SCHEME=$$scheme LUMITRA_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots \
+	      LUMITRA_TEST_TRANSLATED=de_DE.UTF-8 \
+	      LUMITRA_RESOURCES=$(CURDIR)/resources $(BUILD)/tests/$$test --gtest_brief=1 || exit 1; \
+	  done; \
 	done
 
 # Redraws the committed pictures in resources/images.

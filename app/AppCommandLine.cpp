@@ -1,30 +1,31 @@
 #include "app/AppCommandLine.h"
+#include "app/shared/Translated.h"
 
 #include <string_view>
 
 namespace lumitra::app {
 
 AppCommandLine::AppCommandLine()
-    : logLevel(QStringLiteral("log-level"), QStringLiteral("debug, info, warning, error or off (default info)."),
-        QStringLiteral("LEVEL"), QStringLiteral("info"))
-    , machine(QStringLiteral("machine"), QStringLiteral("Machine identifier whose tuning rows to use (default: this computer's)."),
-          QStringLiteral("ID"))
-    , dataDir(QStringLiteral("data-dir"), QStringLiteral("Where the user's data lives."), QStringLiteral("DIR"))
-    , video(QStringLiteral("video"), QStringLiteral("Measure from this recording instead of the camera."),
-          QStringLiteral("FILE"))
+    : logLevel(QStringLiteral("log-level"), _q("debug, info, warning, error or off (default info)."),
+        _q("LEVEL"), QStringLiteral("info"))
+    , machine(QStringLiteral("machine"), _q("Machine identifier whose tuning rows to use (default: this computer's)."),
+          _q("ID"))
+    , dataDir(QStringLiteral("data-dir"), _q("Where the user's data lives."), _q("DIR"))
+    , video(QStringLiteral("video"), _q("Measure from this recording instead of the camera."),
+          _q("FILE"))
     , cameraName(QStringLiteral("camera-name"),
-          QStringLiteral("With --video: the camera that made the recording, whose SpO2 calibration applies."),
-          QStringLiteral("NAME"))
+          _q("With --video: the camera that made the recording, whose SpO2 calibration applies."),
+          _q("NAME"))
     , externalLight(QStringLiteral("external-light"),
-          QStringLiteral("A lamp or a phone's torch lights the finger: use cameras that have no light of their own."))
+          _q("A lamp or a phone's torch lights the finger: use cameras that have no light of their own."))
     , diagnostics(QStringLiteral("diagnostics"),
-          QStringLiteral("Show the SpO2 estimator's figures on the measurement screen "
+          _q("Show the SpO2 estimator's figures on the measurement screen "
                          "(also an option in Options)."))
     , colourScheme(QStringLiteral("colour-scheme"),
-          QStringLiteral("light, dark or auto: follow the desktop (default)."), QStringLiteral("SCHEME"),
+          _q("light, dark or auto: follow the desktop (default)."), _q("SCHEME"),
           QStringLiteral("auto"))
 {
-    parser.setApplicationDescription(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera."));
+    parser.setApplicationDescription(_q("Heart rate and SpO2 from a fingertip on the camera."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({ logLevel, machine, dataDir, video, cameraName, externalLight, diagnostics, colourScheme });

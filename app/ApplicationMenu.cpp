@@ -12,6 +12,7 @@
 #include "app/support/PreferencesWindow.h"
 #include "app/support/UserDataActions.h"
 #include "platform/ui/qt/ScreenNavigator.h"
+#include "app/shared/Translated.h"
 
 #include <QApplication>
 #include <QListView>
@@ -110,19 +111,19 @@ void showOnly(QAction* action) { action->setShortcutContext(Qt::WidgetShortcut);
 
 void installFileMenu(QMenuBar& bar, lifecycle::AppContext& context)
 {
-    QMenu* file = bar.addMenu(QStringLiteral("&File"));
-    addAction(*file, QStringLiteral("&Export…"), QStringLiteral("actionExport"), QKeySequence(Qt::CTRL | Qt::Key_E),
+    QMenu* file = bar.addMenu(_q("&File"));
+    addAction(*file, _q("&Export…"), QStringLiteral("actionExport"), QKeySequence(Qt::CTRL | Qt::Key_E),
               [&context] { UserDataActions(context).exportHistory(); });
-    addAction(*file, QStringLiteral("&Import…"), QStringLiteral("actionImport"), QKeySequence(Qt::CTRL | Qt::Key_I),
+    addAction(*file, _q("&Import…"), QStringLiteral("actionImport"), QKeySequence(Qt::CTRL | Qt::Key_I),
               [&context] { UserDataActions(context).importHistory(); });
     file->addSeparator();
-    addAction(*file, QStringLiteral("&Back up…"), QStringLiteral("actionBackUp"), QKeySequence(),
+    addAction(*file, _q("&Back up…"), QStringLiteral("actionBackUp"), QKeySequence(),
               [&context] { UserDataActions(context).backUp(); });
-    addAction(*file, QStringLiteral("&Restore…"), QStringLiteral("actionRestore"), QKeySequence(),
+    addAction(*file, _q("&Restore…"), QStringLiteral("actionRestore"), QKeySequence(),
               [&context] { UserDataActions(context).restore(); });
     file->addSeparator();
     const QKeySequence quitKeys(QKeySequence::Quit);
-    QAction* quit = addAction(*file, QStringLiteral("&Quit"), QStringLiteral("actionQuit"),
+    QAction* quit = addAction(*file, _q("&Quit"), QStringLiteral("actionQuit"),
                               quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys, [] { QApplication::quit(); });
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcutContext(Qt::ApplicationShortcut);
@@ -132,27 +133,27 @@ void installFileMenu(QMenuBar& bar, lifecycle::AppContext& context)
 // list's current row (in edit mode: the selected rows).
 void installEditMenu(QMenuBar& bar, DesktopWorkspace& workspace, lifecycle::AppContext& context)
 {
-    QMenu* edit = bar.addMenu(QStringLiteral("&Edit"));
-    QAction* undo = addAction(*edit, QStringLiteral("&Undo"), QStringLiteral("actionUndo"),
+    QMenu* edit = bar.addMenu(_q("&Edit"));
+    QAction* undo = addAction(*edit, _q("&Undo"), QStringLiteral("actionUndo"),
                               QKeySequence(QKeySequence::Undo), [&workspace] {
                                   if (ResultsScreen* results = shownResults(workspace))
                                       results->undoDeletion();
                               });
     showOnly(undo);
     edit->addSeparator();
-    QAction* remove = addAction(*edit, QStringLiteral("&Delete"), QStringLiteral("actionDelete"),
+    QAction* remove = addAction(*edit, _q("&Delete"), QStringLiteral("actionDelete"),
                                 QKeySequence(QKeySequence::Delete), [&workspace] {
                                     if (ResultsScreen* results = shownResults(workspace))
                                         results->deleteChosen();
                                 });
     showOnly(remove);
-    QAction* labels = addAction(*edit, QStringLiteral("&Labels…"), QStringLiteral("actionLabels"), QKeySequence(),
+    QAction* labels = addAction(*edit, _q("&Labels…"), QStringLiteral("actionLabels"), QKeySequence(),
                                 [&workspace] {
                                     if (ResultsScreen* results = shownResults(workspace))
                                         results->labelChosen();
                                 });
     edit->addSeparator();
-    addAction(*edit, QStringLiteral("&Preferences…"), QStringLiteral("actionPreferences"), QKeySequence(),
+    addAction(*edit, _q("&Preferences…"), QStringLiteral("actionPreferences"), QKeySequence(),
               [&workspace, &context] { PreferencesWindow::open(context, workspace.window()); })
         ->setMenuRole(QAction::PreferencesRole);
     QObject::connect(edit, &QMenu::aboutToShow, edit, [&workspace, undo, remove, labels] {
@@ -165,7 +166,7 @@ void installEditMenu(QMenuBar& bar, DesktopWorkspace& workspace, lifecycle::AppC
 
 void installViewMenu(QMenuBar& bar, DesktopWorkspace& workspace)
 {
-    QMenu* view = bar.addMenu(QStringLiteral("&View"));
+    QMenu* view = bar.addMenu(_q("&View"));
     ScreenNavigator& screens = workspace.screens();
     const auto onlyAfterIntro = [&workspace](void (*show)(DesktopWorkspace&)) {
         return [&workspace, show] {
@@ -173,12 +174,12 @@ void installViewMenu(QMenuBar& bar, DesktopWorkspace& workspace)
                 show(workspace);
         };
     };
-    QAction* measure = addAction(*view, QStringLiteral("&Measure"), QStringLiteral("actionMeasure"),
+    QAction* measure = addAction(*view, _q("&Measure"), QStringLiteral("actionMeasure"),
                                  QKeySequence(Qt::CTRL | Qt::Key_1),
                                  onlyAfterIntro([](DesktopWorkspace& w) { measurementInFront(w.screens()); }));
-    QAction* history = addAction(*view, QStringLiteral("&History"), QStringLiteral("actionHistory"),
+    QAction* history = addAction(*view, _q("&History"), QStringLiteral("actionHistory"),
                                  QKeySequence(Qt::CTRL | Qt::Key_2), onlyAfterIntro(&showHistory));
-    QAction* charts = addAction(*view, QStringLiteral("&Charts"), QStringLiteral("actionCharts"),
+    QAction* charts = addAction(*view, _q("&Charts"), QStringLiteral("actionCharts"),
                                 QKeySequence(Qt::CTRL | Qt::Key_3), onlyAfterIntro(&showCharts));
     QObject::connect(view, &QMenu::aboutToShow, view, [&screens, measure, history, charts] {
         for (QAction* action : {measure, history, charts})
@@ -188,14 +189,14 @@ void installViewMenu(QMenuBar& bar, DesktopWorkspace& workspace)
 
 void installHelpMenu(QMenuBar& bar, ScreenNavigator& screens)
 {
-    QMenu* help = bar.addMenu(QStringLiteral("&Help"));
+    QMenu* help = bar.addMenu(_q("&Help"));
     // F1 from every screen of the window.
-    addAction(*help, QStringLiteral("&FAQ"), QStringLiteral("actionFAQ"), QKeySequence(Qt::Key_F1),
+    addAction(*help, _q("&FAQ"), QStringLiteral("actionFAQ"), QKeySequence(Qt::Key_F1),
               [&screens] { openOnce(screens, FaqScreen::kIdentifier); });
-    addAction(*help, QStringLiteral("&How it works"), QStringLiteral("actionHowItWorks"), QKeySequence(),
+    addAction(*help, _q("&How it works"), QStringLiteral("actionHowItWorks"), QKeySequence(),
               [&screens] { openOnce(screens, InfoScreenNames::kHowItWorks); });
     help->addSeparator();
-    addAction(*help, QStringLiteral("&About Lumitra"), QStringLiteral("actionAbout"), QKeySequence(),
+    addAction(*help, _q("&About Lumitra"), QStringLiteral("actionAbout"), QKeySequence(),
               [&screens] { openOnce(screens, AboutScreen::kIdentifier); })
         ->setMenuRole(QAction::AboutRole);
 }

@@ -7,6 +7,7 @@
 #include "history/UserDefaults.h"
 #include "lifecycle/AppContext.h"
 #include "platform/ui/qt/ScreenNavigator.h"
+#include "platform/foundation/Translation.h"
 
 #include <QMenuBar>
 #include <QScreen>
@@ -113,7 +114,7 @@ bool DesktopApplication::launch()
     window_.setMinimumSize(smallest);
     window_.resize(openingSize(rememberedWindowSize(context_.defaults()), available, smallest));
     if (!workspace_->start(context_.defaults())) {
-        std::fprintf(stderr, "lumitra-app: the measurement screen is missing from this build\n");
+        std::fprintf(stderr, _("lumitra-app: the measurement screen is missing from this build\n"));
         return false;
     }
     desktop_.attach(delegate_, window_);

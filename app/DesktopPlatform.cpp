@@ -12,6 +12,7 @@
 #include "lifecycle/LifecycleSequencer.h"
 #include "platform/health/LocalHealthStore.h"
 #include "support/RatingPrompt.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::app {
 
@@ -40,7 +41,7 @@ lifecycle::AppDelegate::Appearance DesktopPlatform::appearance()
         [this] { appearance_.apply(); },
         [this] {
             inhibitor_ = std::make_unique<platform::ui::DBusScreenSaverInhibitor>();
-            inhibitor_->inhibit("Lumitra", "Measuring heart rate and SpO2");
+            inhibitor_->inhibit("Lumitra", _("Measuring heart rate and SpO2"));
         },
     };
 }

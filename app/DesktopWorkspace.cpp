@@ -6,6 +6,7 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/qt/QtPalette.h"
 #include "platform/ui/qt/ScreenController.h"
+#include "app/shared/Translated.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -148,7 +149,7 @@ void DesktopWorkspace::arrange()
     if (wanted != arrangement_) {
         arrangement_ = wanted;
         if (historyBeside && !history_) {
-            history_ = makeNavigator(QStringLiteral("History"), name(MainLayout::kResultsScreen),
+            history_ = makeNavigator(_q("History"), name(MainLayout::kResultsScreen),
                                      {{QStringLiteral("chart"),
                                        {name(MainLayout::kChartScreen), platform::ui::Presentation::Push}}});
             // The list and the charts fit any height: only the width is theirs.
@@ -156,7 +157,7 @@ void DesktopWorkspace::arrange()
             history_->showInitialScreen();
         }
         if (chartsBeside && !charts_) {
-            charts_ = makeNavigator(QStringLiteral("Charts"), name(MainLayout::kChartScreen), {});
+            charts_ = makeNavigator(_q("Charts"), name(MainLayout::kChartScreen), {});
             chartPane_ = makePane(charts_, QSize(kSmallestScreens.width(), kSmallestHeight));
             charts_->showInitialScreen();
         }

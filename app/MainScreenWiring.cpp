@@ -29,6 +29,7 @@
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "processing/SelectedEstimators.h"
 #include "processing/ShownSpo2.h"
+#include "platform/foundation/Translation.h"
 
 
 
@@ -76,8 +77,8 @@ MainScreenServices makeMainScreenServices(lifecycle::AppContext& context, platfo
     };
     services.cameraChoosing.pickRecording = [&context]() -> std::optional<std::filesystem::path> {
         platform::ui::FileChooser::Request request;
-        request.title = "Measure from a recording";
-        request.filter = "Videos (*.mp4 *.mov *.m4v *.mkv *.avi *.webm);;All files (*)";
+        request.title = _("Measure from a recording");
+        request.filter = _("Videos (*.mp4 *.mov *.m4v *.mkv *.avi *.webm);;All files (*)");
         const auto chosen = platform::ui::chooseFile(context.fileChooser(), request);
         if (!chosen)
             return std::nullopt;

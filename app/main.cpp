@@ -18,9 +18,13 @@
 #include "support/DiagnosticsOption.h"
 #include "support/qt/QtReleaseNotesSource.h"
 #include "platform/ui/qt/QtUrlOpener.h"
+#include "platform/foundation/Translation.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -37,6 +41,7 @@ void nameApplication()
 int main(int argc, char** argv)
 {
     using namespace lumitra;
+    platform::foundation::useMessageCatalogue();
     if (app::AppCommandLine::asksOnlyForText(argc, argv)) {
         // Printing the help or the version needs no display.
         QCoreApplication textOnly(argc, argv);
@@ -47,6 +52,12 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     nameApplication();
+    // Qt's own words (the file dialogs, a line edit's menu) in the user's
+    // language where Qt's translations are installed.
+    QTranslator qtWords;
+    if (qtWords.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtWords);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumitra"));
     QApplication::setDesktopFileName(QStringLiteral("app.lumitra.Lumitra"));
     QApplication::setWindowIcon(QIcon(app::ImageResources::appIcon(256)));
@@ -57,13 +68,13 @@ int main(int argc, char** argv)
 
     platform::foundation::LogLevel level = platform::foundation::LogLevel::Info;
     if (!platform::foundation::parseLogLevel(parser.value(commandLine.logLevel).toStdString(), level)) {
-        std::fprintf(stderr, "lumitra-app: unknown log level \"%s\"\n",
+        std::fprintf(stderr, _("lumitra-app: unknown log level \"%s\"\n"),
                      parser.value(commandLine.logLevel).toUtf8().constData());
         return 2;
     }
     std::optional<platform::ui::ColourScheme> scheme;
     if (!platform::ui::parseColourSchemeChoice(parser.value(commandLine.colourScheme).toStdString(), scheme)) {
-        std::fprintf(stderr, "lumitra-app: --colour-scheme takes light, dark or auto, not \"%s\"\n",
+        std::fprintf(stderr, _("lumitra-app: --colour-scheme takes light, dark or auto, not \"%s\"\n"),
                      parser.value(commandLine.colourScheme).toUtf8().constData());
         return 2;
     }
@@ -85,7 +96,7 @@ int main(int argc, char** argv)
     // One window on one data folder: a second start brings the first to the front.
     app::SingleInstance instance(context.dataDirectory());
     if (instance.handOverToRunningInstance()) {
-        std::fprintf(stderr, "lumitra-app: Lumitra is already open on %s; its window was brought to the front\n",
+        std::fprintf(stderr, _("lumitra-app: Lumitra is already open on %s; its window was brought to the front\n"),
                      context.dataDirectory().string().c_str());
         return 0;
     }

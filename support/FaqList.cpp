@@ -32,13 +32,13 @@ namespace FaqList {
 
 std::optional<nlohmann::json> load()
 {
-    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::path("Faq", "json"));
+    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::localizedPath("Faq", "json"));
     if (!text) {
         LUMITRA_ERROR("ERROR JSON GAQ");
         return std::nullopt;
     }
     std::string error;
-    const auto parsed = platform::foundation::parseJsonDocument(*text, platform::foundation::Resources::path("Faq", "json").string(), error);
+    const auto parsed = platform::foundation::parseJsonDocument(*text, platform::foundation::Resources::localizedPath("Faq", "json").string(), error);
     const auto results = parsed && parsed->is_object() ? parsed->find("results") : nlohmann::json::const_iterator();
     if (!parsed || !parsed->is_object() || results == parsed->end()) {
         if (!parsed)

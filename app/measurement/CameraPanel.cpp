@@ -5,6 +5,7 @@
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/qt/QtPalette.h"
+#include "app/shared/Translated.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -52,10 +53,10 @@ CameraPanel::CameraPanel(const platform::ui::Palette& palette, QWidget* parent)
     setObjectName(QStringLiteral("cameraPanel"));
     box_->setObjectName(QStringLiteral("cameraChoice"));
     box_->setFont(AppFonts::regular(13));
-    box_->setToolTip(QStringLiteral("The camera you measure with"));
-    box_->setAccessibleName(QStringLiteral("Camera"));
+    box_->setToolTip(_q("The camera you measure with"));
+    box_->setAccessibleName(_q("Camera"));
     picture_->setObjectName(QStringLiteral("cameraPicture"));
-    picture_->setAccessibleName(QStringLiteral("Camera picture"));
+    picture_->setAccessibleName(_q("Camera picture"));
     verdict_->setObjectName(QStringLiteral("lightCheck"));
     verdict_->setFont(AppFonts::regular(11));
     verdict_->setWordWrap(true);
@@ -65,7 +66,7 @@ CameraPanel::CameraPanel(const platform::ui::Palette& palette, QWidget* parent)
     check_->setCursor(Qt::PointingHandCursor);
     check_->setFocusPolicy(Qt::TabFocus);
     check_->setStyleSheet(ButtonStyle::outlined(palette_, kRowHeight / 2, 1));
-    check_->setToolTip(QStringLiteral("Show the camera's picture and check the light through your fingertip"));
+    check_->setToolTip(_q("Show the camera's picture and check the light through your fingertip"));
 
     connect(box_, &QComboBox::activated, this, [this](int index) {
         if (filling_)
@@ -101,10 +102,10 @@ void CameraPanel::offer(const std::vector<Entry>& entries, const capture::Chosen
     for (const Entry& entry : entries) {
         if (entry.choice == current)
             shownIndex_ = static_cast<int>(choices_.size());
-        box_->addItem(QStringLiteral("Camera: ") + entry.title);
+        box_->addItem(_q("Camera: ") + entry.title);
         choices_.push_back(entry.choice);
     }
-    box_->addItem(QStringLiteral("Recording file\u2026"));
+    box_->addItem(_q("Recording file\u2026"));
     box_->setCurrentIndex(shownIndex_);
     filling_ = false;
 }
@@ -121,7 +122,7 @@ void CameraPanel::setMeasuring(bool measuring)
 void CameraPanel::setChecking(bool checking)
 {
     checking_ = checking;
-    check_->setText(checking ? QStringLiteral("Stop check") : QStringLiteral("Check light"));
+    check_->setText(checking ? _q("Stop check") : _q("Check light"));
     recent_ = {};
 }
 
@@ -160,7 +161,7 @@ void CameraPanel::clear()
 {
     picture_->setPixmap(roundedPicture({}, devicePixelRatioF(), palette_));
     recent_ = {};
-    setVerdictText(QStringLiteral("Fingertip on the lens, a light behind it"), true);
+    setVerdictText(_q("Fingertip on the lens, a light behind it"), true);
 }
 
 void CameraPanel::setVerdictText(const QString& text, bool good)

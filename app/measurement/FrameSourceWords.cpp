@@ -1,4 +1,5 @@
 #include "app/measurement/FrameSourceWords.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::app {
 
@@ -6,9 +7,9 @@ std::string standInWords(const capture::FrameSource& source)
 {
     switch (source.kind) {
     case capture::FrameSource::Kind::MachineCamera: return {};
-    case capture::FrameSource::Kind::Recording: return "recording " + source.recording.filename().string();
+    case capture::FrameSource::Kind::Recording: return withValues(_("recording %1"), {source.recording.filename().string()});
     case capture::FrameSource::Kind::Sample:
-        return source.forLackOfCamera ? "the sample recording (no camera)" : "the sample recording";
+        return source.forLackOfCamera ? _("the sample recording (no camera)") : _("the sample recording");
     }
     return {};
 }
@@ -18,10 +19,11 @@ std::string refusalWords(const capture::FrameSource& source)
     if (!source.refused)
         return {};
     const capture::FrameSource::Refusal& refused = *source.refused;
-    std::string words = refused.chosen == capture::ChosenCamera::Kind::Recording ? "The recording " : "The camera ";
-    words += refused.name + " cannot be used: " + refused.reason + ".";
-    words += source.kind == capture::FrameSource::Kind::MachineCamera ? " Lumitra measures with this computer's camera instead."
-                                                                     : " Lumitra measures the sample recording instead.";
+    std::string words = withValues(refused.chosen == capture::ChosenCamera::Kind::Recording ? _("The recording %1 cannot be used: %2.")
+                                                                                            : _("The camera %1 cannot be used: %2."),
+                                   {refused.name, refused.reason});
+    words += source.kind == capture::FrameSource::Kind::MachineCamera ? _(" Lumitra measures with this computer's camera instead.")
+                                                                     : _(" Lumitra measures the sample recording instead.");
     return words;
 }
 

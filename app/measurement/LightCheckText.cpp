@@ -1,16 +1,17 @@
 #include "app/measurement/LightCheckText.h"
+#include "app/shared/Translated.h"
 
 namespace lumitra::app {
 
 QString lightCheckText(const capture::LightVerdict& verdict)
 {
     if (!verdict.problem)
-        return QStringLiteral("Light: good");
+        return _q("Light: good");
     switch (*verdict.problem) {
-    case capture::LightProblem::Dark: return QStringLiteral("Too dark: a lamp or torch behind the finger");
-    case capture::LightProblem::NotRed: return QStringLiteral("Not red: cover the whole lens");
-    case capture::LightProblem::Uneven: return QStringLiteral("Uneven: centre your fingertip");
-    case capture::LightProblem::Clipped: return QStringLiteral("Too bright: move the light back");
+    case capture::LightProblem::Dark: return _q("Too dark: a lamp or torch behind the finger");
+    case capture::LightProblem::NotRed: return _q("Not red: cover the whole lens");
+    case capture::LightProblem::Uneven: return _q("Uneven: centre your fingertip");
+    case capture::LightProblem::Clipped: return _q("Too bright: move the light back");
     }
     return {};
 }
@@ -19,9 +20,9 @@ QString previewProblemText(capture::CameraStartProblem problem)
 {
     switch (problem) {
     case capture::CameraStartProblem::None: return {};
-    case capture::CameraStartProblem::NoCamera: return QStringLiteral("No camera found");
-    case capture::CameraStartProblem::NoTorch: return QStringLiteral("No light: start with --external-light");
-    case capture::CameraStartProblem::CannotOpen: return QStringLiteral("The camera cannot be opened");
+    case capture::CameraStartProblem::NoCamera: return _q("No camera found");
+    case capture::CameraStartProblem::NoTorch: return _q("No light: start with --external-light");
+    case capture::CameraStartProblem::CannotOpen: return _q("The camera cannot be opened");
     }
     return {};
 }

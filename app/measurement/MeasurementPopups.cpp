@@ -1,6 +1,7 @@
 #include "app/measurement/MeasurementPopups.h"
 
 #include "app/measurement/SignalAdviceText.h"
+#include "platform/foundation/Translation.h"
 
 #include <cctype>
 
@@ -13,16 +14,16 @@ platform::ui::PopupRequest warning(std::string title, std::string text)
     request.kind = platform::ui::PopupKind::Warning;
     request.title = std::move(title);
     request.subtitle = std::move(text);
-    request.closeButtonTitle = "Done";
+    request.closeButtonTitle = _("Done");
     request.closeOnTapOutside = true;
     return request;
 }
 
 std::string missingOf(const measurement::measurement_event::MeasurementEnded& ended)
 {
-    return ended.missingHeartrate && ended.missingSpo2 ? "a heart rate or SpO2 value"
-           : ended.missingHeartrate                    ? "a heart rate"
-                                                       : "an SpO2 value";
+    return ended.missingHeartrate && ended.missingSpo2 ? _("a heart rate or SpO2 value")
+           : ended.missingHeartrate                    ? _("a heart rate")
+                                                       : _("an SpO2 value");
 }
 
 } // namespace
@@ -31,9 +32,9 @@ platform::ui::PopupRequest unusableSettingsPopup(const std::string& problem)
 {
     platform::ui::PopupRequest request;
     request.kind = platform::ui::PopupKind::Error;
-    request.title = "Measurements cannot start";
-    request.subtitle = "The tuning settings cannot be used, so no measurement can start:\n" + problem;
-    request.closeButtonTitle = "Done";
+    request.title = _("Measurements cannot start");
+    request.subtitle = _("The tuning settings cannot be used, so no measurement can start:\n") + problem;
+    request.closeButtonTitle = _("Done");
     return request;
 }
 
@@ -42,25 +43,25 @@ platform::ui::PopupRequest startRefusedPopup(measurement::StartRefusal reason, c
     switch (reason) {
     case measurement::StartRefusal::UnusableSettings: return unusableSettingsPopup(problem);
     case measurement::StartRefusal::NothingSelected:
-        return warning("Nothing to run", "You have disabled both heartrate and spo2 measurements. "
-                                         "Enable at least one of them before tapping START.");
+        return warning(_("Nothing to run"), _("You have disabled both heartrate and spo2 measurements. "
+                                         "Enable at least one of them before tapping START."));
     case measurement::StartRefusal::Spo2NeedsCalibration:
-        return warning("SpO2 needs a calibration",
-                       "SpO2 is not measured on this camera until it is calibrated: choose Options \u203a Calibrate "
-                       "SpO2 and measure once while wearing a clip oximeter. Select Heart rate to measure it alone.");
+        return warning(_("SpO2 needs a calibration"),
+                       _("SpO2 is not measured on this camera until it is calibrated: choose Options \u203a Calibrate "
+                       "SpO2 and measure once while wearing a clip oximeter. Select Heart rate to measure it alone."));
     case measurement::StartRefusal::NoCameraAccess: break;
     }
-    return warning("No Camera Access",
-                   "Without camera access this app won't work. It's essential for Lumitra to have access to the "
-                   "Camera. Please allow Lumitra to use the camera in your desktop's privacy settings.");
+    return warning(_("No Camera Access"),
+                   _("Without camera access this app won't work. It's essential for Lumitra to have access to the "
+                   "Camera. Please allow Lumitra to use the camera in your desktop's privacy settings."));
 }
 
 platform::ui::PopupRequest countdownPopup(double seconds, std::function<void()> onDismiss)
 {
     platform::ui::PopupRequest waiting;
     waiting.kind = platform::ui::PopupKind::Waiting;
-    waiting.title = "Starting ...";
-    waiting.subtitle = "Cover the camera with your fingertip, a light behind it...";
+    waiting.title = _("Starting ...");
+    waiting.subtitle = _("Cover the camera with your fingertip, a light behind it...");
     waiting.durationSeconds = seconds;
     waiting.onDismiss = std::move(onDismiss);
     return waiting;
@@ -68,7 +69,7 @@ platform::ui::PopupRequest countdownPopup(double seconds, std::function<void()> 
 
 platform::ui::PopupRequest cameraFailedPopup()
 {
-    platform::ui::PopupRequest error = warning("Error", "There seems to be a problem with the video camera. Check your camera settings.");
+    platform::ui::PopupRequest error = warning(_("Error"), _("There seems to be a problem with the video camera. Check your camera settings."));
     error.kind = platform::ui::PopupKind::Error;
     return error;
 }
@@ -76,8 +77,8 @@ platform::ui::PopupRequest cameraFailedPopup()
 const char* cameraProblemTitle(capture::CameraStartProblem problem)
 {
     switch (problem) {
-    case capture::CameraStartProblem::NoCamera: return "Camera not found";
-    case capture::CameraStartProblem::NoTorch: return "Torch not found or not supported by this device.";
+    case capture::CameraStartProblem::NoCamera: return _("Camera not found");
+    case capture::CameraStartProblem::NoTorch: return _("Torch not found or not supported by this device.");
     case capture::CameraStartProblem::None:
     case capture::CameraStartProblem::CannotOpen: break;
     }
@@ -88,20 +89,21 @@ std::optional<platform::ui::PopupRequest> endedPopup(const measurement::measurem
 {
     switch (ended.reason) {
     case measurement::MeasurementEnd::SourceEnded:
-        return warning("Recording ended", "The recording ended before " + missingOf(ended) +
-                                              " was found, so nothing was stored. A measurement needs about 30 "
-                                              "seconds of a fingertip held still on the lens and its light.");
+        return warning(_("Recording ended"),
+                       withValues(_("The recording ended before %1 was found, so nothing was stored. A measurement needs about "
+                                    "30 seconds of a fingertip held still on the lens and its light."),
+                                  {missingOf(ended)}));
     case measurement::MeasurementEnd::WeakSignal: {
         platform::ui::PopupRequest request =
-            warning("Got problems?", "If you keep getting '--' spo2 values, remove your finger, then press START, and "
-                                     "replace your finger on the camera lens after \xC2\xBD-1 second.");
-        request.buttons.push_back({"Read FAQ", std::move(showFaq), {}});
+            warning(_("Got problems?"), _("If you keep getting '--' spo2 values, remove your finger, then press START, and "
+                                     "replace your finger on the camera lens after \xC2\xBD-1 second."));
+        request.buttons.push_back({_("Read FAQ"), std::move(showFaq), {}});
         return request;
     }
     case measurement::MeasurementEnd::NoPulse: {
         const SignalAdviceText text = signalAdviceText(ended.check);
-        platform::ui::PopupRequest request = warning("Finger check", std::string(text.status) + ": " + text.instruction);
-        request.buttons.push_back({"Read FAQ", std::move(showFaq), {}});
+        platform::ui::PopupRequest request = warning(_("Finger check"), std::string(text.status) + ": " + text.instruction);
+        request.buttons.push_back({_("Read FAQ"), std::move(showFaq), {}});
         return request;
     }
     case measurement::MeasurementEnd::CameraFailed: return cameraFailedPopup();
@@ -117,12 +119,12 @@ lifecycle::RecordProblemTeller recordProblemAlert(platform::ui::AlertPresenter& 
 {
     return [&alerts](lifecycle::RecordProblem problem, const std::string& details) {
         if (problem == lifecycle::RecordProblem::NotInHistory) {
-            alerts.showOkAlert("The measurement could not be saved in your history: " + details, "Not saved");
+            alerts.showOkAlert(withValues(_("The measurement could not be saved in your history: %1"), {details}), _("Not saved"));
             return;
         }
         std::string text = details + ".";
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-        alerts.showOkAlert(text, "Not saved in the health store");
+        alerts.showOkAlert(text, _("Not saved in the health store"));
     };
 }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/qt/LightSweepEffect.h"
 #include "platform/ui/qt/QtLivePulseTraceView.h"
 #include "platform/ui/qt/ScreenNavigator.h"
+#include "app/shared/Translated.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -52,13 +53,13 @@ namespace {
 
 constexpr int kGradeGap = 6; // between the grade and the hairline on either side
 
-const char* const kInstructionIdle = "Press START, then cover the camera";
-const char* const kInstructionCover = "Cover the camera with your fingertip, a light behind it...";
-const char* const kStatusStarting = "Will begin in a couple of seconds ...";
-const char* const kStatusFinished = "FINISHED";
-const char* const kSpo2Unit = "% SpO2";
-const char* const kStatusRecordingEnded = "RECORDING ENDED";
-const char* const kLastCaption = "LAST MEASUREMENT";
+const char* const kInstructionIdle = N_("Press START, then cover the camera");
+const char* const kInstructionCover = N_("Cover the camera with your fingertip, a light behind it...");
+const char* const kStatusStarting = N_("Will begin in a couple of seconds ...");
+const char* const kStatusFinished = N_("FINISHED");
+const char* const kSpo2Unit = N_("% SpO2");
+const char* const kStatusRecordingEnded = N_("RECORDING ENDED");
+const char* const kLastCaption = N_("LAST MEASUREMENT");
 // The dials as most measurements see them.
 constexpr platform::ui::GaugeScale kHeartrateDial{50, 100, 10};
 constexpr platform::ui::GaugeScale kSpo2Dial{93, 100, 7};
@@ -66,7 +67,7 @@ constexpr platform::ui::GaugeScale kSpo2Dial{93, 100, 7};
 // at least: a rate after training reads on the same dial as one at rest.
 constexpr float kHeartrateDialStep = 25.0f;
 constexpr float kHeartrateDialReach = 200.0f;
-const char* const kStatusDemonstration = "This was the sample recording, not your own measurement, so nothing was stored";
+const char* const kStatusDemonstration = N_("This was the sample recording, not your own measurement, so nothing was stored");
 const char* const kCheckboxMarked = "checkbox_marked.png";
 const char* const kCheckboxUnmarked = "checkbox_unmarked.png";
 
@@ -194,10 +195,10 @@ void MeasurementScreen::buildNavigationBar()
                                   .arg(platform::ui::css(palette_.onBrand), platform::ui::css(palette_.onBrand.withAlpha(140))));
         return button;
     };
-    e_.buttonOptions = makeBarButton(QStringLiteral("buttonOptions"), QStringLiteral("Options"),
-                                     QStringLiteral("Options (Ctrl+,)"));
-    e_.buttonHistory = makeBarButton(QStringLiteral("buttonHistory"), QStringLiteral("History"),
-                                     QStringLiteral("Your measurements (Ctrl+H)"));
+    e_.buttonOptions = makeBarButton(QStringLiteral("buttonOptions"), _q("Options"),
+                                     _q("Options (Ctrl+,)"));
+    e_.buttonHistory = makeBarButton(QStringLiteral("buttonHistory"), _q("History"),
+                                     _q("Your measurements (Ctrl+H)"));
     connect(e_.buttonOptions, &QPushButton::clicked, this, [this] { swipeLeft(); });
     connect(e_.buttonHistory, &QPushButton::clicked, this, [this] { swipeRight(); });
 }
@@ -245,17 +246,17 @@ void MeasurementScreen::buildSelection()
     };
     e_.buttonCheckboxHeartrate = makeCheckbox(QStringLiteral("buttonCheckboxHeartrate"));
     e_.buttonCheckboxSpo2 = makeCheckbox(QStringLiteral("buttonCheckboxSpo2"));
-    e_.buttonCheckboxHeartrate->setToolTip(QStringLiteral("Measure the heart rate"));
-    e_.buttonCheckboxSpo2->setToolTip(QStringLiteral("Measure SpO2"));
+    e_.buttonCheckboxHeartrate->setToolTip(_q("Measure the heart rate"));
+    e_.buttonCheckboxSpo2->setToolTip(_q("Measure SpO2"));
     connect(e_.buttonCheckboxHeartrate, &QPushButton::clicked, this, [this] { buttonCheckboxHeartrateTapped(); });
     connect(e_.buttonCheckboxSpo2, &QPushButton::clicked, this, [this] { buttonCheckboxSpo2Tapped(); });
 
     e_.labelMeasuringHeartrate = makeLabel(this, QStringLiteral("labelMeasuringHeartrate"), AppFonts::regular(16), text,
                                            Qt::AlignLeft | Qt::AlignVCenter);
-    e_.labelMeasuringHeartrate->setText(QStringLiteral("Heart rate"));
+    e_.labelMeasuringHeartrate->setText(_q("Heart rate"));
     e_.labelMeasuringSpo2 = makeLabel(this, QStringLiteral("labelMeasuringSpo2"), AppFonts::regular(16), text,
                                       Qt::AlignLeft | Qt::AlignVCenter);
-    e_.labelMeasuringSpo2->setText(QStringLiteral("SpO2"));
+    e_.labelMeasuringSpo2->setText(_q("SpO2"));
 }
 
 // A gauge, a progress ring, the value and its unit for each quantity.
@@ -282,7 +283,7 @@ void MeasurementScreen::buildGauges()
                                            e_.circleprogressHeartrate, e_.labelHeartrate, QStringLiteral("bpm"))
                                 .first;
     std::tie(e_.viewGaugeSpo2, e_.labelSpo2Unit) = makeGaugePanel(
-        QStringLiteral("viewGaugeSpo2"), e_.gaugeSpo2, e_.circleprogressSpo2, e_.labelSpo2, QString::fromLatin1(kSpo2Unit));
+        QStringLiteral("viewGaugeSpo2"), e_.gaugeSpo2, e_.circleprogressSpo2, e_.labelSpo2, _q(kSpo2Unit));
     e_.labelHeartrate->setObjectName(QStringLiteral("labelHeartrate"));
     e_.labelSpo2->setObjectName(QStringLiteral("labelSpo2"));
 }
@@ -298,7 +299,7 @@ void MeasurementScreen::buildCentre()
     e_.viewLastMeasurements->setObjectName(QStringLiteral("viewLastMeasurements"));
     // The caption carries the record's date: the values are one stored record's.
     e_.labelLastCaption = makeLabel(e_.viewLastMeasurements, QStringLiteral("lastCaption"), AppFonts::medium(11), grey);
-    e_.labelLastCaption->setText(QString::fromLatin1(kLastCaption));
+    e_.labelLastCaption->setText(_q(kLastCaption));
     e_.labelLastCaption->setGeometry(0, 4, 335, 16);
     e_.labelLastHeartrate = makeLabel(e_.viewLastMeasurements, QStringLiteral("labelLastHeartrate"),
                                       AppFonts::light(36), text);
@@ -306,10 +307,10 @@ void MeasurementScreen::buildCentre()
     e_.labelLastSpo2 = makeLabel(e_.viewLastMeasurements, QStringLiteral("labelLastSpo2"), AppFonts::light(36), text);
     e_.labelLastSpo2->setGeometry(168, 24, 167, 48);
     auto* lastHrUnit = makeLabel(e_.viewLastMeasurements, QStringLiteral("lastHrUnit"), AppFonts::regular(12), grey);
-    lastHrUnit->setText(QStringLiteral("bpm"));
+    lastHrUnit->setText(_q("bpm"));
     lastHrUnit->setGeometry(0, 74, 167, 16);
     auto* lastSpo2Unit = makeLabel(e_.viewLastMeasurements, QStringLiteral("lastSpo2Unit"), AppFonts::regular(12), grey);
-    lastSpo2Unit->setText(QStringLiteral("% SpO2"));
+    lastSpo2Unit->setText(_q("% SpO2"));
     lastSpo2Unit->setGeometry(168, 74, 167, 16);
     auto* divider = new QWidget(e_.viewLastMeasurements);
     divider->setGeometry(167, 30, 1, 56);
@@ -337,12 +338,12 @@ void MeasurementScreen::buildStatusLines()
 // START and STOP in one place; STOP hidden until a measurement starts.
 void MeasurementScreen::buildStartAndStop()
 {
-    e_.beginButton = new QPushButton(QStringLiteral("START"), this);
+    e_.beginButton = new QPushButton(_q("START"), this);
     e_.beginButton->setObjectName(QStringLiteral("beginButton"));
     e_.beginButton->setFont(AppFonts::medium(20));
     e_.beginButton->setStyleSheet(buttonSheet(palette_, true));
     e_.beginButton->setCursor(Qt::PointingHandCursor);
-    e_.stopButton = new QPushButton(QStringLiteral("STOP"), this);
+    e_.stopButton = new QPushButton(_q("STOP"), this);
     e_.stopButton->setObjectName(QStringLiteral("stopButton"));
     e_.stopButton->setFont(AppFonts::medium(20));
     e_.stopButton->setStyleSheet(buttonSheet(palette_, false));
@@ -438,21 +439,21 @@ void MeasurementScreen::paintEvent(QPaintEvent*)
 QString MeasurementScreen::gradeText(const processing::ResultQuality& quality)
 {
     static constexpr std::pair<processing::QualityConcern, const char*> kConcernWords[] = {
-        {processing::QualityConcern::FewBeats, "few beats seen"},   {processing::QualityConcern::IrregularBeats, "irregular beats"},
-        {processing::QualityConcern::RateDisagrees, "beats off the rate"}, {processing::QualityConcern::RateChanged, "pulse changed"},
-        {processing::QualityConcern::WeakPulse, "weak pulse"},      {processing::QualityConcern::Moved, "finger moved"},
-        {processing::QualityConcern::Clipped, "light clipped"},
-        {processing::QualityConcern::BeatsUncounted, "beats not all counted"},
+        {processing::QualityConcern::FewBeats, N_("few beats seen")},   {processing::QualityConcern::IrregularBeats, N_("irregular beats")},
+        {processing::QualityConcern::RateDisagrees, N_("beats off the rate")}, {processing::QualityConcern::RateChanged, N_("pulse changed")},
+        {processing::QualityConcern::WeakPulse, N_("weak pulse")},      {processing::QualityConcern::Moved, N_("finger moved")},
+        {processing::QualityConcern::Clipped, N_("light clipped")},
+        {processing::QualityConcern::BeatsUncounted, N_("beats not all counted")},
     };
-    const char* grade = quality.grade == processing::QualityGrade::Good   ? "good"
-                        : quality.grade == processing::QualityGrade::Fair ? "fair"
-                                                              : "poor";
-    QString text = QStringLiteral("Quality: ") + QLatin1String(grade);
+    const char* grade = quality.grade == processing::QualityGrade::Good   ? N_("good")
+                        : quality.grade == processing::QualityGrade::Fair ? N_("fair")
+                                                              : N_("poor");
+    QString text = _q("Quality: ") + _q(grade);
     // The first concern is enough to say why; the detail view has the rest.
     if (!quality.concerns.empty())
         for (const auto& [concern, words] : kConcernWords)
             if (concern == quality.concerns.front())
-                text += QString::fromUtf8(" \xC2\xB7 ") + QLatin1String(words);
+                text += QString::fromUtf8(" \xC2\xB7 ") + _q(words);
     return text;
 }
 
@@ -600,10 +601,10 @@ void MeasurementScreen::offerCameras()
     if (choosing.machineCameras)
         for (const auto& device : choosing.machineCameras())
             entries.push_back({QString::fromStdString(device->localizedName()), capture::ChosenCamera::machine(device->uniqueId())});
-    entries.push_back({QStringLiteral("the sample recording"), capture::ChosenCamera::sample()});
+    entries.push_back({_q("the sample recording"), capture::ChosenCamera::sample()});
     const capture::ChosenCamera filming = choosing.filming(*camera_);
     if (filming.kind == capture::ChosenCamera::Kind::Recording)
-        entries.push_back({QStringLiteral("recording ") + QString::fromStdString(filming.recording.filename().string()), filming});
+        entries.push_back({_q("recording %1").arg(QString::fromStdString(filming.recording.filename().string())), filming});
     e_.cameraPanel->offer(entries, filming);
     e_.cameraPanel->show();
     placeChildren(); // the rows make room for the panel
@@ -679,7 +680,7 @@ void MeasurementScreen::sayPendingWarnings()
     if (navigator() && !navigator()->modals().empty())
         return;
     if (!pendingCameraProblem_.empty() && services_.shownWarnings->firstShowing("camera: " + pendingCameraProblem_))
-        platform::ui::showAlertWithTitle("Recording not used", pendingCameraProblem_, "warning", services_.alerts);
+        platform::ui::showAlertWithTitle(_("Recording not used"), pendingCameraProblem_, "warning", services_.alerts);
     pendingCameraProblem_.clear();
     if (!pendingSettingsProblem_.empty() && services_.shownWarnings->firstShowing("settings: " + pendingSettingsProblem_))
         services_.alerts->showPopup(unusableSettingsPopup(pendingSettingsProblem_));
@@ -812,7 +813,7 @@ bool MeasurementScreen::showLastValues()
     const auto shown = [&newest](double history::MeasurementRecord::*value) {
         return newest && (*newest).*value > 0 ? valueText(static_cast<float>((*newest).*value)) : QStringLiteral("--");
     };
-    QString caption = QString::fromLatin1(kLastCaption);
+    QString caption = _q(kLastCaption);
     if (newest && newest->date)
         caption += QStringLiteral(" \u00b7 ") +
                    QString::fromStdString(history::DeviceDateFormatter::mediumDateShortTime(services_.locale).format(*newest->date));
@@ -848,7 +849,7 @@ void MeasurementScreen::showCameraStandIn()
     if (standIn.empty())
         return;
     // A long file name gives way in its middle, keeping its start and type.
-    const QString text = QStringLiteral("Camera: ") + QString::fromStdString(standIn);
+    const QString text = _q("Camera: ") + QString::fromStdString(standIn);
     e_.labelRed->setText(e_.labelRed->fontMetrics().elidedText(text, Qt::ElideMiddle, e_.labelRed->width()));
     anim(e_.labelRed)->setAlpha(1.0);
 }
@@ -868,7 +869,7 @@ void MeasurementScreen::showIdleControls()
     anim(e_.beginButton)->setAlpha(1.0);
     anim(e_.stopButton)->setAlpha(0.0);
     handOverFocus(e_.stopButton, e_.beginButton);
-    e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
+    e_.labelGrey->setText(_q(kInstructionIdle));
     anim(e_.labelGrey)->setAlpha(1.0);
     anim(e_.labelRed)->setAlpha(0.0);
     showCameraStandIn();
@@ -894,9 +895,9 @@ void MeasurementScreen::showStarting()
         anim(e_.stopButton)->run(QStringLiteral("fadeIn"));
         handOverFocus(e_.beginButton, e_.stopButton);
     });
-    e_.labelGrey->setText(QString::fromLatin1(kInstructionCover));
+    e_.labelGrey->setText(_q(kInstructionCover));
     anim(e_.labelGrey)->setAlpha(1.0);
-    e_.labelRed->setText(QString::fromLatin1(kStatusStarting));
+    e_.labelRed->setText(_q(kStatusStarting));
     anim(e_.labelRed)->setAlpha(1.0);
     resetGaugesAndValues(true);
     const QPoint origin = e_.stopButton->geometry().topLeft();
@@ -943,9 +944,9 @@ void MeasurementScreen::showFinished()
         anim(e_.beginButton)->run(QStringLiteral("slideUp"));
         handOverFocus(e_.stopButton, e_.beginButton);
     });
-    e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
+    e_.labelGrey->setText(_q(kInstructionIdle));
     anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
-    e_.labelRed->setText(QString::fromLatin1(kStatusFinished));
+    e_.labelRed->setText(_q(kStatusFinished));
     anim(e_.labelRed)->run(QStringLiteral("fadeIn"));
     // The record this measurement stored, if it was stored: the panel reads
     // the history rather than the values on screen.
@@ -964,7 +965,7 @@ void MeasurementScreen::showFinishedWithoutSpo2(const std::string& reason)
 void MeasurementScreen::showSpo2Withheld(std::optional<processing::Spo2Withheld> reason)
 {
     spo2Withheld_ = reason.has_value();
-    e_.labelSpo2Unit->setText(reason ? QString::fromUtf8(spo2WithheldText(*reason).gauge) : QString::fromLatin1(kSpo2Unit));
+    e_.labelSpo2Unit->setText(reason ? QString::fromUtf8(spo2WithheldText(*reason).gauge) : _q(kSpo2Unit));
 }
 
 void MeasurementScreen::showStoppedForWeakSignal()
@@ -997,7 +998,7 @@ void MeasurementScreen::showSignalAdvice(processing::PulseCheck check)
 void MeasurementScreen::showRecordingEnded()
 {
     showStopped();
-    e_.labelRed->setText(QString::fromLatin1(kStatusRecordingEnded));
+    e_.labelRed->setText(_q(kStatusRecordingEnded));
 }
 
 void MeasurementScreen::showStopped()
@@ -1010,7 +1011,7 @@ void MeasurementScreen::showStopped()
         anim(e_.beginButton)->run(QStringLiteral("slideUp"));
         handOverFocus(e_.stopButton, e_.beginButton);
     });
-    e_.labelGrey->setText(QString::fromLatin1(kInstructionIdle));
+    e_.labelGrey->setText(_q(kInstructionIdle));
     anim(e_.labelGrey)->run(QStringLiteral("fadeIn"));
     anim(e_.labelRed)->run(QStringLiteral("fadeIn"), platform::ui::AnimationForm::To);
     resetGaugesAndValues(true);
@@ -1041,7 +1042,7 @@ void MeasurementScreen::onMeasurementEvent(const measurement::MeasurementEvent& 
                        advice_ = processing::PulseCheck::Collecting;
                        showSpo2Withheld(started.spo2Withheld);
                        if (started.spo2Calibrated)
-                           e_.labelSpo2Unit->setText(QStringLiteral("% SpO2, calibrated"));
+                           e_.labelSpo2Unit->setText(_q("% SpO2, calibrated"));
                        showStarting();
                    },
                    [&](const CountdownStarted& countdown) {
@@ -1123,7 +1124,7 @@ void MeasurementScreen::showEnd(const measurement::measurement_event::Measuremen
     case measurement::MeasurementEnd::CameraFailed: break;
     }
     if (nothingStored)
-        e_.labelRed->setText(QString::fromLatin1(kStatusDemonstration));
+        e_.labelRed->setText(_q(kStatusDemonstration));
     if (ended.quality && measurement::isStored(ended.reason))
         showGrade(*ended.quality);
     if (auto popup = endedPopup(ended, showFaq))

@@ -1,18 +1,19 @@
 #include "app/measurement/SignalAdviceText.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::app {
 
 SignalAdviceText signalAdviceText(processing::PulseCheck check)
 {
     switch (check) {
-    case processing::PulseCheck::Collecting: return {"Analyzing - hold steady ...", "Cover the camera with your fingertip, a light behind it..."};
-    case processing::PulseCheck::Pulse: return {"Pulse found - hold steady ...", "Keep your fingertip still until both values are final"};
+    case processing::PulseCheck::Collecting: return {_("Analyzing - hold steady ..."), _("Cover the camera with your fingertip, a light behind it...")};
+    case processing::PulseCheck::Pulse: return {_("Pulse found - hold steady ..."), _("Keep your fingertip still until both values are final")};
     case processing::PulseCheck::Dark:
-        return {"Too dark", "Switch the light on. Without a torch, hold a lamp right behind your fingertip"};
-    case processing::PulseCheck::Clipped: return {"Too bright", "Cover the light fully with your fingertip and press more lightly"};
-    case processing::PulseCheck::NoFinger: return {"No finger on the lens", "Cover the camera and its light with your fingertip"};
-    case processing::PulseCheck::NoPulse: return {"No pulse found", "Rest your fingertip lightly on the lens and keep it still"};
-    case processing::PulseCheck::Moved: return {"Moving", "Hold your finger still on the lens"};
+        return {_("Too dark"), _("Switch the light on. Without a torch, hold a lamp right behind your fingertip")};
+    case processing::PulseCheck::Clipped: return {_("Too bright"), _("Cover the light fully with your fingertip and press more lightly")};
+    case processing::PulseCheck::NoFinger: return {_("No finger on the lens"), _("Cover the camera and its light with your fingertip")};
+    case processing::PulseCheck::NoPulse: return {_("No pulse found"), _("Rest your fingertip lightly on the lens and keep it still")};
+    case processing::PulseCheck::Moved: return {_("Moving"), _("Hold your finger still on the lens")};
     }
     return {"", ""};
 }
@@ -20,8 +21,8 @@ SignalAdviceText signalAdviceText(processing::PulseCheck check)
 const char* spo2GivenUpText(measurement::MeasurementEnd end)
 {
     switch (end) {
-    case measurement::MeasurementEnd::Spo2Unmeasurable: return "SpO2 cannot be measured with this light; heart rate saved";
-    case measurement::MeasurementEnd::Spo2TooLate: return "SpO2 could not be measured in time; heart rate saved";
+    case measurement::MeasurementEnd::Spo2Unmeasurable: return _("SpO2 cannot be measured with this light; heart rate saved");
+    case measurement::MeasurementEnd::Spo2TooLate: return _("SpO2 could not be measured in time; heart rate saved");
     default: return nullptr;
     }
 }
@@ -30,7 +31,7 @@ Spo2WithheldText spo2WithheldText(processing::Spo2Withheld reason)
 {
     switch (reason) {
     case processing::Spo2Withheld::NeedsCalibration:
-        return {"SpO2 needs calibration", "SpO2 needs a calibration on this camera: Options \u203a Calibrate SpO2"};
+        return {_("SpO2 needs calibration"), _("SpO2 needs a calibration on this camera: Options \u203a Calibrate SpO2")};
     }
     return {"", ""};
 }

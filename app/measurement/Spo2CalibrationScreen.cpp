@@ -8,6 +8,7 @@
 #include "capture/MeasurementCamera.h"
 #include "history/DeviceDateFormatter.h"
 #include "platform/ui/qt/QtPalette.h"
+#include "app/shared/Translated.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,9 +32,9 @@ QString number(double value, int decimals) { return QString::number(value, 'f', 
 QString cameraText(const std::optional<history::CalibrationSource>& source)
 {
     if (!source)
-        return QStringLiteral("No camera of yours to calibrate");
-    return (source->kind == history::CalibrationSource::Kind::Camera ? QStringLiteral("Camera: %1")
-                                                                       : QStringLiteral("Recordings' camera: %1"))
+        return _q("No camera of yours to calibrate");
+    return (source->kind == history::CalibrationSource::Kind::Camera ? _q("Camera: %1")
+                                                                       : _q("Recordings' camera: %1"))
         .arg(text(source->name));
 }
 
@@ -42,16 +43,16 @@ QString failureText(const lifecycle::Spo2CalibrationFlow& flow)
 {
     switch (flow.failedEnd()) {
     case measurement::MeasurementEnd::NoPulse:
-        return QStringLiteral("no pulse was found. %1").arg(QString::fromUtf8(signalAdviceText(flow.check()).instruction));
-    case measurement::MeasurementEnd::WeakSignal: return QStringLiteral("the signal was too weak");
-    case measurement::MeasurementEnd::Spo2Unmeasurable: return QStringLiteral("this light cannot give an SpO2");
-    case measurement::MeasurementEnd::Spo2TooLate: return QStringLiteral("SpO2 could not be measured in time");
-    case measurement::MeasurementEnd::SourceEnded: return QStringLiteral("the recording ended before the values");
-    case measurement::MeasurementEnd::CameraFailed: return QStringLiteral("the camera did not start");
+        return _q("no pulse was found. %1").arg(QString::fromUtf8(signalAdviceText(flow.check()).instruction));
+    case measurement::MeasurementEnd::WeakSignal: return _q("the signal was too weak");
+    case measurement::MeasurementEnd::Spo2Unmeasurable: return _q("this light cannot give an SpO2");
+    case measurement::MeasurementEnd::Spo2TooLate: return _q("SpO2 could not be measured in time");
+    case measurement::MeasurementEnd::SourceEnded: return _q("the recording ended before the values");
+    case measurement::MeasurementEnd::CameraFailed: return _q("the camera did not start");
     case measurement::MeasurementEnd::Stopped:
     case measurement::MeasurementEnd::Finished: break;
     }
-    return QStringLiteral("the measurement stopped before its values");
+    return _q("the measurement stopped before its values");
 }
 
 QLabel* bodyLabel(const platform::ui::Palette& palette, QWidget* parent, const QString& objectName, double size)
@@ -69,9 +70,9 @@ QLabel* bodyLabel(const platform::ui::Palette& palette, QWidget* parent, const Q
 
 Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), services_(std::move(services)),
-      palette_(*services_.palette), bar_(new NavigationBar(QStringLiteral("Calibrate SpO2"), palette_, this)), scroll_(new QScrollArea(this))
+      palette_(*services_.palette), bar_(new NavigationBar(_q("Calibrate SpO2"), palette_, this)), scroll_(new QScrollArea(this))
 {
-    connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
+    connect(bar_->setLeftButton(_q("\u2039 Back")), &QPushButton::clicked, this,
             [this] { ScreenPresentation::close(*this); });
     scroll_->setObjectName(QStringLiteral("calibrationScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -92,7 +93,7 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     column->addWidget(cameraLabel_);
 
     steps_ = bodyLabel(palette_, content, QStringLiteral("calibrationSteps"), 15);
-    steps_->setText(QStringLiteral(
+    steps_->setText(_q(
         "One reading from a clip oximeter tells Lumitra how far this camera's SpO2 is from it.\n\n"
         "1. Clip the oximeter on one hand and wait until it reads steadily.\n"
         "2. Press Start and cover the camera and its light with a fingertip of the other hand until both "
@@ -122,7 +123,7 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     auto* row = new QHBoxLayout(readingRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto* prompt = new QLabel(QStringLiteral("Oximeter reading"), readingRow_);
+    auto* prompt = new QLabel(_q("Oximeter reading"), readingRow_);
     prompt->setFont(AppFonts::regular(16));
     prompt->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textPrimary)));
     reading_ = new QLineEdit(readingRow_);
@@ -137,7 +138,7 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     auto* percent = new QLabel(QStringLiteral("%"), readingRow_);
     percent->setFont(AppFonts::regular(17));
     percent->setStyleSheet(prompt->styleSheet());
-    save_ = new QPushButton(QStringLiteral("Save"), readingRow_);
+    save_ = new QPushButton(_q("Save"), readingRow_);
     save_->setObjectName(QStringLiteral("calibrationSave"));
     save_->setFont(AppFonts::medium(16));
     save_->setStyleSheet(ButtonStyle::filled(palette_, 8));
@@ -164,7 +165,7 @@ Spo2CalibrationScreen::Spo2CalibrationScreen(Services services, QWidget* parent)
     column->addWidget(start_);
     connect(start_, &QPushButton::clicked, this, [this] { startOrStop(); });
 
-    remove_ = new QPushButton(QStringLiteral("Remove calibration"), content);
+    remove_ = new QPushButton(_q("Remove calibration"), content);
     remove_->setObjectName(QStringLiteral("calibrationRemove"));
     remove_->setFont(AppFonts::medium(16));
     remove_->setMinimumHeight(44);
@@ -243,9 +244,9 @@ void Spo2CalibrationScreen::saveReading()
     const auto failure = isNumber ? flow_->enterReading(value, problem)
                                   : std::optional(lifecycle::CalibrationFailure::ReadingOutOfRange);
     if (failure == lifecycle::CalibrationFailure::ReadingOutOfRange)
-        problem_->setText(QStringLiteral("Type the oximeter's reading: a number from 70 to 100."));
+        problem_->setText(_q("Type the oximeter's reading: a number from 70 to 100."));
     else if (failure)
-        problem_->setText(QStringLiteral("The calibration was not stored: %1.").arg(text(problem)));
+        problem_->setText(_q("The calibration was not stored: %1.").arg(text(problem)));
     else
         problem_->clear();
     refresh();
@@ -257,7 +258,7 @@ void Spo2CalibrationScreen::removeCalibration()
         return;
     std::string problem;
     if (!flow_->remove(problem))
-        problem_->setText(QStringLiteral("The calibration was not removed: %1.").arg(text(problem)));
+        problem_->setText(_q("The calibration was not removed: %1.").arg(text(problem)));
     else
         problem_->clear();
     refresh();
@@ -267,11 +268,11 @@ QString Spo2CalibrationScreen::statusText() const
 {
     using Step = lifecycle::Spo2CalibrationFlow::Step;
     if (!flow_)
-        return QStringLiteral("Calibration is not available in this window.");
+        return _q("Calibration is not available in this window.");
     const auto& stored = flow_->stored();
     const auto calibrated = [&] {
         const QString date = text(history::DeviceDateFormatter::mediumDateShortTime(services_.locale).format(stored->date));
-        return QStringLiteral("Calibrated %1: the oximeter read %2 %, the camera %3 %, so this camera's SpO2 is "
+        return _q("Calibrated %1: the oximeter read %2 %, the camera %3 %, so this camera's SpO2 is "
                               "shifted by %4 points.")
             .arg(date, number(stored->reading, 0), number(stored->cameraEstimate, 1),
                  (stored->reading >= stored->cameraEstimate ? QStringLiteral("+") : QString()) +
@@ -279,25 +280,25 @@ QString Spo2CalibrationScreen::statusText() const
     };
     switch (flow_->step()) {
     case Step::Unavailable:
-        return QStringLiteral("Lumitra is measuring the sample recording, or a recording whose camera has no name: "
+        return _q("Lumitra is measuring the sample recording, or a recording whose camera has no name: "
                               "there is no camera of yours to calibrate. Start Lumitra with --video FILE "
                               "--camera-name NAME to calibrate a recording's camera.");
-    case Step::Ready: return QStringLiteral("Not calibrated yet.");
+    case Step::Ready: return _q("Not calibrated yet.");
     case Step::Measuring:
         if (flow_->countdownLeft() > 0)
-            return QStringLiteral("Cover the camera and its light with your fingertip: starting in %1 ...")
+            return _q("Cover the camera and its light with your fingertip: starting in %1 ...")
                 .arg(flow_->countdownLeft());
-        return QStringLiteral("Measuring, %1 % done. %2")
+        return _q("Measuring, %1 % done. %2")
             .arg(static_cast<int>(std::lround(flow_->progress() * 100)))
             .arg(QString::fromUtf8(signalAdviceText(flow_->check()).instruction));
     case Step::Reading:
-        return QStringLiteral("Measured%1, and the camera's own SpO2: %2 %. Type what the oximeter reads now.")
-            .arg(flow_->heartrate() ? QStringLiteral(" %1 bpm").arg(number(*flow_->heartrate(), 0)) : QString(),
+        return _q("Measured%1, and the camera's own SpO2: %2 %. Type what the oximeter reads now.")
+            .arg(flow_->heartrate() ? _q(" %1 bpm").arg(number(*flow_->heartrate(), 0)) : QString(),
                  number(*flow_->cameraSpo2(), 1));
     case Step::Calibrated: return calibrated();
     case Step::Failed:
-        return QStringLiteral("No SpO2 to calibrate with: %1. Nothing was stored%2.")
-            .arg(failureText(*flow_), stored ? QStringLiteral("; the earlier calibration stays") : QString());
+        return _q("No SpO2 to calibrate with: %1. Nothing was stored%2.")
+            .arg(failureText(*flow_), stored ? _q("; the earlier calibration stays") : QString());
     }
     return {};
 }
@@ -316,9 +317,9 @@ void Spo2CalibrationScreen::refresh()
     else
         reading_->setFocus();
     start_->setVisible(step != Step::Unavailable);
-    start_->setText(step == Step::Measuring || step == Step::Reading ? QStringLiteral("Cancel")
-                    : step == Step::Ready                             ? QStringLiteral("Start")
-                                                                      : QStringLiteral("Calibrate again"));
+    start_->setText(step == Step::Measuring || step == Step::Reading ? _q("Cancel")
+                    : step == Step::Ready                             ? _q("Start")
+                                                                      : _q("Calibrate again"));
     remove_->setVisible(flow_ && flow_->stored() && step != Step::Measuring && step != Step::Reading);
     problem_->setVisible(!problem_->text().isEmpty());
 }

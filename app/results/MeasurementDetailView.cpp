@@ -9,6 +9,8 @@
 #include "history/HistoryExport.h"
 #include "history/MeasurementDetailFigures.h"
 #include "platform/ui/qt/QtPalette.h"
+#include "app/shared/Translated.h"
+#include "app/shared/LabelWords.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -47,9 +49,9 @@ MeasurementDetailView::MeasurementDetailView(const platform::ui::Palette& colour
 {
     setObjectName(QStringLiteral("measurementDetailView"));
     setFocusPolicy(Qt::StrongFocus);
-    e_.navigationBar = new NavigationBar(QStringLiteral("Measurement"), palette_, this);
-    e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("Back"), QStringLiteral("buttonDetailBack"));
-    e_.buttonLabels = e_.navigationBar->addRightButton(QStringLiteral("Labels"), QStringLiteral("buttonDetailLabels"));
+    e_.navigationBar = new NavigationBar(_q("Measurement"), palette_, this);
+    e_.buttonBack = e_.navigationBar->addLeftButton(_q("Back"), QStringLiteral("buttonDetailBack"));
+    e_.buttonLabels = e_.navigationBar->addRightButton(_q("Labels"), QStringLiteral("buttonDetailLabels"));
     connect(e_.buttonBack, &QPushButton::clicked, this, [this] { leave(); });
     connect(e_.buttonLabels, &QPushButton::clicked, this, &MeasurementDetailView::labelsTapped);
 
@@ -81,9 +83,9 @@ MeasurementDetailView::MeasurementDetailView(const platform::ui::Palette& colour
     e_.ratePlot->setMinimumHeight(100);
     e_.labelVariability = makeLabel(content, QStringLiteral("labelDetailVariability"), 14, false, palette_.textBody);
     e_.labelNoDetail = makeLabel(content, QStringLiteral("labelDetailNone"), 14, false, palette_.textSecondary);
-    e_.labelNoDetail->setText(QStringLiteral(
-        "This measurement keeps its values alone: it was stored by an older version of Lumitra or imported, so there "
-        "is no pulse, beat or variability to show."));
+    e_.labelNoDetail->setText(_q(
+        _("This measurement keeps its values alone: it was stored by an older version of Lumitra or imported, so there "
+        "is no pulse, beat or variability to show.")));
 
     layout->addWidget(e_.labelDate);
     layout->addWidget(e_.labelValues);
@@ -110,9 +112,9 @@ void MeasurementDetailView::showRecord(const history::MeasurementRecord& record)
     const history::HistoryRowTexts texts = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime(at_.locale));
     e_.labelDate->setText(text(texts.date));
     e_.labelValues->setText(text(texts.heartrate) + QStringLiteral("    SpO2 ") + text(texts.spo2) +
-                            (texts.spo2Calibrated ? QStringLiteral(" (calibrated)") : QString()));
+                            (texts.spo2Calibrated ? _q(" (calibrated)") : QString()));
     const std::string grade = MeasurementDetailWords::grade(record);
-    e_.labelGrade->setText(QStringLiteral("Grade: ") + text(grade));
+    e_.labelGrade->setText(_q("Grade: ") + text(grade));
     e_.labelGrade->setVisible(!grade.empty());
     showLabels(record);
     e_.noteEditor->showStored(record.note, record.customLabels);
@@ -137,7 +139,7 @@ void MeasurementDetailView::refreshRecord(const history::MeasurementRecord& reco
 void MeasurementDetailView::showLabels(const history::MeasurementRecord& record)
 {
     const std::string names = history::historyRowTexts(record, history::DeviceDateFormatter::mediumDateShortTime(at_.locale)).labelNames;
-    e_.labelLabels->setText(text(names));
+    e_.labelLabels->setText(labelWords(names));
     e_.labelLabels->setVisible(!names.empty());
 }
 
@@ -162,10 +164,12 @@ void MeasurementDetailView::showDetail(const history::MeasurementDetail& detail)
     e_.pulsePlot->setPoints(std::move(wave), false);
     e_.pulsePlot->setMarks(std::move(marks));
     e_.pulsePlot->setCaptions({}, {}, QStringLiteral("0 s"), seconds(detail.pulseSeconds));
-    QString pulse = QStringLiteral("Pulse of the last %1 s, %2 beats").arg(std::lround(detail.pulseSeconds)).arg(detail.beats.size());
+    QString pulse = QString::fromStdString(
+        withValues(_n("Pulse of the last %1 s, %2 beat", "Pulse of the last %1 s, %2 beats", detail.beats.size()),
+                   {std::to_string(std::lround(detail.pulseSeconds)), std::to_string(detail.beats.size())}));
     if (const auto interval = history::meanBeatInterval(detail))
-        pulse += QStringLiteral(", %1 ms apart").arg(std::lround(*interval));
-    e_.labelPulse->setText(detail.pulse.empty() ? QStringLiteral("No pulse window was kept") : pulse);
+        pulse += _q(", %1 ms apart").arg(std::lround(*interval));
+    e_.labelPulse->setText(detail.pulse.empty() ? _q("No pulse window was kept") : pulse);
     e_.pulsePlot->setVisible(!detail.pulse.empty());
 
     // The heart rate over time, on a scale at least 10 a minute high.
@@ -180,16 +184,16 @@ void MeasurementDetailView::showDetail(const history::MeasurementDetail& detail)
             rates.push_back({last > first ? (point.seconds - first) / (last - first) : 0.5,
                              (point.bpm - least) / (greatest - least)});
         e_.ratePlot->setCaptions(QString::number(greatest), QString::number(least), seconds(first), seconds(last));
-        e_.labelRates->setText(QStringLiteral("Heart rate over time: %1 to %2 bpm")
+        e_.labelRates->setText(_q("Heart rate over time: %1 to %2 bpm")
                                    .arg(std::lround(range->least))
                                    .arg(std::lround(range->greatest)));
     } else {
-        e_.labelRates->setText(QStringLiteral("No heart rate over time was kept"));
+        e_.labelRates->setText(_q("No heart rate over time was kept"));
     }
     e_.ratePlot->setPoints(std::move(rates), true);
     e_.ratePlot->setVisible(range.has_value());
 
-    e_.labelVariability->setText(QStringLiteral("Heart rate variability: ") +
+    e_.labelVariability->setText(_q("Heart rate variability: ") +
                                  text(MeasurementDetailWords::variability(record_)));
 }
 

@@ -4,6 +4,7 @@
 #include "app/shared/ButtonStyle.h"
 #include "history/MeasurementAnnotation.h"
 #include "platform/ui/qt/QtPalette.h"
+#include "app/shared/Translated.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,25 +30,27 @@ QLabel* caption(const QString& words, const platform::ui::Palette& palette, QWid
 QString refusalText(const history::AnnotationRefusal& refusal)
 {
     using history::AnnotationProblem;
-    const QString label = QStringLiteral("The label \u201C%1\u201D").arg(text(refusal.subject));
+    const auto label = [&](const char* pattern) { return _q(pattern).arg(text(refusal.subject)); };
     switch (refusal.problem) {
-    case AnnotationProblem::NotUtf8: return QStringLiteral("The text cannot be stored.");
+    case AnnotationProblem::NotUtf8: return _q("The text cannot be stored.");
     case AnnotationProblem::ControlCharacter:
-        return refusal.subject.empty() ? QStringLiteral("The note holds a character that cannot be stored.")
-                                       : label + QStringLiteral(" holds a character that cannot be stored.");
+        return refusal.subject.empty() ? _q("The note holds a character that cannot be stored.")
+                                       : label(N_("The label \u201C%1\u201D holds a character that cannot be stored."));
     case AnnotationProblem::NoteTooLong:
-        return QStringLiteral("The note is longer than %1 characters.").arg(history::kNoteMaxCharacters);
-    case AnnotationProblem::EmptyLabel: return QStringLiteral("A label is empty.");
+        return _q("The note is longer than %1 characters.").arg(history::kNoteMaxCharacters);
+    case AnnotationProblem::EmptyLabel: return _q("A label is empty.");
     case AnnotationProblem::LabelTooLong:
-        return label + QStringLiteral(" is longer than %1 characters.").arg(history::kCustomLabelMaxCharacters);
-    case AnnotationProblem::LabelHasComma: return label + QStringLiteral(" holds a comma.");
+        return _q("The label \u201C%1\u201D is longer than %2 characters.")
+            .arg(text(refusal.subject))
+            .arg(history::kCustomLabelMaxCharacters);
+    case AnnotationProblem::LabelHasComma: return label(N_("The label \u201C%1\u201D holds a comma."));
     case AnnotationProblem::SpecifiedLabel:
-        return label + QStringLiteral(" is one of the labels: choose it with Labels.");
-    case AnnotationProblem::RepeatedLabel: return label + QStringLiteral(" is given twice.");
+        return label(N_("The label \u201C%1\u201D is one of the labels: choose it with Labels."));
+    case AnnotationProblem::RepeatedLabel: return label(N_("The label \u201C%1\u201D is given twice."));
     case AnnotationProblem::TooManyLabels:
-        return QStringLiteral("A measurement takes at most %1 labels of your own.").arg(history::kCustomLabelMaxCount);
+        return _q("A measurement takes at most %1 labels of your own.").arg(history::kCustomLabelMaxCount);
     }
-    return QStringLiteral("The note or a label cannot be stored.");
+    return _q("The note or a label cannot be stored.");
 }
 
 } // namespace
@@ -66,24 +69,24 @@ MeasurementNoteEditor::MeasurementNoteEditor(const platform::ui::Palette& palett
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    column->addWidget(caption(QStringLiteral("Note"), palette, this));
+    column->addWidget(caption(_q("Note"), palette, this));
     e_.note = new QPlainTextEdit(this);
     e_.note->setObjectName(QStringLiteral("detailNote"));
     e_.note->setFont(AppFonts::regular(14));
     e_.note->setStyleSheet(fieldSheet("QPlainTextEdit"));
-    e_.note->setPlaceholderText(QStringLiteral("How you felt, what you did before\u2026"));
+    e_.note->setPlaceholderText(_q("How you felt, what you did before\u2026"));
     // Tab goes on to the labels, as everywhere else in the window.
     e_.note->setTabChangesFocus(true);
     e_.note->setFixedHeight(72);
     e_.note->installEventFilter(this);
     column->addWidget(e_.note);
 
-    column->addWidget(caption(QStringLiteral("Your own labels"), palette, this));
+    column->addWidget(caption(_q("Your own labels"), palette, this));
     e_.labels = new QLineEdit(this);
     e_.labels->setObjectName(QStringLiteral("detailOwnLabels"));
     e_.labels->setFont(AppFonts::regular(14));
     e_.labels->setStyleSheet(fieldSheet("QLineEdit"));
-    e_.labels->setPlaceholderText(QStringLiteral("Separated by commas: hike, after coffee"));
+    e_.labels->setPlaceholderText(_q("Separated by commas: hike, after coffee"));
     column->addWidget(e_.labels);
 
     e_.problem = new QLabel(this);
@@ -94,7 +97,7 @@ MeasurementNoteEditor::MeasurementNoteEditor(const platform::ui::Palette& palett
     e_.problem->hide();
     column->addWidget(e_.problem);
 
-    e_.save = new QPushButton(QStringLiteral("Save note and labels"), this);
+    e_.save = new QPushButton(_q("Save note and labels"), this);
     e_.save->setObjectName(QStringLiteral("buttonDetailSaveNote"));
     e_.save->setFont(AppFonts::medium(14));
     e_.save->setStyleSheet(ButtonStyle::filled(palette, 6) +

@@ -16,6 +16,8 @@
 #include "platform/ui/qt/LineChartView.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "platform/ui/qt/SegmentedControl.h"
+#include "app/shared/Translated.h"
+#include "app/shared/LabelWords.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -27,7 +29,7 @@
 namespace lumitra::app {
 namespace {
 
-constexpr const char* kChooseLabel = "Choose Label";
+constexpr const char* kChooseLabel = N_("Choose Label");
 constexpr double kDay = 86400;
 // The value axes the charts usually show, and the steps they widen by when
 // the data lie outside them.
@@ -93,7 +95,7 @@ std::function<QString(QPointF)> describeDay(QString unit, const platform::founda
     return [dates, unit](QPointF point) {
         const auto day = platform::foundation::Instant(std::chrono::microseconds(static_cast<std::int64_t>(point.x() * 1e6)));
         return QString::fromStdString(dates->format(day)) + QStringLiteral(": ") + QString::number(std::lround(point.y())) +
-               unit + QStringLiteral(" (the day's mean)");
+               unit + _q(" (the day's mean)");
     };
 }
 
@@ -102,7 +104,7 @@ QString figuresText(const history::PeriodFigures& figures, const QString& unit)
 {
     if (figures.count == 0)
         return QString();
-    return QStringLiteral("Mean %1 \u00b7 lowest %2 \u00b7 highest %3%4")
+    return _q("Mean %1 \u00b7 lowest %2 \u00b7 highest %3%4")
         .arg(std::lround(figures.mean))
         .arg(std::lround(figures.lowest))
         .arg(std::lround(figures.highest))
@@ -122,15 +124,15 @@ ResultsChartScreen::~ResultsChartScreen() = default;
 
 void ResultsChartScreen::buildElements()
 {
-    e_.navigationBar = new NavigationBar(QStringLiteral("Charts"), palette_, this);
-    e_.buttonBack = e_.navigationBar->addLeftButton(QStringLiteral("\u2039 Results"), QStringLiteral("buttonBack"));
+    e_.navigationBar = new NavigationBar(_q("Charts"), palette_, this);
+    e_.buttonBack = e_.navigationBar->addLeftButton(_q("\u2039 Results"), QStringLiteral("buttonBack"));
     connect(e_.buttonBack, &QPushButton::clicked, this, [this] {
         if (navigator())
             navigator()->pop();
     });
 
     e_.segmentPeriod = new platform::ui::SegmentedControl(
-        {QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("3 Months"), QStringLiteral("All")}, platform::ui::qColour(palette_.brandText), palette_, this);
+        {_q("Week"), _q("Month"), _q("3 Months"), _q("All")}, platform::ui::qColour(palette_.brandText), palette_, this);
     e_.segmentPeriod->setObjectName(QStringLiteral("segmentPeriod"));
     connect(e_.segmentPeriod, &platform::ui::SegmentedControl::valueChanged, this, [this] { tapSegmentPeriod(); });
 
@@ -143,7 +145,7 @@ void ResultsChartScreen::buildElements()
     connect(e_.buttonLabels, &QPushButton::pressed, this, [this] { e_.buttonLabels->setText(labelsTitleHighlighted_); });
     connect(e_.buttonLabels, &QPushButton::released, this, [this] { e_.buttonLabels->setText(labelsTitleNormal_); });
     connect(e_.buttonLabels, &QPushButton::clicked, this, [this] { tapButtonLabels(); });
-    setLabelsTitles(QString::fromLatin1(kChooseLabel), QString::fromLatin1(kChooseLabel));
+    setLabelsTitles(_q(kChooseLabel), _q(kChooseLabel));
 
     e_.chartHeartrate = new platform::ui::LineChartView(palette_, this);
     e_.chartHeartrate->setObjectName(QStringLiteral("chartHeartrate"));
@@ -227,24 +229,20 @@ void ResultsChartScreen::tapButtonLabels()
 {
     std::vector<platform::ui::ActionSheet::Action> actions;
     for (int label = 0; label < history::kLabelCount; ++label)
-        actions.push_back({QString::fromLatin1(history::kLabelNames[static_cast<std::size_t>(label)].data(),
-                                               static_cast<qsizetype>(
-                                                   history::kLabelNames[static_cast<std::size_t>(label)].size())),
-                           platform::ui::ActionSheet::Style::Default, [this, label] { chooseLabel(label); }});
-    actions.push_back({QStringLiteral("None"), platform::ui::ActionSheet::Style::Default, [this] { chooseLabel(-1); }});
-    labelSheet_ = platform::ui::ActionSheet::present(this, QStringLiteral("Choose label"), QString(), std::move(actions), platform::ui::qColour(palette_.brandText), palette_);
+        actions.push_back({labelWord(label), platform::ui::ActionSheet::Style::Default, [this, label] { chooseLabel(label); }});
+    actions.push_back({_q("None"), platform::ui::ActionSheet::Style::Default, [this] { chooseLabel(-1); }});
+    labelSheet_ = platform::ui::ActionSheet::present(this, _q("Choose label"), QString(), std::move(actions), platform::ui::qColour(palette_.brandText), palette_);
 }
 
 void ResultsChartScreen::chooseLabel(int label)
 {
     if (label >= 0 && label < history::kLabelCount) {
         selectedLabel_ = label;
-        const auto name = history::kLabelNames[static_cast<std::size_t>(label)];
-        const QString title = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        const QString title = labelWord(label);
         setLabelsTitles(title, title);
     } else {
         selectedLabel_ = -1;
-        setLabelsTitles(QString::fromLatin1(kChooseLabel), QStringLiteral("Choose label"));
+        setLabelsTitles(_q(kChooseLabel), _q("Choose label"));
     }
     placeChildren();
     showChartData();
@@ -261,8 +259,8 @@ void ResultsChartScreen::initCharts(platform::ui::LineChartView* chart, double m
 {
     chart->descriptionText = QString();
     chart->descriptionTextColor = platform::ui::qColour(palette_.textPrimary);
-    chart->noDataText = chart == e_.chartSpo2 ? QStringLiteral("Not enough SpO2 data")
-                                              : QStringLiteral("Not enough heartrate data");
+    chart->noDataText = chart == e_.chartSpo2 ? _q("Not enough SpO2 data")
+                                              : _q("Not enough heartrate data");
 
     chart->scaleXEnabled = true;
     chart->scaleYEnabled = true;
@@ -341,17 +339,17 @@ void ResultsChartScreen::showChartData()
     const auto [spo2Low, spo2High] = valueBounds(result.spo2);
     setRange(e_.chartSpo2, platform::ui::rangeHolding(spo2Low, spo2High, kSpo2Range, kSpo2Step, kSpo2Ceiling));
 
-    platform::ui::LineChartDataSet heartrate = dataSet(result.hr, QStringLiteral("Heart rate in bpm, the mean of each day"),
+    platform::ui::LineChartDataSet heartrate = dataSet(result.hr, _q("Heart rate in bpm, the mean of each day"),
                                                        platform::ui::qColour(palette_.heartRateLine), platform::ui::qColour(palette_.background));
-    heartrate.describePoint = describeDay(QStringLiteral(" bpm"), at_.locale);
+    heartrate.describePoint = describeDay(_q(" bpm"), at_.locale);
     e_.chartHeartrate->setData(std::vector<platform::ui::LineChartDataSet>{std::move(heartrate)});
-    platform::ui::LineChartDataSet spo2 = dataSet(result.spo2, QStringLiteral("SpO2 in %, the mean of each day"),
+    platform::ui::LineChartDataSet spo2 = dataSet(result.spo2, _q("SpO2 in %, the mean of each day"),
                                                   platform::ui::qColour(palette_.spo2Line), platform::ui::qColour(palette_.background));
     spo2.describePoint = describeDay(QStringLiteral("%"), at_.locale);
     e_.chartSpo2->setData(std::vector<platform::ui::LineChartDataSet>{std::move(spo2)});
 
     const history::PeriodSummary summary = history::periodSummary(data_);
-    e_.labelHeartrateFigures->setText(figuresText(summary.hr, QStringLiteral(" bpm")));
+    e_.labelHeartrateFigures->setText(figuresText(summary.hr, _q(" bpm")));
     e_.labelSpo2Figures->setText(figuresText(summary.spo2, QStringLiteral("%")));
 }
 

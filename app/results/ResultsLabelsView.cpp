@@ -3,6 +3,7 @@
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "platform/ui/qt/FocusCycle.h"
+#include "app/shared/Translated.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -74,8 +75,8 @@ void TableCell::paintEvent(QPaintEvent*)
 }
 
 ResultsLabelsView::ResultsLabelsView(const std::vector<std::string>& labels, const platform::ui::Palette& colours, QWidget* parent)
-    : QWidget(parent), palette_(colours), buttonsRow_(new QWidget(this)), deleteButton_(new QPushButton(QStringLiteral("Delete"), buttonsRow_)),
-      closeButton_(new QPushButton(QStringLiteral("Close"), buttonsRow_))
+    : QWidget(parent), palette_(colours), buttonsRow_(new QWidget(this)), deleteButton_(new QPushButton(_q("Delete"), buttonsRow_)),
+      closeButton_(new QPushButton(_q("Close"), buttonsRow_))
 {
     setObjectName(QStringLiteral("resultsTableViewForLabels"));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -3,6 +3,8 @@
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
 #include "history/HistoryExport.h"
+#include "app/shared/Translated.h"
+#include "app/shared/LabelWords.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -29,8 +31,8 @@ int advance(const QFont& font, const QString& text)
 
 ResultsRow::ResultsRow(const history::HistoryRowTexts& texts)
     : dateLabel(QString::fromStdString(texts.date)), heartrateLabel(QString::fromStdString(texts.heartrate)),
-      spo2Label(QString::fromStdString(texts.spo2) + (texts.spo2Calibrated ? QStringLiteral(" cal.") : QString())),
-      labelNames(QString::fromStdString(texts.labelNames)),
+      spo2Label(QString::fromStdString(texts.spo2) + (texts.spo2Calibrated ? _q(" cal.") : QString())),
+      labelNames(labelWords(texts.labelNames)),
       noteLine(QString::fromStdString(texts.note).section(QLatin1Char('\n'), 0, 0))
 {
 }
@@ -39,8 +41,7 @@ QString ResultsRow::gradeText(std::optional<history::ResultGrade> grade)
 {
     if (!grade)
         return QString();
-    return QStringLiteral("Quality: ") + QString::fromUtf8(history::resultGradeKey(*grade).data(),
-                                                           static_cast<qsizetype>(history::resultGradeKey(*grade).size()));
+    return _q("Quality: ") + _q(std::string(history::resultGradeKey(*grade)).c_str());
 }
 
 ResultsRow::Layout ResultsRow::layout(const QRect& rect, const State& state) const
@@ -137,7 +138,7 @@ void ResultsRow::paint(QPainter& painter, const QRect& rect, const State& state,
         painter.fillRect(action, platform::ui::qColour(palette.destructive));
         painter.setPen(platform::ui::qColour(palette.onBrand));
         painter.setFont(AppFonts::regular(16));
-        painter.drawText(action, Qt::AlignCenter, QStringLiteral("Delete"));
+        painter.drawText(action, Qt::AlignCenter, _q("Delete"));
         content.translate(-kSwipeActionWidth, 0);
         painter.setClipRect(QRect(rect.left(), rect.top(), rect.width() - kSwipeActionWidth, rect.height()));
         painter.fillRect(content, platform::ui::qColour(palette.background));

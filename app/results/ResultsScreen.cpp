@@ -30,6 +30,8 @@
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "platform/ui/qt/ViewAnimation.h"
 #include "support/MailAvailability.h"
+#include "app/shared/Translated.h"
+#include "app/shared/LabelWords.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,8 +124,8 @@ ResultsScreen::ResultsScreen(history::UserDefaults& defaults, platform::mail::Ma
       composer_(composer), alerts_(alerts), files_(files), storePageAddress_(std::move(storePageAddress))
 {
     setFocusPolicy(Qt::StrongFocus);
-    for (auto name : history::kLabelNames)
-        labels_.emplace_back(name);
+    for (int label = 0; label < history::kLabelCount; ++label)
+        labels_.push_back(labelWord(label).toStdString());
     buildElements();
 }
 
@@ -136,13 +138,13 @@ ResultsScreen::~ResultsScreen()
 
 void ResultsScreen::buildElements()
 {
-    e_.navigationBar = new NavigationBar(QStringLiteral("Results"), palette_, this);
-    e_.buttonClose = e_.navigationBar->addLeftButton(QStringLiteral("Close"), QStringLiteral("buttonClose"));
+    e_.navigationBar = new NavigationBar(_q("Results"), palette_, this);
+    e_.buttonClose = e_.navigationBar->addLeftButton(_q("Close"), QStringLiteral("buttonClose"));
     e_.buttonResultsEditAllOrNone =
-        e_.navigationBar->addLeftButton(QStringLiteral("All"), QStringLiteral("buttonResultsEditAllOrNone"));
+        e_.navigationBar->addLeftButton(_q("All"), QStringLiteral("buttonResultsEditAllOrNone"));
     e_.buttonResultsEditAllOrNone->hide();
-    e_.buttonEdit = e_.navigationBar->addRightButton(QStringLiteral("Edit"), QStringLiteral("buttonEdit"));
-    e_.buttonChart = e_.navigationBar->addRightButton(QStringLiteral("Chart"), QStringLiteral("buttonChart"));
+    e_.buttonEdit = e_.navigationBar->addRightButton(_q("Edit"), QStringLiteral("buttonEdit"));
+    e_.buttonChart = e_.navigationBar->addRightButton(_q("Chart"), QStringLiteral("buttonChart"));
     connect(e_.buttonClose, &QPushButton::clicked, this, [this] { buttonCloseTap(); });
     connect(e_.buttonResultsEditAllOrNone, &QPushButton::clicked, this, [this] { clickAllAndNone(); });
     connect(e_.buttonEdit, &QPushButton::clicked, this, [this] { setEditing(!editing_, true); });
@@ -167,7 +169,7 @@ void ResultsScreen::buildElements()
                                               .arg(platform::ui::css(palette_.shadow.withAlpha(90)), platform::ui::css(palette_.background)));
     model_ = new ResultsListModel(data_, at_, this);
     e_.resultsTableView->setModel(model_);
-    e_.labelEmpty = new QLabel(QStringLiteral("No measurements yet.\nEach finished measurement appears here."), this);
+    e_.labelEmpty = new QLabel(_q("No measurements yet.\nEach finished measurement appears here."), this);
     e_.labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
     e_.labelEmpty->setAlignment(Qt::AlignCenter);
     e_.labelEmpty->setWordWrap(true);
@@ -209,9 +211,9 @@ void ResultsScreen::buildElements()
         return button;
     };
     e_.buttonTrash = makeToolButton(QStringLiteral("buttonTrash"), ResultsIcons::trash(platform::ui::qColour(palette_.brandText), 26),
-                                    QStringLiteral("Delete the selected measurements"));
+                                    _q("Delete the selected measurements"));
     e_.buttonShare = makeToolButton(QStringLiteral("buttonShare"), ResultsIcons::share(platform::ui::qColour(palette_.brandText), 26),
-                                    QStringLiteral("Mail the selected measurements"));
+                                    _q("Mail the selected measurements"));
     connect(e_.buttonTrash, &QPushButton::clicked, this, [this] { clickTrash(); });
     connect(e_.buttonShare, &QPushButton::clicked, this, [this] { clickShare(); });
 
@@ -522,8 +524,7 @@ void ResultsScreen::deleteRowsAt(std::vector<int> rows)
         pendingDeletion_.emplace_back(row, data_[static_cast<std::size_t>(row)]);
     model_->removeRowsAt(rows);
     const auto count = pendingDeletion_.size();
-    e_.undoBar->setMessage(count == 1 ? QStringLiteral("Measurement deleted")
-                                      : QStringLiteral("%1 measurements deleted").arg(count));
+    e_.undoBar->setMessage(countedQ(count, "Measurement deleted", "%1 measurements deleted"));
     e_.undoBar->show();
     placeChildren();
     undoTimer_->start();
@@ -582,10 +583,10 @@ QMenu* ResultsScreen::showRowMenu(int row, const QPoint& globalPosition)
         return nullptr;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* details = menu->addAction(QStringLiteral("Details"));
-    QAction* labels = menu->addAction(QStringLiteral("Labels\u2026"));
+    QAction* details = menu->addAction(_q("Details"));
+    QAction* labels = menu->addAction(_q("Labels\u2026"));
     menu->addSeparator();
-    QAction* remove = menu->addAction(QStringLiteral("Delete"));
+    QAction* remove = menu->addAction(_q("Delete"));
     // The menu holds the record's position only while it is open; a record
     // removed meanwhile leaves it pointing elsewhere, so check the record.
     const history::MeasurementRecord record = data_[static_cast<std::size_t>(row)];
@@ -774,14 +775,14 @@ void ResultsScreen::setEditing(bool editing, bool)
     list->setSelectionMode(editing ? QAbstractItemView::MultiSelection : QAbstractItemView::NoSelection);
     if (editing) {
         resultsEditIsShowingAll_ = false;
-        e_.buttonResultsEditAllOrNone->setText(QStringLiteral("All"));
+        e_.buttonResultsEditAllOrNone->setText(_q("All"));
         e_.buttonResultsEditAllOrNone->show();
         e_.buttonClose->hide();
     } else {
         e_.buttonResultsEditAllOrNone->hide();
         e_.buttonClose->setVisible(!isBottomScreen());
     }
-    e_.buttonEdit->setText(editing ? QStringLiteral("Done") : QStringLiteral("Edit"));
+    e_.buttonEdit->setText(editing ? _q("Done") : _q("Edit"));
     e_.navigationBar->relayout();
     list->viewport()->update();
     updateBottomToolbar();
@@ -810,10 +811,10 @@ void ResultsScreen::clickAllAndNone()
         return;
     resultsEditIsShowingAll_ = !resultsEditIsShowingAll_;
     if (resultsEditIsShowingAll_) {
-        e_.buttonResultsEditAllOrNone->setText(QStringLiteral("None"));
+        e_.buttonResultsEditAllOrNone->setText(_q("None"));
         e_.resultsTableView->selectAll();
     } else {
-        e_.buttonResultsEditAllOrNone->setText(QStringLiteral("All"));
+        e_.buttonResultsEditAllOrNone->setText(_q("All"));
         e_.resultsTableView->clearSelection();
     }
     e_.navigationBar->relayout();
@@ -871,10 +872,10 @@ void ResultsScreen::clickShare()
 {
     LUMITRA_DEBUG("click share");
     std::vector<platform::ui::ActionSheet::Action> actions{
-        {QStringLiteral("Cancel"), platform::ui::ActionSheet::Style::Cancel, {}},
-        {QStringLiteral("Email (text)"), platform::ui::ActionSheet::Style::Default, [this] { emailRawResults(); }},
-        {QStringLiteral("Email (csv)"), platform::ui::ActionSheet::Style::Default, [this] { emailCSVResults(); }},
-        {QStringLiteral("FHIR (JSON)"), platform::ui::ActionSheet::Style::Default, [this] { shareFhirResults(); }},
+        {_q("Cancel"), platform::ui::ActionSheet::Style::Cancel, {}},
+        {_q("Email (text)"), platform::ui::ActionSheet::Style::Default, [this] { emailRawResults(); }},
+        {_q("Email (csv)"), platform::ui::ActionSheet::Style::Default, [this] { emailCSVResults(); }},
+        {_q("FHIR (JSON)"), platform::ui::ActionSheet::Style::Default, [this] { shareFhirResults(); }},
     };
     shareSheet_ = platform::ui::ActionSheet::present(this, QString(), QString(), std::move(actions), platform::ui::qColour(palette_.accent), palette_);
 }
@@ -882,12 +883,12 @@ void ResultsScreen::clickShare()
 void ResultsScreen::shareFhirResults()
 {
     std::vector<platform::ui::ActionSheet::Action> actions{
-        {QStringLiteral("Cancel"), platform::ui::ActionSheet::Style::Cancel, {}},
-        {QStringLiteral("Save to a file"), platform::ui::ActionSheet::Style::Default, [this] { saveFhirResults(); }},
-        {QStringLiteral("Attach to a mail"), platform::ui::ActionSheet::Style::Default, [this] { emailFhirResults(); }},
+        {_q("Cancel"), platform::ui::ActionSheet::Style::Cancel, {}},
+        {_q("Save to a file"), platform::ui::ActionSheet::Style::Default, [this] { saveFhirResults(); }},
+        {_q("Attach to a mail"), platform::ui::ActionSheet::Style::Default, [this] { emailFhirResults(); }},
     };
-    fhirSheet_ = platform::ui::ActionSheet::present(this, QStringLiteral("FHIR (JSON)"),
-                                      QStringLiteral("For health software that reads FHIR R4"), std::move(actions),
+    fhirSheet_ = platform::ui::ActionSheet::present(this, _q("FHIR (JSON)"),
+                                      _q("For health software that reads FHIR R4"), std::move(actions),
                                       platform::ui::qColour(palette_.accent), palette_);
 }
 
@@ -896,9 +897,9 @@ void ResultsScreen::saveFhirResults()
     const platform::foundation::DeviceLocale& locale = at_.locale;
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
-    request.title = "Save as FHIR";
+    request.title = _("Save as FHIR");
     request.suggestedName = exchange::fhirFileName(at_.now(), locale);
-    request.filter = "FHIR JSON (*.json)";
+    request.filter = _("FHIR JSON (*.json)");
     const auto chosen = platform::ui::chooseFile(files_, request);
     if (!chosen)
         return;
@@ -907,12 +908,11 @@ void ResultsScreen::saveFhirResults()
     std::string problem;
     if (!exchange::writeExportFile(path, exchange::fhirExportOfRecords(records, locale).text, problem)) {
         LUMITRA_ERROR("%s", problem.c_str());
-        platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts_);
+        platform::ui::showOkAlert(withValues(_("%1; nothing was saved."), {problem}), _("Not saved"), alerts_);
         return;
     }
-    platform::ui::showOkAlert(std::to_string(records.size()) + (records.size() == 1 ? " measurement" : " measurements") +
-                    " saved to " + path,
-                "Saved", alerts_);
+    platform::ui::showOkAlert(withValues(_("%1 saved to %2"), {counted(records.size(), "%1 measurement", "%1 measurements"), path}),
+                _("Saved"), alerts_);
 }
 
 void ResultsScreen::emailFhirResults()
@@ -970,9 +970,9 @@ void ResultsScreen::storeEdit(history::HistoryEdit outcome)
     LUMITRA_ERROR("The change to the history was not stored (%s); the list is read again",
                   outcome == history::HistoryEdit::Missing ? "the record was changed elsewhere" : "the store failed");
     platform::ui::showOkAlert(outcome == history::HistoryEdit::Missing
-                    ? "The measurement was changed by another program meanwhile. Nothing was changed."
-                    : "The change could not be saved. Nothing was changed.",
-                "Not saved", alerts_);
+                    ? _("The measurement was changed by another program meanwhile. Nothing was changed.")
+                    : _("The change could not be saved. Nothing was changed."),
+                _("Not saved"), alerts_);
     showStored();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/shared/AppFonts.h"
 #include "platform/ui/qt/QtPalette.h"
+#include "app/shared/Translated.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -14,7 +15,7 @@ constexpr int kMargin = 16;
 } // namespace
 
 UndoBar::UndoBar(const platform::ui::Palette& colours, QWidget* parent)
-    : QWidget(parent), palette_(colours), message_(new QLabel(this)), undo_(new QPushButton(QStringLiteral("Undo"), this))
+    : QWidget(parent), palette_(colours), message_(new QLabel(this)), undo_(new QPushButton(_q("Undo"), this))
 {
     setObjectName(QStringLiteral("undoBar"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -24,7 +25,7 @@ UndoBar::UndoBar(const platform::ui::Palette& colours, QWidget* parent)
     undo_->setObjectName(QStringLiteral("buttonUndo"));
     undo_->setFont(AppFonts::medium(15));
     undo_->setCursor(Qt::PointingHandCursor);
-    undo_->setToolTip(QStringLiteral("Bring the deleted measurements back (Ctrl+Z)"));
+    undo_->setToolTip(_q("Bring the deleted measurements back (Ctrl+Z)"));
     undo_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }"
                                         " QPushButton:focus { text-decoration: underline; }")
                              .arg(platform::ui::css(palette_.brandText)));

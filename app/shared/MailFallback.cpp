@@ -5,6 +5,7 @@
 #include "platform/mail/MimeMessage.h"
 #include "platform/ui/AlertHelpers.h"
 #include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/Translation.h"
 
 #include <cctype>
 #include <memory>
@@ -31,20 +32,20 @@ void save(const platform::mail::MailMessage& message, platform::ui::AlertPresent
 {
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
-    request.title = "Save the message";
+    request.title = _("Save the message");
     request.suggestedName = fileNameFor(message.subject);
-    request.filter = "E-mail message (*.eml)";
+    request.filter = _("E-mail message (*.eml)");
     const auto chosen = platform::ui::chooseFile(files, request);
     if (!chosen)
         return;
     const std::string& path = chosen->path;
     std::string problem;
     if (!exchange::writeExportFile(path, platform::mail::buildMimeMessage(message), problem)) {
-        platform::ui::showOkAlert(problem + "; nothing was saved.", "Not saved", alerts);
+        platform::ui::showOkAlert(withValues(_("%1; nothing was saved."), {problem}), _("Not saved"), alerts);
         return;
     }
-    platform::ui::showOkAlert("The message was saved to " + path + ". Open it in your mail program to send it.",
-                "Saved", alerts);
+    platform::ui::showOkAlert(withValues(_("The message was saved to %1. Open it in your mail program to send it."), {path}),
+                _("Saved"), alerts);
 }
 
 } // namespace
@@ -55,12 +56,12 @@ void offerSaving(platform::mail::MailMessage message, platform::ui::AlertPresent
         return;
     platform::ui::PopupRequest request;
     request.kind = platform::ui::PopupKind::Warning;
-    request.title = "No mail program";
-    request.subtitle = kNoMailProgram;
-    request.closeButtonTitle = "Cancel";
+    request.title = _("No mail program");
+    request.subtitle = _(kNoMailProgram);
+    request.closeButtonTitle = _("Cancel");
     request.closeOnTapOutside = true;
     auto kept = std::make_shared<platform::mail::MailMessage>(std::move(message));
-    request.buttons.push_back({"Save as a file\u2026", [kept, alerts, files] { save(*kept, alerts, files); }, {}});
+    request.buttons.push_back({_("Save as a file\u2026"), [kept, alerts, files] { save(*kept, alerts, files); }, {}});
     alerts->showPopup(std::move(request));
 }
 

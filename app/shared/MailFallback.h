@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mail/MailMessage.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::platform::ui {
 class AlertPresenter;
@@ -14,8 +15,8 @@ namespace MailFallback {
 
 // Said when no mail program can send: the message can be saved instead.
 inline constexpr const char* kNoMailProgram =
-    "No mail program is set up on this computer. You can save the message as a file (.eml) that any mail "
-    "program or web mail opens, attachments included.";
+    N_("No mail program is set up on this computer. You can save the message as a file (.eml) that any mail "
+    "program or web mail opens, attachments included.");
 
 // Instead of a dead end when no mail program is set up: offers saving the
 // message, with its attachments, as an .eml file chosen with `files`.

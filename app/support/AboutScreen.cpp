@@ -8,6 +8,7 @@
 #include "app/shared/ScreenPresentation.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/qt/ScreenNavigator.h"
+#include "app/shared/Translated.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -23,11 +24,11 @@ AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersi
                          const platform::ui::Palette& colours, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), palette_(colours), opener_(opener),
       webSiteAddress_(std::move(webSiteAddress)), shortVersion_(std::move(shortVersion)),
-      bar_(new NavigationBar(QStringLiteral("About"), palette_, this)),
+      bar_(new NavigationBar(_q("About"), palette_, this)),
       icon_(new QLabel(this)), name_(new QLabel(QStringLiteral("Lumitra"), this)), version_(new QLabel(this)),
       blurb_(new QLabel(this)), link_(new QPushButton(this))
 {
-    connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
+    connect(bar_->setLeftButton(_q("\u2039 Back")), &QPushButton::clicked, this,
             [this] { ScreenPresentation::close(*this); });
     icon_->setAlignment(Qt::AlignCenter);
     name_->setFont(AppFonts::medium(26));
@@ -37,7 +38,7 @@ AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersi
     version_->setFont(AppFonts::regular(15));
     version_->setAlignment(Qt::AlignCenter);
     version_->setStyleSheet(QStringLiteral("color: %1;").arg(platform::ui::css(palette_.textSecondary)));
-    blurb_->setText(QStringLiteral("Heart rate and SpO2 from a fingertip on the camera.\n"
+    blurb_->setText(_q("Heart rate and SpO2 from a fingertip on the camera.\n"
                                    "A tool for sports users, not a medical device.\n\n"
                                    "Free software under the GNU GPL, version 3 or later."));
     blurb_->setFont(AppFonts::light(15));
@@ -55,7 +56,7 @@ AboutScreen::AboutScreen(platform::ui::UrlOpener* opener, std::string shortVersi
 
 void AboutScreen::build()
 {
-    version_->setText(QStringLiteral("Version %1").arg(QString::fromStdString(shortVersion_)));
+    version_->setText(_q("Version %1").arg(QString::fromStdString(shortVersion_)));
     QString site = QString::fromStdString(webSiteAddress_);
     link_->setText(site.remove(QStringLiteral("https://")).remove(QStringLiteral("http://")));
     icon_->setPixmap(ImageResources::appIcon(kIconSize));

@@ -9,6 +9,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/qt/ScreenNavigator.h"
+#include "app/shared/Translated.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -18,16 +19,16 @@
 
 namespace lumitra::app {
 
-const DocumentScreen::Page DocumentScreen::kHowItWorks{InfoScreenNames::kHowItWorks, "How it works",
+const DocumentScreen::Page DocumentScreen::kHowItWorks{InfoScreenNames::kHowItWorks, N_("How it works"),
                                                                        "howitworks", "HERTIL"};
-const DocumentScreen::Page DocumentScreen::kTerms{InfoScreenNames::kTerms, "Terms of use", "terms",
+const DocumentScreen::Page DocumentScreen::kTerms{InfoScreenNames::kTerms, N_("Terms of use"), "terms",
                                                                   nullptr};
 
 DocumentScreen::DocumentScreen(const Page& page, platform::ui::UrlOpener* opener, const platform::ui::Palette& colours, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(page.identifier), parent), palette_(colours), page_(page),
-      bar_(new NavigationBar(QString::fromLatin1(page.title), palette_, this)), webView_(new QTextBrowser(this))
+      bar_(new NavigationBar(_q(page.title), palette_, this)), webView_(new QTextBrowser(this))
 {
-    connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
+    connect(bar_->setLeftButton(_q("\u2039 Back")), &QPushButton::clicked, this,
             [this] { ScreenPresentation::close(*this); });
     webView_->setObjectName(QStringLiteral("webView"));
     webView_->setFrameShape(QFrame::NoFrame);
@@ -81,7 +82,7 @@ void DocumentScreen::build()
         LUMITRA_DEBUG("%s", page_.loadLogLine);
     // The pages' pictures are looked up beside the page, in the resources.
     webView_->setSearchPaths({QString::fromStdString(platform::foundation::Resources::directory().string())});
-    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::path(page_.resource, "html"));
+    const auto text = platform::foundation::Resources::readFile(platform::foundation::Resources::localizedPath(page_.resource, "html"));
     webView_->setHtml(text ? withSchemePictures(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())), palette_.scheme)
                            : QString());
 }

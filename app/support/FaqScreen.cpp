@@ -7,6 +7,7 @@
 #include "app/shared/NavigationBar.h"
 #include "app/shared/ScreenPresentation.h"
 #include "platform/ui/qt/ScreenNavigator.h"
+#include "app/shared/Translated.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,10 +17,10 @@
 namespace lumitra::app {
 
 FaqScreen::FaqScreen(const std::optional<nlohmann::json>& list, const platform::ui::Palette& colours, QWidget* parent)
-    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), palette_(colours), list_(list), bar_(new NavigationBar(QStringLiteral("FAQ"), palette_, this)),
+    : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), palette_(colours), list_(list), bar_(new NavigationBar(_q("FAQ"), palette_, this)),
       tableView_(new QScrollArea(this))
 {
-    connect(bar_->setRightButton(QStringLiteral("Done")), &QPushButton::clicked, this, [this] { buttonTappedDone(); });
+    connect(bar_->setRightButton(_q("Done")), &QPushButton::clicked, this, [this] { buttonTappedDone(); });
     tableView_->setObjectName(QStringLiteral("faqList"));
     tableView_->setFrameShape(QFrame::NoFrame);
     tableView_->setWidgetResizable(true);

@@ -12,6 +12,7 @@
 #include "platform/ui/qt/PageIndicator.h"
 #include "platform/ui/qt/PageContainer.h"
 #include "platform/ui/qt/ScreenNavigator.h"
+#include "app/shared/Translated.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -24,9 +25,9 @@ constexpr int kButtonArea = 64;
 
 HealthHowtoScreen::HealthHowtoScreen(const platform::ui::Palette& colours, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), palette_(colours), bar_(new NavigationBar(QString(), palette_, this)),
-      start_(new QPushButton(QStringLiteral("Start again"), this))
+      start_(new QPushButton(_q("Start again"), this))
 {
-    connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this,
+    connect(bar_->setLeftButton(_q("\u2039 Back")), &QPushButton::clicked, this,
             [this] { ScreenPresentation::close(*this); });
     start_->setObjectName(QStringLiteral("startWalkthroughButton"));
     start_->setFont(AppFonts::medium(16));
@@ -37,7 +38,7 @@ HealthHowtoScreen::HealthHowtoScreen(const platform::ui::Palette& colours, QWidg
 
 void HealthHowtoScreen::build()
 {
-    bar_->titleLabel()->setText(QStringLiteral("Health data"));
+    bar_->titleLabel()->setText(_q("Health data"));
     pageImages_ = {QStringLiteral("hkhowto_page1.png"), QStringLiteral("hkhowto_page2.png"),
                    QStringLiteral("hkhowto_page3.png"), QStringLiteral("hkhowto_page4.png")};
 

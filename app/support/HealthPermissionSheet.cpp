@@ -6,6 +6,7 @@
 #include "app/shared/ImageResources.h"
 #include "app/shared/ToggleSwitch.h"
 #include "platform/health/HealthPermissionPrompt.h"
+#include "app/shared/Translated.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     : QDialog(parent), palette_(colours)
 {
     setObjectName(QStringLiteral("HealthPermissionSheet"));
-    setWindowTitle(QStringLiteral("Health Access"));
+    setWindowTitle(_q("Health Access"));
     setModal(true);
     setFixedSize(360, 480);
     setAutoFillBackground(true);
@@ -72,17 +73,17 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     header->setPalette(white);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 10, 12, 10);
-    dontAllow_ = new QPushButton(QStringLiteral("Don't Allow"), header);
+    dontAllow_ = new QPushButton(_q("Don't Allow"), header);
     dontAllow_->setObjectName(QStringLiteral("dontAllow"));
     dontAllow_->setFont(AppFonts::regular(16));
     dontAllow_->setStyleSheet(barButtonSheet(tint, palette_));
     dontAllow_->setCursor(Qt::PointingHandCursor);
-    allow_ = new QPushButton(QStringLiteral("Allow"), header);
+    allow_ = new QPushButton(_q("Allow"), header);
     allow_->setObjectName(QStringLiteral("allow"));
     allow_->setFont(AppFonts::medium(16));
     allow_->setStyleSheet(barButtonSheet(tint, palette_));
     allow_->setCursor(Qt::PointingHandCursor);
-    auto* title = label(QStringLiteral("Health Access"), AppFonts::medium(17), platform::ui::qColour(palette_.textPrimary), header);
+    auto* title = label(_q("Health Access"), AppFonts::medium(17), platform::ui::qColour(palette_.textPrimary), header);
     title->setAlignment(Qt::AlignCenter);
     headerRow->addWidget(dontAllow_);
     headerRow->addWidget(title, 1);
@@ -97,14 +98,14 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     icon->setPixmap(ImageResources::appIcon(64));
     icon->setAlignment(Qt::AlignCenter);
     body->addWidget(icon);
-    auto* heading = label(QStringLiteral("Lumitra would like to update your health data."), AppFonts::medium(17),
+    auto* heading = label(_q("Lumitra would like to update your health data."), AppFonts::medium(17),
                           platform::ui::qColour(palette_.textPrimary), this);
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
     body->addWidget(heading);
     root->addLayout(body);
 
-    allOn_ = new QPushButton(QStringLiteral("Turn On All"), this);
+    allOn_ = new QPushButton(_q("Turn On All"), this);
     allOn_->setObjectName(QStringLiteral("turnAllOn"));
     allOn_->setFont(AppFonts::regular(16));
     allOn_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
@@ -114,7 +115,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     root->addSpacing(16);
     root->addWidget(allOn_);
 
-    auto* caption = label(QStringLiteral("ALLOW \u201CLUMITRA\u201D TO WRITE DATA:"), AppFonts::regular(12), platform::ui::qColour(palette_.textSecondary),
+    auto* caption = label(_q("ALLOW \u201CLUMITRA\u201D TO WRITE DATA:"), AppFonts::regular(12), platform::ui::qColour(palette_.textSecondary),
                           this);
     caption->setContentsMargins(16, 18, 16, 6);
     root->addWidget(caption);
@@ -144,7 +145,7 @@ HealthPermissionSheet::HealthPermissionSheet(const std::vector<std::string>& typ
     }
     root->addWidget(group);
 
-    auto* explanation = label(QStringLiteral("App Explanation: Lumitra writes the heart rate and SpO2 of each finished "
+    auto* explanation = label(_q("App Explanation: Lumitra writes the heart rate and SpO2 of each finished "
                                              "measurement to your health data. It reads nothing."),
                               AppFonts::regular(13), platform::ui::qColour(palette_.textSecondary), this);
     explanation->setWordWrap(true);
@@ -181,7 +182,7 @@ void HealthPermissionSheet::updateAllowButton()
 {
     const bool any = std::any_of(toggles_.begin(), toggles_.end(), [](const ToggleSwitch* toggle) { return toggle->isChecked(); });
     allow_->setEnabled(any);
-    allOn_->setText(allOn() ? QStringLiteral("Turn Off All") : QStringLiteral("Turn On All"));
+    allOn_->setText(allOn() ? _q("Turn Off All") : _q("Turn On All"));
 }
 
 } // namespace lumitra::app

@@ -17,6 +17,9 @@
 #include "platform/ui/qt/PageIndicator.h"
 #include "platform/ui/qt/ScreenNavigator.h"
 #include "support/FirstTimeNote.h"
+#include "app/shared/Translated.h"
+
+#include <algorithm>
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +45,7 @@ IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPre
       machineIdentifier_(std::move(machineIdentifier)),
       askHealthPermission_(std::move(askHealthPermission)),
       title_(new QLabel(this)), image_(new QLabel(this)), text_(new QLabel(this)),
-      pageControl_(new platform::ui::PageIndicator(palette_, this)), skip_(new QPushButton(QStringLiteral("Skip"), this))
+      pageControl_(new platform::ui::PageIndicator(palette_, this)), skip_(new QPushButton(_q("Skip"), this))
 {
     setFocusPolicy(Qt::StrongFocus);
     new platform::ui::SwipeGesture(this, platform::ui::SwipeGesture::ArrowKeys::AsPages, [this](platform::ui::SwipeGesture::Direction direction) {
@@ -69,7 +72,7 @@ IntroScreen::IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPre
     skip_->setAutoDefault(true);
     connect(skip_, &QPushButton::clicked, this, [this] { buttonSkipTapped(); });
 
-    getStarted_ = new QPushButton(QStringLiteral("Get started"), this);
+    getStarted_ = new QPushButton(_q("Get started"), this);
     getStarted_->setObjectName(QStringLiteral("getStartedButton"));
     getStarted_->setFont(AppFonts::regular(18));
     getStarted_->setCursor(Qt::PointingHandCursor);
@@ -88,18 +91,18 @@ QString IntroScreen::readyTextFor(const std::string& machineIdentifier)
         return QStringLiteral("Now cover the camera with your fingertip and hold a lamp or phone torch right behind it.");
     const std::string modelKey = tuning::deviceRowFor(machineIdentifier);
     if (modelKey == "iphone6" || modelKey == "iphone6plus" || modelKey == "iphone6s" || modelKey == "iphone6splus")
-        return QStringLiteral("Now cover lens with your finger. The flash's light must shine on your fingertip.");
-    return QStringLiteral("Now cover both the camera lens and the flash with your finger.");
+        return _q("Now cover lens with your finger. The flash's light must shine on your fingertip.");
+    return _q("Now cover both the camera lens and the flash with your finger.");
 }
 
 void IntroScreen::build()
 {
-    titles_ = {QStringLiteral("Step 1: Calibrate"), QStringLiteral("Step 2: Ready"), QStringLiteral("Step 3: Wait"),
-               QStringLiteral("Step 4: Done")};
-    subTitles_ = {QStringLiteral("Begin measuring by pressing START - this calibrates the camera."),
+    titles_ = {_q("Step 1: Calibrate"), _q("Step 2: Ready"), _q("Step 3: Wait"),
+               _q("Step 4: Done")};
+    subTitles_ = {_q("Begin measuring by pressing START - this calibrates the camera."),
                   readyTextFor(machineIdentifier_),
-                  QStringLiteral("Wait 10 seconds for the progress bar and data curve to appear."),
-                  QStringLiteral("After approximately 10-20 seconds you should be done. Otherwise see the FAQ.")};
+                  _q("Wait 10 seconds for the progress bar and data curve to appear."),
+                  _q("After approximately 10-20 seconds you should be done. Otherwise see the FAQ.")};
     images_ = {QStringLiteral("dummyimg1.png"), QStringLiteral("dummyimg2.png"), QStringLiteral("dummyimg3.png"),
                QStringLiteral("dummyimg4.png")};
     currentPage_ = 0;
@@ -168,9 +171,9 @@ void IntroScreen::buttonSkipTapped()
     }
     platform::ui::PopupRequest notice;
     notice.kind = platform::ui::PopupKind::Warning;
-    notice.title = kNoticeTitle;
-    notice.subtitle = kNoticeText;
-    notice.closeButtonTitle = "Done";
+    notice.title = _(kNoticeTitle);
+    notice.subtitle = _(kNoticeText);
+    notice.closeButtonTitle = _("Done");
     notice.closeOnTapOutside = false;
     notice.durationSeconds = 0.0;
     QPointer<IntroScreen> self(this);
@@ -200,7 +203,9 @@ bool IntroScreen::handleBack()
 void IntroScreen::placeChildren()
 {
     const int ox = (width() - kCanvasWidth) / 2;
-    skip_->setGeometry(ox + kCanvasWidth - 86, 24, 76, 36);
+    // As wide as its word where the language's is longer, right-aligned.
+    const int skipWidth = std::max(76, skip_->fontMetrics().horizontalAdvance(skip_->text()) + 12);
+    skip_->setGeometry(ox + kCanvasWidth - 10 - skipWidth, 24, skipWidth, 36);
     title_->setGeometry(ox + 20, 76, kCanvasWidth - 40, 36);
     image_->setGeometry(ox + (kCanvasWidth - kImageSize) / 2, 128, kImageSize, kImageSize);
     text_->setGeometry(ox + 32, 128 + kImageSize + 24, kCanvasWidth - 64, 96);

@@ -3,6 +3,7 @@
 #include "platform/ui/Palette.h"
 
 #include "platform/ui/qt/ScreenController.h"
+#include "platform/foundation/Translation.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -42,11 +43,11 @@ public:
     IntroScreen(history::UserDefaults& defaults, platform::ui::AlertPresenter* alerts, std::string machineIdentifier,
                 std::function<void()> askHealthPermission, const platform::ui::Palette& palette, QWidget* parent = nullptr);
 
-    static constexpr const char* kNoticeTitle = "INTENDED USE";
+    static constexpr const char* kNoticeTitle = N_("INTENDED USE");
     static constexpr const char* kNoticeText =
-        "The Lumitra app is for use by sports users who are interested in knowing their blood oxygenation level "
+        N_("The Lumitra app is for use by sports users who are interested in knowing their blood oxygenation level "
         "(SpO2) and Heart Rate. The Lumitra app is NOT INTENDED FOR MEDICAL USE. The Lumitra app can be used in a "
-        "wide range of settings, including between exercises, running, hiking, and in relaxation management.";
+        "wide range of settings, including between exercises, running, hiking, and in relaxation management.");
 
     // Presents the introduction ("intro" of the layout) over `from`, animated.
     static void present(platform::ui::ScreenController& from);

@@ -29,7 +29,9 @@
 #include "support/MailAvailability.h"
 #include "support/SupportMails.h"
 #include "support/UserEmail.h"
+#include "app/shared/Translated.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -69,39 +71,39 @@ QLabel* sectionHeader(const QString& text, const platform::ui::Palette& palette,
 const std::vector<OptionsScreen::Section>& OptionsScreen::sections()
 {
     static const std::vector<Section> list{
-        {QStringLiteral("SUPPORT"),
-         {{QStringLiteral("Send feedback"), QStringLiteral("Questions, ideas, problems"), nullptr},
-          {QStringLiteral("What's new"), QString(), nullptr}}},
-        {QStringLiteral("LUMITRA"),
-         {{QStringLiteral("Introduction"), QString(), nullptr},
-          {QStringLiteral("How it works"), QString(), InfoScreenNames::kHowItWorks},
-          {QStringLiteral("Health data"), QStringLiteral("Where it is kept, how to export it"),
+        {_q("SUPPORT"),
+         {{_q("Send feedback"), _q("Questions, ideas, problems"), nullptr},
+          {_q("What's new"), QString(), nullptr}}},
+        {_q("LUMITRA"),
+         {{_q("Introduction"), QString(), nullptr},
+          {_q("How it works"), QString(), InfoScreenNames::kHowItWorks},
+          {_q("Health data"), _q("Where it is kept, how to export it"),
            InfoScreenNames::kHealthHowto},
-          {QStringLiteral("Rate Lumitra"), QString(), nullptr},
-          {QStringLiteral("Invite a friend"), QString(), nullptr},
-          {QStringLiteral("FAQ"), QString(), nullptr},
-          {QStringLiteral("Follow us"), QString(), nullptr}}},
-        {QStringLiteral("YOU"),
-         {{QStringLiteral("Your email"), QStringLiteral("Optional, for better support"), nullptr},
-          {QStringLiteral("Terms of use"), QString(), InfoScreenNames::kTerms},
-          {QStringLiteral("About"), QString(), InfoScreenNames::kAbout}}},
-        {QStringLiteral("MEASUREMENT"),
-         {{QStringLiteral("Show diagnostics"), QStringLiteral("The SpO2 estimator's figures below START"), nullptr},
-          {QStringLiteral("Calibrate SpO2"), QStringLiteral("One reading from a clip oximeter, for this camera"),
+          {_q("Rate Lumitra"), QString(), nullptr},
+          {_q("Invite a friend"), QString(), nullptr},
+          {_q("FAQ"), QString(), nullptr},
+          {_q("Follow us"), QString(), nullptr}}},
+        {_q("YOU"),
+         {{_q("Your email"), _q("Optional, for better support"), nullptr},
+          {_q("Terms of use"), QString(), InfoScreenNames::kTerms},
+          {_q("About"), QString(), InfoScreenNames::kAbout}}},
+        {_q("MEASUREMENT"),
+         {{_q("Show diagnostics"), _q("The SpO2 estimator's figures below START"), nullptr},
+          {_q("Calibrate SpO2"), _q("One reading from a clip oximeter, for this camera"),
            MainLayout::kSpo2CalibrationScreen}}},
-        {QStringLiteral("YOUR DATA"),
-         {{QStringLiteral("Import"), QStringLiteral("Measurements from a CSV, JSON or FHIR export"), nullptr},
-          {QStringLiteral("Back up"), QStringLiteral("History, settings and health data in one file"), nullptr},
-          {QStringLiteral("Restore"), QStringLiteral("Everything as it was in a backup"), nullptr}}},
+        {_q("YOUR DATA"),
+         {{_q("Import"), _q("Measurements from a CSV, JSON or FHIR export"), nullptr},
+          {_q("Back up"), _q("History, settings and health data in one file"), nullptr},
+          {_q("Restore"), _q("Everything as it was in a backup"), nullptr}}},
     };
     return list;
 }
 
 OptionsScreen::OptionsScreen(lifecycle::AppContext& context, QWidget* parent)
     : platform::ui::ScreenController(QString::fromLatin1(kIdentifier), parent), context_(context),
-      bar_(new NavigationBar(QStringLiteral("Options"), context.palette(), this))
+      bar_(new NavigationBar(_q("Options"), context.palette(), this))
 {
-    connect(bar_->setLeftButton(QStringLiteral("\u2039 Back")), &QPushButton::clicked, this, [this] { buttonCloseTap(); });
+    connect(bar_->setLeftButton(_q("\u2039 Back")), &QPushButton::clicked, this, [this] { buttonCloseTap(); });
     buildList();
 }
 
@@ -142,7 +144,7 @@ void OptionsScreen::buildList()
                 auto* toggle = new ToggleSwitch(context_.palette(), view);
                 toggle->setObjectName(QStringLiteral("diagnosticsSwitch"));
                 toggle->setAccessibleName(row.title);
-                toggle->setToolTip(QStringLiteral("Show the SpO2 estimator's figures on the measurement screen"));
+                toggle->setToolTip(_q("Show the SpO2 estimator's figures on the measurement screen"));
                 toggle->setChecked(context_.diagnostics().shown());
                 connect(toggle, &QAbstractButton::toggled, this,
                         [&diagnostics = context_.diagnostics()](bool on) { diagnostics.setShown(on); });
@@ -157,7 +159,7 @@ void OptionsScreen::buildList()
             }
         }
     }
-    auto* footer = new QLabel(QStringLiteral("Lumitra is a tool for sports users, not a medical device."), content);
+    auto* footer = new QLabel(_q("Lumitra is a tool for sports users, not a medical device."), content);
     footer->setWordWrap(true);
     footer->setAlignment(Qt::AlignCenter);
     footer->setFont(AppFonts::regular(12));
@@ -197,12 +199,16 @@ void OptionsScreen::addEmailEditButton()
     if (editButton_ || !emailRow_)
         return;
     const QPixmap background = ImageResources::image(QStringLiteral("emaileditbutton.png"), 56, context_.palette().scheme);
-    editButton_ = new QPushButton(QStringLiteral("EDIT"));
+    editButton_ = new QPushButton(_q("EDIT"));
     editButton_->setObjectName(QStringLiteral("emailEditButton"));
     const QSize size = background.isNull() ? QSize(56, 28) : background.deviceIndependentSize().toSize();
     editButton_->setGeometry(44, 44, size.width(), size.height());
     editButton_->setFixedSize(size);
-    editButton_->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Regular"), 14));
+    // A language's longer word gets a smaller size, to stay inside the pill.
+    double fontSize = 14;
+    while (fontSize > 9 && QFontMetrics(AppFonts::regular(fontSize)).horizontalAdvance(editButton_->text()) > size.width() - 8)
+        fontSize -= 1;
+    editButton_->setFont(AppFonts::named(QStringLiteral("HelveticaNeue-Regular"), fontSize));
     editButton_->setCursor(Qt::PointingHandCursor);
     const QString picture = QString::fromStdString((platform::foundation::Resources::directory() / "images" / "emaileditbutton.png").string());
     editButton_->setStyleSheet(background.isNull()
@@ -219,7 +225,7 @@ void OptionsScreen::askForEmail()
     platform::ui::PopupRequest request;
     request.kind = platform::ui::PopupKind::Edit;
     request.closeOnTapOutside = true;
-    request.fieldPlaceholder = "Enter your email";
+    request.fieldPlaceholder = _("Enter your email");
     history::UserDefaults& defaults = context_.defaults();
     const std::optional<std::string> stored = support::UserEmail::has(defaults) ? support::UserEmail::get(defaults) : std::nullopt;
     auto fieldText = std::make_shared<std::string>(stored.value_or(std::string()));
@@ -229,26 +235,26 @@ void OptionsScreen::askForEmail()
     QPointer<QLabel> title = labelEmailTitle_;
     QPointer<QLabel> subtitle = labelEmailSubTitle_;
     if (support::UserEmail::has(defaults)) {
-        request.buttons.push_back({"Remove",
+        request.buttons.push_back({_("Remove"),
                                    [fieldText, title, subtitle, &defaults, &context = context_] {
                                        support::UserEmail::remove(defaults);
                                        fieldText->clear();
                                        if (title)
-                                           title->setText(QStringLiteral("Please provide us your email"));
+                                           title->setText(_q("Please provide us your email"));
                                        if (subtitle)
-                                           subtitle->setText(QStringLiteral("For better support"));
-                                       platform::ui::showOkAlert("Your email has been removed from our system", "Removed!",
+                                           subtitle->setText(_q("For better support"));
+                                       platform::ui::showOkAlert(_("Your email has been removed from our system"), _("Removed!"),
                                                    context.alertPresenter());
                                    },
                                    {}});
     }
-    platform::ui::PopupButton save{"Save",
+    platform::ui::PopupButton save{_("Save"),
                      [fieldText, title, subtitle, &defaults] {
                          support::UserEmail::set(defaults, *fieldText);
                          const std::string kept =
                              support::UserEmail::get(defaults).value_or(support::UserEmail::trimBlanksAndTabs(*fieldText));
                          if (title)
-                             title->setText(QStringLiteral("Change your email"));
+                             title->setText(_q("Change your email"));
                          if (subtitle) {
                              subtitle->setText(QString::fromStdString(kept));
                              subtitle->show();
@@ -258,14 +264,14 @@ void OptionsScreen::askForEmail()
     save.validateOnTap = [&context = context_](const std::string& text) {
         if (platform::mail::isEmailAddress(support::UserEmail::trimBlanksAndTabs(lowerCased(text))))
             return true;
-        platform::ui::showOkAlert("You entered a nonvalid email", "Whoops!", context.alertPresenter());
+        platform::ui::showOkAlert(_("You entered a nonvalid email"), _("Whoops!"), context.alertPresenter());
         return false;
     };
     request.buttons.push_back(std::move(save));
-    request.title = "Email";
+    request.title = _("Email");
     request.subtitle =
-        "By supplying us with your email address, we will be better equipped to provide you with proper support";
-    request.closeButtonTitle = "Cancel";
+        _("By supplying us with your email address, we will be better equipped to provide you with proper support");
+    request.closeButtonTitle = _("Cancel");
     request.durationSeconds = 0.0;
     if (platform::ui::AlertPresenter* presenter = context_.alertPresenter())
         presenter->showPopup(std::move(request));

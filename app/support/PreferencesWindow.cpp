@@ -6,6 +6,7 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/qt/PaletteCheckBoxStyle.h"
 #include "support/DiagnosticsOption.h"
+#include "app/shared/Translated.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -24,8 +25,8 @@ struct HealthType {
     std::string_view identifier;
     const char* box;
 };
-constexpr std::array<HealthType, 2> kHealthTypes = {{{platform::health::kHeartRateType, "Write each heart rate"},
-                                                    {platform::health::kOxygenSaturationType, "Write each SpO2 value"}}};
+constexpr std::array<HealthType, 2> kHealthTypes = {{{platform::health::kHeartRateType, N_("Write each heart rate")},
+                                                    {platform::health::kOxygenSaturationType, N_("Write each SpO2 value")}}};
 
 QLabel* note(const QString& text, QWidget* parent)
 {
@@ -41,22 +42,22 @@ PreferencesWindow::PreferencesWindow(lifecycle::AppContext& context, QWidget* pa
     : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("preferences"));
-    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowTitle(_q("Preferences"));
     // The style's boxes vanish on a dark background, and a box styled by a
     // sheet loses its tick: drawn in the palette's colours instead.
     auto* boxes = new platform::ui::PaletteCheckBoxStyle(context_.palette());
     boxes->setParent(this);
     auto* column = new QVBoxLayout(this);
 
-    auto* health = new QGroupBox(QStringLiteral("Health data"), this);
+    auto* health = new QGroupBox(_q("Health data"), this);
     auto* healthColumn = new QVBoxLayout(health);
-    healthColumn->addWidget(note(QStringLiteral("After each measurement Lumitra can write the values to its health store, "
+    healthColumn->addWidget(note(_q("After each measurement Lumitra can write the values to its health store, "
                                                 "health.sqlite in your data folder, for other health software "
                                                 "(lumitra health export). It reads nothing from it."),
                                  health));
     for (const HealthType& healthType : kHealthTypes) {
         const std::string_view type = healthType.identifier;
-        auto* box = new QCheckBox(QString::fromLatin1(healthType.box), health);
+        auto* box = new QCheckBox(_q(healthType.box), health);
         box->setStyle(boxes);
         box->setObjectName(QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size())));
         healthColumn->addWidget(box);
@@ -64,7 +65,7 @@ PreferencesWindow::PreferencesWindow(lifecycle::AppContext& context, QWidget* pa
         connect(box, &QCheckBox::toggled, this, [this, type](bool allowed) {
             showHealthPermissions(context_.healthWriter().setPermission(type, allowed)
                                       ? QString()
-                                      : QStringLiteral("The health store could not keep the change; it is as it was."));
+                                      : _q("The health store could not keep the change; it is as it was."));
         });
     }
     healthState_ = note(QString(), health);
@@ -72,9 +73,9 @@ PreferencesWindow::PreferencesWindow(lifecycle::AppContext& context, QWidget* pa
     healthColumn->addWidget(healthState_);
     column->addWidget(health);
 
-    auto* measurement = new QGroupBox(QStringLiteral("Measurement"), this);
+    auto* measurement = new QGroupBox(_q("Measurement"), this);
     auto* measurementColumn = new QVBoxLayout(measurement);
-    diagnostics_ = new QCheckBox(QStringLiteral("Show the SpO2 estimator's figures below START"), measurement);
+    diagnostics_ = new QCheckBox(_q("Show the SpO2 estimator's figures below START"), measurement);
     diagnostics_->setObjectName(QStringLiteral("diagnostics"));
     diagnostics_->setStyle(boxes);
     diagnostics_->setChecked(context_.diagnostics().shown());
@@ -111,12 +112,12 @@ void PreferencesWindow::showHealthPermissions(const QString& problem)
     if (!problem.isEmpty())
         healthState_->setText(problem);
     else if (!available)
-        healthState_->setText(QStringLiteral("There is no health store to write to on this computer."));
+        healthState_->setText(_q("There is no health store to write to on this computer."));
     else if (undecided)
-        healthState_->setText(QStringLiteral("Not asked yet: Lumitra writes nothing until you allow it here or at "
+        healthState_->setText(_q("Not asked yet: Lumitra writes nothing until you allow it here or at "
                                              "the first measurement."));
     else
-        healthState_->setText(QStringLiteral("A change applies from the next measurement on."));
+        healthState_->setText(_q("A change applies from the next measurement on."));
 }
 
 void PreferencesWindow::open(lifecycle::AppContext& context, QWidget* parent)

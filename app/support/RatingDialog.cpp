@@ -1,5 +1,7 @@
 #include "app/support/RatingDialog.h"
 
+#include "app/shared/Translated.h"
+
 #include "app/shared/ButtonStyle.h"
 #include "platform/ui/qt/QtPalette.h"
 #include "app/shared/AppFonts.h"
@@ -31,7 +33,7 @@ QString buttonSheet(const platform::ui::Palette& palette, bool prominent)
 RatingDialog::RatingDialog(const platform::ui::Palette& colours, QWidget* parent) : QDialog(parent), palette_(colours)
 {
     setObjectName(QStringLiteral("RatingDialog"));
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(_q(kTitle));
     setFixedWidth(300);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -45,11 +47,11 @@ RatingDialog::RatingDialog(const platform::ui::Palette& colours, QWidget* parent
     icon->setPixmap(ImageResources::appIcon(56));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
-    auto* title = new QLabel(QString::fromLatin1(kTitle), this);
+    auto* title = new QLabel(_q(kTitle), this);
     title->setFont(AppFonts::medium(18));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* message = new QLabel(QString::fromLatin1(kMessage), this);
+    auto* message = new QLabel(_q(kMessage), this);
     message->setFont(AppFonts::regular(14));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
@@ -60,7 +62,7 @@ RatingDialog::RatingDialog(const platform::ui::Palette& colours, QWidget* parent
     layout->addSpacing(6);
 
     auto addButton = [&](const char* text, bool prominent, support::RatingPrompt::Answer answer) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
+        auto* button = new QPushButton(QString::fromUtf8(text), this);
         button->setFont(prominent ? AppFonts::medium(16) : AppFonts::regular(16));
         button->setStyleSheet(buttonSheet(palette_, prominent));
         button->setCursor(Qt::PointingHandCursor);
@@ -73,9 +75,9 @@ RatingDialog::RatingDialog(const platform::ui::Palette& colours, QWidget* parent
         layout->addWidget(button);
         return button;
     };
-    rate_ = addButton(kRateButton, true, support::RatingPrompt::Answer::Rate);
-    later_ = addButton(kLaterButton, false, support::RatingPrompt::Answer::Later);
-    never_ = addButton(kNeverButton, false, support::RatingPrompt::Answer::Never);
+    rate_ = addButton(_(kRateButton), true, support::RatingPrompt::Answer::Rate);
+    later_ = addButton(_(kLaterButton), false, support::RatingPrompt::Answer::Later);
+    never_ = addButton(_(kNeverButton), false, support::RatingPrompt::Answer::Never);
     // Escape and the window's close button leave the answer at "later".
     connect(this, &QDialog::rejected, this, [this] { answer_ = support::RatingPrompt::Answer::Later; });
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/ColourSchemeInUse.h"
 
 #include "support/RatingPrompt.h"
+#include "platform/foundation/Translation.h"
 
 #include <QDialog>
 
@@ -19,12 +20,12 @@ namespace lumitra::app {
 class RatingDialog final : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kTitle = "Rate Lumitra";
-    static constexpr const char* kMessage = "If you enjoy using Lumitra, would you mind taking a moment to rate it? "
-                                            "It won't take more than a minute. Thanks for your support!";
-    static constexpr const char* kRateButton = "Rate Lumitra";
-    static constexpr const char* kLaterButton = "Remind me later";
-    static constexpr const char* kNeverButton = "No, Thanks";
+    static constexpr const char* kTitle = N_("Rate Lumitra");
+    static constexpr const char* kMessage = N_("If you enjoy using Lumitra, would you mind taking a moment to rate it? "
+                                            "It won't take more than a minute. Thanks for your support!");
+    static constexpr const char* kRateButton = N_("Rate Lumitra");
+    static constexpr const char* kLaterButton = N_("Remind me later");
+    static constexpr const char* kNeverButton = N_("No, Thanks");
 
     explicit RatingDialog(const platform::ui::Palette& palette, QWidget* parent = nullptr);
 

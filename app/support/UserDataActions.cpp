@@ -14,6 +14,7 @@
 #include "platform/ui/AlertHelpers.h"
 #include "platform/ui/AlertPresenter.h"
 #include "platform/ui/FileChooser.h"
+#include "platform/foundation/Translation.h"
 
 #include <array>
 #include <span>
@@ -22,15 +23,15 @@
 namespace lumitra::app {
 namespace {
 
-constexpr const char* kBackupFilter = "Lumitra backups (*.backup);;All files (*)";
+constexpr const char* kBackupFilter = N_("Lumitra backups (*.backup);;All files (*)");
 
 // The export's file types, in the order the dialog offers them.
 enum class ExportFormat { Csv, Json, Fhir };
 constexpr std::array<ExportFormat, 3> kExportFormats = {ExportFormat::Csv, ExportFormat::Json, ExportFormat::Fhir};
 constexpr const char* kExportFilter =
-    "CSV for spreadsheets (*.csv);;Lumitra JSON, every detail (*.json);;FHIR R4 for health software (*.json)";
+    N_("CSV for spreadsheets (*.csv);;Lumitra JSON, every detail (*.json);;FHIR R4 for health software (*.json)");
 
-std::string measurements(size_t count) { return std::to_string(count) + (count == 1 ? " measurement" : " measurements"); }
+std::string measurements(size_t count) { return counted(count, "%1 measurement", "%1 measurements"); }
 
 // Today where the user is, not in UTC.
 std::string today(const platform::foundation::TimeAndPlace& at)
@@ -51,20 +52,20 @@ void UserDataActions::exportHistory()
                 return false;
             },
             unread)) {
-        platform::ui::showOkAlert("Your history cannot be read: " + unread + ". Nothing was exported.", "Not exported",
+        platform::ui::showOkAlert(withValues(_("Your history cannot be read: %1. Nothing was exported."), {unread}), _("Not exported"),
                                   context_.alertPresenter());
         return;
     }
     if (!any) {
-        platform::ui::showOkAlert("There are no measurements to export yet.", "Nothing to export",
+        platform::ui::showOkAlert(_("There are no measurements to export yet."), _("Nothing to export"),
                                   context_.alertPresenter());
         return;
     }
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
-    request.title = "Export measurements";
+    request.title = _("Export measurements");
     request.suggestedName = "lumitra-" + today(context_.timeAndPlace()) + ".csv";
-    request.filter = kExportFilter;
+    request.filter = _(kExportFilter);
     const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!chosen)
         return;
@@ -120,28 +121,28 @@ void UserDataActions::exportHistory()
     }
     }
     if (!wasRead) {
-        platform::ui::showOkAlert("Your history cannot be read: " + unread + ". Nothing was exported.", "Not exported",
+        platform::ui::showOkAlert(withValues(_("Your history cannot be read: %1. Nothing was exported."), {unread}), _("Not exported"),
                                   context_.alertPresenter());
         return;
     }
     std::string problem;
     if (!file.commit(problem)) {
         LUMITRA_ERROR("Export: %s", problem.c_str());
-        platform::ui::showOkAlert(problem + "; nothing was exported.", "Not exported", context_.alertPresenter());
+        platform::ui::showOkAlert(withValues(_("%1; nothing was exported."), {problem}), _("Not exported"), context_.alertPresenter());
         return;
     }
-    std::string summary = measurements(written) + " exported to " + chosen->path + ".";
+    std::string summary = withValues(_("%1 exported to %2."), {measurements(written), chosen->path});
     if (leftOut > 0)
-        summary += " " + measurements(leftOut) + " without a readable date were left out.";
+        summary += " " + withValues(_("%1 without a readable date were left out."), {measurements(leftOut)});
     LUMITRA_INFO("Export: %s", summary.c_str());
-    platform::ui::showOkAlert(summary, "Exported", context_.alertPresenter());
+    platform::ui::showOkAlert(summary, _("Exported"), context_.alertPresenter());
 }
 
 void UserDataActions::importHistory()
 {
     platform::ui::FileChooser::Request request;
-    request.title = "Import measurements";
-    request.filter = "Lumitra exports (*.csv *.json);;All files (*)";
+    request.title = _("Import measurements");
+    request.filter = _("Lumitra exports (*.csv *.json);;All files (*)");
     const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!chosen)
         return;
@@ -152,44 +153,44 @@ void UserDataActions::importHistory()
         for (size_t i = 0; i < result.problems.size() && i < 3; ++i)
             message += "\n" + result.problems[i];
         if (result.problems.size() > 3)
-            message += "\n... and " + std::to_string(result.problems.size() - 3) + " more";
+            message += withValues(_("\n... and %1 more"), {std::to_string(result.problems.size() - 3)});
         LUMITRA_ERROR("Import: %s", message.c_str());
-        platform::ui::showOkAlert(message, "Nothing imported", context_.alertPresenter());
+        platform::ui::showOkAlert(message, _("Nothing imported"), context_.alertPresenter());
         return;
     }
-    std::string summary = measurements(result.added) + " added, " + std::to_string(result.alreadyPresent) +
-                          " already in your history.";
+    std::string summary = withValues(_("%1 added, %2 already in your history."),
+                                     {measurements(result.added), std::to_string(result.alreadyPresent)});
     if (result.ignored > 0)
-        summary += " " + std::to_string(result.ignored) + " other observations were not for Lumitra.";
+        summary += " " + withValues(_("%1 other observations were not for Lumitra."), {std::to_string(result.ignored)});
     LUMITRA_INFO("Import of %s (%s): %s", path.c_str(), result.format.c_str(), summary.c_str());
-    platform::ui::showOkAlert(summary, "Imported", context_.alertPresenter());
+    platform::ui::showOkAlert(summary, _("Imported"), context_.alertPresenter());
 }
 
 void UserDataActions::backUp()
 {
     platform::ui::FileChooser::Request request;
     request.purpose = platform::ui::FileChooser::Request::Purpose::Save;
-    request.title = "Back up";
+    request.title = _("Back up");
     request.suggestedName = "lumitra-" + today(context_.timeAndPlace()) + ".backup";
-    request.filter = kBackupFilter;
+    request.filter = _(kBackupFilter);
     const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!chosen)
         return;
     const exchange::BackupResult result = exchange::backupStores(exchange::storeFilesIn(context_.dataDirectory()), chosen->path);
     if (!result.succeeded) {
         LUMITRA_ERROR("Backup: %s", result.error.c_str());
-        platform::ui::showOkAlert(result.error + "; no backup was written.", "Not backed up", context_.alertPresenter());
+        platform::ui::showOkAlert(withValues(_("%1; no backup was written."), {result.error}), _("Not backed up"), context_.alertPresenter());
         return;
     }
-    platform::ui::showOkAlert("Your history, settings and health data are in " + chosen->path + ".", "Backed up",
+    platform::ui::showOkAlert(withValues(_("Your history, settings and health data are in %1."), {chosen->path}), _("Backed up"),
                               context_.alertPresenter());
 }
 
 void UserDataActions::restore()
 {
     platform::ui::FileChooser::Request request;
-    request.title = "Restore a backup";
-    request.filter = kBackupFilter;
+    request.title = _("Restore a backup");
+    request.filter = _(kBackupFilter);
     const auto chosen = platform::ui::chooseFile(context_.fileChooser(), request);
     if (!chosen)
         return;
@@ -197,33 +198,35 @@ void UserDataActions::restore()
     const exchange::BackupSummary summary = exchange::describeBackup(chosen->path);
     if (!summary.readable) {
         LUMITRA_ERROR("Restore: %s", summary.error.c_str());
-        platform::ui::showOkAlert(summary.error + "; nothing was restored.", "Not restored", context_.alertPresenter());
+        platform::ui::showOkAlert(withValues(_("%1; nothing was restored."), {summary.error}), _("Not restored"), context_.alertPresenter());
         return;
     }
     const std::string taken =
-        summary.takenAt ? " of " + history::DeviceDateFormatter::mediumDateShortTime(context_.timeAndPlace().locale).format(*summary.takenAt) : std::string();
+        summary.takenAt ? history::DeviceDateFormatter::mediumDateShortTime(context_.timeAndPlace().locale).format(*summary.takenAt) : std::string();
     platform::ui::PopupRequest confirm;
     confirm.kind = platform::ui::PopupKind::Warning;
-    confirm.title = "Restore";
-    confirm.subtitle = "The backup" + taken + " holds " + measurements(summary.records) +
-                       ". Your history, settings and health data will be replaced by those in it; "
-                       "the current ones are kept beside them.";
-    confirm.closeButtonTitle = "Cancel";
+    confirm.title = _("Restore");
+    confirm.subtitle = withValues(taken.empty() ? _("The backup holds %2. Your history, settings and health data will be "
+                                                    "replaced by those in it; the current ones are kept beside them.")
+                                                  : _("The backup of %1 holds %2. Your history, settings and health data will "
+                                                    "be replaced by those in it; the current ones are kept beside them."),
+                                  {taken, measurements(summary.records)});
+    confirm.closeButtonTitle = _("Cancel");
     confirm.durationSeconds = 0.0;
     const std::string file = chosen->path;
-    confirm.buttons.push_back({"Restore", [file, dataDirectory = context_.dataDirectory(), &context = context_] {
+    confirm.buttons.push_back({_("Restore"), [file, dataDirectory = context_.dataDirectory(), &context = context_] {
                                    const exchange::RestoreResult result = exchange::restoreStores(exchange::storeFilesIn(dataDirectory), file);
                                    if (!result.succeeded) {
                                        LUMITRA_ERROR("Restore: %s", result.error.c_str());
-                                       platform::ui::showOkAlert(result.error, "Not restored", context.alertPresenter());
+                                       platform::ui::showOkAlert(result.error, _("Not restored"), context.alertPresenter());
                                        return;
                                    }
                                    std::string kept;
                                    for (const auto& aside : result.keptAside)
                                        kept += "\n" + aside.string();
-                                   platform::ui::showOkAlert("Restored from " + file + "." +
-                                                                 (kept.empty() ? "" : " What was there before is kept in:" + kept),
-                                                             "Restored", context.alertPresenter());
+                                   platform::ui::showOkAlert(withValues(_("Restored from %1."), {file}) +
+                                                                 (kept.empty() ? "" : _(" What was there before is kept in:") + kept),
+                                                             _("Restored"), context.alertPresenter());
                                },
                                {}});
     if (platform::ui::AlertPresenter* presenter = context_.alertPresenter())

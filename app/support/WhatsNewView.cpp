@@ -6,6 +6,7 @@
 #include "platform/foundation/Resources.h"
 #include "support/BundledReleaseNotes.h"
 #include "support/ReleaseNotesSource.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::app::WhatsNewView {
 namespace {
@@ -15,8 +16,8 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
     platform::ui::PopupRequest request;
     request.kind = notes ? platform::ui::PopupKind::Info : platform::ui::PopupKind::Warning;
     request.title = title;
-    request.subtitle = notes ? *notes : std::string(kOfflineText);
-    request.closeButtonTitle = "Done";
+    request.subtitle = notes ? *notes : std::string(_(kOfflineText));
+    request.closeButtonTitle = _("Done");
     request.closeOnTapOutside = true;
     if (presenter)
         presenter->showPopup(std::move(request));
@@ -26,7 +27,7 @@ void showPopup(const std::string& title, const std::optional<std::string>& notes
 
 } // namespace
 
-std::string title(const std::string& shortVersion) { return "What's new in v" + shortVersion + ":"; }
+std::string title(const std::string& shortVersion) { return withValues(_("What's new in v%1:"), {shortVersion}); }
 
 void show(lifecycle::AppContext& context)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/foundation/Translation.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ namespace lumitra::app {
 namespace WhatsNewView {
 
 inline constexpr const char* kOfflineText =
-    "Internet access is required to see version updates. Please try again when this computer is online.";
+    N_("Internet access is required to see version updates. Please try again when this computer is online.");
 
 // "What's new in v2.1:" for the short version 2.1.
 std::string title(const std::string& shortVersion);

@@ -1,6 +1,7 @@
 #include "platform/foundation/Resources.h"
 
 #include "platform/foundation/TextFile.h"
+#include "platform/foundation/Translation.h"
 
 #include <cstdlib>
 #include <string>
@@ -40,6 +41,17 @@ std::filesystem::path Resources::directory()
 std::filesystem::path Resources::path(std::string_view name, std::string_view type)
 {
     return directory() / (std::string(name) + "." + std::string(type));
+}
+
+std::filesystem::path Resources::localizedPath(std::string_view name, std::string_view type)
+{
+    if (const std::string language = messageLanguage(); !language.empty()) {
+        const auto translated = directory() / (std::string(name) + "." + language + "." + std::string(type));
+        std::error_code error;
+        if (std::filesystem::is_regular_file(translated, error))
+            return translated;
+    }
+    return path(name, type);
 }
 
 std::optional<std::string> Resources::readFile(const std::filesystem::path& file)

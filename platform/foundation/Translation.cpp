@@ -64,6 +64,17 @@ void useMessageCatalogue()
     bind_textdomain_codeset(kDomain, "UTF-8");
 }
 
+std::string messageLanguage()
+{
+    // The catalogue's header, its translation of "", names its language.
+    const std::string header = dgettext(kDomain, "");
+    const auto at = header.find("Language: ");
+    if (at == std::string::npos)
+        return {};
+    const auto start = at + std::strlen("Language: ");
+    return header.substr(start, header.find('\n', start) - start);
+}
+
 const char* _(const char* text)
 {
     return text && *text ? dgettext(kDomain, text) : text;

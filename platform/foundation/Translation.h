@@ -19,6 +19,9 @@ void useMessageCatalogue();
 // those this build compiled.
 std::filesystem::path messageCatalogueDirectory();
 
+// The language of the catalogue that speaks ("de"); empty for English.
+std::string messageLanguage();
+
 // A marked text in the user's language ("" stays "").
 // (format_arg: the compiler checks a printf format through it.)
 [[gnu::format_arg(1)]] const char* _(const char* text);

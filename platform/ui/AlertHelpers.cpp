@@ -2,6 +2,7 @@
 
 #include "platform/ui/AlertPresenter.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Translation.h"
 
 namespace lumitra::platform::ui {
 
@@ -27,7 +28,7 @@ void showAlertWithTitle(const std::string& title, const std::string& text, const
         return;
     request.title = title;
     request.subtitle = text;
-    request.closeButtonTitle = "Done";
+    request.closeButtonTitle = _("Done");
     request.closeOnTapOutside = true;
     if (presenter)
         presenter->showPopup(std::move(request));

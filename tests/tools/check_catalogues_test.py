@@ -27,8 +27,12 @@ COMPLETE = {
 
 
 class CheckCataloguesTest(unittest.TestCase):
-    def check(self, entries, source=SOURCE):
+    def check(self, entries, source=SOURCE, resources=None):
         with tempfile.TemporaryDirectory() as root:
+            for name, text in (resources or {}).items():
+                os.makedirs(os.path.join(root, "resources"), exist_ok=True)
+                with open(os.path.join(root, "resources", name), "w", encoding="utf-8") as handle:
+                    handle.write(text)
             os.makedirs(os.path.join(root, "cli"))
             os.makedirs(os.path.join(root, "po"))
             with open(os.path.join(root, "cli", "Command.cpp"), "w", encoding="utf-8") as handle:
@@ -59,6 +63,23 @@ class CheckCataloguesTest(unittest.TestCase):
             with self.subTest(complaint):
                 entries = dict(COMPLETE, **{key: entry})
                 code, output = self.check(entries)
+                self.assertEqual(code, 1)
+                self.assertIn(complaint, output)
+
+    def test_each_document_is_translated_beside_each_catalogue(self):
+        faq = '{"results": [{"title": "A", "text": "a"}, {"title": "B", "text": "b"}]}'
+        documents = {"Faq.json": faq, "howitworks.html": "<p>how</p>", "terms.html": "<p>terms</p>",
+                     "Faq.de.json": faq, "howitworks.de.html": "<p>wie</p>", "terms.de.html": "<p>AGB</p>"}
+        self.assertEqual(self.check(COMPLETE, resources=documents), (0, ""))
+        cases = [
+            ({"terms.de.html": None}, "resources/terms.de.html: missing beside resources/terms.html"),
+            ({"Faq.de.json": '{"results": [{"title": "A", "text": "a"}]}'},
+             "resources/Faq.de.json: 1 entries, resources/Faq.json has 2"),
+        ]
+        for change, complaint in cases:
+            with self.subTest(complaint):
+                changed = {name: text for name, text in dict(documents, **change).items() if text is not None}
+                code, output = self.check(COMPLETE, resources=changed)
                 self.assertEqual(code, 1)
                 self.assertIn(complaint, output)
 

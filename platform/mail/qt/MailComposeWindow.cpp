@@ -3,6 +3,7 @@
 #include "platform/mail/MimeMessage.h"
 #include "platform/mail/EmailAddress.h"
 #include "platform/ui/qt/QtPalette.h"
+#include "platform/foundation/Translation.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -40,8 +41,8 @@ QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data()
 QString sizeText(std::size_t bytes)
 {
     if (bytes < 1024)
-        return QStringLiteral("%1 bytes").arg(bytes);
-    return QStringLiteral("%1 KB").arg(static_cast<double>(bytes) / 1024.0, 0, 'f', 1);
+        return QString::fromUtf8(_("%1 bytes")).arg(bytes);
+    return QString::fromUtf8(_("%1 KB")).arg(static_cast<double>(bytes) / 1024.0, 0, 'f', 1);
 }
 
 // Old hand-off folders go once the mail client has long read them.
@@ -79,7 +80,7 @@ MailComposeWindow::~MailComposeWindow() = default;
 
 void MailComposeWindow::build()
 {
-    setWindowTitle(message_.subject.empty() ? QStringLiteral("New Message") : fromUtf8(message_.subject));
+    setWindowTitle(message_.subject.empty() ? QString::fromUtf8(_("New Message")) : fromUtf8(message_.subject));
     resize(460, 540);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ui::qColour(palette_.background));
@@ -95,15 +96,15 @@ void MailComposeWindow::build()
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     to_ = new QLineEdit(this);
     to_->setObjectName(QStringLiteral("mailRecipients"));
-    to_->setPlaceholderText(QStringLiteral("No recipients"));
+    to_->setPlaceholderText(QString::fromUtf8(_("No recipients")));
     QStringList recipients;
     for (const auto& recipient : message_.toRecipients)
         recipients << fromUtf8(recipient);
     to_->setText(recipients.join(QStringLiteral(", ")));
     subject_ = new QLineEdit(fromUtf8(message_.subject), this);
     subject_->setObjectName(QStringLiteral("mailSubject"));
-    form->addRow(QStringLiteral("To:"), to_);
-    form->addRow(QStringLiteral("Subject:"), subject_);
+    form->addRow(QString::fromUtf8(_("To:")), to_);
+    form->addRow(QString::fromUtf8(_("Subject:")), subject_);
     layout->addLayout(form);
 
     body_ = new QTextBrowser(this);
@@ -132,9 +133,9 @@ void MailComposeWindow::build()
     layout->addWidget(status_);
 
     auto* buttons = new QHBoxLayout;
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
-    saveButton_ = new QPushButton(QStringLiteral("Save as .eml\u2026"), this);
-    sendButton_ = new QPushButton(QStringLiteral("Send"), this);
+    cancelButton_ = new QPushButton(QString::fromUtf8(_("Cancel")), this);
+    saveButton_ = new QPushButton(QString::fromUtf8(_("Save as .eml\u2026")), this);
+    sendButton_ = new QPushButton(QString::fromUtf8(_("Send")), this);
     sendButton_->setDefault(true);
     buttons->addWidget(cancelButton_);
     buttons->addStretch(1);
@@ -209,7 +210,7 @@ bool MailComposeWindow::writeAttachments(QStringList& paths, QString& folder, QS
                  .filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz-")) +
                            QUuid::createUuid().toString(QUuid::Id128).left(8));
     if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("cannot make the folder %1").arg(folder);
+        error = QString::fromUtf8(_("cannot make the folder %1")).arg(folder);
         return false;
     }
     for (const auto& attachment : message_.attachments) {
@@ -221,7 +222,7 @@ bool MailComposeWindow::writeAttachments(QStringList& paths, QString& folder, QS
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(attachment.data.data(), static_cast<qint64>(attachment.data.size())) !=
                 static_cast<qint64>(attachment.data.size())) {
-            error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+            error = QString::fromUtf8(_("cannot write %1: %2")).arg(path, file.errorString());
             return false;
         }
         paths << path;
@@ -236,14 +237,14 @@ void MailComposeWindow::send()
     for (const QString& recipient : recipients()) {
         if (recipient.startsWith(QLatin1Char('-')) || !isEmailAddress(recipient.toStdString())) {
             status_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(palette_.brandText)));
-            status_->setText(QStringLiteral("\u201c%1\u201d is not an e-mail address.").arg(recipient));
+            status_->setText(QString::fromUtf8(_("\u201c%1\u201d is not an e-mail address.")).arg(recipient));
             status_->show();
             to_->setFocus();
             return;
         }
     }
     if (tools_.xdgEmail.isEmpty()) {
-        report(MailComposeResult::Failed, QStringLiteral("no mail client is set up (xdg-email is not installed)"));
+        report(MailComposeResult::Failed, QString::fromUtf8(_("no mail client is set up (xdg-email is not installed)")));
         return;
     }
     QStringList paths;
@@ -276,7 +277,7 @@ void MailComposeWindow::send()
             return;
         if (self)
             self->report(MailComposeResult::Failed,
-                         QStringLiteral("cannot start %1: %2").arg(process->program(), process->errorString()));
+                         QString::fromUtf8(_("cannot start %1: %2")).arg(process->program(), process->errorString()));
         process->deleteLater();
     });
     QTimer::singleShot(kHandOffMilliseconds, this, [this] {
@@ -286,7 +287,7 @@ void MailComposeWindow::send()
     for (QPushButton* button : {sendButton_, saveButton_, cancelButton_})
         button->setEnabled(false);
     status_->setStyleSheet(QString());
-    status_->setText(QStringLiteral("Handing the mail to your mail client\u2026"));
+    status_->setText(QString::fromUtf8(_("Handing the mail to your mail client\u2026")));
     status_->show();
     process->start();
 }
@@ -301,8 +302,8 @@ void MailComposeWindow::handOffFinished(int exitCode, const QString& errorFile)
     QString detail;
     if (log.open(QIODevice::ReadOnly))
         detail = QString::fromLocal8Bit(log.read(4096)).trimmed().section(QLatin1Char('\n'), 0, 0);
-    const QString what = exitCode < 0 ? QStringLiteral("xdg-email crashed")
-                                      : QStringLiteral("xdg-email ended with code %1").arg(exitCode);
+    const QString what = exitCode < 0 ? QString::fromUtf8(_("xdg-email crashed"))
+                                      : QString::fromUtf8(_("xdg-email ended with code %1")).arg(exitCode);
     report(MailComposeResult::Failed, detail.isEmpty() ? what : what + QStringLiteral(": ") + detail);
 }
 
@@ -313,8 +314,8 @@ void MailComposeWindow::askWhereToSave()
         name = QStringLiteral("mail");
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                   .filePath(safeFileName(name + QStringLiteral(".eml")));
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save mail"), suggested,
-                                                QStringLiteral("Mail messages (*.eml)"));
+    QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8(_("Save mail")), suggested,
+                                                QString::fromUtf8(_("Mail messages (*.eml)")));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".eml"), Qt::CaseInsensitive))
@@ -332,7 +333,7 @@ void MailComposeWindow::saveTo(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(mime.data(), static_cast<qint64>(mime.size())) < 0 ||
         !file.commit()) {
-        report(MailComposeResult::Failed, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        report(MailComposeResult::Failed, QString::fromUtf8(_("cannot write %1: %2")).arg(path, file.errorString()));
         return;
     }
     report(MailComposeResult::Saved);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/qt/QtPalette.h"
+#include "platform/foundation/Translation.h"
 
 #include <QChartView>
 #include <QImage>
@@ -101,7 +102,7 @@ public:
     QString descriptionText;
     QColor descriptionTextColor;
     QColor legendTextColor;
-    QString noDataText = QStringLiteral("No chart data available.");
+    QString noDataText = QString::fromUtf8(_("No chart data available."));
     QColor noDataTextColor;
     bool scaleXEnabled = true;
     bool scaleYEnabled = true;

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/QtAlertPresenter.h"
 
+#include "platform/foundation/Translation.h"
+
 #include "platform/ui/qt/AlertPopup.h"
 
 #include <QApplication>
@@ -32,7 +34,7 @@ void QtAlertPresenter::showOkAlert(const std::string& message, const std::string
     request.kind = PopupKind::Info;
     request.title = title;
     request.subtitle = message;
-    request.closeButtonTitle = "OK";
+    request.closeButtonTitle = _("OK");
     request.closeOnTapOutside = false;
     okAlert_ = AlertPopup::present(std::move(request), colours_.palette(), frontWindow_());
     popups_.push_back(okAlert_);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertPresenter.h"
+#include "platform/foundation/Translation.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -32,12 +33,12 @@ void QtUrlOpener::open(const std::string& address)
             return;
         PopupRequest request;
         request.kind = PopupKind::Info;
-        request.title = "Could not open the page";
-        request.subtitle = "No web browser or mail program opened it. Copy the address to open it yourself:";
+        request.title = _("Could not open the page");
+        request.subtitle = _("No web browser or mail program opened it. Copy the address to open it yourself:");
         request.copyableText = address;
-        request.closeButtonTitle = "Done";
+        request.closeButtonTitle = _("Done");
         request.closeOnTapOutside = true;
-        request.buttons.push_back({"Copy address", [address] {
+        request.buttons.push_back({_("Copy address"), [address] {
                                        QGuiApplication::clipboard()->setText(QString::fromStdString(address));
                                    },
                                    {}});

@@ -20,8 +20,11 @@ namespace lumitra::testing {
 inline QString screenshotDirectory()
 {
     const QByteArray fromEnvironment = qgetenv("LUMITRA_SCREENSHOT_DIR");
-    const QString dir = fromEnvironment.isEmpty() ? QStringLiteral(LUMITRA_DEFAULT_SCREENSHOT_DIR)
-                                                  : QString::fromLocal8Bit(fromEnvironment);
+    QString dir = fromEnvironment.isEmpty() ? QStringLiteral(LUMITRA_DEFAULT_SCREENSHOT_DIR)
+                                            : QString::fromLocal8Bit(fromEnvironment);
+    // A translated run's pictures go beside, in a folder of their language ("de").
+    if (const QByteArray translated = qgetenv("LUMITRA_TEST_TRANSLATED"); !translated.isEmpty())
+        dir += QLatin1Char('/') + QString::fromLatin1(translated.left(2));
     QDir().mkpath(dir);
     return dir;
 }
