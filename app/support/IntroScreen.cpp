@@ -88,7 +88,7 @@ QString IntroScreen::readyTextFor(const std::string& machineIdentifier)
     // A computer's camera has no light beside it: a lamp or a phone's torch
     // shines through the finger instead.
     if (!tuning::hasDeviceRowOfItsOwn(machineIdentifier))
-        return QStringLiteral("Now cover the camera with your fingertip and hold a lamp or phone torch right behind it.");
+        return _q("Now cover the camera with your fingertip and hold a lamp or phone torch right behind it.");
     const std::string modelKey = tuning::deviceRowFor(machineIdentifier);
     if (modelKey == "iphone6" || modelKey == "iphone6plus" || modelKey == "iphone6s" || modelKey == "iphone6splus")
         return _q("Now cover lens with your finger. The flash's light must shine on your fingertip.");
