@@ -582,17 +582,7 @@ int exportDocument(lifecycle::AppContext& context, const std::vector<std::string
     if (fhir) {
         size_t visited = 0;
         exchange::FhirExportCounts counts;
-        exchange::writeFhirExportOfRecords(
-            [&](std::span<const exchange::RecordVisitor> rounds) {
-                std::vector<history::HistoryStore::RecordVisit> visits;
-                for (const auto& round : rounds)
-                    visits.push_back([&](history::MeasurementRecord&& record) {
-                        visited += &round == &rounds.front() ? 1 : 0;
-                        round(record);
-                    });
-                return visit(visits);
-            },
-            locale, out, counts);
+        exchange::writeFhirExportOfRecords(exchange::recordSourceOfStore(visit, visited), locale, out, counts);
         leftOut = counts.leftOut;
         observations = counts.observations;
         written = visited - leftOut;

@@ -6,6 +6,7 @@
 #include "exchange/NameBasedUuid.h"
 #include "history/MeasurementRecord.h"
 
+#include <utility>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -493,6 +494,19 @@ bool writeBundle(const EntrySource& source, const platform::foundation::DeviceLo
 }
 
 } // namespace
+
+RecordSource recordSourceOfStore(StoreRead read, size_t& visited)
+{
+    return [read = std::move(read), &visited](std::span<const RecordVisitor> rounds) {
+        std::vector<history::HistoryStore::RecordVisit> visits;
+        for (const auto& round : rounds)
+            visits.push_back([&](history::MeasurementRecord&& record) {
+                visited += &round == &rounds.front() ? 1 : 0;
+                round(record);
+            });
+        return read(visits);
+    };
+}
 
 bool writeFhirExportOfRecords(const RecordSource& records, const platform::foundation::DeviceLocale& locale,
                               ExportStream& out, FhirExportCounts& counts)

@@ -3,6 +3,7 @@
 #include "exchange/ExportStream.h"
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/health/HealthStore.h"
+#include "history/HistoryStore.h"
 #include "history/MeasurementRecord.h"
 
 #include <cstddef>
@@ -37,6 +38,10 @@ using RecordSource = std::function<bool(std::span<const RecordVisitor> rounds)>;
 // when the source or the stream failed.
 bool writeFhirExportOfRecords(const RecordSource& records, const platform::foundation::DeviceLocale& locale,
                               ExportStream& out, FhirExportCounts& counts);
+// The export's rounds read through the history store's visits; `visited`
+// counts the records of the first round, each record once.
+using StoreRead = std::function<bool(std::span<const history::HistoryStore::RecordVisit> rounds)>;
+RecordSource recordSourceOfStore(StoreRead read, size_t& visited);
 // One Observation per heart-rate or oxygen-saturation sample of the health store.
 bool writeFhirExportOfSamples(const std::vector<platform::health::HealthSample>& samples,
                               const platform::foundation::DeviceLocale& locale, ExportStream& out, FhirExportCounts& counts);

@@ -79,42 +79,34 @@ void UserDataActions::exportHistory()
         return store.visitWith(-1, -1, context_.timeAndPlace(), rounds, unread);
     };
     bool wasRead = false;
-    switch (format) {
-    case ExportFormat::Csv: {
-        exchange::HistoryCsvWriter writer(file, locale);
+    // The CSV and JSON writers take the records in one round.
+    const auto writeAll = [&](auto& writer) {
         const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { writer.add(record); };
         wasRead = read({&add, 1});
         if (wasRead)
             writer.finish();
         written = writer.written();
         leftOut = writer.leftOut();
+    };
+    switch (format) {
+    case ExportFormat::Csv: {
+        exchange::HistoryCsvWriter writer(file, locale);
+        writeAll(writer);
         break;
     }
     case ExportFormat::Json: {
         exchange::HistoryJsonWriter writer(file, locale);
-        const history::HistoryStore::RecordVisit add = [&](history::MeasurementRecord&& record) { writer.add(record); };
-        wasRead = read({&add, 1});
-        if (wasRead)
-            writer.finish();
-        written = writer.written();
-        leftOut = writer.leftOut();
+        writeAll(writer);
         break;
     }
     case ExportFormat::Fhir: {
         size_t visited = 0;
         exchange::FhirExportCounts counts;
-        exchange::writeFhirExportOfRecords(
-            [&](std::span<const exchange::RecordVisitor> rounds) {
-                std::vector<history::HistoryStore::RecordVisit> visits;
-                for (const auto& round : rounds)
-                    visits.push_back([&](history::MeasurementRecord&& record) {
-                        visited += &round == &rounds.front() ? 1 : 0;
-                        round(record);
-                    });
-                wasRead = read(visits);
-                return wasRead;
-            },
-            locale, file, counts);
+        const exchange::StoreRead readOnce = [&](std::span<const history::HistoryStore::RecordVisit> rounds) {
+            wasRead = read(rounds);
+            return wasRead;
+        };
+        exchange::writeFhirExportOfRecords(exchange::recordSourceOfStore(readOnce, visited), locale, file, counts);
         leftOut = counts.leftOut;
         written = visited - leftOut;
         break;
